@@ -1,0 +1,47 @@
+// probe: runs core operations on files and prints stable JSON.
+#include <QGuiApplication>
+
+#include <algorithm>
+#include <cstdio>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+#include "commands.h"
+
+namespace {
+
+// One line per command; each command lives in its own <topic>_commands.cpp
+// and is declared in commands.h.
+const probe::Command kCommands[] = {
+    {"version", "version", [](const probe::Args&) {
+         std::puts("{\"probe\": 1}");
+         return 0;
+     }},
+};
+
+probe::Args WordsOf(const char* words) {
+    std::istringstream in(words);
+    return {std::istream_iterator<std::string>(in), {}};
+}
+
+int Usage() {
+    std::fputs("usage: probe COMMAND ...\n", stderr);
+    for (const auto& c : kCommands) std::fprintf(stderr, "  probe %s\n", c.usage);
+    return 64;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen"
+                                                                     : qgetenv("QT_QPA_PLATFORM"));
+    QGuiApplication app(argc, argv);
+    const probe::Args all(argv + 1, argv + argc);
+    for (const auto& c : kCommands) {
+        const probe::Args words = WordsOf(c.words);
+        if (all.size() >= words.size() && std::equal(words.begin(), words.end(), all.begin()))
+            return c.run(probe::Args(all.begin() + static_cast<long>(words.size()), all.end()));
+    }
+    return Usage();
+}
