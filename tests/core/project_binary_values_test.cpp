@@ -1,0 +1,195 @@
+#include "core/project_binary_values.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QTemporaryDir>
+#include <fstream>
+
+#include "core/project_binary_names.h"
+
+namespace {
+
+using core::binary::ValueReader;
+using core::binary::ValueWriter;
+
+// Runs a write into memory and gives back the bytes.
+template <class Write>
+std::string Written(Write write) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    ValueWriter writer(buffer);
+    write(writer);
+    return bytes.toStdString();
+}
+
+std::string Le32(uint32_t n) {
+    return {static_cast<char>(n), static_cast<char>(n >> 8), static_cast<char>(n >> 16),
+            static_cast<char>(n >> 24)};
+}
+
+TEST(BinaryValues, WriterLayouts) {
+    EXPECT_EQ(Written([](ValueWriter& w) { w.Text(""); }), std::string(4, '\0'));
+    EXPECT_EQ(Written([](ValueWriter& w) { w.Short(9600); }),
+              std::string("\x02\x00\x00\x00\x80\x25", 6));
+    EXPECT_EQ(Written([](ValueWriter& w) { w.Text("显示屏"); }),
+              std::string("\x06\x00\x00\x00\xCF\xD4\xCA\xBE\xC6\xC1", 10));
+    EXPECT_EQ(Written([](ValueWriter& w) { w.Flag(1); }), std::string("\x01\x00\x00\x00\x01", 5));
+    // Outside the 16-bit range the file holds the low 16 bits.
+    EXPECT_EQ(Written([](ValueWriter& w) { w.Short(115200); }),
+              std::string("\x02\x00\x00\x00\x00\xC2", 6));
+    EXPECT_EQ(Written([](ValueWriter& w) { w.Short(-10); }),
+              std::string("\x02\x00\x00\x00\xF6\xFF", 6));
+}
+
+TEST(BinaryValues, EmbeddedBlockFillerFromSize512On) {
+    struct Case {
+        size_t size;
+        size_t blockAfterSize;
+    };
+    for (const Case c :
+         {Case{0, 0}, Case{511, 511}, Case{512, 1023}, Case{513, 1024}, Case{1024, 1535}}) {
+        const std::string content(c.size, 'x');
+        const std::string bytes = Written([&](ValueWriter& w) {
+            w.EmbeddedBytes(content);
+            w.Text("zmw");
+        });
+        ASSERT_EQ(bytes.size(), 4 + c.blockAfterSize + 7) << c.size;
+        EXPECT_EQ(bytes.substr(0, 4), Le32(static_cast<uint32_t>(c.size)));
+
+        ValueReader reader(bytes);
+        EXPECT_EQ(reader.Embedded(), content);
+        std::string next;
+        reader.Text(next);
+        EXPECT_EQ(next, "zmw") << "the value after the block is read right after the filler";
+        EXPECT_TRUE(reader.ok());
+        EXPECT_TRUE(reader.AtEnd());
+    }
+}
+
+TEST(BinaryValues, EmbeddedFileFromDisk) {
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("a.bmp").toStdString();
+    const std::string content(700, 'p');
+    std::ofstream(path, std::ios::binary) << content;
+    const std::string bytes = Written([&](ValueWriter& w) { EXPECT_TRUE(w.EmbeddedFile(path)); });
+    EXPECT_EQ(bytes.size(), 4 + 700 + 511u);
+    EXPECT_EQ(ValueReader(bytes).Embedded(), content);
+
+    // A file that is gone gives an empty block rather than a broken one.
+    const std::string missing =
+        Written([&](ValueWriter& w) { EXPECT_FALSE(w.EmbeddedFile(path + ".gone")); });
+    EXPECT_EQ(missing, Le32(0));
+}
+
+TEST(BinaryValues, ShortsZeroOrSignExtended) {
+    const std::string ffff = std::string("\x02\x00\x00\x00\xFF\xFF", 6);
+    int32_t value = 0;
+    ValueReader(ffff).Short(value);
+    EXPECT_EQ(value, 65535);
+    ValueReader(ffff).SignedShort(value);
+    EXPECT_EQ(value, -1);
+}
+
+TEST(BinaryValues, FlagsAndBytes) {
+    const std::string two = std::string("\x01\x00\x00\x00\x02", 5);
+    uint8_t flag = 0;
+    ValueReader(two).Flag(flag);
+    EXPECT_EQ(flag, 1);
+    uint8_t byte = 0;
+    ValueReader(std::string("\x01\x00\x00\x00\x18", 5)).Byte(byte);
+    EXPECT_EQ(byte, 24);
+}
+
+TEST(BinaryValues, OddLengthsAreConsumedWhole) {
+    // A short of 3 bytes and a flag of 0 bytes, then a text: the reader keeps
+    // its place.
+    const std::string bytes = Le32(3) + "\x34\x12\x99" + Le32(0) + Le32(2) + "ok";
+    ValueReader reader(bytes);
+    int32_t value = 0;
+    uint8_t flag = 7;
+    std::string text;
+    reader.Short(value);
+    reader.Flag(flag);
+    reader.Text(text);
+    EXPECT_TRUE(reader.ok());
+    EXPECT_EQ(value, 0x1234);
+    EXPECT_EQ(flag, 0);
+    EXPECT_EQ(text, "ok");
+}
+
+TEST(BinaryValues, TextStopsAtFirstZeroByte) {
+    std::string text;
+    ValueReader(Le32(5) + std::string("ab\0cd", 5)).Text(text);
+    EXPECT_EQ(text, "ab");
+}
+
+TEST(BinaryValues, LengthsCheckedBeforeReading) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        int kind;  // 0 text, 1 short, 2 embedded
+    };
+    const Case cases[] = {
+        {"text of 512 bytes", Le32(512) + std::string(512, 'a'), 0},
+        {"short of 513 bytes", Le32(513) + std::string(513, 'a'), 1},
+        {"length cut", std::string("\x05\x00", 2), 0},
+        {"value longer than the file", Le32(10) + "abc", 0},
+        {"huge value", Le32(0xFFFFFFFF), 1},
+        {"embedded longer than the file", Le32(0x7FFFFFFF) + "abc", 2},
+        {"embedded filler missing", Le32(512) + std::string(512, 'a') + std::string(510, '\0'), 2},
+    };
+    for (const Case& c : cases) {
+        ValueReader reader(c.bytes);
+        std::string text;
+        int32_t value = 0;
+        if (c.kind == 0) reader.Text(text);
+        if (c.kind == 1) reader.Short(value);
+        if (c.kind == 2) {
+            EXPECT_TRUE(reader.Embedded().empty()) << c.what;
+        }
+        EXPECT_FALSE(reader.ok()) << c.what;
+        // The failure sticks.
+        reader.Text(text);
+        EXPECT_FALSE(reader.ok()) << c.what;
+        EXPECT_TRUE(text.empty()) << c.what;
+    }
+    // 511 bytes is the longest text.
+    std::string text;
+    const std::string bytes = Le32(511) + std::string(511, 'a');
+    ValueReader longest(bytes);
+    longest.Text(text);
+    EXPECT_TRUE(longest.ok());
+    EXPECT_EQ(text.size(), 511u);
+}
+
+TEST(BinaryNames, FileNamePartAndPlainNames) {
+    EXPECT_EQ(core::binary::FileNamePart("D:\\pic\\a.bmp"), "a.bmp");
+    EXPECT_EQ(core::binary::FileNamePart("/home/u/b.gif"), "b.gif");
+    EXPECT_EQ(core::binary::FileNamePart("c.biaog"), "c.biaog");
+    EXPECT_EQ(core::binary::FileNamePart("..\\..\\x"), "x");
+    for (const char* bad : {"", ".", "..", "a/b", "a\\b", "/etc"})
+        EXPECT_FALSE(core::binary::IsPlainFileName(bad)) << bad;
+    EXPECT_FALSE(core::binary::IsPlainFileName(std::string_view("a\0b", 3)));
+    for (const char* good : {"a.bmp", "1..", "图片.jpg", "..a"})
+        EXPECT_TRUE(core::binary::IsPlainFileName(good)) << good;
+}
+
+TEST(BinaryNames, NumberedNamesSkipTakenOnes) {
+    QTemporaryDir dir;
+    const std::filesystem::path folder = dir.path().toStdString();
+    EXPECT_EQ(core::binary::NumberedFreeName(folder, "a.bmp"), folder / "1a.bmp");
+    std::ofstream(folder / "1a.bmp") << "x";
+    EXPECT_EQ(core::binary::NumberedFreeName(folder, "a.bmp"), folder / "2a.bmp");
+    // A dangling link counts as taken, so nothing is written through it.
+    std::filesystem::create_symlink(folder / "nowhere", folder / "2a.bmp");
+    EXPECT_EQ(core::binary::NumberedFreeName(folder, "a.bmp"), folder / "3a.bmp");
+
+    const auto random = core::binary::RandomFreeName(folder, ".rtf");
+    EXPECT_EQ(random.parent_path(), folder);
+    EXPECT_EQ(random.extension(), ".rtf");
+    EXPECT_FALSE(std::filesystem::exists(random));
+}
+
+}  // namespace
