@@ -50,6 +50,12 @@ class ValueWriter {
     void Flag(uint8_t value);
     void Byte(uint8_t value) { Flag(value); }
     void Block(const uint8_t* bytes, size_t count);
+    // The field lists serve both directions; a signed short is written alike.
+    void SignedShort(int32_t value) { Short(value); }
+    template <size_t N>
+    void Block(const std::array<uint8_t, N>& bytes) {
+        Block(bytes.data(), N);
+    }
 
     // Embedded file from memory.
     void EmbeddedBytes(std::string_view content);
@@ -86,6 +92,10 @@ class ValueReader {
     void Flag(uint8_t& value);         // non-zero byte -> 1
     void Byte(uint8_t& value);         // the byte as it stands
     void Block(uint8_t* bytes, size_t count);
+    template <size_t N>
+    void Block(std::array<uint8_t, N>& bytes) {
+        Block(bytes.data(), N);
+    }
     // An embedded file: its bytes (a view into the input) with the filler
     // skipped.
     std::string_view Embedded();

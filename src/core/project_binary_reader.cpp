@@ -1,0 +1,355 @@
+#include "core/project_binary_reader.h"
+
+#include <QFile>
+#include <algorithm>
+#include <array>
+
+#include "core/document_tree.h"
+#include "core/globals.h"
+#include "core/new_window.h"
+#include "core/project_binary_fields.h"
+#include "core/project_binary_names.h"
+#include "core/project_binary_values.h"
+#include "platform/app_dir.h"
+#include "platform/gbk.h"
+
+namespace core {
+
+namespace binary {
+
+namespace {
+
+// The largest screen the screen panel makes. Pictures of screens and windows
+// are allocated at their size when a file is read, so larger sizes from a file
+// are refused rather than allowed to exhaust memory.
+constexpr int32_t kMaxWidth = 1800;
+constexpr int32_t kMaxHeight = 512;
+
+bool SizeFits(int32_t w, int32_t h) {
+    return w <= kMaxWidth && h <= kMaxHeight;
+}
+
+// The kinds an item marker can name, with its GBK bytes.
+struct ItemMarker {
+    WindowKind kind;
+    std::string gbk;
+};
+
+const std::array<ItemMarker, 8>& ItemMarkers() {
+    static const std::array<ItemMarker, 8> markers = [] {
+        std::array<ItemMarker, 8> m;
+        const WindowKind kinds[] = {WindowKind::PictureText,    WindowKind::Text,
+                                    WindowKind::Animation,      WindowKind::Table,
+                                    WindowKind::Countdown,      WindowKind::DateTime,
+                                    WindowKind::SingleLineText, WindowKind::StaticText};
+        for (size_t i = 0; i < m.size(); ++i) m[i] = {kinds[i], MarkerOf(TypetOfKind(kinds[i]))};
+        return m;
+    }();
+    return markers;
+}
+
+enum class Section { Screen, Program, Window, Item, End, Bad };
+
+// What a marker starts, by the state after the section read last. The
+// marker's length decides first, its text second.
+Section SectionOf(std::string_view marker, Section last, WindowKind& itemKind) {
+    const std::string_view text = marker.substr(0, std::min(marker.size(), marker.find('\0')));
+    switch (marker.size()) {
+        case 6:
+            return text == kScreenMarker ? Section::Screen : Section::Bad;
+        case 3:
+            return text == kEndMarker ? Section::End : Section::Bad;
+        case 4:
+            if (text == kProgramMarker) return Section::Program;
+            if (text == kWindowMarker)
+                return last == Section::Screen ? Section::Bad : Section::Window;
+            [[fallthrough]];
+        case 8:
+            if (last != Section::Window && last != Section::Item) return Section::Bad;
+            for (const auto& m : ItemMarkers()) {
+                if (m.gbk.size() == marker.size() && text == m.gbk) {
+                    itemKind = m.kind;
+                    return Section::Item;
+                }
+            }
+            return Section::Bad;
+        default:
+            return Section::Bad;
+    }
+}
+
+class Parser {
+  public:
+    explicit Parser(std::string_view bytes) : in_(bytes) {}
+
+    std::variant<ParsedProject, std::string> Run();
+
+  private:
+    bool ReadScreen();
+    bool ReadProgram();
+    bool ReadWindow();
+    bool ReadItem(WindowKind kind);
+
+    template <class Item, class ReadFields>
+    bool ReadListItem(Neir& window, ReadFields readFields);
+    template <class Record, class ReadFields>
+    bool ReadContent(Neir& window, ReadFields readFields);
+
+    void Extract(const char* folder, const std::string& storedPath, std::string_view bytes,
+                 std::function<void(const std::string&)> store);
+
+    ValueReader in_;
+    ParsedProject project_;
+    bool badName_ = false;
+};
+
+std::variant<ParsedProject, std::string> Parser::Run() {
+    // The first value must be the screen marker; anything else is not a
+    // project of this form (an XML project's first bytes make a huge length).
+    const std::string_view first = in_.Raw(kMaxValue);
+    if (!in_.ok() || first.size() < kScreenMarker.size()) {
+        // A file cut inside its first marker still showed the marker's start.
+        return in_.position() > 4 && std::string_view(kScreenMarker).starts_with(first)
+                   ? kWrongFileStructure
+                   : kWrongFileType;
+    }
+    if (first.substr(0, kScreenMarker.size()) != kScreenMarker) return kWrongFileType;
+    if (!ReadScreen()) return kWrongFileStructure;
+
+    Section last = Section::Screen;
+    for (;;) {
+        const std::string_view marker = in_.Raw(kMaxText);
+        if (!in_.ok()) return kWrongFileStructure;
+        WindowKind itemKind = WindowKind::None;
+        const Section next = SectionOf(marker, last, itemKind);
+        bool ok = false;
+        switch (next) {
+            case Section::Screen:
+                ok = ReadScreen();
+                break;
+            case Section::Program:
+                ok = ReadProgram();
+                break;
+            case Section::Window:
+                ok = ReadWindow();
+                break;
+            case Section::Item:
+                ok = ReadItem(itemKind);
+                break;
+            case Section::End:
+                return std::move(project_);
+            case Section::Bad:
+                break;
+        }
+        if (!ok || !in_.ok() || badName_) return kWrongFileStructure;
+        last = next;
+    }
+}
+
+bool Parser::ReadScreen() {
+    ParsedScreen parsed;
+    ScreenFields(in_, parsed.screen);
+    if (!in_.ok() || !SizeFits(parsed.screen.w, parsed.screen.h)) return false;
+    project_.screens.push_back(std::move(parsed));
+    return true;
+}
+
+bool Parser::ReadProgram() {
+    ParsedProgram parsed;
+    ProgramFields(in_, parsed.program);
+    if (!in_.ok()) return false;
+    project_.screens.back().programs.push_back(std::move(parsed));
+    return true;
+}
+
+bool Parser::ReadWindow() {
+    auto window = std::make_unique<Neir>();
+    WindowFields(in_, *window);
+    if (!in_.ok() || !SizeFits(window->w, window->h)) return false;
+    window->content = EmptyContentFor(window->Kind());
+    project_.screens.back().programs.back().windows.push_back(std::move(window));
+    return true;
+}
+
+void Parser::Extract(const char* folder, const std::string& storedPath, std::string_view bytes,
+                     std::function<void(const std::string&)> store) {
+    std::string name;
+    if (std::string_view(folder) != "rtf") {
+        name = FileNamePart(storedPath);
+        // The name becomes part of a path we write: it stays in its folder.
+        if (!IsPlainFileName(name)) badName_ = true;
+    }
+    project_.files.push_back({folder, std::move(name), bytes, std::move(store)});
+}
+
+template <class Item, class ReadFields>
+bool Parser::ReadListItem(Neir& window, ReadFields readFields) {
+    auto* list = window.Items<Item>();
+    if (list == nullptr) return false;  // the marker does not fit the window's kind
+    auto item = std::make_unique<Item>();
+    readFields(*item);
+    if (!in_.ok()) return false;
+    list->Append(std::move(item));
+    return true;
+}
+
+template <class Record, class ReadFields>
+bool Parser::ReadContent(Neir& window, ReadFields readFields) {
+    auto* held = std::get_if<std::unique_ptr<Record>>(&window.content);
+    // The marker must fit the window's kind, and a window has one content record.
+    if (held == nullptr || *held != nullptr) return false;
+    auto record = std::make_unique<Record>();
+    readFields(*record);
+    if (!in_.ok()) return false;
+    *held = std::move(record);
+    return true;
+}
+
+bool Parser::ReadItem(WindowKind kind) {
+    Neir& window = *project_.screens.back().programs.back().windows.back();
+    switch (kind) {
+        case WindowKind::PictureText:
+            return ReadListItem<Tuw>(window, [&](Tuw& item) {
+                TuwFields(in_, item);
+                Extract("tuw", item.FileN, in_.Embedded(),
+                        [&item](const std::string& path) { item.FileN = path; });
+            });
+        case WindowKind::Text:
+            return ReadListItem<Wenb>(window, [&](Wenb& item) {
+                PagedItemFields(in_, item);
+                const std::string_view rtf = in_.Embedded();
+                Extract("rtf", {}, rtf, [&item, rtf](const std::string& path) {
+                    item.FileName = path;
+                    item.stream.assign(rtf);
+                });
+            });
+        case WindowKind::Table:
+            return ReadListItem<Biaog>(window, [&](Biaog& item) {
+                PagedItemFields(in_, item);
+                Extract("biaog", item.FileName, in_.Embedded(),
+                        [&item](const std::string& path) { item.FileName = path; });
+            });
+        case WindowKind::Animation:
+            return ReadListItem<Dongh>(window, [&](Dongh& item) {
+                DonghFields(in_, item);
+                // The stem names the animation's frame files in "gif".
+                if (!item.bianh.empty() && !IsPlainFileName(item.bianh)) badName_ = true;
+                Extract("dongh", item.name, in_.Embedded(),
+                        [&item](const std::string& path) { item.name = path; });
+            });
+        case WindowKind::SingleLineText:
+            return ReadContent<DHWenb>(window, [&](DHWenb& text) {
+                DHWenbFields(in_, text);
+                text.stream = platform::FromGbk(in_.Embedded());
+                text.FileName.clear();
+                text.wbFile = 0;
+            });
+        case WindowKind::StaticText:
+            return ReadContent<JZWenb>(window, [&](JZWenb& text) {
+                JZWenbFields(in_, text);
+                text.stream = platform::FromGbk(in_.Embedded());
+                text.FileName.clear();
+            });
+        case WindowKind::DateTime:
+            return ReadContent<Shiz>(window, [&](Shiz& clock) { ShizFields(in_, clock); });
+        case WindowKind::Countdown:
+            return ReadContent<Jis>(window, [&](Jis& countdown) { JisFields(in_, countdown); });
+        case WindowKind::None:
+            break;
+    }
+    return false;
+}
+
+bool WriteNewFile(const std::filesystem::path& path, std::string_view bytes) {
+    QFile file(QString::fromStdString(path.string()));
+    // NewOnly: never write through anything that appeared at that name.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return false;
+    const bool written = file.write(bytes.data(), static_cast<qint64>(bytes.size())) ==
+                         static_cast<qint64>(bytes.size());
+    file.close();
+    return written && file.error() == QFileDevice::NoError;
+}
+
+}  // namespace
+
+std::variant<ParsedProject, std::string> ParseBinaryProject(std::string_view bytes) {
+    return Parser(bytes).Run();
+}
+
+std::variant<std::monostate, std::string> ExtractFiles(ParsedProject& project) {
+    std::vector<std::filesystem::path> written;
+    for (const PendingFile& file : project.files) {
+        const std::filesystem::path folder = platform::WorkFolder(file.folder);
+        std::filesystem::path path;
+        bool ok = false;
+        // A name taken meanwhile by someone else is skipped like a taken one.
+        for (int attempt = 0; attempt < 100 && !ok; ++attempt) {
+            path = file.name.empty() ? RandomFreeName(folder, ".rtf")
+                                     : NumberedFreeName(folder, file.name);
+            ok = WriteNewFile(path, file.bytes);
+            if (!ok && !NameTaken(path)) break;
+        }
+        if (!ok) {
+            std::error_code ec;
+            for (const auto& done : written) std::filesystem::remove(done, ec);
+            return "无法写入文件 " + path.string();
+        }
+        written.push_back(path);
+    }
+    for (size_t i = 0; i < project.files.size(); ++i) project.files[i].store(written[i].string());
+    return std::monostate{};
+}
+
+}  // namespace binary
+
+namespace {
+
+void Install(binary::ParsedProject& project, DocumentTree& document) {
+    document.Clear();
+    DocumentNode* lastWindow = nullptr;
+    for (auto& parsedScreen : project.screens) {
+        Scrn& screen = parsedScreen.screen;
+        screen.frame.SetSize(screen.w, screen.h);
+        DocumentNode& screenNode = document.AddScreen(std::move(screen));
+        for (auto& parsedProgram : parsedScreen.programs) {
+            DocumentNode& programNode =
+                document.AddProgram(screenNode, std::move(parsedProgram.program));
+            for (auto& parsedWindow : parsedProgram.windows) {
+                DocumentNode& windowNode = document.AddWindow(programNode, std::move(parsedWindow));
+                lastWindow = &windowNode;
+            }
+        }
+    }
+    document.Select(lastWindow);
+    TakeCurrentScreenFromSelection(document);
+}
+
+}  // namespace
+
+BinaryOpenResult ReadBinaryProject(std::string_view bytes, DocumentTree& document) {
+    auto parsed = binary::ParseBinaryProject(bytes);
+    if (auto* message = std::get_if<std::string>(&parsed)) return {false, *message};
+    auto& project = std::get<binary::ParsedProject>(parsed);
+    if (auto extracted = binary::ExtractFiles(project);
+        auto* message = std::get_if<std::string>(&extracted))
+        return {false, *message};
+    Install(project, document);
+    return {true, {}};
+}
+
+BinaryOpenResult OpenBinaryProject(const std::filesystem::path& file, DocumentTree& document) {
+    QFile in(QString::fromStdString(file.string()));
+    if (!in.open(QIODevice::ReadOnly)) return {false, in.errorString().toStdString()};
+    const QByteArray bytes = in.readAll();
+    in.close();
+    return ReadBinaryProject(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())),
+                             document);
+}
+
+bool LooksLikeBinaryProject(std::string_view bytes) {
+    binary::ValueReader in(bytes);
+    const std::string_view first = in.Raw(binary::kMaxValue);
+    return in.ok() && first.starts_with(binary::kScreenMarker);
+}
+
+}  // namespace core

@@ -1,0 +1,81 @@
+#pragma once
+// The reader of the binary project file. The whole file is read and checked
+// into new records first; only then are the embedded item files extracted into
+// the working folders beside the executable ("tuw", "rtf", "dongh", "biaog")
+// and the document replaced. A file that fails leaves the document, and the
+// working folders, as they were.
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "core/screen_records.h"
+#include "core/window_records.h"
+
+namespace core {
+
+class DocumentTree;
+
+// The messages of a file that cannot be read.
+inline constexpr const char* kWrongFileType = "文件类型不对!";
+inline constexpr const char* kWrongFileStructure = "文件结构不对!";
+
+namespace binary {
+
+// An embedded item file waiting to be written once the whole file checked.
+struct PendingFile {
+    const char* folder;      // working folder beside the executable
+    std::string name;        // "" for a random "<n>.rtf", else the stored file name
+    std::string_view bytes;  // the file's bytes, a view into the project file
+    std::function<void(const std::string& path)> store;  // gives the item its path
+};
+
+struct ParsedProgram {
+    Prgrm program;
+    std::vector<std::unique_ptr<Neir>> windows;
+};
+
+struct ParsedScreen {
+    Scrn screen;
+    std::vector<ParsedProgram> programs;
+};
+
+// The records of a whole file, not yet in any tree, and the files to extract.
+struct ParsedProject {
+    std::vector<ParsedScreen> screens;
+    std::vector<PendingFile> files;
+};
+
+// Reads the records of a whole file; nothing touches the disk. On failure the
+// result is the message to show. The project refers into `bytes`, which must
+// outlive it.
+std::variant<ParsedProject, std::string> ParseBinaryProject(std::string_view bytes);
+
+// Writes the pending files into their folders and gives each item its path.
+// On failure removes what it wrote and returns the message.
+std::variant<std::monostate, std::string> ExtractFiles(ParsedProject& project);
+
+}  // namespace binary
+
+struct BinaryOpenResult {
+    bool ok = false;
+    std::string message;  // the message to show when the open failed
+};
+
+// Reads `bytes` as a binary project: checks it whole, extracts its item files
+// and replaces the content of `document` (the window read last, else the first
+// node, becomes selected and its screen current). On failure `document` is
+// unchanged.
+BinaryOpenResult ReadBinaryProject(std::string_view bytes, DocumentTree& document);
+
+// Opens a binary project file into `document`, as ReadBinaryProject.
+BinaryOpenResult OpenBinaryProject(const std::filesystem::path& file, DocumentTree& document);
+
+// Whether the bytes start like a binary project file (its first marker).
+bool LooksLikeBinaryProject(std::string_view bytes);
+
+}  // namespace core

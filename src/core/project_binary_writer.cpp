@@ -1,0 +1,208 @@
+#include "core/project_binary_writer.h"
+
+#include <QSaveFile>
+#include <type_traits>
+
+#include "core/document_tree.h"
+#include "core/project_binary_fields.h"
+#include "core/project_binary_names.h"
+#include "core/table_file_name.h"
+#include "platform/app_dir.h"
+#include "platform/gbk.h"
+
+namespace core {
+
+namespace {
+
+using binary::ValueWriter;
+using binary::WriteNotes;
+
+// Passes values on to the file and notes every 16-bit value that the reader
+// will not get back as the record holds it.
+class CheckedWriter {
+  public:
+    CheckedWriter(ValueWriter& out, WriteNotes& notes, std::string owner)
+        : out_(out), notes_(notes), owner_(std::move(owner)) {}
+
+    void Text(const std::string& text) { out_.Text(text); }
+    void Flag(uint8_t value) { out_.Flag(value); }
+    void Byte(uint8_t value) { out_.Byte(value); }
+    template <size_t N>
+    void Block(const std::array<uint8_t, N>& bytes) {
+        out_.Block(bytes);
+    }
+    void Short(int32_t value) {
+        Check(value, static_cast<uint16_t>(value));
+        out_.Short(value);
+    }
+    void SignedShort(int32_t value) {
+        Check(value, static_cast<int16_t>(value));
+        out_.Short(value);
+    }
+
+  private:
+    void Check(int32_t value, int32_t readBack) {
+        if (value == readBack) return;
+        notes_.push_back(owner_ + ": " + std::to_string(value) +
+                         " does not fit its 16-bit field; the file holds " +
+                         std::to_string(value & 0xFFFF) + ", read back as " +
+                         std::to_string(readBack));
+    }
+
+    ValueWriter& out_;
+    WriteNotes& notes_;
+    std::string owner_;
+};
+
+// A path a record names, relative ones taken beside the executable.
+std::string ResolvedPath(const std::string& path) {
+    const std::filesystem::path p(path);
+    return p.is_relative() && !path.empty() ? (platform::AppDir() / p).string() : path;
+}
+
+void EmbedFile(ValueWriter& out, const std::string& path, WriteNotes& notes) {
+    if (!out.EmbeddedFile(ResolvedPath(path)))
+        notes.push_back("\"" + path + "\" could not be read; an empty file is stored in its place");
+}
+
+// The text file of a text, single-line or static-text item: made in "rtf"
+// when the item has none, then written with the item's text, as every save
+// does so that the text outlives the run.
+void SaveItemText(std::string& fileName, const std::string& bytes, WriteNotes& notes) {
+    if (fileName.empty())
+        fileName = binary::RandomFreeName(platform::WorkFolder("rtf"), ".rtf").string();
+    else
+        platform::WorkFolder("rtf");
+    QSaveFile file(QString::fromStdString(ResolvedPath(fileName)));
+    const bool saved = file.open(QIODevice::WriteOnly) &&
+                       file.write(bytes.data(), static_cast<qint64>(bytes.size())) ==
+                           static_cast<qint64>(bytes.size()) &&
+                       file.commit();
+    if (!saved) notes.push_back("\"" + fileName + "\" could not be written");
+}
+
+void WriteItems(ValueWriter& out, std::string_view marker, Playlist<Tuw>& items,
+                WriteNotes& notes) {
+    for (const auto& item : items.Items()) {
+        out.Marker(marker);
+        binary::TuwFields(out, std::as_const(*item));
+        EmbedFile(out, item->FileN, notes);
+    }
+}
+
+void WriteItems(ValueWriter& out, std::string_view marker, Playlist<Wenb>& items,
+                WriteNotes& notes) {
+    for (const auto& item : items.Items()) {
+        SaveItemText(item->FileName, item->stream, notes);
+        out.Marker(marker);
+        binary::PagedItemFields(out, std::as_const(*item));
+        out.EmbeddedBytes(item->stream);
+    }
+}
+
+void WriteItems(ValueWriter& out, std::string_view marker, Playlist<Biaog>& items,
+                WriteNotes& notes) {
+    for (const auto& item : items.Items()) {
+        // The table editor saves the document itself; a table never saved
+        // still gets its name, and an empty block.
+        if (item->FileName.empty()) item->FileName = NewTableFileName();
+        out.Marker(marker);
+        binary::PagedItemFields(out, std::as_const(*item));
+        EmbedFile(out, item->FileName, notes);
+    }
+}
+
+void WriteItems(ValueWriter& out, std::string_view marker, Playlist<Dongh>& items,
+                WriteNotes& notes) {
+    for (const auto& item : items.Items()) {
+        out.Marker(marker);
+        binary::DonghFields(out, std::as_const(*item));
+        EmbedFile(out, item->name, notes);
+    }
+}
+
+void WriteContent(ValueWriter& out, std::string_view marker, DHWenb& text, WriteNotes& notes) {
+    SaveItemText(text.FileName, text.stream, notes);
+    out.Marker(marker);
+    binary::DHWenbFields(out, std::as_const(text));
+    // The file carries texts in GBK, like every text of the project.
+    out.EmbeddedBytes(platform::ToGbk(text.stream));
+}
+
+void WriteContent(ValueWriter& out, std::string_view marker, JZWenb& text, WriteNotes& notes) {
+    SaveItemText(text.FileName, text.stream, notes);
+    out.Marker(marker);
+    binary::JZWenbFields(out, std::as_const(text));
+    out.EmbeddedBytes(platform::ToGbk(text.stream));
+}
+
+void WriteContent(ValueWriter& out, std::string_view marker, Shiz& clock, WriteNotes&) {
+    out.Marker(marker);
+    binary::ShizFields(out, std::as_const(clock));
+}
+
+void WriteContent(ValueWriter& out, std::string_view marker, Jis& countdown, WriteNotes&) {
+    out.Marker(marker);
+    binary::JisFields(out, std::as_const(countdown));
+}
+
+}  // namespace
+
+void WriteBinaryScreen(ValueWriter& out, const Scrn& screen, WriteNotes& notes) {
+    out.Marker(binary::kScreenMarker);
+    CheckedWriter checked(out, notes, "screen \"" + screen.Name + "\"");
+    binary::ScreenFields(checked, screen);
+}
+
+void WriteBinaryProgram(ValueWriter& out, const Prgrm& program, WriteNotes& notes) {
+    out.Marker(binary::kProgramMarker);
+    CheckedWriter checked(out, notes, "program \"" + program.Name + "\"");
+    binary::ProgramFields(checked, program);
+}
+
+void WriteBinaryWindow(ValueWriter& out, Neir& window, WriteNotes& notes) {
+    out.Marker(binary::kWindowMarker);
+    CheckedWriter checked(out, notes, "window \"" + window.Name + "\"");
+    binary::WindowFields(checked, std::as_const(window));
+    // Every item section starts with the window's kind.
+    const std::string marker = binary::MarkerOf(TypetOfKind(window.Kind()));
+    std::visit(
+        [&](auto& content) {
+            using Content = std::decay_t<decltype(content)>;
+            if constexpr (std::is_same_v<Content, std::monostate>) {
+                // No content: the window section alone.
+            } else if constexpr (requires { content.Items(); }) {
+                WriteItems(out, marker, content, notes);
+            } else if (content != nullptr) {
+                WriteContent(out, marker, *content, notes);
+            }
+        },
+        window.content);
+}
+
+BinarySaveResult SaveBinaryProject(const std::filesystem::path& file, DocumentTree& document) {
+    BinarySaveResult result;
+    QSaveFile out(QString::fromStdString(file.string()));
+    if (!out.open(QIODevice::WriteOnly)) {
+        result.message = out.errorString().toStdString();
+        return result;
+    }
+    ValueWriter writer(out);
+    for (const auto& screenNode : document.Screens()) {
+        WriteBinaryScreen(writer, *screenNode->Screen(), result.notes);
+        for (const auto& programNode : screenNode->Children()) {
+            WriteBinaryProgram(writer, *programNode->Program(), result.notes);
+            for (const auto& windowNode : programNode->Children())
+                WriteBinaryWindow(writer, *windowNode->Window(), result.notes);
+        }
+    }
+    writer.Marker(binary::kEndMarker);
+    if (!out.commit()) {
+        result.message = out.errorString().toStdString();
+        return result;
+    }
+    result.ok = true;
+    return result;
+}
+
+}  // namespace core

@@ -1,0 +1,44 @@
+#pragma once
+// The writer of the binary project file: every screen, program and window of
+// the document in tree order, each window followed by its item sections with
+// the item files embedded, then the end marker.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/project_binary_values.h"
+#include "core/screen_records.h"
+#include "core/window_records.h"
+
+namespace core {
+
+class DocumentTree;
+
+namespace binary {
+
+// What a save could not keep as it stands: a value outside its 16-bit field
+// (the file holds its low 16 bits), an item file that could not be read (an
+// empty block), a text file that could not be written.
+using WriteNotes = std::vector<std::string>;
+
+}  // namespace binary
+
+void WriteBinaryScreen(binary::ValueWriter& out, const Scrn& screen, binary::WriteNotes& notes);
+void WriteBinaryProgram(binary::ValueWriter& out, const Prgrm& program, binary::WriteNotes& notes);
+// Also writes the window's item sections. Text, single-line and static-text
+// items without a FileName get a new one in "rtf", and their text is saved to
+// that file first, as the XML save does; a table item without one gets a name.
+void WriteBinaryWindow(binary::ValueWriter& out, Neir& window, binary::WriteNotes& notes);
+
+struct BinarySaveResult {
+    bool ok = false;
+    std::string message;       // why the save failed; empty when it succeeded
+    binary::WriteNotes notes;  // what the file holds differently from the document
+};
+
+// Writes the whole document to `file` atomically: a failed save leaves any
+// previous file of that name as it was.
+BinarySaveResult SaveBinaryProject(const std::filesystem::path& file, DocumentTree& document);
+
+}  // namespace core
