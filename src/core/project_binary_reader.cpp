@@ -107,13 +107,7 @@ std::variant<ParsedProject, std::string> Parser::Run() {
     // The first value must be the screen marker; anything else is not a
     // project of this form (an XML project's first bytes make a huge length).
     const std::string_view first = in_.Raw(kMaxValue);
-    if (!in_.ok() || first.size() < kScreenMarker.size()) {
-        // A file cut inside its first marker still showed the marker's start.
-        return in_.position() > 4 && std::string_view(kScreenMarker).starts_with(first)
-                   ? kWrongFileStructure
-                   : kWrongFileType;
-    }
-    if (first.substr(0, kScreenMarker.size()) != kScreenMarker) return kWrongFileType;
+    if (!in_.ok() || !first.starts_with(kScreenMarker)) return kWrongFileType;
     if (!ReadScreen()) return kWrongFileStructure;
 
     Section last = Section::Screen;

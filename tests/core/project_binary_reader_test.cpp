@@ -1,0 +1,286 @@
+// Opening binary project files that are cut, damaged or crafted.
+#include <gtest/gtest.h>
+
+#include "core/globals.h"
+#include "core/new_window.h"
+#include "core/project_binary_fields.h"
+#include "core/project_binary_reader.h"
+#include "core/project_binary_writer.h"
+#include "platform/gbk.h"
+#include "project_binary_fixture.h"
+
+namespace {
+
+using binary_test::Bytes;
+using binary_test::PatternBytes;
+using binary_test::Snapshot;
+using core::binary::ValueWriter;
+
+// Appends sections to crafted files.
+struct Craft {
+    Bytes bytes;
+    core::binary::WriteNotes notes;
+
+    ValueWriter& Out() { return bytes.Out(); }
+    Craft& Screen(int w = 64, int h = 32) {
+        core::Scrn screen = core::NewScreen();
+        screen.w = w;
+        screen.h = h;
+        core::WriteBinaryScreen(Out(), screen, notes);
+        return *this;
+    }
+    Craft& Program() {
+        core::WriteBinaryProgram(Out(), core::NewProgram(), notes);
+        return *this;
+    }
+    Craft& Window(const char* typet, int w = 16, int h = 16) {
+        core::Neir window;
+        window.Name = typet;
+        window.typet = typet;
+        window.w = w;
+        window.h = h;
+        core::WriteBinaryWindow(Out(), window, notes);
+        return *this;
+    }
+    // A picture item section claiming the stored path `fileN`.
+    Craft& Picture(const std::string& fileN, const std::string& content = "pixels") {
+        core::Tuw item = core::NewTuw(fileN);
+        Out().Text("图文");
+        core::binary::TuwFields(Out(), item);
+        Out().EmbeddedBytes(content);
+        return *this;
+    }
+    Craft& Animation(const std::string& name, const std::string& stem) {
+        core::Dongh item = core::NewDongh(name, stem);
+        Out().Text("动画");
+        core::binary::DonghFields(Out(), item);
+        Out().EmbeddedBytes("GIF89a");
+        return *this;
+    }
+    Craft& Countdown(const char* marker = "计时") {
+        Out().Text(marker);
+        const core::Jis countdown = core::NewJis();
+        core::binary::JisFields(Out(), countdown);
+        return *this;
+    }
+    // Any text value, such as a marker of no section.
+    Craft& Text(const char* text) {
+        Out().Text(text);
+        return *this;
+    }
+    Craft& End() {
+        Out().Marker(core::binary::kEndMarker);
+        return *this;
+    }
+    std::string Take() { return bytes.Take(); }
+};
+
+class BinaryReader : public ::testing::Test {
+protected:
+    // A document that a failed open must leave as it was.
+    void MakeDocument() {
+        core::DocumentNode& screen = tree.AddScreen(core::NewScreen());
+        core::DocumentNode& program = tree.AddProgram(screen, core::NewProgram());
+        tree.AddWindow(program, core::NewWindow(core::WindowCommand::Countdown, *screen.Screen()));
+        tree.Select(&program);
+        core::TakeCurrentScreenFromSelection(tree);
+    }
+
+    binary_test::TempAppDir app;
+    core::DocumentTree& tree = core::ProjectTree();
+};
+
+TEST_F(BinaryReader, EveryCutGivesAMessageAndChangesNothing) {
+    // A valid file with every kind of section, item files of both block forms.
+    core::DocumentTree source;
+    {
+        core::DocumentNode& screen = source.AddScreen(core::NewScreen());
+        core::DocumentNode& program = source.AddProgram(screen, core::NewProgram());
+        for (const auto& info : core::WindowCommands()) {
+            auto window = core::NewWindow(info.command, *screen.Screen());
+            window->w = 32;
+            window->h = 16;
+            if (auto* items = window->Items<core::Tuw>()) {
+                const auto path = app.Path() / "src" / "a.bmp";
+                binary_test::WriteFile(path, PatternBytes(600, 1));
+                items->Append(core::NewTuw(path.string()));
+                items->Append(core::NewTuw(path.string()));
+            }
+            if (auto* items = window->Items<core::Wenb>()) items->Append(core::NewWenb());
+            source.AddWindow(program, std::move(window));
+        }
+    }
+    const auto file = app.Path() / "valid.qm";
+    ASSERT_TRUE(core::SaveBinaryProject(file, source).ok);
+    const std::string bytes = binary_test::ReadFile(file);
+    ASSERT_TRUE(core::ReadBinaryProject(bytes, tree).ok);
+    tree.Clear();
+
+    MakeDocument();
+    const auto before = Snapshot(tree);
+    const auto filesBefore = app.Files();
+    for (size_t cut = 0; cut < bytes.size(); ++cut) {
+        const core::BinaryOpenResult result =
+            core::ReadBinaryProject(std::string_view(bytes).substr(0, cut), tree);
+        ASSERT_FALSE(result.ok) << cut;
+        ASSERT_TRUE(result.message == core::kWrongFileStructure ||
+                    result.message == core::kWrongFileType)
+            << cut << ": " << result.message;
+        // Only a cut before the first marker is complete can look like another form.
+        if (cut >= 10) {
+            ASSERT_EQ(result.message, core::kWrongFileStructure) << cut;
+        }
+        ASSERT_EQ(Snapshot(tree), before) << cut;
+    }
+    EXPECT_EQ(app.Files(), filesBefore) << "nothing extracted from a file that failed";
+}
+
+TEST_F(BinaryReader, FirstValueMustBeTheScreenMarker) {
+    MakeDocument();
+    const auto before = Snapshot(tree);
+    const std::string xml = "<?xml version=\"1.0\"?><显示屏 />";
+    const std::string wrongText = Craft{}.Screen().Take().replace(4, 2, "AB");
+    std::string longMarker;
+    {
+        Craft craft;
+        craft.Out().Raw(std::string(513, 'x'));
+        longMarker = craft.Take();
+    }
+    for (const std::string& bytes : {xml, wrongText, longMarker, std::string("\x02\0\0\0ab", 6)}) {
+        const core::BinaryOpenResult result = core::ReadBinaryProject(bytes, tree);
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.message, core::kWrongFileType);
+        EXPECT_EQ(Snapshot(tree), before);
+    }
+}
+
+TEST_F(BinaryReader, OneScreenAndTheEndMarker) {
+    MakeDocument();
+    const auto result = core::ReadBinaryProject(Craft{}.Screen(48, 16).End().Take(), tree);
+    ASSERT_TRUE(result.ok) << result.message;
+    ASSERT_EQ(tree.ScreenCount(), 1u);
+    EXPECT_EQ(tree.Screen(0).ChildCount(), 0u);
+    EXPECT_EQ(tree.Selected(), &tree.Screen(0));
+    EXPECT_EQ(core::CurrentScreen, tree.Screen(0).Screen());
+    EXPECT_EQ(core::CurrentScreen->frame.Width(), 48);
+    EXPECT_EQ(core::CurrentScreen->frame.Height(), 16);
+}
+
+TEST_F(BinaryReader, SectionsOutOfPlaceAreStructureErrors) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    auto endless = Craft{}.Screen().Program().Window("计时").Countdown().Take();
+    const Case cases[] = {
+        {"no end marker", endless},
+        {"3-byte marker other than zmw", Craft{}.Screen().Text("zmx").Take()},
+        {"marker of another length", Craft{}.Screen().Program().Text("zm").Take()},
+        {"8-byte text that is no marker",
+         Craft{}.Screen().Program().Window("图文").Text("五个字节").Take()},
+        {"window right after a screen", Craft{}.Screen().Window("计时").End().Take()},
+        {"item right after a program", Craft{}.Screen().Program().Countdown().End().Take()},
+        {"item that does not fit its window",
+         Craft{}.Screen().Program().Window("图文").Countdown().End().Take()},
+        {"item of a window without content",
+         Craft{}.Screen().Program().Window("温湿度").Countdown().End().Take()},
+        {"second content record",
+         Craft{}.Screen().Program().Window("计时").Countdown().Countdown().End().Take()},
+        {"screen larger than any panel allows", Craft{}.Screen(65535, 65535).End().Take()},
+        {"window larger than any screen",
+         Craft{}.Screen().Program().Window("计时", 60000, 60000).End().Take()},
+    };
+    MakeDocument();
+    const auto before = Snapshot(tree);
+    for (const Case& c : cases) {
+        const core::BinaryOpenResult result = core::ReadBinaryProject(c.bytes, tree);
+        EXPECT_FALSE(result.ok) << c.what;
+        EXPECT_EQ(result.message, core::kWrongFileStructure) << c.what;
+        EXPECT_EQ(Snapshot(tree), before) << c.what;
+    }
+}
+
+TEST_F(BinaryReader, ItemsFollowTheirWindowInOrder) {
+    const std::string bytes = Craft{}
+                                  .Screen()
+                                  .Program()
+                                  .Window("图文")
+                                  .Picture("D:\\pic\\a.bmp", "A")
+                                  .Picture("D:\\pic\\b.bmp", "B")
+                                  .Picture("E:\\a.bmp", "C")
+                                  .Window("计时")
+                                  .Countdown()
+                                  .Program()
+                                  .Window("图文")
+                                  .End()
+                                  .Take();
+    const auto result = core::ReadBinaryProject(bytes, tree);
+    ASSERT_TRUE(result.ok) << result.message;
+    const auto windows = tree.NodesOfLevel(core::NodeLevel::Window);
+    ASSERT_EQ(windows.size(), 3u);
+    const auto* pictures = windows[0]->Window()->Items<core::Tuw>();
+    ASSERT_EQ(pictures->Size(), 3u);
+    const auto tuw = app.Path() / "tuw";
+    EXPECT_EQ(pictures->At(0).FileN, (tuw / "1a.bmp").string());
+    EXPECT_EQ(pictures->At(1).FileN, (tuw / "1b.bmp").string());
+    EXPECT_EQ(pictures->At(2).FileN, (tuw / "2a.bmp").string());
+    EXPECT_EQ(binary_test::ReadFile(tuw / "2a.bmp"), "C");
+    EXPECT_NE(windows[1]->Window()->Content<core::Jis>(), nullptr);
+    EXPECT_TRUE(windows[2]->Window()->Items<core::Tuw>()->Empty());
+    // The window read last is selected.
+    EXPECT_EQ(tree.Selected(), windows[2]);
+}
+
+TEST_F(BinaryReader, NamesNeverLeaveTheirFolders) {
+    // Stored paths that try to climb out or name absolute places: their file
+    // name part is taken, so the file lands inside its folder.
+    const std::string climbing = Craft{}
+                                     .Screen()
+                                     .Program()
+                                     .Window("图文")
+                                     .Picture("..\\..\\..\\evil.bmp", "1")
+                                     .Picture("../../../../tmp/evil2.bmp", "2")
+                                     .Picture("/etc/evil3.bmp", "3")
+                                     .Window("动画")
+                                     .Animation("C:\\..\\evil.gif", "stem")
+                                     .End()
+                                     .Take();
+    ASSERT_TRUE(core::ReadBinaryProject(climbing, tree).ok);
+    EXPECT_EQ(app.Files(), (std::vector<std::string>{"dongh/1evil.gif", "tuw/1evil.bmp",
+                                                     "tuw/1evil2.bmp", "tuw/1evil3.bmp"}));
+
+    // Names that are no file name at all are refused, and nothing is written.
+    MakeDocument();
+    const auto before = Snapshot(tree);
+    const auto filesBefore = app.Files();
+    for (const std::string& bytes :
+         {Craft{}.Screen().Program().Window("图文").Picture("ok.bmp").Picture("..").End().Take(),
+          Craft{}.Screen().Program().Window("图文").Picture("C:\\pics\\").End().Take(),
+          Craft{}.Screen().Program().Window("图文").Picture("").End().Take(),
+          Craft{}.Screen().Program().Window("动画").Animation("a.gif", "../../x").End().Take()}) {
+        const core::BinaryOpenResult result = core::ReadBinaryProject(bytes, tree);
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.message, core::kWrongFileStructure);
+        EXPECT_EQ(Snapshot(tree), before);
+    }
+    EXPECT_EQ(app.Files(), filesBefore);
+}
+
+TEST_F(BinaryReader, ShortsAndFlagsAsTheFormatReadsThem) {
+    Craft craft;
+    craft.Screen();
+    // A program whose flag byte is 2 and whose rim width is 24.
+    core::Prgrm program = core::NewProgram();
+    program.Over = 2;
+    program.rim_w = 24;
+    program.bk_sd = 0xFFFF;
+    core::WriteBinaryProgram(craft.Out(), program, craft.notes);
+    craft.End();
+    ASSERT_TRUE(core::ReadBinaryProject(craft.Take(), tree).ok);
+    const core::Prgrm& read = *tree.Screen(0).Child(0).Program();
+    EXPECT_EQ(read.Over, 1);
+    EXPECT_EQ(read.rim_w, 24);
+    EXPECT_EQ(read.bk_sd, 65535);
+}
+
+}  // namespace

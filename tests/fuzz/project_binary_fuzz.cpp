@@ -1,0 +1,32 @@
+// Feeds bytes to the binary project reader as an open would, with the working
+// folders in a temporary folder that is emptied after each input.
+#include <QTemporaryDir>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+
+#include "core/document_tree.h"
+#include "core/project_binary_reader.h"
+#include "platform/app_dir.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static QTemporaryDir dir;
+    static const std::filesystem::path root = [] {
+        const std::filesystem::path path = dir.path().toStdString();
+        platform::SetAppDirForTesting(path);
+        return path;
+    }();
+    static core::DocumentTree tree;
+
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const core::BinaryOpenResult result = core::ReadBinaryProject(bytes, tree);
+    if (!result.ok && result.message.empty()) __builtin_trap();
+    tree.Clear();
+    std::error_code ec;
+    for (const char* folder : {"tuw", "rtf", "dongh", "biaog"})
+        std::filesystem::remove_all(root / folder, ec);
+    return 0;
+}
