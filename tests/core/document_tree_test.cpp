@@ -264,6 +264,17 @@ TEST_F(DocumentTreeTest, ProgramsMoveAcrossScreens) {
     EXPECT_EQ(&b.ScreenNode(), &s2);
 }
 
+TEST_F(DocumentTreeTest, MoveRefusesAParentOfTheWrongLevel) {
+    DocumentNode& screen = Screen("S");
+    DocumentNode& a = Program(screen, "A");
+    DocumentNode& b = Program(screen, "B");
+    DocumentNode& w = Window(a, "W");
+    tree_.Move(w, &screen, nullptr);  // a window under a screen
+    tree_.Move(a, &b, nullptr);       // a program under a program
+    tree_.Move(w, &b, &a.Child(0));   // `before` is not a child of B
+    EXPECT_EQ(Layout(), "A: W | B:");
+}
+
 // Records what a view would be told.
 class RecordingObserver : public core::TreeObserver {
   public:
