@@ -144,7 +144,9 @@ void DocumentTree::Clear() {
 }
 
 void DocumentTree::Move(DocumentNode& node, DocumentNode* newParent, DocumentNode* before) {
-    if (before == &node) return;
+    if (before == &node || (before != nullptr && before->Parent() != newParent)) return;
+    const int parentLevel = newParent != nullptr ? static_cast<int>(newParent->Level()) : -1;
+    if (parentLevel + 1 != static_cast<int>(node.Level()) || Contains(node, newParent)) return;
     auto& to = SiblingsOf(newParent);
     size_t destination = to.size();
     if (before != nullptr) destination = before->Index();

@@ -133,7 +133,8 @@ class DocumentTree {
 
     // Moves `node` with its subtree under `newParent` (a node one level up, or
     // null for a screen) before `before` (a child of `newParent`), or at the
-    // end when `before` is null. Records are not changed.
+    // end when `before` is null. Records are not changed. A parent of the wrong
+    // level, or a `before` that is not its child, moves nothing.
     void Move(DocumentNode& node, DocumentNode* newParent, DocumentNode* before);
     // One place up or down among all nodes of the same level in display order,
     // crossing into the neighbouring parent; false when there is no such node.
