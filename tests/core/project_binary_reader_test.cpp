@@ -1,10 +1,11 @@
 // Opening binary project files that are cut, damaged or crafted.
+#include "core/project_binary_reader.h"
+
 #include <gtest/gtest.h>
 
 #include "core/globals.h"
 #include "core/new_window.h"
 #include "core/project_binary_fields.h"
-#include "core/project_binary_reader.h"
 #include "core/project_binary_writer.h"
 #include "platform/gbk.h"
 #include "project_binary_fixture.h"
@@ -76,7 +77,7 @@ struct Craft {
 };
 
 class BinaryReader : public ::testing::Test {
-protected:
+  protected:
     // A document that a failed open must leave as it was.
     void MakeDocument() {
         core::DocumentNode& screen = tree.AddScreen(core::NewScreen());

@@ -1,11 +1,14 @@
 // Saving a document in the binary form and opening it again.
 #include <gtest/gtest.h>
 
+#include <QJsonArray>
+
 #include "core/globals.h"
 #include "core/new_window.h"
 #include "core/project_binary_fields.h"
 #include "core/project_binary_reader.h"
 #include "core/project_binary_writer.h"
+#include "core/records_json.h"
 #include "project_binary_fixture.h"
 
 namespace {
@@ -28,28 +31,34 @@ struct Distinct {
     }
 };
 
-// Every stored value as text, in file order.
-struct Collect {
-    std::vector<std::string> values;
-    void Text(const std::string& text) { values.push_back(text); }
-    void Short(int32_t value) { values.push_back(std::to_string(value)); }
-    void SignedShort(int32_t value) { Short(value); }
-    void Flag(uint8_t flag) { Short(flag); }
-    void Byte(uint8_t byte) { Short(byte); }
-    template <size_t N>
-    void Block(const std::array<uint8_t, N>& bytes) {
-        values.emplace_back(bytes.begin(), bytes.end());
-    }
-};
-
-template <class Record, class Fields>
-std::vector<std::string> Values(const Record& record, Fields fields) {
-    Collect collect;
-    fields(collect, record);
-    return collect.values;
+// The path of an item's file: the reader replaces it with the extracted file.
+const char* PathKey(const std::string& typet) {
+    if (typet == "图文") return "FileN";
+    if (typet == "动画") return "name";
+    return "FileName";
 }
 
-#define FIELDS(name) [](auto& io, auto& r) { core::binary::name(io, r); }
+// The window as JSON, with the paths of its item files taken out into `paths`.
+QJsonObject WindowJson(const core::Neir& window, std::vector<std::string>& paths) {
+    QJsonObject json = core::ToJson(window);
+    const QString key = PathKey(window.typet);
+    QJsonValue content = json.value("content");
+    auto strip = [&](QJsonObject item) {
+        if (!item.contains(key)) return item;
+        paths.push_back(item.value(key).toString().toStdString());
+        item.remove(key);
+        return item;
+    };
+    if (content.isArray()) {
+        QJsonArray items;
+        for (const auto& item : content.toArray()) items.append(strip(item.toObject()));
+        content = items;
+    } else if (content.isObject()) {
+        content = strip(content.toObject());
+    }
+    json.insert("content", content);
+    return json;
+}
 
 // A document with every window kind, every stored field set, and item files.
 struct Project {
@@ -164,86 +173,45 @@ TEST_F(BinaryRoundTrip, RecordsAndEmbeddedFilesComeBack) {
     for (size_t s = 0; s < tree.ScreenCount(); ++s) {
         const core::DocumentNode& a = original.Screen(s);
         const core::DocumentNode& b = tree.Screen(s);
-        EXPECT_EQ(Values(*a.Screen(), FIELDS(ScreenFields)),
-                  Values(*b.Screen(), FIELDS(ScreenFields)));
+        QJsonObject screenBefore = core::ToJson(*a.Screen(), core::Secrets::Clear);
+        QJsonObject screenAfter = core::ToJson(*b.Screen(), core::Secrets::Clear);
+        // The reader sizes the frame; a new screen's frame has no size yet.
         EXPECT_EQ(b.Screen()->frame.Width(), b.Screen()->w);
+        EXPECT_EQ(b.Screen()->frame.Height(), b.Screen()->h);
+        screenBefore.remove("frame");
+        screenAfter.remove("frame");
+        EXPECT_EQ(screenBefore, screenAfter);
         ASSERT_EQ(a.ChildCount(), b.ChildCount());
         for (size_t p = 0; p < a.ChildCount(); ++p) {
-            EXPECT_EQ(Values(*a.Child(p).Program(), FIELDS(ProgramFields)),
-                      Values(*b.Child(p).Program(), FIELDS(ProgramFields)));
+            EXPECT_EQ(core::ToJson(*a.Child(p).Program()), core::ToJson(*b.Child(p).Program()));
             ASSERT_EQ(a.Child(p).ChildCount(), b.Child(p).ChildCount());
             for (size_t w = 0; w < a.Child(p).ChildCount(); ++w) {
-                const core::Neir& wa = *a.Child(p).Child(w).Window();
-                const core::Neir& wb = *b.Child(p).Child(w).Window();
-                SCOPED_TRACE(wa.typet);
-                EXPECT_EQ(Values(wa, FIELDS(WindowFields)), Values(wb, FIELDS(WindowFields)));
-                EXPECT_EQ(wa.content.index(), wb.content.index());
-                if (auto* items = wa.Items<core::Tuw>()) {
-                    ASSERT_EQ(items->Size(), wb.Items<core::Tuw>()->Size());
-                    for (size_t i = 0; i < items->Size(); ++i) {
-                        core::Tuw before = items->At(i), after = wb.Items<core::Tuw>()->At(i);
-                        extracted.push_back(ReadFile(after.FileN));
-                        before.FileN = after.FileN;
-                        EXPECT_EQ(Values(before, FIELDS(TuwFields)),
-                                  Values(after, FIELDS(TuwFields)));
+                const core::Neir& before = *a.Child(p).Child(w).Window();
+                const core::Neir& after = *b.Child(p).Child(w).Window();
+                SCOPED_TRACE(before.typet);
+                std::vector<std::string> pathsBefore, pathsAfter;
+                EXPECT_EQ(WindowJson(before, pathsBefore), WindowJson(after, pathsAfter));
+                const auto kind = after.Kind();
+                for (const auto& path : pathsAfter) {
+                    if (kind == core::WindowKind::SingleLineText ||
+                        kind == core::WindowKind::StaticText) {
+                        // Their text comes back in the record, with no file.
+                        EXPECT_EQ(path, "");
+                    } else if (kind == core::WindowKind::Text) {
+                        EXPECT_EQ(binary_test::ReadFile(path),
+                                  after.Items<core::Wenb>()->At(0).stream);
+                        extracted.push_back(after.Items<core::Wenb>()->At(0).stream);
+                    } else {
+                        extracted.push_back(ReadFile(path));
                     }
-                }
-                if (auto* items = wa.Items<core::Wenb>()) {
-                    const core::Wenb& after = wb.Items<core::Wenb>()->At(0);
-                    core::Wenb before = items->At(0);
-                    extracted.push_back(after.stream);
-                    EXPECT_EQ(ReadFile(after.FileName), after.stream);
-                    before.FileName = after.FileName;
-                    EXPECT_EQ(Values(before, FIELDS(PagedItemFields)),
-                              Values(after, FIELDS(PagedItemFields)));
-                }
-                if (auto* items = wa.Items<core::Biaog>()) {
-                    const core::Biaog& after = wb.Items<core::Biaog>()->At(0);
-                    core::Biaog before = items->At(0);
-                    extracted.push_back(ReadFile(after.FileName));
-                    before.FileName = after.FileName;
-                    EXPECT_EQ(Values(before, FIELDS(PagedItemFields)),
-                              Values(after, FIELDS(PagedItemFields)));
-                }
-                if (auto* items = wa.Items<core::Dongh>()) {
-                    const core::Dongh& after = wb.Items<core::Dongh>()->At(0);
-                    core::Dongh before = items->At(0);
-                    extracted.push_back(ReadFile(after.name));
-                    before.name = after.name;
-                    EXPECT_EQ(Values(before, FIELDS(DonghFields)),
-                              Values(after, FIELDS(DonghFields)));
-                }
-                if (auto* text = wa.Content<core::DHWenb>()) {
-                    core::DHWenb before = *text;
-                    const core::DHWenb& after = *wb.Content<core::DHWenb>();
-                    EXPECT_EQ(after.stream, before.stream);
-                    EXPECT_EQ(after.FileName, "");
-                    EXPECT_EQ(after.wbFile, 0);
-                    before.FileName.clear();
-                    EXPECT_EQ(Values(before, FIELDS(DHWenbFields)),
-                              Values(after, FIELDS(DHWenbFields)));
-                }
-                if (auto* text = wa.Content<core::JZWenb>()) {
-                    core::JZWenb before = *text;
-                    const core::JZWenb& after = *wb.Content<core::JZWenb>();
-                    EXPECT_EQ(after.stream, before.stream);
-                    before.FileName.clear();
-                    EXPECT_EQ(Values(before, FIELDS(JZWenbFields)),
-                              Values(after, FIELDS(JZWenbFields)));
-                }
-                if (auto* clock = wa.Content<core::Shiz>()) {
-                    EXPECT_EQ(Values(*clock, FIELDS(ShizFields)),
-                              Values(*wb.Content<core::Shiz>(), FIELDS(ShizFields)));
-                }
-                if (auto* countdown = wa.Content<core::Jis>()) {
-                    EXPECT_EQ(Values(*countdown, FIELDS(JisFields)),
-                              Values(*wb.Content<core::Jis>(), FIELDS(JisFields)));
                 }
             }
         }
     }
     // Byte for byte, in item order.
-    EXPECT_EQ(extracted, project.files);
+    ASSERT_EQ(extracted.size(), project.files.size());
+    for (size_t i = 0; i < extracted.size(); ++i)
+        EXPECT_TRUE(extracted[i] == project.files[i]) << "file " << i;
     // Named after the stored names, numbered so that none is overwritten.
     const std::vector<std::string> expectedNames = {"biaog/1t.biaog", "dongh/1g.gif", "tuw/1a.bmp",
                                                     "tuw/1b.bmp", "tuw/2a.bmp"};

@@ -1,7 +1,6 @@
 // Feeds bytes to the binary project reader as an open would, with the working
 // folders in a temporary folder that is emptied after each input.
 #include <QTemporaryDir>
-
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>

@@ -1,0 +1,133 @@
+// The bytes the binary project writer produces.
+#include "core/project_binary_writer.h"
+
+#include <gtest/gtest.h>
+
+#include "core/new_window.h"
+#include "core/project_binary_reader.h"
+#include "platform/gbk.h"
+#include "project_binary_fixture.h"
+
+namespace {
+
+using binary_test::Bytes;
+
+std::string Le32(uint32_t n) {
+    return {static_cast<char>(n), static_cast<char>(n >> 8), static_cast<char>(n >> 16),
+            static_cast<char>(n >> 24)};
+}
+std::string Text(const std::string& gbk) {
+    return Le32(static_cast<uint32_t>(gbk.size())) + gbk;
+}
+std::string Short(uint16_t v) {
+    return Le32(2) + std::string{char(v & 0xFF), char(v >> 8)};
+}
+std::string Flag(uint8_t v) {
+    return Le32(1) + std::string(1, char(v));
+}
+
+class BinaryWriter : public ::testing::Test {
+  protected:
+    binary_test::TempAppDir app;
+    core::binary::WriteNotes notes;
+};
+
+TEST_F(BinaryWriter, ScreenSectionOfANewScreen) {
+    Bytes bytes;
+    core::WriteBinaryScreen(bytes.Out(), core::NewScreen(), notes);
+    const std::string written = bytes.Take();
+    // Marker, name "显示屏", model "QM-A", x 100, y 100, w 400, h 128, mode "脱机+单色".
+    const std::string screenGbk = "\xCF\xD4\xCA\xBE\xC6\xC1";
+    const std::string expectedStart = Text(screenGbk) + Text(screenGbk) + Text("QM-A") +
+                                      Short(100) + Short(100) + Short(400) + Short(128) +
+                                      Text("\xCD\xD1\xBB\xFA+\xB5\xA5\xC9\xAB");
+    EXPECT_EQ(written.substr(0, expectedStart.size()), expectedStart);
+    // The baud rate 9600 follows COM1 as the six bytes 02 00 00 00 80 25.
+    EXPECT_NE(written.find(Text("COM1") + std::string("\x02\x00\x00\x00\x80\x25", 6)),
+              std::string::npos);
+    // Ends with the 29 schedule values, all zero on a new screen.
+    std::string schedule;
+    for (int i = 0; i < 29; ++i) schedule += Short(0);
+    EXPECT_EQ(written.substr(written.size() - schedule.size()), schedule);
+    EXPECT_TRUE(notes.empty());
+}
+
+TEST_F(BinaryWriter, CountdownFlagsBoldUnderlineItalic) {
+    auto window = core::NewWindow(core::WindowCommand::Countdown, core::NewScreen());
+    core::Jis& countdown = *window->Content<core::Jis>();
+    countdown.b = 1;
+    countdown.i = 0;
+    countdown.u = 1;
+    countdown.yans = "X";
+    Bytes bytes;
+    core::WriteBinaryWindow(bytes.Out(), *window, notes);
+    // After the colour: bold 1, underline 1, italic 0.
+    EXPECT_NE(bytes.Take().find(Text("X") + Flag(1) + Flag(1) + Flag(0)), std::string::npos);
+}
+
+TEST_F(BinaryWriter, WindowsWithoutItemsAreTheWindowSectionAlone) {
+    const core::Scrn screen = core::NewScreen();
+    for (const char* typet : {"图文", "温湿度"}) {
+        core::Neir window;
+        window.typet = typet;
+        window.content = core::EmptyContentFor(window.Kind());
+        Bytes bytes;
+        core::WriteBinaryWindow(bytes.Out(), window, notes);
+        // Marker "内容", empty name, the kind, empty outline and colour, 4 shorts.
+        EXPECT_EQ(bytes.Take().size(), 8 + 4 + (4 + platform::ToGbk(typet).size()) + 4 + 4 + 4 * 6)
+            << typet;
+    }
+}
+
+TEST_F(BinaryWriter, ValuesOutsideTheirShortAreNoted) {
+    core::Scrn screen = core::NewScreen();
+    screen.BTL = 115200;
+    screen.x = -20;
+    Bytes bytes;
+    core::WriteBinaryScreen(bytes.Out(), screen, notes);
+    bytes.Out().Marker(core::binary::kEndMarker);
+    ASSERT_EQ(notes.size(), 2u);
+    EXPECT_NE(notes[0].find("-20"), std::string::npos);
+    EXPECT_NE(notes[0].find("65516"), std::string::npos);
+    EXPECT_NE(notes[1].find("115200"), std::string::npos);
+    EXPECT_NE(notes[1].find("49664"), std::string::npos);
+
+    // What a reader gets back: the low 16 bits, unsigned.
+    core::DocumentTree tree;
+    ASSERT_TRUE(core::ReadBinaryProject(bytes.Take(), tree).ok);
+    EXPECT_EQ(tree.Screen(0).Screen()->BTL, 49664);
+    EXPECT_EQ(tree.Screen(0).Screen()->x, 65516);
+    tree.Clear();
+}
+
+TEST_F(BinaryWriter, MissingItemFileGivesAnEmptyBlockAndANote) {
+    auto window = core::NewWindow(core::WindowCommand::PictureText, core::NewScreen());
+    window->Items<core::Tuw>()->Append(core::NewTuw((app.Path() / "gone.bmp").string()));
+    Bytes bytes;
+    core::WriteBinaryWindow(bytes.Out(), *window, notes);
+    EXPECT_EQ(bytes.Take().substr(bytes.Take().size() - 4), Le32(0));
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_NE(notes[0].find("gone.bmp"), std::string::npos);
+}
+
+TEST_F(BinaryWriter, FailedSaveKeepsThePreviousFile) {
+    core::DocumentTree tree;
+    tree.AddScreen(core::NewScreen());
+    const core::BinarySaveResult missing =
+        core::SaveBinaryProject(app.Path() / "no" / "such" / "x.qm", tree);
+    EXPECT_FALSE(missing.ok);
+    EXPECT_FALSE(missing.message.empty());
+
+    const auto file = app.Path() / "keep.qm";
+    binary_test::WriteFile(file, "previous");
+    // A folder that cannot be written: the save fails and says so.
+    std::filesystem::permissions(
+        app.Path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    const core::BinarySaveResult result = core::SaveBinaryProject(file, tree);
+    std::filesystem::permissions(app.Path(), std::filesystem::perms::owner_all);
+    if (result.ok) GTEST_SKIP() << "running with rights that ignore folder permissions";
+    EXPECT_FALSE(result.message.empty());
+    EXPECT_EQ(binary_test::ReadFile(file), "previous");
+}
+
+}  // namespace
