@@ -19,4 +19,7 @@ struct Command {
 // records_commands.cpp
 int NewRecordsCommand(const Args& args);
 
+// project_binary_commands.cpp
+int ProjectWriteBinaryCommand(const Args& args);
+
 }  // namespace probe

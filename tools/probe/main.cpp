@@ -19,6 +19,7 @@ const probe::Command kCommands[] = {
          return 0;
      }},
     {"new-records", "new-records", probe::NewRecordsCommand},
+    {"project write-binary", "project write-binary IN OUT", probe::ProjectWriteBinaryCommand},
 };
 
 probe::Args WordsOf(const char* words) {
