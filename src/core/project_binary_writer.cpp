@@ -24,7 +24,17 @@ class CheckedWriter {
     CheckedWriter(ValueWriter& out, WriteNotes& notes, std::string owner)
         : out_(out), notes_(notes), owner_(std::move(owner)) {}
 
-    void Text(const std::string& text) { out_.Text(text); }
+    // The reader takes texts of at most 511 bytes: a longer one is cut (at a
+    // whole character) rather than make a file that cannot be opened.
+    void Text(const std::string& text) {
+        std::string gbk = platform::ToGbk(text);
+        if (gbk.size() > binary::kMaxText) {
+            gbk = platform::ToGbkLimited(text, binary::kMaxText);
+            notes_.push_back(owner_ + ": a text of more than " + std::to_string(binary::kMaxText) +
+                             " bytes is cut to " + std::to_string(gbk.size()));
+        }
+        out_.Raw(gbk);
+    }
     void Flag(uint8_t value) { out_.Flag(value); }
     void Byte(uint8_t value) { out_.Byte(value); }
     template <size_t N>
@@ -39,6 +49,7 @@ class CheckedWriter {
         Check(value, static_cast<int16_t>(value));
         out_.Short(value);
     }
+    ValueWriter& Out() { return out_; }
 
   private:
     void Check(int32_t value, int32_t readBack) {
@@ -81,68 +92,68 @@ void SaveItemText(std::string& fileName, const std::string& bytes, WriteNotes& n
     if (!saved) notes.push_back("\"" + fileName + "\" could not be written");
 }
 
-void WriteItems(ValueWriter& out, std::string_view marker, Playlist<Tuw>& items,
+void WriteItems(CheckedWriter& out, std::string_view marker, Playlist<Tuw>& items,
                 WriteNotes& notes) {
     for (const auto& item : items.Items()) {
-        out.Marker(marker);
+        out.Out().Marker(marker);
         binary::TuwFields(out, std::as_const(*item));
-        EmbedFile(out, item->FileN, notes);
+        EmbedFile(out.Out(), item->FileN, notes);
     }
 }
 
-void WriteItems(ValueWriter& out, std::string_view marker, Playlist<Wenb>& items,
+void WriteItems(CheckedWriter& out, std::string_view marker, Playlist<Wenb>& items,
                 WriteNotes& notes) {
     for (const auto& item : items.Items()) {
         SaveItemText(item->FileName, item->stream, notes);
-        out.Marker(marker);
+        out.Out().Marker(marker);
         binary::PagedItemFields(out, std::as_const(*item));
-        out.EmbeddedBytes(item->stream);
+        out.Out().EmbeddedBytes(item->stream);
     }
 }
 
-void WriteItems(ValueWriter& out, std::string_view marker, Playlist<Biaog>& items,
+void WriteItems(CheckedWriter& out, std::string_view marker, Playlist<Biaog>& items,
                 WriteNotes& notes) {
     for (const auto& item : items.Items()) {
         // The table editor saves the document itself; a table never saved
         // still gets its name, and an empty block.
         if (item->FileName.empty()) item->FileName = NewTableFileName();
-        out.Marker(marker);
+        out.Out().Marker(marker);
         binary::PagedItemFields(out, std::as_const(*item));
-        EmbedFile(out, item->FileName, notes);
+        EmbedFile(out.Out(), item->FileName, notes);
     }
 }
 
-void WriteItems(ValueWriter& out, std::string_view marker, Playlist<Dongh>& items,
+void WriteItems(CheckedWriter& out, std::string_view marker, Playlist<Dongh>& items,
                 WriteNotes& notes) {
     for (const auto& item : items.Items()) {
-        out.Marker(marker);
+        out.Out().Marker(marker);
         binary::DonghFields(out, std::as_const(*item));
-        EmbedFile(out, item->name, notes);
+        EmbedFile(out.Out(), item->name, notes);
     }
 }
 
-void WriteContent(ValueWriter& out, std::string_view marker, DHWenb& text, WriteNotes& notes) {
+void WriteContent(CheckedWriter& out, std::string_view marker, DHWenb& text, WriteNotes& notes) {
     SaveItemText(text.FileName, text.stream, notes);
-    out.Marker(marker);
+    out.Out().Marker(marker);
     binary::DHWenbFields(out, std::as_const(text));
     // The file carries texts in GBK, like every text of the project.
-    out.EmbeddedBytes(platform::ToGbk(text.stream));
+    out.Out().EmbeddedBytes(platform::ToGbk(text.stream));
 }
 
-void WriteContent(ValueWriter& out, std::string_view marker, JZWenb& text, WriteNotes& notes) {
+void WriteContent(CheckedWriter& out, std::string_view marker, JZWenb& text, WriteNotes& notes) {
     SaveItemText(text.FileName, text.stream, notes);
-    out.Marker(marker);
+    out.Out().Marker(marker);
     binary::JZWenbFields(out, std::as_const(text));
-    out.EmbeddedBytes(platform::ToGbk(text.stream));
+    out.Out().EmbeddedBytes(platform::ToGbk(text.stream));
 }
 
-void WriteContent(ValueWriter& out, std::string_view marker, Shiz& clock, WriteNotes&) {
-    out.Marker(marker);
+void WriteContent(CheckedWriter& out, std::string_view marker, Shiz& clock, WriteNotes&) {
+    out.Out().Marker(marker);
     binary::ShizFields(out, std::as_const(clock));
 }
 
-void WriteContent(ValueWriter& out, std::string_view marker, Jis& countdown, WriteNotes&) {
-    out.Marker(marker);
+void WriteContent(CheckedWriter& out, std::string_view marker, Jis& countdown, WriteNotes&) {
+    out.Out().Marker(marker);
     binary::JisFields(out, std::as_const(countdown));
 }
 
@@ -172,9 +183,9 @@ void WriteBinaryWindow(ValueWriter& out, Neir& window, WriteNotes& notes) {
             if constexpr (std::is_same_v<Content, std::monostate>) {
                 // No content: the window section alone.
             } else if constexpr (requires { content.Items(); }) {
-                WriteItems(out, marker, content, notes);
+                WriteItems(checked, marker, content, notes);
             } else if (content != nullptr) {
-                WriteContent(out, marker, *content, notes);
+                WriteContent(checked, marker, *content, notes);
             }
         },
         window.content);

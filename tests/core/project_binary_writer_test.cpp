@@ -100,6 +100,21 @@ TEST_F(BinaryWriter, ValuesOutsideTheirShortAreNoted) {
     tree.Clear();
 }
 
+TEST_F(BinaryWriter, TextsTooLongForTheReaderAreCutAtACharacter) {
+    core::Scrn screen = core::NewScreen();
+    std::string name;
+    for (int i = 0; i < 300; ++i) name += "屏";  // 600 GBK bytes
+    screen.Name = name;
+    Bytes bytes;
+    core::WriteBinaryScreen(bytes.Out(), screen, notes);
+    bytes.Out().Marker(core::binary::kEndMarker);
+    ASSERT_EQ(notes.size(), 1u);
+    core::DocumentTree tree;
+    ASSERT_TRUE(core::ReadBinaryProject(bytes.Take(), tree).ok);
+    EXPECT_EQ(tree.Screen(0).Screen()->Name, name.substr(0, 255 * 3));
+    tree.Clear();
+}
+
 TEST_F(BinaryWriter, MissingItemFileGivesAnEmptyBlockAndANote) {
     auto window = core::NewWindow(core::WindowCommand::PictureText, core::NewScreen());
     window->Items<core::Tuw>()->Append(core::NewTuw((app.Path() / "gone.bmp").string()));
