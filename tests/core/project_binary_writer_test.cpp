@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/globals.h"
 #include "core/new_window.h"
 #include "core/project_binary_reader.h"
 #include "platform/gbk.h"
@@ -93,11 +94,10 @@ TEST_F(BinaryWriter, ValuesOutsideTheirShortAreNoted) {
     EXPECT_NE(notes[1].find("49664"), std::string::npos);
 
     // What a reader gets back: the low 16 bits, unsigned.
-    core::DocumentTree tree;
+    core::DocumentTree& tree = core::ProjectTree();
     ASSERT_TRUE(core::ReadBinaryProject(bytes.Take(), tree).ok);
     EXPECT_EQ(tree.Screen(0).Screen()->BTL, 49664);
     EXPECT_EQ(tree.Screen(0).Screen()->x, 65516);
-    tree.Clear();
 }
 
 TEST_F(BinaryWriter, TextsTooLongForTheReaderAreCutAtACharacter) {
@@ -109,10 +109,9 @@ TEST_F(BinaryWriter, TextsTooLongForTheReaderAreCutAtACharacter) {
     core::WriteBinaryScreen(bytes.Out(), screen, notes);
     bytes.Out().Marker(core::binary::kEndMarker);
     ASSERT_EQ(notes.size(), 1u);
-    core::DocumentTree tree;
+    core::DocumentTree& tree = core::ProjectTree();
     ASSERT_TRUE(core::ReadBinaryProject(bytes.Take(), tree).ok);
     EXPECT_EQ(tree.Screen(0).Screen()->Name, name.substr(0, 255 * 3));
-    tree.Clear();
 }
 
 TEST_F(BinaryWriter, MissingItemFileGivesAnEmptyBlockAndANote) {
