@@ -173,7 +173,11 @@ TEST_F(BinaryReader, SectionsOutOfPlaceAreStructureErrors) {
         std::string bytes;
     };
     auto endless = Craft{}.Screen().Program().Window("计时").Countdown().Take();
+    Craft many;
+    many.Screen(1800, 512).Program();
+    for (int i = 0; i < 150; ++i) many.Window("温湿度", 1800, 512);
     const Case cases[] = {
+        {"more window pixels than any project needs", many.End().Take()},
         {"no end marker", endless},
         {"3-byte marker other than zmw", Craft{}.Screen().Text("zmx").Take()},
         {"marker of another length", Craft{}.Screen().Program().Text("zm").Take()},
