@@ -3,7 +3,6 @@
 
 #include "core/globals.h"
 #include "platform/dialogs.h"
-#include "platform/fonts.h"
 #include "ui/forms.h"
 #include "ui/qt_dialogs.h"
 #include "ui/startup.h"
@@ -13,7 +12,6 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8("RUZidaz"));
     platform::InstallDialogs(std::make_shared<ui::QtDialogs>());
-    platform::InstallFontSubstitutions();
     try {
         ui::Forms forms;
         forms.Main().show();

@@ -1,9 +1,10 @@
 #pragma once
-// Process-wide state of the program's core: what start-up creates before the
-// first window (the project and offline file names, the events and the lock
-// the sender, the frame encoder and the player share), the counters and flags
-// of a transfer, the worker thread slots, the mosaic order tables and the
-// hooks through which higher layers load and save projects.
+// Process-wide state of the core. The document pointers are used from the GUI
+// thread only; the start-up objects further down (the project and offline file
+// names, the events and the lock the sender, the frame encoder and the player
+// share), the counters and flags of a transfer, the worker thread slots, the
+// mosaic order tables and the hooks through which higher layers load and save
+// projects are created before the first window.
 
 #include <QThread>
 #include <array>
@@ -13,13 +14,41 @@
 #include <memory>
 #include <string>
 
+#include "core/clock_layout.h"
+#include "core/document_tree.h"
+#include "core/screen_records.h"
 #include "platform/sync.h"
 
 namespace core {
 
-// Path of the current XML project file; empty until the start-up load or a
-// save dialog names one.
+// The document of the main window's project tree.
+DocumentTree& ProjectTree();
+
+// The screen being edited, compiled or sent, and its node; null when none.
+// They always name a living node: deleting it moves them.
+extern Scrn* CurrentScreen;
+extern DocumentNode* CurrentScreenNode;
+
+// The program being played or compiled (null after the last program), and the
+// window whose tick runs or whose item is being prepared.
+extern DocumentNode* PlayProgramNode;
+extern DocumentNode* PlayWindowNode;
+
+// The one shared clock layout the date/time renderers fill; allocated at
+// start-up and kept for the whole run.
+extern std::unique_ptr<ClockLayout> CurrentClockLayout;
+
+// Path of the current XML project file; empty until one is loaded or saved.
 extern std::string ProjectFileName;
+
+// Points CurrentScreen and CurrentScreenNode at the screen of `node` (itself,
+// its parent or its grandparent), or clears both for null.
+void SetCurrentScreenFromNode(DocumentNode* node);
+
+// Makes the screen of the selected node current, selecting the first node of
+// `tree` when none is selected; false (both cleared) when the tree is empty.
+bool TakeCurrentScreenFromSelection(DocumentTree& tree);
+
 // Path of the offline data file being built.
 extern std::string OfflineFileName;
 
@@ -62,9 +91,9 @@ extern std::function<void(const std::string& path)> LoadProjectFileHook;
 // is empty; cancelling saves nothing); installed the same way.
 extern std::function<void()> SaveProjectHook;
 
-// Puts the state above into its start state: names empty, events not
-// signalled, counters and flags 0. Runs before the first window is created
-// (and in tests, between cases). The thread slots must be empty.
+// Puts the start-up state (ProjectFileName and the state above) into its
+// start state: names empty, events not signalled, counters and flags 0. Runs before the first
+// window is created (and in tests, between cases). The thread slots must be empty.
 void InitGlobals();
 
 // Asks a slot's thread to stop, waits for it to end and clears the slot.

@@ -1,5 +1,6 @@
 #include "ui/forms.h"
 
+#include "platform/fonts.h"
 #include "ui/globals.h"
 #include "ui/startup.h"
 
@@ -35,6 +36,8 @@ void Drop(std::unique_ptr<Form>& owner, Form*& global) {
 }  // namespace
 
 Forms::Forms(const StartUpOptions& options) {
+    // Windows font names in lists and files map to installed faces.
+    platform::InstallFontSubstitutions();
     Make(form1_, Form1, [&](TForm1& form) {
         BindPacketCapture(options.pcapLibraryNames);
         form.FormCreate();

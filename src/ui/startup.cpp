@@ -40,7 +40,9 @@ void ListAdaptersAtStartUp() {
         platform::ShowMessage(platform::kAdapterListFailed);
 }
 
-void AllocateClockLayout() {}
+void AllocateClockLayout() {
+    if (!core::CurrentClockLayout) core::CurrentClockLayout = std::make_unique<core::ClockLayout>();
+}
 
 namespace {
 
@@ -94,9 +96,9 @@ StartupProject LoadStartupProject(const std::filesystem::path& configFile,
 
 StartupProject LoadLastProject() {
     StartupProjectActions actions;
-    actions.newScreen = [] {};
+    actions.newScreen = [] { Form1->newXSP(); };
     actions.loadProject = core::LoadProjectFileHook;
-    actions.documentEmpty = [] { return true; };
+    actions.documentEmpty = [] { return core::ProjectTree().Empty(); };
     return LoadStartupProject(platform::AppDir() / "led_config.ini", actions);
 }
 

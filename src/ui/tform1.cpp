@@ -68,6 +68,11 @@ void TForm1::FormCreate() {
     AllocateClockLayout();
 }
 
+void TForm1::newXSP() {
+    core::DocumentNode& node = core::ProjectTree().AddScreen(core::NewScreen());
+    core::SetCurrentScreenFromNode(&node);
+}
+
 void TForm1::FormClose() {
     if (closed_) return;
     closed_ = true;

@@ -20,6 +20,10 @@ class TForm1 : public QMainWindow {
     // and lets the packet-capture library go. Runs once.
     void FormClose();
 
+    // A new screen with the default settings as the last screen of the tree;
+    // it becomes the current screen without being selected.
+    void newXSP();
+
     // Property panels of windows, programs and screens.
     QWidget Panel2{this};
     QWidget Panel3{this};
