@@ -191,6 +191,10 @@ void WriteBinaryWindow(ValueWriter& out, Neir& window, WriteNotes& notes) {
         window.content);
 }
 
+std::string BinaryProjectPath(const std::string& chosenName) {
+    return chosenName.ends_with(".qm") ? chosenName : chosenName + ".qm";
+}
+
 BinarySaveResult SaveBinaryProject(const std::filesystem::path& file, DocumentTree& document) {
     BinarySaveResult result;
     QSaveFile out(QString::fromStdString(file.string()));

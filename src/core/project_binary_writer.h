@@ -37,6 +37,11 @@ struct BinarySaveResult {
     binary::WriteNotes notes;  // what the file holds differently from the document
 };
 
+// The file the save-as command writes for a chosen name: ".qm" appended unless
+// the name already ends in exactly ".qm" (letter case counts, so "a.QM"
+// becomes "a.QM.qm").
+std::string BinaryProjectPath(const std::string& chosenName);
+
 // Writes the whole document to `file` atomically: a failed save leaves any
 // previous file of that name as it was.
 BinarySaveResult SaveBinaryProject(const std::filesystem::path& file, DocumentTree& document);

@@ -124,6 +124,13 @@ TEST_F(BinaryWriter, MissingItemFileGivesAnEmptyBlockAndANote) {
     EXPECT_NE(notes[0].find("gone.bmp"), std::string::npos);
 }
 
+TEST(BinaryProjectPath, QmAppendedUnlessTheNameEndsInIt) {
+    EXPECT_EQ(core::BinaryProjectPath("/p/show"), "/p/show.qm");
+    EXPECT_EQ(core::BinaryProjectPath("/p/show.qm"), "/p/show.qm");
+    EXPECT_EQ(core::BinaryProjectPath("/p/show.QM"), "/p/show.QM.qm");
+    EXPECT_EQ(core::BinaryProjectPath("/p/show.xml"), "/p/show.xml.qm");
+}
+
 TEST_F(BinaryWriter, FailedSaveKeepsThePreviousFile) {
     core::DocumentTree tree;
     tree.AddScreen(core::NewScreen());
