@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/globals.h"
 #include "encode/globals.h"
 #include "encode/plane_encoder.h"
 #include "encode/screen_format.h"
@@ -17,6 +18,12 @@ void EncodeBitPlanes(const platform::Bitmap& bitmap, const ScreenSettingsText& s
     if (layout->PlaneSize(bitmap.Width()) > capacity) return;
     const size_t redRoom = std::min(RedPlane.size(), static_cast<size_t>(capacity));
     EncodePlanes(bitmap, *layout, RedPlane.first(redRoom), GreenPlane);
+}
+
+void EncodeBitPlanes(const platform::Bitmap& bitmap) {
+    const core::Scrn* screen = core::CurrentScreen;
+    if (screen == nullptr) return;
+    EncodeBitPlanes(bitmap, {screen->Type, screen->MS, screen->SM, screen->ZL});
 }
 
 }  // namespace encode

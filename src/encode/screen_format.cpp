@@ -48,4 +48,8 @@ ScreenFormatCheck ScreenFormat(const ScreenShape& s, PlaneUse use) {
     return check;
 }
 
+ScreenFormatCheck ScreenFormat(const core::Scrn& s, PlaneUse use) {
+    return ScreenFormat(ScreenShape{s.Type, s.MS, s.SM, s.ZL, s.w, s.h}, use);
+}
+
 }  // namespace encode

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/screen_records.h"
 #include "encode/plane_layout.h"
 
 namespace encode {
@@ -36,5 +37,8 @@ struct ScreenFormatCheck {
 };
 
 ScreenFormatCheck ScreenFormat(const ScreenShape& screen, PlaneUse use = PlaneUse::Pages);
+
+// The same for a screen record.
+ScreenFormatCheck ScreenFormat(const core::Scrn& screen, PlaneUse use = PlaneUse::Pages);
 
 }  // namespace encode
