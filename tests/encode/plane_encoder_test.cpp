@@ -10,6 +10,11 @@
 #include "test_pictures.h"
 
 namespace encode {
+
+// plane_encoder_portable.cpp: the fast encoder without processor-specific clones.
+bool EncodePlanesPortable(const platform::Bitmap& picture, const PlaneLayout& layout,
+                          std::span<uint8_t> red, std::span<uint8_t> green);
+
 namespace {
 
 using Encoder = std::function<bool(const platform::Bitmap&, const PlaneLayout&, std::span<uint8_t>,
@@ -17,7 +22,9 @@ using Encoder = std::function<bool(const platform::Bitmap&, const PlaneLayout&, 
 
 const std::vector<std::pair<const char*, Encoder>>& BothEncoders() {
     static const std::vector<std::pair<const char*, Encoder>> encoders = {
-        {"fast", EncodePlanes}, {"reference", EncodePlanesReference}};
+        {"fast", EncodePlanes},
+        {"portable", EncodePlanesPortable},
+        {"reference", EncodePlanesReference}};
     return encoders;
 }
 
@@ -230,7 +237,12 @@ TEST(PlaneEncoderTest, FastEqualsReferenceEverywhere) {
                                         greenA[i] = static_cast<uint8_t>(i * 53 + 5);
                                     }
                                     std::vector<uint8_t> redB = redA, greenB = greenA;
+                                    std::vector<uint8_t> redC = redA, greenC = greenA;
                                     ASSERT_TRUE(EncodePlanes(picture, *layout, redA, greenA));
+                                    ASSERT_TRUE(
+                                        EncodePlanesPortable(picture, *layout, redC, greenC));
+                                    ASSERT_EQ(redA, redC);
+                                    ASSERT_EQ(greenA, greenC);
                                     ASSERT_TRUE(
                                         EncodePlanesReference(picture, *layout, redB, greenB));
                                     ASSERT_EQ(redA, redB) << model << mode << scan << fold << " "
