@@ -275,7 +275,6 @@ bool EncodePlanes(const platform::Bitmap& picture, const PlaneLayout& layout,
                   std::span<uint8_t> red, std::span<uint8_t> green) {
     if (!PlanesFit(layout, picture.Width(), red, green)) return false;
     if (picture.IsEmpty()) return true;
-    if (layout.folds > 0 && layout.columnGroup != 8 && layout.columnGroup != 16) return false;
     uint8_t* r = red.data();
     uint8_t* g = layout.writeGreen ? green.data() : nullptr;
     if (layout.writeGreen && layout.writeBlue)

@@ -32,7 +32,8 @@ bool EncodePlanes(const platform::Bitmap& picture, const PlaneLayout& layout,
 bool EncodePlanesReference(const platform::Bitmap& picture, const PlaneLayout& layout,
                            std::span<uint8_t> red, std::span<uint8_t> green);
 
-// True when the buffers can take the planes of this layout for that width.
+// True when the layout is one the encoders know (as ChoosePlaneLayout gives
+// them) and the buffers can take its planes for that width.
 bool PlanesFit(const PlaneLayout& layout, int width, std::span<const uint8_t> red,
                std::span<const uint8_t> green);
 

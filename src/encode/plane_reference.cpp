@@ -42,7 +42,12 @@ long ByteIndex(const PlaneLayout& l, int width, int x, int y) {
 
 bool PlanesFit(const PlaneLayout& layout, int width, std::span<const uint8_t> red,
                std::span<const uint8_t> green) {
-    if (layout.bandHeight <= 0 || width < 0) return false;
+    // Only layouts of the shape ChoosePlaneLayout gives are encoded.
+    const bool folded = layout.folds > 0;
+    const bool whole = layout.scanRows > 0 &&
+                       layout.scanRows * (layout.folds + 1) == layout.bandHeight &&
+                       (!folded || layout.columnGroup == 8 || layout.columnGroup == 16);
+    if (!whole || layout.bandHeight > 16 || width < 0) return false;
     const auto size = static_cast<size_t>(layout.PlaneSize(width));
     return red.size() >= size && (!layout.writeGreen || green.size() >= size);
 }

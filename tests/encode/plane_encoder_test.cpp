@@ -154,6 +154,11 @@ TEST(PlaneEncoderTest, NeverWritesPastThePlanes) {
         EXPECT_FALSE(encode(picture, *layout, fullGreen, shortRed)) << name;
         EXPECT_EQ(shortRed, std::vector<uint8_t>(size - 1, 0xEE)) << name;
         EXPECT_EQ(fullGreen, std::vector<uint8_t>(size, 0xEE)) << name;
+        // A layout of no known shape is refused too.
+        PlaneLayout odd = *layout;
+        odd.columnGroup = 12;
+        EXPECT_FALSE(encode(picture, odd, red, green)) << name;
+        EXPECT_FALSE(encode(picture, PlaneLayout{}, red, green)) << name;
     }
 }
 
