@@ -1,6 +1,7 @@
 // The fast plane encoder on full-size screens, beside memcpy of the picture
 // rows the encoder reads (the rows the planes carry), and the reference
-// encoder for scale. Arguments: case index, content (0 sparse, 1 noise).
+// encoder for scale; the portable build of the fast encoder as well. Arguments: case index, content
+// (0 sparse, 1 noise).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -9,6 +10,12 @@
 
 #include "encode/plane_encoder.h"
 #include "test_pictures.h"
+
+namespace encode {
+// The fast encoder without processor-specific clones (plain x86-64 or other).
+bool EncodePlanesPortable(const platform::Bitmap& picture, const PlaneLayout& layout,
+                          std::span<uint8_t> red, std::span<uint8_t> green);
+}  // namespace encode
 
 namespace {
 
@@ -68,6 +75,16 @@ void BM_EncodePlanes(benchmark::State& state) {
     Label(state, s);
 }
 
+void BM_EncodePlanesPortable(benchmark::State& state) {
+    Setup s = MakeSetup(state);
+    for (auto _ : state) {
+        encode::EncodePlanesPortable(s.picture, s.layout, s.red, s.green);
+        benchmark::DoNotOptimize(s.red.data());
+        benchmark::DoNotOptimize(s.green.data());
+    }
+    Label(state, s);
+}
+
 void BM_MemcpyRows(benchmark::State& state) {
     Setup s = MakeSetup(state);
     std::vector<uint8_t> copy(static_cast<size_t>(s.rows) * s.picture.Width() * 3);
@@ -98,5 +115,6 @@ void AllCases(benchmark::internal::Benchmark* b) {
 }  // namespace
 
 BENCHMARK(BM_EncodePlanes)->Apply(AllCases);
+BENCHMARK(BM_EncodePlanesPortable)->Apply(AllCases);
 BENCHMARK(BM_MemcpyRows)->Apply(AllCases);
 BENCHMARK(BM_EncodePlanesReference)->Apply(AllCases);
