@@ -65,20 +65,14 @@ void Label(benchmark::State& state, const Setup& s) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * s.rows * c.width * 3);
 }
 
-void BM_EncodePlanes(benchmark::State& state) {
-    Setup s = MakeSetup(state);
-    for (auto _ : state) {
-        encode::EncodePlanes(s.picture, s.layout, s.red, s.green);
-        benchmark::DoNotOptimize(s.red.data());
-        benchmark::DoNotOptimize(s.green.data());
-    }
-    Label(state, s);
-}
+using Encoder = bool (*)(const platform::Bitmap&, const encode::PlaneLayout&, std::span<uint8_t>,
+                         std::span<uint8_t>);
 
-void BM_EncodePlanesPortable(benchmark::State& state) {
+template <Encoder kEncode>
+void BM_Encode(benchmark::State& state) {
     Setup s = MakeSetup(state);
     for (auto _ : state) {
-        encode::EncodePlanesPortable(s.picture, s.layout, s.red, s.green);
+        kEncode(s.picture, s.layout, s.red, s.green);
         benchmark::DoNotOptimize(s.red.data());
         benchmark::DoNotOptimize(s.green.data());
     }
@@ -98,15 +92,6 @@ void BM_MemcpyRows(benchmark::State& state) {
     Label(state, s);
 }
 
-void BM_EncodePlanesReference(benchmark::State& state) {
-    Setup s = MakeSetup(state);
-    for (auto _ : state) {
-        encode::EncodePlanesReference(s.picture, s.layout, s.red, s.green);
-        benchmark::DoNotOptimize(s.red.data());
-    }
-    Label(state, s);
-}
-
 void AllCases(benchmark::internal::Benchmark* b) {
     for (int64_t i = 0; i < static_cast<int64_t>(std::size(kCases)); ++i)
         for (int64_t content = 0; content < 2; ++content) b->Args({i, content});
@@ -114,7 +99,11 @@ void AllCases(benchmark::internal::Benchmark* b) {
 
 }  // namespace
 
-BENCHMARK(BM_EncodePlanes)->Apply(AllCases);
-BENCHMARK(BM_EncodePlanesPortable)->Apply(AllCases);
-BENCHMARK(BM_MemcpyRows)->Apply(AllCases);
-BENCHMARK(BM_EncodePlanesReference)->Apply(AllCases);
+BENCHMARK_TEMPLATE(BM_Encode, encode::EncodePlanes)->Name("EncodePlanes")->Apply(AllCases);
+BENCHMARK_TEMPLATE(BM_Encode, encode::EncodePlanesPortable)
+    ->Name("EncodePlanesPortable")
+    ->Apply(AllCases);
+BENCHMARK(BM_MemcpyRows)->Name("MemcpyRows")->Apply(AllCases);
+BENCHMARK_TEMPLATE(BM_Encode, encode::EncodePlanesReference)
+    ->Name("EncodePlanesReference")
+    ->Apply(AllCases);
