@@ -2,6 +2,7 @@
 // settings block of a screen.
 #include <QImage>
 #include <QString>
+#include <charconv>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "commands.h"
+#include "core/globals.h"
 #include "encode/card_settings.h"
 #include "encode/plane_encoder.h"
 #include "encode/screen_format.h"
@@ -112,10 +114,35 @@ int SettingsBlockEncodeCommand(const Args& args) {
         std::fputs("usage: probe settings-block encode PROJECT N\n", stderr);
         return 64;
     }
-    // The screen comes from a project file; until a project reader is built
-    // into the core, there is nothing to read it with.
-    std::fprintf(stderr, "no project reader available to read %s\n", args[0].c_str());
-    return 1;
+    // The screen comes from a project file, read by whatever project reader
+    // the core has installed.
+    if (!core::LoadProjectFileHook) {
+        std::fprintf(stderr, "no project reader available to read %s\n", args[0].c_str());
+        return 1;
+    }
+    size_t index = 0;
+    const auto [end, error] =
+        std::from_chars(args[1].data(), args[1].data() + args[1].size(), index);
+    if (error != std::errc() || end != args[1].data() + args[1].size()) {
+        std::fprintf(stderr, "not a screen number: %s\n", args[1].c_str());
+        return 64;
+    }
+    core::DocumentTree& tree = core::ProjectTree();
+    const size_t before = tree.ScreenCount();
+    core::LoadProjectFileHook(args[0]);
+    if (index >= tree.ScreenCount() - before) {
+        std::fprintf(stderr, "the project %s has no screen %zu\n", args[0].c_str(), index);
+        return 1;
+    }
+    const core::Scrn& screen = *tree.Screen(before + index).Screen();
+    const encode::CardSettingsResult result =
+        encode::EncodeCardSettings(screen, encode::OfflineDataFileSize(static_cast<int>(index)));
+    if (!result.block) {
+        std::fprintf(stderr, "%s\n", result.error.c_str());
+        return 1;
+    }
+    std::printf("{\"hex\": \"%s\"}\n", Hex(*result.block).c_str());
+    return 0;
 }
 
 // settings-block decode FILE
