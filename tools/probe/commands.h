@@ -16,4 +16,7 @@ struct Command {
     CommandFunction run;
 };
 
+// records_commands.cpp
+int NewRecordsCommand(const Args& args);
+
 }  // namespace probe

@@ -18,6 +18,7 @@ const probe::Command kCommands[] = {
          std::puts("{\"probe\": 1}");
          return 0;
      }},
+    {"new-records", "new-records", probe::NewRecordsCommand},
 };
 
 probe::Args WordsOf(const char* words) {
