@@ -26,7 +26,7 @@ bool FakeLink::Send(const OutgoingFrame& frame) {
     }
     ++counters_.sends;
     const auto raw = frame.Raw();
-    sent_.emplace_back(raw.begin(), raw.end());
+    if (keepSent_) sent_.emplace_back(raw.begin(), raw.end());
     if (responder_) responder_(raw, *this);
     return true;
 }

@@ -21,6 +21,8 @@ class FakeLink : public FrameLink {
     // Replies are accepted only from this card; none = from any card (a
     // broadcast exchange).
     void ExpectCard(std::optional<MacAddress> card) { card_ = card; }
+    // Whether Sent() keeps every frame (on by default; off for long runs).
+    void KeepSent(bool keep) { keepSent_ = keep; }
     // Makes the next sends fail.
     void FailSends(int count) { failSends_ = count; }
 
@@ -51,6 +53,7 @@ class FakeLink : public FrameLink {
     std::vector<std::vector<uint8_t>> sent_;
     LinkCounters counters_;
     int failSends_ = 0;
+    bool keepSent_ = true;
 };
 
 }  // namespace cardlink

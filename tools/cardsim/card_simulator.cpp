@@ -54,7 +54,7 @@ std::vector<Answer> CardSimulator::Receive(std::span<const uint8_t> frame, bool 
                                       cardlink::kBroadcastMac.end(), frame.begin());
         if (!toMe && !toAll) return {};
     }
-    received_.emplace_back(frame.begin(), frame.end());
+    if (config_.recordFrames) received_.emplace_back(frame.begin(), frame.end());
     std::optional<Answer> answer = Handle(frame);
     if (!answer) return {};
     return ApplyFaults(std::move(*answer));

@@ -32,6 +32,7 @@ struct CardConfig {
     StorageKind storage = StorageKind::Sd;
     uint32_t storageKb = 2000;
     uint8_t modelCode = 0;
+    bool recordFrames = true;  // keep every received frame (off for long runs)
 };
 
 // Each count makes the card misbehave for that many of the next requests.
