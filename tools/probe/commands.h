@@ -19,4 +19,9 @@ struct Command {
 // records_commands.cpp
 int NewRecordsCommand(const Args& args);
 
+// link_commands.cpp: a command frame's bytes; serial packages with the card's marks.
+int LinkFrameCommand(const Args& args);
+int SerialEncodeCommand(const Args& args);
+int SerialDecodeCommand(const Args& args);
+
 }  // namespace probe

@@ -19,6 +19,9 @@ const probe::Command kCommands[] = {
          return 0;
      }},
     {"new-records", "new-records", probe::NewRecordsCommand},
+    {"link frame", "link frame CODE [A B LENGTH]", probe::LinkFrameCommand},
+    {"serial encode", "serial encode HEX", probe::SerialEncodeCommand},
+    {"serial decode", "serial decode HEX", probe::SerialDecodeCommand},
 };
 
 probe::Args WordsOf(const char* words) {
