@@ -5,9 +5,13 @@
 //   cardsim --udp ADDRESS:PORT [options]
 //   cardsim --raw INTERFACE [options]
 //   options: --mac XX:XX:XX:XX:XX:XX  --password TEXT  --version TEXT  --flash
+//            --fault NAME=COUNT (silent, late, wrong-text, short, foreign,
+//            wrong-count; late answers come after --late-ms, default 200)
+//            --duplicate  --refuse-connect
 #include <QCoreApplication>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -22,9 +26,33 @@ namespace {
 int Usage() {
     std::fputs(
         "usage: cardsim --udp ADDRESS:PORT | --raw INTERFACE [--mac MAC] [--password TEXT] "
-        "[--version TEXT] [--flash]\n",
+        "[--version TEXT] [--flash] [--fault NAME=COUNT] [--late-ms MS] [--duplicate] "
+        "[--refuse-connect]\n",
         stderr);
     return 64;
+}
+
+// "foreign=2" -> faults.foreignSender = 2; false for an unknown name.
+bool SetFault(const std::string& spec, cardsim::Faults& faults) {
+    const auto equals = spec.find('=');
+    if (equals == std::string::npos) return false;
+    const std::string name = spec.substr(0, equals);
+    const int count = std::atoi(spec.c_str() + equals + 1);
+    if (name == "silent")
+        faults.silent = count;
+    else if (name == "late")
+        faults.late = count;
+    else if (name == "wrong-text")
+        faults.wrongText = count;
+    else if (name == "short")
+        faults.shortFrame = count;
+    else if (name == "foreign")
+        faults.foreignSender = count;
+    else if (name == "wrong-count")
+        faults.wrongLengthByte = count;
+    else
+        return false;
+    return true;
 }
 
 }  // namespace
@@ -32,29 +60,41 @@ int Usage() {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     cardsim::CardConfig config;
+    cardsim::Faults faults;
+    faults.lateDelay = std::chrono::milliseconds(200);
     std::string udp;
     std::string raw;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
-        if (arg == "--udp" && hasValue)
+        if (arg == "--udp" && hasValue) {
             udp = argv[++i];
-        else if (arg == "--raw" && hasValue)
+        } else if (arg == "--raw" && hasValue) {
             raw = argv[++i];
-        else if (arg == "--mac" && hasValue)
+        } else if (arg == "--mac" && hasValue) {
             config.mac = cardlink::MacFromText(argv[++i]);
-        else if (arg == "--password" && hasValue)
+        } else if (arg == "--password" && hasValue) {
             config.password = argv[++i];
-        else if (arg == "--version" && hasValue)
+        } else if (arg == "--version" && hasValue) {
             config.version = argv[++i];
-        else if (arg == "--flash")
+        } else if (arg == "--flash") {
             config.storage = cardsim::StorageKind::Flash;
-        else
+        } else if (arg == "--fault" && hasValue) {
+            if (!SetFault(argv[++i], faults)) return Usage();
+        } else if (arg == "--late-ms" && hasValue) {
+            faults.lateDelay = std::chrono::milliseconds(std::atoi(argv[++i]));
+        } else if (arg == "--duplicate") {
+            faults.duplicate = true;
+        } else if (arg == "--refuse-connect") {
+            faults.refuseConnect = true;
+        } else {
             return Usage();
+        }
     }
     if (udp.empty() == raw.empty()) return Usage();
 
     cardsim::CardSimulator card(config);
+    card.SetFaults(faults);
     std::unique_ptr<cardsim::UdpCardServer> udpServer;
     std::unique_ptr<cardsim::RawCardServer> rawServer;
     if (!udp.empty()) {
