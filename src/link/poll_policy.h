@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <optional>
+#include <thread>
 #include <utility>
 
 namespace cardlink {
@@ -41,6 +42,18 @@ auto RunPolledRead(const PollPolicy& policy, Read&& read, Pause&& pause)
         if (frame || count > policy.polls) return frame;
         pause();
     }
+}
+
+// One pause: a zero pause gives up the time slice twice; any other waits up to
+// the pause in whole milliseconds through wait(ms), which a frame may end early.
+template <typename Wait>
+void RunPause(std::chrono::microseconds pause, Wait&& wait) {
+    if (pause.count() == 0) {
+        std::this_thread::yield();
+        std::this_thread::yield();
+        return;
+    }
+    wait(std::chrono::milliseconds((pause.count() + 999) / 1000));
 }
 
 }  // namespace cardlink

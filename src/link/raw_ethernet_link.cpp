@@ -3,7 +3,6 @@
 #include <poll.h>
 
 #include <algorithm>
-#include <thread>
 
 namespace cardlink {
 
@@ -96,14 +95,8 @@ std::optional<ReceivedFrame> RawEthernetLink::ReadOne(std::chrono::milliseconds 
 
 void RawEthernetLink::Pause(std::chrono::microseconds pause) {
     ++counters_.pauses;
-    if (pause.count() == 0) {
-        std::this_thread::yield();
-        std::this_thread::yield();
-        return;
-    }
     // A frame ends the pause early; the next read takes it.
-    const auto ms = std::max<long>(1, (pause.count() + 999) / 1000);
-    WaitReadable(std::chrono::milliseconds(ms));
+    RunPause(pause, [this](std::chrono::milliseconds ms) { WaitReadable(ms); });
 }
 
 std::optional<ReceivedFrame> RawEthernetLink::Receive(const PollPolicy& policy) {

@@ -4,7 +4,6 @@
 #include <QNetworkDatagram>
 #include <QUdpSocket>
 #include <mutex>
-#include <thread>
 
 namespace cardlink {
 
@@ -95,14 +94,11 @@ std::optional<ReceivedFrame> UdpLink::ReadOne(std::chrono::milliseconds wait) {
 
 void UdpLink::Pause(std::chrono::microseconds pause) {
     ++counters_.pauses;
-    if (pause.count() == 0) {
-        std::this_thread::yield();
-        std::this_thread::yield();
-        return;
-    }
     // A datagram ends the pause early; the next read takes it.
-    if (!socket_->hasPendingDatagrams())
-        socket_->waitForReadyRead(static_cast<int>(std::max<long>(1, pause.count() / 1000)));
+    RunPause(pause, [this](std::chrono::milliseconds ms) {
+        if (!socket_->hasPendingDatagrams())
+            socket_->waitForReadyRead(static_cast<int>(ms.count()));
+    });
 }
 
 std::optional<ReceivedFrame> UdpLink::Receive(const PollPolicy& policy) {
