@@ -26,8 +26,10 @@ void SetUdpBindSetting(const UdpEndpoint& endpoint);
 
 class UdpLink : public FrameLink {
   public:
-    // None, with the reason in *error, when the socket does not bind.
-    static std::unique_ptr<UdpLink> Open(const UdpEndpoint& bind, std::string* error = nullptr);
+    // None, with the reason in *error, when the socket does not bind. Open
+    // the link in the thread that uses it: the socket belongs to that thread.
+    static std::unique_ptr<UdpLink> Open(const UdpEndpoint& bind = UdpBindSetting(),
+                                         std::string* error = nullptr);
     ~UdpLink() override;
 
     // The card's address and port (its own, or the one a relay reported):
