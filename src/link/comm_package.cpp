@@ -43,11 +43,12 @@ TCommPackage::~TCommPackage() {
 }
 
 void TCommPackage::Rebuild() {
+    // The port's thread may be receiving and pumping: rebuild under both locks.
+    std::lock_guard receive(receiveMutex_);
+    std::lock_guard send(sendMutex_);
     const int slotSize = packageSize_ + 4;
     receiveQueue_.SetQueue(queueSize_, slotSize);
     sendQueue_.SetQueue(queueSize_, slotSize);
-    std::lock_guard receive(receiveMutex_);
-    std::lock_guard send(sendMutex_);
     decoder_.SetPackageSize(static_cast<size_t>(packageSize_));
     timeoutRecord_.clear();
     timeoutRecord_.reserve(static_cast<size_t>(packageSize_));
@@ -175,12 +176,16 @@ int TCommPackage::ReadPackage(std::span<uint8_t> buffer) {
 void TCommPackage::PurgeRead() {
     if (!active_) return;
     port_.PurgeInput();
+    std::lock_guard lock(receiveMutex_);
     receiveQueue_.Clear();
 }
 
 void TCommPackage::PurgeWrite() {
     if (!active_) return;
-    sendQueue_.Clear();
+    {
+        std::lock_guard lock(sendMutex_);
+        sendQueue_.Clear();
+    }
     port_.PurgeOutput();
 }
 
