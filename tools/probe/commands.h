@@ -23,5 +23,9 @@ int NewRecordsCommand(const Args& args);
 int PlanesCommand(const Args& args);
 int SettingsBlockEncodeCommand(const Args& args);
 int SettingsBlockDecodeCommand(const Args& args);
+// link_commands.cpp: a command frame's bytes; serial packages with the card's marks.
+int LinkFrameCommand(const Args& args);
+int SerialEncodeCommand(const Args& args);
+int SerialDecodeCommand(const Args& args);
 
 }  // namespace probe

@@ -22,6 +22,9 @@ const probe::Command kCommands[] = {
     {"planes", "planes --model M --mode MS --scan S --fold F IN.bmp", probe::PlanesCommand},
     {"settings-block encode", "settings-block encode PROJECT N", probe::SettingsBlockEncodeCommand},
     {"settings-block decode", "settings-block decode FILE", probe::SettingsBlockDecodeCommand},
+    {"link frame", "link frame CODE [A B LENGTH]", probe::LinkFrameCommand},
+    {"serial encode", "serial encode HEX", probe::SerialEncodeCommand},
+    {"serial decode", "serial decode HEX", probe::SerialDecodeCommand},
 };
 
 probe::Args WordsOf(const char* words) {
