@@ -19,6 +19,14 @@ struct Command {
 // records_commands.cpp
 int NewRecordsCommand(const Args& args);
 
+// encode_commands.cpp
+int PlanesCommand(const Args& args);
+int SettingsBlockEncodeCommand(const Args& args);
+int SettingsBlockDecodeCommand(const Args& args);
+// link_commands.cpp: a command frame's bytes; serial packages with the card's marks.
+int LinkFrameCommand(const Args& args);
+int SerialEncodeCommand(const Args& args);
+int SerialDecodeCommand(const Args& args);
 // project_binary_commands.cpp
 int ProjectWriteBinaryCommand(const Args& args);
 
