@@ -16,4 +16,8 @@ struct Command {
     CommandFunction run;
 };
 
+// Table documents (tabledoc_commands.cpp).
+int TabledocDump(const Args& args);
+int TabledocRoundtrip(const Args& args);
+
 }  // namespace probe
