@@ -15,16 +15,16 @@ namespace {
 
 constexpr uint32_t kCellIdEntrySize = 40;
 
-class PasswordPieces {
+class PasswordSlices {
   public:
-    explicit PasswordPieces(PasswordField field = {}) : field_(field) {}
-    void Write(DocumentArchive& ar, int piece) const {
-        const PasswordPiece p = kPasswordPieces[static_cast<size_t>(piece - 1)];
+    explicit PasswordSlices(PasswordField field = {}) : field_(field) {}
+    void Write(DocumentArchive& ar, int slice) const {
+        const PasswordSlice p = kPasswordSlices[static_cast<size_t>(slice - 1)];
         ar.WriteBytes(std::string_view(field_.data() + p.offset, p.length));
     }
     // A raw block: at the end of the document it takes what is there.
-    uint32_t Read(DocumentArchive& ar, int piece) {
-        const PasswordPiece p = kPasswordPieces[static_cast<size_t>(piece - 1)];
+    uint32_t Read(DocumentArchive& ar, int slice) {
+        const PasswordSlice p = kPasswordSlices[static_cast<size_t>(slice - 1)];
         ar.ReadRawBlock(field_.data() + p.offset, p.length);
         return p.length;
     }
@@ -95,24 +95,24 @@ void ReadCellIds(DocumentArchive& ar, std::vector<CellIdEntry>& ids, uint32_t by
 }
 
 int16_t WriteSection(DocumentArchive& ar, const GridModel& g, const std::string& password) {
-    const PasswordPieces pieces(MakePasswordField(password));
+    const PasswordSlices slices(MakePasswordField(password));
     ar.WriteI32(g.reservedA);
-    pieces.Write(ar, 1);
-    pieces.Write(ar, 2);
+    slices.Write(ar, 1);
+    slices.Write(ar, 2);
     ar.WriteI32(g.reservedB);
-    pieces.Write(ar, 3);
+    slices.Write(ar, 3);
     ar.WriteI32(g.rowCount);
     ar.WriteI32(g.columnCount);
     ar.WriteI32(g.fixedRowCount);
     ar.WriteI32(g.fixedColumnCount);
     WriteByteCount(ar, g.columnWidths);
     for (int32_t v : g.columnWidths) ar.WriteI32(v);
-    pieces.Write(ar, 4);
+    slices.Write(ar, 4);
     WriteByteCount(ar, g.rowHeights);
-    pieces.Write(ar, 5);
+    slices.Write(ar, 5);
     for (int32_t v : g.rowHeights) ar.WriteI32(v);
     WriteCellIds(ar, g.cellIds);
-    pieces.Write(ar, 6);
+    slices.Write(ar, 6);
     for (int32_t v : g.frontOptions) ar.WriteI32(v);
     auto writeDefault = [&](int index) {
         WriteDefaultCell(ar, g.defaultCells[static_cast<size_t>(index)],
@@ -124,18 +124,18 @@ int16_t WriteSection(DocumentArchive& ar, const GridModel& g, const std::string&
     };
     ar.WriteU32(defaultSize(0));
     writeDefault(0);
-    pieces.Write(ar, 7);
+    slices.Write(ar, 7);
     ar.WriteU32(defaultSize(1));
-    pieces.Write(ar, 8);
+    slices.Write(ar, 8);
     writeDefault(1);
-    pieces.Write(ar, 9);
+    slices.Write(ar, 9);
     ar.WriteU32(defaultSize(2));
-    pieces.Write(ar, 10);
+    slices.Write(ar, 10);
     writeDefault(2);
     ar.WriteU32(defaultSize(3));
-    pieces.Write(ar, 11);
+    slices.Write(ar, 11);
     writeDefault(3);
-    pieces.Write(ar, 12);
+    slices.Write(ar, 12);
     WriteTreeColumns(ar, g.treeColumns);
     for (int32_t v : g.options) ar.WriteI32(v);
     ar.WriteU32(static_cast<uint32_t>(g.sortTypes.size() * 8));
@@ -159,12 +159,12 @@ int16_t WriteSection(DocumentArchive& ar, const GridModel& g, const std::string&
 int16_t ReadSection(DocumentArchive& ar, GridModel& g, const std::string& password) {
     const uint32_t size = ar.ReadU32();
     if (size == 0) return 1;
-    PasswordPieces pieces;
+    PasswordSlices slices;
     uint64_t k = 0;
     g.reservedA = ar.ReadI32();
-    k += 4 + pieces.Read(ar, 1) + pieces.Read(ar, 2);
+    k += 4 + slices.Read(ar, 1) + slices.Read(ar, 2);
     g.reservedB = ar.ReadI32();
-    k += 4 + pieces.Read(ar, 3);
+    k += 4 + slices.Read(ar, 3);
     g.rowCount = ReadCount(ar);
     g.columnCount = ReadCount(ar);
     g.fixedRowCount = ReadCount(ar);
@@ -174,9 +174,9 @@ int16_t ReadSection(DocumentArchive& ar, GridModel& g, const std::string& passwo
     k += 4;
     g.columnWidths = ReadValues(ar, widthBytes, g.columnCount);
     k += widthBytes;
-    k += pieces.Read(ar, 4);
+    k += slices.Read(ar, 4);
     const uint32_t heightBytes = ar.ReadU32();
-    k += 4 + pieces.Read(ar, 5);
+    k += 4 + slices.Read(ar, 5);
     g.rowHeights = ReadValues(ar, heightBytes, g.rowCount);
     k += heightBytes;
     const uint32_t idBytes = ar.ReadU32();
@@ -184,28 +184,28 @@ int16_t ReadSection(DocumentArchive& ar, GridModel& g, const std::string& passwo
     k += 8;
     ReadCellIds(ar, g.cellIds, idBytes, idEntrySize);
     k += idBytes;
-    k += pieces.Read(ar, 6);
+    k += slices.Read(ar, 6);
     for (int32_t& v : g.frontOptions) v = ar.ReadI32();
     g.frontOptions[5] = 1;  // drawing is always allowed after an open
     k += 36;
 
     const uint32_t d1 = ar.ReadU32();
     ReadDefaultCell(ar, g.defaultCells[0], nullptr);
-    k += 4 + d1 + pieces.Read(ar, 7);
+    k += 4 + d1 + slices.Read(ar, 7);
     const uint32_t d2 = ar.ReadU32();
-    k += 4 + pieces.Read(ar, 8);
+    k += 4 + slices.Read(ar, 8);
     ReadDefaultCell(ar, g.defaultCells[1], nullptr);
-    k += d2 + pieces.Read(ar, 9);
+    k += d2 + slices.Read(ar, 9);
     const uint32_t d3 = ar.ReadU32();
-    k += 4 + pieces.Read(ar, 10);
+    k += 4 + slices.Read(ar, 10);
     if (d3 > 0) ReadDefaultCell(ar, g.defaultCells[2], nullptr);
     k += d3;
     const uint32_t d4 = ar.ReadU32();
-    k += 4 + pieces.Read(ar, 11);
+    k += 4 + slices.Read(ar, 11);
     if (d4 > 0) ReadDefaultCell(ar, g.defaultCells[3], nullptr);
-    k += d4 + pieces.Read(ar, 12);
+    k += d4 + slices.Read(ar, 12);
 
-    if (!PasswordFieldMatches(pieces.Field(), password)) return -2;
+    if (!PasswordFieldMatches(slices.Field(), password)) return -2;
 
     ReadTreeColumns(ar, g.treeColumns);
     k += 4;

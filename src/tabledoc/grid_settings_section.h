@@ -1,7 +1,7 @@
 #pragma once
 // GridSettingsSection: counts, column widths, row heights, cell ids, the four
 // default cells, option values, sort types, the default setting and the lists,
-// with the password check text in twelve pieces between them.
+// with the password check text in twelve slices between them.
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 // PasswordCheckText: what a document holds in place of its password, a text
-// of decimal verifiers stored as 64 bytes in twelve pieces.
+// of decimal verifiers stored as 64 bytes in twelve slices.
 
 #include <array>
 #include <cstdint>
@@ -21,12 +21,12 @@ using PasswordField = std::array<char, 64>;
 // zero bytes; all zero for an empty password.
 PasswordField MakePasswordField(std::string_view password);
 
-// Offsets and lengths of the twelve pieces in the field.
-struct PasswordPiece {
+// Offsets and lengths of the twelve slices in the field.
+struct PasswordSlice {
     uint32_t offset;
     uint32_t length;
 };
-inline constexpr std::array<PasswordPiece, 12> kPasswordPieces{{{0, 4},
+inline constexpr std::array<PasswordSlice, 12> kPasswordSlices{{{0, 4},
                                                                 {4, 2},
                                                                 {6, 6},
                                                                 {12, 6},
