@@ -264,15 +264,20 @@ TEST(DocumentRoundTripTest, UnknownTagsInCellsAreWrittenBack) {
 
 TEST(DocumentOpenTest, CutAtEveryLengthFailsCleanly) {
     const std::string doc = Save(test::FullGrid());
-    const size_t text9 = 4;  // "nine": a cut inside it still opens
+    const size_t text9 = 4;  // "nine": a cut inside the last text still opens
     for (size_t n = 0; n < doc.size(); ++n) {
+        SCOPED_TRACE(n);
         const Opened o = OpenInto(std::string_view(doc).substr(0, n));
-        if (o.result == 1) {
-            EXPECT_GE(n, doc.size() - text9) << n;
-        } else {
-            EXPECT_TRUE(o.unchanged) << n;
-            EXPECT_LE(o.messages, 1u);
+        if (n >= doc.size() - text9) {
+            EXPECT_EQ(o.result, 1);
+            continue;
         }
+        EXPECT_EQ(o.result, -1);
+        EXPECT_TRUE(o.unchanged);
+        // The reserved blocks at the header's end are raw blocks: a header
+        // cut there is taken whole, and the body then finds nothing to read.
+        const bool headerOnly = n >= 54 && n <= 71;
+        EXPECT_EQ(o.messages, headerOnly ? 0u : 1u);
     }
 }
 
