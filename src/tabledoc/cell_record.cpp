@@ -1,5 +1,8 @@
 #include "tabledoc/cell_record.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "tabledoc/archive.h"
 #include "tabledoc/cell_base_record.h"
 
@@ -105,9 +108,11 @@ bool ReadPlainTag(DocumentArchive& ar, PlainCell& c, uint32_t tag, uint32_t len)
 
 void DefaultCell::SetFont(const FontRecord& f) {
     font = f;
-    const int32_t h = f.lfHeight < 0 ? -f.lfHeight : f.lfHeight;
-    height = h + 8;
-    width = h * 5 + 4;
+    // A character height from the font, the size a line of about five
+    // characters takes; any height a document holds stays in range.
+    const int64_t h = std::min<int64_t>(std::llabs(static_cast<int64_t>(f.lfHeight)), 100000);
+    height = static_cast<int32_t>(h + 8);
+    width = static_cast<int32_t>(h * 5 + 4);
     plain.margin = 3;
 }
 

@@ -374,7 +374,8 @@ TEST_F(GridFileTest, SaveAndOpenAFile) {
     EXPECT_EQ(opener.grid.DocumentPath(), path);
     EXPECT_EQ(ReadAll(path), Save(opener.grid.Model()));
     EXPECT_TRUE(opener.messages.empty());
-    EXPECT_FALSE(std::filesystem::exists(path + ".saving"));
+    for (const auto& e : std::filesystem::directory_iterator(dir_))
+        EXPECT_EQ(e.path().string(), path);
 }
 
 TEST_F(GridFileTest, SaveIntoAMissingFolderLeavesNoFile) {
