@@ -1,0 +1,178 @@
+#include "core/project_xml_reader.h"
+
+#include <QStringDecoder>
+#include <utility>
+
+#include "core/file_io.h"
+#include "core/project_paths.h"
+#include "core/project_xml_dom.h"
+#include "core/project_xml_fields.h"
+#include "platform/gbk.h"
+
+namespace core {
+
+namespace {
+
+// Item text files are small; anything far larger is not one of ours.
+constexpr qint64 kMaxItemFileBytes = qint64{64} << 20;
+
+// Thrown inside the reader only, caught by ReadProjectXml.
+struct ReadFailure {
+    ProjectReadError error;
+};
+
+// Where in the document the reader is: "显示屏 1 > 节目 2 > 内容 1".
+class Location {
+  public:
+    Location Child(const QString& name, size_t index) const {
+        Location child = *this;
+        if (!child.path_.empty()) child.path_ += " > ";
+        child.path_ += name.toStdString() + " " + std::to_string(index + 1);
+        return child;
+    }
+    std::string Attribute(const QString& name) const {
+        return path_ + ": attribute \"" + name.toStdString() + "\"";
+    }
+    const std::string& Path() const { return path_; }
+
+  private:
+    std::string path_;
+};
+
+std::optional<QString> AttributeValue(const XmlElement& element, const QString& name) {
+    for (const auto& attribute : element.attributes)
+        if (attribute.qualifiedName() == name) return attribute.value().toString();
+    return std::nullopt;
+}
+
+template <class Record>
+void ReadFields(const XmlElement& element, const XmlFieldTable<Record>& table, Record& record,
+                const Location& where) {
+    for (const auto& field : table) {
+        if (!field.read) continue;
+        if (auto error = field.read(record, AttributeValue(element, field.name)))
+            throw ReadFailure{{error->message, where.Attribute(field.name)}};
+    }
+}
+
+QByteArray LoadItemFile(const XmlElement& element, const Location& where) {
+    const std::string path = MapStoredPath(element.text.toStdString());
+    auto bytes = ReadWholeFile(path, kMaxItemFileBytes);
+    if (auto* error = std::get_if<FileError>(&bytes))
+        throw ReadFailure{{error->message, where.Path() + ": text file"}};
+    return std::get<QByteArray>(std::move(bytes));
+}
+
+template <class Item>
+void ReadListItems(const XmlElement& element, const XmlFieldTable<Item>& table,
+                   Playlist<Item>& list, const Location& where) {
+    for (size_t i = 0; i < element.children.size(); ++i) {
+        const XmlElement& child = element.children[i];
+        const Location at = where.Child(child.name, i);
+        auto item = std::make_unique<Item>();
+        ReadFields(child, table, *item, at);
+        if constexpr (std::is_same_v<Item, Wenb>)
+            item->stream = LoadItemFile(child, at).toStdString();
+        list.Append(std::move(item));
+    }
+}
+
+// The first child only; a window element without one keeps no content.
+template <class Record>
+void ReadContentRecord(const XmlElement& element, const XmlFieldTable<Record>& table,
+                       WindowContent& content, const Location& where) {
+    if (element.children.empty()) return;
+    const XmlElement& child = element.children.front();
+    const Location at = where.Child(child.name, 0);
+    auto record = std::make_unique<Record>();
+    ReadFields(child, table, *record, at);
+    if constexpr (std::is_same_v<Record, DHWenb> || std::is_same_v<Record, JZWenb>)
+        record->stream = DecodeItemText(LoadItemFile(child, at));
+    content = std::move(record);
+}
+
+std::unique_ptr<Neir> ReadWindowElement(const XmlElement& element, const Location& where) {
+    auto window = std::make_unique<Neir>();
+    ReadFields(element, WindowFields(), *window, where);
+    const WindowKind kind = window->Kind();
+    window->content = EmptyContentFor(kind);
+    auto& content = window->content;
+    switch (kind) {
+        case WindowKind::PictureText:
+            ReadListItems(element, TuwFields(), std::get<Playlist<Tuw>>(content), where);
+            break;
+        case WindowKind::Text:
+            ReadListItems(element, WenbFields(), std::get<Playlist<Wenb>>(content), where);
+            break;
+        case WindowKind::Animation:
+            ReadListItems(element, DonghFields(), std::get<Playlist<Dongh>>(content), where);
+            break;
+        case WindowKind::Table:
+            ReadListItems(element, BiaogFields(), std::get<Playlist<Biaog>>(content), where);
+            break;
+        case WindowKind::SingleLineText:
+            ReadContentRecord(element, DHWenbFields(), content, where);
+            break;
+        case WindowKind::StaticText:
+            ReadContentRecord(element, JZWenbFields(), content, where);
+            break;
+        case WindowKind::DateTime:
+            ReadContentRecord(element, ShizFields(), content, where);
+            break;
+        case WindowKind::Countdown:
+            ReadContentRecord(element, JisFields(), content, where);
+            break;
+        case WindowKind::None:
+            break;
+    }
+    return window;
+}
+
+ProgramContent ReadProgramElement(const XmlElement& element, const Location& where) {
+    ProgramContent program{std::make_unique<Prgrm>(), {}};
+    ReadFields(element, ProgramFields(), *program.program, where);
+    for (size_t i = 0; i < element.children.size(); ++i) {
+        const XmlElement& child = element.children[i];
+        program.windows.push_back(ReadWindowElement(child, where.Child(child.name, i)));
+    }
+    return program;
+}
+
+ScreenContent ReadScreenElement(const XmlElement& element, const Location& where) {
+    ScreenContent screen{std::make_unique<Scrn>(), {}};
+    ReadFields(element, ScreenFields(), *screen.screen, where);
+    for (size_t i = 0; i < element.children.size(); ++i) {
+        const XmlElement& child = element.children[i];
+        screen.programs.push_back(ReadProgramElement(child, where.Child(child.name, i)));
+    }
+    return screen;
+}
+
+}  // namespace
+
+std::string DecodeItemText(const QByteArray& bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(bytes);
+    if (!utf8.hasError()) return bytes.toStdString();
+    return platform::FromGbk(
+        std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+}
+
+std::variant<ProjectContent, ProjectReadError> ReadProjectXml(const QByteArray& bytes) {
+    auto parsed = ParseXmlDocument(bytes);
+    if (auto* error = std::get_if<XmlParseError>(&parsed))
+        return ProjectReadError{error->message, "document"};
+    const XmlElement& root = std::get<XmlElement>(parsed);
+    ProjectContent project;
+    try {
+        for (size_t i = 0; i < root.children.size(); ++i) {
+            const XmlElement& child = root.children[i];
+            project.push_back(ReadScreenElement(child, Location().Child(child.name, i)));
+        }
+    } catch (ReadFailure& failure) {
+        return std::move(failure.error);
+    }
+    return project;
+}
+
+}  // namespace core

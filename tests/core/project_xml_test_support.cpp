@@ -1,0 +1,103 @@
+#include "project_xml_test_support.h"
+
+#include <QFile>
+#include <filesystem>
+#include <sstream>
+
+#include "core/project_xml_fields.h"
+#include "platform/app_dir.h"
+
+namespace core::testing {
+
+namespace {
+
+template <class Record>
+void Dump(std::ostringstream& out, const std::string& where, const XmlFieldTable<Record>& table,
+          const Record& record) {
+    for (const auto& field : table)
+        if (field.read)
+            out << where << ": " << field.name.toStdString() << "="
+                << field.write(record).toStdString() << "\n";
+}
+
+template <class Item>
+void DumpList(std::ostringstream& out, const std::string& where, const char* kind,
+              const XmlFieldTable<Item>& table, const Playlist<Item>* list) {
+    if (list == nullptr) return;
+    int n = 0;
+    for (const auto& item : list->Items()) {
+        const std::string at = where + " > " + kind + " " + std::to_string(++n);
+        Dump(out, at, table, *item);
+        if constexpr (requires { item->stream; }) out << at << ": stream=" << item->stream << "\n";
+    }
+}
+
+template <class Record>
+void DumpContent(std::ostringstream& out, const std::string& where, const char* kind,
+                 const XmlFieldTable<Record>& table, const Record* record) {
+    if (record == nullptr) return;
+    const std::string at = where + " > " + kind;
+    Dump(out, at, table, *record);
+    if constexpr (requires { record->stream; }) out << at << ": stream=" << record->stream << "\n";
+}
+
+void DumpWindow(std::ostringstream& out, const std::string& where, const Neir& w) {
+    Dump(out, where, WindowFields(), w);
+    out << where << ": content index=" << w.content.index() << "\n";
+    DumpList(out, where, "图文", TuwFields(), w.Items<Tuw>());
+    DumpList(out, where, "文本", WenbFields(), w.Items<Wenb>());
+    DumpList(out, where, "动画", DonghFields(), w.Items<Dongh>());
+    DumpList(out, where, "表格", BiaogFields(), w.Items<Biaog>());
+    DumpContent(out, where, "单行文本", DHWenbFields(), w.Content<DHWenb>());
+    DumpContent(out, where, "静止文本", JZWenbFields(), w.Content<JZWenb>());
+    DumpContent(out, where, "时间", ShizFields(), w.Content<Shiz>());
+    DumpContent(out, where, "计时", JisFields(), w.Content<Jis>());
+}
+
+}  // namespace
+
+TempAppDir::TempAppDir() {
+    platform::SetAppDirForTesting(dir_.path().toStdString());
+}
+
+TempAppDir::~TempAppDir() {
+    platform::SetAppDirForTesting({});
+}
+
+std::string TempAppDir::Path(const std::string& relative) const {
+    return (std::filesystem::path(dir_.path().toStdString()) / relative).string();
+}
+
+std::string StoredFields(const DocumentTree& tree) {
+    std::ostringstream out;
+    int s = 0;
+    for (const auto& screen : tree.Screens()) {
+        const std::string sw = "显示屏 " + std::to_string(++s);
+        Dump(out, sw, ScreenFields(), *screen->Screen());
+        out << sw << ": frame=" << screen->Screen()->frame.Width() << "x"
+            << screen->Screen()->frame.Height() << "\n";
+        int p = 0;
+        for (const auto& program : screen->Children()) {
+            const std::string pw = sw + " > 节目 " + std::to_string(++p);
+            Dump(out, pw, ProgramFields(), *program->Program());
+            int n = 0;
+            for (const auto& window : program->Children())
+                DumpWindow(out, pw + " > 内容 " + std::to_string(++n), *window->Window());
+        }
+    }
+    return out.str();
+}
+
+QByteArray ReadBytes(const std::string& path) {
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return file.readAll();
+}
+
+void WriteBytes(const std::string& path, const QByteArray& bytes) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    QFile file(QString::fromStdString(path));
+    if (file.open(QIODevice::WriteOnly)) file.write(bytes);
+}
+
+}  // namespace core::testing
