@@ -36,21 +36,6 @@ void AppendToTree(DocumentTree& tree, ProjectContent& project) {
     }
 }
 
-std::variant<QByteArray, FileError> WriteTree(DocumentTree& tree) {
-    ProjectXmlWriter writer;
-    for (const auto& screen : tree.Screens()) {
-        writer.BeginScreen(*screen->Screen());
-        for (const auto& program : screen->Children()) {
-            writer.BeginProgram(*program->Program());
-            for (const auto& window : program->Children())
-                if (auto error = writer.WriteWindow(*window->Window())) return *error;
-            writer.End();
-        }
-        writer.End();
-    }
-    return writer.Finish();
-}
-
 }  // namespace
 
 ProjectFileHooks& ProjectHooks() {
@@ -75,6 +60,14 @@ std::optional<std::string> LoadProjectFile(DocumentTree& tree, const std::string
     return std::nullopt;
 }
 
+std::optional<std::string> WriteProjectXmlFile(DocumentTree& tree, const std::string& path) {
+    auto document = WriteProjectXml(tree);
+    if (auto* error = std::get_if<FileError>(&document)) return error->message;
+    if (auto error = WriteFileAtomically(path, std::get<QByteArray>(document)))
+        return error->message;
+    return std::nullopt;
+}
+
 SaveResult SaveProjectXml(DocumentTree& tree, std::string& projectFileName,
                           const ProjectNameAsker& askName) {
     if (!tree.Empty()) {
@@ -87,11 +80,8 @@ SaveResult SaveProjectXml(DocumentTree& tree, std::string& projectFileName,
         if (!chosen->ends_with(".qm")) *chosen += ".qm";
         projectFileName = *chosen;
     }
-    auto document = WriteTree(tree);
-    if (auto* error = std::get_if<FileError>(&document))
-        return {SaveOutcome::Failed, error->message};
-    if (auto error = WriteFileAtomically(projectFileName, std::get<QByteArray>(document)))
-        return {SaveOutcome::Failed, error->message};
+    if (auto error = WriteProjectXmlFile(tree, projectFileName))
+        return {SaveOutcome::Failed, *error};
     if (auto error =
             WriteFileAtomically(LedConfigPath(), QByteArray::fromStdString(projectFileName)))
         return {SaveOutcome::Failed, error->message};

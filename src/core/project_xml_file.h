@@ -41,6 +41,11 @@ struct SaveResult {
 // user cancels.
 using ProjectNameAsker = std::function<std::optional<std::string>()>;
 
+// Writes `tree` as an XML project file at `path`: the text files of items
+// first, then the project file, replaced atomically. "led_config.ini" is not
+// touched.
+std::optional<std::string> WriteProjectXmlFile(DocumentTree& tree, const std::string& path);
+
 // Saves `tree` as XML into projectFileName, asking for a name when it is
 // empty (".qm" appended unless the name ends in it). Text files of items are
 // written first; the project file is replaced atomically, and then

@@ -101,14 +101,14 @@ QByteArray ProjectXmlWriter::Finish() {
     return bytes_;
 }
 
-std::variant<QByteArray, FileError> WriteProjectXml(ProjectContent& project) {
+std::variant<QByteArray, FileError> WriteProjectXml(DocumentTree& tree) {
     ProjectXmlWriter writer;
-    for (auto& screen : project) {
-        writer.BeginScreen(*screen.screen);
-        for (auto& program : screen.programs) {
-            writer.BeginProgram(*program.program);
-            for (auto& window : program.windows)
-                if (auto error = writer.WriteWindow(*window)) return *error;
+    for (const auto& screen : tree.Screens()) {
+        writer.BeginScreen(*screen->Screen());
+        for (const auto& program : screen->Children()) {
+            writer.BeginProgram(*program->Program());
+            for (const auto& window : program->Children())
+                if (auto error = writer.WriteWindow(*window->Window())) return *error;
             writer.End();
         }
         writer.End();

@@ -10,8 +10,8 @@
 #include <optional>
 #include <variant>
 
+#include "core/document_tree.h"
 #include "core/file_io.h"
-#include "core/project_content.h"
 
 namespace core {
 
@@ -34,7 +34,7 @@ class ProjectXmlWriter {
     QXmlStreamWriter xml_;
 };
 
-// The whole document of a reader's records.
-std::variant<QByteArray, FileError> WriteProjectXml(ProjectContent& project);
+// The whole document of `tree`, screens in tree order.
+std::variant<QByteArray, FileError> WriteProjectXml(DocumentTree& tree);
 
 }  // namespace core

@@ -6,6 +6,7 @@
 #include <QDir>
 
 #include "core/globals.h"
+#include "core/project_json.h"
 #include "core/project_xml_file.h"
 #include "full_project.h"
 #include "project_xml_test_support.h"
@@ -31,6 +32,8 @@ TEST_F(ProjectXmlRoundTrip, FullProjectLoadsBackFieldByField) {
     DocumentTree loaded;
     ASSERT_EQ(LoadProjectFile(loaded, file), std::nullopt);
     EXPECT_EQ(StoredFields(loaded), StoredFields(saved));
+    // Every field, runtime ones and the preview images included.
+    EXPECT_EQ(ProjectToJson(loaded, Secrets::Clear), ProjectToJson(saved, Secrets::Clear));
 
     // The texts came back from the files the save made in "rtf".
     const auto& text = *loaded.Screen(0).Child(0).Child(1).Window()->Items<Wenb>();

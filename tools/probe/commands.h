@@ -19,4 +19,8 @@ struct Command {
 // records_commands.cpp
 int NewRecordsCommand(const Args& args);
 
+// project_commands.cpp
+int ProjectReadCommand(const Args& args);
+int ProjectWriteXmlCommand(const Args& args);
+
 }  // namespace probe
