@@ -1,5 +1,6 @@
 // probe: runs core operations on files and prints stable JSON.
 #include <QGuiApplication>
+
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
@@ -13,8 +14,7 @@ namespace {
 // One line per command; each command lives in its own <topic>_commands.cpp
 // and is declared in commands.h.
 const probe::Command kCommands[] = {
-    {"version", "version",
-     [](const probe::Args&) {
+    {"version", "version", [](const probe::Args&) {
          std::puts("{\"probe\": 1}");
          return 0;
      }},
@@ -37,8 +37,8 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen"
+                                                                     : qgetenv("QT_QPA_PLATFORM"));
     QGuiApplication app(argc, argv);
     const probe::Args all(argv + 1, argv + argc);
     for (const auto& c : kCommands) {
