@@ -29,11 +29,6 @@ bool IsInsideFolder(const fs::path& path, const fs::path& folder) {
     return pi != p.end() && !pi->empty();
 }
 
-bool IsPlainFileName(const std::string& name) {
-    if (name.empty() || name == "." || name == "..") return false;
-    return name.find('/') == std::string::npos && name.find('\\') == std::string::npos;
-}
-
 std::string NewWorkFilePath(const std::string& extension) {
     static std::mt19937 generator{std::random_device{}()};
     std::uniform_int_distribution<int> number(0, 99999999);

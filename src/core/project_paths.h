@@ -15,11 +15,6 @@ std::string MapStoredPath(const std::string& stored);
 // the folder itself.
 bool IsInsideFolder(const std::filesystem::path& path, const std::filesystem::path& folder);
 
-// True when name is a plain file name: not empty, no "/" or "\", not "." or
-// "..", not absolute. Names from files or the network that become part of a
-// path we write must pass this.
-bool IsPlainFileName(const std::string& name);
-
 // A new path in the "rtf" folder beside the executable: a pseudo-random number
 // below 100000000 and the extension (".rtf", ".biaog"), drawn again while a file
 // of that path exists. The folder is created when missing.

@@ -209,6 +209,22 @@ TEST_F(ProjectXmlFormat, TableItemTextIsIgnoredAndTextItemTextCounts) {
     EXPECT_EQ(item.FileName, texts->At(0).FileName);
 }
 
+TEST(ProjectXmlWrite, ControlCharactersBecomeQuestionMarks) {
+    TempAppDir app;
+    DocumentTree tree;
+    Scrn screen = NewScreen();
+    screen.Name = std::string(
+        "A\x01"
+        "B\tC");
+    tree.AddScreen(std::move(screen));
+    const std::string file = app.Path("c.qm");
+    ASSERT_EQ(WriteProjectXmlFile(tree, file), std::nullopt);
+    auto read = ReadProjectXml(ReadBytes(file));
+    ASSERT_TRUE(std::holds_alternative<ProjectContent>(read))
+        << std::get<ProjectReadError>(read).message;
+    EXPECT_EQ(std::get<ProjectContent>(read)[0].screen->Name, "A?B\tC");
+}
+
 TEST(ProjectXmlRead, ElementsAreReadByLevelWhateverTheirNames) {
     TempAppDir app;
     const QByteArray doc =

@@ -102,7 +102,9 @@ TEST_F(ProjectXmlRoundTrip, LoadAppendsAndSelectsTheLastWindowRead) {
     BuildFullProject(tree);
     ASSERT_EQ(Save(tree, file).outcome, SaveOutcome::Saved);
     std::vector<NodeId> updated;
+    std::vector<std::string> screensRead;
     ProjectHooks().panelUpdate = [&](DocumentNode& node) { updated.push_back(node.Id()); };
+    ProjectHooks().screenRead = [&](const Scrn& screen) { screensRead.push_back(screen.Name); };
     ASSERT_EQ(LoadProjectFile(tree, file), std::nullopt);
     ProjectHooks() = {};
     ASSERT_EQ(tree.ScreenCount(), 4u);
@@ -110,6 +112,7 @@ TEST_F(ProjectXmlRoundTrip, LoadAppendsAndSelectsTheLastWindowRead) {
     EXPECT_EQ(tree.Selected(), &last);
     ASSERT_EQ(updated.size(), 16u) << "every window read is selected and updated";
     EXPECT_EQ(updated.back(), last.Id());
+    EXPECT_EQ(screensRead, (std::vector<std::string>{"大厅显示屏", "门口屏"}));
     EXPECT_EQ(CurrentScreenNode, &tree.Screen(2));
     EXPECT_EQ(last.Window()->image.tag, last.Id());
     EXPECT_EQ(last.Window()->image.picture.Width(), last.Window()->w);
