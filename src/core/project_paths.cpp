@@ -19,8 +19,11 @@ std::string MapStoredPath(const std::string& stored) {
 }
 
 bool IsInsideFolder(const fs::path& path, const fs::path& folder) {
-    const fs::path p = fs::weakly_canonical(fs::absolute(path));
-    const fs::path f = fs::weakly_canonical(fs::absolute(folder));
+    std::error_code ec;
+    const fs::path p = fs::weakly_canonical(fs::absolute(path, ec), ec);
+    if (ec) return false;
+    const fs::path f = fs::weakly_canonical(fs::absolute(folder, ec), ec);
+    if (ec) return false;
     auto pi = p.begin();
     for (auto fi = f.begin(); fi != f.end(); ++fi, ++pi) {
         if (fi->empty()) continue;  // a trailing separator
