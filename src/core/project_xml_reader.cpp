@@ -152,7 +152,7 @@ ScreenContent ReadScreenElement(const XmlElement& element, const Location& where
 
 std::string DecodeItemText(const QByteArray& bytes) {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    (void)utf8.decode(bytes);
+    const QString decoded = utf8.decode(bytes);  // decoding runs when the result is taken
     if (!utf8.hasError()) return bytes.toStdString();
     return platform::FromGbk(
         std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
