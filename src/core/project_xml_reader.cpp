@@ -39,7 +39,13 @@ class Location {
     std::string path_;
 };
 
-std::optional<QString> AttributeValue(const XmlElement& element, const QString& name) {
+// Files hold the attributes in the order they are read, so the attribute at
+// the field's own position is tried first.
+std::optional<QString> AttributeValue(const XmlElement& element, const QString& name,
+                                      qsizetype position) {
+    if (position < element.attributes.size() &&
+        element.attributes[position].qualifiedName() == name)
+        return element.attributes[position].value().toString();
     for (const auto& attribute : element.attributes)
         if (attribute.qualifiedName() == name) return attribute.value().toString();
     return std::nullopt;
@@ -48,9 +54,10 @@ std::optional<QString> AttributeValue(const XmlElement& element, const QString& 
 template <class Record>
 void ReadFields(const XmlElement& element, const XmlFieldTable<Record>& table, Record& record,
                 const Location& where) {
-    for (const auto& field : table) {
+    for (qsizetype i = 0; i < static_cast<qsizetype>(table.size()); ++i) {
+        const auto& field = table[static_cast<size_t>(i)];
         if (!field.read) continue;
-        if (auto error = field.read(record, AttributeValue(element, field.name)))
+        if (auto error = field.read(record, AttributeValue(element, field.name, i)))
             throw ReadFailure{{error->message, where.Attribute(field.name)}};
     }
 }
