@@ -37,7 +37,7 @@ void WriteRecord(QXmlStreamWriter& xml, const char* elementName, const XmlFieldT
 }
 
 // The window's "内容" element with its items; writes the item text files.
-std::optional<FileError> WriteWindow(QXmlStreamWriter& xml, Neir& window) {
+std::optional<FileError> WriteWindowElement(QXmlStreamWriter& xml, Neir& window) {
     xml.writeStartElement(QStringLiteral("内容"));
     WriteAttributes(xml, WindowFields(), window);
     const char* kind = TypetOfKind(window.Kind());
@@ -71,6 +71,26 @@ std::optional<FileError> WriteWindow(QXmlStreamWriter& xml, Neir& window) {
     return std::nullopt;
 }
 
+// A program's "节目" element with its windows.
+std::optional<FileError> WriteProgramElement(QXmlStreamWriter& xml, const DocumentNode& program) {
+    xml.writeStartElement(QStringLiteral("节目"));
+    WriteAttributes(xml, ProgramFields(), *program.Program());
+    for (const auto& window : program.Children())
+        if (auto error = WriteWindowElement(xml, *window->Window())) return error;
+    xml.writeEndElement();
+    return std::nullopt;
+}
+
+// A screen's "显示屏" element with its programs.
+std::optional<FileError> WriteScreenElement(QXmlStreamWriter& xml, const DocumentNode& screen) {
+    xml.writeStartElement(QStringLiteral("显示屏"));
+    WriteAttributes(xml, ScreenFields(), *screen.Screen());
+    for (const auto& program : screen.Children())
+        if (auto error = WriteProgramElement(xml, *program)) return error;
+    xml.writeEndElement();
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::variant<QByteArray, FileError> WriteProjectXml(DocumentTree& tree) {
@@ -80,18 +100,8 @@ std::variant<QByteArray, FileError> WriteProjectXml(DocumentTree& tree) {
     QXmlStreamWriter xml(&buffer);
     xml.setAutoFormatting(false);
     xml.writeStartElement(QStringLiteral("Halvorin数据文件"));
-    for (const auto& screen : tree.Screens()) {
-        xml.writeStartElement(QStringLiteral("显示屏"));
-        WriteAttributes(xml, ScreenFields(), *screen->Screen());
-        for (const auto& program : screen->Children()) {
-            xml.writeStartElement(QStringLiteral("节目"));
-            WriteAttributes(xml, ProgramFields(), *program->Program());
-            for (const auto& window : program->Children())
-                if (auto error = WriteWindow(xml, *window->Window())) return *error;
-            xml.writeEndElement();
-        }
-        xml.writeEndElement();
-    }
+    for (const auto& screen : tree.Screens())
+        if (auto error = WriteScreenElement(xml, *screen)) return *error;
     xml.writeEndDocument();
     // The stream writer ends the document with a line break; the file holds the
     // root element and nothing after it.
