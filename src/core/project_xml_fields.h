@@ -6,6 +6,7 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 #include "core/content_records.h"
@@ -38,5 +39,18 @@ const XmlFieldTable<DHWenb>& DHWenbFields();  // "单行文本"
 const XmlFieldTable<JZWenb>& JZWenbFields();  // "静止文本"
 const XmlFieldTable<Shiz>& ShizFields();      // "时间"
 const XmlFieldTable<Jis>& JisFields();        // "计时"
+
+// The table of an item or content record by its type.
+template <class Record>
+const XmlFieldTable<Record>& FieldsOf() {
+    if constexpr (std::is_same_v<Record, Tuw>) return TuwFields();
+    if constexpr (std::is_same_v<Record, Wenb>) return WenbFields();
+    if constexpr (std::is_same_v<Record, Dongh>) return DonghFields();
+    if constexpr (std::is_same_v<Record, Biaog>) return BiaogFields();
+    if constexpr (std::is_same_v<Record, DHWenb>) return DHWenbFields();
+    if constexpr (std::is_same_v<Record, JZWenb>) return JZWenbFields();
+    if constexpr (std::is_same_v<Record, Shiz>) return ShizFields();
+    if constexpr (std::is_same_v<Record, Jis>) return JisFields();
+}
 
 }  // namespace core

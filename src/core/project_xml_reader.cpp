@@ -70,68 +70,45 @@ QByteArray LoadItemFile(const XmlElement& element, const Location& where) {
     return std::get<QByteArray>(std::move(bytes));
 }
 
+// Reads an item or content element into a new record: its attributes by
+// name, and for texts the file that the element text names.
+template <class Record>
+std::unique_ptr<Record> ReadItemElement(const XmlElement& element, const Location& where) {
+    auto record = std::make_unique<Record>();
+    ReadFields(element, FieldsOf<Record>(), *record, where);
+    if constexpr (std::is_same_v<Record, Wenb>)
+        record->stream = LoadItemFile(element, where).toStdString();
+    if constexpr (std::is_same_v<Record, DHWenb> || std::is_same_v<Record, JZWenb>)
+        record->stream = DecodeItemText(LoadItemFile(element, where));
+    return record;
+}
+
+// A list kind reads every child, whatever its name, as an item of the list.
 template <class Item>
-void ReadListItems(const XmlElement& element, const XmlFieldTable<Item>& table,
-                   Playlist<Item>& list, const Location& where) {
+void ReadContent(const XmlElement& element, Playlist<Item>& list, const Location& where) {
     for (size_t i = 0; i < element.children.size(); ++i) {
         const XmlElement& child = element.children[i];
-        const Location at = where.Child(child.name, i);
-        auto item = std::make_unique<Item>();
-        ReadFields(child, table, *item, at);
-        if constexpr (std::is_same_v<Item, Wenb>)
-            item->stream = LoadItemFile(child, at).toStdString();
-        list.Append(std::move(item));
+        list.Append(ReadItemElement<Item>(child, where.Child(child.name, i)));
     }
 }
 
-// The first child only; a window element without one keeps no content.
+// A one-record kind reads its first child only; without one it keeps no content.
 template <class Record>
-void ReadContentRecord(const XmlElement& element, const XmlFieldTable<Record>& table,
-                       WindowContent& content, const Location& where) {
+void ReadContent(const XmlElement& element, std::unique_ptr<Record>& record,
+                 const Location& where) {
     if (element.children.empty()) return;
     const XmlElement& child = element.children.front();
-    const Location at = where.Child(child.name, 0);
-    auto record = std::make_unique<Record>();
-    ReadFields(child, table, *record, at);
-    if constexpr (std::is_same_v<Record, DHWenb> || std::is_same_v<Record, JZWenb>)
-        record->stream = DecodeItemText(LoadItemFile(child, at));
-    content = std::move(record);
+    record = ReadItemElement<Record>(child, where.Child(child.name, 0));
 }
+
+// "温湿度" and unknown kinds have no content.
+void ReadContent(const XmlElement&, std::monostate&, const Location&) {}
 
 std::unique_ptr<Neir> ReadWindowElement(const XmlElement& element, const Location& where) {
     auto window = std::make_unique<Neir>();
     ReadFields(element, WindowFields(), *window, where);
-    const WindowKind kind = window->Kind();
-    window->content = EmptyContentFor(kind);
-    auto& content = window->content;
-    switch (kind) {
-        case WindowKind::PictureText:
-            ReadListItems(element, TuwFields(), std::get<Playlist<Tuw>>(content), where);
-            break;
-        case WindowKind::Text:
-            ReadListItems(element, WenbFields(), std::get<Playlist<Wenb>>(content), where);
-            break;
-        case WindowKind::Animation:
-            ReadListItems(element, DonghFields(), std::get<Playlist<Dongh>>(content), where);
-            break;
-        case WindowKind::Table:
-            ReadListItems(element, BiaogFields(), std::get<Playlist<Biaog>>(content), where);
-            break;
-        case WindowKind::SingleLineText:
-            ReadContentRecord(element, DHWenbFields(), content, where);
-            break;
-        case WindowKind::StaticText:
-            ReadContentRecord(element, JZWenbFields(), content, where);
-            break;
-        case WindowKind::DateTime:
-            ReadContentRecord(element, ShizFields(), content, where);
-            break;
-        case WindowKind::Countdown:
-            ReadContentRecord(element, JisFields(), content, where);
-            break;
-        case WindowKind::None:
-            break;
-    }
+    window->content = EmptyContentFor(window->Kind());
+    std::visit([&](auto& content) { ReadContent(element, content, where); }, window->content);
     return window;
 }
 

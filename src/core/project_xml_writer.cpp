@@ -27,13 +27,52 @@ void WriteAttributes(QXmlStreamWriter& xml, const XmlFieldTable<Record>& table,
     for (const auto& field : table) xml.writeAttribute(field.name, XmlSafe(field.write(record)));
 }
 
+// Writes the files an item needs and gives its element text: the path of
+// its text or table document, nothing for the other kinds.
 template <class Record>
-void WriteRecord(QXmlStreamWriter& xml, const char* elementName, const XmlFieldTable<Record>& table,
-                 const Record& record, const std::string* elementText = nullptr) {
-    xml.writeStartElement(QString::fromUtf8(elementName));
-    WriteAttributes(xml, table, record);
-    if (elementText != nullptr) xml.writeCharacters(XmlSafe(QString::fromStdString(*elementText)));
+std::variant<const std::string*, FileError> PrepareItem(Record& record) {
+    if constexpr (std::is_same_v<Record, Biaog>) {
+        NameTableDocument(record.FileName);
+        return &record.FileName;
+    } else if constexpr (requires { record.stream; }) {
+        bool external = false;
+        if constexpr (std::is_same_v<Record, DHWenb>) external = record.wbFile != 0;
+        if (auto error = SaveItemText(record.FileName, record.stream, external)) return *error;
+        return &record.FileName;
+    } else {
+        return nullptr;
+    }
+}
+
+template <class Record>
+std::optional<FileError> WriteItemElement(QXmlStreamWriter& xml, const char* kind, Record& record) {
+    auto text = PrepareItem(record);
+    if (auto* error = std::get_if<FileError>(&text)) return *error;
+    xml.writeStartElement(QString::fromUtf8(kind));
+    WriteAttributes(xml, FieldsOf<Record>(), record);
+    if (const std::string* path = std::get<const std::string*>(text))
+        xml.writeCharacters(XmlSafe(QString::fromStdString(*path)));
     xml.writeEndElement();
+    return std::nullopt;
+}
+
+template <class Item>
+std::optional<FileError> WriteContent(QXmlStreamWriter& xml, const char* kind,
+                                      Playlist<Item>& list) {
+    for (const auto& item : list.Items())
+        if (auto error = WriteItemElement(xml, kind, *item)) return error;
+    return std::nullopt;
+}
+
+template <class Record>
+std::optional<FileError> WriteContent(QXmlStreamWriter& xml, const char* kind,
+                                      std::unique_ptr<Record>& record) {
+    if (!record) return std::nullopt;
+    return WriteItemElement(xml, kind, *record);
+}
+
+std::optional<FileError> WriteContent(QXmlStreamWriter&, const char*, std::monostate&) {
+    return std::nullopt;
 }
 
 // The window's "内容" element with its items; writes the item text files.
@@ -41,34 +80,10 @@ std::optional<FileError> WriteWindowElement(QXmlStreamWriter& xml, Neir& window)
     xml.writeStartElement(QStringLiteral("内容"));
     WriteAttributes(xml, WindowFields(), window);
     const char* kind = TypetOfKind(window.Kind());
-    if (auto* list = window.Items<Tuw>()) {
-        for (const auto& item : list->Items()) WriteRecord(xml, kind, TuwFields(), *item);
-    } else if (auto* list = window.Items<Wenb>()) {
-        for (const auto& item : list->Items()) {
-            if (auto error = SaveItemText(item->FileName, item->stream)) return error;
-            WriteRecord(xml, kind, WenbFields(), *item, &item->FileName);
-        }
-    } else if (auto* list = window.Items<Dongh>()) {
-        for (const auto& item : list->Items()) WriteRecord(xml, kind, DonghFields(), *item);
-    } else if (auto* list = window.Items<Biaog>()) {
-        for (const auto& item : list->Items()) {
-            NameTableDocument(item->FileName);
-            WriteRecord(xml, kind, BiaogFields(), *item, &item->FileName);
-        }
-    } else if (auto* text = window.Content<DHWenb>()) {
-        if (auto error = SaveItemText(text->FileName, text->stream, text->wbFile != 0))
-            return error;
-        WriteRecord(xml, kind, DHWenbFields(), *text, &text->FileName);
-    } else if (auto* text = window.Content<JZWenb>()) {
-        if (auto error = SaveItemText(text->FileName, text->stream)) return error;
-        WriteRecord(xml, kind, JZWenbFields(), *text, &text->FileName);
-    } else if (auto* clock = window.Content<Shiz>()) {
-        WriteRecord(xml, kind, ShizFields(), *clock);
-    } else if (auto* countdown = window.Content<Jis>()) {
-        WriteRecord(xml, kind, JisFields(), *countdown);
-    }
+    auto error =
+        std::visit([&](auto& content) { return WriteContent(xml, kind, content); }, window.content);
     xml.writeEndElement();
-    return std::nullopt;
+    return error;
 }
 
 // A program's "节目" element with its windows.

@@ -20,38 +20,31 @@ void Dump(std::ostringstream& out, const std::string& where, const XmlFieldTable
                 << field.write(record).toStdString() << "\n";
 }
 
+template <class Record>
+void DumpRecord(std::ostringstream& out, const std::string& at, const Record& record) {
+    Dump(out, at, FieldsOf<Record>(), record);
+    if constexpr (requires { record.stream; }) out << at << ": stream=" << record.stream << "\n";
+}
+
 template <class Item>
-void DumpList(std::ostringstream& out, const std::string& where, const char* kind,
-              const XmlFieldTable<Item>& table, const Playlist<Item>* list) {
-    if (list == nullptr) return;
+void DumpContent(std::ostringstream& out, const std::string& where, const Playlist<Item>& list) {
     int n = 0;
-    for (const auto& item : list->Items()) {
-        const std::string at = where + " > " + kind + " " + std::to_string(++n);
-        Dump(out, at, table, *item);
-        if constexpr (requires { item->stream; }) out << at << ": stream=" << item->stream << "\n";
-    }
+    for (const auto& item : list.Items())
+        DumpRecord(out, where + " > " + std::to_string(++n), *item);
 }
 
 template <class Record>
-void DumpContent(std::ostringstream& out, const std::string& where, const char* kind,
-                 const XmlFieldTable<Record>& table, const Record* record) {
-    if (record == nullptr) return;
-    const std::string at = where + " > " + kind;
-    Dump(out, at, table, *record);
-    if constexpr (requires { record->stream; }) out << at << ": stream=" << record->stream << "\n";
+void DumpContent(std::ostringstream& out, const std::string& where,
+                 const std::unique_ptr<Record>& record) {
+    if (record) DumpRecord(out, where + " > content", *record);
 }
+
+void DumpContent(std::ostringstream&, const std::string&, const std::monostate&) {}
 
 void DumpWindow(std::ostringstream& out, const std::string& where, const Neir& w) {
     Dump(out, where, WindowFields(), w);
     out << where << ": content index=" << w.content.index() << "\n";
-    DumpList(out, where, "图文", TuwFields(), w.Items<Tuw>());
-    DumpList(out, where, "文本", WenbFields(), w.Items<Wenb>());
-    DumpList(out, where, "动画", DonghFields(), w.Items<Dongh>());
-    DumpList(out, where, "表格", BiaogFields(), w.Items<Biaog>());
-    DumpContent(out, where, "单行文本", DHWenbFields(), w.Content<DHWenb>());
-    DumpContent(out, where, "静止文本", JZWenbFields(), w.Content<JZWenb>());
-    DumpContent(out, where, "时间", ShizFields(), w.Content<Shiz>());
-    DumpContent(out, where, "计时", JisFields(), w.Content<Jis>());
+    std::visit([&](const auto& content) { DumpContent(out, where, content); }, w.content);
 }
 
 }  // namespace
