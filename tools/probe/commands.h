@@ -23,4 +23,13 @@ int NewRecordsCommand(const Args& args);
 int ProjectReadCommand(const Args& args);
 int ProjectWriteXmlCommand(const Args& args);
 
+// encode_commands.cpp
+int PlanesCommand(const Args& args);
+int SettingsBlockEncodeCommand(const Args& args);
+int SettingsBlockDecodeCommand(const Args& args);
+// link_commands.cpp: a command frame's bytes; serial packages with the card's marks.
+int LinkFrameCommand(const Args& args);
+int SerialEncodeCommand(const Args& args);
+int SerialDecodeCommand(const Args& args);
+
 }  // namespace probe
