@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QStringDecoder>
+#include <QStringEncoder>
 
 #include "core/globals.h"
 #include "core/project_json.h"
@@ -138,6 +140,25 @@ TEST_F(ProjectXmlRoundTrip, GbkDeclaredFileLoadsWithItsChineseTexts) {
     EXPECT_EQ(text.zit, "宋体");
     EXPECT_EQ(text.FileName, app.Path("rtf/1.rtf")) << "\"\\\" turned to \"/\", under AppDir()";
     EXPECT_EQ(text.stream, "静止\r\n") << "a GBK text file is read as GBK";
+}
+
+TEST_F(ProjectXmlRoundTrip, DeclaredEncodingsAreHonoured) {
+    const QByteArray gbk = ReadBytes(std::string(VORLENTA_FIXTURES) + "/xml/gbk_declared.qm");
+    const QString text = QStringDecoder("GBK").decode(gbk);
+    ASSERT_TRUE(text.contains(u"显示屏一"));
+    WriteBytes(app.Path("rtf/1.rtf"), "x");
+    for (const char* encoding : {"GB2312", "GB18030", "UTF-16", "UTF-8"}) {
+        SCOPED_TRACE(encoding);
+        QString declared = text;
+        declared.replace(QStringLiteral("encoding=\"GBK\""),
+                         QStringLiteral("encoding=\"%1\"").arg(encoding));
+        QStringEncoder encoder(encoding, QStringEncoder::Flag::WriteBom);
+        WriteBytes(file, encoder.encode(declared));
+        DocumentTree tree;
+        ASSERT_EQ(LoadProjectFile(tree, file), std::nullopt);
+        EXPECT_EQ(tree.Screen(0).Screen()->Name, "显示屏一");
+        EXPECT_EQ(tree.Screen(0).Child(0).Child(0).Window()->Content<JZWenb>()->duiq, "左对齐");
+    }
 }
 
 }  // namespace
