@@ -1,10 +1,26 @@
 #include <QApplication>
+#include <exception>
 
-#include "ui/tform1.h"
+#include "core/globals.h"
+#include "core/project_xml_commands.h"
+#include "platform/dialogs.h"
+#include "ui/forms.h"
+#include "ui/qt_dialogs.h"
+#include "ui/startup.h"
 
 int main(int argc, char** argv) {
+    core::InitGlobals();
     QApplication app(argc, argv);
-    ui::TForm1 form1;
-    form1.show();
-    return QApplication::exec();
+    QApplication::setApplicationName(QString::fromUtf8("RUZidaz"));
+    platform::InstallDialogs(std::make_shared<ui::QtDialogs>());
+    core::InstallXmlProjectHooks();
+    try {
+        ui::Forms forms;
+        forms.Main().show();
+        QApplication::exec();
+        ui::StopWorkerThreads();  // also when the loop ended without the close event
+    } catch (const std::exception& failure) {
+        platform::ShowMessage(failure.what());
+    }
+    return 0;
 }

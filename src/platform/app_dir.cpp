@@ -1,7 +1,6 @@
 #include "platform/app_dir.h"
 
 #include <QCoreApplication>
-
 #include <mutex>
 #include <system_error>
 

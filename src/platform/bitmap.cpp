@@ -4,7 +4,9 @@
 
 namespace platform {
 
-Bitmap::Bitmap(int width, int height) { SetSize(width, height); }
+Bitmap::Bitmap(int width, int height) {
+    SetSize(width, height);
+}
 
 Bitmap::Bitmap(QImage image) : image_(image.convertToFormat(QImage::Format_BGR888)) {}
 

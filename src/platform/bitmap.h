@@ -4,14 +4,13 @@
 // canvas can draw on them with QPainter.
 
 #include <QImage>
-
 #include <cstdint>
 #include <span>
 
 namespace platform {
 
 class Bitmap {
-public:
+  public:
     Bitmap() = default;
     Bitmap(int width, int height);
     explicit Bitmap(QImage image);
@@ -35,7 +34,7 @@ public:
     QImage& Image() { return image_; }
     const QImage& Image() const { return image_; }
 
-private:
+  private:
     QImage image_;
 };
 

@@ -34,6 +34,8 @@ std::string ToGbkLimited(std::string_view utf8, size_t maxBytes) {
     return bytes;
 }
 
-size_t GbkLength(std::string_view utf8) { return ToGbk(utf8).size(); }
+size_t GbkLength(std::string_view utf8) {
+    return ToGbk(utf8).size();
+}
 
 }  // namespace platform

@@ -16,7 +16,9 @@ TEST(Gbk, KnownBytes) {
 }
 
 TEST(Gbk, CharacterOutsideGbkBecomesQuestionMark) {
-    EXPECT_EQ(platform::ToGbk("a\xF0\x9F\x98\x80" "b"), "a?b");
+    EXPECT_EQ(platform::ToGbk("a\xF0\x9F\x98\x80"
+                              "b"),
+              "a?b");
 }
 
 TEST(Gbk, FixedFieldNeverSplitsACharacter) {

@@ -16,8 +16,24 @@ struct Command {
     CommandFunction run;
 };
 
-// Table documents (tabledoc_commands.cpp).
-int TabledocDump(const Args& args);
-int TabledocRoundtrip(const Args& args);
+// records_commands.cpp
+int NewRecordsCommand(const Args& args);
+
+// project_commands.cpp
+int ProjectReadCommand(const Args& args);
+int ProjectWriteXmlCommand(const Args& args);
+
+// encode_commands.cpp
+int PlanesCommand(const Args& args);
+int SettingsBlockEncodeCommand(const Args& args);
+int SettingsBlockDecodeCommand(const Args& args);
+// link_commands.cpp: a command frame's bytes; serial packages with the card's marks.
+int LinkFrameCommand(const Args& args);
+int SerialEncodeCommand(const Args& args);
+int SerialDecodeCommand(const Args& args);
+
+// tabledoc_commands.cpp: a table document's model as JSON; open and save again.
+int TabledocDumpCommand(const Args& args);
+int TabledocRoundtripCommand(const Args& args);
 
 }  // namespace probe

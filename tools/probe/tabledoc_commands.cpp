@@ -200,7 +200,7 @@ bool Open(tabledoc::Grid& grid, const std::string& path, int32_t& result) {
 
 }  // namespace
 
-int TabledocDump(const Args& args) {
+int TabledocDumpCommand(const Args& args) {
     if (args.size() != 1) return 64;
     tabledoc::Grid grid;
     int32_t result = 0;
@@ -209,7 +209,7 @@ int TabledocDump(const Args& args) {
     return 0;
 }
 
-int TabledocRoundtrip(const Args& args) {
+int TabledocRoundtripCommand(const Args& args) {
     if (args.size() != 2) return 64;
     tabledoc::Grid grid;
     int32_t result = 0;

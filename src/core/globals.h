@@ -1,0 +1,104 @@
+#pragma once
+// Process-wide state of the core. The document pointers are used from the GUI
+// thread only; the start-up objects further down (the project and offline file
+// names, the events and the lock the sender, the frame encoder and the player
+// share), the counters and flags of a transfer, the worker thread slots, the
+// mosaic order tables and the hooks through which higher layers load and save
+// projects are created before the first window.
+
+#include <QThread>
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/clock_layout.h"
+#include "core/document_tree.h"
+#include "core/screen_records.h"
+#include "platform/sync.h"
+
+namespace core {
+
+// The document of the main window's project tree.
+DocumentTree& ProjectTree();
+
+// The screen being edited, compiled or sent, and its node; null when none.
+// They always name a living node: deleting it moves them.
+extern Scrn* CurrentScreen;
+extern DocumentNode* CurrentScreenNode;
+
+// The program being played or compiled (null after the last program), and the
+// window whose tick runs or whose item is being prepared.
+extern DocumentNode* PlayProgramNode;
+extern DocumentNode* PlayWindowNode;
+
+// The one shared clock layout the date/time renderers fill; allocated at
+// start-up and kept for the whole run.
+extern std::unique_ptr<ClockLayout> CurrentClockLayout;
+
+// Path of the current XML project file; empty until one is loaded or saved.
+extern std::string ProjectFileName;
+
+// Points CurrentScreen and CurrentScreenNode at the screen of `node` (itself,
+// its parent or its grandparent), or clears both for null.
+void SetCurrentScreenFromNode(DocumentNode* node);
+
+// Makes the screen of the selected node current, selecting the first node of
+// `tree` when none is selected; false (both cleared) when the tree is empty.
+bool TakeCurrentScreenFromSelection(DocumentTree& tree);
+
+// Path of the offline data file being built.
+extern std::string OfflineFileName;
+
+// Auto-reset events, created not signalled; they live as long as the process.
+extern platform::AutoResetEvent FramePairSentEvent;     // sender: a bank pair went out
+extern platform::AutoResetEvent OfflineDataReadyEvent;  // offline build: the file is complete
+extern platform::AutoResetEvent FrameReadyEvent;        // frame encoder: a frame is composed
+extern platform::AutoResetEvent UdpReplyEvent;          // UDP receive: a reply is in the buffer
+// Taken for writing by the sender around the frame-bank switch.
+extern platform::MultiReadExclusiveWriteLock FrameBankLock;
+
+// Transfer counters and flags, shared with the worker threads.
+extern std::atomic<int32_t> SectorsWritten;   // 512-byte sectors written to the offline file
+extern std::atomic<int32_t> SectorsSent;      // sectors sent to the card
+extern std::atomic<int32_t> FramesSent;       // frames the sender transmitted
+extern std::atomic<uint8_t> SendFinished;     // 1 when a transfer has ended
+extern std::atomic<uint8_t> GroupSyncActive;  // multi-screen synchronisation running
+extern std::atomic<uint8_t> GroupSendActive;  // group or unattended sending running
+extern std::atomic<uint8_t> UnattendedMode;   // the unattended mode is on
+
+// The running transfer thread and the pacing thread of the player, or none.
+// A thread in a slot checks QThread::isInterruptionRequested() in its loops
+// and never waits without a time-out, so asking it to stop ends it soon.
+extern std::unique_ptr<QThread> SendThread;
+extern std::unique_ptr<QThread> PaceThread;
+
+// The order in which the mosaic effects uncover the tiles of each tile row:
+// row r, entry i is the tile column uncovered i-th. Filled once at start-up.
+using MosaicTableSmall = std::array<std::array<int32_t, 256>, 16>;  // 8 x 8 tiles
+using MosaicTableMedium = std::array<std::array<int32_t, 128>, 8>;  // 16 x 16 tiles
+using MosaicTableLarge = std::array<std::array<int32_t, 64>, 4>;    // 32 x 32 tiles
+extern MosaicTableSmall MosaicOrderSmall;
+extern MosaicTableMedium MosaicOrderMedium;
+extern MosaicTableLarge MosaicOrderLarge;
+
+// Loads the XML project file at a path into the document tree (appending to
+// what is there); installed at start-up by the project-file code.
+extern std::function<void(const std::string& path)> LoadProjectFileHook;
+// The save command of the XML project (asks for a name when ProjectFileName
+// is empty; cancelling saves nothing); installed the same way.
+extern std::function<void()> SaveProjectHook;
+
+// Puts the start-up state (ProjectFileName and the state above) into its
+// start state: names empty, events not signalled, counters and flags 0. Runs before the first
+// window is created (and in tests, between cases). The thread slots must be empty.
+void InitGlobals();
+
+// Asks a slot's thread to stop, waits for it to end and clears the slot.
+// A thread that does not end within the wait is left running, detached from
+// the slot, rather than destroyed under its feet.
+void StopAndJoin(std::unique_ptr<QThread>& slot, int waitMs = 10000);
+
+}  // namespace core

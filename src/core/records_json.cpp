@@ -1,0 +1,174 @@
+#include "core/records_json.h"
+
+#include <QJsonArray>
+#include <string>
+#include <type_traits>
+
+namespace core {
+
+namespace {
+
+QJsonValue Value(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+template <class Number>
+requires std::is_integral_v<Number> QJsonValue Value(Number n) {
+    return static_cast<qint64>(n);
+}
+
+QJsonValue Value(const platform::Bitmap& bitmap) {
+    return QJsonObject{{"width", bitmap.Width()}, {"height", bitmap.Height()}};
+}
+
+QJsonValue Value(const ClockRect& r) {
+    return QJsonObject{{"x", r.x}, {"y", r.y}, {"w", r.w}, {"h", r.h}};
+}
+
+template <class Element, size_t N>
+QJsonValue Value(const std::array<Element, N>& values) {
+    QJsonArray array;
+    for (const auto& v : values) array.append(Value(v));
+    return array;
+}
+
+QJsonValue Masked(const std::string& secret, Secrets secrets) {
+    if (secrets == Secrets::Clear || secret.empty()) return Value(secret);
+    return QStringLiteral("***");
+}
+
+}  // namespace
+
+// Puts the field under its own name.
+#define PUT(field) o.insert(QStringLiteral(#field), Value(r.field))
+
+QJsonObject ToJson(const Scrn& r, Secrets secrets) {
+    QJsonObject o;
+    PUT(Name), PUT(Type), PUT(x), PUT(y), PUT(w), PUT(h), PUT(MS), PUT(RG), PUT(JX), PUT(DPL);
+    PUT(SN), PUT(SC), PUT(SJ), PUT(TS), PUT(BD), PUT(BDMAC), PUT(WGMAC), PUT(DNS), PUT(USER);
+    o.insert("TSMM", Masked(r.TSMM, secrets));
+    o.insert("USER_MM", Masked(r.USER_MM, secrets));
+    PUT(IP), PUT(relayServerIp), PUT(cardPublicAddress), PUT(cardPublicPort), PUT(MAC), PUT(COM);
+    PUT(BTL), PUT(SM), PUT(ZL), PUT(connected), PUT(tj_sd), PUT(tb_sd), PUT(sd_size), PUT(sx_sd);
+    PUT(LD_SD), PUT(LD_SD_Z), PUT(LD_1_K), PUT(LD_1_J), PUT(LD_1_Z), PUT(LD_2_K), PUT(LD_2_J);
+    PUT(LD_2_Z), PUT(LD_3_K), PUT(LD_3_J), PUT(LD_3_Z), PUT(LD_4_K), PUT(LD_4_J), PUT(LD_4_Z);
+    PUT(kg_en), PUT(kg_1_k), PUT(kg_1_g), PUT(kg_2_k), PUT(kg_2_g), PUT(kg_3_k), PUT(kg_3_g);
+    PUT(kg_4_k), PUT(kg_4_g), PUT(kg_5_k), PUT(kg_5_g), PUT(kg_6_k), PUT(kg_6_g), PUT(kg_7_k);
+    PUT(kg_7_g), PUT(broadcastSend), PUT(frame), PUT(programCount);
+    return o;
+}
+
+QJsonObject ToJson(const Prgrm& r) {
+    QJsonObject o;
+    PUT(Name), PUT(Time), PUT(Over), PUT(Bcolor), PUT(bk), PUT(bk_sd), PUT(rim_w), PUT(rim_h);
+    PUT(y_rim), PUT(rim_data), PUT(bfqqc), PUT(dsbf), PUT(arq), PUT(nian), PUT(yue), PUT(ri);
+    PUT(axq), PUT(xq), PUT(asj), PUT(shi), PUT(fen), PUT(miao), PUT(miao1), PUT(played);
+    PUT(firstSector), PUT(sectorCount);
+    return o;
+}
+
+QJsonObject ToJson(const ClockLayout& r) {
+    QJsonObject o;
+    PUT(fieldRects), PUT(analogRects), PUT(sectorsTotal), PUT(blockSectors), PUT(partFlags);
+    return o;
+}
+
+QJsonObject ToJson(const Tuw& r) {
+    QJsonObject o;
+    PUT(FileN), PUT(type), PUT(bj), PUT(tj), PUT(sd), PUT(tl), PUT(lastPage), PUT(page);
+    PUT(progress), PUT(done), PUT(prepared), PUT(qc), PUT(bitmap);
+    return o;
+}
+
+QJsonObject ToJson(const Wenb& r) {
+    QJsonObject o;
+    PUT(name), PUT(FileName), PUT(bj), PUT(tj), PUT(sd), PUT(tl), PUT(lastPage), PUT(page);
+    PUT(progress), PUT(done), PUT(prepared), PUT(qc), PUT(bitmap), PUT(stream);
+    return o;
+}
+
+QJsonObject ToJson(const Biaog& r) {
+    QJsonObject o;
+    PUT(name), PUT(FileName), PUT(bj), PUT(tj), PUT(sd), PUT(tl), PUT(lastPage), PUT(page);
+    PUT(progress), PUT(done), PUT(prepared), PUT(qc), PUT(bitmap);
+    return o;
+}
+
+QJsonObject ToJson(const Dongh& r) {
+    QJsonObject o;
+    PUT(name), PUT(cis), PUT(tl), PUT(plays), PUT(bianh), PUT(frameCount), PUT(frame), PUT(done);
+    PUT(extracted), PUT(gldys), PUT(bitmap);
+    return o;
+}
+
+QJsonObject ToJson(const DHWenb& r) {
+    QJsonObject o;
+    PUT(wbFile), PUT(FileName), PUT(bj), PUT(tj), PUT(sd), PUT(tl), PUT(zit), PUT(dax), PUT(yans);
+    PUT(lastPage), PUT(page), PUT(tailWidth), PUT(progress), PUT(done), PUT(b), PUT(i), PUT(u);
+    PUT(digitWidth), PUT(offset), PUT(strip), PUT(stream);
+    return o;
+}
+
+QJsonObject ToJson(const JZWenb& r) {
+    QJsonObject o;
+    PUT(FileName), PUT(hangj), PUT(zij), PUT(duiq), PUT(bj), PUT(zit), PUT(dax), PUT(yans);
+    PUT(progress), PUT(done), PUT(b), PUT(i), PUT(u), PUT(bitmap), PUT(stream);
+    return o;
+}
+
+QJsonObject ToJson(const Shiz& r) {
+    QJsonObject o;
+    PUT(fengg), PUT(gud), PUT(gud_zit), PUT(gud_dax), PUT(gud_yans), PUT(gud_b), PUT(gud_i);
+    PUT(gud_u), PUT(shib_yans), PUT(shib_x), PUT(shib_y), PUT(shib_xing), PUT(fenb_yans);
+    PUT(fenb_x), PUT(fenb_y), PUT(fenb_xing), PUT(shiz_yans), PUT(fenz_yans), PUT(miaoz_yans);
+    PUT(xiaos), PUT(nianf), PUT(fenh), PUT(gouc_n), PUT(gouc_y), PUT(gouc_r), PUT(gouc_xq);
+    PUT(gouc_s), PUT(gouc_f), PUT(gouc_m), PUT(zit), PUT(dax), PUT(yans), PUT(b), PUT(i), PUT(u);
+    PUT(bitmap);
+    return o;
+}
+
+QJsonObject ToJson(const Jis& r) {
+    QJsonObject o;
+    PUT(gud), PUT(tians), PUT(xiaos), PUT(fenz), PUT(miao), PUT(duoh), PUT(zit), PUT(dax);
+    PUT(yans), PUT(b), PUT(i), PUT(u), PUT(daod_nian), PUT(daod_yue), PUT(daod_ri), PUT(daod_shi);
+    PUT(daod_fen), PUT(daod_miao), PUT(bitmap);
+    return o;
+}
+
+namespace {
+
+QJsonValue ContentJson(const WindowContent& content) {
+    return std::visit(
+        [](const auto& held) -> QJsonValue {
+            using Held = std::decay_t<decltype(held)>;
+            if constexpr (std::is_same_v<Held, std::monostate>) {
+                return QJsonValue::Null;
+            } else if constexpr (requires { held.Items(); }) {
+                QJsonArray items;
+                for (const auto& item : held.Items()) items.append(ToJson(*item));
+                return items;
+            } else {
+                return held ? QJsonValue(ToJson(*held)) : QJsonValue::Null;
+            }
+        },
+        content);
+}
+
+}  // namespace
+
+QJsonObject ToJson(const Neir& r) {
+    QJsonObject o;
+    PUT(Name), PUT(typet), PUT(Biank), PUT(BiankColor), PUT(x), PUT(y), PUT(w), PUT(h);
+    PUT(pickedEffect), PUT(done), PUT(stay), PUT(firstSector), PUT(sectorCount), PUT(pageCount);
+    o.insert("content", ContentJson(r.content));
+    o.insert("image", QJsonObject{{"left", r.image.left},
+                                  {"top", r.image.top},
+                                  {"width", r.image.picture.Width()},
+                                  {"height", r.image.picture.Height()}});
+    o.insert("clockLayout", r.clockLayout ? QJsonValue(ToJson(*r.clockLayout)) : QJsonValue::Null);
+    return o;
+}
+
+#undef PUT
+
+}  // namespace core

@@ -1,0 +1,86 @@
+#include "core/window_records.h"
+
+#include <array>
+#include <utility>
+
+namespace core {
+
+namespace {
+
+struct KindText {
+    WindowKind kind;
+    const char* typet;
+};
+
+constexpr std::array kKindTexts{
+    KindText{WindowKind::PictureText, "图文"},        KindText{WindowKind::Text, "文本"},
+    KindText{WindowKind::SingleLineText, "单行文本"}, KindText{WindowKind::StaticText, "静止文本"},
+    KindText{WindowKind::Animation, "动画"},          KindText{WindowKind::Table, "表格"},
+    KindText{WindowKind::DateTime, "时间"},           KindText{WindowKind::Countdown, "计时"},
+};
+
+}  // namespace
+
+WindowKind KindOfTypet(const std::string& typet) {
+    for (const auto& k : kKindTexts)
+        if (typet == k.typet) return k.kind;
+    return WindowKind::None;
+}
+
+const char* TypetOfKind(WindowKind kind) {
+    for (const auto& k : kKindTexts)
+        if (k.kind == kind) return k.typet;
+    return "";
+}
+
+bool Neir::IsDynamicData() const {
+    return Kind() == WindowKind::SingleLineText && Name == kDynamicDataName;
+}
+
+WindowContent EmptyContentFor(WindowKind kind) {
+    switch (kind) {
+        case WindowKind::PictureText:
+            return Playlist<Tuw>{};
+        case WindowKind::Text:
+            return Playlist<Wenb>{};
+        case WindowKind::Animation:
+            return Playlist<Dongh>{};
+        case WindowKind::Table:
+            return Playlist<Biaog>{};
+        case WindowKind::SingleLineText:
+            return std::unique_ptr<DHWenb>{};
+        case WindowKind::StaticText:
+            return std::unique_ptr<JZWenb>{};
+        case WindowKind::DateTime:
+            return std::unique_ptr<Shiz>{};
+        case WindowKind::Countdown:
+            return std::unique_ptr<Jis>{};
+        case WindowKind::None:
+            break;
+    }
+    return std::monostate{};
+}
+
+WindowContent NewContentFor(WindowKind kind) {
+    switch (kind) {
+        case WindowKind::SingleLineText:
+            return std::make_unique<DHWenb>(NewDHWenb());
+        case WindowKind::StaticText:
+            return std::make_unique<JZWenb>(NewJZWenb());
+        case WindowKind::DateTime:
+            return std::make_unique<Shiz>(NewShiz());
+        case WindowKind::Countdown:
+            return std::make_unique<Jis>(NewJis());
+        default:
+            return EmptyContentFor(kind);
+    }
+}
+
+void PlacePreviewImage(Neir& window, NodeId node) {
+    window.image.left = window.x;
+    window.image.top = window.y;
+    window.image.picture.SetSize(window.w, window.h);
+    window.image.tag = node;
+}
+
+}  // namespace core

@@ -1,0 +1,100 @@
+#pragma once
+// Every message box, question and file dialog of the program goes through
+// here. The GUI installs an implementation that shows Qt dialogs; tests
+// install ScriptedDialogs, which records each message and answers each
+// question from a script, so no test ever waits on a modal window. Until one
+// is installed, messages go to standard error and questions get their
+// negative answer.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class Reply { Ok, Cancel, Yes, No };
+
+struct Message {
+    std::string text;
+    std::string caption;  // empty: the application's title
+    Buttons buttons = Buttons::Ok;
+    bool operator==(const Message&) const = default;
+};
+
+enum class FileDialogKind { Open, OpenMany, Save };
+
+struct FileRequest {
+    FileDialogKind kind = FileDialogKind::Open;
+    // The filter in the program's own form: "节目文件|*.qm" or
+    // "图片|*.bmp;*.jpg|所有文件|*.*".
+    std::string filter;
+    std::string defaultExtension;  // added to a saved name without one ("qm")
+    std::string initialPath;
+    std::string title;
+    bool operator==(const FileRequest&) const = default;
+};
+
+class Dialogs {
+  public:
+    virtual ~Dialogs() = default;
+    virtual Reply Show(const Message& message) = 0;
+    // The chosen paths (UTF-8); empty when the user cancelled.
+    virtual std::vector<std::string> ChooseFiles(const FileRequest& request) = 0;
+};
+
+// Installs the implementation every later message goes through; returns the
+// one it replaces.
+std::shared_ptr<Dialogs> InstallDialogs(std::shared_ptr<Dialogs> dialogs);
+std::shared_ptr<Dialogs> CurrentDialogs();
+
+// The program's calls.
+void ShowMessage(const std::string& text);
+Reply MessageBox(const std::string& text, const std::string& caption, Buttons buttons);
+bool AskYesNo(const std::string& text, const std::string& caption = {});
+bool AskOkCancel(const std::string& text, const std::string& caption = {});
+std::optional<std::string> OpenFileDialog(const std::string& filter, const std::string& title = {});
+std::vector<std::string> OpenFilesDialog(const std::string& filter, const std::string& title = {});
+std::optional<std::string> SaveFileDialog(const std::string& filter,
+                                          const std::string& defaultExtension,
+                                          const std::string& title = {});
+
+// "节目文件|*.qm|所有文件|*.*" -> "节目文件 (*.qm);;所有文件 (*)".
+std::string QtFilterFromPipes(const std::string& filter);
+
+// The scripted implementation for tests.
+class ScriptedDialogs : public Dialogs {
+  public:
+    // What was shown, in order.
+    std::vector<Message> messages;
+    std::vector<FileRequest> fileRequests;
+    // Answers, taken from the front; an empty script answers Cancel / No and
+    // cancels file dialogs.
+    std::vector<Reply> replies;
+    std::vector<std::vector<std::string>> fileAnswers;
+
+    Reply Show(const Message& message) override;
+    std::vector<std::string> ChooseFiles(const FileRequest& request) override;
+
+    // The texts of the messages shown, for short assertions.
+    std::vector<std::string> Texts() const;
+};
+
+// Installs a ScriptedDialogs for the life of the object, then puts back the
+// one before.
+class ScopedScriptedDialogs {
+  public:
+    ScopedScriptedDialogs();
+    ~ScopedScriptedDialogs();
+    ScopedScriptedDialogs(const ScopedScriptedDialogs&) = delete;
+    ScopedScriptedDialogs& operator=(const ScopedScriptedDialogs&) = delete;
+    ScriptedDialogs& operator*() { return *scripted_; }
+    ScriptedDialogs* operator->() { return scripted_.get(); }
+
+  private:
+    std::shared_ptr<ScriptedDialogs> scripted_;
+    std::shared_ptr<Dialogs> previous_;
+};
+
+}  // namespace platform

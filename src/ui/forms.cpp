@@ -1,0 +1,69 @@
+#include "ui/forms.h"
+
+#include "platform/fonts.h"
+#include "ui/globals.h"
+#include "ui/startup.h"
+
+namespace ui {
+
+TForm1* Form1 = nullptr;
+TForm2* Form2 = nullptr;
+TForm3* Form3 = nullptr;
+TForm4* Form4 = nullptr;
+TForm5* Form5 = nullptr;
+TForm6* Form6 = nullptr;
+TForm8* Form8 = nullptr;
+TForm9* Form9 = nullptr;
+TForm10* Form10 = nullptr;
+TForm11* Form11 = nullptr;
+
+namespace {
+
+// Constructs a window into its owner and its global, then runs its creation.
+template <typename Form, typename Create>
+void Make(std::unique_ptr<Form>& owner, Form*& global, Create create) {
+    owner = std::make_unique<Form>();
+    global = owner.get();
+    create(*owner);
+}
+
+template <typename Form>
+void Drop(std::unique_ptr<Form>& owner, Form*& global) {
+    owner.reset();
+    global = nullptr;
+}
+
+}  // namespace
+
+Forms::Forms(const StartUpOptions& options) {
+    // Windows font names in lists and files map to installed faces.
+    platform::InstallFontSubstitutions();
+    Make(form1_, Form1, [&](TForm1& form) {
+        BindPacketCapture(options.pcapLibraryNames);
+        form.FormCreate();
+    });
+    Make(form2_, Form2, [](TForm2&) {});
+    Make(form3_, Form3, [](TForm3&) {});
+    Make(form4_, Form4, [](TForm4& form) { form.FormCreate(); });
+    Make(form5_, Form5, [](TForm5&) {});
+    Make(form6_, Form6, [](TForm6&) {});
+    Make(form8_, Form8, [](TForm8&) {});
+    Make(form9_, Form9, [](TForm9&) {});
+    Make(form10_, Form10, [](TForm10&) {});
+    Make(form11_, Form11, [](TForm11&) {});
+}
+
+Forms::~Forms() {
+    Drop(form11_, Form11);
+    Drop(form10_, Form10);
+    Drop(form9_, Form9);
+    Drop(form8_, Form8);
+    Drop(form6_, Form6);
+    Drop(form5_, Form5);
+    Drop(form4_, Form4);
+    Drop(form3_, Form3);
+    Drop(form2_, Form2);
+    Drop(form1_, Form1);
+}
+
+}  // namespace ui

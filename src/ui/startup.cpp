@@ -1,0 +1,105 @@
+#include "ui/startup.h"
+
+#include <exception>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "core/globals.h"
+#include "platform/adapters.h"
+#include "platform/app_dir.h"
+#include "platform/dialogs.h"
+#include "platform/globals.h"
+#include "ui/globals.h"
+#include "ui/tform1.h"
+
+namespace ui {
+
+void BindPacketCapture(const std::vector<std::string>& libraryNames) {
+    platform::Pcap = platform::PcapApi::Bind(libraryNames);
+    if (!platform::Pcap.Loaded())
+        platform::ShowMessage("未能加载网络抓包库 libpcap，以太网通讯不可用。\n" +
+                              platform::Pcap.Error());
+}
+
+void ReleasePacketCapture() {
+    platform::AdapterList.clear();
+    platform::Pcap = platform::PcapApi();
+}
+
+void StopWorkerThreads() {
+    core::StopAndJoin(core::SendThread);
+    core::StopAndJoin(core::PaceThread);
+}
+
+void ListAdaptersAtStartUp() {
+    platform::AdapterList.clear();
+    if (!platform::Pcap.Loaded()) return;
+    std::string error;
+    if (platform::ListAdapters(platform::Pcap, platform::AdapterList, error) != 0)
+        platform::ShowMessage(platform::kAdapterListFailed);
+}
+
+void AllocateClockLayout() {
+    if (!core::CurrentClockLayout) core::CurrentClockLayout = std::make_unique<core::ClockLayout>();
+}
+
+namespace {
+
+// The whole content of the file; a NUL ends the path, as it always has.
+std::string ReadPath(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t nul = content.find('\0');
+    if (nul != std::string::npos) content.resize(nul);
+    return content;
+}
+
+bool IsFile(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(std::filesystem::path(path), error);
+}
+
+}  // namespace
+
+StartupProject LoadStartupProject(const std::filesystem::path& configFile,
+                                  const StartupProjectActions& actions) {
+    std::error_code error;
+    if (!std::filesystem::exists(configFile, error)) {
+        std::ofstream(configFile, std::ios::binary);
+        actions.newScreen();
+        return StartupProject::ConfigCreated;
+    }
+    const std::string path = ReadPath(configFile);
+    if (path.empty()) {
+        actions.newScreen();
+        return StartupProject::NoProjectNamed;
+    }
+    // The path as it stands: a trailing line break or space makes it another
+    // name, which normally names no file.
+    if (!IsFile(path) || !actions.loadProject) {
+        actions.newScreen();
+        return StartupProject::ProjectMissing;
+    }
+    try {
+        actions.loadProject(path);
+    } catch (const std::exception& failure) {
+        platform::ShowMessage(failure.what());
+        // The project stays unnamed, so a later save cannot overwrite the file
+        // that failed to load; an empty document still gets its screen.
+        if (actions.documentEmpty && actions.documentEmpty()) actions.newScreen();
+        return StartupProject::LoadFailed;
+    }
+    core::ProjectFileName = path;
+    return StartupProject::Loaded;
+}
+
+StartupProject LoadLastProject() {
+    StartupProjectActions actions;
+    actions.newScreen = [] { Form1->newXSP(); };
+    actions.loadProject = core::LoadProjectFileHook;
+    actions.documentEmpty = [] { return core::ProjectTree().Empty(); };
+    return LoadStartupProject(platform::AppDir() / "led_config.ini", actions);
+}
+
+}  // namespace ui

@@ -1,0 +1,54 @@
+#pragma once
+// The steps of start-up and shut-down, as functions the windows' creation and
+// close events call and tests run without the windows.
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace ui {
+
+// Binds the packet-capture library by the first name that loads. Without it
+// the user is told once and everything but raw Ethernet goes on.
+void BindPacketCapture(const std::vector<std::string>& libraryNames);
+// Lets the library go (after the threads that use it have ended).
+void ReleasePacketCapture();
+
+// Asks the transfer and pacing threads to stop and waits for them to end.
+void StopWorkerThreads();
+
+// Fills the adapter list; a failed listing shows "Error in
+// pcap_findalldevs_ex" and leaves the list empty. Nothing is listed (and
+// nothing more is said) when the library is missing.
+void ListAdaptersAtStartUp();
+
+// Allocates the shared clock layout the date/time renderers write, once.
+void AllocateClockLayout();
+
+// What the start-up load found in "led_config.ini".
+enum class StartupProject {
+    ConfigCreated,   // there was none: created empty, default screen
+    NoProjectNamed,  // empty: default screen
+    ProjectMissing,  // names no file: default screen
+    Loaded,          // the named project was loaded; it is the current project
+    LoadFailed,      // loading it failed: message shown, project left unnamed
+};
+
+struct StartupProjectActions {
+    std::function<void()> newScreen;                           // a default screen
+    std::function<void(const std::string& path)> loadProject;  // may throw
+    std::function<bool()> documentEmpty;                       // no screen in the document
+};
+
+// The start-up load through the config file: its whole content is the path
+// of the last project. Sets core::ProjectFileName only when a project loaded.
+StartupProject LoadStartupProject(const std::filesystem::path& configFile,
+                                  const StartupProjectActions& actions);
+
+// The start-up load as the table editor's creation runs it: "led_config.ini"
+// beside the executable, new screens through the main window, projects
+// through the installed loader.
+StartupProject LoadLastProject();
+
+}  // namespace ui

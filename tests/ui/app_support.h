@@ -1,0 +1,43 @@
+#pragma once
+// What the start-up tests share: the widget application object, a temporary
+// folder standing for the executable's folder, scripted dialogs and a clean
+// process-wide state.
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <filesystem>
+
+#include "../support/qt_app.h"
+#include "core/globals.h"
+#include "platform/app_dir.h"
+#include "platform/dialogs.h"
+
+namespace testsupport {
+
+inline void EnsureApp() {
+    EnsureQtApp<QApplication>();
+}
+
+class StartUpFixture {
+  public:
+    StartUpFixture() {
+        EnsureApp();
+        core::InitGlobals();
+        core::LoadProjectFileHook = nullptr;
+        core::SaveProjectHook = nullptr;
+        platform::SetAppDirForTesting(Dir());
+    }
+    ~StartUpFixture() {
+        core::LoadProjectFileHook = nullptr;
+        core::SaveProjectHook = nullptr;
+    }
+    std::filesystem::path Dir() const { return dir_.path().toStdString(); }
+    std::filesystem::path Config() const { return Dir() / "led_config.ini"; }
+
+    platform::ScopedScriptedDialogs dialogs;
+
+  private:
+    QTemporaryDir dir_;
+};
+
+}  // namespace testsupport

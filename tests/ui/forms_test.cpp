@@ -1,0 +1,155 @@
+#include "ui/forms.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <cstring>
+#include <fstream>
+
+#include "app_support.h"
+#include "core/globals.h"
+#include "platform/adapters.h"
+#include "platform/globals.h"
+#include "ui/globals.h"
+#include "ui/startup.h"
+
+namespace {
+
+class FormsTest : public ::testing::Test, public testsupport::StartUpFixture {
+  protected:
+    void SetUp() override {
+        core::ProjectTree().Clear();
+        platform::Pcap = platform::PcapApi();
+        platform::AdapterList.clear();
+    }
+    void TearDown() override {
+        core::ProjectTree().Clear();
+        platform::Pcap = platform::PcapApi();
+    }
+    static ui::StartUpOptions WithoutPcap() {
+        ui::StartUpOptions options;
+        options.pcapLibraryNames = {"/nonexistent/libpcap.so.0.8"};
+        return options;
+    }
+};
+
+TEST_F(FormsTest, StartsWithoutPacketCaptureAndBuildsEveryWindow) {
+    {
+        ui::Forms forms(WithoutPcap());
+        ASSERT_EQ(dialogs->messages.size(), 1u) << "one message about the missing library";
+        EXPECT_NE(dialogs->messages[0].text.find("libpcap"), std::string::npos);
+        EXPECT_FALSE(platform::Pcap.Loaded());
+        EXPECT_TRUE(platform::AdapterList.empty());
+
+        ui::TForm1& main = forms.Main();
+        EXPECT_EQ(ui::Form1, &main);
+        EXPECT_EQ(main.windowTitle(), "RUZidaz");
+        for (QWidget* form :
+             std::initializer_list<QWidget*>{ui::Form2, ui::Form3, ui::Form4, ui::Form5, ui::Form6,
+                                             ui::Form8, ui::Form9, ui::Form10, ui::Form11})
+            ASSERT_NE(form, nullptr);
+        EXPECT_EQ(ui::Form11->objectName(), "Form11");
+        for (const char* panel : {"Panel2", "Panel3", "XSP"}) {
+            QWidget* widget = main.findChild<QWidget*>(panel);
+            ASSERT_NE(widget, nullptr) << panel;
+            EXPECT_TRUE(widget->isHidden()) << panel;
+        }
+        for (const char* name : {"ComboBox16", "ComboBox27", "ComboBox22", "ComboBox23",
+                                 "ComboBox29", "ComboBox30", "ComboBox40", "ComboBox43"}) {
+            QComboBox* sizes = main.findChild<QComboBox*>(name);
+            ASSERT_NE(sizes, nullptr) << name;
+            ASSERT_EQ(sizes->count(), 501) << name;
+            EXPECT_EQ(sizes->itemText(0), "0") << name;
+            EXPECT_EQ(sizes->itemText(500), "500") << name;
+        }
+        for (QComboBox* fonts :
+             {&main.ComboBox15, &main.ComboBox26, &main.ComboBox39, &main.ComboBox42})
+            EXPECT_GE(fonts->findText(QString::fromUtf8("宋体")), 0);
+        EXPECT_NE(core::CurrentClockLayout, nullptr);
+
+        // The start-up load found no led_config.ini: created empty, one screen.
+        EXPECT_EQ(std::filesystem::file_size(Config()), 0u);
+        ASSERT_EQ(core::ProjectTree().ScreenCount(), 1u);
+        EXPECT_EQ(core::CurrentScreenNode, &core::ProjectTree().Screen(0));
+        EXPECT_EQ(core::ProjectTree().Screen(0).Caption(), "显示屏");
+        EXPECT_EQ(core::ProjectTree().Selected(), nullptr);
+    }
+    EXPECT_EQ(ui::Form1, nullptr);
+    EXPECT_EQ(ui::Form11, nullptr);
+}
+
+TEST_F(FormsTest, StartUpLoadsTheProjectNamedInTheConfig) {
+    const std::filesystem::path project = Dir() / "last.qm";
+    std::ofstream(project) << "<x/>";
+    std::ofstream(Config(), std::ios::binary) << project.string();
+    std::vector<std::string> loaded;
+    core::LoadProjectFileHook = [&](const std::string& path) {
+        loaded.push_back(path);
+        ASSERT_NE(ui::Form1, nullptr) << "the main window exists before the load";
+        EXPECT_EQ(ui::Form5, nullptr) << "the load runs while the table editor is created";
+    };
+    ui::Forms forms(WithoutPcap());
+    EXPECT_EQ(loaded, std::vector<std::string>{project.string()});
+    EXPECT_EQ(core::ProjectFileName, project.string());
+    EXPECT_EQ(core::ProjectTree().ScreenCount(), 0u);
+}
+
+TEST_F(FormsTest, FailedAdapterListingIsReportedAndStartUpGoesOn) {
+    ui::TForm1 form;
+    platform::Pcap = platform::PcapApi::Bind();
+    ASSERT_TRUE(platform::Pcap.Loaded());
+    platform::Pcap.findalldevs = [](pcap_if_t** list, char* error) {
+        *list = nullptr;
+        std::strcpy(error, "no permission");
+        return -1;
+    };
+    platform::AdapterList = {{"stale", "", {}}};
+    form.FormCreate();
+    EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{"Error in pcap_findalldevs_ex"});
+    EXPECT_TRUE(platform::AdapterList.empty());
+    EXPECT_NE(core::CurrentClockLayout, nullptr);
+    EXPECT_EQ(form.ComboBox16.count(), 501);
+}
+
+TEST_F(FormsTest, WithLibpcapTheAdaptersAreListedSilently) {
+    ui::Forms forms;
+    EXPECT_TRUE(platform::Pcap.Loaded());
+    EXPECT_TRUE(dialogs->messages.empty());
+    std::vector<platform::Adapter> expected;
+    std::string error;
+    ASSERT_EQ(platform::ListAdapters(platform::Pcap, expected, error), 0);
+    ASSERT_EQ(platform::AdapterList.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(platform::AdapterList[i].name, expected[i].name);
+}
+
+TEST_F(FormsTest, ClosingTheMainWindowSavesStopsThreadsAndReleasesCapture) {
+    ui::Forms forms;
+    int saves = 0;
+    core::SaveProjectHook = [&] { ++saves; };
+    core::SendThread = std::unique_ptr<QThread>(QThread::create([] {
+        while (!QThread::currentThread()->isInterruptionRequested()) QThread::msleep(2);
+    }));
+    core::SendThread->start();
+    forms.Main().show();
+    EXPECT_TRUE(forms.Main().close());
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(core::SendThread, nullptr);
+    EXPECT_FALSE(platform::Pcap.Loaded());
+    forms.Main().FormClose();
+    EXPECT_EQ(saves, 1) << "the close runs once";
+}
+
+TEST_F(FormsTest, MainWindowShowsOffscreenWithItsTitle) {
+    ui::Forms forms(WithoutPcap());
+    forms.Main().show();
+    QApplication::processEvents();
+    EXPECT_TRUE(forms.Main().isVisible());
+    bool found = false;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        found = found || (top->isVisible() && top->windowTitle() == "RUZidaz");
+    EXPECT_TRUE(found);
+}
+
+}  // namespace

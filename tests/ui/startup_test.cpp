@@ -1,0 +1,183 @@
+#include "ui/startup.h"
+
+#include <gtest/gtest.h>
+
+#include <QThread>
+#include <fstream>
+#include <limits>
+#include <stdexcept>
+
+#include "app_support.h"
+#include "core/format_int.h"
+#include "core/globals.h"
+#include "core/mosaic_orders.h"
+
+namespace {
+
+using ui::StartupProject;
+
+// Counts what the start-up load asks for.
+struct LoadRecorder {
+    int newScreens = 0;
+    std::vector<std::string> loaded;
+    bool failLoad = false;
+
+    ui::StartupProjectActions Actions() {
+        ui::StartupProjectActions actions;
+        actions.newScreen = [this] { ++newScreens; };
+        actions.loadProject = [this](const std::string& path) {
+            loaded.push_back(path);
+            if (failLoad) throw std::runtime_error("文件结构不对!");
+        };
+        actions.documentEmpty = [this] { return newScreens == 0; };
+        return actions;
+    }
+};
+
+void WriteFile(const std::filesystem::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+class StartupLoadTest : public ::testing::Test, public testsupport::StartUpFixture {};
+
+TEST_F(StartupLoadTest, MissingConfigIsCreatedEmptyWithADefaultScreen) {
+    LoadRecorder recorder;
+    EXPECT_EQ(ui::LoadStartupProject(Config(), recorder.Actions()), StartupProject::ConfigCreated);
+    ASSERT_TRUE(std::filesystem::exists(Config()));
+    EXPECT_EQ(std::filesystem::file_size(Config()), 0u);
+    EXPECT_EQ(recorder.newScreens, 1);
+    EXPECT_TRUE(recorder.loaded.empty());
+    EXPECT_EQ(core::ProjectFileName, "");
+}
+
+TEST_F(StartupLoadTest, WhatTheConfigNamesDecidesTheLoad) {
+    const std::filesystem::path project = Dir() / "节目 1.qm";
+    WriteFile(project, "<x/>");
+    std::filesystem::create_directory(Dir() / "folder.qm");
+    struct Case {
+        const char* what;
+        std::string content;
+        StartupProject outcome;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"empty file", "", StartupProject::NoProjectNamed, false},
+        {"path followed by a line break", project.string() + "\n", StartupProject::ProjectMissing,
+         false},
+        {"path followed by CR LF", project.string() + "\r\n", StartupProject::ProjectMissing,
+         false},
+        {"no such file", (Dir() / "gone.qm").string(), StartupProject::ProjectMissing, false},
+        {"a folder", (Dir() / "folder.qm").string(), StartupProject::ProjectMissing, false},
+        {"the project itself", project.string(), StartupProject::Loaded, true},
+    };
+    for (const Case& k : cases) {
+        core::ProjectFileName.clear();
+        WriteFile(Config(), k.content);
+        LoadRecorder recorder;
+        EXPECT_EQ(ui::LoadStartupProject(Config(), recorder.Actions()), k.outcome) << k.what;
+        EXPECT_EQ(recorder.newScreens, k.loads ? 0 : 1) << k.what;
+        EXPECT_EQ(recorder.loaded.size(), k.loads ? 1u : 0u) << k.what;
+        EXPECT_EQ(core::ProjectFileName, k.loads ? project.string() : "") << k.what;
+        EXPECT_EQ(std::filesystem::file_size(Config()), k.content.size())
+            << k.what << ": the config is only read";
+    }
+    EXPECT_TRUE(dialogs->messages.empty());
+}
+
+TEST_F(StartupLoadTest, FailedLoadShowsItsMessageAndLeavesTheProjectUnnamed) {
+    const std::filesystem::path project = Dir() / "bad.qm";
+    WriteFile(project, "not xml");
+    WriteFile(Config(), project.string());
+    LoadRecorder recorder;
+    recorder.failLoad = true;
+    EXPECT_EQ(ui::LoadStartupProject(Config(), recorder.Actions()), StartupProject::LoadFailed);
+    EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{"文件结构不对!"});
+    EXPECT_EQ(core::ProjectFileName, "") << "a later save must not overwrite the unread file";
+    EXPECT_EQ(recorder.newScreens, 1) << "an empty document still gets its screen";
+}
+
+TEST_F(StartupLoadTest, WithoutAProjectReaderTheNamedFileIsLeftAlone) {
+    const std::filesystem::path project = Dir() / "p.qm";
+    WriteFile(project, "<x/>");
+    WriteFile(Config(), project.string());
+    LoadRecorder recorder;
+    ui::StartupProjectActions actions = recorder.Actions();
+    actions.loadProject = nullptr;
+    ui::LoadStartupProject(Config(), actions);
+    EXPECT_EQ(recorder.newScreens, 1);
+    EXPECT_EQ(core::ProjectFileName, "");
+}
+
+TEST(MosaicOrders, RowsArePermutationsAndEqualAtEveryStart) {
+    core::FillMosaicOrders();
+    const auto small = core::MosaicOrderSmall;
+    const auto medium = core::MosaicOrderMedium;
+    const auto large = core::MosaicOrderLarge;
+    auto checkRows = [](const auto& table, const char* name) {
+        for (const auto& row : table) {
+            std::vector<int32_t> sorted(row.begin(), row.end());
+            std::sort(sorted.begin(), sorted.end());
+            for (size_t i = 0; i < sorted.size(); ++i) ASSERT_EQ(sorted[i], int32_t(i)) << name;
+            EXPECT_FALSE(std::is_sorted(row.begin(), row.end())) << name << ": shuffled";
+        }
+        EXPECT_NE(table[0], table[1]) << name << ": rows differ";
+    };
+    checkRows(small, "small");
+    checkRows(medium, "medium");
+    checkRows(large, "large");
+
+    core::MosaicOrderSmall = {};
+    core::MosaicOrderLarge = {};
+    core::FillMosaicOrders();
+    EXPECT_EQ(core::MosaicOrderSmall, small);
+    EXPECT_EQ(core::MosaicOrderMedium, medium);
+    EXPECT_EQ(core::MosaicOrderLarge, large);
+}
+
+TEST(FormatInt, DecimalTextWithSignAndNoPadding) {
+    const std::pair<int32_t, const char*> cases[] = {
+        {0, "0"},
+        {-1, "-1"},
+        {-305, "-305"},
+        {7, "7"},
+        {2147483647, "2147483647"},
+        {std::numeric_limits<int32_t>::min(), "-2147483648"},
+    };
+    for (const auto& [value, text] : cases) EXPECT_EQ(core::FormatInt(value), text);
+    std::string caller = "old text";
+    std::string& result = core::FormatInt(-42, caller);
+    EXPECT_EQ(&result, &caller);
+    EXPECT_EQ(caller, "-42");
+}
+
+TEST(InitGlobals, PutsTheSharedStateBackToItsStart) {
+    core::ProjectFileName = "/x.qm";
+    core::SectorsSent = 5;
+    core::SendFinished = 1;
+    core::FrameReadyEvent.Set();
+    core::InitGlobals();
+    EXPECT_EQ(core::ProjectFileName, "");
+    EXPECT_EQ(core::SectorsSent, 0);
+    EXPECT_EQ(core::SendFinished, 0);
+    EXPECT_FALSE(core::FrameReadyEvent.Wait(std::chrono::milliseconds(0)));
+}
+
+TEST(WorkerThreads, StopAsksJoinsAndClearsTheSlots) {
+    testsupport::EnsureApp();
+    auto worker = [] {
+        return std::unique_ptr<QThread>(QThread::create([] {
+            while (!QThread::currentThread()->isInterruptionRequested())
+                core::FrameReadyEvent.Wait(std::chrono::milliseconds(5));
+        }));
+    };
+    core::SendThread = worker();
+    core::PaceThread = worker();
+    core::SendThread->start();
+    core::PaceThread->start();
+    ui::StopWorkerThreads();
+    EXPECT_EQ(core::SendThread, nullptr);
+    EXPECT_EQ(core::PaceThread, nullptr);
+    ui::StopWorkerThreads();  // empty slots: nothing to do
+}
+
+}  // namespace
