@@ -19,6 +19,10 @@ struct Command {
 // records_commands.cpp
 int NewRecordsCommand(const Args& args);
 
+// project_commands.cpp
+int ProjectReadCommand(const Args& args);
+int ProjectWriteXmlCommand(const Args& args);
+
 // encode_commands.cpp
 int PlanesCommand(const Args& args);
 int SettingsBlockEncodeCommand(const Args& args);
@@ -29,5 +33,9 @@ int SerialEncodeCommand(const Args& args);
 int SerialDecodeCommand(const Args& args);
 // project_binary_commands.cpp
 int ProjectWriteBinaryCommand(const Args& args);
+
+// tabledoc_commands.cpp: a table document's model as JSON; open and save again.
+int TabledocDumpCommand(const Args& args);
+int TabledocRoundtripCommand(const Args& args);
 
 }  // namespace probe
