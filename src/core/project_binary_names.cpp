@@ -28,13 +28,4 @@ std::filesystem::path NumberedFreeName(const std::filesystem::path& folder, std:
     }
 }
 
-std::filesystem::path RandomFreeName(const std::filesystem::path& folder,
-                                     std::string_view extension) {
-    for (;;) {
-        const auto number = QRandomGenerator::global()->bounded(100000000);
-        auto candidate = folder / (std::to_string(number) + std::string(extension));
-        if (!NameTaken(candidate)) return candidate;
-    }
-}
-
 }  // namespace core::binary

@@ -6,10 +6,11 @@
 
 #include "core/document_tree.h"
 #include "core/globals.h"
-#include "core/new_window.h"
 #include "core/project_binary_fields.h"
 #include "core/project_binary_names.h"
 #include "core/project_binary_values.h"
+#include "core/project_paths.h"
+#include "core/project_xml_file.h"
 #include "platform/app_dir.h"
 #include "platform/gbk.h"
 
@@ -153,16 +154,16 @@ bool Parser::TakePixels(int32_t w, int32_t h) {
 }
 
 bool Parser::ReadScreen() {
-    ParsedScreen parsed;
-    ScreenFields(in_, parsed.screen);
-    if (!in_.ok() || !TakePixels(parsed.screen.w, parsed.screen.h)) return false;
+    ScreenContent parsed{std::make_unique<Scrn>(), {}};
+    ScreenFields(in_, *parsed.screen);
+    if (!in_.ok() || !TakePixels(parsed.screen->w, parsed.screen->h)) return false;
     project_.screens.push_back(std::move(parsed));
     return true;
 }
 
 bool Parser::ReadProgram() {
-    ParsedProgram parsed;
-    ProgramFields(in_, parsed.program);
+    ProgramContent parsed{std::make_unique<Prgrm>(), {}};
+    ProgramFields(in_, *parsed.program);
     if (!in_.ok()) return false;
     project_.screens.back().programs.push_back(std::move(parsed));
     return true;
@@ -290,7 +291,7 @@ std::variant<std::monostate, std::string> ExtractFiles(ParsedProject& project) {
         bool ok = false;
         // A name taken meanwhile by someone else is skipped like a taken one.
         for (int attempt = 0; attempt < 100 && !ok; ++attempt) {
-            path = file.name.empty() ? RandomFreeName(folder, ".rtf")
+            path = file.name.empty() ? std::filesystem::path(NewWorkFilePath(".rtf"))
                                      : NumberedFreeName(folder, file.name);
             ok = WriteNewFile(path, file.bytes);
             if (!ok && !NameTaken(path)) break;
@@ -310,24 +311,30 @@ std::variant<std::monostate, std::string> ExtractFiles(ParsedProject& project) {
 
 namespace {
 
+void SelectAndUpdate(DocumentTree& tree, DocumentNode& node) {
+    tree.Select(&node);
+    if (ProjectHooks().panelUpdate) ProjectHooks().panelUpdate(node);
+}
+
 void Install(binary::ParsedProject& project, DocumentTree& document) {
     document.Clear();
     DocumentNode* lastWindow = nullptr;
-    for (auto& parsedScreen : project.screens) {
-        Scrn& screen = parsedScreen.screen;
-        screen.frame.SetSize(screen.w, screen.h);
-        DocumentNode& screenNode = document.AddScreen(std::move(screen));
-        for (auto& parsedProgram : parsedScreen.programs) {
+    for (auto& screen : project.screens) {
+        screen.screen->frame.SetSize(screen.screen->w, screen.screen->h);
+        DocumentNode& screenNode = document.AddScreen(std::move(*screen.screen));
+        CurrentScreen = screenNode.Screen();
+        if (ProjectHooks().screenRead) ProjectHooks().screenRead(*screenNode.Screen());
+        for (auto& program : screen.programs) {
             DocumentNode& programNode =
-                document.AddProgram(screenNode, std::move(parsedProgram.program));
-            for (auto& parsedWindow : parsedProgram.windows) {
-                DocumentNode& windowNode = document.AddWindow(programNode, std::move(parsedWindow));
-                lastWindow = &windowNode;
-            }
+                document.AddProgram(screenNode, std::move(*program.program));
+            for (auto& window : program.windows)
+                lastWindow = &document.AddWindow(programNode, std::move(window));
         }
     }
-    document.Select(lastWindow);
-    TakeCurrentScreenFromSelection(document);
+    // Only the window read last is selected, which renders it; a file
+    // without windows selects its first screen.
+    SelectAndUpdate(document, lastWindow != nullptr ? *lastWindow : document.Screen(0));
+    SetCurrentScreenFromNode(document.Selected());
 }
 
 }  // namespace

@@ -13,8 +13,7 @@
 #include <variant>
 #include <vector>
 
-#include "core/screen_records.h"
-#include "core/window_records.h"
+#include "core/project_content.h"
 
 namespace core {
 
@@ -34,19 +33,9 @@ struct PendingFile {
     std::function<void(const std::string& path)> store;  // gives the item its path
 };
 
-struct ParsedProgram {
-    Prgrm program;
-    std::vector<std::unique_ptr<Neir>> windows;
-};
-
-struct ParsedScreen {
-    Scrn screen;
-    std::vector<ParsedProgram> programs;
-};
-
 // The records of a whole file, not yet in any tree, and the files to extract.
 struct ParsedProject {
-    std::vector<ParsedScreen> screens;
+    ProjectContent screens;
     std::vector<PendingFile> files;
 };
 
@@ -67,8 +56,9 @@ struct BinaryOpenResult {
 };
 
 // Reads `bytes` as a binary project: checks it whole, extracts its item files
-// and replaces the content of `document` (the window read last, else the first
-// node, becomes selected and its screen current). On failure `document` is
+// and replaces the content of `document`. The project hooks hear of each
+// screen read and of the node selected at the end: the window read last, else
+// the first node, whose screen becomes current. On failure `document` is
 // unchanged.
 BinaryOpenResult ReadBinaryProject(std::string_view bytes, DocumentTree& document);
 

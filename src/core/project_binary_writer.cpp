@@ -5,8 +5,7 @@
 
 #include "core/document_tree.h"
 #include "core/project_binary_fields.h"
-#include "core/project_binary_names.h"
-#include "core/table_file_name.h"
+#include "core/project_item_files.h"
 #include "platform/app_dir.h"
 #include "platform/gbk.h"
 
@@ -76,20 +75,10 @@ void EmbedFile(ValueWriter& out, const std::string& path, WriteNotes& notes) {
         notes.push_back("\"" + path + "\" could not be read; an empty file is stored in its place");
 }
 
-// The text file of a text, single-line or static-text item: made in "rtf"
-// when the item has none, then written with the item's text, as every save
-// does so that the text outlives the run.
-void SaveItemText(std::string& fileName, const std::string& bytes, WriteNotes& notes) {
-    if (fileName.empty())
-        fileName = binary::RandomFreeName(platform::WorkFolder("rtf"), ".rtf").string();
-    else
-        platform::WorkFolder("rtf");
-    QSaveFile file(QString::fromStdString(ResolvedPath(fileName)));
-    const bool saved = file.open(QIODevice::WriteOnly) &&
-                       file.write(bytes.data(), static_cast<qint64>(bytes.size())) ==
-                           static_cast<qint64>(bytes.size()) &&
-                       file.commit();
-    if (!saved) notes.push_back("\"" + fileName + "\" could not be written");
+// The text file of a text, single-line or static-text item is written at
+// every save, as the XML save does, so that the text outlives the run.
+void SaveText(std::string& fileName, const std::string& text, bool external, WriteNotes& notes) {
+    if (auto error = SaveItemText(fileName, text, external)) notes.push_back(error->message);
 }
 
 void WriteItems(CheckedWriter& out, std::string_view marker, Playlist<Tuw>& items,
@@ -104,7 +93,7 @@ void WriteItems(CheckedWriter& out, std::string_view marker, Playlist<Tuw>& item
 void WriteItems(CheckedWriter& out, std::string_view marker, Playlist<Wenb>& items,
                 WriteNotes& notes) {
     for (const auto& item : items.Items()) {
-        SaveItemText(item->FileName, item->stream, notes);
+        SaveText(item->FileName, item->stream, false, notes);
         out.Out().Marker(marker);
         binary::PagedItemFields(out, std::as_const(*item));
         out.Out().EmbeddedBytes(item->stream);
@@ -116,7 +105,7 @@ void WriteItems(CheckedWriter& out, std::string_view marker, Playlist<Biaog>& it
     for (const auto& item : items.Items()) {
         // The table editor saves the document itself; a table never saved
         // still gets its name, and an empty block.
-        if (item->FileName.empty()) item->FileName = NewTableFileName();
+        NameTableDocument(item->FileName);
         out.Out().Marker(marker);
         binary::PagedItemFields(out, std::as_const(*item));
         EmbedFile(out.Out(), item->FileName, notes);
@@ -133,7 +122,7 @@ void WriteItems(CheckedWriter& out, std::string_view marker, Playlist<Dongh>& it
 }
 
 void WriteContent(CheckedWriter& out, std::string_view marker, DHWenb& text, WriteNotes& notes) {
-    SaveItemText(text.FileName, text.stream, notes);
+    SaveText(text.FileName, text.stream, text.wbFile != 0, notes);
     out.Out().Marker(marker);
     binary::DHWenbFields(out, std::as_const(text));
     // The file carries texts in GBK, like every text of the project.
@@ -141,7 +130,7 @@ void WriteContent(CheckedWriter& out, std::string_view marker, DHWenb& text, Wri
 }
 
 void WriteContent(CheckedWriter& out, std::string_view marker, JZWenb& text, WriteNotes& notes) {
-    SaveItemText(text.FileName, text.stream, notes);
+    SaveText(text.FileName, text.stream, false, notes);
     out.Out().Marker(marker);
     binary::JZWenbFields(out, std::as_const(text));
     out.Out().EmbeddedBytes(platform::ToGbk(text.stream));

@@ -185,11 +185,6 @@ TEST(BinaryNames, NumberedNamesSkipTakenOnes) {
     // A dangling link counts as taken, so nothing is written through it.
     std::filesystem::create_symlink(folder / "nowhere", folder / "2a.bmp");
     EXPECT_EQ(core::binary::NumberedFreeName(folder, "a.bmp"), folder / "3a.bmp");
-
-    const auto random = core::binary::RandomFreeName(folder, ".rtf");
-    EXPECT_EQ(random.parent_path(), folder);
-    EXPECT_EQ(random.extension(), ".rtf");
-    EXPECT_FALSE(std::filesystem::exists(random));
 }
 
 }  // namespace

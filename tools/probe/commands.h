@@ -2,8 +2,13 @@
 // Each probe command is a function of its arguments (after the command words)
 // that prints to stdout and returns the exit status.
 
+#include <optional>
 #include <string>
 #include <vector>
+
+namespace core {
+class DocumentTree;
+}
 
 namespace probe {
 
@@ -22,6 +27,8 @@ int NewRecordsCommand(const Args& args);
 // project_commands.cpp
 int ProjectReadCommand(const Args& args);
 int ProjectWriteXmlCommand(const Args& args);
+// Reads a project file of either form into `tree`; the message on failure.
+std::optional<std::string> ReadAnyProject(const std::string& path, core::DocumentTree& tree);
 
 // encode_commands.cpp
 int PlanesCommand(const Args& args);

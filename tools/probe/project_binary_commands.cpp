@@ -7,8 +7,7 @@
 #include <string>
 
 #include "commands.h"
-#include "core/globals.h"
-#include "core/project_binary_reader.h"
+#include "core/document_tree.h"
 #include "core/project_binary_writer.h"
 
 namespace probe {
@@ -26,19 +25,25 @@ int Failure(const std::string& message) {
 
 }  // namespace
 
-// project write-binary IN OUT: opens the project IN and writes it to OUT in
-// the binary form. The item files of a binary IN are extracted beside the
-// probe, as an open does beside the program.
+// project write-binary IN OUT: reads the project IN of either form and writes
+// it to OUT in the binary form, with the item files embedded. Text files of
+// items are written into "rtf" beside the probe, and the item files of a
+// binary IN are extracted beside it, as the program does beside itself.
 int ProjectWriteBinaryCommand(const Args& args) {
-    if (args.size() != 2) return Failure("usage: project write-binary IN OUT");
-    core::DocumentTree& tree = core::ProjectTree();
-    const core::BinaryOpenResult opened = core::OpenBinaryProject(args[0], tree);
-    if (!opened.ok) return Failure(opened.message);
+    if (args.size() != 2) {
+        std::fputs("usage: probe project write-binary IN OUT\n", stderr);
+        return 64;
+    }
+    core::DocumentTree tree;
+    if (auto error = ReadAnyProject(args[0], tree)) return Failure(*error);
     const core::BinarySaveResult saved = core::SaveBinaryProject(args[1], tree);
     if (!saved.ok) return Failure(saved.message);
     QJsonArray notes;
     for (const auto& note : saved.notes) notes.append(QString::fromStdString(note));
-    return PrintJson({{"written", QString::fromStdString(args[1])}, {"notes", notes}}, 0);
+    return PrintJson({{"written", QString::fromStdString(args[1])},
+                      {"screens", static_cast<int>(tree.ScreenCount())},
+                      {"notes", notes}},
+                     0);
 }
 
 }  // namespace probe

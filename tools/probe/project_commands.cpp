@@ -10,6 +10,7 @@
 
 #include "commands.h"
 #include "core/document_tree.h"
+#include "core/project_binary_reader.h"
 #include "core/project_json.h"
 #include "core/project_xml_file.h"
 
@@ -27,16 +28,6 @@ bool LooksLikeXml(const QByteArray& head) {
     return i < head.size() && head[i] == '<';
 }
 
-// Reads a project file of either form into `tree`; the error text on failure.
-std::optional<std::string> ReadAnyProject(const std::string& path, core::DocumentTree& tree) {
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly))
-        return "Cannot open file \"" + path + "\". " + file.errorString().toStdString();
-    const QByteArray head = file.read(64);
-    if (LooksLikeXml(head)) return core::LoadProjectFile(tree, path);
-    return std::string("not an XML project file (binary project files: not read by this build)");
-}
-
 void PrintJson(const QJsonObject& object) {
     std::fputs(QJsonDocument(object).toJson(QJsonDocument::Indented).constData(), stdout);
 }
@@ -52,6 +43,18 @@ int Fail(const std::string& message) {
 }
 
 }  // namespace
+
+std::optional<std::string> ReadAnyProject(const std::string& path, core::DocumentTree& tree) {
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return "Cannot open file \"" + path + "\". " + file.errorString().toStdString();
+    const QByteArray head = file.read(64);
+    if (LooksLikeXml(head)) return core::LoadProjectFile(tree, path);
+    // The binary form: its item files are extracted beside the probe.
+    const core::BinaryOpenResult opened = core::OpenBinaryProject(path, tree);
+    if (!opened.ok) return opened.message;
+    return std::nullopt;
+}
 
 // project read FILE: every record of the project file, passwords masked.
 int ProjectReadCommand(const Args& args) {
