@@ -359,10 +359,4 @@ BinaryOpenResult OpenBinaryProject(const std::filesystem::path& file, DocumentTr
                              document);
 }
 
-bool LooksLikeBinaryProject(std::string_view bytes) {
-    binary::ValueReader in(bytes);
-    const std::string_view first = in.Raw(binary::kMaxValue);
-    return in.ok() && first.starts_with(binary::kScreenMarker);
-}
-
 }  // namespace core

@@ -65,7 +65,4 @@ BinaryOpenResult ReadBinaryProject(std::string_view bytes, DocumentTree& documen
 // Opens a binary project file into `document`, as ReadBinaryProject.
 BinaryOpenResult OpenBinaryProject(const std::filesystem::path& file, DocumentTree& document);
 
-// Whether the bytes start like a binary project file (its first marker).
-bool LooksLikeBinaryProject(std::string_view bytes);
-
 }  // namespace core

@@ -7,6 +7,7 @@
 #include "core/new_window.h"
 #include "core/project_binary_fields.h"
 #include "core/project_binary_writer.h"
+#include "core/project_xml_file.h"
 #include "platform/gbk.h"
 #include "project_binary_fixture.h"
 
@@ -234,6 +235,24 @@ TEST_F(BinaryReader, ItemsFollowTheirWindowInOrder) {
     EXPECT_TRUE(windows[2]->Window()->Items<core::Tuw>()->Empty());
     // The window read last is selected.
     EXPECT_EQ(tree.Selected(), windows[2]);
+}
+
+TEST_F(BinaryReader, HooksHearOfEachScreenAndTheLastWindow) {
+    std::vector<std::string> screens;
+    std::vector<core::DocumentNode*> updated;
+    core::ProjectHooks().screenRead = [&](const core::Scrn& s) { screens.push_back(s.Type); };
+    core::ProjectHooks().panelUpdate = [&](core::DocumentNode& node) { updated.push_back(&node); };
+    const std::string bytes =
+        Craft{}.Screen().Program().Window("计时").Countdown().Window("图文").Screen().End().Take();
+    const auto result = core::ReadBinaryProject(bytes, tree);
+    core::ProjectHooks() = {};
+    ASSERT_TRUE(result.ok);
+    EXPECT_EQ(screens.size(), 2u);
+    const auto windows = tree.NodesOfLevel(core::NodeLevel::Window);
+    ASSERT_EQ(windows.size(), 2u);
+    EXPECT_EQ(updated, std::vector<core::DocumentNode*>{windows[1]});
+    // The current screen is the one of the selected window, not the last read.
+    EXPECT_EQ(core::CurrentScreen, tree.Screen(0).Screen());
 }
 
 TEST_F(BinaryReader, NamesNeverLeaveTheirFolders) {
