@@ -4,8 +4,10 @@
 #include <type_traits>
 
 #include "core/document_tree.h"
+#include "core/globals.h"
 #include "core/project_binary_fields.h"
 #include "core/project_item_files.h"
+#include "core/project_xml_file.h"
 #include "platform/app_dir.h"
 #include "platform/gbk.h"
 
@@ -207,6 +209,15 @@ BinarySaveResult SaveBinaryProject(const std::filesystem::path& file, DocumentTr
     }
     result.ok = true;
     return result;
+}
+
+BinarySaveResult SaveBinaryProjectAs(DocumentTree& document, const std::string& chosenName) {
+    if (!document.Empty()) {
+        document.Select(&document.Screen(0));
+        if (ProjectHooks().panelUpdate) ProjectHooks().panelUpdate(document.Screen(0));
+        SetCurrentScreenFromNode(&document.Screen(0));
+    }
+    return SaveBinaryProject(BinaryProjectPath(chosenName), document);
 }
 
 }  // namespace core

@@ -46,4 +46,10 @@ std::string BinaryProjectPath(const std::string& chosenName);
 // previous file of that name as it was.
 BinarySaveResult SaveBinaryProject(const std::filesystem::path& file, DocumentTree& document);
 
+// The save-as command (另存为) once its dialog has given a name: selects the
+// first screen node (the project hooks refresh the panels from it), then
+// writes the document to BinaryProjectPath(chosenName). It sets no current
+// project name and leaves "led_config.ini" alone.
+BinarySaveResult SaveBinaryProjectAs(DocumentTree& document, const std::string& chosenName);
+
 }  // namespace core

@@ -6,6 +6,7 @@
 #include "core/globals.h"
 #include "core/new_window.h"
 #include "core/project_binary_reader.h"
+#include "core/project_xml_file.h"
 #include "platform/gbk.h"
 #include "project_binary_fixture.h"
 
@@ -129,6 +130,23 @@ TEST(BinaryProjectPath, QmAppendedUnlessTheNameEndsInIt) {
     EXPECT_EQ(core::BinaryProjectPath("/p/show.qm"), "/p/show.qm");
     EXPECT_EQ(core::BinaryProjectPath("/p/show.QM"), "/p/show.QM.qm");
     EXPECT_EQ(core::BinaryProjectPath("/p/show.xml"), "/p/show.xml.qm");
+}
+
+TEST_F(BinaryWriter, SaveAsSelectsTheFirstScreenAndAddsTheExtension) {
+    core::DocumentTree& tree = core::ProjectTree();
+    core::DocumentNode& first = tree.AddScreen(core::NewScreen());
+    core::DocumentNode& second = tree.AddScreen(core::NewScreen());
+    tree.Select(&second);
+    std::vector<core::DocumentNode*> updated;
+    core::ProjectHooks().panelUpdate = [&](core::DocumentNode& node) { updated.push_back(&node); };
+    const auto result = core::SaveBinaryProjectAs(tree, (app.Path() / "节目单").string());
+    core::ProjectHooks() = {};
+    EXPECT_TRUE(result.ok) << result.message;
+    EXPECT_TRUE(std::filesystem::exists(app.Path() / "节目单.qm"));
+    EXPECT_EQ(tree.Selected(), &first);
+    EXPECT_EQ(updated, std::vector<core::DocumentNode*>{&first});
+    EXPECT_EQ(core::CurrentScreen, first.Screen());
+    EXPECT_TRUE(core::ProjectFileName.empty());
 }
 
 TEST_F(BinaryWriter, FailedSaveKeepsThePreviousFile) {
