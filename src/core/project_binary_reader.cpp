@@ -5,6 +5,7 @@
 #include <array>
 
 #include "core/document_tree.h"
+#include "core/file_io.h"
 #include "core/globals.h"
 #include "core/project_binary_fields.h"
 #include "core/project_binary_names.h"
@@ -299,7 +300,7 @@ std::variant<std::monostate, std::string> ExtractFiles(ParsedProject& project) {
         if (!ok) {
             std::error_code ec;
             for (const auto& done : written) std::filesystem::remove(done, ec);
-            return "无法写入文件 " + path.string();
+            return "Cannot create file \"" + path.string() + "\".";
         }
         written.push_back(path);
     }
@@ -351,10 +352,9 @@ BinaryOpenResult ReadBinaryProject(std::string_view bytes, DocumentTree& documen
 }
 
 BinaryOpenResult OpenBinaryProject(const std::filesystem::path& file, DocumentTree& document) {
-    QFile in(QString::fromStdString(file.string()));
-    if (!in.open(QIODevice::ReadOnly)) return {false, in.errorString().toStdString()};
-    const QByteArray bytes = in.readAll();
-    in.close();
+    const auto read = ReadWholeFile(file.string());
+    if (const auto* error = std::get_if<FileError>(&read)) return {false, error->message};
+    const QByteArray& bytes = std::get<QByteArray>(read);
     return ReadBinaryProject(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())),
                              document);
 }

@@ -2,8 +2,8 @@
 // The reader of the binary project file. The whole file is read and checked
 // into new records first; only then are the embedded item files extracted into
 // the working folders beside the executable ("tuw", "rtf", "dongh", "biaog")
-// and the document replaced. A file that fails leaves the document, and the
-// working folders, as they were.
+// and the document replaced. A file that fails leaves the document as it was
+// and no file of it in the working folders.
 
 #include <filesystem>
 #include <functional>

@@ -189,8 +189,11 @@ std::string BinaryProjectPath(const std::string& chosenName) {
 BinarySaveResult SaveBinaryProject(const std::filesystem::path& file, DocumentTree& document) {
     BinarySaveResult result;
     QSaveFile out(QString::fromStdString(file.string()));
+    const auto failure = [&] {
+        return "Cannot create file \"" + file.string() + "\". " + out.errorString().toStdString();
+    };
     if (!out.open(QIODevice::WriteOnly)) {
-        result.message = out.errorString().toStdString();
+        result.message = failure();
         return result;
     }
     ValueWriter writer(out);
@@ -204,7 +207,7 @@ BinarySaveResult SaveBinaryProject(const std::filesystem::path& file, DocumentTr
     }
     writer.Marker(binary::kEndMarker);
     if (!out.commit()) {
-        result.message = out.errorString().toStdString();
+        result.message = failure();
         return result;
     }
     result.ok = true;
