@@ -290,6 +290,27 @@ TEST_F(BinaryReader, NamesNeverLeaveTheirFolders) {
     EXPECT_EQ(app.Files(), filesBefore);
 }
 
+TEST_F(BinaryReader, FailedExtractionTakesBackWhatItWrote) {
+    // "tuw" is a file, so no picture can be extracted.
+    binary_test::WriteFile(app.Path() / "tuw", "not a folder");
+    MakeDocument();
+    const auto before = Snapshot(tree);
+    const std::string bytes = Craft{}
+                                  .Screen()
+                                  .Program()
+                                  .Window("动画")
+                                  .Animation("a.gif", "stem")
+                                  .Window("图文")
+                                  .Picture("a.bmp")
+                                  .End()
+                                  .Take();
+    const core::BinaryOpenResult result = core::ReadBinaryProject(bytes, tree);
+    EXPECT_FALSE(result.ok);
+    EXPECT_NE(result.message.find("a.bmp"), std::string::npos) << result.message;
+    EXPECT_EQ(Snapshot(tree), before);
+    EXPECT_EQ(app.Files(), std::vector<std::string>{"tuw"});
+}
+
 TEST_F(BinaryReader, ShortsAndFlagsAsTheFormatReadsThem) {
     Craft craft;
     craft.Screen();
