@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <sstream>
 
+#include "encode/card_settings.h"
+#include "encode/plane_layout.h"
+
 namespace encode {
 namespace {
 
@@ -67,7 +70,24 @@ class Checker {
         if (clocks < kCardSectorOffset + kHeaderSectors || clocks > EndCard())
             return Fail("first clock sector " + N(clocks) + " outside the file");
         result_.clocks = ReadClockBlockTable(h.subspan(25, kClockBlockTableBytes));
-        return CheckClockTable(result_.clocks, clocks, EndCard(), "header");
+        if (!CheckClockTable(result_.clocks, clocks, EndCard(), "header")) return false;
+        return CheckFrames(clocks - kCardSectorOffset - kHeaderSectors);
+    }
+
+    // The frames between the header and the clock blocks are whole: each
+    // takes the plane size rounded up to 1 KB, per colour plane.
+    bool CheckFrames(uint64_t frameSectors) {
+        const CardSettings settings = DecodeCardSettings(SectorAt(0).first<kSectorSize>());
+        const auto g = BandHeight(settings.SM.value_or("16扫"), settings.ZL.value_or("直行"));
+        if (!g) return Fail("scan code " + N(SectorAt(0)[4]) + " has no band height");
+        const uint64_t plane = uint64_t(result_.width) * uint64_t(*g);
+        const uint64_t block = (plane + 1023) / 1024 * 1024;
+        const uint64_t perFrame = block / kSectorSize * (result_.modeCode == 4 ? 2 : 1);
+        result_.frames = static_cast<uint32_t>(frameSectors / perFrame);
+        if (frameSectors % perFrame != 0)
+            return Fail(N(frameSectors) + " frame sectors are not whole frames of " + N(perFrame) +
+                        " sectors");
+        return true;
     }
 
     bool CheckClockTable(const ClockBlockTable& t, uint64_t first, uint64_t end,
@@ -221,7 +241,7 @@ std::string OfflineCheckJson(const OfflineCheck& c) {
     o << ", \"layout\": \"" << c.layout << "\", \"sectors\": " << c.sectors
       << ", \"width\": " << c.width << ", \"height\": " << c.height << ", \"mode\": " << c.modeCode;
     if (c.layout == "partition") {
-        o << ", \"clockBlocks\": [";
+        o << ", \"frames\": " << c.frames << ", \"clockBlocks\": [";
         for (std::size_t k = 0; k < c.clocks.starts.size(); ++k)
             o << (k ? ", " : "") << c.clocks.starts[k];
         o << "]";

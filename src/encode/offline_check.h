@@ -39,6 +39,7 @@ struct OfflineCheck {
     int modeCode = 0;
     uint32_t programCount = 0;
     std::vector<CheckedProgram> programs;
+    uint32_t frames = 0;     // partition files: frames before the clock blocks
     ClockBlockTable clocks;  // partition files
 };
 

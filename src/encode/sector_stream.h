@@ -4,6 +4,7 @@
 // with zeros. An empty stream, or one of an exact multiple of 512 bytes,
 // leaves no extra empty sector.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -26,6 +27,18 @@ class SectorStream {
     void PutWord(uint16_t word) {
         Put(static_cast<uint8_t>(word & 0xFF));
         Put(static_cast<uint8_t>(word >> 8));
+    }
+
+    // A run of bytes, copied a sector's remainder at a time.
+    void PutRange(const uint8_t* bytes, std::size_t count) {
+        while (count > 0) {
+            const std::size_t n = std::min(count, kSectorSize - fill_);
+            std::memcpy(buffer_.data() + fill_, bytes, n);
+            fill_ += n;
+            bytes += n;
+            count -= n;
+            if (fill_ == kSectorSize) Emit();
+        }
     }
 
     void Finish() {

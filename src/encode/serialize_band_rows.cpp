@@ -15,6 +15,16 @@ void SerializeBandRows(const SerializeInput& in) {
     // strip, also where it runs past the window's own width.
     const int end =
         (!layout.older && in.window.dynamicData) ? in.planes.stride : in.window.x + in.window.w;
+    if (end <= first) return;
+    if (layout.fold == FoldKind::Straight && !layout.dual) {
+        // One plane byte per column: each band row is one run of the plane.
+        const auto stride = static_cast<std::size_t>(in.planes.stride);
+        for (int j = 0; j < rows; ++j)
+            in.out.PutRange(in.planes.red + static_cast<std::size_t>(j) * stride +
+                                static_cast<std::size_t>(first),
+                            static_cast<std::size_t>(end - first));
+        return;
+    }
     for (int j = 0; j < rows; ++j)
         for (int c = first; c < end; ++c) units.PutUnit(c, j);
 }

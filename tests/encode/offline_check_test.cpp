@@ -149,9 +149,12 @@ TEST(OfflineCheck, CorruptionsAreNamed) {
 }
 
 TEST(OfflineCheck, ArbitraryPartitionFiles) {
+    // 64 x 16 at 16扫, dual colour: a plane of 1024 bytes, two sectors per
+    // plane, four per frame; one frame in sectors 2-5.
     std::vector<uint8_t> file(8 * 512, 0);
     PutU16(file, 0, 8);
     PutU16(file, 2, 16);
+    file[4] = 16;
     file[6] = 4;
     file[508] = 0x55, file[509] = 0xAA, file[510] = 0x55, file[511] = 0xAA;
     EXPECT_NE(CheckOfflineData(file).reason.find("never completed"), std::string::npos);
@@ -164,8 +167,16 @@ TEST(OfflineCheck, ArbitraryPartitionFiles) {
     ASSERT_TRUE(c.sound) << c.reason;
     EXPECT_EQ(c.layout, "partition");
     EXPECT_EQ(c.clocks.starts[11], 3848u);
-    PutU32(file, 25 + 4, 3900);
-    EXPECT_FALSE(CheckOfflineData(file).sound);
+    EXPECT_EQ(c.frames, 1u);
+    auto late = file;
+    PutU32(late, 25 + 4, 3900);
+    EXPECT_NE(CheckOfflineData(late).reason.find("clock block 2 starts before"), std::string::npos);
+    auto single = file;
+    single[6] = 3;  // single colour: two sectors per frame, still whole
+    EXPECT_EQ(CheckOfflineData(single).frames, 2u);
+    auto wide = file;
+    PutU16(wide, 0, 16);  // 128 wide: 2048-byte planes, a frame of 8 sectors
+    EXPECT_NE(CheckOfflineData(wide).reason.find("not whole frames"), std::string::npos);
 }
 
 TEST(OfflineCheck, RandomDamageNeverCrashes) {
