@@ -19,4 +19,9 @@ struct Command {
 // records_commands.cpp
 int NewRecordsCommand(const Args& args);
 
+// encode_commands.cpp
+int PlanesCommand(const Args& args);
+int SettingsBlockEncodeCommand(const Args& args);
+int SettingsBlockDecodeCommand(const Args& args);
+
 }  // namespace probe

@@ -1,6 +1,5 @@
 // probe: runs core operations on files and prints stable JSON.
 #include <QGuiApplication>
-
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
@@ -14,11 +13,15 @@ namespace {
 // One line per command; each command lives in its own <topic>_commands.cpp
 // and is declared in commands.h.
 const probe::Command kCommands[] = {
-    {"version", "version", [](const probe::Args&) {
+    {"version", "version",
+     [](const probe::Args&) {
          std::puts("{\"probe\": 1}");
          return 0;
      }},
     {"new-records", "new-records", probe::NewRecordsCommand},
+    {"planes", "planes --model M --mode MS --scan S --fold F IN.bmp", probe::PlanesCommand},
+    {"settings-block encode", "settings-block encode PROJECT N", probe::SettingsBlockEncodeCommand},
+    {"settings-block decode", "settings-block decode FILE", probe::SettingsBlockDecodeCommand},
 };
 
 probe::Args WordsOf(const char* words) {
@@ -35,8 +38,8 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen"
-                                                                     : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QGuiApplication app(argc, argv);
     const probe::Args all(argv + 1, argv + argc);
     for (const auto& c : kCommands) {

@@ -1,0 +1,92 @@
+// The probe's card data commands, run as a separate program.
+#ifdef VORLENTA_PROBE
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <fstream>
+
+#include "encode/card_settings.h"
+
+namespace encode {
+namespace {
+
+struct ProbeRun {
+    int status = -1;
+    std::string out;
+};
+
+ProbeRun RunProbe(const QStringList& args) {
+    QProcess process;
+    process.start(VORLENTA_PROBE, args);
+    process.waitForFinished(30000);
+    return {process.exitCode(), process.readAllStandardOutput().toStdString()};
+}
+
+class ProbeEncodeTest : public ::testing::Test {
+  protected:
+    QString PicturePath(int width, int height,
+                        std::initializer_list<std::tuple<int, int, QRgb>> lit) {
+        QImage image(width, height, QImage::Format_RGB888);
+        image.fill(Qt::black);
+        for (const auto& [x, y, colour] : lit) image.setPixel(x, y, colour);
+        const QString path = dir_.filePath("picture.bmp");
+        EXPECT_TRUE(image.save(path, "BMP"));
+        return path;
+    }
+    QTemporaryDir dir_;
+};
+
+TEST_F(ProbeEncodeTest, PlanesPrintsBothPlanesAsHex) {
+    const QString path = PicturePath(8, 4, {{1, 0, qRgb(255, 255, 0)}, {2, 3, qRgb(0, 255, 0)}});
+    const ProbeRun single = RunProbe({"planes", "--model", "QM-D", "--mode", "脱机+单色", "--scan",
+                                      "2扫", "--fold", "直行", path});
+    EXPECT_EQ(single.status, 0);
+    EXPECT_EQ(single.out,
+              "{\"band_height\": 2, \"red\": \"00010000000000000000000000000000\", \"green\": "
+              "\"\"}\n");
+    const ProbeRun dual = RunProbe({"planes", "--model", "QM-D", "--mode", "同步+双色", "--scan",
+                                    "2扫", "--fold", "直行", path});
+    EXPECT_EQ(dual.status, 0);
+    EXPECT_EQ(dual.out,
+              "{\"band_height\": 2, \"red\": \"00010000000000000000000000000000\", \"green\": "
+              "\"00010000000000000000020000000000\"}\n");
+}
+
+TEST_F(ProbeEncodeTest, PlanesRefusesWithTheReason) {
+    const QString path = PicturePath(12, 8, {});
+    const ProbeRun width = RunProbe({"planes", "--model", "QM-D", "--mode", "脱机+单色", "--scan",
+                                     "4扫", "--fold", "直行", path});
+    EXPECT_EQ(width.status, 2);
+    EXPECT_EQ(width.out, "屏幕宽度必须是8的倍数!\n");
+    const ProbeRun pair = RunProbe({"planes", "--model", "QM-2A", "--mode", "脱机+单色", "--scan",
+                                    "8扫", "--fold", "8列上折3次", path});
+    EXPECT_EQ(pair.status, 2);
+    EXPECT_NE(pair.out.find("8列上折3次"), std::string::npos);
+}
+
+TEST_F(ProbeEncodeTest, SettingsBlockDecodeUsesTheScreenFieldNames) {
+    core::Scrn screen = core::NewScreen();
+    screen.IP = "10.20.30.253";
+    screen.SM = "16扫";
+    const CardSettingsBlock block = *EncodeCardSettings(screen, std::nullopt).block;
+    const std::string path = dir_.filePath("block.bin").toStdString();
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(block.data()), static_cast<long>(block.size()));
+    const ProbeRun run = RunProbe({"settings-block", "decode", QString::fromStdString(path)});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out.rfind("{\"Name\": \"显示屏\", \"Type\": null, \"w\": 400, \"h\": 128, ", 0),
+              0u)
+        << run.out;
+    EXPECT_NE(run.out.find("\"IP\": \"10.20.30.253\", \"SM\": \"16扫\", \"ZL\": null"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("\"kg_7_g\": 0}\n"), std::string::npos) << run.out;
+}
+
+}  // namespace
+}  // namespace encode
+
+#endif  // VORLENTA_PROBE

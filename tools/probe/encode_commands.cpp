@@ -1,0 +1,201 @@
+// Probe commands over the card data: bit planes of a picture, and the card
+// settings block of a screen.
+#include <QImage>
+#include <QString>
+#include <charconv>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "commands.h"
+#include "core/globals.h"
+#include "encode/card_settings.h"
+#include "encode/plane_encoder.h"
+#include "encode/screen_format.h"
+
+namespace probe {
+namespace {
+
+std::string Hex(std::span<const uint8_t> bytes) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(bytes.size() * 2);
+    for (const uint8_t b : bytes) {
+        out.push_back(kDigits[b >> 4]);
+        out.push_back(kDigits[b & 0x0F]);
+    }
+    return out;
+}
+
+std::string JsonString(const std::string& text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') {
+            out.push_back('\\');
+            out.push_back(c);
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+            out += escaped;
+        } else {
+            out.push_back(c);
+        }
+    }
+    return out + "\"";
+}
+
+std::string JsonOptional(const std::optional<std::string>& text) {
+    return text ? JsonString(*text) : "null";
+}
+
+// "--name value" pairs and the one plain argument, in any order.
+struct PlanesArgs {
+    std::string model, mode, scan, fold, picture;
+};
+
+std::optional<PlanesArgs> ParsePlanesArgs(const Args& args) {
+    PlanesArgs out;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        std::string* slot = a == "--model"  ? &out.model
+                            : a == "--mode" ? &out.mode
+                            : a == "--scan" ? &out.scan
+                            : a == "--fold" ? &out.fold
+                                            : nullptr;
+        if (slot != nullptr) {
+            if (i + 1 >= args.size()) return std::nullopt;
+            *slot = args[++i];
+        } else if (out.picture.empty()) {
+            out.picture = a;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (out.picture.empty()) return std::nullopt;
+    return out;
+}
+
+}  // namespace
+
+// planes --model M --mode MS --scan S --fold F IN.bmp
+int PlanesCommand(const Args& args) {
+    const auto a = ParsePlanesArgs(args);
+    if (!a) {
+        std::fputs("usage: probe planes --model M --mode MS --scan S --fold F IN.bmp\n", stderr);
+        return 64;
+    }
+    const QImage image(QString::fromStdString(a->picture));
+    if (image.isNull()) {
+        std::fprintf(stderr, "cannot read picture %s\n", a->picture.c_str());
+        return 1;
+    }
+    const platform::Bitmap picture(image);
+    const encode::ScreenFormatCheck check = encode::ScreenFormat(
+        {a->model, a->mode, a->scan, a->fold, picture.Width(), picture.Height()});
+    if (!check.ok) {
+        std::printf("%s\n", check.reason.c_str());
+        return 2;
+    }
+    const encode::PlaneLayout& layout = *check.layout;
+    const auto size = static_cast<size_t>(check.planeSize);
+    std::vector<uint8_t> red(size, 0), green(size, 0);
+    encode::EncodePlanes(picture, layout, red, green);
+    std::printf("{\"band_height\": %d, \"red\": \"%s\", \"green\": \"%s\"}\n", check.bandHeight,
+                Hex(red).c_str(), layout.dualColour ? Hex(green).c_str() : "");
+    return 0;
+}
+
+// settings-block encode PROJECT N
+int SettingsBlockEncodeCommand(const Args& args) {
+    if (args.size() != 2) {
+        std::fputs("usage: probe settings-block encode PROJECT N\n", stderr);
+        return 64;
+    }
+    // The screen comes from a project file, read by whatever project reader
+    // the core has installed.
+    if (!core::LoadProjectFileHook) {
+        std::fprintf(stderr, "no project reader available to read %s\n", args[0].c_str());
+        return 1;
+    }
+    size_t index = 0;
+    const auto [end, error] =
+        std::from_chars(args[1].data(), args[1].data() + args[1].size(), index);
+    if (error != std::errc() || end != args[1].data() + args[1].size()) {
+        std::fprintf(stderr, "not a screen number: %s\n", args[1].c_str());
+        return 64;
+    }
+    core::DocumentTree& tree = core::ProjectTree();
+    const size_t before = tree.ScreenCount();
+    core::LoadProjectFileHook(args[0]);
+    if (index >= tree.ScreenCount() - before) {
+        std::fprintf(stderr, "the project %s has no screen %zu\n", args[0].c_str(), index);
+        return 1;
+    }
+    const core::Scrn& screen = *tree.Screen(before + index).Screen();
+    const encode::CardSettingsResult result =
+        encode::EncodeCardSettings(screen, encode::OfflineDataFileSize(static_cast<int>(index)));
+    if (!result.block) {
+        std::fprintf(stderr, "%s\n", result.error.c_str());
+        return 1;
+    }
+    std::printf("{\"hex\": \"%s\"}\n", Hex(*result.block).c_str());
+    return 0;
+}
+
+// settings-block decode FILE
+int SettingsBlockDecodeCommand(const Args& args) {
+    if (args.size() != 1) {
+        std::fputs("usage: probe settings-block decode FILE\n", stderr);
+        return 64;
+    }
+    std::ifstream in(args[0], std::ios::binary);
+    encode::CardSettingsBlock block{};
+    in.read(reinterpret_cast<char*>(block.data()), static_cast<std::streamsize>(block.size()));
+    if (!in) {
+        std::fprintf(stderr, "cannot read %zu bytes from %s\n", block.size(), args[0].c_str());
+        return 1;
+    }
+    const encode::CardSettings s = encode::DecodeCardSettings(block);
+    std::string json = "{";
+    const auto field = [&](const char* name, const std::string& value) {
+        if (json.size() > 1) json += ", ";
+        json += JsonString(name) + ": " + value;
+    };
+    field("Name", JsonString(s.Name));
+    field("Type", JsonOptional(s.Type));
+    field("w", std::to_string(s.w));
+    field("h", std::to_string(s.h));
+    field("MS", JsonString(s.MS));
+    field("RG", JsonString(s.RG));
+    field("JX", JsonString(s.JX));
+    field("DPL", JsonString(s.DPL));
+    field("SN", JsonString(s.SN));
+    field("SC", JsonString(s.SC));
+    field("SJ", JsonString(s.SJ));
+    field("IP", JsonString(s.IP));
+    field("SM", JsonOptional(s.SM));
+    field("ZL", JsonOptional(s.ZL));
+    field("tj_sd", std::to_string(s.tj_sd));
+    field("sd_size", JsonString(s.sd_size));
+    field("sx_sd", std::to_string(s.sx_sd));
+    field("LD_SD", std::to_string(s.LD_SD));
+    field("LD_SD_Z", std::to_string(s.LD_SD_Z));
+    for (size_t i = 0; i < s.brightnessPeriods.size(); ++i) {
+        const std::string name =
+            "LD_" + std::to_string(i / 3 + 1) + "_" + std::string(1, "KJZ"[i % 3]);
+        field(name.c_str(), std::to_string(s.brightnessPeriods[i]));
+    }
+    field("kg_en", std::to_string(s.kg_en));
+    for (size_t i = 0; i < s.powerHours.size(); ++i) {
+        const std::string name =
+            "kg_" + std::to_string(i / 2 + 1) + "_" + std::string(1, "kg"[i % 2]);
+        field(name.c_str(), std::to_string(s.powerHours[i]));
+    }
+    std::printf("%s}\n", json.c_str());
+    return 0;
+}
+
+}  // namespace probe
