@@ -23,5 +23,7 @@ int NewRecordsCommand(const Args& args);
 int PlanesCommand(const Args& args);
 int SettingsBlockEncodeCommand(const Args& args);
 int SettingsBlockDecodeCommand(const Args& args);
+// offline_commands.cpp
+int OfflineCheckCommand(const Args& args);
 
 }  // namespace probe

@@ -22,6 +22,7 @@ const probe::Command kCommands[] = {
     {"planes", "planes --model M --mode MS --scan S --fold F IN.bmp", probe::PlanesCommand},
     {"settings-block encode", "settings-block encode PROJECT N", probe::SettingsBlockEncodeCommand},
     {"settings-block decode", "settings-block decode FILE", probe::SettingsBlockDecodeCommand},
+    {"offline check", "offline check FILE", probe::OfflineCheckCommand},
 };
 
 probe::Args WordsOf(const char* words) {
