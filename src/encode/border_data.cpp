@@ -6,6 +6,7 @@
 
 #include "encode/plane_encoder.h"
 #include "encode/plane_layout.h"
+#include "encode/screen_format.h"
 #include "encode/serialize_layout.h"
 #include "platform/bitmap.h"
 
@@ -164,9 +165,10 @@ void PutMitre(BorderPictures& pics, RunWriter& out) {
 }  // namespace
 
 bool BuildBorderRun(const core::Prgrm& program, const core::Scrn& screen, BorderRun& run) {
-    const auto layout = ChoosePlaneLayout(screen.Type, screen.MS, screen.SM, screen.ZL);
-    if (!layout || screen.w < 8 || screen.h <= 0) return false;
-    BorderPictures pics(screen, *layout);
+    const ScreenFormatCheck format =
+        ScreenFormat({screen.Type, screen.MS, screen.SM, screen.ZL, screen.w, screen.h});
+    if (!format.ok || !format.layout) return false;
+    BorderPictures pics(screen, *format.layout);
     RunWriter out(run);
     run[110] = program.rim_w;
     run[111] = program.rim_h;

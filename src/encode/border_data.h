@@ -29,8 +29,8 @@ inline constexpr std::size_t kBorderDataBytes = 1536;
 
 using BorderRun = std::array<uint8_t, kBorderRunSectors * kSectorSize>;
 
-// The four sectors of a program's border; false when the screen has no
-// layout to encode them with.
+// The four sectors of a program's border; false when the screen cannot be
+// encoded (no layout for its scan and fold, a width the layout cannot take).
 bool BuildBorderRun(const core::Prgrm& program, const core::Scrn& screen, BorderRun& run);
 
 // Appends the four sectors. False (nothing appended) when the screen has no

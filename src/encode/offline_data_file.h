@@ -4,6 +4,15 @@
 // serialisers, and at the end the patches that only the finished build
 // knows (program count and size in the header, program descriptors, window
 // counts, clock block tables).
+//
+// Program modes (脱机+单色, 脱机+双色), sector by sector:
+//   0-1   screen header (the card settings block, then a zero sector)
+//   then per program: its run (1 sector, or 4 with a flowing border) with the
+//   program descriptor at its start, then per window its descriptor and then
+//   by kind: page header + data sectors per page; the dynamic-data strip's
+//   data alone; a clock window's blocks; nothing for a countdown.
+// Arbitrary-partition modes: header, the composed frames (each plane rounded
+// up to 1 KB), then the clock blocks. File sector s is card sector s + 3840.
 
 #include <cstdint>
 #include <span>

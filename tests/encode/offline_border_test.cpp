@@ -118,6 +118,9 @@ TEST(BorderData, RefusedWithoutALayout) {
     MemorySectorSink sink;
     EXPECT_FALSE(WriteBorderData(Pattern(2, 2, 1), screen, sink));
     EXPECT_EQ(sink.SectorsWritten(), 0u);
+    // A width the card cannot count in groups of 8.
+    EXPECT_FALSE(
+        BuildBorderRun(Pattern(2, 2, 1), SyntheticScreen("QM-D", "16扫", "直行", 60, 16), run));
 }
 
 }  // namespace
