@@ -1,5 +1,7 @@
 #include "offline_test_file.h"
 
+#include <map>
+
 #include "encode/border_data.h"
 #include "encode/offline_data_file.h"
 #include "encode/offline_records.h"
@@ -49,16 +51,12 @@ platform::Bitmap SyntheticPage(const core::Scrn& screen, const SyntheticWindow& 
 
 // The effect text of a code, as the items keep it.
 const char* EffectText(int code) {
-    switch (code) {
-        case 21:
-            return "左移";
-        case 25:
-            return "飘落";
-        case 3:
-            return "上覆盖";
-        default:
-            return "翻页";
-    }
+    static const std::map<int, const char*> texts = {
+        {1, "左覆盖"},    {2, "右覆盖"},    {3, "上覆盖"},    {4, "下覆盖"},    {13, "水平百叶"},
+        {15, "左右对开"}, {16, "上下对开"}, {17, "左右闭合"}, {18, "上下闭合"}, {19, "上移"},
+        {20, "下移"},     {21, "左移"},     {22, "右移"},     {25, "飘落"},     {253, "随机"}};
+    const auto it = texts.find(code);
+    return it == texts.end() ? "翻页" : it->second;
 }
 
 core::Neir WindowRecord(const SyntheticWindow& w) {
