@@ -2,6 +2,7 @@
 #include <exception>
 
 #include "core/globals.h"
+#include "core/project_xml_commands.h"
 #include "platform/dialogs.h"
 #include "ui/forms.h"
 #include "ui/qt_dialogs.h"
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8("RUZidaz"));
     platform::InstallDialogs(std::make_shared<ui::QtDialogs>());
+    core::InstallXmlProjectHooks();
     try {
         ui::Forms forms;
         forms.Main().show();

@@ -19,10 +19,18 @@ struct Command {
 // records_commands.cpp
 int NewRecordsCommand(const Args& args);
 
+// project_commands.cpp
+int ProjectReadCommand(const Args& args);
+int ProjectWriteXmlCommand(const Args& args);
+
 // encode_commands.cpp
 int PlanesCommand(const Args& args);
 int SettingsBlockEncodeCommand(const Args& args);
 int SettingsBlockDecodeCommand(const Args& args);
+// link_commands.cpp: a command frame's bytes; serial packages with the card's marks.
+int LinkFrameCommand(const Args& args);
+int SerialEncodeCommand(const Args& args);
+int SerialDecodeCommand(const Args& args);
 // offline_commands.cpp
 int OfflineCheckCommand(const Args& args);
 

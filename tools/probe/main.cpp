@@ -7,6 +7,7 @@
 #include <string>
 
 #include "commands.h"
+#include "core/project_xml_commands.h"
 
 namespace {
 
@@ -19,9 +20,14 @@ const probe::Command kCommands[] = {
          return 0;
      }},
     {"new-records", "new-records", probe::NewRecordsCommand},
+    {"project read", "project read FILE", probe::ProjectReadCommand},
+    {"project write-xml", "project write-xml IN OUT", probe::ProjectWriteXmlCommand},
     {"planes", "planes --model M --mode MS --scan S --fold F IN.bmp", probe::PlanesCommand},
     {"settings-block encode", "settings-block encode PROJECT N", probe::SettingsBlockEncodeCommand},
     {"settings-block decode", "settings-block decode FILE", probe::SettingsBlockDecodeCommand},
+    {"link frame", "link frame CODE [A B LENGTH]", probe::LinkFrameCommand},
+    {"serial encode", "serial encode HEX", probe::SerialEncodeCommand},
+    {"serial decode", "serial decode HEX", probe::SerialDecodeCommand},
     {"offline check", "offline check FILE", probe::OfflineCheckCommand},
 };
 
@@ -42,6 +48,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QGuiApplication app(argc, argv);
+    core::InstallXmlProjectHooks();  // commands that read a project find the reader
     const probe::Args all(argv + 1, argv + argc);
     for (const auto& c : kCommands) {
         const probe::Args words = WordsOf(c.words);

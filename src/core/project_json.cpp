@@ -1,0 +1,24 @@
+#include "core/project_json.h"
+
+#include <QJsonObject>
+
+namespace core {
+
+QJsonArray ProjectToJson(const DocumentTree& tree, Secrets secrets) {
+    QJsonArray screens;
+    for (const auto& screen : tree.Screens()) {
+        QJsonArray programs;
+        for (const auto& program : screen->Children()) {
+            QJsonArray windows;
+            for (const auto& window : program->Children())
+                windows.append(ToJson(*window->Window()));
+            programs.append(
+                QJsonObject{{"program", ToJson(*program->Program())}, {"windows", windows}});
+        }
+        screens.append(
+            QJsonObject{{"screen", ToJson(*screen->Screen(), secrets)}, {"programs", programs}});
+    }
+    return screens;
+}
+
+}  // namespace core

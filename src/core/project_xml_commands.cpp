@@ -1,0 +1,26 @@
+#include "core/project_xml_commands.h"
+
+#include <stdexcept>
+
+#include "core/globals.h"
+#include "platform/dialogs.h"
+
+namespace core {
+
+SaveOutcome SaveProject() {
+    const auto askName = [] { return platform::SaveFileDialog("节目文件|*.qm", ""); };
+    const SaveResult result = SaveProjectXml(ProjectTree(), ProjectFileName, askName);
+    if (result.outcome == SaveOutcome::Failed) platform::ShowMessage(result.message);
+    return result.outcome;
+}
+
+void LoadProjectFileOrThrow(const std::string& path) {
+    if (auto error = LoadProjectFile(ProjectTree(), path)) throw std::runtime_error(*error);
+}
+
+void InstallXmlProjectHooks() {
+    LoadProjectFileHook = LoadProjectFileOrThrow;
+    SaveProjectHook = [] { SaveProject(); };
+}
+
+}  // namespace core

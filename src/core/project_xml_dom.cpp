@@ -1,0 +1,60 @@
+#include "core/project_xml_dom.h"
+
+#include <QXmlStreamReader>
+
+namespace core {
+
+namespace {
+
+// Root (1), screen (2), program (3), window (4), item (5).
+constexpr int kStoredDepth = 5;
+
+std::string ErrorText(const QXmlStreamReader& reader) {
+    return reader.errorString().toStdString() + "\n\nLine: " + std::to_string(reader.lineNumber()) +
+           "\nPosition: " + std::to_string(reader.columnNumber());
+}
+
+}  // namespace
+
+std::variant<XmlElement, XmlParseError> ParseXmlDocument(const QByteArray& bytes) {
+    QXmlStreamReader reader(bytes);
+    XmlElement root;
+    bool haveRoot = false;
+    std::vector<XmlElement*> open;  // stored elements now open, outermost first
+    int depth = 0;
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+            case QXmlStreamReader::StartElement:
+                ++depth;
+                if (depth == 1) {
+                    haveRoot = true;
+                    root.name = reader.name().toString();
+                    root.attributes = reader.attributes();
+                    open.push_back(&root);
+                } else if (depth <= kStoredDepth) {
+                    auto& child = open.back()->children.emplace_back();
+                    child.name = reader.name().toString();
+                    child.attributes = reader.attributes();
+                    open.push_back(&child);
+                }
+                break;
+            case QXmlStreamReader::EndElement:
+                if (depth <= kStoredDepth) {
+                    open.back()->text = open.back()->text.trimmed();
+                    open.pop_back();
+                }
+                --depth;
+                break;
+            case QXmlStreamReader::Characters:
+                if (depth >= 1 && depth <= kStoredDepth) open.back()->text += reader.text();
+                break;
+            default:
+                break;
+        }
+    }
+    if (reader.hasError()) return XmlParseError{ErrorText(reader)};
+    if (!haveRoot) return XmlParseError{"The document has no root element."};
+    return root;
+}
+
+}  // namespace core

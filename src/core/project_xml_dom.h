@@ -1,0 +1,31 @@
+#pragma once
+// A small element tree of an XML project file, read in one pass so that the
+// whole file is known to be well-formed before any record is built. Only the
+// levels the project file uses are kept (root, screen, program, window, item);
+// deeper elements are checked for well-formedness and dropped.
+
+#include <QByteArray>
+#include <QString>
+#include <QXmlStreamAttributes>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace core {
+
+struct XmlElement {
+    QString name;
+    QXmlStreamAttributes attributes;
+    QString text;  // character data directly inside the element, trimmed
+    std::vector<XmlElement> children;
+};
+
+struct XmlParseError {
+    std::string message;
+};
+
+// Parses a whole document in whatever encoding its declaration names (UTF-8
+// when it has none). The result is the document element.
+std::variant<XmlElement, XmlParseError> ParseXmlDocument(const QByteArray& bytes);
+
+}  // namespace core

@@ -1,0 +1,162 @@
+#include "core/project_xml_reader.h"
+
+#include <QStringDecoder>
+#include <utility>
+
+#include "core/file_io.h"
+#include "core/project_paths.h"
+#include "core/project_xml_dom.h"
+#include "core/project_xml_fields.h"
+#include "platform/gbk.h"
+
+namespace core {
+
+namespace {
+
+// Item text files are small; anything far larger is not one of ours.
+constexpr qint64 kMaxItemFileBytes = qint64{64} << 20;
+
+// Thrown inside the reader only, caught by ReadProjectXml.
+struct ReadFailure {
+    ProjectReadError error;
+};
+
+// Where in the document the reader is: "显示屏 1 > 节目 2 > 内容 1".
+class Location {
+  public:
+    Location Child(const QString& name, size_t index) const {
+        Location child = *this;
+        if (!child.path_.empty()) child.path_ += " > ";
+        child.path_ += name.toStdString() + " " + std::to_string(index + 1);
+        return child;
+    }
+    std::string Attribute(const QString& name) const {
+        return path_ + ": attribute \"" + name.toStdString() + "\"";
+    }
+    const std::string& Path() const { return path_; }
+
+  private:
+    std::string path_;
+};
+
+// Files hold the attributes in the order they are read, so the attribute at
+// the field's own position is tried first.
+std::optional<QString> AttributeValue(const XmlElement& element, const QString& name,
+                                      qsizetype position) {
+    if (position < element.attributes.size() &&
+        element.attributes[position].qualifiedName() == name)
+        return element.attributes[position].value().toString();
+    for (const auto& attribute : element.attributes)
+        if (attribute.qualifiedName() == name) return attribute.value().toString();
+    return std::nullopt;
+}
+
+template <class Record>
+void ReadFields(const XmlElement& element, const XmlFieldTable<Record>& table, Record& record,
+                const Location& where) {
+    for (qsizetype i = 0; i < static_cast<qsizetype>(table.size()); ++i) {
+        const auto& field = table[static_cast<size_t>(i)];
+        if (!field.read) continue;
+        if (auto error = field.read(record, AttributeValue(element, field.name, i)))
+            throw ReadFailure{{error->message, where.Attribute(field.name)}};
+    }
+}
+
+QByteArray LoadItemFile(const XmlElement& element, const Location& where) {
+    const std::string path = MapStoredPath(element.text.toStdString());
+    auto bytes = ReadWholeFile(path, kMaxItemFileBytes);
+    if (auto* error = std::get_if<FileError>(&bytes))
+        throw ReadFailure{{error->message, where.Path() + ": text file"}};
+    return std::get<QByteArray>(std::move(bytes));
+}
+
+// Reads an item or content element into a new record: its attributes by
+// name, and for texts the file that the element text names.
+template <class Record>
+std::unique_ptr<Record> ReadItemElement(const XmlElement& element, const Location& where) {
+    auto record = std::make_unique<Record>();
+    ReadFields(element, FieldsOf<Record>(), *record, where);
+    if constexpr (std::is_same_v<Record, Wenb>)
+        record->stream = LoadItemFile(element, where).toStdString();
+    if constexpr (std::is_same_v<Record, DHWenb> || std::is_same_v<Record, JZWenb>)
+        record->stream = DecodeItemText(LoadItemFile(element, where));
+    return record;
+}
+
+// A list kind reads every child, whatever its name, as an item of the list.
+template <class Item>
+void ReadContent(const XmlElement& element, Playlist<Item>& list, const Location& where) {
+    for (size_t i = 0; i < element.children.size(); ++i) {
+        const XmlElement& child = element.children[i];
+        list.Append(ReadItemElement<Item>(child, where.Child(child.name, i)));
+    }
+}
+
+// A one-record kind reads its first child only; without one it keeps no content.
+template <class Record>
+void ReadContent(const XmlElement& element, std::unique_ptr<Record>& record,
+                 const Location& where) {
+    if (element.children.empty()) return;
+    const XmlElement& child = element.children.front();
+    record = ReadItemElement<Record>(child, where.Child(child.name, 0));
+}
+
+// "温湿度" and unknown kinds have no content.
+void ReadContent(const XmlElement&, std::monostate&, const Location&) {}
+
+std::unique_ptr<Neir> ReadWindowElement(const XmlElement& element, const Location& where) {
+    auto window = std::make_unique<Neir>();
+    ReadFields(element, WindowFields(), *window, where);
+    window->content = EmptyContentFor(window->Kind());
+    std::visit([&](auto& content) { ReadContent(element, content, where); }, window->content);
+    return window;
+}
+
+ProgramContent ReadProgramElement(const XmlElement& element, const Location& where) {
+    ProgramContent program{std::make_unique<Prgrm>(), {}};
+    ReadFields(element, ProgramFields(), *program.program, where);
+    for (size_t i = 0; i < element.children.size(); ++i) {
+        const XmlElement& child = element.children[i];
+        program.windows.push_back(ReadWindowElement(child, where.Child(child.name, i)));
+    }
+    return program;
+}
+
+ScreenContent ReadScreenElement(const XmlElement& element, const Location& where) {
+    ScreenContent screen{std::make_unique<Scrn>(), {}};
+    ReadFields(element, ScreenFields(), *screen.screen, where);
+    for (size_t i = 0; i < element.children.size(); ++i) {
+        const XmlElement& child = element.children[i];
+        screen.programs.push_back(ReadProgramElement(child, where.Child(child.name, i)));
+    }
+    return screen;
+}
+
+}  // namespace
+
+std::string DecodeItemText(const QByteArray& bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString decoded = utf8.decode(bytes);  // decoding runs when the result is taken
+    if (!utf8.hasError()) return bytes.toStdString();
+    return platform::FromGbk(
+        std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+}
+
+std::variant<ProjectContent, ProjectReadError> ReadProjectXml(const QByteArray& bytes) {
+    auto parsed = ParseXmlDocument(bytes);
+    if (auto* error = std::get_if<XmlParseError>(&parsed))
+        return ProjectReadError{error->message, "document"};
+    const XmlElement& root = std::get<XmlElement>(parsed);
+    ProjectContent project;
+    try {
+        for (size_t i = 0; i < root.children.size(); ++i) {
+            const XmlElement& child = root.children[i];
+            project.push_back(ReadScreenElement(child, Location().Child(child.name, i)));
+        }
+    } catch (ReadFailure& failure) {
+        return std::move(failure.error);
+    }
+    return project;
+}
+
+}  // namespace core

@@ -1,0 +1,25 @@
+#pragma once
+// Reads an XML project file into new records. The whole file is parsed and
+// checked, and every text file it names is loaded, before anything is handed
+// back, so a caller can keep its document unchanged when the file is bad.
+
+#include <QByteArray>
+#include <string>
+#include <variant>
+
+#include "core/project_content.h"
+
+namespace core {
+
+struct ProjectReadError {
+    std::string message;  // the text shown to the user
+    std::string where;    // element path and attribute, for diagnostics
+};
+
+std::variant<ProjectContent, ProjectReadError> ReadProjectXml(const QByteArray& bytes);
+
+// Text of a single-line or static text file: taken as it is when it is UTF-8,
+// else read as GBK (files written by older versions of the program).
+std::string DecodeItemText(const QByteArray& bytes);
+
+}  // namespace core

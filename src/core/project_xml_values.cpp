@@ -1,0 +1,65 @@
+#include "core/project_xml_values.h"
+
+#include <limits>
+
+namespace core {
+
+namespace {
+
+ValueError NullError(const char* type) {
+    return {std::string("Could not convert variant of type (Null) into type (") + type + ")"};
+}
+
+ValueError NotValid(const QString& text, const char* what) {
+    return {"'" + text.toStdString() + "' is not a valid " + what + " value"};
+}
+
+// Signed decimal with optional surrounding blanks, as the class library's
+// integer conversion takes it.
+std::optional<int64_t> ParseDecimal(const QString& text) {
+    const QString t = text.trimmed();
+    bool ok = false;
+    const qlonglong value = t.toLongLong(&ok, 10);
+    if (!ok) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+QString FormatFlag(bool value) {
+    return value ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+std::variant<std::string, ValueError> ParseTextValue(const std::optional<QString>& value) {
+    if (!value) return NullError("String");
+    return value->toStdString();
+}
+
+std::variant<int32_t, ValueError> ParseIntValue(const std::optional<QString>& value) {
+    if (!value) return NullError("Integer");
+    const auto number = ParseDecimal(*value);
+    if (!number || *number < std::numeric_limits<int32_t>::min() ||
+        *number > std::numeric_limits<int32_t>::max())
+        return NotValid(*value, "integer");
+    return static_cast<int32_t>(*number);
+}
+
+std::variant<uint8_t, ValueError> ParseByteValue(const std::optional<QString>& value) {
+    if (!value) return NullError("Byte");
+    const auto number = ParseDecimal(*value);
+    if (!number) return NotValid(*value, "integer");
+    if (*number < 0 || *number > 255)
+        return ValueError{"Overflow while converting variant of type (OleStr) into type (Byte)"};
+    return static_cast<uint8_t>(*number);
+}
+
+std::variant<uint8_t, ValueError> ParseFlagValue(const std::optional<QString>& value) {
+    if (!value) return NullError("Boolean");
+    const QString t = value->trimmed();
+    if (t.compare(u"True", Qt::CaseInsensitive) == 0) return uint8_t{1};
+    if (t.compare(u"False", Qt::CaseInsensitive) == 0) return uint8_t{0};
+    if (const auto number = ParseDecimal(t)) return static_cast<uint8_t>(*number != 0);
+    return NotValid(*value, "boolean");
+}
+
+}  // namespace core

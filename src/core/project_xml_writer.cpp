@@ -1,0 +1,127 @@
+#include "core/project_xml_writer.h"
+
+#include <QBuffer>
+#include <QXmlStreamWriter>
+
+#include "core/project_item_files.h"
+#include "core/project_xml_fields.h"
+
+namespace core {
+
+namespace {
+
+// XML 1.0 has no place for most control characters; a text holding one
+// would make the file unreadable, so it becomes "?".
+QString XmlSafe(QString text) {
+    for (QChar& c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') c = u'?';
+        if (u == 0xFFFE || u == 0xFFFF) c = u'?';
+    }
+    return text;
+}
+
+template <class Record>
+void WriteAttributes(QXmlStreamWriter& xml, const XmlFieldTable<Record>& table,
+                     const Record& record) {
+    for (const auto& field : table) xml.writeAttribute(field.name, XmlSafe(field.write(record)));
+}
+
+// Writes the files an item needs and gives its element text: the path of
+// its text or table document, nothing for the other kinds.
+template <class Record>
+std::variant<const std::string*, FileError> PrepareItem(Record& record) {
+    if constexpr (std::is_same_v<Record, Biaog>) {
+        NameTableDocument(record.FileName);
+        return &record.FileName;
+    } else if constexpr (requires { record.stream; }) {
+        bool external = false;
+        if constexpr (std::is_same_v<Record, DHWenb>) external = record.wbFile != 0;
+        if (auto error = SaveItemText(record.FileName, record.stream, external)) return *error;
+        return &record.FileName;
+    } else {
+        return nullptr;
+    }
+}
+
+template <class Record>
+std::optional<FileError> WriteItemElement(QXmlStreamWriter& xml, const char* kind, Record& record) {
+    auto text = PrepareItem(record);
+    if (auto* error = std::get_if<FileError>(&text)) return *error;
+    xml.writeStartElement(QString::fromUtf8(kind));
+    WriteAttributes(xml, FieldsOf<Record>(), record);
+    if (const std::string* path = std::get<const std::string*>(text))
+        xml.writeCharacters(XmlSafe(QString::fromStdString(*path)));
+    xml.writeEndElement();
+    return std::nullopt;
+}
+
+template <class Item>
+std::optional<FileError> WriteContent(QXmlStreamWriter& xml, const char* kind,
+                                      Playlist<Item>& list) {
+    for (const auto& item : list.Items())
+        if (auto error = WriteItemElement(xml, kind, *item)) return error;
+    return std::nullopt;
+}
+
+template <class Record>
+std::optional<FileError> WriteContent(QXmlStreamWriter& xml, const char* kind,
+                                      std::unique_ptr<Record>& record) {
+    if (!record) return std::nullopt;
+    return WriteItemElement(xml, kind, *record);
+}
+
+std::optional<FileError> WriteContent(QXmlStreamWriter&, const char*, std::monostate&) {
+    return std::nullopt;
+}
+
+// The window's "内容" element with its items; writes the item text files.
+std::optional<FileError> WriteWindowElement(QXmlStreamWriter& xml, Neir& window) {
+    xml.writeStartElement(QStringLiteral("内容"));
+    WriteAttributes(xml, WindowFields(), window);
+    const char* kind = TypetOfKind(window.Kind());
+    auto error =
+        std::visit([&](auto& content) { return WriteContent(xml, kind, content); }, window.content);
+    xml.writeEndElement();
+    return error;
+}
+
+// A program's "节目" element with its windows.
+std::optional<FileError> WriteProgramElement(QXmlStreamWriter& xml, const DocumentNode& program) {
+    xml.writeStartElement(QStringLiteral("节目"));
+    WriteAttributes(xml, ProgramFields(), *program.Program());
+    for (const auto& window : program.Children())
+        if (auto error = WriteWindowElement(xml, *window->Window())) return error;
+    xml.writeEndElement();
+    return std::nullopt;
+}
+
+// A screen's "显示屏" element with its programs.
+std::optional<FileError> WriteScreenElement(QXmlStreamWriter& xml, const DocumentNode& screen) {
+    xml.writeStartElement(QStringLiteral("显示屏"));
+    WriteAttributes(xml, ScreenFields(), *screen.Screen());
+    for (const auto& program : screen.Children())
+        if (auto error = WriteProgramElement(xml, *program)) return error;
+    xml.writeEndElement();
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::variant<QByteArray, FileError> WriteProjectXml(DocumentTree& tree) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QXmlStreamWriter xml(&buffer);
+    xml.setAutoFormatting(false);
+    xml.writeStartElement(QStringLiteral("Halvorin数据文件"));
+    for (const auto& screen : tree.Screens())
+        if (auto error = WriteScreenElement(xml, *screen)) return *error;
+    xml.writeEndDocument();
+    // The stream writer ends the document with a line break; the file holds the
+    // root element and nothing after it.
+    if (bytes.endsWith('\n')) bytes.chop(1);
+    return bytes;
+}
+
+}  // namespace core

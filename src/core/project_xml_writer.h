@@ -1,0 +1,19 @@
+#pragma once
+// Writes the XML project file: UTF-8, no declaration, every record's
+// attributes in their fixed order. Writing a window also writes the text files
+// of its text items, single-line text and static text (and names new ones), so
+// the records are changed where a file gets its first name.
+
+#include <QByteArray>
+#include <variant>
+
+#include "core/document_tree.h"
+#include "core/file_io.h"
+
+namespace core {
+
+// The whole document of `tree`, screens in tree order; the error of the first
+// item file that could not be written.
+std::variant<QByteArray, FileError> WriteProjectXml(DocumentTree& tree);
+
+}  // namespace core

@@ -1,0 +1,63 @@
+#include "link/fake_link.h"
+
+#include <algorithm>
+
+namespace cardlink {
+
+FakeLink::FakeLink(MacAddress localMac) : localMac_(localMac) {}
+
+void FakeLink::Deliver(std::vector<uint8_t> frame, const MacAddress& from, int afterReads) {
+    Peer peer;
+    peer.mac = from;
+    const long readableAt = counters_.reads + afterReads;
+    // Kept in order of arrival time, so a late frame does not hold back the
+    // frames that arrive before it.
+    const auto at = std::upper_bound(
+        inbound_.begin(), inbound_.end(), readableAt,
+        [](long when, const Waiting& waiting) { return when < waiting.readableAtRead; });
+    inbound_.insert(at, Waiting{{std::move(frame), peer}, readableAt});
+}
+
+bool FakeLink::Send(const OutgoingFrame& frame) {
+    if (!frame.Valid()) return false;
+    if (failSends_ > 0) {
+        --failSends_;
+        return false;
+    }
+    ++counters_.sends;
+    const auto raw = frame.Raw();
+    if (keepSent_) sent_.emplace_back(raw.begin(), raw.end());
+    if (responder_) responder_(raw, *this);
+    return true;
+}
+
+std::optional<ReceivedFrame> FakeLink::ReadOne() {
+    ++counters_.reads;
+    while (!inbound_.empty() && inbound_.front().readableAtRead < counters_.reads) {
+        ReceivedFrame frame = std::move(inbound_.front().frame);
+        inbound_.pop_front();
+        if (card_ && frame.from.mac != *card_) {
+            ++counters_.foreignDropped;
+            continue;
+        }
+        return frame;
+    }
+    return std::nullopt;
+}
+
+std::optional<ReceivedFrame> FakeLink::Receive(const PollPolicy& policy) {
+    return RunPolledRead(
+        policy, [this](auto) { return ReadOne(); }, [this] { ++counters_.pauses; });
+}
+
+int FakeLink::Drain() {
+    int count = 0;
+    while (!inbound_.empty() && inbound_.front().readableAtRead <= counters_.reads) {
+        inbound_.pop_front();
+        ++count;
+    }
+    counters_.drained += count;
+    return count;
+}
+
+}  // namespace cardlink

@@ -1,0 +1,218 @@
+// Bad project files leave the document as it was and give the class
+// library's message; failed saves leave the previous file; item files never
+// land outside the "rtf" folder.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <filesystem>
+
+#include "core/globals.h"
+#include "core/project_xml_file.h"
+#include "core/project_xml_reader.h"
+#include "full_project.h"
+#include "project_xml_test_support.h"
+
+namespace core::testing {
+namespace {
+
+class ProjectXmlErrors : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        BuildFullProject(source);
+        std::string name = file;
+        ASSERT_EQ(SaveProjectXml(source, name, {}).outcome, SaveOutcome::Saved);
+        good = ReadBytes(file);
+    }
+
+    // Replaces the n-th occurrence (from 0) of `from`.
+    QByteArray Edited(const char* from, const char* to, int n = 0) const {
+        QByteArray bytes = good;
+        qsizetype at = -1;
+        for (int i = 0; i <= n; ++i) at = bytes.indexOf(from, at + 1);
+        EXPECT_GE(at, 0) << from;
+        return bytes.replace(at, static_cast<qsizetype>(qstrlen(from)), to);
+    }
+
+    TempAppDir app;
+    std::string file = app.Path("p.qm");
+    DocumentTree source;
+    QByteArray good;
+};
+
+TEST_F(ProjectXmlErrors, BadFileLeavesTheDocumentAsItWas) {
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        const char* message;  // start of the message
+    };
+    const QByteArray w7 = "kg_7_g=\"10\"";
+    const Case cases[] = {
+        {"not XML", "this is no project", "Start tag expected."},
+        {"truncated", good.left(good.size() / 2), "Premature end of document."},
+        {"missing attribute in the second screen", Edited(w7, "", 1),
+         "Could not convert variant of type (Null) into type (Integer)"},
+        {"missing text attribute", Edited("Time=\"125\"", ""),
+         "Could not convert variant of type (Null) into type (String)"},
+        {"integer that does not convert", Edited("bk_sd=\"37\"", "bk_sd=\"3x7\""),
+         "'3x7' is not a valid integer value"},
+        {"integer out of range", Edited("x=\"-120\"", "x=\"4294967296\""),
+         "'4294967296' is not a valid integer value"},
+        {"byte out of range", Edited("rim_w=\"17\"", "rim_w=\"300\""),
+         "Overflow while converting variant of type (OleStr) into type (Byte)"},
+        {"flag that does not convert", Edited("Over=\"False\"", "Over=\"Maybe\""),
+         "'Maybe' is not a valid boolean value"},
+        {"window integer", Edited("w=\"45\"", "w=\"\""), "'' is not a valid integer value"},
+        {"unknown encoding", "<?xml version=\"1.0\" encoding=\"bogus-9\"?><a/>",
+         "Encoding bogus-9 is unsupported"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteBytes(file, c.bytes);
+        DocumentTree tree;
+        BuildFullProject(tree);
+        tree.Select(&tree.Screen(1).Child(0));
+        const std::string before = StoredFields(tree);
+        const auto error = LoadProjectFile(tree, file);
+        ASSERT_TRUE(error.has_value());
+        EXPECT_EQ(error->rfind(c.message, 0), 0u) << *error;
+        EXPECT_EQ(StoredFields(tree), before);
+        EXPECT_EQ(tree.Selected(), &tree.Screen(1).Child(0));
+    }
+}
+
+TEST_F(ProjectXmlErrors, MissingOrEmptyTextFileStopsTheLoad) {
+    const auto* text = source.Screen(0).Child(0).Child(3).Window()->Content<JZWenb>();
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(text->FileName)));
+    DocumentTree tree;
+    auto error = LoadProjectFile(tree, file);
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(*error, "Cannot open file \"" + text->FileName + "\". No such file or directory");
+    EXPECT_TRUE(tree.Empty());
+
+    const QByteArray path = QByteArray::fromStdString(text->FileName);
+    WriteBytes(file, good.replace(">" + path + "<", "><"));
+    error = LoadProjectFile(tree, file);
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(*error, "Cannot open file \"\". No such file or directory");
+}
+
+TEST_F(ProjectXmlErrors, FailedSaveKeepsThePreviousFileAndSaysSo) {
+    // "rtf" cannot be made a folder, so the first text file fails to be written.
+    std::filesystem::remove_all(app.Path("rtf"));
+    WriteBytes(app.Path("rtf"), "a file in the folder's place");
+    WriteBytes(app.Path("led_config.ini"), "earlier.qm");
+    DocumentTree tree;
+    BuildFullProject(tree);
+    std::string name = file;
+    const SaveResult result = SaveProjectXml(tree, name, {});
+    EXPECT_EQ(result.outcome, SaveOutcome::Failed);
+    EXPECT_EQ(result.message.rfind("Cannot create file \"", 0), 0u) << result.message;
+    EXPECT_EQ(ReadBytes(file), good);
+    EXPECT_EQ(ReadBytes(app.Path("led_config.ini")), "earlier.qm");
+}
+
+TEST_F(ProjectXmlErrors, ProjectFileThatCannotBeReplacedFails) {
+    std::filesystem::create_directories(app.Path("taken.qm"));
+    DocumentTree tree;
+    BuildFullProject(tree);
+    std::string name = app.Path("taken.qm");
+    const SaveResult result = SaveProjectXml(tree, name, {});
+    EXPECT_EQ(result.outcome, SaveOutcome::Failed);
+    EXPECT_NE(result.message.find("taken.qm"), std::string::npos) << result.message;
+}
+
+TEST(ProjectXmlSaveName, AskedNameGetsTheExtensionUnlessItEndsInQm) {
+    TempAppDir app;
+    struct Case {
+        std::optional<std::string> chosen;
+        std::optional<std::string> saved;  // nullopt: nothing written
+    };
+    const Case cases[] = {
+        {app.Path("a"), app.Path("a.qm")},    {app.Path("b.QM"), app.Path("b.QM.qm")},
+        {app.Path("c.qm"), app.Path("c.qm")}, {std::nullopt, std::nullopt},
+        {std::string(), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chosen.value_or("(cancelled)"));
+        std::filesystem::remove(app.Path("led_config.ini"));
+        DocumentTree tree;
+        tree.AddScreen(NewScreen());
+        std::string name;
+        const SaveResult result = SaveProjectXml(tree, name, [&] { return c.chosen; });
+        if (!c.saved) {
+            EXPECT_EQ(result.outcome, SaveOutcome::Cancelled);
+            EXPECT_EQ(name, "");
+            EXPECT_FALSE(std::filesystem::exists(app.Path("led_config.ini")));
+            continue;
+        }
+        EXPECT_EQ(result.outcome, SaveOutcome::Saved);
+        EXPECT_EQ(name, *c.saved);
+        EXPECT_TRUE(std::filesystem::exists(*c.saved));
+        EXPECT_EQ(ReadBytes(app.Path("led_config.ini")), QByteArray::fromStdString(*c.saved));
+    }
+}
+
+TEST(ProjectXmlItemFiles, TextFilesStayInTheRtfFolder) {
+    TempAppDir app;
+    DocumentTree tree;
+    DocumentNode& program = tree.AddProgram(tree.AddScreen(NewScreen()), NewProgram());
+    const std::string outside = app.Path("outside.txt");
+    const std::string external = app.Path("external.txt");
+    WriteBytes(outside, "keep");
+    WriteBytes(external, "keep too");
+
+    auto statics = std::make_unique<Neir>();
+    statics->typet = "静止文本";
+    auto text = std::make_unique<JZWenb>(NewJZWenb());
+    text->FileName = app.Path("rtf/../outside.txt");
+    text->stream = "new text";
+    statics->content = std::move(text);
+    tree.AddWindow(program, std::move(statics));
+
+    auto line = std::make_unique<Neir>();
+    line->typet = "单行文本";
+    auto content = std::make_unique<DHWenb>(NewDHWenb());
+    content->wbFile = 1;
+    content->FileName = external;
+    content->stream = "edited";
+    line->content = std::move(content);
+    tree.AddWindow(program, std::move(line));
+
+    std::string name = app.Path("p.qm");
+    ASSERT_EQ(SaveProjectXml(tree, name, {}).outcome, SaveOutcome::Saved);
+    const auto& saved = *tree.Screen(0).Child(0).Child(0).Window()->Content<JZWenb>();
+    EXPECT_EQ(saved.FileName.rfind(app.Path("rtf/"), 0), 0u) << saved.FileName;
+    EXPECT_EQ(ReadBytes(saved.FileName), "new text");
+    EXPECT_EQ(ReadBytes(outside), "keep");
+    EXPECT_EQ(tree.Screen(0).Child(0).Child(1).Window()->Content<DHWenb>()->FileName, external);
+    EXPECT_EQ(ReadBytes(external), "keep too") << "a file outside the folder is never written";
+}
+
+TEST(ProjectXmlItemFiles, StoredPathsAreMappedUnderTheProgramFolder) {
+    TempAppDir app;
+    WriteBytes(app.Path("rtf/7.rtf"), "{\\rtf1 x}");
+    DocumentTree tree;
+    DocumentNode& program = tree.AddProgram(tree.AddScreen(NewScreen()), NewProgram());
+    auto window = std::make_unique<Neir>();
+    window->typet = "文本";
+    window->content = Playlist<Wenb>{};
+    window->Items<Wenb>()->Append(NewWenb());
+    tree.AddWindow(program, std::move(window));
+    std::string name = app.Path("p.qm");
+    ASSERT_EQ(SaveProjectXml(tree, name, {}).outcome, SaveOutcome::Saved);
+
+    QByteArray bytes = ReadBytes(name);
+    const QByteArray path = QByteArray::fromStdString(
+        tree.Screen(0).Child(0).Child(0).Window()->Items<Wenb>()->At(0).FileName);
+    bytes.replace(path, "rtf\\7.rtf");
+    auto read = ReadProjectXml(bytes);
+    ASSERT_TRUE(std::holds_alternative<ProjectContent>(read))
+        << std::get<ProjectReadError>(read).message;
+    const Wenb& item =
+        std::get<ProjectContent>(read)[0].programs[0].windows[0]->Items<Wenb>()->At(0);
+    EXPECT_EQ(item.FileName, app.Path("rtf/7.rtf"));
+    EXPECT_EQ(item.stream, "{\\rtf1 x}");
+}
+
+}  // namespace
+}  // namespace core::testing

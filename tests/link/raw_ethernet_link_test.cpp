@@ -1,0 +1,206 @@
+// The raw Ethernet link: adapter matching and open parameters, and a real
+// exchange with the simulated card on a veth pair whose far end lies in a
+// network namespace the test creates and removes.
+#include "link/raw_ethernet_link.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QProcess>
+#include <QStringList>
+#include <chrono>
+#include <thread>
+
+#include "link/exchange.h"
+#include "platform/pcap_api.h"
+
+namespace cardlink {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(MatchAdapter, TakesTheFirstAdapterWhoseMacIsTheBoundText) {
+    const std::vector<platform::Adapter> adapters = {
+        {"lo0", "", {}}, {"eth0", "", {}}, {"eth1", "", {}}, {"eth2", "", {}}};
+    const AdapterMacReader macOf = [](const std::string& device) -> std::optional<MacAddress> {
+        if (device == "eth0") return MacAddress{0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F};
+        if (device == "eth1" || device == "eth2")
+            return MacAddress{0, 0x11, 0x22, 0x33, 0x44, 0x55};
+        return std::nullopt;
+    };
+    const auto match = MatchAdapter(adapters, "00-11-22-33-44-55", macOf);
+    ASSERT_TRUE(match.has_value());
+    EXPECT_EQ(match->device, "eth1");
+    EXPECT_EQ(match->mac, (MacAddress{0, 0x11, 0x22, 0x33, 0x44, 0x55}));
+    EXPECT_FALSE(MatchAdapter(adapters, "0a:0b:0c:0d:0e:0f", macOf).has_value());
+    EXPECT_FALSE(MatchAdapter(adapters, "", macOf).has_value());
+    EXPECT_FALSE(MatchAdapter({}, "0A:0B:0C:0D:0E:0F", macOf).has_value());
+}
+
+TEST(OpenParameters, FollowTheExchange) {
+    EXPECT_EQ(OpenParametersFor(RawExchange::Transfer), (RawOpenParameters{65535, 0x18, -1}));
+    EXPECT_EQ(OpenParametersFor(RawExchange::FrameLink), (RawOpenParameters{65535, 0x18, -1}));
+    EXPECT_EQ(OpenParametersFor(RawExchange::Discovery), (RawOpenParameters{100, 8, 10}));
+    EXPECT_EQ(OpenParametersFor(RawExchange::Settings), (RawOpenParameters{1000, 8, -1}));
+    EXPECT_EQ(OpenParametersFor(RawExchange::Clock), (RawOpenParameters{100, 8, 500}));
+    EXPECT_EQ(OpenParametersFor(RawExchange::TimedMaintenance), (RawOpenParameters{100, 8, 200}));
+    EXPECT_EQ(OpenParametersFor(RawExchange::PolledMaintenance), (RawOpenParameters{100, 8, -1}));
+    EXPECT_EQ(OpenParametersFor(RawExchange::DeveloperFrame), (RawOpenParameters{100, 8, 1000}));
+}
+
+// Runs a command to its end (bounded); true when it exits with 0.
+bool RunCommand(const QStringList& command, std::string* output = nullptr) {
+    QProcess process;
+    process.start(command.front(), command.mid(1));
+    if (!process.waitForFinished(5000)) {
+        process.kill();
+        process.waitForFinished(1000);
+        return false;
+    }
+    if (output) *output = process.readAll().toStdString();
+    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+// A namespace holding one end of a veth pair, the simulated card serving it.
+class VethCard : public testing::Test {
+  protected:
+    void SetUp() override {
+        if (geteuid() != 0) GTEST_SKIP() << "needs root to create a network namespace";
+        pcap = platform::PcapApi::Bind();
+        if (!pcap.Loaded()) GTEST_SKIP() << "libpcap not available: " << pcap.Error();
+        const QString id = QString::number(getpid());
+        ns = "vlns" + id;
+        hostEnd = "vlh" + id;
+        cardEnd = "vlc" + id;
+        if (!RunCommand({"ip", "netns", "add", ns}))
+            GTEST_SKIP() << "cannot create a network namespace";
+        created = true;
+        ASSERT_TRUE(
+            RunCommand({"ip", "link", "add", hostEnd, "type", "veth", "peer", "name", cardEnd}));
+        ASSERT_TRUE(RunCommand({"ip", "link", "set", cardEnd, "netns", ns}));
+        ASSERT_TRUE(RunCommand({"ip", "link", "set", hostEnd, "up"}));
+        ASSERT_TRUE(RunCommand({"ip", "-n", ns, "link", "set", cardEnd, "up"}));
+        const auto mac = platform::AdapterMac(hostEnd.toStdString());
+        ASSERT_TRUE(mac.has_value());
+        adapter = {hostEnd.toStdString(), *mac};
+    }
+
+    // Starts the simulated card inside the namespace and opens the host's link.
+    void StartCard(const QStringList& options = {}) {
+        card.setProgram("ip");
+        card.setArguments(QStringList{"netns", "exec", ns, CARDSIM_PROGRAM, "--raw", cardEnd,
+                                      "--mac", QString::fromStdString(MacToText(kCard))} +
+                          options);
+        card.start();
+        ASSERT_TRUE(card.waitForStarted(5000));
+        ASSERT_TRUE(WaitForLine("ready")) << card.readAllStandardError().toStdString();
+        std::string error;
+        link =
+            RawEthernetLink::Open(pcap, adapter, OpenParametersFor(RawExchange::Transfer), &error);
+        ASSERT_TRUE(link) << error;
+        link->ExpectCard(kCard);
+        frame.SetAddresses(kCard, link->LocalMac());
+    }
+
+    ExchangeResult Exchange(Command code, Reply expected, int sends = 11) {
+        frame.SetCommand(code);
+        return SendUntilReply(*link, frame.ForCommand(), std::array{expected},
+                              PollPolicy::Polled(1000), sends);
+    }
+
+    void TearDown() override {
+        if (card.state() != QProcess::NotRunning) {
+            card.closeWriteChannel();  // the simulator stops when its input closes
+            if (!card.waitForFinished(2000)) {
+                card.kill();
+                card.waitForFinished(2000);
+            }
+        }
+        if (created) {
+            RunCommand({"ip", "link", "del", hostEnd});
+            RunCommand({"ip", "netns", "del", ns});
+        }
+    }
+
+    // Reads the simulator's output until a line starts with prefix (bounded).
+    bool WaitForLine(const std::string& prefix) {
+        const auto deadline = std::chrono::steady_clock::now() + 5s;
+        while (std::chrono::steady_clock::now() < deadline) {
+            while (card.canReadLine()) {
+                const std::string line = card.readLine().trimmed().toStdString();
+                lines.push_back(line);
+                if (line.rfind(prefix, 0) == 0) return true;
+            }
+            card.waitForReadyRead(100);
+        }
+        return false;
+    }
+
+    static constexpr MacAddress kCard{0x00, 0x11, 0x22, 0x33, 0x44, 0x55};
+    platform::PcapApi pcap;
+    QString ns, hostEnd, cardEnd;
+    bool created = false;
+    QProcess card;
+    MatchedAdapter adapter;
+    std::unique_ptr<RawEthernetLink> link;
+    CommandFrame frame;
+    std::vector<std::string> lines;
+};
+
+TEST_F(VethCard, ConnectsWritesABlockSwapsAndEnds) {
+    const std::vector<platform::Adapter> adapters = {{adapter.device, "", {}}};
+    const auto match = MatchAdapter(adapters, MacToText(adapter.mac));
+    ASSERT_TRUE(match.has_value());
+    EXPECT_EQ(match->device, adapter.device);
+    StartCard();
+    EXPECT_TRUE(link->FilterSet());
+
+    const Reply connect[] = {Reply::Connected, Reply::ConnectRefused};
+    frame.SetCommand(Command::Connect);
+    const ExchangeResult connected =
+        SendUntilReply(*link, frame.ForCommand(), connect, PollPolicy::Polled(1000), 11);
+    ASSERT_TRUE(connected.accepted);
+    EXPECT_EQ(connected.reply->from.mac, kCard);
+    EXPECT_TRUE(ReplyMatches(connected.reply->bytes, Reply::Connected));
+
+    EXPECT_TRUE(Exchange(Command::SyncMode, Reply::SyncMode).accepted);
+    frame.SetCommand(Command::WriteBlock, 0, 0, 1024);
+    EXPECT_TRUE(SendUntilReply(*link, BlockToSend(frame.Bytes().first(kFullFrameSize)),
+                               std::array{Reply::SramWritten}, PollPolicy::Spin(60000), 101)
+                    .accepted);
+    EXPECT_TRUE(Exchange(Command::Swap, Reply::Swapped).accepted);
+    EXPECT_TRUE(Exchange(Command::Disconnect, Reply::Disconnected).accepted);
+
+    // The card saw each frame once, at its full length.
+    ASSERT_TRUE(WaitForLine("rx 02"));
+    std::vector<std::string> received;
+    for (const auto& line : lines)
+        if (line.rfind("rx ", 0) == 0) received.push_back(line);
+    EXPECT_EQ(received, (std::vector<std::string>{"rx 01 50", "rx 09 50", "rx 03 1074", "rx 04 60",
+                                                  "rx 02 50"}));
+}
+
+TEST_F(VethCard, AnAnswerFromAnotherCardIsRefused) {
+    StartCard({"--fault", "foreign=1"});
+    frame.SetCommand(Command::Connect);
+    const ExchangeResult connect = SendUntilReply(
+        *link, frame.ForCommand(), std::array{Reply::Connected}, PollPolicy::Polled(100), 3);
+    EXPECT_TRUE(connect.accepted);
+    EXPECT_EQ(connect.sends, 2);
+    EXPECT_EQ(link->Counters().foreignDropped, 1);
+}
+
+TEST_F(VethCard, ALateAnswerIsDrainedBeforeTheNextTry) {
+    StartCard({"--fault", "late=1", "--late-ms", "100"});
+    frame.SetCommand(Command::Connect);
+    const ExchangeResult first = SendUntilReply(
+        *link, frame.ForCommand(), std::array{Reply::Connected}, PollPolicy::Polled(10), 1);
+    EXPECT_FALSE(first.accepted);
+    std::this_thread::sleep_for(300ms);  // the late answer arrives meanwhile
+    const ExchangeResult second = Exchange(Command::Connect, Reply::Connected, 1);
+    EXPECT_TRUE(second.accepted);
+    EXPECT_EQ(link->Counters().drained, 1);
+}
+
+}  // namespace
+}  // namespace cardlink

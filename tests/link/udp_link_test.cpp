@@ -1,0 +1,112 @@
+// The UDP link against the simulated card on loopback.
+#include "link/udp_link.h"
+
+#include <gtest/gtest.h>
+
+#include "cardsim/card_simulator.h"
+#include "cardsim/udp_card_server.h"
+#include "link/exchange.h"
+#include "platform/gbk.h"
+
+namespace cardlink {
+namespace {
+
+using namespace std::chrono_literals;
+
+class UdpLoopback : public testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(server.Running()) << server.Error();
+        std::string error;
+        link = UdpLink::Open({"127.0.0.1", 0}, &error);
+        ASSERT_TRUE(link) << error;
+        link->SetCard({"127.0.0.1", server.Port()});
+    }
+
+    ExchangeResult Exchange(Command code, std::initializer_list<Reply> expected, int sends = 3) {
+        frame.SetCommand(code);
+        return SendUntilReply(*link, frame.ForCommand(), std::vector<Reply>(expected),
+                              PollPolicy::Timed(1000ms), sends);
+    }
+
+    std::string ReplyText(const ExchangeResult& result, size_t bytes) {
+        if (!result.reply || result.reply->bytes.size() < kReplyTextOffset + bytes) return {};
+        const auto* text = reinterpret_cast<const char*>(result.reply->bytes.data()) + 44;
+        return platform::FromGbk(std::string_view(text, bytes));
+    }
+
+    cardsim::CardSimulator card;
+    cardsim::UdpCardServer server{card, "127.0.0.1", 0};
+    std::unique_ptr<UdpLink> link;
+    CommandFrame frame;
+};
+
+TEST_F(UdpLoopback, ConnectAndEndGetTheirTexts) {
+    const ExchangeResult connect = Exchange(Command::Connect, {Reply::Connected});
+    ASSERT_TRUE(connect.accepted);
+    EXPECT_EQ(ReplyText(connect, 8), "连接成功");
+    EXPECT_EQ(connect.reply->from.address, "127.0.0.1");
+    EXPECT_EQ(connect.reply->from.port, server.Port());
+
+    const ExchangeResult end = Exchange(Command::Disconnect, {Reply::Disconnected});
+    ASSERT_TRUE(end.accepted);
+    EXPECT_EQ(ReplyText(end, 8), "已经断开");
+    // Each command went out as a 50-byte datagram whose first byte is its code.
+    const auto received = card.Received();
+    ASSERT_EQ(received.size(), 2u);
+    EXPECT_EQ(received[0].size(), kUdpOffset + 50);
+    EXPECT_EQ(received[0][42], 0x01);
+    EXPECT_EQ(received[1][42], 0x02);
+}
+
+TEST_F(UdpLoopback, PasswordQueryAnswersWithTheCardsPassword) {
+    frame.SetCommand(Command::PasswordQuery);
+    const ExchangeResult r = SendUntil(
+        *link, frame.ForCommand(), PollPolicy::Timed(1000ms), 3,
+        [&](std::span<const uint8_t> bytes) { return PasswordReplyMatches(bytes, "888888"); });
+    EXPECT_TRUE(r.accepted);
+}
+
+TEST_F(UdpLoopback, AnAnswerFromAnotherPortIsRefused) {
+    card.SetFaults({.foreignSender = 1});
+    const ExchangeResult first = Exchange(Command::Connect, {Reply::Connected}, 1);
+    EXPECT_FALSE(first.accepted);
+    EXPECT_EQ(link->Counters().foreignDropped, 1);
+    EXPECT_TRUE(Exchange(Command::Connect, {Reply::Connected}, 1).accepted);
+}
+
+TEST_F(UdpLoopback, ALateAnswerIsDrainedBeforeTheNextTry) {
+    card.SetFaults({.late = 1, .lateDelay = 150ms});
+    frame.SetCommand(Command::Connect);
+    const ExchangeResult first = SendUntilReply(
+        *link, frame.ForCommand(), std::array{Reply::Connected}, PollPolicy::Timed(20ms), 1);
+    EXPECT_FALSE(first.accepted);
+    // By now the late answer waits on the socket; the card says nothing more.
+    std::this_thread::sleep_for(300ms);
+    card.SetFaults({.silent = 1});
+    const ExchangeResult second = SendUntilReply(
+        *link, frame.ForCommand(), std::array{Reply::Connected}, PollPolicy::Timed(50ms), 1);
+    EXPECT_FALSE(second.accepted);
+    EXPECT_EQ(link->Counters().drained, 1);
+}
+
+TEST_F(UdpLoopback, ABlockGoesOutAsA1032ByteDatagram) {
+    ASSERT_TRUE(Exchange(Command::SyncMode, {Reply::SyncMode}).accepted);
+    frame.SetCommand(Command::WriteBlock, 0, 0, 1024);
+    const ExchangeResult r =
+        SendUntilReply(*link, BlockToSend(frame.Bytes().first(kFullFrameSize)),
+                       std::array{Reply::SramWritten}, PollPolicy::Timed(1000ms), 1);
+    EXPECT_TRUE(r.accepted);
+    EXPECT_EQ(card.Received().back().size(), kUdpOffset + 1032);
+}
+
+TEST(UdpBindSetting, DefaultsToTheCardPortAndCanBeChanged) {
+    const UdpEndpoint saved = UdpBindSetting();
+    EXPECT_EQ(saved.port, kCardUdpPort);
+    SetUdpBindSetting({"127.0.0.1", 0});
+    EXPECT_EQ(UdpBindSetting().address, "127.0.0.1");
+    SetUdpBindSetting(saved);
+}
+
+}  // namespace
+}  // namespace cardlink

@@ -1,0 +1,62 @@
+// The start-up load and the close-time save through the XML project file
+// hooks: the project named in led_config.ini comes back, a bad one leaves the
+// project unnamed.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "app_support.h"
+#include "core/globals.h"
+#include "core/project_xml_commands.h"
+#include "ui/startup.h"
+
+namespace {
+
+class ProjectXmlStartup : public ::testing::Test, public testsupport::StartUpFixture {
+  protected:
+    ProjectXmlStartup() {
+        core::ProjectTree().Clear();
+        core::InstallXmlProjectHooks();
+    }
+    ~ProjectXmlStartup() override { core::ProjectTree().Clear(); }
+
+    ui::StartupProjectActions Actions() {
+        ui::StartupProjectActions actions;
+        actions.newScreen = [] { core::ProjectTree().AddScreen(core::NewScreen()); };
+        actions.loadProject = core::LoadProjectFileHook;
+        actions.documentEmpty = [] { return core::ProjectTree().Empty(); };
+        return actions;
+    }
+};
+
+TEST_F(ProjectXmlStartup, SavedProjectComesBackAtTheNextStart) {
+    core::Scrn screen = core::NewScreen();
+    screen.Name = "大屏";
+    core::ProjectTree().AddScreen(std::move(screen));
+    const std::string file = (Dir() / "工程.qm").string();
+    dialogs->fileAnswers = {{file}};
+    core::SaveProjectHook();
+    ASSERT_EQ(core::ProjectFileName, file);
+
+    core::ProjectTree().Clear();
+    core::ProjectFileName.clear();
+    EXPECT_EQ(ui::LoadStartupProject(Config(), Actions()), ui::StartupProject::Loaded);
+    ASSERT_EQ(core::ProjectTree().ScreenCount(), 1u);
+    EXPECT_EQ(core::ProjectTree().Screen(0).Screen()->Name, "大屏");
+    EXPECT_EQ(core::ProjectFileName, file);
+    EXPECT_TRUE(dialogs->messages.empty());
+}
+
+TEST_F(ProjectXmlStartup, BadProjectIsShownAndLeftUnnamed) {
+    const std::string file = (Dir() / "bad.qm").string();
+    std::ofstream(file, std::ios::binary) << "<Halvorin数据文件><显示屏";
+    std::ofstream(Config(), std::ios::binary) << file;
+    EXPECT_EQ(ui::LoadStartupProject(Config(), Actions()), ui::StartupProject::LoadFailed);
+    ASSERT_EQ(dialogs->Texts().size(), 1u);
+    EXPECT_EQ(dialogs->Texts()[0].rfind("Premature end of document.", 0), 0u)
+        << dialogs->Texts()[0];
+    EXPECT_EQ(core::ProjectFileName, "");
+    EXPECT_EQ(core::ProjectTree().ScreenCount(), 1u) << "the default screen";
+}
+
+}  // namespace

@@ -1,0 +1,138 @@
+// cardsim: a simulated controller card for tests. Serves one card over UDP or
+// a raw Ethernet interface, prints "ready" once it listens and one line per
+// frame it receives ("rx <code>"), and stops when its input closes.
+//
+//   cardsim --udp ADDRESS:PORT [options]
+//   cardsim --raw INTERFACE [options]
+//   options: --mac XX:XX:XX:XX:XX:XX  --password TEXT  --version TEXT  --flash
+//            --fault NAME=COUNT (silent, late, wrong-text, short, foreign,
+//            wrong-count; late answers come after --late-ms, default 200)
+//            --duplicate  --refuse-connect
+#include <QCoreApplication>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "cardsim/raw_card_server.h"
+#include "cardsim/udp_card_server.h"
+#include "link/mac_address.h"
+
+namespace {
+
+int Usage() {
+    std::fputs(
+        "usage: cardsim --udp ADDRESS:PORT | --raw INTERFACE [--mac MAC] [--password TEXT] "
+        "[--version TEXT] [--flash] [--fault NAME=COUNT] [--late-ms MS] [--duplicate] "
+        "[--refuse-connect]\n",
+        stderr);
+    return 64;
+}
+
+// "foreign=2" -> faults.foreignSender = 2; false for an unknown name.
+bool SetFault(const std::string& spec, cardsim::Faults& faults) {
+    const auto equals = spec.find('=');
+    if (equals == std::string::npos) return false;
+    const std::string name = spec.substr(0, equals);
+    const int count = std::atoi(spec.c_str() + equals + 1);
+    if (name == "silent")
+        faults.silent = count;
+    else if (name == "late")
+        faults.late = count;
+    else if (name == "wrong-text")
+        faults.wrongText = count;
+    else if (name == "short")
+        faults.shortFrame = count;
+    else if (name == "foreign")
+        faults.foreignSender = count;
+    else if (name == "wrong-count")
+        faults.wrongLengthByte = count;
+    else
+        return false;
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    cardsim::CardConfig config;
+    cardsim::Faults faults;
+    faults.lateDelay = std::chrono::milliseconds(200);
+    std::string udp;
+    std::string raw;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--udp" && hasValue) {
+            udp = argv[++i];
+        } else if (arg == "--raw" && hasValue) {
+            raw = argv[++i];
+        } else if (arg == "--mac" && hasValue) {
+            config.mac = cardlink::MacFromText(argv[++i]);
+        } else if (arg == "--password" && hasValue) {
+            config.password = argv[++i];
+        } else if (arg == "--version" && hasValue) {
+            config.version = argv[++i];
+        } else if (arg == "--flash") {
+            config.storage = cardsim::StorageKind::Flash;
+        } else if (arg == "--fault" && hasValue) {
+            if (!SetFault(argv[++i], faults)) return Usage();
+        } else if (arg == "--late-ms" && hasValue) {
+            faults.lateDelay = std::chrono::milliseconds(std::atoi(argv[++i]));
+        } else if (arg == "--duplicate") {
+            faults.duplicate = true;
+        } else if (arg == "--refuse-connect") {
+            faults.refuseConnect = true;
+        } else {
+            return Usage();
+        }
+    }
+    if (udp.empty() == raw.empty()) return Usage();
+
+    cardsim::CardSimulator card(config);
+    card.SetFaults(faults);
+    std::unique_ptr<cardsim::UdpCardServer> udpServer;
+    std::unique_ptr<cardsim::RawCardServer> rawServer;
+    if (!udp.empty()) {
+        const auto colon = udp.rfind(':');
+        if (colon == std::string::npos) return Usage();
+        udpServer = std::make_unique<cardsim::UdpCardServer>(
+            card, udp.substr(0, colon), static_cast<uint16_t>(std::stoi(udp.substr(colon + 1))));
+        if (!udpServer->Running()) {
+            std::fprintf(stderr, "cardsim: %s\n", udpServer->Error().c_str());
+            return 1;
+        }
+        std::printf("ready %u\n", udpServer->Port());
+    } else {
+        rawServer = std::make_unique<cardsim::RawCardServer>(card, raw);
+        if (!rawServer->Running()) {
+            std::fprintf(stderr, "cardsim: %s\n", rawServer->Error().c_str());
+            return 1;
+        }
+        std::printf("ready %s\n", cardlink::MacToText(config.mac).c_str());
+    }
+    std::fflush(stdout);
+
+    // Report what arrives while the input stays open.
+    std::atomic<bool> inputOpen{true};
+    std::thread watcher([&] {
+        std::string line;
+        while (std::getline(std::cin, line)) {
+        }
+        inputOpen = false;
+    });
+    size_t reported = 0;
+    while (inputOpen) {
+        const auto received = card.Received();
+        for (; reported < received.size(); ++reported)
+            std::printf("rx %02X %zu\n", received[reported][42], received[reported].size());
+        std::fflush(stdout);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    watcher.join();
+    return 0;
+}

@@ -1,0 +1,32 @@
+#pragma once
+// Serves a simulated card on a raw Ethernet interface (EtherType 0x55AA)
+// through a packet socket. Needs CAP_NET_RAW.
+
+#include <atomic>
+#include <string>
+#include <thread>
+
+#include "cardsim/card_simulator.h"
+
+namespace cardsim {
+
+class RawCardServer {
+  public:
+    RawCardServer(CardSimulator& card, const std::string& interfaceName);
+    ~RawCardServer();
+
+    bool Running() const { return fd_ >= 0; }
+    const std::string& Error() const { return error_; }
+
+  private:
+    void Serve();
+
+    CardSimulator& card_;
+    int fd_ = -1;
+    int ifindex_ = 0;
+    std::string error_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+}  // namespace cardsim
