@@ -7,7 +7,7 @@ namespace encode {
 namespace {
 
 void PutAllScanRows(const ColumnUnits& units, int column, int scanRows) {
-    for (int j = 0; j < scanRows; ++j) units.PutUnit(column, j);
+    units.PutColumn(column, scanRows);
 }
 
 // 左覆盖 in the 7-fold layouts: a group of 8 columns is 64 consecutive bytes

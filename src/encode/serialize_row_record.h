@@ -3,13 +3,17 @@
 // target row, each column's byte holding that pixel alone in the target
 // row's band bit.
 
+#include <algorithm>
+#include <vector>
+
 #include "encode/serialize_units.h"
 
 namespace encode {
 
 class RowRecords {
   public:
-    explicit RowRecords(const SerializeInput& in) : in_(in) {}
+    explicit RowRecords(const SerializeInput& in)
+        : in_(in), offsets_(in.layout.Folds(), in.layout.Group()) {}
 
     void PutAddress(int targetRow) const {
         const RowPosition at = RowPositionOf(in_.layout, targetRow);
@@ -21,21 +25,25 @@ class RowRecords {
         }
     }
 
+    // The record's column bytes are gathered first and go to the stream as
+    // one run.
     void PutColumns(int sourceRow, int targetRow) const {
         const RowPosition from = RowPositionOf(in_.layout, sourceRow);
         const int toBand = targetRow / in_.layout.bandHeight;
         const bool carried = from.band < 8 && toBand < 8;
         const uint8_t* green = in_.layout.dual ? in_.planes.green : nullptr;
-        for (int c = in_.window.x; c < in_.window.x + in_.window.w; ++c) {
-            if (!carried) {
-                in_.out.Put(0);
-                if (green) in_.out.Put(0);
-                continue;
+        const auto w = static_cast<std::size_t>(std::max(in_.window.w, 0));
+        columns_.assign(green ? 2 * w : w, 0);
+        if (carried) {
+            const std::size_t row = RowBase(from);
+            std::size_t n = 0;
+            for (int c = in_.window.x; c < in_.window.x + in_.window.w; ++c) {
+                const std::size_t at = row + offsets_(c);
+                columns_[n++] = ColumnByte(in_.planes.red[at], from.band, toBand);
+                if (green) columns_[n++] = ColumnByte(green[at], from.band, toBand);
             }
-            const std::size_t at = PixelByte(from, c);
-            in_.out.Put(ColumnByte(in_.planes.red[at], from.band, toBand));
-            if (green) in_.out.Put(ColumnByte(green[at], from.band, toBand));
         }
+        in_.out.PutRange(columns_.data(), columns_.size());
     }
 
     void PutRecord(int sourceRow, int targetRow) const {
@@ -50,13 +58,13 @@ class RowRecords {
     }
 
   private:
-    std::size_t PixelByte(const RowPosition& at, int column) const {
+    // Where the pixels of a row start: its scan row, then its place in the
+    // fold group; the column adds ColumnOffsets.
+    std::size_t RowBase(const RowPosition& at) const {
         const auto f1 = static_cast<std::size_t>(in_.layout.Folds() + 1);
-        const auto group = static_cast<std::size_t>(in_.layout.Group());
-        const auto c = static_cast<std::size_t>(column);
         return static_cast<std::size_t>(at.scanRow) * f1 *
                    static_cast<std::size_t>(in_.planes.stride) +
-               (c / group) * f1 * group + static_cast<std::size_t>(at.segment) * group + c % group;
+               static_cast<std::size_t>(at.segment) * static_cast<std::size_t>(in_.layout.Group());
     }
 
     static uint8_t ColumnByte(uint8_t planeByte, int fromBand, int toBand) {
@@ -64,6 +72,8 @@ class RowRecords {
     }
 
     const SerializeInput& in_;
+    ColumnOffsets offsets_;
+    mutable std::vector<uint8_t> columns_;
 };
 
 }  // namespace encode
