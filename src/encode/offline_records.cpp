@@ -41,6 +41,21 @@ bool FinishProgramModeHeader(OfflineDataFile& file, const core::Scrn& screen,
     return settings.block && file.PatchProgramModeHeader(*settings.block, programCount);
 }
 
+bool FinishPartitionHeader(OfflineDataFile& file, const core::Scrn& screen,
+                           const core::ClockLayout& clocks, uint32_t firstClockCardSector) {
+    const CardSettingsResult settings = EncodeCardSettings(screen, std::nullopt);
+    return settings.block &&
+           file.PatchPartitionHeader(*settings.block, firstClockCardSector,
+                                     ClockBlockTableOf(clocks, firstClockCardSector));
+}
+
+std::optional<bool> FitsCardStorage(std::string_view sdSize, uint64_t fileBytes) {
+    const auto kilobytes = DecimalValue(sdSize);
+    if (!kilobytes) return std::nullopt;
+    const uint64_t needed = (fileBytes + uint64_t{kCardSectorOffset} * kSectorSize) / 1024;
+    return *kilobytes >= 0 && static_cast<uint64_t>(*kilobytes) >= needed;
+}
+
 ProgramDescriptor ProgramDescriptorOf(const core::Prgrm& p, std::string_view model,
                                       const std::array<uint32_t, 4>& windowFileSectors) {
     ProgramDescriptor d;

@@ -52,6 +52,16 @@ PageHeader AnimationFramePageHeader(std::string_view tl);
 // width of its rendered strip and of "0" in its font.
 WindowDescriptor WindowDescriptorOf(const core::Scrn& screen, const core::Neir& window);
 
+// Arbitrary-partition completion: header bytes 20-115 with the screen's clock
+// block table, whose first block starts at the card sector given.
+bool FinishPartitionHeader(OfflineDataFile& file, const core::Scrn& screen,
+                           const core::ClockLayout& clocks, uint32_t firstClockCardSector);
+
+// Whether a file of this size fits the card's storage (sd_size, kilobytes as
+// decimal text) behind the 3840 sectors before the offline data; none when
+// the storage text is no number.
+std::optional<bool> FitsCardStorage(std::string_view sdSize, uint64_t fileBytes);
+
 // A clock window's table: entry 0 is the card sector after its descriptor.
 ClockBlockTable ClockBlockTableOf(const core::ClockLayout& layout, uint32_t firstCardSector);
 

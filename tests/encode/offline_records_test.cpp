@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "encode/offline_check.h"
 #include "offline_test_file.h"
 
 namespace encode::testing {
@@ -158,6 +159,42 @@ TEST(ClockBlockTableOf, StartsAfterTheDescriptor) {
     EXPECT_EQ(t.starts[1], 3853u);
     EXPECT_EQ(t.starts[11], 3856u);
     EXPECT_EQ(t.flags[2], 1);
+}
+
+TEST(FinishPartitionHeader, WritesBytes20To115WithTheClockTable) {
+    core::Scrn s = SyntheticScreen("QM-D", "16扫", "直行", 64, 16, "脱机+双色(任意分区)");
+    MemorySectorSink sink;
+    OfflineDataFile file(sink);
+    ASSERT_TRUE(file.WriteHeader(*ScreenHeaderOf(s).header));
+    for (int i = 0; i < 4 + 3; ++i) ASSERT_TRUE(file.AppendSector(Sector{}));  // a frame, clocks
+    core::ClockLayout clocks;
+    clocks.blockSectors = {1, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    clocks.partFlags = {1, 0, 1, 0, 0, 0, 0, 0, 0};
+    s.sx_sd = 77;
+    ASSERT_TRUE(FinishPartitionHeader(file, s, clocks, 3840 + 6));
+    const auto& b = sink.Bytes();
+    EXPECT_EQ(GetU32(b, 12), 0u);
+    EXPECT_EQ(GetU32(b, 20), 3846u);
+    EXPECT_EQ(b[24], 12);
+    EXPECT_EQ(GetU32(b, 25), 3846u);
+    EXPECT_EQ(GetU32(b, 29), 3847u);
+    EXPECT_EQ(GetU32(b, 25 + 44), 3849u);
+    EXPECT_EQ(b[25 + 48], 1);
+    EXPECT_EQ(b[25 + 50], 1);
+    EXPECT_EQ(b[82], 77);
+    const OfflineCheck c = CheckOfflineData(b);
+    EXPECT_TRUE(c.sound) << c.reason;
+    EXPECT_EQ(c.frames, 1u);
+}
+
+TEST(FitsCardStorage, CountsTheSectorsBeforeTheData) {
+    // (bytes + 3840 x 512) / 1024 kilobytes are needed.
+    EXPECT_EQ(FitsCardStorage("1920", 0), true);
+    EXPECT_EQ(FitsCardStorage("1921", 1024), true);
+    EXPECT_EQ(FitsCardStorage("1920", 1024), false);
+    EXPECT_EQ(FitsCardStorage("1920", 1023), true);  // rounded down
+    EXPECT_EQ(FitsCardStorage("16384", 20u * 1024 * 1024), false);
+    EXPECT_FALSE(FitsCardStorage("16M", 0).has_value());
 }
 
 }  // namespace
