@@ -70,4 +70,13 @@ void PaintWindowPictureFrameAt(const std::string& biank, const std::string& bian
     PaintFrameRing(picture, x, y, w, h, FrameStyleOf(biank, biankColor, false));
 }
 
+void PaintScreenWindowBorder(const core::Neir& window, platform::Bitmap& screen) {
+    PaintScreenWindowFrame(window.Biank, window.BiankColor, window.x, window.y, window.w, window.h,
+                           screen);
+}
+
+void PaintWindowBitmapBorder(const core::Neir& window, platform::Bitmap& picture) {
+    PaintWindowPictureFrame(window.Biank, window.BiankColor, picture);
+}
+
 }  // namespace encode

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/window_records.h"
 #include "platform/bitmap.h"
 
 namespace encode {
@@ -32,5 +33,11 @@ void PaintWindowPictureFrame(const std::string& biank, const std::string& biankC
                              platform::Bitmap& picture);
 void PaintWindowPictureFrameAt(const std::string& biank, const std::string& biankColor, int x,
                                int y, int w, int h, platform::Bitmap& picture);
+
+// The same for a window record: its frame around its rectangle on a screen
+// picture (blue shows), and along the edges of its own picture (a blue frame
+// is left out).
+void PaintScreenWindowBorder(const core::Neir& window, platform::Bitmap& screen);
+void PaintWindowBitmapBorder(const core::Neir& window, platform::Bitmap& picture);
 
 }  // namespace encode

@@ -102,5 +102,26 @@ TEST(WindowFrame, FramingARectangleOfALargerPictureStaysInsideIt) {
         "rectangle");
 }
 
+TEST(WindowFrame, RecordsFrameByTheirOwnFields) {
+    core::Neir n;
+    n.Biank = "单线";
+    n.BiankColor = "蓝";
+    n.x = 2;
+    n.y = 3;
+    n.w = 4;
+    n.h = 5;
+    auto screen = Black(10, 10);
+    PaintScreenWindowBorder(n, screen);
+    EXPECT_EQ(screen.Pixel(2, 3), kBlue);
+    EXPECT_EQ(screen.Pixel(5, 7), kBlue);
+    EXPECT_EQ(screen.Pixel(3, 4), 0u);
+    auto own = Black(4, 5);
+    PaintWindowBitmapBorder(n, own);
+    EXPECT_EQ(own.Pixel(0, 0), 0u);
+    n.BiankColor = "绿";
+    PaintWindowBitmapBorder(n, own);
+    EXPECT_EQ(own.Pixel(3, 4), kGreen);
+}
+
 }  // namespace
 }  // namespace encode
