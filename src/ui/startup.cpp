@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "core/globals.h"
+#include "core/project_xml_file.h"
 #include "platform/adapters.h"
 #include "platform/app_dir.h"
 #include "platform/dialogs.h"
@@ -99,7 +100,7 @@ StartupProject LoadLastProject() {
     actions.newScreen = [] { Form1->newXSP(); };
     actions.loadProject = core::LoadProjectFileHook;
     actions.documentEmpty = [] { return core::ProjectTree().Empty(); };
-    return LoadStartupProject(platform::AppDir() / "led_config.ini", actions);
+    return LoadStartupProject(core::LedConfigPath(), actions);
 }
 
 }  // namespace ui

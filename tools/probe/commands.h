@@ -34,4 +34,8 @@ int SerialDecodeCommand(const Args& args);
 // offline_commands.cpp
 int OfflineCheckCommand(const Args& args);
 
+// tabledoc_commands.cpp: a table document's model as JSON; open and save again.
+int TabledocDumpCommand(const Args& args);
+int TabledocRoundtripCommand(const Args& args);
+
 }  // namespace probe

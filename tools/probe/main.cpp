@@ -28,6 +28,8 @@ const probe::Command kCommands[] = {
     {"link frame", "link frame CODE [A B LENGTH]", probe::LinkFrameCommand},
     {"serial encode", "serial encode HEX", probe::SerialEncodeCommand},
     {"serial decode", "serial decode HEX", probe::SerialDecodeCommand},
+    {"tabledoc dump", "tabledoc dump FILE", probe::TabledocDumpCommand},
+    {"tabledoc roundtrip", "tabledoc roundtrip IN OUT", probe::TabledocRoundtripCommand},
     {"offline check", "offline check FILE", probe::OfflineCheckCommand},
 };
 

@@ -1,0 +1,41 @@
+// Opens the input as a table document into a grid that already holds a
+// table. Whatever the bytes, the open must not crash, a failed or refused
+// open must leave the table as it was, and a document that opens must save
+// and open again to the same bytes.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "tabledoc/grid.h"
+#include "tabledoc/grid_document.h"
+
+namespace {
+
+tabledoc::GridModel Previous() {
+    tabledoc::GridModel model;
+    model.CellAt(1, 1).plain.text = "previous";
+    return model;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    static const std::string previousBytes = [] {
+        tabledoc::GridModel m = Previous();
+        return tabledoc::SaveGridDocument(m, "");
+    }();
+    tabledoc::Grid grid;
+    grid.Model() = Previous();
+    const int32_t result = grid.OpenBytes(bytes, "");
+    const std::string saved = tabledoc::SaveGridDocument(grid.Model(), "");
+    if (result != 1) {
+        if (saved != previousBytes) std::abort();
+        return 0;
+    }
+    tabledoc::Grid again;
+    if (again.OpenBytes(saved, "") != 1) std::abort();
+    if (tabledoc::SaveGridDocument(again.Model(), "") != saved) std::abort();
+    return 0;
+}
