@@ -246,7 +246,9 @@ void EncodeWith(const platform::Bitmap& picture, const PlaneLayout& l, uint8_t* 
 
 // The four colour combinations, each built for plain x86-64 and again for
 // AVX2, chosen once at load time where the processor has it.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(VORLENTA_NO_VECTOR_CLONES)
+// clang refuses target_clones together with flatten, so it builds the plain one.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && \
+    !defined(VORLENTA_NO_VECTOR_CLONES)
 #define VORLENTA_VECTOR_CLONES __attribute__((target_clones("avx2", "default"), flatten))
 #else
 #define VORLENTA_VECTOR_CLONES __attribute__((flatten))

@@ -38,6 +38,8 @@ int SettingsBlockDecodeCommand(const Args& args);
 int LinkFrameCommand(const Args& args);
 int SerialEncodeCommand(const Args& args);
 int SerialDecodeCommand(const Args& args);
+// offline_commands.cpp
+int OfflineCheckCommand(const Args& args);
 // project_binary_commands.cpp
 int ProjectWriteBinaryCommand(const Args& args);
 

@@ -30,6 +30,7 @@ const probe::Command kCommands[] = {
     {"serial decode", "serial decode HEX", probe::SerialDecodeCommand},
     {"tabledoc dump", "tabledoc dump FILE", probe::TabledocDumpCommand},
     {"tabledoc roundtrip", "tabledoc roundtrip IN OUT", probe::TabledocRoundtripCommand},
+    {"offline check", "offline check FILE", probe::OfflineCheckCommand},
     {"project write-binary", "project write-binary IN OUT", probe::ProjectWriteBinaryCommand},
 };
 

@@ -1,0 +1,61 @@
+#include "encode/serialize_by_effect.h"
+
+#include <algorithm>
+
+#include "encode/plane_encoder.h"
+#include "encode/screen_format.h"
+#include "encode/sector_stream.h"
+#include "encode/serialize_orders.h"
+
+namespace encode {
+namespace {
+
+std::string WindowOutsidePage(const core::Neir& window, const platform::Bitmap& page,
+                              const core::Scrn& screen, bool dynamicData) {
+    if (window.x < 0 || window.y < 0 || window.w < 0 || window.h < 0)
+        return "window rectangle is negative";
+    if (int64_t{window.x} + window.w > page.Width() || int64_t{window.y} + window.h > page.Height())
+        return "window lies outside the page picture";
+    // Every order but the dynamic-data strip reads the planes with the screen
+    // width as their row length.
+    if (!dynamicData && page.Width() != screen.w)
+        return "page picture is not as wide as the screen";
+    if (page.Height() != screen.h) return "page picture is not as high as the screen";
+    return {};
+}
+
+}  // namespace
+
+SerializeResult SerializeByEffect(int effectCode, const platform::Bitmap& page,
+                                  const core::Neir& window, const SerializeContext& context) {
+    const core::Scrn& screen = context.screen;
+    const ScreenFormatCheck format =
+        ScreenFormat({screen.Type, screen.MS, screen.SM, screen.ZL, screen.w, screen.h});
+    if (!format.ok || !format.layout) return {false, format.reason};
+    const bool dynamicData = window.IsDynamicData();
+    if (auto why = WindowOutsidePage(window, page, screen, dynamicData); !why.empty())
+        return {false, why};
+
+    const PlaneLayout& planeLayout = *format.layout;
+    const std::size_t planeSize = static_cast<std::size_t>(planeLayout.PlaneSize(page.Width()));
+    PagePlaneBuffers& buffers = context.planes;
+    // The planes are cleared for every page, so bands below a short picture
+    // read as unlit rather than as the previous page.
+    buffers.red.assign(planeSize, 0);
+    buffers.green.assign(planeSize, 0);
+    if (!EncodePlanes(page, planeLayout, buffers.red, buffers.green))
+        return {false, "page planes do not fit their buffers"};
+
+    const bool older = ModelFamilyOf(screen.Type) == ModelFamily::Older;
+    const SerializeLayout layout =
+        SerializeLayoutOf(planeLayout, older, SerializesDualColour(screen.MS));
+    const PagePlanes planes{buffers.red.data(), buffers.green.data(), planeSize, page.Width()};
+    const WindowArea area{window.x, window.y, window.w, window.h, dynamicData};
+    SectorStream out(context.sink);
+    SerializePlanes(SerializerFor(effectCode, older), SerializeInput{planes, layout, area, out},
+                    context.rowMasks);
+    if (context.sink.Failed()) return {false, context.sink.Error()};
+    return {true, {}};
+}
+
+}  // namespace encode

@@ -1,0 +1,44 @@
+#pragma once
+// SerializeByEffect: one page of a window into its data sectors. The page is
+// encoded into bit planes sized to the page picture, then the member of the
+// serialiser family that the entry effect and the card family choose writes
+// the window's plane bytes as whole sectors.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/screen_records.h"
+#include "core/window_records.h"
+#include "encode/sector_sink.h"
+#include "encode/serialize_layout.h"
+#include "platform/bitmap.h"
+
+namespace encode {
+
+// Plane buffers kept between pages so that a build allocates once.
+struct PagePlaneBuffers {
+    std::vector<uint8_t> red;
+    std::vector<uint8_t> green;
+};
+
+struct SerializeContext {
+    const core::Scrn& screen;
+    SectorSink& sink;
+    WindowRowMasks& rowMasks;
+    PagePlaneBuffers& planes;
+};
+
+struct SerializeResult {
+    bool written = false;
+    std::string refusal;  // why nothing was written, when not written
+};
+
+// The page picture is screen-wide with the window's page in the window's
+// rectangle; for the dynamic-data window it is (x + strip width) wide. A
+// screen that cannot be encoded, or a window that does not lie inside the
+// page, is refused: nothing is written.
+SerializeResult SerializeByEffect(int effectCode, const platform::Bitmap& page,
+                                  const core::Neir& window, const SerializeContext& context);
+
+}  // namespace encode

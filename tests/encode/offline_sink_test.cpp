@@ -1,0 +1,181 @@
+// Sector sinks: counting, patching, and a full disk that stops the build and
+// leaves no file that looks complete.
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+
+#include "encode/offline_file_sink.h"
+#include "encode/sector_stream.h"
+#include "offline_test_file.h"
+
+namespace encode {
+namespace {
+
+namespace fs = std::filesystem;
+
+Sector Filled(uint8_t value) {
+    Sector s;
+    s.fill(value);
+    return s;
+}
+
+class TempDir : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("vorlenta-sink-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    std::string Path(const char* name) const { return (dir_ / name).string(); }
+    fs::path dir_;
+};
+
+TEST(MemorySink, CountsSectorsAndPatchesOnlyWhatItHolds) {
+    MemorySectorSink sink;
+    std::vector<uint32_t> progress;
+    sink.SetProgress([&](uint32_t n) { progress.push_back(n); });
+    EXPECT_TRUE(sink.Append(Filled(1)));
+    EXPECT_TRUE(sink.Append(Filled(2)));
+    EXPECT_EQ(sink.SectorsWritten(), 2u);
+    EXPECT_EQ(progress, (std::vector<uint32_t>{1, 2}));
+    const uint8_t bytes[] = {9, 9};
+    EXPECT_TRUE(sink.Patch(511, bytes));
+    EXPECT_EQ(sink.Bytes()[511], 9);
+    EXPECT_EQ(sink.Bytes()[512], 9);
+    EXPECT_FALSE(sink.Patch(1023, bytes));  // one byte past the end
+    EXPECT_TRUE(sink.Failed());
+    EXPECT_FALSE(sink.Append(Filled(3)));  // a failed sink stays failed
+    EXPECT_EQ(sink.SectorsWritten(), 2u);
+}
+
+TEST(MemorySink, AFullSinkStopsTakingSectors) {
+    MemorySectorSink sink(3);
+    SectorStream out(sink);
+    for (int i = 0; i < 5 * 512; ++i) out.Put(static_cast<uint8_t>(i));
+    out.Finish();
+    EXPECT_TRUE(sink.Failed());
+    EXPECT_EQ(sink.Error(), kWriteFailedMessage);
+    EXPECT_EQ(sink.SectorsWritten(), 3u);
+    EXPECT_EQ(sink.Bytes().size(), 3u * 512);
+}
+
+TEST_F(TempDir, FileSinkGivesTheFileItsNameOnlyOnCommit) {
+    const std::string path = Path("显示屏0.bin");
+    {
+        std::ofstream old(path);
+        old << "previous build";
+    }
+    FileSectorSink sink(path);
+    EXPECT_FALSE(fs::exists(path));  // the old file is gone at once
+    for (int i = 0; i < 300; ++i) ASSERT_TRUE(sink.Append(Filled(static_cast<uint8_t>(i))));
+    const uint8_t patch[] = {0xAB, 0xCD};
+    ASSERT_TRUE(sink.Patch(20, patch));             // into the flushed part
+    ASSERT_TRUE(sink.Patch(299 * 512 + 7, patch));  // into the buffered tail
+    EXPECT_FALSE(fs::exists(path));
+    ASSERT_TRUE(sink.Commit());
+    ASSERT_TRUE(fs::exists(path));
+    EXPECT_FALSE(fs::exists(sink.TemporaryPath()));
+    EXPECT_EQ(fs::file_size(path), 300u * 512);
+    std::ifstream in(path, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(static_cast<uint8_t>(bytes[20]), 0xAB);
+    EXPECT_EQ(static_cast<uint8_t>(bytes[299 * 512 + 8]), 0xCD);
+    EXPECT_EQ(static_cast<uint8_t>(bytes[298 * 512]), 298 & 0xFF);
+}
+
+TEST_F(TempDir, AnAbandonedBuildLeavesNothing) {
+    const std::string path = Path("a.bin");
+    {
+        FileSectorSink sink(path);
+        ASSERT_TRUE(sink.Append(Filled(1)));
+    }  // never committed
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_FALSE(fs::exists(path + ".part"));
+}
+
+TEST_F(TempDir, AFolderThatCannotHoldTheFileFailsAtCreation) {
+    FileSectorSink sink(Path("missing/folder/a.bin"));
+    EXPECT_TRUE(sink.Failed());
+    EXPECT_EQ(sink.Error(), FileSectorSink::kCreateFailedMessage);
+    EXPECT_FALSE(sink.Append(Filled(1)));
+    EXPECT_FALSE(sink.Commit());
+}
+
+// A file size limit makes the kernel refuse writes past it, as a full disk
+// does (the signal it would send is ignored meanwhile).
+class FullDisk {
+  public:
+    explicit FullDisk(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = old_;
+        small.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~FullDisk() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, previous_);
+    }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+
+  private:
+    rlimit old_{};
+    void (*previous_)(int) = nullptr;
+};
+
+// The sink must fail with its message and never commit.
+TEST_F(TempDir, ADiskThatFillsUpStopsTheWriter) {
+    const std::string path = Path("full.bin");
+    bool appended = true;
+    std::string error;
+    bool committed = true;
+    {
+        const FullDisk disk(100 * 512);
+        FileSectorSink sink(path);
+        for (int i = 0; i < 1000 && appended; ++i) appended = sink.Append(Filled(7));
+        committed = sink.Commit();
+        error = sink.Error();
+    }
+    EXPECT_FALSE(appended);
+    EXPECT_FALSE(committed);
+    EXPECT_NE(error.find(kWriteFailedMessage), std::string::npos) << error;
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_FALSE(fs::exists(path + ".part"));
+}
+
+// A whole build into a disk that fills up part of the way: the build stops
+// with the message, and no file is left under the final name.
+TEST_F(TempDir, ABuildOnAFullDiskLeavesNoCompleteFile) {
+    const std::string path = Path("显示屏0.bin");
+    const core::Scrn screen = testing::SyntheticScreen("QM-B", "4扫", "8列上折1次", 64, 32);
+    const std::vector<testing::SyntheticProgram> programs = {
+        {true, {{0, 0, 32, 16, 3, 21, "单线", "红"}, {32, 8, 32, 24, 4, 25, "双线", "绿"}}}};
+    {
+        const FullDisk disk(10 * 512);
+        FileSectorSink sink(path);
+        EXPECT_FALSE(testing::AssembleInto(screen, programs, sink));
+        EXPECT_FALSE(sink.Commit());
+        EXPECT_NE(sink.Error().find(kWriteFailedMessage), std::string::npos) << sink.Error();
+    }
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_FALSE(fs::exists(path + ".part"));
+
+    MemorySectorSink small(20);
+    EXPECT_FALSE(testing::AssembleInto(screen, programs, small));
+    EXPECT_EQ(small.Error(), kWriteFailedMessage);
+
+    FileSectorSink sink(path);  // room enough: the same build completes
+    ASSERT_TRUE(testing::AssembleInto(screen, programs, sink));
+    ASSERT_TRUE(sink.Commit());
+    EXPECT_EQ(fs::file_size(path), testing::SmallBorderedFile().size());
+}
+
+}  // namespace
+}  // namespace encode
