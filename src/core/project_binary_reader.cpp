@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 
+#include "core/document_limits.h"
 #include "core/document_tree.h"
 #include "core/file_io.h"
 #include "core/globals.h"
@@ -20,18 +21,6 @@ namespace core {
 namespace binary {
 
 namespace {
-
-// The largest screen the screen panel makes. Pictures of screens and windows
-// are allocated at their size when a file is read, so larger sizes from a file
-// are refused rather than allowed to exhaust memory.
-constexpr int32_t kMaxWidth = 1800;
-constexpr int32_t kMaxHeight = 512;
-
-// Every screen and window gets a picture of its size when the document is
-// replaced. A legitimate project stays far below this many pixels in all; a
-// crafted one of many full-size windows must not make a small file take
-// gigabytes.
-constexpr int64_t kPixelBudget = int64_t{1} << 27;
 
 // The kinds an item marker can name, with its GBK bytes.
 struct ItemMarker {
@@ -102,13 +91,10 @@ class Parser {
     void Extract(const char* folder, const std::string& storedPath, std::string_view bytes,
                  std::function<void(const std::string&)> store);
 
-    // Whether a picture of w x h fits the panel's limits and the budget left.
-    bool TakePixels(int32_t w, int32_t h);
-
     ValueReader in_;
     ParsedProject project_;
     bool badName_ = false;
-    int64_t pixels_ = 0;
+    PictureBudget pictures_;
 };
 
 std::variant<ParsedProject, std::string> Parser::Run() {
@@ -148,16 +134,10 @@ std::variant<ParsedProject, std::string> Parser::Run() {
     }
 }
 
-bool Parser::TakePixels(int32_t w, int32_t h) {
-    if (w > kMaxWidth || h > kMaxHeight) return false;
-    pixels_ += int64_t{w} * h;
-    return pixels_ <= kPixelBudget;
-}
-
 bool Parser::ReadScreen() {
     ScreenContent parsed{std::make_unique<Scrn>(), {}};
     ScreenFields(in_, *parsed.screen);
-    if (!in_.ok() || !TakePixels(parsed.screen->w, parsed.screen->h)) return false;
+    if (!in_.ok() || !pictures_.Take(parsed.screen->w, parsed.screen->h)) return false;
     project_.screens.push_back(std::move(parsed));
     return true;
 }
@@ -173,7 +153,7 @@ bool Parser::ReadProgram() {
 bool Parser::ReadWindow() {
     auto window = std::make_unique<Neir>();
     WindowFields(in_, *window);
-    if (!in_.ok() || !TakePixels(window->w, window->h)) return false;
+    if (!in_.ok() || !pictures_.Take(window->w, window->h)) return false;
     window->content = EmptyContentFor(window->Kind());
     project_.screens.back().programs.back().windows.push_back(std::move(window));
     return true;

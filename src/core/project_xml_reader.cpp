@@ -3,6 +3,7 @@
 #include <QStringDecoder>
 #include <utility>
 
+#include "core/document_limits.h"
 #include "core/file_io.h"
 #include "core/project_paths.h"
 #include "core/project_xml_dom.h"
@@ -62,6 +63,20 @@ void ReadFields(const XmlElement& element, const XmlFieldTable<Record>& table, R
     }
 }
 
+// Screens and windows get pictures of their size once the project is read:
+// a size beyond the panel's limits, or beyond what one project may take in
+// all, is refused before anything is allocated.
+void TakePicture(PictureBudget& budget, int32_t w, int32_t h, const Location& where) {
+    const std::string size = std::to_string(w) + " x " + std::to_string(h);
+    if (!PictureBudget::Fits(w, h))
+        throw ReadFailure{{"Size " + size + " is larger than " + std::to_string(kMaxPictureWidth) +
+                               " x " + std::to_string(kMaxPictureHeight) + ".",
+                           where.Path()}};
+    if (!budget.Take(w, h))
+        throw ReadFailure{
+            {"The screens and windows of the project are too large in all.", where.Path()}};
+}
+
 QByteArray LoadItemFile(const XmlElement& element, const Location& where) {
     const std::string path = MapStoredPath(element.text.toStdString());
     auto bytes = ReadWholeFile(path, kMaxItemFileBytes);
@@ -104,30 +119,35 @@ void ReadContent(const XmlElement& element, std::unique_ptr<Record>& record,
 // "温湿度" and unknown kinds have no content.
 void ReadContent(const XmlElement&, std::monostate&, const Location&) {}
 
-std::unique_ptr<Neir> ReadWindowElement(const XmlElement& element, const Location& where) {
+std::unique_ptr<Neir> ReadWindowElement(const XmlElement& element, const Location& where,
+                                        PictureBudget& budget) {
     auto window = std::make_unique<Neir>();
     ReadFields(element, WindowFields(), *window, where);
+    TakePicture(budget, window->w, window->h, where);
     window->content = EmptyContentFor(window->Kind());
     std::visit([&](auto& content) { ReadContent(element, content, where); }, window->content);
     return window;
 }
 
-ProgramContent ReadProgramElement(const XmlElement& element, const Location& where) {
+ProgramContent ReadProgramElement(const XmlElement& element, const Location& where,
+                                  PictureBudget& budget) {
     ProgramContent program{std::make_unique<Prgrm>(), {}};
     ReadFields(element, ProgramFields(), *program.program, where);
     for (size_t i = 0; i < element.children.size(); ++i) {
         const XmlElement& child = element.children[i];
-        program.windows.push_back(ReadWindowElement(child, where.Child(child.name, i)));
+        program.windows.push_back(ReadWindowElement(child, where.Child(child.name, i), budget));
     }
     return program;
 }
 
-ScreenContent ReadScreenElement(const XmlElement& element, const Location& where) {
+ScreenContent ReadScreenElement(const XmlElement& element, const Location& where,
+                                PictureBudget& budget) {
     ScreenContent screen{std::make_unique<Scrn>(), {}};
     ReadFields(element, ScreenFields(), *screen.screen, where);
+    TakePicture(budget, screen.screen->w, screen.screen->h, where);
     for (size_t i = 0; i < element.children.size(); ++i) {
         const XmlElement& child = element.children[i];
-        screen.programs.push_back(ReadProgramElement(child, where.Child(child.name, i)));
+        screen.programs.push_back(ReadProgramElement(child, where.Child(child.name, i), budget));
     }
     return screen;
 }
@@ -148,10 +168,11 @@ std::variant<ProjectContent, ProjectReadError> ReadProjectXml(const QByteArray& 
         return ProjectReadError{error->message, "document"};
     const XmlElement& root = std::get<XmlElement>(parsed);
     ProjectContent project;
+    PictureBudget budget;
     try {
         for (size_t i = 0; i < root.children.size(); ++i) {
             const XmlElement& child = root.children[i];
-            project.push_back(ReadScreenElement(child, Location().Child(child.name, i)));
+            project.push_back(ReadScreenElement(child, Location().Child(child.name, i), budget));
         }
     } catch (ReadFailure& failure) {
         return std::move(failure.error);

@@ -6,9 +6,11 @@
 #include <QFile>
 #include <filesystem>
 
+#include "core/document_limits.h"
 #include "core/globals.h"
 #include "core/project_xml_file.h"
 #include "core/project_xml_reader.h"
+#include "core/project_xml_writer.h"
 #include "full_project.h"
 #include "project_xml_test_support.h"
 
@@ -149,6 +151,66 @@ TEST(ProjectXmlSaveName, AskedNameGetsTheExtensionUnlessItEndsInQm) {
         EXPECT_EQ(name, *c.saved);
         EXPECT_TRUE(std::filesystem::exists(*c.saved));
         EXPECT_EQ(ReadBytes(app.Path("led_config.ini")), QByteArray::fromStdString(*c.saved));
+    }
+}
+
+// A screen of `sw` x `sh` with one program holding `windows` windows of
+// `ww` x `wh`, as a project file gives them.
+QByteArray SizedProject(int sw, int sh, int windows, int ww, int wh) {
+    DocumentTree tree;
+    Scrn screen = NewScreen();
+    screen.w = sw;
+    screen.h = sh;
+    tree.AddProgram(tree.AddScreen(std::move(screen)), NewProgram());
+    auto written = WriteProjectXml(tree);
+    QByteArray bytes = std::get<QByteArray>(written);
+    QByteArray window = QStringLiteral(
+                            "<内容 Name=\"w\" typet=\"温湿度\" Biank=\"无\" "
+                            "BiankColor=\"蓝\" x=\"0\" y=\"0\" w=\"%1\" h=\"%2\"/>")
+                            .arg(ww)
+                            .arg(wh)
+                            .toUtf8();
+    const QByteArray program_end = QStringLiteral("/></显示屏>").toUtf8();
+    EXPECT_GE(bytes.indexOf(program_end), 0);
+    return bytes.replace(
+        program_end, ">" + window.repeated(windows) + QStringLiteral("</节目></显示屏>").toUtf8());
+}
+
+TEST(ProjectXmlLimits, SizesBeyondThePanelsLimitsAreRefusedBeforeAnythingIsMade) {
+    TempAppDir app;
+    const int w = kMaxPictureWidth;
+    const int h = kMaxPictureHeight;
+    // Enough full-size windows to pass the budget of one project.
+    const int many = static_cast<int>(kProjectPixelBudget / (int64_t{w} * h));
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        const char* message;  // start of the message, null when the file loads
+    };
+    const Case cases[] = {
+        {"largest screen and window", SizedProject(w, h, 1, w, h), nullptr},
+        {"screen too wide", SizedProject(w + 1, 8, 0, 0, 0), "Size 1801 x 8 is larger than"},
+        {"screen too high", SizedProject(8, 100000, 0, 0, 0), "Size 8 x 100000 is larger"},
+        {"window too large", SizedProject(8, 8, 1, 60000, 60000), "Size 60000 x 60000 is larger"},
+        {"too many full-size windows", SizedProject(8, 8, many + 1, w, h),
+         "The screens and windows of the project are too large in all."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string file = app.Path("sized.qm");
+        WriteBytes(file, c.bytes);
+        DocumentTree tree;
+        tree.AddScreen(NewScreen());
+        const auto error = LoadProjectFile(tree, file);
+        if (c.message == nullptr) {
+            ASSERT_FALSE(error.has_value()) << *error;
+            EXPECT_EQ(tree.Screen(1).Screen()->frame.Width(), w);
+            EXPECT_EQ(tree.Screen(1).Child(0).Child(0).Window()->image.picture.Height(), h);
+            continue;
+        }
+        ASSERT_TRUE(error.has_value());
+        EXPECT_EQ(error->rfind(c.message, 0), 0u) << *error;
+        EXPECT_EQ(tree.ScreenCount(), 1u);
     }
 }
 
