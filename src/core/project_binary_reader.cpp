@@ -13,6 +13,7 @@
 #include "core/project_binary_values.h"
 #include "core/project_paths.h"
 #include "core/project_xml_file.h"
+#include "core/table_file_name.h"
 #include "platform/app_dir.h"
 #include "platform/gbk.h"
 
@@ -269,18 +270,28 @@ std::variant<std::monostate, std::string> ExtractFiles(ParsedProject& project) {
     for (const PendingFile& file : project.files) {
         const std::filesystem::path folder = platform::WorkFolder(file.folder);
         std::filesystem::path path;
-        bool ok = false;
+        std::string failure;
         // A name taken meanwhile by someone else is skipped like a taken one.
-        for (int attempt = 0; attempt < 100 && !ok; ++attempt) {
-            path = file.name.empty() ? std::filesystem::path(NewWorkFilePath(".rtf"))
-                                     : NumberedFreeName(folder, file.name);
-            ok = WriteNewFile(path, file.bytes);
-            if (!ok && !NameTaken(path)) break;
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            if (file.name.empty()) {
+                auto drawn = NewWorkFilePath(".rtf");
+                if (auto* error = std::get_if<FileError>(&drawn)) {
+                    failure = error->message;
+                    break;
+                }
+                path = std::get<std::string>(std::move(drawn));
+            } else {
+                path = NumberedFreeName(folder, file.name);
+            }
+            failure.clear();
+            if (WriteNewFile(path, file.bytes)) break;
+            failure = "Cannot create file \"" + path.string() + "\".";
+            if (!NameTaken(path)) break;
         }
-        if (!ok) {
+        if (!failure.empty()) {
             std::error_code ec;
             for (const auto& done : written) std::filesystem::remove(done, ec);
-            return "Cannot create file \"" + path.string() + "\".";
+            return failure;
         }
         written.push_back(path);
     }

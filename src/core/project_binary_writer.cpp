@@ -107,7 +107,7 @@ void WriteItems(CheckedWriter& out, std::string_view marker, Playlist<Biaog>& it
     for (const auto& item : items.Items()) {
         // The table editor saves the document itself; a table never saved
         // still gets its name, and an empty block.
-        NameTableDocument(item->FileName);
+        if (auto error = NameTableDocument(item->FileName)) notes.push_back(error->message);
         out.Out().Marker(marker);
         binary::PagedItemFields(out, std::as_const(*item));
         EmbedFile(out.Out(), item->FileName, notes);

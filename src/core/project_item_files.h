@@ -19,7 +19,8 @@ std::optional<FileError> SaveItemText(std::string& fileName, const std::string& 
                                       bool external = false);
 
 // Gives a table item without a document name a new "rtf" path (".biaog");
-// the table editor writes the document itself.
-void NameTableDocument(std::string& fileName);
+// the table editor writes the document itself. Fails only when no free name
+// was found.
+std::optional<FileError> NameTableDocument(std::string& fileName);
 
 }  // namespace core

@@ -1,7 +1,6 @@
 #include "core/project_paths.h"
 
 #include <algorithm>
-#include <random>
 
 #include "platform/app_dir.h"
 
@@ -30,17 +29,6 @@ bool IsInsideFolder(const fs::path& path, const fs::path& folder) {
         if (pi == p.end() || *pi != *fi) return false;
     }
     return pi != p.end() && !pi->empty();
-}
-
-std::string NewWorkFilePath(const std::string& extension) {
-    static std::mt19937 generator{std::random_device{}()};
-    std::uniform_int_distribution<int> number(0, 99999999);
-    const fs::path folder = platform::WorkFolder("rtf");
-    for (;;) {
-        const fs::path candidate = folder / (std::to_string(number(generator)) + extension);
-        std::error_code ec;
-        if (!fs::exists(candidate, ec)) return candidate.string();  // an error shows at the write
-    }
 }
 
 }  // namespace core

@@ -15,9 +15,4 @@ std::string MapStoredPath(const std::string& stored);
 // the folder itself.
 bool IsInsideFolder(const std::filesystem::path& path, const std::filesystem::path& folder);
 
-// A new path in the "rtf" folder beside the executable: a pseudo-random number
-// below 100000000 and the extension (".rtf", ".biaog"), drawn again while a file
-// of that path exists. The folder is created when missing.
-std::string NewWorkFilePath(const std::string& extension);
-
 }  // namespace core

@@ -32,7 +32,7 @@ void WriteAttributes(QXmlStreamWriter& xml, const XmlFieldTable<Record>& table,
 template <class Record>
 std::variant<const std::string*, FileError> PrepareItem(Record& record) {
     if constexpr (std::is_same_v<Record, Biaog>) {
-        NameTableDocument(record.FileName);
+        if (auto error = NameTableDocument(record.FileName)) return *error;
         return &record.FileName;
     } else if constexpr (requires { record.stream; }) {
         bool external = false;

@@ -15,16 +15,30 @@ uint32_t DefaultRandom() {
     return static_cast<uint32_t>(generator());
 }
 
+// Only a name seen to exist counts as taken (a link included); a name that
+// cannot be looked at is left to the write, which reports why.
+bool NameTaken(const std::filesystem::path& path) {
+    std::error_code ec;
+    const auto status = std::filesystem::symlink_status(path, ec);
+    return !ec && status.type() != std::filesystem::file_type::not_found;
+}
+
 }  // namespace
 
-std::string NewTableFileName(const RandomSource& random) {
+std::variant<std::string, FileError> NewWorkFilePath(const std::string& extension,
+                                                     const RandomSource& random) {
     const std::filesystem::path folder = platform::WorkFolder("rtf");
-    for (;;) {
+    for (int draw = 0; draw < kMaxFileNameDraws; ++draw) {
         const uint32_t n = (random ? random() : DefaultRandom()) % kTableNumberLimit;
-        const std::filesystem::path candidate = folder / (std::to_string(n) + ".biaog");
-        std::error_code ec;
-        if (!std::filesystem::exists(candidate, ec)) return candidate.string();
+        const std::filesystem::path candidate = folder / (std::to_string(n) + extension);
+        if (!NameTaken(candidate)) return candidate.string();
     }
+    return FileError{"Cannot create a file in \"" + folder.string() + "\": the " +
+                     std::to_string(kMaxFileNameDraws) + " names drawn all exist."};
+}
+
+std::variant<std::string, FileError> NewTableFileName(const RandomSource& random) {
+    return NewWorkFilePath(".biaog", random);
 }
 
 }  // namespace core

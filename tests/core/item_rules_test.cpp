@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <filesystem>
 #include <fstream>
+#include <variant>
 #include <vector>
 
 #include "core/animation_stem.h"
@@ -30,12 +31,21 @@ class TableFileName : public ::testing::Test {
         return [numbers, next = size_t{0}]() mutable { return numbers.at(next++); };
     }
 
+    // The name drawn, failing the test when none was found.
+    static std::string Name(std::variant<std::string, core::FileError> drawn) {
+        if (auto* error = std::get_if<core::FileError>(&drawn)) {
+            ADD_FAILURE() << error->message;
+            return {};
+        }
+        return std::get<std::string>(std::move(drawn));
+    }
+
     QTemporaryDir dir_;
 };
 
 TEST_F(TableFileName, CreatesTheFolderAndNamesTheNumber) {
     ASSERT_FALSE(fs::exists(root() / "rtf"));
-    const std::string name = core::NewTableFileName(Script({42}));
+    const std::string name = Name(core::NewTableFileName(Script({42})));
     EXPECT_TRUE(fs::is_directory(root() / "rtf"));
     EXPECT_EQ(fs::path(name), root() / "rtf" / "42.biaog");
     EXPECT_FALSE(fs::exists(name));  // the table editor writes it later
@@ -44,24 +54,48 @@ TEST_F(TableFileName, CreatesTheFolderAndNamesTheNumber) {
 TEST_F(TableFileName, NeverNamesAnExistingFile) {
     fs::create_directories(root() / "rtf");
     for (const char* taken : {"5.biaog", "17.biaog"}) std::ofstream(root() / "rtf" / taken) << "x";
-    const std::string name = core::NewTableFileName(Script({5, 17, 5, 99}));
+    const std::string name = Name(core::NewTableFileName(Script({5, 17, 5, 99})));
     EXPECT_EQ(fs::path(name).filename(), "99.biaog");
 }
 
 TEST_F(TableFileName, NumberStaysBelowTheLimitWithoutLeadingZeros) {
-    EXPECT_EQ(fs::path(core::NewTableFileName(Script({core::kTableNumberLimit + 7}))).filename(),
-              "7.biaog");
-    EXPECT_EQ(fs::path(core::NewTableFileName(Script({0}))).filename(), "0.biaog");
-    EXPECT_EQ(fs::path(core::NewTableFileName(Script({99999999}))).filename(), "99999999.biaog");
+    EXPECT_EQ(
+        fs::path(Name(core::NewTableFileName(Script({core::kTableNumberLimit + 7})))).filename(),
+        "7.biaog");
+    EXPECT_EQ(fs::path(Name(core::NewTableFileName(Script({0})))).filename(), "0.biaog");
+    EXPECT_EQ(fs::path(Name(core::NewTableFileName(Script({99999999})))).filename(),
+              "99999999.biaog");
 }
 
 TEST_F(TableFileName, DefaultSourceGivesFreshNames) {
-    const fs::path first = core::NewTableFileName();
+    const fs::path first = Name(core::NewTableFileName());
     std::ofstream(first) << "x";
-    const fs::path second = core::NewTableFileName();
+    const fs::path second = Name(core::NewTableFileName());
     EXPECT_NE(first, second);
     EXPECT_EQ(second.extension(), ".biaog");
     EXPECT_EQ(second.parent_path(), root() / "rtf");
+}
+
+TEST_F(TableFileName, TextFilesShareTheRuleWithTheirOwnExtension) {
+    fs::create_directories(root() / "rtf");
+    std::ofstream(root() / "rtf" / "5.rtf") << "x";
+    EXPECT_EQ(fs::path(Name(core::NewTableFileName(Script({5})))).filename(), "5.biaog")
+        << "only names with the same extension are taken";
+    EXPECT_EQ(fs::path(Name(core::NewWorkFilePath(".rtf", Script({5, 6})))).filename(), "6.rtf");
+}
+
+TEST_F(TableFileName, GivesUpWhenEveryNameDrawnExists) {
+    fs::create_directories(root() / "rtf");
+    std::ofstream(root() / "rtf" / "3.biaog") << "x";
+    int draws = 0;
+    const auto drawn = core::NewTableFileName([&draws] {
+        ++draws;
+        return uint32_t{3};
+    });
+    ASSERT_TRUE(std::holds_alternative<core::FileError>(drawn));
+    EXPECT_EQ(draws, core::kMaxFileNameDraws);
+    EXPECT_NE(std::get<core::FileError>(drawn).message.find((root() / "rtf").string()),
+              std::string::npos);
 }
 
 TEST(AnimationStem, TimeAndPositionJoinedByDashes) {
