@@ -114,12 +114,6 @@ int SettingsBlockEncodeCommand(const Args& args) {
         std::fputs("usage: probe settings-block encode PROJECT N\n", stderr);
         return 64;
     }
-    // The screen comes from a project file, read by whatever project reader
-    // the core has installed.
-    if (!core::LoadProjectFileHook) {
-        std::fprintf(stderr, "no project reader available to read %s\n", args[0].c_str());
-        return 1;
-    }
     size_t index = 0;
     const auto [end, error] =
         std::from_chars(args[1].data(), args[1].data() + args[1].size(), index);
@@ -127,14 +121,18 @@ int SettingsBlockEncodeCommand(const Args& args) {
         std::fprintf(stderr, "not a screen number: %s\n", args[1].c_str());
         return 64;
     }
-    core::DocumentTree& tree = core::ProjectTree();
-    const size_t before = tree.ScreenCount();
-    core::LoadProjectFileHook(args[0]);
-    if (index >= tree.ScreenCount() - before) {
+    // The screen comes from a project file of either form, read as
+    // `project read` reads it; a bad file is a message, not an abort.
+    core::DocumentTree tree;
+    if (const auto failure = ReadAnyProject(args[0], tree)) {
+        std::fprintf(stderr, "%s\n", failure->c_str());
+        return 1;
+    }
+    if (index >= tree.ScreenCount()) {
         std::fprintf(stderr, "the project %s has no screen %zu\n", args[0].c_str(), index);
         return 1;
     }
-    const core::Scrn& screen = *tree.Screen(before + index).Screen();
+    const core::Scrn& screen = *tree.Screen(index).Screen();
     const encode::CardSettingsResult result =
         encode::EncodeCardSettings(screen, encode::OfflineDataFileSize(static_cast<int>(index)));
     if (!result.block) {

@@ -1,0 +1,106 @@
+// The probe's commands over project files, run as a separate program: the
+// settings block of a screen read from either project form, and bad project
+// files reported as messages rather than aborting the probe.
+#ifdef VORLENTA_PROBE
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QRegularExpression>
+
+#include "core/document_tree.h"
+#include "core/project_binary_writer.h"
+#include "core/project_xml_file.h"
+#include "project_xml_test_support.h"
+
+namespace core::testing {
+namespace {
+
+struct ProbeRun {
+    int status = -1;
+    bool crashed = true;
+    std::string out;
+    std::string err;
+};
+
+ProbeRun RunProbe(const QStringList& args) {
+    QProcess process;
+    process.start(VORLENTA_PROBE, args);
+    process.waitForFinished(30000);
+    return {process.exitCode(), process.exitStatus() != QProcess::NormalExit,
+            process.readAllStandardOutput().toStdString(),
+            process.readAllStandardError().toStdString()};
+}
+
+class ProbeProject : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        // Two screens without windows: nothing is extracted beside the probe.
+        Scrn second = NewScreen();
+        second.Name = "第二屏";
+        second.w = 256;
+        second.h = 64;
+        second.IP = "10.0.0.7";
+        tree.AddProgram(tree.AddScreen(NewScreen()), NewProgram());
+        tree.AddScreen(std::move(second));
+    }
+
+    QString Path(const char* name) const { return QString::fromStdString(app.Path(name)); }
+
+    TempAppDir app;
+    DocumentTree tree;
+};
+
+TEST_F(ProbeProject, SettingsBlockOfAScreenFromEitherForm) {
+    ASSERT_FALSE(WriteProjectXmlFile(tree, app.Path("p.xml.qm")).has_value());
+    ASSERT_TRUE(SaveBinaryProject(app.Path("p.bin.qm"), tree).ok);
+    const QRegularExpression form(QStringLiteral("^\\{\"hex\": \"[0-9a-f]{1024}\"\\}\n$"));
+    for (const char* screen : {"0", "1"}) {
+        SCOPED_TRACE(screen);
+        const ProbeRun xml = RunProbe({"settings-block", "encode", Path("p.xml.qm"), screen});
+        const ProbeRun binary = RunProbe({"settings-block", "encode", Path("p.bin.qm"), screen});
+        EXPECT_EQ(xml.status, 0) << xml.err;
+        EXPECT_EQ(binary.status, 0) << binary.err;
+        EXPECT_TRUE(form.match(QString::fromStdString(xml.out)).hasMatch()) << xml.out;
+        EXPECT_EQ(binary.out, xml.out);
+    }
+    EXPECT_NE(RunProbe({"settings-block", "encode", Path("p.xml.qm"), "0"}).out,
+              RunProbe({"settings-block", "encode", Path("p.xml.qm"), "1"}).out);
+}
+
+TEST_F(ProbeProject, BadProjectsAreMessagesAndExitOne) {
+    WriteBytes(app.Path("notxml.qm"), "<a><b></a>");
+    WriteBytes(app.Path("notbinary.qm"), QByteArray("\x06\x00\x00\x00garbage", 11));
+    Scrn wide = NewScreen();
+    wide.w = 100000;
+    DocumentTree tooWide;
+    tooWide.AddScreen(std::move(wide));
+    ASSERT_FALSE(WriteProjectXmlFile(tooWide, app.Path("wide.qm")).has_value());
+    struct Case {
+        const char* file;
+        const char* message;  // part of what the probe says on stderr
+    };
+    const Case cases[] = {
+        {"notxml.qm", "Opening and ending tag mismatch."},
+        {"notbinary.qm", "文件类型不对!"},
+        {"wide.qm", "Size 100000 x 128 is larger than 1800 x 512."},
+        {"missing.qm", "Cannot open file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const ProbeRun run = RunProbe({"settings-block", "encode", Path(c.file), "0"});
+        EXPECT_FALSE(run.crashed);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    }
+    ASSERT_FALSE(WriteProjectXmlFile(tree, app.Path("p.qm")).has_value());
+    const ProbeRun noScreen = RunProbe({"settings-block", "encode", Path("p.qm"), "2"});
+    EXPECT_EQ(noScreen.status, 1);
+    EXPECT_NE(noScreen.err.find("has no screen 2"), std::string::npos) << noScreen.err;
+}
+
+}  // namespace
+}  // namespace core::testing
+
+#endif  // VORLENTA_PROBE
