@@ -8,7 +8,12 @@
 namespace core {
 
 // A path read from a project file: "\" becomes "/", and a relative path is
-// taken relative to the program's folder. An empty path stays empty.
+// taken relative to the program's folder. A Windows drive-letter path whose
+// folder is one of the working folders ("rtf", "tuw", "dongh", "biaog",
+// "gif", in any letter case) names that folder beside the executable, with
+// the same file name: "C:\LED\rtf\1.rtf" becomes <program folder>/rtf/1.rtf.
+// Any other drive-letter path is kept as it stands (with "/"), and its file
+// is then found missing. An empty path stays empty.
 std::string MapStoredPath(const std::string& stored);
 
 // True when path lies inside folder (after normalising both), never naming

@@ -8,6 +8,7 @@
 
 #include "core/document_limits.h"
 #include "core/globals.h"
+#include "core/project_paths.h"
 #include "core/project_xml_file.h"
 #include "core/project_xml_reader.h"
 #include "core/project_xml_writer.h"
@@ -250,9 +251,10 @@ TEST(ProjectXmlItemFiles, TextFilesStayInTheRtfFolder) {
     EXPECT_EQ(ReadBytes(external), "keep too") << "a file outside the folder is never written";
 }
 
-TEST(ProjectXmlItemFiles, StoredPathsAreMappedUnderTheProgramFolder) {
-    TempAppDir app;
-    WriteBytes(app.Path("rtf/7.rtf"), "{\\rtf1 x}");
+// Saves a project of one text window holding one new text item as `name`;
+// returns the saved file's bytes with the path the save chose for the item's
+// text file replaced by `stored`.
+QByteArray SavedTextItemProject(const std::string& name, const char* stored) {
     DocumentTree tree;
     DocumentNode& program = tree.AddProgram(tree.AddScreen(NewScreen()), NewProgram());
     auto window = std::make_unique<Neir>();
@@ -260,13 +262,17 @@ TEST(ProjectXmlItemFiles, StoredPathsAreMappedUnderTheProgramFolder) {
     window->content = Playlist<Wenb>{};
     window->Items<Wenb>()->Append(NewWenb());
     tree.AddWindow(program, std::move(window));
-    std::string name = app.Path("p.qm");
-    ASSERT_EQ(SaveProjectXml(tree, name, {}).outcome, SaveOutcome::Saved);
-
-    QByteArray bytes = ReadBytes(name);
+    std::string saved = name;
+    EXPECT_EQ(SaveProjectXml(tree, saved, {}).outcome, SaveOutcome::Saved);
     const QByteArray path = QByteArray::fromStdString(
         tree.Screen(0).Child(0).Child(0).Window()->Items<Wenb>()->At(0).FileName);
-    bytes.replace(path, "rtf\\7.rtf");
+    return ReadBytes(name).replace(path, stored);
+}
+
+TEST(ProjectXmlItemFiles, StoredPathsAreMappedUnderTheProgramFolder) {
+    TempAppDir app;
+    WriteBytes(app.Path("rtf/7.rtf"), "{\\rtf1 x}");
+    const QByteArray bytes = SavedTextItemProject(app.Path("p.qm"), "rtf\\7.rtf");
     auto read = ReadProjectXml(bytes);
     ASSERT_TRUE(std::holds_alternative<ProjectContent>(read))
         << std::get<ProjectReadError>(read).message;
@@ -274,6 +280,44 @@ TEST(ProjectXmlItemFiles, StoredPathsAreMappedUnderTheProgramFolder) {
         std::get<ProjectContent>(read)[0].programs[0].windows[0]->Items<Wenb>()->At(0);
     EXPECT_EQ(item.FileName, app.Path("rtf/7.rtf"));
     EXPECT_EQ(item.stream, "{\\rtf1 x}");
+}
+
+TEST(ProjectXmlItemFiles, WindowsDrivePathsNameTheWorkingFoldersBesideTheProgram) {
+    TempAppDir app;
+    struct Case {
+        const char* stored;
+        std::string mapped;
+    };
+    const Case cases[] = {
+        {"C:\\LED\\rtf\\1.rtf", app.Path("rtf/1.rtf")},
+        {"d:\\Program Files\\LED\\tuw\\1a.bmp", app.Path("tuw/1a.bmp")},
+        {"C:\\LED\\DONGH\\2b.gif", app.Path("dongh/2b.gif")},
+        {"C:\\LED\\biaog\\3.biaog", app.Path("biaog/3.biaog")},
+        {"C:/LED/gif/x-1.bmp", app.Path("gif/x-1.bmp")},
+        {"rtf\\7.rtf", app.Path("rtf/7.rtf")},
+        {"/srv/pictures/a.bmp", "/srv/pictures/a.bmp"},
+        // Not a working folder, or no plain file name: kept, and found missing.
+        {"D:\\pic\\a.bmp", "D:/pic/a.bmp"},
+        {"C:\\LED\\rtf\\..", "C:/LED/rtf/.."},
+        {"C:\\LED\\rtf\\", "C:/LED/rtf/"},
+        {"C:rtf\\1.rtf", "C:rtf/1.rtf"},
+        {"C:\\rtf\\..\\..\\etc\\passwd", "C:/rtf/../../etc/passwd"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(MapStoredPath(c.stored), c.mapped) << c.stored;
+
+    // A text item of a file written on Windows loads the text from "rtf"
+    // beside the program, and the next save writes it back there.
+    WriteBytes(app.Path("rtf/1.rtf"), "{\\rtf1 from windows}");
+    std::string name = app.Path("p.qm");
+    WriteBytes(name, SavedTextItemProject(name, "C:\\LED\\rtf\\1.rtf"));
+    DocumentTree loaded;
+    ASSERT_FALSE(LoadProjectFile(loaded, name).has_value());
+    Wenb& item = loaded.Screen(0).Child(0).Child(0).Window()->Items<Wenb>()->At(0);
+    EXPECT_EQ(item.FileName, app.Path("rtf/1.rtf"));
+    EXPECT_EQ(item.stream, "{\\rtf1 from windows}");
+    item.stream = "{\\rtf1 edited}";
+    ASSERT_EQ(SaveProjectXml(loaded, name, {}).outcome, SaveOutcome::Saved);
+    EXPECT_EQ(ReadBytes(app.Path("rtf/1.rtf")), "{\\rtf1 edited}");
 }
 
 }  // namespace
