@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <filesystem>
+#include <vector>
 
 #include "core/document_limits.h"
 #include "core/globals.h"
@@ -80,6 +81,22 @@ TEST_F(ProjectXmlErrors, BadFileLeavesTheDocumentAsItWas) {
         EXPECT_EQ(error->rfind(c.message, 0), 0u) << *error;
         EXPECT_EQ(StoredFields(tree), before);
         EXPECT_EQ(tree.Selected(), &tree.Screen(1).Child(0));
+    }
+}
+
+TEST_F(ProjectXmlErrors, TruncatedAnywhereGivesAMessageAndKeepsTheDocument) {
+    DocumentTree tree;
+    BuildFullProject(tree);
+    const std::string before = StoredFields(tree);
+    std::vector<qsizetype> cuts = {0, 1, good.size() - 1};
+    for (qsizetype k = 1; k < 40; ++k) cuts.push_back(good.size() * k / 40);
+    for (const qsizetype cut : cuts) {
+        SCOPED_TRACE(cut);
+        WriteBytes(file, good.left(cut));
+        const auto error = LoadProjectFile(tree, file);
+        ASSERT_TRUE(error.has_value());
+        EXPECT_FALSE(error->empty());
+        EXPECT_EQ(StoredFields(tree), before);
     }
 }
 
