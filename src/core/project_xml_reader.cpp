@@ -5,6 +5,7 @@
 
 #include "core/document_limits.h"
 #include "core/file_io.h"
+#include "core/project_binary_names.h"
 #include "core/project_paths.h"
 #include "core/project_xml_dom.h"
 #include "core/project_xml_fields.h"
@@ -91,6 +92,13 @@ template <class Record>
 std::unique_ptr<Record> ReadItemElement(const XmlElement& element, const Location& where) {
     auto record = std::make_unique<Record>();
     ReadFields(element, FieldsOf<Record>(), *record, where);
+    if constexpr (std::is_same_v<Record, Dongh>) {
+        // The stem names the animation's frame files in "gif": it stays there.
+        if (!record->bianh.empty() && !binary::IsPlainFileName(record->bianh))
+            throw ReadFailure{
+                {"The frame file name \"" + record->bianh + "\" would leave the \"gif\" folder.",
+                 where.Attribute(QStringLiteral("bianh"))}};
+    }
     if constexpr (std::is_same_v<Record, Wenb>)
         record->stream = LoadItemFile(element, where).toStdString();
     if constexpr (std::is_same_v<Record, DHWenb> || std::is_same_v<Record, JZWenb>)

@@ -66,6 +66,11 @@ TEST_F(ProjectXmlErrors, BadFileLeavesTheDocumentAsItWas) {
         {"flag that does not convert", Edited("Over=\"False\"", "Over=\"Maybe\""),
          "'Maybe' is not a valid boolean value"},
         {"window integer", Edited("w=\"45\"", "w=\"\""), "'' is not a valid integer value"},
+        {"frame stem that leaves its folder",
+         Edited("bianh=\"26-12-31-23-59-58-1\"", "bianh=\"../../x\""),
+         "The frame file name \"../../x\" would leave the \"gif\" folder."},
+        {"frame stem with a separator", Edited("bianh=\"26-12-31-23-59-58-1\"", "bianh=\"a\\b\""),
+         "The frame file name \"a\\b\" would leave"},
         {"unknown encoding", "<?xml version=\"1.0\" encoding=\"bogus-9\"?><a/>",
          "Encoding bogus-9 is unsupported"},
     };
