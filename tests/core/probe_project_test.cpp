@@ -7,10 +7,12 @@
 
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStringEncoder>
 
 #include "core/document_tree.h"
 #include "core/project_binary_writer.h"
 #include "core/project_xml_file.h"
+#include "core/project_xml_writer.h"
 #include "project_xml_test_support.h"
 
 namespace core::testing {
@@ -98,6 +100,24 @@ TEST_F(ProbeProject, BadProjectsAreMessagesAndExitOne) {
     const ProbeRun noScreen = RunProbe({"settings-block", "encode", Path("p.qm"), "2"});
     EXPECT_EQ(noScreen.status, 1);
     EXPECT_NE(noScreen.err.find("has no screen 2"), std::string::npos) << noScreen.err;
+}
+
+TEST_F(ProbeProject, ProjectReadTakesXmlInAnyEncodingItDeclares) {
+    auto written = WriteProjectXml(tree);
+    const QString text = QString::fromUtf8(std::get<QByteArray>(written));
+    for (const char* encoding : {"UTF-8", "UTF-16LE", "UTF-16BE"}) {
+        for (const bool mark : {false, true}) {
+            SCOPED_TRACE(std::string(encoding) + (mark ? " with mark" : ""));
+            QStringEncoder encoder(
+                encoding, mark ? QStringEncoder::Flag::WriteBom : QStringEncoder::Flag::Default);
+            const QString declared =
+                QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?>").arg(encoding) + text;
+            WriteBytes(app.Path("p.qm"), encoder.encode(declared));
+            const ProbeRun run = RunProbe({"project", "read", Path("p.qm")});
+            EXPECT_EQ(run.status, 0) << run.out;
+            EXPECT_NE(run.out.find("第二屏"), std::string::npos) << run.out;
+        }
+    }
 }
 
 }  // namespace

@@ -18,14 +18,18 @@ namespace probe {
 
 namespace {
 
-// An XML project starts with "<" after an optional byte-order mark and blanks;
-// a binary one with the 32-bit length of its first marker.
+// An XML project starts with "<" after an optional byte-order mark and blanks,
+// in UTF-8 or in UTF-16 (either byte order); a binary one with the 32-bit
+// length of its first marker.
 bool LooksLikeXml(const QByteArray& head) {
+    if (head.startsWith("\xFF\xFE") || head.startsWith("\xFE\xFF")) return true;
     qsizetype i = head.startsWith("\xEF\xBB\xBF") ? 3 : 0;
     while (i < head.size() &&
            (head[i] == ' ' || head[i] == '\t' || head[i] == '\r' || head[i] == '\n'))
         ++i;
-    return i < head.size() && head[i] == '<';
+    if (i < head.size() && head[i] == '<') return true;
+    // Big-endian UTF-16 without a byte-order mark: a zero byte, then "<".
+    return head.startsWith(QByteArray("\0<", 2));
 }
 
 void PrintJson(const QJsonObject& object) {
