@@ -8,6 +8,7 @@
 #include "app_support.h"
 #include "core/globals.h"
 #include "core/project_xml_commands.h"
+#include "ui/forms.h"
 #include "ui/startup.h"
 
 namespace {
@@ -57,6 +58,41 @@ TEST_F(ProjectXmlStartup, BadProjectIsShownAndLeftUnnamed) {
         << dialogs->Texts()[0];
     EXPECT_EQ(core::ProjectFileName, "");
     EXPECT_EQ(core::ProjectTree().ScreenCount(), 1u) << "the default screen";
+}
+
+TEST_F(ProjectXmlStartup, ClosingTheMainWindowSavesWhatTheNextStartLoads) {
+    ui::StartUpOptions options;
+    options.pcapLibraryNames = {"/nonexistent/libpcap.so.0.8"};
+    const std::string file = (Dir() / "工程.qm").string();
+    {
+        // First start: no led_config.ini, a default screen; the close asks
+        // for a name and saves.
+        ui::Forms forms(options);
+        ASSERT_EQ(core::ProjectTree().ScreenCount(), 1u);
+        core::ProjectTree().Screen(0).Screen()->Name = "大屏";
+        dialogs->fileAnswers = {{file}};
+        forms.Main().show();
+        EXPECT_TRUE(forms.Main().close());
+        EXPECT_EQ(core::ProjectFileName, file);
+    }
+    core::ProjectTree().Clear();
+    core::ProjectFileName.clear();
+    {
+        // Second start: led_config.ini names the project, which comes back;
+        // the close saves it again under its name without asking.
+        ui::Forms forms(options);
+        ASSERT_EQ(core::ProjectTree().ScreenCount(), 1u);
+        EXPECT_EQ(core::ProjectTree().Screen(0).Screen()->Name, "大屏");
+        EXPECT_EQ(core::ProjectFileName, file);
+        core::ProjectTree().Screen(0).Screen()->Name = "小屏";
+        EXPECT_TRUE(forms.Main().close());
+    }
+    core::ProjectTree().Clear();
+    core::ProjectFileName.clear();
+    ui::Forms forms(options);
+    ASSERT_EQ(core::ProjectTree().ScreenCount(), 1u);
+    EXPECT_EQ(core::ProjectTree().Screen(0).Screen()->Name, "小屏");
+    EXPECT_TRUE(dialogs->fileAnswers.empty()) << "only the first close asked for a name";
 }
 
 }  // namespace
