@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QHostAddress>
+#include <QUdpSocket>
+#include <thread>
+
 #include "cardsim/card_simulator.h"
 #include "cardsim/udp_card_server.h"
 #include "link/exchange.h"
@@ -73,6 +77,26 @@ TEST_F(UdpLoopback, AnAnswerFromAnotherPortIsRefused) {
     EXPECT_FALSE(first.accepted);
     EXPECT_EQ(link->Counters().foreignDropped, 1);
     EXPECT_TRUE(Exchange(Command::Connect, {Reply::Connected}, 1).accepted);
+}
+
+TEST_F(UdpLoopback, AStrayDatagramDoesNotEndTheWaitForTheCard) {
+    // The card answers after 150 ms; 30 ms into the wait another sender's
+    // datagram arrives. It is dropped and the wait goes on for the card.
+    card.SetFaults({.late = 1, .lateDelay = 150ms});
+    const uint16_t linkPort = link->LocalPort();
+    std::thread stray([linkPort] {
+        std::this_thread::sleep_for(30ms);
+        QUdpSocket other;
+        const QByteArray bytes = QByteArray::fromHex("0101000000000000");
+        other.writeDatagram(bytes, QHostAddress::LocalHost, linkPort);
+    });
+    frame.SetCommand(Command::Connect);
+    const ExchangeResult r = SendUntilReply(*link, frame.ForCommand(), std::array{Reply::Connected},
+                                            PollPolicy::Timed(1000ms), 1);
+    stray.join();
+    EXPECT_TRUE(r.accepted);
+    EXPECT_EQ(link->Counters().foreignDropped, 1);
+    EXPECT_EQ(link->Counters().reads, 1);
 }
 
 TEST_F(UdpLoopback, ALateAnswerIsDrainedBeforeTheNextTry) {
