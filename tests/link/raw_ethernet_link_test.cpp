@@ -51,8 +51,10 @@ TEST(OpenParameters, FollowTheExchange) {
 // Runs a command to its end (bounded); true when it exits with 0.
 bool RunCommand(const QStringList& command, std::string* output = nullptr) {
     QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(command.front(), command.mid(1));
     if (!process.waitForFinished(5000)) {
+        if (output) *output = process.errorString().toStdString();
         process.kill();
         process.waitForFinished(1000);
         return false;
@@ -72,11 +74,13 @@ class VethCard : public testing::Test {
         ns = "vlns" + id;
         hostEnd = "vlh" + id;
         cardEnd = "vlc" + id;
-        if (!RunCommand({"ip", "netns", "add", ns}))
-            GTEST_SKIP() << "cannot create a network namespace";
-        created = true;
-        ASSERT_TRUE(
-            RunCommand({"ip", "link", "add", hostEnd, "type", "veth", "peer", "name", cardEnd}));
+        std::string why;
+        if (!RunCommand({"ip", "netns", "add", ns}, &why))
+            GTEST_SKIP() << "cannot create a network namespace: " << why;
+        created = true;  // removed in TearDown, which runs after a skip or failure too
+        if (!RunCommand({"ip", "link", "add", hostEnd, "type", "veth", "peer", "name", cardEnd},
+                        &why))
+            GTEST_SKIP() << "cannot create a veth pair: " << why;
         ASSERT_TRUE(RunCommand({"ip", "link", "set", cardEnd, "netns", ns}));
         ASSERT_TRUE(RunCommand({"ip", "link", "set", hostEnd, "up"}));
         ASSERT_TRUE(RunCommand({"ip", "-n", ns, "link", "set", cardEnd, "up"}));
