@@ -124,6 +124,26 @@ TEST_F(UdpLoopback, ABlockGoesOutAsA1032ByteDatagram) {
     EXPECT_EQ(card.Received().back().size(), kUdpOffset + 1032);
 }
 
+TEST(UdpLink, AnEmptyDatagramFromTheCardIsNoReply) {
+    QUdpSocket card;
+    ASSERT_TRUE(card.bind(QHostAddress::LocalHost, 0));
+    std::string error;
+    const auto link = UdpLink::Open({"127.0.0.1", 0}, &error);
+    ASSERT_TRUE(link) << error;
+    link->SetCard({"127.0.0.1", card.localPort()});
+    card.writeDatagram(QByteArray(), QHostAddress::LocalHost, link->LocalPort());
+    EXPECT_FALSE(link->Receive(PollPolicy::Timed(100ms)).has_value());
+    EXPECT_EQ(link->Counters().foreignDropped, 0);
+
+    const QByteArray reply =
+        QByteArray::fromHex("0101") + QByteArray::fromStdString(platform::ToGbk("连接成功"));
+    card.writeDatagram(reply, QHostAddress::LocalHost, link->LocalPort());
+    const auto frame = link->Receive(PollPolicy::Timed(1000ms));
+    ASSERT_TRUE(frame.has_value());
+    EXPECT_EQ(frame->bytes.size(), kUdpOffset + 10);
+    EXPECT_TRUE(ReplyMatches(frame->bytes, Reply::Connected));
+}
+
 TEST(UdpBindSetting, DefaultsToTheCardPortAndCanBeChanged) {
     const UdpEndpoint saved = UdpBindSetting();
     EXPECT_EQ(saved.port, kCardUdpPort);
