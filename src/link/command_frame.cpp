@@ -63,7 +63,8 @@ bool WriteHeader(std::span<uint8_t> out, const FrameHeader& header) {
 }
 
 OutgoingFrame CommandToSend(std::span<const uint8_t> frame, size_t frameLength) {
-    return {frame, frameLength, frameLength};
+    const size_t udp = frameLength >= kFullFrameSize ? frameLength - kUdpOffset : frameLength;
+    return {frame, frameLength, udp};
 }
 
 OutgoingFrame BlockToSend(std::span<const uint8_t> blockFrame) {

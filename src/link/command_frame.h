@@ -105,7 +105,9 @@ struct OutgoingFrame {
 
 // A command of frameLength bytes: the same count goes out by raw Ethernet and
 // as a datagram (a 50-byte command datagram carries header bytes 42-49 and
-// the first 42 payload bytes).
+// the first 42 payload bytes), except that a whole 1074-byte frame goes as
+// the 1032 bytes from byte 42 on, as a data block does: the datagram never
+// reaches past the frame.
 OutgoingFrame CommandToSend(std::span<const uint8_t> frame, size_t frameLength);
 // A data block: 1074 bytes raw, a 1032-byte datagram.
 OutgoingFrame BlockToSend(std::span<const uint8_t> blockFrame);

@@ -53,10 +53,12 @@ TEST(CommandFrame, EveryCommandHasItsHeaderFrameLengthAndLengthField) {
         for (size_t i = 44; i < 48; ++i) EXPECT_EQ(bytes[i], 0) << "address byte " << i;
         EXPECT_EQ(bytes[48], c.lengthHigh);
         EXPECT_EQ(bytes[49], 0);
-        // A command datagram carries as many bytes as the frame, from byte 42.
+        // A command datagram carries as many bytes as the frame from byte 42
+        // on, the whole frame's 1032 bytes at most.
         const OutgoingFrame out = frame.ForCommand();
+        ASSERT_TRUE(out.Valid());
         EXPECT_EQ(out.Raw().size(), c.frameLength);
-        EXPECT_EQ(out.Udp().size(), c.frameLength);
+        EXPECT_EQ(out.Udp().size(), c.frameLength == 1074 ? 1032u : c.frameLength);
         EXPECT_EQ(out.Udp()[0], static_cast<uint8_t>(c.code));
     }
 }

@@ -114,6 +114,14 @@ TEST_F(UdpLoopback, ALateAnswerIsDrainedBeforeTheNextTry) {
     EXPECT_EQ(link->Counters().drained, 1);
 }
 
+TEST_F(UdpLoopback, AWholeFrameCommandGoesOutAsTheFrameFromByte42On) {
+    const uint8_t clock[] = {0x1C, 0x04, 0x15, 0x0A, 0x05, 0x0C, 0x1A};
+    std::copy(std::begin(clock), std::end(clock), frame.Payload().begin());
+    ASSERT_TRUE(Exchange(Command::SetClock, {Reply::ClockChecked}, 1).accepted);
+    EXPECT_EQ(card.Received().back().size(), kUdpOffset + 1032);
+    EXPECT_EQ(card.Clock(), (std::array<uint8_t, 7>{0x1C, 0x04, 0x15, 0x0A, 0x05, 0x0C, 0x1A}));
+}
+
 TEST_F(UdpLoopback, ABlockGoesOutAsA1032ByteDatagram) {
     ASSERT_TRUE(Exchange(Command::SyncMode, {Reply::SyncMode}).accepted);
     frame.SetCommand(Command::WriteBlock, 0, 0, 1024);
