@@ -61,6 +61,23 @@ TEST(ScreenHeaderOf, AnAddressThatIsNoNumberGivesNoHeader) {
     EXPECT_FALSE(r.error.empty());
 }
 
+TEST(ScreenHeaderOf, GatewayAndDnsTextsPlayNoPart) {
+    // The header carries no gateway or DNS, so a DNS text that is no address
+    // (the panel stores it unchecked) must not stop the file being built.
+    core::Scrn s = SyntheticScreen("QM-D", "16扫", "直行", 64, 16);
+    s.WGMAC = "zz";
+    s.DNS = "8.8.8";
+    const auto r = ScreenHeaderOf(s);
+    ASSERT_TRUE(r.header) << r.error;
+    for (std::size_t i = 143; i <= 507; ++i) ASSERT_EQ((*r.header)[i], 0) << i;
+    MemorySectorSink sink;
+    OfflineDataFile file(sink);
+    ASSERT_TRUE(file.WriteHeader(*r.header));
+    EXPECT_TRUE(FinishProgramModeHeader(file, s, 1));
+    s.MS = "脱机+单色(任意分区)";
+    EXPECT_TRUE(FinishPartitionHeader(file, s, core::ClockLayout{}, 3842));
+}
+
 TEST(FinishProgramModeHeader, RewritesRuntimeBytesFromTheCurrentRecord) {
     core::Scrn s = SyntheticScreen("QM-D", "16扫", "直行", 64, 16);
     MemorySectorSink sink;
