@@ -147,12 +147,7 @@ TEST(PageHeaders, OfEachKindOfPage) {
 
 TEST(WindowDescriptorOf, DynamicDataCarriesItsStrip) {
     const core::Scrn s = SyntheticScreen("QM-D", "16扫", "直行", 64, 16);
-    core::Neir n;
-    n.typet = "单行文本";
-    n.Name = core::kDynamicDataName;
-    n.x = 8;
-    n.w = 32;
-    n.h = 16;
+    core::Neir n = DynamicDataWindow(8, 32, 16);
     auto text = std::make_unique<core::DHWenb>();
     text->strip = platform::Bitmap(96, 16);
     text->digitWidth = 7;
