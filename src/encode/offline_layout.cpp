@@ -121,6 +121,9 @@ Sector WindowDescriptorSector(const WindowDescriptor& d) {
     const std::size_t masks = std::min<std::size_t>(d.rowMasks.size(), 16);
     std::copy_n(d.rowMasks.begin(), masks, s.begin() + 62);
     s[78] = d.kind;
+    // A clock window's bytes 87-143 hold its clock block table instead, which
+    // the finished build patches in; until then they are 0.
+    if (d.kind == static_cast<uint8_t>(WindowKindByte::Clock)) return s;
     s[87] = d.height;
     PutU16(s, 89, d.width);
     if (d.kind == static_cast<uint8_t>(WindowKindByte::DynamicData)) {
