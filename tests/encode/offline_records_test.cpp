@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "encode/offline_check.h"
 #include "offline_test_file.h"
 
@@ -128,6 +130,30 @@ TEST(ProgramDescriptorOf, FromTheProgramRecord) {
     p.Over = 0;
     p.Time = "十";
     EXPECT_EQ(ProgramDescriptorOf(p, "QM-D", {}).playSeconds, 0);
+}
+
+TEST(ProgramDescriptorOf, EachScheduleFieldAtItsByte) {
+    // One field at a time, so that two fields swapped would show.
+    const std::vector<std::pair<std::function<void(core::Prgrm&)>, std::size_t>> cases = {
+        {[](core::Prgrm& p) { p.bk_sd = 9; }, 27}, {[](core::Prgrm& p) { p.bfqqc = 1; }, 28},
+        {[](core::Prgrm& p) { p.dsbf = 1; }, 29},  {[](core::Prgrm& p) { p.arq = 1; }, 30},
+        {[](core::Prgrm& p) { p.nian = 26; }, 31}, {[](core::Prgrm& p) { p.yue = 11; }, 32},
+        {[](core::Prgrm& p) { p.ri = 30; }, 33},   {[](core::Prgrm& p) { p.axq = 1; }, 34},
+        {[](core::Prgrm& p) { p.xq = 3; }, 35},    {[](core::Prgrm& p) { p.asj = 1; }, 36},
+        {[](core::Prgrm& p) { p.shi = 7; }, 37},   {[](core::Prgrm& p) { p.fen = 45; }, 38},
+        {[](core::Prgrm& p) { p.miao = 19; }, 39}, {[](core::Prgrm& p) { p.miao1 = 59; }, 40},
+    };
+    for (const auto& [set, at] : cases) {
+        core::Prgrm p;  // every field 0
+        p.bk = "无";
+        std::array<uint8_t, 41> before{}, after{};
+        WriteProgramDescriptor(ProgramDescriptorOf(p, "QM-D", {}), before);
+        set(p);
+        WriteProgramDescriptor(ProgramDescriptorOf(p, "QM-D", {}), after);
+        for (std::size_t i = 26; i < 41; ++i)
+            if (i != at) EXPECT_EQ(after[i], before[i]) << "byte " << i << " set for " << at;
+        EXPECT_NE(after[at], before[at]) << at;
+    }
 }
 
 TEST(PageHeaders, OfEachKindOfPage) {
