@@ -4,6 +4,8 @@
 #include <cstring>
 #include <optional>
 
+#include "encode/plane_layout.h"
+
 namespace encode {
 
 void PutU16(std::span<uint8_t> bytes, std::size_t at, uint16_t value) {
@@ -121,6 +123,9 @@ Sector WindowDescriptorSector(const WindowDescriptor& d) {
     const std::size_t masks = std::min<std::size_t>(d.rowMasks.size(), 16);
     std::copy_n(d.rowMasks.begin(), masks, s.begin() + 62);
     s[78] = d.kind;
+    // A clock window's bytes 87-143 hold its clock block table instead, which
+    // the finished build patches in; until then they are 0.
+    if (d.kind == static_cast<uint8_t>(WindowKindByte::Clock)) return s;
     s[87] = d.height;
     PutU16(s, 89, d.width);
     if (d.kind == static_cast<uint8_t>(WindowKindByte::DynamicData)) {
@@ -137,12 +142,11 @@ struct FoldGroup {
     int rows;     // r
 };
 
+// g and r of a fold text; none for 直行 and texts outside the list.
 std::optional<FoldGroup> FoldGroupOf(const std::string& fold) {
-    if (fold == "8列上折1次" || fold == "8列下折1次") return FoldGroup{8, 2};
-    if (fold == "16列上折1次" || fold == "16列下折1次") return FoldGroup{16, 2};
-    if (fold == "8列上折3次" || fold == "8列下折3次") return FoldGroup{8, 4};
-    if (fold == "8列上折7次" || fold == "8列下折7次") return FoldGroup{8, 8};
-    return std::nullopt;
+    const auto terms = FoldTermsOf(fold);
+    if (!terms || terms->folds == 0) return std::nullopt;
+    return FoldGroup{terms->columnGroup, terms->folds + 1};
 }
 
 int FoldBase(const FoldGroup& f, int column) {
@@ -151,12 +155,7 @@ int FoldBase(const FoldGroup& f, int column) {
 
 // Scan rows that carry a mask byte on the older cards (R), 0 for none.
 int OlderMaskRows(const std::string& scan, const std::optional<FoldGroup>& fold) {
-    const int rows = scan == "16扫"   ? 16
-                     : scan == "8扫"  ? 8
-                     : scan == "4扫"  ? 4
-                     : scan == "2扫"  ? 2
-                     : scan == "静态" ? 1
-                                      : 0;
+    const int rows = ScanRowsOf(scan).value_or(0);
     if (!fold) return rows == 1 ? 0 : rows;  // 直行: 静态 has none
     switch (fold->rows) {
         case 2:

@@ -16,6 +16,16 @@ uint8_t Flag(uint8_t v) {
     return v ? 1 : 0;
 }
 
+// The settings block that the header takes its bytes from. The header leaves
+// the gateway and DNS fields out, so their texts (typed in unchecked) must not
+// stop a send: only the card address is converted.
+CardSettingsResult HeaderSettings(const core::Scrn& screen) {
+    core::Scrn withoutNetwork = screen;
+    withoutNetwork.WGMAC.clear();
+    withoutNetwork.DNS.clear();
+    return EncodeCardSettings(withoutNetwork, std::nullopt);
+}
+
 }  // namespace
 
 std::optional<int32_t> DecimalValue(std::string_view text) {
@@ -30,20 +40,20 @@ std::optional<int32_t> DecimalValue(std::string_view text) {
 }
 
 ScreenHeaderResult ScreenHeaderOf(const core::Scrn& screen) {
-    const CardSettingsResult settings = EncodeCardSettings(screen, std::nullopt);
+    const CardSettingsResult settings = HeaderSettings(screen);
     if (!settings.block) return {std::nullopt, settings.error};
     return {ScreenHeaderFromSettings(*settings.block), {}};
 }
 
 bool FinishProgramModeHeader(OfflineDataFile& file, const core::Scrn& screen,
                              uint32_t programCount) {
-    const CardSettingsResult settings = EncodeCardSettings(screen, std::nullopt);
+    const CardSettingsResult settings = HeaderSettings(screen);
     return settings.block && file.PatchProgramModeHeader(*settings.block, programCount);
 }
 
 bool FinishPartitionHeader(OfflineDataFile& file, const core::Scrn& screen,
                            const core::ClockLayout& clocks, uint32_t firstClockCardSector) {
-    const CardSettingsResult settings = EncodeCardSettings(screen, std::nullopt);
+    const CardSettingsResult settings = HeaderSettings(screen);
     return settings.block &&
            file.PatchPartitionHeader(*settings.block, firstClockCardSector,
                                      ClockBlockTableOf(clocks, firstClockCardSector));

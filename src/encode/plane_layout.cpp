@@ -25,20 +25,18 @@ constexpr std::array<ScanEntry, 5> kScans = {{
 
 struct FoldEntry {
     std::string_view text;
-    int folds;
-    int columnGroup;
-    bool lowerFirst;
+    FoldTerms terms;
 };
 constexpr std::array<FoldEntry, 9> kFolds = {{
-    {"直行", 0, 0, false},
-    {"8列上折1次", 1, 8, false},
-    {"8列下折1次", 1, 8, true},
-    {"8列上折3次", 3, 8, false},
-    {"8列下折3次", 3, 8, true},
-    {"8列上折7次", 7, 8, false},
-    {"8列下折7次", 7, 8, true},
-    {"16列上折1次", 1, 16, false},
-    {"16列下折1次", 1, 16, true},
+    {"直行", {0, 0, false}},
+    {"8列上折1次", {1, 8, false}},
+    {"8列下折1次", {1, 8, true}},
+    {"8列上折3次", {3, 8, false}},
+    {"8列下折3次", {3, 8, true}},
+    {"8列上折7次", {7, 8, false}},
+    {"8列下折7次", {7, 8, true}},
+    {"16列上折1次", {1, 16, false}},
+    {"16列下折1次", {1, 16, true}},
 }};
 
 // The scan and fold pairs for which the older models have a fold layout
@@ -111,6 +109,18 @@ ModelFamily ModelFamilyOf(std::string_view model) {
     return ModelFamily::Unknown;
 }
 
+std::optional<int> ScanRowsOf(std::string_view scan) {
+    const ScanEntry* s = FindScan(scan);
+    if (s == nullptr) return std::nullopt;
+    return s->rows;
+}
+
+std::optional<FoldTerms> FoldTermsOf(std::string_view fold) {
+    const FoldEntry* f = FindFold(fold);
+    if (f == nullptr) return std::nullopt;
+    return f->terms;
+}
+
 std::optional<int> BandHeight(std::string_view scan, std::string_view fold) {
     const ScanEntry* s = FindScan(scan);
     if (s == nullptr) return std::nullopt;
@@ -118,7 +128,7 @@ std::optional<int> BandHeight(std::string_view scan, std::string_view fold) {
     if (s->rows == 16) return 16;
     const FoldEntry* f = FindFold(fold);
     if (f == nullptr) return std::nullopt;
-    const int g = s->rows * (f->folds + 1);
+    const int g = s->rows * (f->terms.folds + 1);
     // A band never exceeds the 16 rows of the card's row drivers.
     if (g > 16) return std::nullopt;
     return g;
@@ -145,7 +155,7 @@ std::optional<PlaneLayout> ChoosePlaneLayout(std::string_view model, std::string
 
     if (!HasOlderLayout(scan, fold)) return std::nullopt;
     if (scan != "16扫") {
-        const FoldEntry& f = *FindFold(fold);
+        const FoldTerms& f = FindFold(fold)->terms;
         layout.scanRows = FindScan(scan)->rows;
         layout.folds = f.folds;
         layout.columnGroup = f.columnGroup;

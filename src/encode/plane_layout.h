@@ -21,6 +21,19 @@ ModelFamily ModelFamilyOf(std::string_view model);
 // layout (and for texts outside the known lists).
 std::optional<int> BandHeight(std::string_view scan, std::string_view fold);
 
+// Scan rows S of a scan text (16扫 16 .. 静态 1); none outside the list.
+std::optional<int> ScanRowsOf(std::string_view scan);
+
+// What a fold text says: F folds (0 for 直行), the column group C (8 or 16;
+// 0 for 直行) and whether the lower row of a fold group comes first (下).
+struct FoldTerms {
+    int folds = 0;
+    int columnGroup = 0;
+    bool lowerFirst = false;
+};
+// None for a text outside the list.
+std::optional<FoldTerms> FoldTermsOf(std::string_view fold);
+
 // Which encoder's rules apply. Offline pages (the page compiler, serialisers,
 // clock compiler) and synchronous frames differ in three points: the frame
 // encoder gives QM-A+ the plain QM-A layouts, knows fewer dual-colour modes,

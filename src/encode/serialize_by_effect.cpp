@@ -24,6 +24,23 @@ std::string WindowOutsidePage(const core::Neir& window, const platform::Bitmap& 
     return {};
 }
 
+// The fold layouts hold whole column groups only, and the orders read a
+// column's bytes at whole-group steps. A dynamic-data strip (x + the text's
+// width) rarely ends on a group boundary, so it is widened with unlit columns
+// to the next one; every other page is as wide as the screen, which is whole.
+platform::Bitmap WholeColumnGroups(const platform::Bitmap& page, const PlaneLayout& layout) {
+    const int group = layout.folds > 0 ? layout.columnGroup : 1;
+    const int remainder = page.Width() % group;
+    if (remainder == 0) return page;
+    platform::Bitmap widened(page.Width() + group - remainder, page.Height());
+    widened.Fill(0x000000);
+    for (int y = 0; y < page.Height(); ++y) {
+        const auto from = page.Row(y);
+        std::copy(from.begin(), from.end(), widened.Row(y).begin());
+    }
+    return widened;
+}
+
 }  // namespace
 
 SerializeResult SerializeByEffect(int effectCode, const platform::Bitmap& page,
@@ -37,19 +54,20 @@ SerializeResult SerializeByEffect(int effectCode, const platform::Bitmap& page,
         return {false, why};
 
     const PlaneLayout& planeLayout = *format.layout;
-    const std::size_t planeSize = static_cast<std::size_t>(planeLayout.PlaneSize(page.Width()));
+    const platform::Bitmap picture = WholeColumnGroups(page, planeLayout);
+    const std::size_t planeSize = static_cast<std::size_t>(planeLayout.PlaneSize(picture.Width()));
     PagePlaneBuffers& buffers = context.planes;
     // The planes are cleared for every page, so bands below a short picture
     // read as unlit rather than as the previous page.
     buffers.red.assign(planeSize, 0);
     buffers.green.assign(planeSize, 0);
-    if (!EncodePlanes(page, planeLayout, buffers.red, buffers.green))
+    if (!EncodePlanes(picture, planeLayout, buffers.red, buffers.green))
         return {false, "page planes do not fit their buffers"};
 
     const bool older = ModelFamilyOf(screen.Type) == ModelFamily::Older;
     const SerializeLayout layout =
         SerializeLayoutOf(planeLayout, older, SerializesDualColour(screen.MS));
-    const PagePlanes planes{buffers.red.data(), buffers.green.data(), planeSize, page.Width()};
+    const PagePlanes planes{buffers.red.data(), buffers.green.data(), planeSize, picture.Width()};
     const WindowArea area{window.x, window.y, window.w, window.h, dynamicData};
     SectorStream out(context.sink);
     SerializePlanes(SerializerFor(effectCode, older), SerializeInput{planes, layout, area, out},

@@ -54,6 +54,8 @@ void TCommPackage::Rebuild() {
     timeoutRecord_.reserve(static_cast<size_t>(packageSize_));
     encoded_.assign(MaxEncodedSize(static_cast<size_t>(packageSize_)), 0);
     sendRecord_.assign(RecordSize(), 0);
+    writeRecord_.assign(RecordSize(), 0);
+    receiveRecord_.assign(RecordSize(), 0);
     encodedLength_ = 0;
     writePosition_ = 0;
 }
@@ -135,23 +137,26 @@ void TCommPackage::CallNotify(uint32_t mask) {
 
 int TCommPackage::WritePackage(std::span<const uint8_t> buffer) {
     if (!active_) return 0;
-    std::vector<uint8_t> record(RecordSize(), 0);
+    // The caller's thread is the send queue's one producer; the record is a
+    // buffer of the layer, so no package allocates.
+    const std::span<uint8_t> record(writeRecord_);
+    size_t count = 0;
     int result = 1;
     if (type_ == TCommPackageType::cptCompatiblePkg) {
         if (buffer.size() < 4) return 0;
         // Take only the bytes the caller has: the length word never reaches
         // past the buffer or the record.
-        const size_t data = std::min(buffer.size() - 4, static_cast<size_t>(packageSize_));
-        std::copy_n(buffer.begin() + 4, data, record.begin() + 4);
-        PutLength(record, static_cast<uint32_t>(std::min<size_t>(LengthOf(buffer), data)));
+        count = std::min(buffer.size() - 4, static_cast<size_t>(packageSize_));
+        std::copy_n(buffer.begin() + 4, count, record.begin() + 4);
+        PutLength(record, static_cast<uint32_t>(std::min<size_t>(LengthOf(buffer), count)));
     } else {
         if (buffer.empty()) return 0;
-        const size_t count = std::min(buffer.size(), static_cast<size_t>(packageSize_));
+        count = std::min(buffer.size(), static_cast<size_t>(packageSize_));
         std::copy_n(buffer.begin(), count, record.begin() + 4);
         PutLength(record, static_cast<uint32_t>(count));
         result = static_cast<int>(count);
     }
-    if (!sendQueue_.In(record)) return 0;
+    if (!sendQueue_.In(record.first(4 + count))) return 0;
     PumpSend();
     return result;
 }
@@ -206,10 +211,12 @@ void TCommPackage::HandlePortEvent(uint32_t mask) {
 }
 
 void TCommPackage::QueueReceived(std::span<const uint8_t> payload) {
-    std::vector<uint8_t> record(4 + payload.size());
-    PutLength(record, static_cast<uint32_t>(payload.size()));
-    std::copy(payload.begin(), payload.end(), record.begin() + 4);
-    receiveQueue_.In(record);  // dropped when the queue is full
+    // Runs under the receive lock; payloads never exceed the package size.
+    const size_t count = std::min(payload.size(), static_cast<size_t>(packageSize_));
+    const std::span<uint8_t> record(receiveRecord_);
+    PutLength(record, static_cast<uint32_t>(count));
+    std::copy_n(payload.begin(), count, record.begin() + 4);
+    receiveQueue_.In(record.first(4 + count));  // dropped when the queue is full
 }
 
 void TCommPackage::ReadHeadTailPackage() {

@@ -116,13 +116,15 @@ class TCommPackage {
     TCommPackageQueue sendQueue_;
     PackageDecoder decoder_;
     std::vector<uint8_t> timeoutRecord_;
+    std::vector<uint8_t> receiveRecord_;  // a decoded package on its way into the queue
     std::mutex receiveMutex_;
 
     std::vector<uint8_t> encoded_;  // the package being written
     size_t encodedLength_ = 0;
     size_t writePosition_ = 0;
     std::vector<uint8_t> sendRecord_;
-    std::mutex sendMutex_;  // keeps the send pump single-entry
+    std::vector<uint8_t> writeRecord_;  // a package on its way into the send queue
+    std::mutex sendMutex_;              // keeps the send pump single-entry
 
     std::mutex wakeMutex_;
     std::condition_variable wakeCondition_;

@@ -7,24 +7,27 @@ namespace cardlink {
 
 namespace {
 
+constexpr uint16_t kNoData = 0;
+constexpr uint16_t kFullBlock = kPayloadSize;
+
 constexpr CommandInfo kCommandSet[] = {
-    {Command::Connect, "connect", kHeaderSize, false},
-    {Command::Disconnect, "disconnect", kHeaderSize, false},
-    {Command::WriteBlock, "write block", kFullFrameSize, true},
-    {Command::Swap, "swap", kSwapFrameSize, false},
-    {Command::SetClock, "set clock", kFullFrameSize, true},
-    {Command::WriteSettings, "write settings", kFullFrameSize, true},
-    {Command::FindCards, "find cards", kHeaderSize, false},
-    {Command::SyncMode, "synchronous mode", kHeaderSize, false},
-    {Command::OfflineMode, "offline mode", kHeaderSize, false},
-    {Command::ReadSettings, "read settings", kHeaderSize, false},
-    {Command::UnitTestOn, "unit-board test on", kFullFrameSize, false},
-    {Command::UnitTestOff, "unit-board test off", kFullFrameSize, false},
-    {Command::WriteMac, "write MAC", kFullFrameSize, true},
-    {Command::EnableUart, "enable UART", kFullFrameSize, false},
-    {Command::MemoryTest, "memory test", kFullFrameSize, false},
-    {Command::ReadVersion, "read version", kFullFrameSize, false},
-    {Command::PasswordQuery, "password query", kHeaderSize, false},
+    {Command::Connect, "connect", kHeaderSize, kNoData, false},
+    {Command::Disconnect, "disconnect", kHeaderSize, kNoData, false},
+    {Command::WriteBlock, "write block", kFullFrameSize, kFullBlock, true},
+    {Command::Swap, "swap", kSwapFrameSize, kNoData, false},
+    {Command::SetClock, "set clock", kFullFrameSize, kFullBlock, true},
+    {Command::WriteSettings, "write settings", kFullFrameSize, kFullBlock, true},
+    {Command::FindCards, "find cards", kHeaderSize, kNoData, false},
+    {Command::SyncMode, "synchronous mode", kHeaderSize, kNoData, false},
+    {Command::OfflineMode, "offline mode", kHeaderSize, kNoData, false},
+    {Command::ReadSettings, "read settings", kHeaderSize, kNoData, false},
+    {Command::UnitTestOn, "unit-board test on", kFullFrameSize, kFullBlock, false},
+    {Command::UnitTestOff, "unit-board test off", kFullFrameSize, kFullBlock, false},
+    {Command::WriteMac, "write MAC", kFullFrameSize, kFullBlock, true},
+    {Command::EnableUart, "enable UART", kFullFrameSize, kFullBlock, false},
+    {Command::MemoryTest, "memory test", kFullFrameSize, kFullBlock, false},
+    {Command::ReadVersion, "read version", kFullFrameSize, kFullBlock, false},
+    {Command::PasswordQuery, "password query", kHeaderSize, kNoData, false},
 };
 
 }  // namespace
@@ -60,7 +63,8 @@ bool WriteHeader(std::span<uint8_t> out, const FrameHeader& header) {
 }
 
 OutgoingFrame CommandToSend(std::span<const uint8_t> frame, size_t frameLength) {
-    return {frame, frameLength, frameLength};
+    const size_t udp = frameLength >= kFullFrameSize ? frameLength - kUdpOffset : frameLength;
+    return {frame, frameLength, udp};
 }
 
 OutgoingFrame BlockToSend(std::span<const uint8_t> blockFrame) {
@@ -82,18 +86,16 @@ void CommandFrame::SetAddresses(const MacAddress& destination, const MacAddress&
     bytes_[13] = kEtherType & 0xFF;
 }
 
-void CommandFrame::SetCommand(Command command, uint16_t a, uint16_t b, uint16_t dataLength,
-                              size_t frameLength) {
+void CommandFrame::SetCommand(Command command, uint16_t a, uint16_t b,
+                              std::optional<uint16_t> dataLength, size_t frameLength) {
+    const CommandInfo* info = FindCommand(static_cast<uint8_t>(command));
     FrameHeader header = Header();
     header.command = command;
     header.addressA = a;
     header.addressB = b;
-    header.dataLength = dataLength;
+    header.dataLength = dataLength.value_or(info ? info->dataLength : kNoData);
     WriteHeader(bytes_, header);
-    if (frameLength == 0) {
-        const CommandInfo* info = FindCommand(static_cast<uint8_t>(command));
-        frameLength = info ? info->frameLength : kHeaderSize;
-    }
+    if (frameLength == 0) frameLength = info ? info->frameLength : kHeaderSize;
     frameLength_ = std::min(frameLength, bytes_.size());
 }
 

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -51,11 +52,14 @@ enum class Command : uint8_t {
 };
 
 // One command of the card's command set with the frame length it is sent
-// with (`FrameLength`) and whether it carries a payload.
+// with (`FrameLength`), the value of its length field, and whether it carries
+// a payload. Every command sent as a whole 1074-byte frame says 04 00 in its
+// length field, payload or not; the others say 00 00.
 struct CommandInfo {
     Command code;
     const char* name;
     size_t frameLength;
+    uint16_t dataLength;
     bool hasPayload;
 };
 
@@ -101,7 +105,9 @@ struct OutgoingFrame {
 
 // A command of frameLength bytes: the same count goes out by raw Ethernet and
 // as a datagram (a 50-byte command datagram carries header bytes 42-49 and
-// the first 42 payload bytes).
+// the first 42 payload bytes), except that a whole 1074-byte frame goes as
+// the 1032 bytes from byte 42 on, as a data block does: the datagram never
+// reaches past the frame.
 OutgoingFrame CommandToSend(std::span<const uint8_t> frame, size_t frameLength);
 // A data block: 1074 bytes raw, a 1032-byte datagram.
 OutgoingFrame BlockToSend(std::span<const uint8_t> blockFrame);
@@ -122,9 +128,10 @@ class CommandFrame {
 
     void SetAddresses(const MacAddress& destination, const MacAddress& source);
     // Sets the code (bytes 42, 43), address words, length and `FrameLength`;
-    // the payload is left as it is.
-    void SetCommand(Command command, uint16_t a = 0, uint16_t b = 0, uint16_t dataLength = 0,
-                    size_t frameLength = 0);
+    // the payload is left as it is. Without a length or frame length the
+    // command's own values from the command set are used.
+    void SetCommand(Command command, uint16_t a = 0, uint16_t b = 0,
+                    std::optional<uint16_t> dataLength = std::nullopt, size_t frameLength = 0);
     void ClearPayload();
 
     FrameHeader Header() const;

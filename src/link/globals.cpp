@@ -1,24 +1,53 @@
 #include "link/globals.h"
 
+#include <condition_variable>
+#include <mutex>
+#include <utility>
+
 namespace cardlink {
 
 namespace {
 
-std::mutex& LinkMutex() {
-    static std::mutex mutex;
-    return mutex;
+struct LinkState {
+    std::mutex mutex;
+    std::condition_variable released;
+    bool busy = false;
+};
+
+LinkState& State() {
+    static LinkState state;
+    return state;
 }
 
 }  // namespace
 
 ExchangeLock ExchangeLock::Acquire() {
-    return ExchangeLock(std::unique_lock(LinkMutex()));
+    LinkState& state = State();
+    std::unique_lock lock(state.mutex);
+    state.released.wait(lock, [&] { return !state.busy; });
+    state.busy = true;
+    return ExchangeLock();
 }
 
 std::optional<ExchangeLock> ExchangeLock::TryAcquire() {
-    std::unique_lock lock(LinkMutex(), std::try_to_lock);
-    if (!lock.owns_lock()) return std::nullopt;
-    return ExchangeLock(std::move(lock));
+    LinkState& state = State();
+    std::lock_guard lock(state.mutex);
+    if (state.busy) return std::nullopt;
+    state.busy = true;
+    return ExchangeLock();
+}
+
+ExchangeLock::ExchangeLock(ExchangeLock&& other) noexcept
+    : held_(std::exchange(other.held_, false)) {}
+
+ExchangeLock::~ExchangeLock() {
+    if (!held_) return;
+    LinkState& state = State();
+    {
+        std::lock_guard lock(state.mutex);
+        state.busy = false;
+    }
+    state.released.notify_one();
 }
 
 }  // namespace cardlink

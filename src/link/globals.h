@@ -1,7 +1,6 @@
 #pragma once
 // Process-wide state of the card link.
 
-#include <mutex>
 #include <optional>
 
 namespace cardlink {
@@ -9,15 +8,22 @@ namespace cardlink {
 // One card exchange at a time: the transfer thread and every command of the
 // window share the frame buffer and the link, so each holds this lock for its
 // whole exchange. A command from the window takes it with TryAcquire and
-// refuses when a transfer holds it.
+// refuses when a transfer holds it. The lock belongs to no thread: a window
+// command asked for from a nested event loop (a message box of a running
+// command) is refused like any other, and a lock may end on another thread.
 class ExchangeLock {
   public:
     static ExchangeLock Acquire();
     static std::optional<ExchangeLock> TryAcquire();
 
+    ExchangeLock(ExchangeLock&& other) noexcept;
+    ExchangeLock& operator=(ExchangeLock&&) = delete;
+    ExchangeLock(const ExchangeLock&) = delete;
+    ~ExchangeLock();
+
   private:
-    explicit ExchangeLock(std::unique_lock<std::mutex> lock) : lock_(std::move(lock)) {}
-    std::unique_lock<std::mutex> lock_;
+    ExchangeLock() = default;
+    bool held_ = true;
 };
 
 }  // namespace cardlink

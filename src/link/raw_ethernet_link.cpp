@@ -76,8 +76,10 @@ bool RawEthernetLink::WaitReadable(std::chrono::milliseconds wait) const {
 std::optional<ReceivedFrame> RawEthernetLink::ReadOne(std::chrono::milliseconds wait) {
     ++counters_.reads;
     // Only a readable descriptor is read, so a capture opened with a read
-    // time-out never blocks beyond the wait asked for.
-    for (auto first = wait; WaitReadable(first); first = std::chrono::milliseconds(0)) {
+    // time-out never blocks beyond the wait asked for. A frame from another
+    // sender is dropped and the wait goes on for the time that is left.
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    while (WaitReadable(TimeLeft(deadline))) {
         std::span<const uint8_t> bytes;
         if (capture_.Next(bytes) != 1) return std::nullopt;
         ReceivedFrame frame;

@@ -70,26 +70,31 @@ bool UdpLink::Send(const OutgoingFrame& frame) {
 
 std::optional<ReceivedFrame> UdpLink::ReadOne(std::chrono::milliseconds wait) {
     ++counters_.reads;
-    if (!socket_->hasPendingDatagrams() && wait.count() > 0)
-        socket_->waitForReadyRead(static_cast<int>(wait.count()));
+    // A datagram from another sender is dropped and the wait goes on for the
+    // time that is left.
+    const auto deadline = std::chrono::steady_clock::now() + wait;
     const QHostAddress card(QString::fromStdString(card_.address));
-    while (socket_->hasPendingDatagrams()) {
-        const QNetworkDatagram datagram = socket_->receiveDatagram();
-        const QByteArray data = datagram.data();
-        if (data.isEmpty()) continue;  // an empty datagram is no reply
-        const QHostAddress sender = Plain(datagram.senderAddress());
-        if (sender != Plain(card) || datagram.senderPort() != card_.port) {
-            ++counters_.foreignDropped;
-            continue;
+    for (;;) {
+        while (socket_->hasPendingDatagrams()) {
+            const QNetworkDatagram datagram = socket_->receiveDatagram();
+            const QByteArray data = datagram.data();
+            if (data.isEmpty()) continue;  // an empty datagram is no reply
+            const QHostAddress sender = Plain(datagram.senderAddress());
+            if (sender != Plain(card) || datagram.senderPort() != card_.port) {
+                ++counters_.foreignDropped;
+                continue;
+            }
+            ReceivedFrame frame;
+            frame.bytes.assign(kUdpOffset, 0);
+            frame.bytes.insert(frame.bytes.end(), data.begin(), data.end());
+            frame.from.address = sender.toString().toStdString();
+            frame.from.port = static_cast<uint16_t>(datagram.senderPort());
+            return frame;
         }
-        ReceivedFrame frame;
-        frame.bytes.assign(kUdpOffset, 0);
-        frame.bytes.insert(frame.bytes.end(), data.begin(), data.end());
-        frame.from.address = sender.toString().toStdString();
-        frame.from.port = static_cast<uint16_t>(datagram.senderPort());
-        return frame;
+        const std::chrono::milliseconds left = TimeLeft(deadline);
+        if (left.count() == 0 || !socket_->waitForReadyRead(static_cast<int>(left.count())))
+            return std::nullopt;
     }
-    return std::nullopt;
 }
 
 void UdpLink::Pause(std::chrono::microseconds pause) {

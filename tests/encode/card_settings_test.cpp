@@ -76,6 +76,19 @@ TEST(CardSettingsTest, FieldsLandOnTheirBytes) {
          [](Scrn& s) { s.kg_en = 1, s.kg_1_k = 7, s.kg_1_g = 22, s.kg_7_g = 23; },
          101,
          {1, 7, 22, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 23}},
+        {"every brightness and power field in record order",
+         [](Scrn& s) {
+             s.LD_SD = 1, s.LD_SD_Z = 2;
+             s.LD_1_K = 3, s.LD_1_J = 4, s.LD_1_Z = 5, s.LD_2_K = 6, s.LD_2_J = 7, s.LD_2_Z = 8;
+             s.LD_3_K = 9, s.LD_3_J = 10, s.LD_3_Z = 11, s.LD_4_K = 12, s.LD_4_J = 13;
+             s.LD_4_Z = 14, s.kg_en = 15;
+             s.kg_1_k = 16, s.kg_1_g = 17, s.kg_2_k = 18, s.kg_2_g = 19, s.kg_3_k = 20;
+             s.kg_3_g = 21, s.kg_4_k = 22, s.kg_4_g = 23, s.kg_5_k = 24, s.kg_5_g = 25;
+             s.kg_6_k = 26, s.kg_6_g = 27, s.kg_7_k = 28, s.kg_7_g = 29;
+         },
+         87,
+         {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
+          16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29}},
         {"name of 25 bytes",
          [](Scrn& s) { s.Name = "ABCDEFGHIJKLMNOPQRSTUVWXY"; },
          116,

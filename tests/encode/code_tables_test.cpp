@@ -8,14 +8,37 @@ namespace encode {
 namespace {
 
 TEST(CodeTablesTest, EffectCodes) {
-    const std::pair<const char*, int> cases[] = {
-        {"翻页", 0},      {"左覆盖", 1},    {"下覆盖", 4},   {"水平百叶", 13}, {"上下闭合", 18},
-        {"上移", 19},     {"右移", 22},     {"闪烁3次", 23}, {"闪烁5次", 24},  {"飘落", 25},
-        {"左右交叉", 29}, {"左拉伸", 30},   {"下拉伸", 33},  {"四点左移", 35}, {"上下交叉", 36},
-        {"随机", 253},    {"", 0},          {"闪烁", 0},     {"左移 ", 0},     {"马赛克(小)", 0},
-        {"左旋360", 0},   {"两侧镭射", 28},
+    // Every entry of the table, in its lookup order.
+    const std::pair<const char*, int> table[] = {
+        {"翻页", 0},      {"左覆盖", 1},    {"右覆盖", 2},    {"上覆盖", 3},    {"下覆盖", 4},
+        {"水平百叶", 13}, {"垂直百叶", 14}, {"左右对开", 15}, {"上下对开", 16}, {"左右闭合", 17},
+        {"上下闭合", 18}, {"上移", 19},     {"下移", 20},     {"左移", 21},     {"右移", 22},
+        {"闪烁3次", 23},  {"闪烁5次", 24},  {"飘落", 25},     {"右镭射", 26},   {"左镭射", 27},
+        {"两侧镭射", 28}, {"左右交叉", 29}, {"左拉伸", 30},   {"右拉伸", 31},   {"上拉伸", 32},
+        {"下拉伸", 33},   {"双点左移", 34}, {"四点左移", 35}, {"上下交叉", 36}, {"随机", 0xFD},
     };
-    for (const auto& [text, code] : cases) EXPECT_EQ(LookupEffectCode(text), code) << text;
+    for (const auto& [text, code] : table) EXPECT_EQ(LookupEffectCode(text), code) << text;
+    // Texts outside the table: exact, whole-text comparison only.
+    for (const char* text : {"", "闪烁", "左移 ", "马赛克(小)", "左旋360"})
+        EXPECT_EQ(LookupEffectCode(text), 0) << text;
+    EXPECT_EQ(kRandomEffect, 0xFD);
+    EXPECT_EQ(kAnimationFrameEffect, 0xFE);
+}
+
+TEST(CodeTablesTest, EveryBorderStyleEntry) {
+    const char* older[] = {"无",           "单点顺",       "单点逆",         "双点顺",
+                           "双点逆",       "四点顺",       "红绿单点交替顺", "红绿单点交替逆",
+                           "红绿双点交替", "红绿四点交替", "红绿黄闪烁"};
+    const char* newer[] = {"无", "静止", "逆时针", "顺时针", "中间向四周", "四周向中间", "闪烁"};
+    for (int code = 0; code < 11; ++code)
+        for (const char* model : {"QM-A", "QM-A+", "QM-B", "QM-C"})
+            EXPECT_EQ(LookupBorderStyleCode(model, older[code]), code) << model << older[code];
+    for (int code = 0; code < 7; ++code)
+        for (const char* model : {"QM-D", "QM-E", "QM-F", "QM-U", "QM-2A", "QM-2C", "QM-2A-6432"})
+            EXPECT_EQ(LookupBorderStyleCode(model, newer[code]), code) << model << newer[code];
+    // Each group's texts give 0 under the other group's table.
+    for (int code = 1; code < 11; ++code) EXPECT_EQ(LookupBorderStyleCode("QM-D", older[code]), 0);
+    for (int code = 1; code < 7; ++code) EXPECT_EQ(LookupBorderStyleCode("QM-B", newer[code]), 0);
 }
 
 TEST(CodeTablesTest, SpeedAndBackgroundCodes) {

@@ -65,6 +65,13 @@ TEST(WindowDescriptor, FieldsAtTheirBytes) {
     EXPECT_EQ(GetU16(s, 95), 9);
     d.kind = 0;  // strip widths belong to the dynamic-data window only
     EXPECT_EQ(GetU32(WindowDescriptorSector(d), 91), 0u);
+    // A clock window keeps 87-143 for its block table, zero until patched.
+    d.kind = 1;
+    const Sector clock = WindowDescriptorSector(d);
+    EXPECT_EQ(clock[78], 1);
+    EXPECT_EQ(GetU16(clock, 2), 0x0102);
+    EXPECT_EQ(clock[62], 0xFD);
+    for (std::size_t i = 79; i <= 143; ++i) ASSERT_EQ(clock[i], 0) << i;
 }
 
 TEST(ProgramDescriptor, FieldsAtTheirBytesAndSundayAsZero) {

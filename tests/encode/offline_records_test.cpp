@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "encode/offline_check.h"
 #include "offline_test_file.h"
 
@@ -61,6 +63,23 @@ TEST(ScreenHeaderOf, AnAddressThatIsNoNumberGivesNoHeader) {
     EXPECT_FALSE(r.error.empty());
 }
 
+TEST(ScreenHeaderOf, GatewayAndDnsTextsPlayNoPart) {
+    // The header carries no gateway or DNS, so a DNS text that is no address
+    // (the panel stores it unchecked) must not stop the file being built.
+    core::Scrn s = SyntheticScreen("QM-D", "16扫", "直行", 64, 16);
+    s.WGMAC = "zz";
+    s.DNS = "8.8.8";
+    const auto r = ScreenHeaderOf(s);
+    ASSERT_TRUE(r.header) << r.error;
+    for (std::size_t i = 143; i <= 507; ++i) ASSERT_EQ((*r.header)[i], 0) << i;
+    MemorySectorSink sink;
+    OfflineDataFile file(sink);
+    ASSERT_TRUE(file.WriteHeader(*r.header));
+    EXPECT_TRUE(FinishProgramModeHeader(file, s, 1));
+    s.MS = "脱机+单色(任意分区)";
+    EXPECT_TRUE(FinishPartitionHeader(file, s, core::ClockLayout{}, 3842));
+}
+
 TEST(FinishProgramModeHeader, RewritesRuntimeBytesFromTheCurrentRecord) {
     core::Scrn s = SyntheticScreen("QM-D", "16扫", "直行", 64, 16);
     MemorySectorSink sink;
@@ -113,6 +132,30 @@ TEST(ProgramDescriptorOf, FromTheProgramRecord) {
     EXPECT_EQ(ProgramDescriptorOf(p, "QM-D", {}).playSeconds, 0);
 }
 
+TEST(ProgramDescriptorOf, EachScheduleFieldAtItsByte) {
+    // One field at a time, so that two fields swapped would show.
+    const std::vector<std::pair<std::function<void(core::Prgrm&)>, std::size_t>> cases = {
+        {[](core::Prgrm& p) { p.bk_sd = 9; }, 27}, {[](core::Prgrm& p) { p.bfqqc = 1; }, 28},
+        {[](core::Prgrm& p) { p.dsbf = 1; }, 29},  {[](core::Prgrm& p) { p.arq = 1; }, 30},
+        {[](core::Prgrm& p) { p.nian = 26; }, 31}, {[](core::Prgrm& p) { p.yue = 11; }, 32},
+        {[](core::Prgrm& p) { p.ri = 30; }, 33},   {[](core::Prgrm& p) { p.axq = 1; }, 34},
+        {[](core::Prgrm& p) { p.xq = 3; }, 35},    {[](core::Prgrm& p) { p.asj = 1; }, 36},
+        {[](core::Prgrm& p) { p.shi = 7; }, 37},   {[](core::Prgrm& p) { p.fen = 45; }, 38},
+        {[](core::Prgrm& p) { p.miao = 19; }, 39}, {[](core::Prgrm& p) { p.miao1 = 59; }, 40},
+    };
+    for (const auto& [set, at] : cases) {
+        core::Prgrm p;  // every field 0
+        p.bk = "无";
+        std::array<uint8_t, 41> before{}, after{};
+        WriteProgramDescriptor(ProgramDescriptorOf(p, "QM-D", {}), before);
+        set(p);
+        WriteProgramDescriptor(ProgramDescriptorOf(p, "QM-D", {}), after);
+        for (std::size_t i = 26; i < 41; ++i)
+            if (i != at) EXPECT_EQ(after[i], before[i]) << "byte " << i << " set for " << at;
+        EXPECT_NE(after[at], before[at]) << at;
+    }
+}
+
 TEST(PageHeaders, OfEachKindOfPage) {
     const Sector item = PageHeaderSector(ItemPageHeader("绿", "随机", "三级", "12", 37));
     EXPECT_EQ((std::vector<uint8_t>(item.begin(), item.begin() + 10)),
@@ -130,12 +173,7 @@ TEST(PageHeaders, OfEachKindOfPage) {
 
 TEST(WindowDescriptorOf, DynamicDataCarriesItsStrip) {
     const core::Scrn s = SyntheticScreen("QM-D", "16扫", "直行", 64, 16);
-    core::Neir n;
-    n.typet = "单行文本";
-    n.Name = core::kDynamicDataName;
-    n.x = 8;
-    n.w = 32;
-    n.h = 16;
+    core::Neir n = DynamicDataWindow(8, 32, 16);
     auto text = std::make_unique<core::DHWenb>();
     text->strip = platform::Bitmap(96, 16);
     text->digitWidth = 7;

@@ -34,6 +34,16 @@ core::Scrn SyntheticScreen(const char* model, const char* scan, const char* fold
     return s;
 }
 
+core::Neir DynamicDataWindow(int x, int w, int h) {
+    core::Neir n;
+    n.typet = "单行文本";
+    n.Name = core::kDynamicDataName;
+    n.x = x;
+    n.w = w;
+    n.h = h;
+    return n;
+}
+
 namespace {
 
 // A page whose pixels depend on the page and position, framed as the

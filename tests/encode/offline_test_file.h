@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/screen_records.h"
+#include "core/window_records.h"
 #include "encode/sector_sink.h"
 
 namespace encode::testing {
@@ -27,6 +28,9 @@ struct SyntheticProgram {
 
 core::Scrn SyntheticScreen(const char* model, const char* scan, const char* fold, int w, int h,
                            const char* mode = "脱机+双色");
+
+// The dynamic-data window ("单行文本" named "动态数据") at (x, 0), w x h.
+core::Neir DynamicDataWindow(int x, int w, int h);
 
 // Header, then each program: its run (border or one sector), its windows
 // with page headers and serialised pages; then every patch of a finished

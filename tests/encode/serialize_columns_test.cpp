@@ -58,6 +58,16 @@ std::vector<StreamItem> BlindsFold16Expected() {
     return v;
 }
 
+// 3-fold units of column c < 8 in both scan rows of a 2扫 plane 32 wide:
+// c, c+8, c+16, c+24, then the same 4W = 128 bytes on.
+std::vector<StreamItem> Fold3Units(int left, int right) {
+    std::vector<StreamItem> v;
+    for (int j = 0; j < 2; ++j)
+        for (int c : {left, right})
+            for (int k = 0; k < 4; ++k) v.push_back(Pos{c + 8 * k + 128 * j});
+    return v;
+}
+
 std::vector<StreamItem> ByteRange(int first, int last, int rowStride) {
     std::vector<StreamItem> v;
     for (int i = first; i <= last; ++i) {
@@ -108,6 +118,19 @@ std::vector<OrderCase> Cases() {
                  Positions({3, 11, 4, 12, 67, 75, 68, 76}),
                  {Word{4}, Word{3}},
                  Positions({4, 12, 68, 76})})},
+        // Closing in the 3-fold layouts: the right column still counts at
+        // m - 1, so the last step (l = 4, r = 3) writes both: (w + 2) * S units.
+        {"EdgesThreeFoldEvenWidth", M::ColumnPairsFromEdges, fold3, w8, 32, 256,
+         Concat({{Word{0}, Word{7}},
+                 Fold3Units(0, 7),
+                 {Word{1}, Word{6}},
+                 Fold3Units(1, 6),
+                 {Word{2}, Word{5}},
+                 Fold3Units(2, 5),
+                 {Word{3}, Word{4}},
+                 Fold3Units(3, 4),
+                 {Word{4}, Word{3}},
+                 Fold3Units(4, 3)})},
         {"CentreEvenWidth", M::ColumnPairsFromCentre, straight2, w8, 32, 64,
          Positions({4, 4, 36, 36, 5, 3, 37, 35, 6, 2, 38, 34, 7, 1, 39, 33, 0, 32})},
         {"CentreOneFoldAddressPastWindow", M::ColumnPairsFromCentre, fold1, w8, 32, 128,

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "encode/serialize_by_effect.h"
+#include "offline_test_file.h"
 #include "serialize_test_support.h"
 
 namespace encode::testing {
@@ -169,12 +170,7 @@ TEST(SerializeByEffect, RefusesWhatItCannotWriteSafely) {
 TEST(SerializeByEffect, DynamicDataStripGoesWhole) {
     const Format f{"QM-D", "16扫", "直行", 0, 1, false};
     const core::Scrn screen = Screen(f, 64, 16, "脱机+单色");
-    core::Neir window;
-    window.typet = "单行文本";
-    window.Name = core::kDynamicDataName;
-    window.x = 10;
-    window.w = 40;
-    window.h = 16;
+    const core::Neir window = DynamicDataWindow(10, 40, 16);
     platform::Bitmap strip(310, 16);  // x + 300 pixels of rendered text
     strip.Fill(0x0000FF);
     MemorySectorSink sink;
@@ -183,6 +179,32 @@ TEST(SerializeByEffect, DynamicDataStripGoesWhole) {
     ASSERT_TRUE(SerializeByEffect(0, strip, window, {screen, sink, masks, buffers}).written);
     EXPECT_EQ(sink.SectorsWritten(), (16u * 300 + 511) / 512);
     EXPECT_EQ(sink.Bytes()[0], 1);  // band 0 lit
+}
+
+TEST(SerializeByEffect, DynamicDataStripOfAnOlderFoldScreenIsReadInWholeGroups) {
+    // The strip page is x + the text width wide, rarely whole column groups.
+    // Its planes are laid out with whole groups, so every column of the
+    // window is read from its own pixels and never past the planes.
+    const Format f{"QM-B", "4扫", "8列上折1次", 1, 8, false};
+    const core::Scrn screen = Screen(f, 64, 16, "脱机+单色");
+    const core::Neir window = DynamicDataWindow(2, 35, 16);
+    platform::Bitmap strip(37, 16);
+    strip.Fill(0x0000FF);
+    MemorySectorSink sink;
+    WindowRowMasks masks;
+    PagePlaneBuffers buffers;
+    ASSERT_TRUE(SerializeByEffect(0, strip, window, {screen, sink, masks, buffers}).written);
+    // 4 scan rows x 35 columns x 2 bytes, both bands lit everywhere.
+    const auto& bytes = sink.Bytes();
+    ASSERT_EQ(bytes.size(), 512u);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        ASSERT_EQ(bytes[i], i < 4 * 35 * 2 ? 0x03 : 0) << i;
+    for (const int effect : {1, 2, 3, 15, 17, 19, 25}) {
+        MemorySectorSink other;
+        EXPECT_TRUE(
+            SerializeByEffect(effect, strip, window, {screen, other, masks, buffers}).written)
+            << effect;
+    }
 }
 
 }  // namespace

@@ -14,22 +14,31 @@ std::vector<uint8_t> Bytes(std::span<const uint8_t> span) {
     return {span.begin(), span.end()};
 }
 
-TEST(CommandFrame, EveryCommandHasItsHeaderAndFrameLength) {
+TEST(CommandFrame, EveryCommandHasItsHeaderFrameLengthAndLengthField) {
+    // Commands sent as a whole 1074-byte frame say 04 00 in their length
+    // field, whether or not they carry a payload; bare commands and the swap
+    // say 00 00.
     const struct {
         Command code;
         size_t frameLength;
+        uint8_t lengthHigh;
     } cases[] = {
-        {Command::Connect, 50},       {Command::Disconnect, 50},    {Command::WriteBlock, 1074},
-        {Command::Swap, 60},          {Command::SetClock, 1074},    {Command::WriteSettings, 1074},
-        {Command::FindCards, 50},     {Command::SyncMode, 50},      {Command::OfflineMode, 50},
-        {Command::ReadSettings, 50},  {Command::UnitTestOn, 1074},  {Command::UnitTestOff, 1074},
-        {Command::WriteMac, 1074},    {Command::EnableUart, 1074},  {Command::MemoryTest, 1074},
-        {Command::ReadVersion, 1074}, {Command::PasswordQuery, 50},
+        {Command::Connect, 50, 0},       {Command::Disconnect, 50, 0},
+        {Command::WriteBlock, 1074, 4},  {Command::Swap, 60, 0},
+        {Command::SetClock, 1074, 4},    {Command::WriteSettings, 1074, 4},
+        {Command::FindCards, 50, 0},     {Command::SyncMode, 50, 0},
+        {Command::OfflineMode, 50, 0},   {Command::ReadSettings, 50, 0},
+        {Command::UnitTestOn, 1074, 4},  {Command::UnitTestOff, 1074, 4},
+        {Command::WriteMac, 1074, 4},    {Command::EnableUart, 1074, 4},
+        {Command::MemoryTest, 1074, 4},  {Command::ReadVersion, 1074, 4},
+        {Command::PasswordQuery, 50, 0},
     };
     EXPECT_EQ(CommandSet().size(), std::size(cases));
     for (const auto& c : cases) {
         CommandFrame frame;
         frame.SetAddresses(kCard, kLocal);
+        // A frame used before for another command keeps none of its header.
+        frame.SetCommand(Command::WriteBlock, 0x0F00, 0x0001, 512);
         frame.SetCommand(c.code);
         const auto bytes = frame.Bytes();
         SCOPED_TRACE(static_cast<int>(c.code));
@@ -41,11 +50,15 @@ TEST(CommandFrame, EveryCommandHasItsHeaderAndFrameLength) {
         for (size_t i = 14; i < 42; ++i) EXPECT_EQ(bytes[i], 0) << "reserved byte " << i;
         EXPECT_EQ(bytes[42], static_cast<uint8_t>(c.code));
         EXPECT_EQ(bytes[43], static_cast<uint8_t>(c.code));
-        for (size_t i = 44; i < 50; ++i) EXPECT_EQ(bytes[i], 0);
-        // A command datagram carries as many bytes as the frame, from byte 42.
+        for (size_t i = 44; i < 48; ++i) EXPECT_EQ(bytes[i], 0) << "address byte " << i;
+        EXPECT_EQ(bytes[48], c.lengthHigh);
+        EXPECT_EQ(bytes[49], 0);
+        // A command datagram carries as many bytes as the frame from byte 42
+        // on, the whole frame's 1032 bytes at most.
         const OutgoingFrame out = frame.ForCommand();
+        ASSERT_TRUE(out.Valid());
         EXPECT_EQ(out.Raw().size(), c.frameLength);
-        EXPECT_EQ(out.Udp().size(), c.frameLength);
+        EXPECT_EQ(out.Udp().size(), c.frameLength == 1074 ? 1032u : c.frameLength);
         EXPECT_EQ(out.Udp()[0], static_cast<uint8_t>(c.code));
     }
 }

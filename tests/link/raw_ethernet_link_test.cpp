@@ -51,8 +51,10 @@ TEST(OpenParameters, FollowTheExchange) {
 // Runs a command to its end (bounded); true when it exits with 0.
 bool RunCommand(const QStringList& command, std::string* output = nullptr) {
     QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(command.front(), command.mid(1));
     if (!process.waitForFinished(5000)) {
+        if (output) *output = process.errorString().toStdString();
         process.kill();
         process.waitForFinished(1000);
         return false;
@@ -72,11 +74,13 @@ class VethCard : public testing::Test {
         ns = "vlns" + id;
         hostEnd = "vlh" + id;
         cardEnd = "vlc" + id;
-        if (!RunCommand({"ip", "netns", "add", ns}))
-            GTEST_SKIP() << "cannot create a network namespace";
-        created = true;
-        ASSERT_TRUE(
-            RunCommand({"ip", "link", "add", hostEnd, "type", "veth", "peer", "name", cardEnd}));
+        std::string why;
+        if (!RunCommand({"ip", "netns", "add", ns}, &why))
+            GTEST_SKIP() << "cannot create a network namespace: " << why;
+        created = true;  // removed in TearDown, which runs after a skip or failure too
+        if (!RunCommand({"ip", "link", "add", hostEnd, "type", "veth", "peer", "name", cardEnd},
+                        &why))
+            GTEST_SKIP() << "cannot create a veth pair: " << why;
         ASSERT_TRUE(RunCommand({"ip", "link", "set", cardEnd, "netns", ns}));
         ASSERT_TRUE(RunCommand({"ip", "link", "set", hostEnd, "up"}));
         ASSERT_TRUE(RunCommand({"ip", "-n", ns, "link", "set", cardEnd, "up"}));
@@ -85,15 +89,20 @@ class VethCard : public testing::Test {
         adapter = {hostEnd.toStdString(), *mac};
     }
 
+    // Starts a simulated card with the given MAC inside the namespace; true
+    // once it listens.
+    bool Launch(QProcess& process, const MacAddress& mac, const QStringList& options) {
+        process.setProgram("ip");
+        process.setArguments(QStringList{"netns", "exec", ns, CARDSIM_PROGRAM, "--raw", cardEnd,
+                                         "--mac", QString::fromStdString(MacToText(mac))} +
+                             options);
+        process.start();
+        return process.waitForStarted(5000) && WaitForLine("ready", process);
+    }
+
     // Starts the simulated card inside the namespace and opens the host's link.
     void StartCard(const QStringList& options = {}) {
-        card.setProgram("ip");
-        card.setArguments(QStringList{"netns", "exec", ns, CARDSIM_PROGRAM, "--raw", cardEnd,
-                                      "--mac", QString::fromStdString(MacToText(kCard))} +
-                          options);
-        card.start();
-        ASSERT_TRUE(card.waitForStarted(5000));
-        ASSERT_TRUE(WaitForLine("ready")) << card.readAllStandardError().toStdString();
+        ASSERT_TRUE(Launch(card, kCard, options)) << card.readAllStandardError().toStdString();
         std::string error;
         link =
             RawEthernetLink::Open(pcap, adapter, OpenParametersFor(RawExchange::Transfer), &error);
@@ -108,30 +117,35 @@ class VethCard : public testing::Test {
                               PollPolicy::Polled(1000), sends);
     }
 
-    void TearDown() override {
-        if (card.state() != QProcess::NotRunning) {
-            card.closeWriteChannel();  // the simulator stops when its input closes
-            if (!card.waitForFinished(2000)) {
-                card.kill();
-                card.waitForFinished(2000);
-            }
+    static void Stop(QProcess& process) {
+        if (process.state() == QProcess::NotRunning) return;
+        process.closeWriteChannel();  // the simulator stops when its input closes
+        if (!process.waitForFinished(2000)) {
+            process.kill();
+            process.waitForFinished(2000);
         }
+    }
+
+    void TearDown() override {
+        Stop(card);
+        Stop(otherCard);
         if (created) {
             RunCommand({"ip", "link", "del", hostEnd});
             RunCommand({"ip", "netns", "del", ns});
         }
     }
 
-    // Reads the simulator's output until a line starts with prefix (bounded).
-    bool WaitForLine(const std::string& prefix) {
+    // Reads a simulator's output until a line starts with prefix (bounded).
+    bool WaitForLine(const std::string& prefix) { return WaitForLine(prefix, card); }
+    bool WaitForLine(const std::string& prefix, QProcess& process) {
         const auto deadline = std::chrono::steady_clock::now() + 5s;
         while (std::chrono::steady_clock::now() < deadline) {
-            while (card.canReadLine()) {
-                const std::string line = card.readLine().trimmed().toStdString();
-                lines.push_back(line);
+            while (process.canReadLine()) {
+                const std::string line = process.readLine().trimmed().toStdString();
+                if (&process == &card) lines.push_back(line);
                 if (line.rfind(prefix, 0) == 0) return true;
             }
-            card.waitForReadyRead(100);
+            process.waitForReadyRead(100);
         }
         return false;
     }
@@ -141,6 +155,7 @@ class VethCard : public testing::Test {
     QString ns, hostEnd, cardEnd;
     bool created = false;
     QProcess card;
+    QProcess otherCard;
     MatchedAdapter adapter;
     std::unique_ptr<RawEthernetLink> link;
     CommandFrame frame;
@@ -187,6 +202,22 @@ TEST_F(VethCard, AnAnswerFromAnotherCardIsRefused) {
         *link, frame.ForCommand(), std::array{Reply::Connected}, PollPolicy::Polled(100), 3);
     EXPECT_TRUE(connect.accepted);
     EXPECT_EQ(connect.sends, 2);
+    EXPECT_EQ(link->Counters().foreignDropped, 1);
+}
+
+TEST_F(VethCard, AnotherCardsFrameDoesNotEndTheWaitForTheCard) {
+    // A second card on the wire answers the broadcast at once; the card asked
+    // answers 150 ms later, within the timed read.
+    const MacAddress other{0x00, 0x11, 0x22, 0x33, 0x44, 0x66};
+    ASSERT_TRUE(Launch(otherCard, other, {}));
+    StartCard({"--fault", "late=1", "--late-ms", "150"});
+    frame.SetAddresses(kBroadcastMac, link->LocalMac());
+    frame.SetCommand(Command::Connect);
+    const ExchangeResult r = SendUntilReply(*link, frame.ForCommand(), std::array{Reply::Connected},
+                                            PollPolicy::Timed(1000ms), 1);
+    EXPECT_TRUE(r.accepted);
+    ASSERT_TRUE(r.reply.has_value());
+    EXPECT_EQ(r.reply->from.mac, kCard);
     EXPECT_EQ(link->Counters().foreignDropped, 1);
 }
 

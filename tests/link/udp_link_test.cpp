@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QHostAddress>
+#include <QUdpSocket>
+#include <thread>
+
 #include "cardsim/card_simulator.h"
 #include "cardsim/udp_card_server.h"
 #include "link/exchange.h"
@@ -75,6 +79,26 @@ TEST_F(UdpLoopback, AnAnswerFromAnotherPortIsRefused) {
     EXPECT_TRUE(Exchange(Command::Connect, {Reply::Connected}, 1).accepted);
 }
 
+TEST_F(UdpLoopback, AStrayDatagramDoesNotEndTheWaitForTheCard) {
+    // The card answers after 150 ms; 30 ms into the wait another sender's
+    // datagram arrives. It is dropped and the wait goes on for the card.
+    card.SetFaults({.late = 1, .lateDelay = 150ms});
+    const uint16_t linkPort = link->LocalPort();
+    std::thread stray([linkPort] {
+        std::this_thread::sleep_for(30ms);
+        QUdpSocket other;
+        const QByteArray bytes = QByteArray::fromHex("0101000000000000");
+        other.writeDatagram(bytes, QHostAddress::LocalHost, linkPort);
+    });
+    frame.SetCommand(Command::Connect);
+    const ExchangeResult r = SendUntilReply(*link, frame.ForCommand(), std::array{Reply::Connected},
+                                            PollPolicy::Timed(1000ms), 1);
+    stray.join();
+    EXPECT_TRUE(r.accepted);
+    EXPECT_EQ(link->Counters().foreignDropped, 1);
+    EXPECT_EQ(link->Counters().reads, 1);
+}
+
 TEST_F(UdpLoopback, ALateAnswerIsDrainedBeforeTheNextTry) {
     card.SetFaults({.late = 1, .lateDelay = 150ms});
     frame.SetCommand(Command::Connect);
@@ -90,6 +114,14 @@ TEST_F(UdpLoopback, ALateAnswerIsDrainedBeforeTheNextTry) {
     EXPECT_EQ(link->Counters().drained, 1);
 }
 
+TEST_F(UdpLoopback, AWholeFrameCommandGoesOutAsTheFrameFromByte42On) {
+    const uint8_t clock[] = {0x1C, 0x04, 0x15, 0x0A, 0x05, 0x0C, 0x1A};
+    std::copy(std::begin(clock), std::end(clock), frame.Payload().begin());
+    ASSERT_TRUE(Exchange(Command::SetClock, {Reply::ClockChecked}, 1).accepted);
+    EXPECT_EQ(card.Received().back().size(), kUdpOffset + 1032);
+    EXPECT_EQ(card.Clock(), (std::array<uint8_t, 7>{0x1C, 0x04, 0x15, 0x0A, 0x05, 0x0C, 0x1A}));
+}
+
 TEST_F(UdpLoopback, ABlockGoesOutAsA1032ByteDatagram) {
     ASSERT_TRUE(Exchange(Command::SyncMode, {Reply::SyncMode}).accepted);
     frame.SetCommand(Command::WriteBlock, 0, 0, 1024);
@@ -98,6 +130,26 @@ TEST_F(UdpLoopback, ABlockGoesOutAsA1032ByteDatagram) {
                        std::array{Reply::SramWritten}, PollPolicy::Timed(1000ms), 1);
     EXPECT_TRUE(r.accepted);
     EXPECT_EQ(card.Received().back().size(), kUdpOffset + 1032);
+}
+
+TEST(UdpLink, AnEmptyDatagramFromTheCardIsNoReply) {
+    QUdpSocket card;
+    ASSERT_TRUE(card.bind(QHostAddress::LocalHost, 0));
+    std::string error;
+    const auto link = UdpLink::Open({"127.0.0.1", 0}, &error);
+    ASSERT_TRUE(link) << error;
+    link->SetCard({"127.0.0.1", card.localPort()});
+    card.writeDatagram(QByteArray(), QHostAddress::LocalHost, link->LocalPort());
+    EXPECT_FALSE(link->Receive(PollPolicy::Timed(100ms)).has_value());
+    EXPECT_EQ(link->Counters().foreignDropped, 0);
+
+    const QByteArray reply =
+        QByteArray::fromHex("0101") + QByteArray::fromStdString(platform::ToGbk("连接成功"));
+    card.writeDatagram(reply, QHostAddress::LocalHost, link->LocalPort());
+    const auto frame = link->Receive(PollPolicy::Timed(1000ms));
+    ASSERT_TRUE(frame.has_value());
+    EXPECT_EQ(frame->bytes.size(), kUdpOffset + 10);
+    EXPECT_TRUE(ReplyMatches(frame->bytes, Reply::Connected));
 }
 
 TEST(UdpBindSetting, DefaultsToTheCardPortAndCanBeChanged) {

@@ -3,6 +3,7 @@
 // probe serial encode HEX / serial decode HEX: serial packages with the
 // card's marks (AA, BB, CC, doubled).
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,8 +60,11 @@ int LinkFrameCommand(const Args& args) {
         return 65;
     }
     cardlink::CommandFrame frame;
+    // Without LENGTH the frame carries the command's own length field.
+    const std::optional<uint16_t> length =
+        args.size() == 4 ? std::optional(static_cast<uint16_t>(words[2])) : std::nullopt;
     frame.SetCommand(info->code, static_cast<uint16_t>(words[0]), static_cast<uint16_t>(words[1]),
-                     static_cast<uint16_t>(words[2]));
+                     length);
     const cardlink::OutgoingFrame out = frame.ForCommand();
     std::printf("{\"command\": \"%s\", \"frame_length\": %zu, \"raw\": \"%s\", \"udp\": \"%s\"}\n",
                 info->name, frame.FrameLength(), Hex(out.Raw()).c_str(), Hex(out.Udp()).c_str());
