@@ -262,6 +262,23 @@ TEST(DocumentRoundTripTest, UnknownTagsInCellsAreWrittenBack) {
     EXPECT_EQ(Save(grid.Model()), doc);
 }
 
+TEST(DocumentRoundTripTest, ReopeningKeepsEachUnknownTagOnce) {
+    // The default setting and the default cells are read over what the grid
+    // holds; a tag they do not know must not pile up from open to open.
+    GridModel g = test::EditorGrid(3, 3);
+    g.defaultSetting.unknown = {{10009, 10016, "abcdef"}};
+    g.defaultCells[kFixedRowDefault].plain.unknown = {{2016, 2050, "xyz"}};
+    g.defaultCells[kNormalDefault].base.unknown = {{0, 1050, "12"}};
+    const std::string doc = Save(g);
+    Grid grid;
+    grid.Model() = g;
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(grid.OpenBytes(doc, ""), 1);
+        EXPECT_EQ(grid.Model().defaultSetting.unknown, g.defaultSetting.unknown);
+        EXPECT_EQ(Hex(Save(grid.Model())), Hex(doc));
+    }
+}
+
 TEST(DocumentOpenTest, CutAtEveryLengthFailsCleanly) {
     const std::string doc = Save(test::FullGrid());
     const size_t text9 = 4;  // "nine": a cut inside the last text still opens
