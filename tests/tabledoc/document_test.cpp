@@ -360,6 +360,35 @@ TEST(DocumentVersionTest, OlderVersionsAreReadByTheirGates) {
     EXPECT_EQ(Save(v351.Model()).substr(5, 5), "03.61");
 }
 
+TEST(DocumentVersionTest, DefaultSettingLongerThanItsTagsIsPassedToItsEnd) {
+    // A default-setting record whose own size counts bytes after its end tag:
+    // the reader goes on from the record's end, where the formula lists are.
+    GridModel g = test::EditorGrid(2, 2);
+    g.userFunctions = {{"F", 2, {}}};
+    g.userConstants = {{"C", 1.5, {}}};
+    std::string doc = Save(g);
+    const std::string front = test::U32(122) + test::U32(122) + Bytes("11 27 00 00");
+    const size_t at = doc.find(front);
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_EQ(doc.substr(at + 4 + 118, 4), test::U32(10199));
+    doc.insert(at + 4 + 122, std::string(8, '\xEE'));
+    doc.replace(at, 8, test::U32(130) + test::U32(130));
+    auto grow = [&doc](size_t offset) {
+        DocumentArchive in = DocumentArchive::ForLoading(std::string_view(doc).substr(offset, 4));
+        doc.replace(offset, 4, test::U32(in.ReadU32() + 8));
+    };
+    grow(72);  // the body's total size
+    grow(77);  // the grid-settings size
+
+    Grid grid;
+    ASSERT_EQ(grid.OpenBytes(doc, ""), 1);
+    EXPECT_EQ(grid.Model().defaultSetting.crTextColor, 0xFFFF);
+    ASSERT_EQ(grid.Model().userFunctions.size(), 1u);
+    EXPECT_EQ(grid.Model().userFunctions[0].name, "F");
+    ASSERT_EQ(grid.Model().userConstants.size(), 1u);
+    EXPECT_EQ(grid.Model().userConstants[0].value, 1.5);
+}
+
 class GridFileTest : public ::testing::Test {
   protected:
     void SetUp() override {
