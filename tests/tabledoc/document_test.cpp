@@ -161,6 +161,43 @@ TEST(DocumentOpenTest, HeaderSizeAbove88IsAccepted) {
     }
 }
 
+TEST(DocumentOpenTest, BytesAtOffset23AreIgnored) {
+    const std::string doc = Save(test::FullGrid());
+    std::string other = doc;
+    other.replace(23, 8, "ABCDEFGH");
+    Grid grid;
+    ASSERT_EQ(grid.OpenBytes(other, ""), 1);
+    EXPECT_EQ(Save(grid.Model()), doc);
+}
+
+TEST(GridSettingsTest, IdAndSortEntriesAndTheValuesTheReaderMends) {
+    GridModel g = test::EditorGrid(4, 5);
+    g.cellIds = {{3, 2, "A1"}};
+    g.CellAt(3, 2).base.id = "A1";
+    g.sortTypes = {{4, 0}};
+    g.frontOptions[5] = 0;                             // drawing allowed
+    g.options[26] = static_cast<int32_t>(0xFF000000);  // tip back colour
+    g.options[27] = static_cast<int32_t>(0xFF000000);  // tip text colour
+    const std::string section =
+        test::Stored([&](DocumentArchive& ar) { SerializeGridSettings(ar, g, ""); });
+    const std::string idEntry =
+        test::U32(40) + test::U32(40) + test::U32(3) + test::U32(2) + "A1" + std::string(30, '\0');
+    EXPECT_NE(section.find(idEntry), std::string::npos);
+    EXPECT_NE(section.find(test::U32(8) + test::U32(4) + test::U32(0) + Bytes("00 00 00 00 00 00")),
+              std::string::npos);
+
+    Grid grid;
+    ASSERT_EQ(grid.OpenBytes(Save(g), ""), 1);
+    const GridModel& m = grid.Model();
+    ASSERT_EQ(m.cellIds.size(), 1u);
+    EXPECT_EQ(m.cellIds[0].row, 3);
+    EXPECT_EQ(m.cellIds[0].column, 2);
+    EXPECT_EQ(m.cellIds[0].id, "A1");
+    EXPECT_EQ(m.frontOptions[5], 1);
+    EXPECT_EQ(static_cast<uint32_t>(m.options[26]), host::kWindowColor);
+    EXPECT_EQ(static_cast<uint32_t>(m.options[27]), host::kWindowTextColor);
+}
+
 TEST(DocumentOpenTest, EmptyBlockAndStrayByteGiveAnEmptyGrid) {
     const std::string doc = Save(GridModel());
     const std::string header = doc.substr(0, 71);
