@@ -41,7 +41,7 @@ void WriteDefaultSetting(DocumentArchive& ar, const DefaultSetting& setting) {
     ar.WriteU32(kDefaultSettingEndTag);
 }
 
-void ReadDefaultSetting(DocumentArchive& ar, DefaultSetting& s) {
+uint32_t ReadDefaultSetting(DocumentArchive& ar, DefaultSetting& s) {
     const uint32_t size = ar.ReadU32();
     ReadTaggedEntries(ar, size, 0, kDefaultSettingEndTag, s.unknown,
                       [&](uint32_t tag, uint32_t len) {
@@ -94,6 +94,7 @@ void ReadDefaultSetting(DocumentArchive& ar, DefaultSetting& s) {
                                   return false;
                           }
                       });
+    return size;
 }
 
 void SerializeDefaultSetting(DocumentArchive& ar, DefaultSetting& setting) {

@@ -35,8 +35,8 @@ struct DefaultSetting {
 uint32_t GetDefaultSettingSize(const DefaultSetting& setting);
 void WriteDefaultSetting(DocumentArchive& ar, const DefaultSetting& setting);
 // Reads over the setting's current values: members whose tags are absent keep
-// theirs.
-void ReadDefaultSetting(DocumentArchive& ar, DefaultSetting& setting);
+// theirs. Returns the record's own size as read.
+uint32_t ReadDefaultSetting(DocumentArchive& ar, DefaultSetting& setting);
 void SerializeDefaultSetting(DocumentArchive& ar, DefaultSetting& setting);
 
 }  // namespace tabledoc

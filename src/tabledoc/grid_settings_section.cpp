@@ -240,8 +240,12 @@ int16_t ReadSection(DocumentArchive& ar, GridModel& g, const std::string& passwo
         const uint32_t settingSize = ar.ReadU32();
         k += 4;
         if (settingSize != 0) {
-            ReadDefaultSetting(ar, g.defaultSetting);
-            // Counted by the record's own size, so the reader keeps its place.
+            // A record whose own size runs past its end tag is passed to its
+            // end, so that what follows it is read from its place.
+            const size_t start = ar.Position();
+            const uint32_t ownSize = ReadDefaultSetting(ar, g.defaultSetting);
+            const size_t consumed = ar.Position() - start;
+            if (ownSize > consumed) ar.Skip(ownSize - consumed);
             k += settingSize;
         }
     }

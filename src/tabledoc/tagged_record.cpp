@@ -1,6 +1,7 @@
 #include "tabledoc/tagged_record.h"
 
 #include <cstring>
+#include <utility>
 
 #include "tabledoc/archive.h"
 
@@ -83,6 +84,23 @@ uint32_t TaggedSize(uint32_t nestedSize, const EntryList& entries) {
     return sum == 0 ? 0 : sum + 8;
 }
 
+namespace {
+
+// A record may be read over a state that already keeps tags from an earlier
+// read (the default setting, the default cells): a tag read again replaces
+// the one kept, so that it is written back once.
+void KeepUnknown(std::vector<UnknownTag>& unknown, UnknownTag tag) {
+    for (UnknownTag& kept : unknown) {
+        if (kept.tag == tag.tag) {
+            kept = std::move(tag);
+            return;
+        }
+    }
+    unknown.push_back(std::move(tag));
+}
+
+}  // namespace
+
 void ReadTaggedEntries(DocumentArchive& ar, uint32_t size, uint64_t count, uint32_t endTag,
                        std::vector<UnknownTag>& unknown, const TagHandler& handle) {
     uint32_t lastKnown = 0;
@@ -94,7 +112,7 @@ void ReadTaggedEntries(DocumentArchive& ar, uint32_t size, uint64_t count, uint3
         if (handle(tag, length))
             lastKnown = tag;
         else
-            unknown.push_back({lastKnown, tag, ar.ReadBytes(length)});
+            KeepUnknown(unknown, {lastKnown, tag, ar.ReadBytes(length)});
         count += length;
     }
 }

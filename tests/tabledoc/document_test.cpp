@@ -161,6 +161,43 @@ TEST(DocumentOpenTest, HeaderSizeAbove88IsAccepted) {
     }
 }
 
+TEST(DocumentOpenTest, BytesAtOffset23AreIgnored) {
+    const std::string doc = Save(test::FullGrid());
+    std::string other = doc;
+    other.replace(23, 8, "ABCDEFGH");
+    Grid grid;
+    ASSERT_EQ(grid.OpenBytes(other, ""), 1);
+    EXPECT_EQ(Save(grid.Model()), doc);
+}
+
+TEST(GridSettingsTest, IdAndSortEntriesAndTheValuesTheReaderMends) {
+    GridModel g = test::EditorGrid(4, 5);
+    g.cellIds = {{3, 2, "A1"}};
+    g.CellAt(3, 2).base.id = "A1";
+    g.sortTypes = {{4, 0}};
+    g.frontOptions[5] = 0;                             // drawing allowed
+    g.options[26] = static_cast<int32_t>(0xFF000000);  // tip back colour
+    g.options[27] = static_cast<int32_t>(0xFF000000);  // tip text colour
+    const std::string section =
+        test::Stored([&](DocumentArchive& ar) { SerializeGridSettings(ar, g, ""); });
+    const std::string idEntry =
+        test::U32(40) + test::U32(40) + test::U32(3) + test::U32(2) + "A1" + std::string(30, '\0');
+    EXPECT_NE(section.find(idEntry), std::string::npos);
+    EXPECT_NE(section.find(test::U32(8) + test::U32(4) + test::U32(0) + Bytes("00 00 00 00 00 00")),
+              std::string::npos);
+
+    Grid grid;
+    ASSERT_EQ(grid.OpenBytes(Save(g), ""), 1);
+    const GridModel& m = grid.Model();
+    ASSERT_EQ(m.cellIds.size(), 1u);
+    EXPECT_EQ(m.cellIds[0].row, 3);
+    EXPECT_EQ(m.cellIds[0].column, 2);
+    EXPECT_EQ(m.cellIds[0].id, "A1");
+    EXPECT_EQ(m.frontOptions[5], 1);
+    EXPECT_EQ(static_cast<uint32_t>(m.options[26]), host::kWindowColor);
+    EXPECT_EQ(static_cast<uint32_t>(m.options[27]), host::kWindowTextColor);
+}
+
 TEST(DocumentOpenTest, EmptyBlockAndStrayByteGiveAnEmptyGrid) {
     const std::string doc = Save(GridModel());
     const std::string header = doc.substr(0, 71);
@@ -262,6 +299,23 @@ TEST(DocumentRoundTripTest, UnknownTagsInCellsAreWrittenBack) {
     EXPECT_EQ(Save(grid.Model()), doc);
 }
 
+TEST(DocumentRoundTripTest, ReopeningKeepsEachUnknownTagOnce) {
+    // The default setting and the default cells are read over what the grid
+    // holds; a tag they do not know must not pile up from open to open.
+    GridModel g = test::EditorGrid(3, 3);
+    g.defaultSetting.unknown = {{10009, 10016, "abcdef"}};
+    g.defaultCells[kFixedRowDefault].plain.unknown = {{2016, 2050, "xyz"}};
+    g.defaultCells[kNormalDefault].base.unknown = {{0, 1050, "12"}};
+    const std::string doc = Save(g);
+    Grid grid;
+    grid.Model() = g;
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(grid.OpenBytes(doc, ""), 1);
+        EXPECT_EQ(grid.Model().defaultSetting.unknown, g.defaultSetting.unknown);
+        EXPECT_EQ(Hex(Save(grid.Model())), Hex(doc));
+    }
+}
+
 TEST(DocumentOpenTest, CutAtEveryLengthFailsCleanly) {
     const std::string doc = Save(test::FullGrid());
     const size_t text9 = 4;  // "nine": a cut inside the last text still opens
@@ -341,6 +395,35 @@ TEST(DocumentVersionTest, OlderVersionsAreReadByTheirGates) {
     EXPECT_EQ(v351.Model().userFunctions[0].name, "KEEP");
     // Saved again, it is a current document.
     EXPECT_EQ(Save(v351.Model()).substr(5, 5), "03.61");
+}
+
+TEST(DocumentVersionTest, DefaultSettingLongerThanItsTagsIsPassedToItsEnd) {
+    // A default-setting record whose own size counts bytes after its end tag:
+    // the reader goes on from the record's end, where the formula lists are.
+    GridModel g = test::EditorGrid(2, 2);
+    g.userFunctions = {{"F", 2, {}}};
+    g.userConstants = {{"C", 1.5, {}}};
+    std::string doc = Save(g);
+    const std::string front = test::U32(122) + test::U32(122) + Bytes("11 27 00 00");
+    const size_t at = doc.find(front);
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_EQ(doc.substr(at + 4 + 118, 4), test::U32(10199));
+    doc.insert(at + 4 + 122, std::string(8, '\xEE'));
+    doc.replace(at, 8, test::U32(130) + test::U32(130));
+    auto grow = [&doc](size_t offset) {
+        DocumentArchive in = DocumentArchive::ForLoading(std::string_view(doc).substr(offset, 4));
+        doc.replace(offset, 4, test::U32(in.ReadU32() + 8));
+    };
+    grow(72);  // the body's total size
+    grow(77);  // the grid-settings size
+
+    Grid grid;
+    ASSERT_EQ(grid.OpenBytes(doc, ""), 1);
+    EXPECT_EQ(grid.Model().defaultSetting.crTextColor, 0xFFFF);
+    ASSERT_EQ(grid.Model().userFunctions.size(), 1u);
+    EXPECT_EQ(grid.Model().userFunctions[0].name, "F");
+    ASSERT_EQ(grid.Model().userConstants.size(), 1u);
+    EXPECT_EQ(grid.Model().userConstants[0].value, 1.5);
 }
 
 class GridFileTest : public ::testing::Test {
