@@ -150,8 +150,11 @@ TEST(ProgramDescriptorOf, EachScheduleFieldAtItsByte) {
         WriteProgramDescriptor(ProgramDescriptorOf(p, "QM-D", {}), before);
         set(p);
         WriteProgramDescriptor(ProgramDescriptorOf(p, "QM-D", {}), after);
-        for (std::size_t i = 26; i < 41; ++i)
-            if (i != at) EXPECT_EQ(after[i], before[i]) << "byte " << i << " set for " << at;
+        for (std::size_t i = 26; i < 41; ++i) {
+            if (i != at) {
+                EXPECT_EQ(after[i], before[i]) << "byte " << i << " set for " << at;
+            }
+        }
         EXPECT_NE(after[at], before[at]) << at;
     }
 }
