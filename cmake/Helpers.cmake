@@ -4,6 +4,9 @@
 function(vorlenta_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(test_${name} ${T_SOURCES})
+  if(VORLENTA_SANITIZE)
+    target_sources(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/lsan_suppressions.cpp)
+  endif()
   target_link_libraries(test_${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(test_${name} PRIVATE
     VORLENTA_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures")
