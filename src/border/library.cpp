@@ -1,0 +1,1 @@
+// Keeps the library a valid target while its folder holds headers only.
