@@ -47,4 +47,10 @@ int ProjectWriteBinaryCommand(const Args& args);
 int TabledocDumpCommand(const Args& args);
 int TabledocRoundtripCommand(const Args& args);
 
+// playback_commands.cpp: an effect step by step, the mosaic orders, a preview
+// on a simulated clock.
+int EffectCommand(const Args& args);
+int MosaicOrdersCommand(const Args& args);
+int PlayCommand(const Args& args);
+
 }  // namespace probe

@@ -32,6 +32,13 @@ const probe::Command kCommands[] = {
     {"tabledoc roundtrip", "tabledoc roundtrip IN OUT", probe::TabledocRoundtripCommand},
     {"offline check", "offline check FILE", probe::OfflineCheckCommand},
     {"project write-binary", "project write-binary IN OUT", probe::ProjectWriteBinaryCommand},
+    {"effect", "effect NAME --from A.png --to B.png --steps K [--step G] [--outline STYLE] OUT_DIR",
+     probe::EffectCommand},
+    {"mosaic-orders", "mosaic-orders", probe::MosaicOrdersCommand},
+    {"play",
+     "play PROJECT [--screen S] --frames N [--at TIME] [--stage] [--press K,...] [--restart K,...] "
+     "[--fake-pages P] [--work DIR] [--out DIR]",
+     probe::PlayCommand},
 };
 
 probe::Args WordsOf(const char* words) {
