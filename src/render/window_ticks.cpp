@@ -69,6 +69,7 @@ WindowStep StepPage(core::Neir& window, PagedItem item, int index, const char* k
     const uint8_t complete = TransitionStep(args, context.target);
 
     WindowStep step;
+    step.kind = window.typet;
     step.item = index;
     step.page = at;
     step.pages = pages;
