@@ -30,6 +30,9 @@ using EffectBranch = bool (*)(const EffectStep& step, int variant);
 // rectangle whose right (bottom) edge lies before its left (top) edge copies
 // the band between the two edges, unmirrored.
 void CopyBand(const EffectStep& step, platform::Rect r);
+// Copies page rectangle `from` into image rectangle `to` of the same size,
+// clipped to both bitmaps.
+void CopyPageRect(const EffectStep& step, const platform::Rect& to, const platform::Rect& from);
 // Copies the whole page into the image.
 void CopyWholePage(const EffectStep& step);
 // Each image pixel becomes the bitwise AND of itself and the page pixel.

@@ -64,7 +64,7 @@ bool CornerMove(const EffectStep& s, int corner) {
                               top ? H : down};
     const platform::Rect to{left ? 0 : W - across, top ? 0 : H - down, left ? across : W,
                             top ? down : H};
-    platform::CopyPixels(s.image, to, s.page, from);
+    CopyPageRect(s, to, from);
     return t >= W || t >= H;
 }
 

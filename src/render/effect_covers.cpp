@@ -124,7 +124,7 @@ bool Move(const EffectStep& s, int side) {
         default:
             from = {W - n, 0, W, H}, to = {0, 0, n, H};
     }
-    platform::CopyPixels(s.image, to, s.page, from);
+    CopyPageRect(s, to, from);
     return p + g >= extent;
 }
 
