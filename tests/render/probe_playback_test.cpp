@@ -24,14 +24,18 @@ namespace {
 struct ProbeRun {
     int status = -1;
     std::vector<QJsonObject> lines;
+    std::string output;  // as printed, for failure messages
 };
 
 ProbeRun RunProbe(const QStringList& args) {
     QProcess process;
     process.start(VORLENTA_PROBE, args);
     process.waitForFinished(60000);
-    ProbeRun run{process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, {}};
-    for (const QByteArray& line : process.readAllStandardOutput().split('\n'))
+    const QByteArray output = process.readAllStandardOutput();
+    ProbeRun run{process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                 {},
+                 output.toStdString() + process.readAllStandardError().toStdString()};
+    for (const QByteArray& line : output.split('\n'))
         if (!line.isEmpty()) run.lines.push_back(QJsonDocument::fromJson(line).object());
     return run;
 }
@@ -198,8 +202,9 @@ TEST_F(ProbePlayback, PlayInStageModeStepsOncePerPress) {
     const ProbeRun run = RunProbe(
         {"play", project, "--frames", "4", "--stage", "--press", "2", "--work", dir.path()});
     ASSERT_EQ(run.status, 0);
-    const auto progress = [&](int k) {
-        return run.lines[static_cast<size_t>(k)]["windows"].toArray()[0].toObject()["progress"];
+    const auto progress = [&](int k) -> QJsonValue {
+        return run.lines[static_cast<size_t>(k)]["windows"].toArray()[0].toObject().value(
+            "progress");
     };
     EXPECT_EQ(progress(0).toInt(), 0);
     EXPECT_TRUE(progress(1).isNull());
