@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "../support/qt_app.h"
+#include "core/globals.h"
 #include "core/mosaic_orders.h"
 #include "effect_reference.h"
 #include "effect_support.h"
@@ -362,6 +364,39 @@ TEST_F(Effects, RandomPicksOncePerPageAndKeepsItForItsSteps) {
     EXPECT_EQ(window.pickedEffect, "左覆盖");  // no new pick within the page
     Step(window, page, "随机", 0, 5);
     EXPECT_EQ(window.pickedEffect, "右覆盖");  // the next page picks again (r = 2)
+}
+
+}  // namespace
+
+namespace {
+
+// The spec-shaped entry point draws onto the current screen and picks "随机"
+// from that screen's own list.
+TEST(ApplyTransitionStep, UsesTheCurrentScreenAndItsList) {
+    testsupport::EnsureQtApp<QGuiApplication>();
+    core::DocumentTree tree;
+    core::Scrn screen = core::NewScreen();
+    screen.MS = "脱机+双色";
+    screen.Type = "QM-D";
+    screen.w = 20;
+    screen.h = 10;
+    core::SetCurrentScreenFromNode(&tree.AddScreen(screen));
+    core::CurrentScreen->frame.SetSize(20, 10);
+    const render::EffectList shortList = render::ShortEffectList;
+    for (int i = 0; i < 40; ++i) {
+        core::Neir window = Window(8, 4, kOld, "无", 2, 3);
+        const platform::Bitmap page = Flat(8, 4, 0x00FF00);
+        render::ApplyTransitionStep({"图片", &page, &window, 0, "随机", 10});
+        EXPECT_NE(std::find(shortList.begin() + 1, shortList.end(), window.pickedEffect),
+                  shortList.end())
+            << window.pickedEffect;
+    }
+    core::Neir window = Window(8, 4, kOld, "无", 2, 3);
+    const platform::Bitmap page = Flat(8, 4, 0x00FF00);
+    render::ApplyTransitionStep({"图片", &page, &window, 0, "翻页", 10});
+    EXPECT_EQ(core::CurrentScreen->frame.Pixel(2, 3), 0x00FF00u);
+    EXPECT_EQ(core::CurrentScreen->frame.Pixel(1, 3), 0u);
+    core::SetCurrentScreenFromNode(nullptr);
 }
 
 }  // namespace

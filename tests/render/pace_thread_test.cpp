@@ -139,3 +139,33 @@ TEST(PlayHeights, EditButtonFoldsAndUnfolds) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Controls, StopResetsTheScreenThatWasPlaying) {
+    core::Scrn other = core::NewScreen();
+    other.w = 32;
+    other.h = 16;
+    core::DocumentNode& otherNode = tree_.AddScreen(other);
+    core::DocumentNode& program = tree_.AddProgram(otherNode, core::NewProgram());
+    auto window = std::make_unique<core::Neir>();
+    window->typet = "图文";
+    window->Biank = "单线";
+    window->BiankColor = "红";
+    window->w = 8;
+    window->h = 4;
+    core::Neir& played = *tree_.AddWindow(program, std::move(window)).Window();
+    played.image.picture.Fill(0x00FF00);
+    played.done = 1;
+    program.Program()->played = 1;
+    tree_.Select(&program);
+    controls_->StartPreview();
+    EXPECT_EQ(core::CurrentScreenNode, &otherNode);
+    controls_->Stop();
+    EXPECT_EQ(program.Program()->played, 0);
+    EXPECT_EQ(played.done, 0);
+    EXPECT_EQ(played.image.picture.Pixel(3, 2), 0u);         // black inside
+    EXPECT_EQ(played.image.picture.Pixel(0, 0), 0x0000FFu);  // with its outline
+}
+
+}  // namespace
