@@ -47,4 +47,8 @@ int ProjectWriteBinaryCommand(const Args& args);
 int TabledocDumpCommand(const Args& args);
 int TabledocRoundtripCommand(const Args& args);
 
+// border_commands.cpp: a preset loaded as its sender loads it; a text stamp.
+int BorderPresetCommand(const Args& args);
+int BorderStampCommand(const Args& args);
+
 }  // namespace probe

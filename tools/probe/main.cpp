@@ -32,6 +32,8 @@ const probe::Command kCommands[] = {
     {"tabledoc roundtrip", "tabledoc roundtrip IN OUT", probe::TabledocRoundtripCommand},
     {"offline check", "offline check FILE", probe::OfflineCheckCommand},
     {"project write-binary", "project write-binary IN OUT", probe::ProjectWriteBinaryCommand},
+    {"border preset", "border preset --work DIR [--fill V] SENDER", probe::BorderPresetCommand},
+    {"border stamp", "border stamp --size W H [OPTION VALUE ...]", probe::BorderStampCommand},
 };
 
 probe::Args WordsOf(const char* words) {
