@@ -70,7 +70,7 @@ Moved DragAxis(bool nearEdge, bool farEdge, Axis& axis, int32_t handlePos, int32
 }  // namespace
 
 int32_t BorderThickness(const Prgrm& program) {
-    return program.bk == "无" ? 0 : program.rim_h;
+    return program.bk == "无" ? 0 : std::min<int32_t>(program.rim_h, kRimRows);
 }
 
 WindowRect ClampWindowToScreen(WindowRect r, const Prgrm& program, const Scrn& screen) {
@@ -90,6 +90,10 @@ WindowRect ClampWindowToScreen(WindowRect r, const Prgrm& program, const Scrn& s
 WindowRect FullScreenRect(const Prgrm& program, const Scrn& screen) {
     const int32_t b = BorderThickness(program);
     return {b, b, screen.w - 2 * b, screen.h - 2 * b};
+}
+
+int32_t WindowSizeFromBox(int64_t typed, int32_t screenSize) {
+    return static_cast<int32_t>(std::clamp<int64_t>(typed, 1, std::max(screenSize, 1)));
 }
 
 std::array<int32_t, kHandleCount> PlaceHandlesX(const WindowRect& w) {

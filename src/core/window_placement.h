@@ -21,7 +21,8 @@ struct WindowRect {
 };
 
 // The band a program's flowing border takes along each edge: 0 when its
-// style is "无", else its `rim_h`.
+// style is "无", else its `rim_h`, read as at most 8 as the border painter
+// reads it (a file may hold more).
 int32_t BorderThickness(const Prgrm& program);
 
 // Keeps a window inside `screen` with the program's border thickness m as
@@ -32,6 +33,10 @@ WindowRect ClampWindowToScreen(WindowRect window, const Prgrm& program, const Sc
 
 // "全屏大小": the whole screen inside the border, (b, b, w - 2b, h - 2b).
 WindowRect FullScreenRect(const Prgrm& program, const Scrn& screen);
+
+// A width or height typed into the window panel, as the window takes it:
+// at least 1, at most the screen's size along that axis.
+int32_t WindowSizeFromBox(int64_t typed, int32_t screenSize);
 
 // The grab handles Panel1 .. Panel8 (index 0 .. 7): corners and edge midpoints
 // of the window, each 7 x 7 pixels with its centre pixel on the edge.

@@ -84,6 +84,13 @@ TEST(WindowPlacement, ClampKeepsWindowsInsideTheScreenAndItsBorder) {
         {"zero size becomes 1 x 1", "无", 0, 400, 128, {10, 10, 0, 0}, {10, 10, 1, 1}},
         {"negative size becomes 1 x 1", "无", 0, 400, 128, {10, 10, -5, -7}, {10, 10, 1, 1}},
         {"screen narrower than both margins", "闪烁", 8, 10, 10, {0, 0, 10, 10}, {8, 8, 1, 1}},
+        {"a thickness above 8 from a file counts as 8",
+         "闪烁",
+         200,
+         400,
+         128,
+         {0, 0, 400, 128},
+         {8, 8, 384, 112}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ClampWindowToScreen(c.in, ProgramWithBorder(c.style, c.thickness),
@@ -100,6 +107,21 @@ TEST(WindowPlacement, FullScreenSizeLeavesTheBorderFree) {
               (WindowRect{0, 0, 400, 128}));
     EXPECT_EQ(FullScreenRect(ProgramWithBorder("闪烁", 0), ScreenOf(64, 32)),
               (WindowRect{0, 0, 64, 32}));
+}
+
+TEST(WindowPlacement, TypedSizesRunFromOneToTheScreensSize) {
+    const std::tuple<int64_t, int32_t, int32_t> cases[] = {
+        {0, 400, 1},
+        {-5, 400, 1},
+        {1, 400, 1},
+        {250, 400, 250},
+        {400, 400, 400},
+        {401, 400, 400},
+        {99999999999, 128, 128},
+        {7, 0, 1},
+    };
+    for (const auto& [typed, screen, size] : cases)
+        EXPECT_EQ(WindowSizeFromBox(typed, screen), size) << typed << " on " << screen;
 }
 
 TEST(WindowPlacement, HandleCentresSitOnCornersAndMidpoints) {
