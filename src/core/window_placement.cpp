@@ -31,17 +31,14 @@ enum class Moved { Changed, Unchanged, HitZero };
 Moved DragNearEdge(Axis& axis, int32_t handlePos, int32_t d, int32_t size) {
     const int32_t proposed = handlePos + d;
     if (proposed + kHandleSize > size + kHalf + 1) return Moved::Unchanged;
-    if (proposed < -kHalf) {
-        axis.extent = axis.start + axis.extent;  // the far edge stays
-        axis.start = 0;
-        return Moved::Changed;
-    }
-    axis.extent -= d;
+    const bool pastStart = proposed < -kHalf;
+    // Past the preview's start the far edge stays and the near one goes to 0.
+    axis.extent = pastStart ? axis.start + axis.extent : axis.extent - d;
     if (axis.extent < 0) {
         axis.extent = 0;
         return Moved::HitZero;
     }
-    axis.start = proposed + kHalf;
+    axis.start = pastStart ? 0 : proposed + kHalf;
     return Moved::Changed;
 }
 

@@ -167,6 +167,11 @@ TEST(WindowPlacement, HandleDragFollowsTheEdgeRules) {
         EXPECT_EQ(drag.window, c.out) << c.what;
         EXPECT_EQ(drag.redraw, c.redraw) << c.what;
     }
+    // A window lying partly left of the preview whose right edge is left of
+    // it too: pulling its left handle past the edge cannot give a negative width.
+    const HandleDrag off = DragHandle(3, -10, 0, {-50, 10, 30, 40}, 400, 128);
+    EXPECT_EQ(off.window, (WindowRect{-50, 10, 0, 40}));
+    EXPECT_FALSE(off.redraw);
 }
 
 }  // namespace
