@@ -185,3 +185,29 @@ TEST(BorderPainter, RimToForm2ReadsTheModelOfTheProgramsScreen) {
 
 }  // namespace
 }  // namespace border
+
+namespace border {
+namespace {
+
+TEST(BorderPainter, PainterOnAWidgetSurfaceDrawsTheSamePixels) {
+    testsupport::EnsureQtApp<QGuiApplication>();
+    core::Prgrm p = BorderedProgram(5, 3);
+    for (int c = 0; c < 24; ++c)
+        for (int r = 0; r < 8; ++r) SetCell(p, c, r, static_cast<uint8_t>((c * 3 + r) % 6));
+    platform::Bitmap bitmap = GreySurface(61, 29);
+    core::Prgrm forBitmap = p;
+    PaintBorder(forBitmap, "QM-D", bitmap);
+    QImage surface(61, 29, QImage::Format_RGB32);
+    surface.fill(QColor(0x80, 0x80, 0x80));
+    {
+        QPainter painter(&surface);
+        PaintBorder(p, "QM-D", painter, surface.size());
+    }
+    for (int y = 0; y < 29; ++y)
+        for (int x = 0; x < 61; ++x)
+            ASSERT_EQ(platform::BgrFromColor(QColor(surface.pixel(x, y))), bitmap.Pixel(x, y))
+                << x << "," << y;
+}
+
+}  // namespace
+}  // namespace border
