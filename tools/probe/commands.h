@@ -54,6 +54,10 @@ int CardSettingsReadCommand(const Args& args);
 int CardCalibrateCommand(const Args& args);
 int CardMaintCommand(const Args& args);
 
+// border_commands.cpp: a preset loaded as its sender loads it; a text stamp.
+int BorderPresetCommand(const Args& args);
+int BorderStampCommand(const Args& args);
+
 // playback_commands.cpp: an effect step by step, the mosaic orders, a preview
 // on a simulated clock.
 int EffectCommand(const Args& args);
