@@ -72,6 +72,9 @@ TEST_F(SendDataTest, UploadsOverUdpAndPublishesDone) {
     EXPECT_EQ(LastTransferResult().blocks, 3);
     EXPECT_EQ(core::SectorsSent, 6);
     EXPECT_EQ(core::SendFinished, 1);
+    // The end command awaits no reply: give the card's thread a moment.
+    for (int i = 0; i < 500 && card.ReceivedCommands().size() < 7; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     EXPECT_EQ(card.ReceivedCommands(),
               (std::vector<uint8_t>{0x01, 0x14, 0x0A, 0x03, 0x03, 0x03, 0x02}));
     EXPECT_TRUE(dialogs->messages.empty());
