@@ -58,4 +58,8 @@ int CardMaintCommand(const Args& args);
 int BorderPresetCommand(const Args& args);
 int BorderStampCommand(const Args& args);
 
+// compile_commands.cpp: a screen's offline data file; one frame's planes.
+int CompileCommand(const Args& args);
+int FrameCommand(const Args& args);
+
 }  // namespace probe

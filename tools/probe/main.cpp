@@ -43,6 +43,8 @@ const probe::Command kCommands[] = {
     {"card maint", "card maint CMD PROJECT N LINK [--at TIME]", probe::CardMaintCommand},
     {"border preset", "border preset --work DIR [--fill V] SENDER", probe::BorderPresetCommand},
     {"border stamp", "border stamp --size W H [OPTION VALUE ...]", probe::BorderStampCommand},
+    {"compile", "compile PROJECT OUT.bin [--screen S] [--at TIME] [--work DIR]", probe::CompileCommand},
+    {"frame", "frame --model M --mode MS --scan S --fold F IN.bmp", probe::FrameCommand},
 };
 
 probe::Args WordsOf(const char* words) {
