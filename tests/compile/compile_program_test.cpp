@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "compile/page_pictures.h"
+#include "compile/unattended_override.h"
 #include "compile_fixture.h"
 #include "encode/code_tables.h"
 #include "encode/offline_layout.h"
