@@ -5,6 +5,7 @@
 namespace compile {
 
 encode::WindowRowMasks WindowRowMasks;
+std::atomic<uint32_t> FrameBlockBytes{0};
 std::atomic<uint8_t> FrameBank{0};
 std::atomic<uint8_t> EncoderHandoff{0};
 std::atomic<uint8_t> SenderHandoff{0};

@@ -51,6 +51,10 @@ extern encode::SectorSink* FrameAppendSink;
 // Frames appended since the sink was set.
 extern int FramesAppended;
 
+// Bytes of one colour plane of one frame of the screen being sent (W x G
+// rounded up to 1 KB); the transfer sizes its frames by it.
+extern std::atomic<uint32_t> FrameBlockBytes;
+
 // The start values: bank 0, no hand-off, no stream, no append target.
 void InitCompileGlobals();
 

@@ -144,7 +144,9 @@ bool OfflineBuild::Tick() {
     const CompileSetup setup{Screen(), Sink(), options_.hooks, options_.overrides,
                              options_.gifFolder, [this] {
                                  if (stopRequested_) return false;
-                                 return !options_.betweenPages || options_.betweenPages();
+                                 if (options_.betweenPages && !options_.betweenPages())
+                                     return false;
+                                 return !stopRequested_;  // 停止 heard meanwhile
                              }};
     if (auto error = CompileProgram(*program, setup)) {
         Fail(*error);
