@@ -58,6 +58,11 @@ int CardMaintCommand(const Args& args);
 int BorderPresetCommand(const Args& args);
 int BorderStampCommand(const Args& args);
 
+// playback_commands.cpp: an effect step by step, the mosaic orders, a preview
+// on a simulated clock.
+int EffectCommand(const Args& args);
+int MosaicOrdersCommand(const Args& args);
+int PlayCommand(const Args& args);
 // compile_commands.cpp: a screen's offline data file; one frame's planes.
 int CompileCommand(const Args& args);
 int FrameCommand(const Args& args);
