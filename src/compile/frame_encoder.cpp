@@ -10,6 +10,7 @@
 #include "encode/plane_encoder.h"
 #include "encode/plane_layout.h"
 #include "encode/sector_stream.h"
+#include "render/globals.h"
 
 namespace compile {
 
@@ -88,6 +89,10 @@ void EncodeScreenFrame(const core::Scrn& screen) {
 
 void EncodeScreenFrame() {
     if (core::CurrentScreen != nullptr) EncodeScreenFrame(*core::CurrentScreen);
+}
+
+void InstallFrameEncoder() {
+    render::EncodeScreenFrameHook = [] { EncodeScreenFrame(); };
 }
 
 void HandFrameToSender(std::chrono::milliseconds wait) {

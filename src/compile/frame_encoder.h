@@ -53,6 +53,9 @@ FrameEncoding EncodeFramePlanes(const platform::Bitmap& picture,
 void EncodeScreenFrame();
 void EncodeScreenFrame(const core::Scrn& screen);
 
+// Installs EncodeScreenFrame as the player's frame hook.
+void InstallFrameEncoder();
+
 // Encoder side of the hand-off, right after a frame is encoded. With no
 // stream running it returns at once; otherwise it waits up to `wait` for the
 // sender to take the frame, then points the planes at the bank the sender

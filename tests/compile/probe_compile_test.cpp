@@ -96,3 +96,35 @@ TEST_F(ProbeCompileTest, FramePrintsThePlanesOrTheReason) {
 
 }  // namespace
 }  // namespace compiletest
+
+namespace compiletest {
+namespace {
+
+TEST_F(ProbeCompileTest, PartitionModePlaysTheScreenOnceTheSameWayEveryTime) {
+    auto& screen = AddScreen("脱机+双色(任意分区)");
+    screen.Screen()->sd_size = "100000";
+    screen.Screen()->tb_sd = 25;  // a frame every 50 ms
+    auto& program = AddProgram(screen);
+    program.Program()->Time = "1";
+    AddWindow(program, core::WindowCommand::StaticText);
+    const auto run = [&](const char* name) {
+        const auto out = Work() / name;
+        const auto result = testsupport::RunProbe(
+            VORLENTA_PROBE, {"compile", SaveProject(), QString::fromStdString(out.string()),
+                             "--at", "2026-01-02 03:04:05", "--work",
+                             QString::fromStdString(Work().string())});
+        EXPECT_EQ(result.status, 0) << result.out;
+        return std::make_pair(Json(result.out), ReadBytes(out));
+    };
+    const auto [json, bytes] = run("a.bin");
+    EXPECT_GT(json["frames"].toInt(), 0);
+    EXPECT_EQ(json["programs"].toInt(), 0);
+    EXPECT_EQ(json["mode"].toString(), "脱机+双色(任意分区)");
+    const auto check = encode::CheckOfflineData(bytes);
+    EXPECT_TRUE(check.sound) << check.reason;
+    EXPECT_EQ(check.frames, static_cast<uint32_t>(json["frames"].toInt()));
+    EXPECT_EQ(run("b.bin").second, bytes);
+}
+
+}  // namespace
+}  // namespace compiletest
