@@ -63,5 +63,8 @@ int BorderStampCommand(const Args& args);
 int EffectCommand(const Args& args);
 int MosaicOrdersCommand(const Args& args);
 int PlayCommand(const Args& args);
+// compile_commands.cpp: a screen's offline data file; one frame's planes.
+int CompileCommand(const Args& args);
+int FrameCommand(const Args& args);
 
 }  // namespace probe

@@ -50,6 +50,8 @@ const probe::Command kCommands[] = {
      "play PROJECT [--screen S] --frames N [--at TIME] [--stage] [--press K,...] [--restart K,...] "
      "[--fake-pages P] [--work DIR] [--out DIR]",
      probe::PlayCommand},
+    {"compile", "compile PROJECT OUT.bin [--screen S] [--at TIME] [--work DIR]", probe::CompileCommand},
+    {"frame", "frame --model M --mode MS --scan S --fold F IN.bmp", probe::FrameCommand},
 };
 
 probe::Args WordsOf(const char* words) {
