@@ -1,12 +1,14 @@
 #include "link/card_export.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 #include <utility>
 
 namespace cardlink {
@@ -80,6 +82,10 @@ ExportResult WriteCardImage(const std::string& source, const std::string& target
     const int flags = O_WRONLY | O_CLOEXEC | (imageFile ? O_CREAT : 0);
     Descriptor disk(::open(target.c_str(), flags, 0644));
     if (!disk.valid()) return {false, kCardImageFailed, 0};
+    struct stat facts {};
+    if (::fstat(disk.get(), &facts) != 0 ||
+        (imageFile ? !S_ISREG(facts.st_mode) : !S_ISBLK(facts.st_mode)))
+        return {false, kCardImageFailed, 0};
     const std::vector<RawWriteStep> steps = PlanCardImageWrite(length);
     if (progress) progress(static_cast<uint32_t>(length / kSector), 0);
     uint32_t written = 0;
@@ -94,6 +100,14 @@ ExportResult WriteCardImage(const std::string& source, const std::string& target
     // Reported done only once the medium holds the data.
     if (::fsync(disk.get()) != 0 || !disk.Close()) return {false, kCardImageFailed, written};
     return {true, kCardImageWritten, written};
+}
+
+bool IsRawWriteTarget(const std::string& device, const std::vector<platform::RemovableDisk>& disks) {
+    const QString real = QFileInfo(QString::fromStdString(device)).canonicalFilePath();
+    if (real.isEmpty()) return false;
+    return std::any_of(disks.begin(), disks.end(), [&](const platform::RemovableDisk& disk) {
+        return QString::fromStdString(disk.device) == real;
+    });
 }
 
 bool DiskSizeNeedsConfirmation(uint64_t megabytes) {

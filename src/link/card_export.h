@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/removable_media.h"
+
 namespace cardlink {
 
 inline constexpr char kExportWritten[] = "写入成功!";
@@ -20,6 +22,7 @@ inline constexpr char kTimeFileNotCreated[] = "创建文件失败,请选择盘�
 inline constexpr char kTimeFileWritten[] = "时间写入成功!";
 inline constexpr char kNoOfflineData[] = "没有产生过脱机数据，请点播放按钮！";
 inline constexpr char kChooseSdDisk[] = "选择sd卡所使用的磁盘号";
+inline constexpr char kNotRawWriteTarget[] = "只能写入没有挂载任何分区的可移动整个磁盘";
 inline constexpr char kUdiskFileName[] = "ledqmt.bin";
 inline constexpr char kTimeFileName[] = "time.txt";
 
@@ -47,13 +50,17 @@ struct RawWriteStep {
 std::vector<RawWriteStep> PlanCardImageWrite(uint64_t fileLength);
 
 // Writes the file raw to target at kCardImageOffset. The source is opened
-// read-only; target is an existing device, or (imageFile) a regular file
+// read-only; target is an existing block device, or (imageFile) a regular file
 // standing for the card, made when missing and never truncated. progress gets
 // the sector total once, then the sectors written after each step. The data
 // is flushed to the medium before success is reported.
 using ImageProgress = std::function<void(uint32_t total, uint32_t written)>;
 ExportResult WriteCardImage(const std::string& source, const std::string& target, bool imageFile,
                             const ImageProgress& progress = {});
+
+// Whether device (a path or a link to one) is one of the offered disks: a
+// removable whole disk with nothing mounted.
+bool IsRawWriteTarget(const std::string& device, const std::vector<platform::RemovableDisk>& disks);
 
 // Whether the chosen disk's size needs the user's confirmation: 0 (not
 // readable) or above 8000 MB.

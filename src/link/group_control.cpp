@@ -93,7 +93,7 @@ void GroupControl::Serve(int screen) {
     }
     status_ = kSendStatus + s.name;
     const TransferResult started =
-        hooks_.startSend ? hooks_.startSend(screen) : TransferResult{TransferEnd::Failed};
+        hooks_.startSend ? hooks_.startSend(screen) : TransferResult{TransferEnd::Failed, "", 0, 0, {}};
     if (started.end == TransferEnd::Running) {
         waiting_ = true;
         return;

@@ -166,4 +166,19 @@ TEST(TimeFile, ReplacesTheFileOrSaysChooseADrive) {
               "创建文件失败,请选择盘符!");
 }
 
+
+TEST(CardImage, OnlyOfferedDisksAreRawTargetsAndARegularFileIsNoDevice) {
+    QTemporaryDir dir;
+    const std::string source = MakeFile(dir, "a.bin", Pattern(512));
+    const std::string plain = MakeFile(dir, "disk", {});
+    const std::vector<platform::RemovableDisk> offered{{plain, "Reader", 8 << 20}};
+    EXPECT_TRUE(IsRawWriteTarget(plain, offered));
+    EXPECT_FALSE(IsRawWriteTarget(plain + "1", offered));
+    EXPECT_FALSE(IsRawWriteTarget("/dev/sda", offered));
+    // Even an offered name is written only when it is a block device.
+    const ExportResult r = WriteCardImage(source, plain, false);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(QFile(QString::fromStdString(plain)).size(), 0);
+}
+
 }  // namespace
