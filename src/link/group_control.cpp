@@ -121,13 +121,12 @@ bool GroupControl::SendTimerTick() {
         else
             Finish(SendOutcome::Failed, kSendFailedStatus + name + ": " + result.message);
     }
-    if (cursor_ + 1 >= static_cast<int>(screens_.size())) {
-        sendRunning_ = false;
-        SetFlags();
-        return false;
-    }
-    Serve(cursor_ + 1);
-    return true;
+    if (cursor_ + 1 < static_cast<int>(screens_.size())) Serve(cursor_ + 1);
+    // The last screen dealt with at once (skipped, or its send refused) ends the group now.
+    if (waiting_ || cursor_ + 1 < static_cast<int>(screens_.size())) return true;
+    sendRunning_ = false;
+    SetFlags();
+    return false;
 }
 
 void GroupControl::Close() {

@@ -19,6 +19,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "../support/qt_app.h"
 #include "cardsim/card_simulator.h"
 #include "cardsim/udp_card_server.h"
 #include "link/comm_package_framing.h"
@@ -27,12 +28,12 @@ namespace {
 
 const QString kProject = VORLENTA_FIXTURES "/cards/bound_screen.qm";
 
-struct Run {
+struct ProbeResult {
     int status = -1;
     QJsonObject json;
 };
 
-Run Probe(const QStringList& args) {
+ProbeResult Probe(const QStringList& args) {
     QProcess process;
     process.start(VORLENTA_PROBE, args);
     process.waitForFinished(30000);
@@ -41,7 +42,7 @@ Run Probe(const QStringList& args) {
 
 TEST(ProbeExportTime, FromTheTextsOrTheClock) {
     QTemporaryDir dir;
-    Run r = Probe({"export", "time", dir.path(), "--texts", "2011", "10", "19", "12", "28", "00", "三"});
+    ProbeResult r = Probe({"export", "time", dir.path(), "--texts", "2011", "10", "19", "12", "28", "00", "三"});
     ASSERT_EQ(r.status, 0);
     EXPECT_EQ(r.json["text"].toString(), "2011-10-19-12-28-00-4");
     EXPECT_EQ(r.json["file"].toString(), dir.filePath("time.txt"));
@@ -92,7 +93,7 @@ TEST(ProbeSerialMonitor, ListsTheCardsPackagesAndSendsOurs) {
     ::close(master);
     ::close(slave);
 
-    const Run r = Probe({"serial", "monitor", "--port", "/dev/no-such-port-vorlenta"});
+    const ProbeResult r = Probe({"serial", "monitor", "--port", "/dev/no-such-port-vorlenta"});
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(r.json["error"].toString().startsWith("RvCommDevice1: ")) << r.json["error"].toString().toStdString();
     EXPECT_EQ(Probe({"serial", "monitor"}).status, 64);
@@ -100,6 +101,7 @@ TEST(ProbeSerialMonitor, ListsTheCardsPackagesAndSendsOurs) {
 }
 
 TEST(ProbeSramTest, AgainstADeveloperCard) {
+    testsupport::EnsureQtApp<QCoreApplication>();
     cardsim::CardSimulator card({.developer = true});
     cardsim::UdpCardServer server{card, "127.0.0.1", 0};
     ASSERT_TRUE(server.Running());
@@ -109,14 +111,14 @@ TEST(ProbeSramTest, AgainstADeveloperCard) {
     image.fill(Qt::black);
     ASSERT_TRUE(image.save(picture));
     const QString udp = QString("127.0.0.1:%1").arg(server.Port());
-    Run r = Probe({"dev", "sram-test", kProject, "0", "--picture", picture, "--udp", udp});
-    EXPECT_EQ(r.status, 0);
+    ProbeResult r = Probe({"dev", "sram-test", kProject, "0", "--picture", picture, "--udp", udp});
+    EXPECT_EQ(r.status, 0) << QJsonDocument(r.json).toJson().toStdString();
     EXPECT_TRUE(r.json["ok"].toBool());
     EXPECT_EQ(r.json["blocks"].toInt(), 2);
     EXPECT_TRUE(r.json["message"].toString().startsWith("所用时间"));
     EXPECT_TRUE(r.json["message"].toString().endsWith("秒。"));
 
-    QImage wide(1200, 8, QImage::Format_RGB32);
+    QImage wide(1001, 16, QImage::Format_RGB32);  // a plane of 16016 bytes
     wide.fill(Qt::white);
     ASSERT_TRUE(wide.save(picture));
     const size_t before = card.Received().size();
