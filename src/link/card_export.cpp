@@ -66,7 +66,8 @@ std::vector<RawWriteStep> PlanCardImageWrite(uint64_t fileLength) {
     std::vector<RawWriteStep> steps;
     uint32_t sectors = 0;
     for (uint64_t offset = 0; offset < fileLength; offset += kCardImageChunk) {
-        const auto bytes = static_cast<uint32_t>(std::min<uint64_t>(kCardImageChunk, fileLength - offset));
+        const auto bytes =
+            static_cast<uint32_t>(std::min<uint64_t>(kCardImageChunk, fileLength - offset));
         sectors += bytes / kSector;
         steps.push_back({offset, kCardImageOffset + offset, bytes, sectors});
     }
@@ -102,7 +103,8 @@ ExportResult WriteCardImage(const std::string& source, const std::string& target
     return {true, kCardImageWritten, written};
 }
 
-bool IsRawWriteTarget(const std::string& device, const std::vector<platform::RemovableDisk>& disks) {
+bool IsRawWriteTarget(const std::string& device,
+                      const std::vector<platform::RemovableDisk>& disks) {
     const QString real = QFileInfo(QString::fromStdString(device)).canonicalFilePath();
     if (real.isEmpty()) return false;
     return std::any_of(disks.begin(), disks.end(), [&](const platform::RemovableDisk& disk) {
@@ -156,7 +158,12 @@ ClockTexts ClockTextsOf(const QDateTime& time) {
     // Qt counts Monday 1 .. Sunday 7, whatever the locale.
     static const char* const kDays[] = {"一", "二", "三", "四", "五", "六", "日"};
     const auto part = [&](const char* format) { return time.toString(format).toStdString(); };
-    return {part("yyyy"), part("MM"), part("dd"), part("HH"), part("mm"), part("ss"),
+    return {part("yyyy"),
+            part("MM"),
+            part("dd"),
+            part("HH"),
+            part("mm"),
+            part("ss"),
             kDays[time.date().dayOfWeek() - 1]};
 }
 

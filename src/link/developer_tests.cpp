@@ -95,8 +95,7 @@ std::optional<SramPlanes> EncodeSramPlanes(const QImage& picture) {
 
 std::string ElapsedMessage(std::chrono::nanoseconds elapsed) {
     char seconds[32];
-    std::snprintf(seconds, sizeof seconds, "%.2f",
-                  std::chrono::duration<double>(elapsed).count());
+    std::snprintf(seconds, sizeof seconds, "%.2f", std::chrono::duration<double>(elapsed).count());
     return std::string("所用时间") + seconds + "秒。";
 }
 
@@ -152,8 +151,8 @@ std::optional<size_t> DeveloperFrameAdapter(std::span<const platform::Adapter> a
 bool SendDeveloperFrame(FrameLink& link, const CommandFrame& frame) {
     const auto bytes = frame.Bytes();
     if (bytes.size() < kDeveloperFrameSize) return false;
-    return link.Send({bytes.first(kDeveloperFrameSize), kDeveloperFrameSize,
-                      kDeveloperFrameSize - kUdpOffset});
+    return link.Send(
+        {bytes.first(kDeveloperFrameSize), kDeveloperFrameSize, kDeveloperFrameSize - kUdpOffset});
 }
 
 }  // namespace cardlink

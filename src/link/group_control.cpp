@@ -92,8 +92,9 @@ void GroupControl::Serve(int screen) {
         return;
     }
     status_ = kSendStatus + s.name;
-    const TransferResult started =
-        hooks_.startSend ? hooks_.startSend(screen) : TransferResult{TransferEnd::Failed, "", 0, 0, {}};
+    const TransferResult started = hooks_.startSend
+                                       ? hooks_.startSend(screen)
+                                       : TransferResult{TransferEnd::Failed, "", 0, 0, {}};
     if (started.end == TransferEnd::Running) {
         waiting_ = true;
         return;

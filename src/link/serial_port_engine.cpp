@@ -57,7 +57,8 @@ void QtSerialPortEngine::Close() {
         if (!open_) return;
         open_ = false;
     }
-    QMetaObject::invokeMethod(port_.get(), [this] { port_->close(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        port_.get(), [this] { port_->close(); }, Qt::BlockingQueuedConnection);
 }
 
 bool QtSerialPortEngine::IsOpen() const {
@@ -79,7 +80,8 @@ size_t QtSerialPortEngine::Write(std::span<const uint8_t> bytes) {
         if (!open_) return 0;
         outbound_.insert(outbound_.end(), bytes.begin(), bytes.end());
     }
-    QMetaObject::invokeMethod(port_.get(), [this] { FlushOutput(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        port_.get(), [this] { FlushOutput(); }, Qt::QueuedConnection);
     return bytes.size();
 }
 

@@ -65,9 +65,9 @@ class TForm5 : public QWidget {
     void Button1Click();  // 取消
     void Timer2Timer();
     void ComboBox2Enter();
-    void Button3Click();  // 数据写入u盘
-    void Button4Click();  // 时间写入u盘
-    void Button5Click();  // 当前时间
+    void Button3Click();    // 数据写入u盘
+    void Button4Click();    // 时间写入u盘
+    void Button5Click();    // 当前时间
     void ComboBox1Enter();  // lists the removable whole disks with nothing mounted
     void ComboBox1Change();
     void Button2Click();  // 使用读卡器写入

@@ -42,9 +42,9 @@ void TForm5::BuildExportControls() {
     static const char* const kEditNames[] = {"Edit1", "Edit2", "Edit3", "Edit4",
                                              "Edit5", "Edit6", "Edit7"};
     for (size_t i = 0; i < Edits.size(); ++i)
-        Edits[i] = Named(new QLineEdit(QString::fromStdString(cardlink::kInitialClockTexts[i]),
-                                       GroupBox1),
-                         kEditNames[i]);
+        Edits[i] =
+            Named(new QLineEdit(QString::fromStdString(cardlink::kInitialClockTexts[i]), GroupBox1),
+                  kEditNames[i]);
     Button4 = Named(new QPushButton("时间写入u盘", GroupBox1), "Button4");
     Button5 = Named(new QPushButton("当前时间", GroupBox1), "Button5");
     GroupBox2 = Named(new QGroupBox("老版AB卡", this), "GroupBox2");
@@ -162,9 +162,8 @@ void TForm5::Timer2Timer() {
 
 void TForm5::ComboBox2Enter() {
     const std::vector<std::string> volumes =
-        hooks_.removableVolumes
-            ? hooks_.removableVolumes()
-            : platform::RemovableMountPoints(platform::MountedVolumes());
+        hooks_.removableVolumes ? hooks_.removableVolumes()
+                                : platform::RemovableMountPoints(platform::MountedVolumes());
     const QString typed = ComboBox2->currentText();
     ComboBox2->clear();
     for (const std::string& volume : volumes) ComboBox2->addItem(QString::fromStdString(volume));
@@ -180,8 +179,8 @@ void TForm5::Button3Click() {
 void TForm5::Button4Click() {
     cardlink::ClockTexts texts;
     for (size_t i = 0; i < texts.size(); ++i) texts[i] = Edits[i]->text().toStdString();
-    const cardlink::ExportResult r = cardlink::WriteTimeFile(
-        ComboBox2->currentText().toStdString(), cardlink::TimeFileText(texts));
+    const cardlink::ExportResult r = cardlink::WriteTimeFile(ComboBox2->currentText().toStdString(),
+                                                             cardlink::TimeFileText(texts));
     platform::ShowMessage(r.message);
 }
 
@@ -227,13 +226,15 @@ void TForm5::Button2Click() {
     }
     const platform::RemovableDisk disk = disks_[static_cast<size_t>(index)];
     // The disk may have been mounted or pulled since it was listed.
-    const auto now = hooks_.removableDisks ? hooks_.removableDisks()
-                                           : platform::UnmountedRemovableDisks(platform::MountedVolumes());
+    const auto now = hooks_.removableDisks
+                         ? hooks_.removableDisks()
+                         : platform::UnmountedRemovableDisks(platform::MountedVolumes());
     if (!cardlink::IsRawWriteTarget(disk.device, now)) {
         platform::ShowMessage(cardlink::kNotRawWriteTarget);
         return;
     }
-    if (!platform::AskYesNo(cardlink::RawWriteConfirmation(disk.device, disk.Megabytes()), "确认..."))
+    if (!platform::AskYesNo(cardlink::RawWriteConfirmation(disk.device, disk.Megabytes()),
+                            "确认..."))
         return;
     Timer1->stop();
     const cardlink::ExportResult r = cardlink::WriteCardImage(

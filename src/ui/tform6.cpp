@@ -26,9 +26,9 @@ TForm6::TForm6(QWidget* parent)
     setObjectName("Form6");
     setWindowTitle("群控");
     const std::pair<QObject*, const char*> names[] = {
-        {&Button1, "Button1"}, {&StaticText1, "StaticText1"}, {&Edit1, "Edit1"},
-        {&StaticText2, "StaticText2"}, {&Button2, "Button2"}, {&Label1, "Label1"},
-        {&Label2, "Label2"}, {&Timer1, "Timer1"}, {&Timer2, "Timer2"}};
+        {&Button1, "Button1"},         {&StaticText1, "StaticText1"}, {&Edit1, "Edit1"},
+        {&StaticText2, "StaticText2"}, {&Button2, "Button2"},         {&Label1, "Label1"},
+        {&Label2, "Label2"},           {&Timer1, "Timer1"},           {&Timer2, "Timer2"}};
     for (const auto& [object, name] : names) object->setObjectName(name);
     Timer1.setInterval(70);
     Timer2.setInterval(500);

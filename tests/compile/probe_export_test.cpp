@@ -1,17 +1,19 @@
 // probe export udisk and probe export sd: the bytes of probe compile copied to
 // the U-disk folder or placed at the card offset of an image file; a target
 // that is no removable whole disk is refused with nothing written.
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <fstream>
 #include <sstream>
 
 #include "../support/probe_run.h"
-#include "compile_fixture.h"
+#include "../support/qt_app.h"
 #include "cardsim/card_simulator.h"
 #include "cardsim/udp_card_server.h"
+#include "compile_fixture.h"
 #include "core/project_xml_file.h"
 
 namespace compiletest {
@@ -26,7 +28,9 @@ class ProbeExportTest : public CompileTest {
         EXPECT_FALSE(core::WriteProjectXmlFile(tree_, path.string()));
         return QString::fromStdString(path.string());
     }
-    QString Q(const std::filesystem::path& path) const { return QString::fromStdString(path.string()); }
+    QString Q(const std::filesystem::path& path) const {
+        return QString::fromStdString(path.string());
+    }
     static QJsonObject Json(const std::string& out) {
         return QJsonDocument::fromJson(QByteArray::fromStdString(out)).object();
     }
@@ -59,14 +63,16 @@ TEST_F(ProbeExportTest, SdImageHoldsTheFileAtTheCardOffset) {
     const QString project = SaveProject();
     const auto expected = Compiled(project);
     const auto image = Work() / "card.img";
-    const auto run = testsupport::RunProbe(VORLENTA_PROBE, {"export", "sd", project, Q(image),
-                                                            "--at", kAt, "--image", "--work", Q(Work())});
+    const auto run = testsupport::RunProbe(
+        VORLENTA_PROBE,
+        {"export", "sd", project, Q(image), "--at", kAt, "--image", "--work", Q(Work())});
     ASSERT_EQ(run.status, 0) << run.out;
     EXPECT_EQ(Json(run.out)["target"].toString(), Q(image));
     EXPECT_EQ(Json(run.out)["sectors"].toInt(), static_cast<int>(expected.size() / 512));
     const auto bytes = ReadBytes(image);
     ASSERT_EQ(bytes.size(), 1966080 + expected.size());
-    EXPECT_TRUE(std::all_of(bytes.begin(), bytes.begin() + 1966080, [](uint8_t b) { return b == 0; }));
+    EXPECT_TRUE(
+        std::all_of(bytes.begin(), bytes.begin() + 1966080, [](uint8_t b) { return b == 0; }));
     EXPECT_TRUE(std::equal(expected.begin(), expected.end(), bytes.begin() + 1966080));
 }
 
@@ -75,7 +81,8 @@ TEST_F(ProbeExportTest, SdWithoutImageRefusesAnythingButAnOfferedDisk) {
     const auto plain = Work() / "not-a-disk";
     std::ofstream(plain) << "keep";
     for (const QString& target : {Q(plain), QString("/dev/null"), QString("/dev/sda1")}) {
-        const auto run = testsupport::RunProbe(VORLENTA_PROBE, {"export", "sd", project, target, "--work", Q(Work())});
+        const auto run = testsupport::RunProbe(
+            VORLENTA_PROBE, {"export", "sd", project, target, "--work", Q(Work())});
         EXPECT_EQ(run.status, 1) << target.toStdString();
         EXPECT_EQ(Json(run.out)["error"].toString(), "只能写入没有挂载任何分区的可移动整个磁盘");
     }
@@ -84,8 +91,10 @@ TEST_F(ProbeExportTest, SdWithoutImageRefusesAnythingButAnOfferedDisk) {
 }
 
 TEST_F(ProbeExportTest, GroupSendDeliversEachProgramScreenToItsCard) {
+    testsupport::EnsureQtApp<QCoreApplication>();  // the cards' sockets
     for (const char* mode : {"脱机+单色", "同步+单色(桌面)", "脱机+单色"}) {
         auto& screen = AddScreen(mode);
+        screen.Screen()->TSMM = "888888";  // the simulated card's password
         AddWindow(AddProgram(screen), core::WindowCommand::StaticText);
     }
     const auto path = Work() / "group.xml";
@@ -117,16 +126,21 @@ TEST_F(ProbeExportTest, GroupSendDeliversEachProgramScreenToItsCard) {
 }
 
 TEST_F(ProbeExportTest, GroupSendPassesOverAScreenWhoseCardIsSilent) {
-    for (int i = 0; i < 2; ++i) AddWindow(AddProgram(AddScreen()), core::WindowCommand::StaticText);
+    testsupport::EnsureQtApp<QCoreApplication>();
+    for (int i = 0; i < 2; ++i) {
+        auto& screen = AddScreen();
+        screen.Screen()->TSMM = "888888";
+        AddWindow(AddProgram(screen), core::WindowCommand::StaticText);
+    }
     const auto path = Work() / "group.xml";
     ASSERT_FALSE(core::WriteProjectXmlFile(tree_, path.string()));
     cardsim::CardSimulator silent, card;
     silent.SetFaults({.silent = 100000});
     cardsim::UdpCardServer a{silent, "127.0.0.1", 0}, b{card, "127.0.0.1", 0};
-    const auto run = testsupport::RunProbe(
-        VORLENTA_PROBE, {"group", "send", Q(path), "--work", Q(Work()), "--card",
-                         QString("0=127.0.0.1:%1").arg(a.Port()), "--card",
-                         QString("1=127.0.0.1:%1").arg(b.Port())});
+    const auto run =
+        testsupport::RunProbe(VORLENTA_PROBE, {"group", "send", Q(path), "--work", Q(Work()),
+                                               "--card", QString("0=127.0.0.1:%1").arg(a.Port()),
+                                               "--card", QString("1=127.0.0.1:%1").arg(b.Port())});
     EXPECT_EQ(run.status, 1) << run.out;
     EXPECT_NE(run.out.find("\"result\":\"failed\""), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("\"result\":\"done\""), std::string::npos) << run.out;
@@ -138,13 +152,15 @@ TEST_F(ProbeExportTest, GroupSyncWalksTheScreens) {
         AddProgram(AddScreen(mode));
     const auto path = Work() / "sync.xml";
     ASSERT_FALSE(core::WriteProjectXmlFile(tree_, path.string()));
-    const auto run = testsupport::RunProbe(VORLENTA_PROBE, {"group", "sync", Q(path), "--ticks", "5"});
+    const auto run =
+        testsupport::RunProbe(VORLENTA_PROBE, {"group", "sync", Q(path), "--ticks", "5"});
     ASSERT_EQ(run.status, 0) << run.out;
     std::vector<std::string> walk;
     std::istringstream in(run.out);
     for (std::string line; std::getline(in, line);) {
         const auto json = Json(line);
-        walk.push_back(json["action"].toString().toStdString() + json["screen"].toString().toStdString());
+        walk.push_back(json["action"].toString().toStdString() +
+                       json["screen"].toString().toStdString());
     }
     EXPECT_EQ(walk, (std::vector<std::string>{"serve1", "stop", "serve2", "stop", "serve0"}));
 }

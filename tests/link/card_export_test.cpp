@@ -1,13 +1,13 @@
 // The offline data taken to a card by hand: the raw SD write plan and the
 // image written at its offset, the disk size question, the U-disk copy and
 // the clock file "time.txt".
+#include "link/card_export.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-
-#include "link/card_export.h"
 
 namespace {
 
@@ -86,7 +86,8 @@ TEST(CardImage, MissingImageIsMadeButAMissingDeviceIsNot) {
 TEST(CardImage, NoOfflineDataWritesNothing) {
     QTemporaryDir dir;
     const std::string image = dir.filePath("card.img").toStdString();
-    for (const std::string& source : {MakeFile(dir, "empty.bin", {}), dir.filePath("none.bin").toStdString()}) {
+    for (const std::string& source :
+         {MakeFile(dir, "empty.bin", {}), dir.filePath("none.bin").toStdString()}) {
         const ExportResult r = WriteCardImage(source, image, true);
         EXPECT_FALSE(r.ok);
         EXPECT_FALSE(QFile::exists(QString::fromStdString(image)));
@@ -100,11 +101,12 @@ TEST(CardImage, SizeQuestion) {
         uint64_t megabytes;
         bool asks;
     };
-    for (const Case c : {Case{7800, false}, Case{8000, false}, Case{8001, true}, Case{15193, true},
-                         Case{0, true}})
+    for (const Case c :
+         {Case{7800, false}, Case{8000, false}, Case{8001, true}, Case{15193, true}, Case{0, true}})
         EXPECT_EQ(DiskSizeNeedsConfirmation(c.megabytes), c.asks) << c.megabytes;
     EXPECT_EQ(DiskSizeMessage(7800), "磁盘容量：7800MB");
-    EXPECT_EQ(DiskSizeQuestion("/dev/sdb"), "磁盘容量大于8G或者为0,确定sd卡使用的是/dev/sdb号磁盘吗?");
+    EXPECT_EQ(DiskSizeQuestion("/dev/sdb"),
+              "磁盘容量大于8G或者为0,确定sd卡使用的是/dev/sdb号磁盘吗?");
 }
 
 TEST(UdiskCopy, CopiesAsLedqmtLeavingNoTemporaryFile) {
@@ -165,7 +167,6 @@ TEST(TimeFile, ReplacesTheFileOrSaysChooseADrive) {
     EXPECT_EQ(WriteTimeFile(dir.filePath("gone").toStdString(), "x").message,
               "创建文件失败,请选择盘符!");
 }
-
 
 TEST(CardImage, OnlyOfferedDisksAreRawTargetsAndARegularFileIsNoDevice) {
     QTemporaryDir dir;

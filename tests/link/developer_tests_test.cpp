@@ -1,14 +1,15 @@
 // The developer's SRAM test against a simulated card that answers the buffer
 // commands, the picture's bit planes and the time message.
+#include "link/developer_tests.h"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
 
 #include "cardsim/card_simulator.h"
 #include "cardsim/fake_card.h"
-#include "link/developer_tests.h"
-#include "platform/adapters.h"
 #include "link/fake_link.h"
+#include "platform/adapters.h"
 
 namespace {
 
@@ -64,7 +65,8 @@ TEST_F(SramTest, Picture64x32SendsOneBlockPerPlane) {
 }
 
 TEST_F(SramTest, Picture64x8SendsOnePartialBlockPerPlane) {
-    const SramTestResult r = RunSramTest(link, frame, connected, Picture(64, 8, qRgb(255, 255, 255)));
+    const SramTestResult r =
+        RunSramTest(link, frame, connected, Picture(64, 8, qRgb(255, 255, 255)));
     EXPECT_TRUE(r.ok) << r.message;
     EXPECT_EQ(Blocks(), (std::vector<std::array<int, 3>>{{0, 0, 512}, {0x983A, 0x983A, 512}}));
 }
@@ -83,9 +85,8 @@ TEST(SramTestFailures, EachSilentStepNamesItself) {
         const char* message;
     };
     const Case cases[] = {
-        {0x01, "建立连接失败"},         {0x09, "切换同步模式错误"},
-        {0x04, "显示缓冲低位命令错误"}, {0x03, "接收数据错误"},
-        {0x05, "网络缓冲低位命令错误"},
+        {0x01, "建立连接失败"}, {0x09, "切换同步模式错误"},     {0x04, "显示缓冲低位命令错误"},
+        {0x03, "接收数据错误"}, {0x05, "网络缓冲低位命令错误"},
     };
     for (const Case& c : cases) {
         cardsim::CardSimulator card({.developer = true});
@@ -108,7 +109,8 @@ TEST(SramTestFailures, EachSilentStepNamesItself) {
     CommandFrame frame;
     frame.SetAddresses(plain.Config().mac, link.LocalMac());
     uint8_t connected = 0;
-    EXPECT_EQ(RunSramTest(link, frame, connected, Picture(64, 32, 0)).message, "显示缓冲低位命令错误");
+    EXPECT_EQ(RunSramTest(link, frame, connected, Picture(64, 32, 0)).message,
+              "显示缓冲低位命令错误");
     link.FailSends(1);
     EXPECT_EQ(RunSramTest(link, frame, connected, Picture(64, 32, 0)).message, "发送数据错误");
 }

@@ -1,10 +1,11 @@
 // Group control over fakes: the sync's walk, the group send passing over
 // skipped and failed screens, the interval text and the two functions refusing
 // each other.
+#include "link/group_control.h"
+
 #include <gtest/gtest.h>
 
 #include "core/globals.h"
-#include "link/group_control.h"
 
 namespace {
 
@@ -19,17 +20,18 @@ struct Fakes {
     size_t started = 0;
     bool ended = false;  // the running transfer has ended
     GroupHooks Hooks() {
-        return {[this](int s) { return calls.push_back("serve " + std::to_string(s)), std::string(); },
-                [this] { calls.push_back("stop"); },
-                [this](int s) {
-                    calls.push_back("send " + std::to_string(s));
-                    ended = false;
-                    ++started;
-                    return TransferResult{TransferEnd::Running};
-                },
-                [this] {
-                    return ended ? results.at(started - 1) : TransferResult{TransferEnd::Running};
-                }};
+        return {
+            [this](int s) { return calls.push_back("serve " + std::to_string(s)), std::string(); },
+            [this] { calls.push_back("stop"); },
+            [this](int s) {
+                calls.push_back("send " + std::to_string(s));
+                ended = false;
+                ++started;
+                return TransferResult{TransferEnd::Running};
+            },
+            [this] {
+                return ended ? results.at(started - 1) : TransferResult{TransferEnd::Running};
+            }};
     }
 };
 
@@ -50,7 +52,8 @@ TEST(GroupSync, WalksServingAndStoppingInTurn) {
     }
     EXPECT_EQ(served, (std::vector<int>{1, -1, 2, -1, 0}));
     EXPECT_EQ(statuses[0], "正在同步B");
-    EXPECT_EQ(fakes.calls, (std::vector<std::string>{"serve 1", "stop", "serve 2", "stop", "serve 0"}));
+    EXPECT_EQ(fakes.calls,
+              (std::vector<std::string>{"serve 1", "stop", "serve 2", "stop", "serve 0"}));
     group.StopSync();
     EXPECT_EQ(core::GroupSyncActive.load(), 0);
 }
@@ -119,7 +122,9 @@ TEST(GroupSend, SkipsSyncScreensAndPassesOverAFailure) {
 TEST(GroupSend, SendThatCannotStartIsFailedAndTheGroupGoesOn) {
     Fakes fakes;
     GroupHooks hooks = fakes.Hooks();
-    hooks.startSend = [](int) { return TransferResult{TransferEnd::Failed, "显示屏没有绑定控制卡,请先绑定!"}; };
+    hooks.startSend = [](int) {
+        return TransferResult{TransferEnd::Failed, "显示屏没有绑定控制卡,请先绑定!"};
+    };
     GroupControl group(hooks);
     group.SetScreens({{"A", kOffline}, {"B", kOffline}});
     group.StartSend();

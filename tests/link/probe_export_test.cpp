@@ -5,11 +5,10 @@
 #ifdef VORLENTA_PROBE
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <QFile>
 #include <QImage>
@@ -42,7 +41,8 @@ ProbeResult Probe(const QStringList& args) {
 
 TEST(ProbeExportTime, FromTheTextsOrTheClock) {
     QTemporaryDir dir;
-    ProbeResult r = Probe({"export", "time", dir.path(), "--texts", "2011", "10", "19", "12", "28", "00", "三"});
+    ProbeResult r = Probe(
+        {"export", "time", dir.path(), "--texts", "2011", "10", "19", "12", "28", "00", "三"});
     ASSERT_EQ(r.status, 0);
     EXPECT_EQ(r.json["text"].toString(), "2011-10-19-12-28-00-4");
     EXPECT_EQ(r.json["file"].toString(), dir.filePath("time.txt"));
@@ -69,8 +69,8 @@ TEST(ProbeSerialMonitor, ListsTheCardsPackagesAndSendsOurs) {
     ASSERT_TRUE(process.waitForStarted());
     // The card reads our package, then answers with two of its own and an empty one.
     std::vector<uint8_t> got;
-    const std::vector<uint8_t> expected = cardlink::EncodePackage(
-        std::vector<uint8_t>{0x01, 0xAA}, cardlink::kCardSerialMarks, 2048);
+    const std::vector<uint8_t> expected =
+        cardlink::EncodePackage(std::vector<uint8_t>{0x01, 0xAA}, cardlink::kCardSerialMarks, 2048);
     for (int i = 0; i < 100 && got.size() < expected.size(); ++i) {
         pollfd p{master, POLLIN, 0};
         if (::poll(&p, 1, 50) <= 0) continue;
@@ -78,8 +78,9 @@ TEST(ProbeSerialMonitor, ListsTheCardsPackagesAndSendsOurs) {
         const ssize_t n = ::read(master, buffer, sizeof buffer);
         if (n > 0) got.insert(got.end(), buffer, buffer + n);
     }
-    EXPECT_EQ(std::vector<uint8_t>(got.begin(), got.begin() + std::min(got.size(), expected.size())),
-              expected);
+    EXPECT_EQ(
+        std::vector<uint8_t>(got.begin(), got.begin() + std::min(got.size(), expected.size())),
+        expected);
     std::vector<uint8_t> wire;
     for (const std::vector<uint8_t>& p : {std::vector<uint8_t>{0x01, 0x0A, 0xFF}, {}, {0x02}}) {
         const auto encoded = cardlink::EncodePackage(p, cardlink::kCardSerialMarks, 2048);
@@ -95,7 +96,8 @@ TEST(ProbeSerialMonitor, ListsTheCardsPackagesAndSendsOurs) {
 
     const ProbeResult r = Probe({"serial", "monitor", "--port", "/dev/no-such-port-vorlenta"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(r.json["error"].toString().startsWith("RvCommDevice1: ")) << r.json["error"].toString().toStdString();
+    EXPECT_TRUE(r.json["error"].toString().startsWith("RvCommDevice1: "))
+        << r.json["error"].toString().toStdString();
     EXPECT_EQ(Probe({"serial", "monitor"}).status, 64);
     EXPECT_EQ(Probe({"serial", "monitor", "--port", name, "--send", "0G"}).status, 64);
 }

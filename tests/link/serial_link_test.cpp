@@ -1,11 +1,10 @@
 // The serial link over a pseudo-terminal pair: the program opens the slave end
 // as its port, a fake card on the master end speaks the package wire form.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <chrono>
@@ -91,8 +90,8 @@ TEST_F(SerialLink, SentPackageHasItsMarksEscapedOnTheWire) {
     record[0] = static_cast<uint8_t>(payload.size());
     std::copy(payload.begin(), payload.end(), record.begin() + 4);
     ASSERT_TRUE(device_.WritePackage(record));
-    const std::vector<uint8_t> wire{0xAA, 0xAA, 0x01, 0xCC, 0xAA, 0x02, 0xCC,
-                                    0xBB, 0xCC, 0xCC, 0xBB, 0xBB};
+    const std::vector<uint8_t> wire{0xAA, 0xAA, 0x01, 0xCC, 0xAA, 0x02,
+                                    0xCC, 0xBB, 0xCC, 0xCC, 0xBB, 0xBB};
     EXPECT_EQ(CardReads(wire.size()), wire);
 }
 

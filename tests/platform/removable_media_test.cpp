@@ -1,11 +1,11 @@
 // Removable volumes and disks read from a made-up /sys/block tree.
+#include "platform/removable_media.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-
-#include "platform/removable_media.h"
 
 namespace {
 
@@ -30,8 +30,8 @@ class SysBlock : public testing::Test {
 
 TEST(DiskNames, PartitionsMapToTheirDisk) {
     const std::pair<const char*, const char*> cases[] = {
-        {"/dev/sdb1", "sdb"},           {"/dev/sdb", "sdb"},       {"/dev/mmcblk0p1", "mmcblk0"},
-        {"/dev/mmcblk0", "mmcblk0"},    {"/dev/nvme0n1p2", "nvme0n1"}, {"tmpfs", ""},
+        {"/dev/sdb1", "sdb"},        {"/dev/sdb", "sdb"},           {"/dev/mmcblk0p1", "mmcblk0"},
+        {"/dev/mmcblk0", "mmcblk0"}, {"/dev/nvme0n1p2", "nvme0n1"}, {"tmpfs", ""},
         {"/dev/mapper/root", ""},
     };
     for (const auto& [device, disk] : cases) EXPECT_EQ(DiskNameOf(device), disk) << device;
@@ -48,7 +48,7 @@ TEST_F(SysBlock, OnlyVolumesOnRemovableDisksAreListed) {
 TEST_F(SysBlock, RawTargetsAreUnmountedRemovableWholeDisks) {
     Disk("sda", false, 1000000);
     Disk("sdb", true, 7800ull * 2048, "Card Reader");  // 7800 MB
-    Disk("sdc", true, 2048);                            // mounted below
+    Disk("sdc", true, 2048);                           // mounted below
     Disk("loop0", false, 2048);
     const std::vector<MountedVolume> mounted{{"/dev/sda1", "/"}, {"/dev/sdc1", "/media/c"}};
     const auto disks = UnmountedRemovableDisks(mounted, Root());

@@ -26,7 +26,9 @@ class Form5Export : public ::testing::Test, public testsupport::StartUpFixture {
         hooks.exportBuildRunning = [this] { return building; };
         hooks.offlineFile = [this] { return dir.filePath("显示屏0.bin").toStdString(); };
         hooks.removableDisks = [this] { return disks; };
-        hooks.removableVolumes = [this] { return std::vector<std::string>{dir.path().toStdString()}; };
+        hooks.removableVolumes = [this] {
+            return std::vector<std::string>{dir.path().toStdString()};
+        };
         form.SetHooks(hooks);
     }
     void WriteOffline(qsizetype sectors) {
@@ -34,7 +36,7 @@ class Form5Export : public ::testing::Test, public testsupport::StartUpFixture {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(QByteArray(sectors * 512, '\x11'));
     }
-    std::vector<std::string> Texts() const { return dialogs->Texts(); }
+    std::vector<std::string> Texts() { return dialogs->Texts(); }
 
     QTemporaryDir dir;
     std::vector<std::string> calls;

@@ -17,7 +17,6 @@
 #include <thread>
 
 #include "card_link_args.h"
-#include "offline_file_build.h"
 #include "commands.h"
 #include "compile/standard_hooks.h"
 #include "compile/whole_build.h"
@@ -26,6 +25,7 @@
 #include "link/card_export.h"
 #include "link/developer_tests.h"
 #include "link/rv_comm_device.h"
+#include "offline_file_build.h"
 #include "platform/app_dir.h"
 #include "platform/removable_media.h"
 
@@ -91,7 +91,8 @@ Options ParseOptions(const Args& args, const std::vector<std::string>& names,
 std::optional<QDateTime> TimeOption(const Options& options) {
     const auto text = options.Value("--at");
     if (!text) return QDateTime::currentDateTime();
-    const QDateTime at = QDateTime::fromString(QString::fromStdString(*text), "yyyy-MM-dd hh:mm:ss");
+    const QDateTime at =
+        QDateTime::fromString(QString::fromStdString(*text), "yyyy-MM-dd hh:mm:ss");
     if (!at.isValid()) return std::nullopt;
     return at;
 }
@@ -151,7 +152,8 @@ int ExportTimeCommand(const Args& args) {
     const char* usage = "export time DIR (--at TIME | --texts Y M D h m s W)";
     const Options options = ParseOptions(args, {"--at"}, {}, {{"--texts", 7}});
     const bool byTexts = options.values.count("--texts") > 0;
-    if (!options.valid || options.positional.size() != 1 || byTexts == options.Value("--at").has_value())
+    if (!options.valid || options.positional.size() != 1 ||
+        byTexts == options.Value("--at").has_value())
         return Usage(usage);
     cardlink::ClockTexts texts;
     if (byTexts) {
@@ -166,7 +168,8 @@ int ExportTimeCommand(const Args& args) {
     const std::string text = cardlink::TimeFileText(texts);
     const cardlink::ExportResult result = cardlink::WriteTimeFile(options.positional[0], text);
     if (!result.ok) return Error(result.message);
-    Print({{"file", QDir(QString::fromStdString(options.positional[0])).filePath(cardlink::kTimeFileName)},
+    Print({{"file",
+            QDir(QString::fromStdString(options.positional[0])).filePath(cardlink::kTimeFileName)},
            {"text", QString::fromStdString(text)}});
     return 0;
 }
@@ -184,7 +187,8 @@ int ExportUdiskCommand(const Args& args) {
     const cardlink::ExportResult copied =
         cardlink::CopyToUdisk(built.file.string(), options.positional[1]);
     if (!copied.ok) return Error(copied.message);
-    Print({{"file", QDir(QString::fromStdString(options.positional[1])).filePath(cardlink::kUdiskFileName)},
+    Print({{"file",
+            QDir(QString::fromStdString(options.positional[1])).filePath(cardlink::kUdiskFileName)},
            {"sectors", static_cast<qint64>(copied.sectors)}});
     return 0;
 }
@@ -199,8 +203,8 @@ int ExportSdCommand(const Args& args) {
     const std::string target = options.positional[1];
     const bool image = options.flags.count("--image") > 0;
     // A device is checked before anything is built or written.
-    if (!image && !cardlink::IsRawWriteTarget(target, platform::UnmountedRemovableDisks(
-                                                          platform::MountedVolumes())))
+    if (!image && !cardlink::IsRawWriteTarget(
+                      target, platform::UnmountedRemovableDisks(platform::MountedVolumes())))
         return Error(cardlink::kNotRawWriteTarget);
     const WorkFolder work(options.Value("--work").value_or(""));
     const Built built = BuildScreenFile(options.positional[0], *screen, *at);
@@ -208,7 +212,8 @@ int ExportSdCommand(const Args& args) {
     const cardlink::ExportResult written =
         cardlink::WriteCardImage(built.file.string(), target, image);
     if (!written.ok) return Error(written.message);
-    Print({{"target", QString::fromStdString(target)}, {"sectors", static_cast<qint64>(written.sectors)}});
+    Print({{"target", QString::fromStdString(target)},
+           {"sectors", static_cast<qint64>(written.sectors)}});
     return 0;
 }
 
@@ -217,7 +222,8 @@ int SerialMonitorCommand(const Args& args) {
     const char* usage = "serial monitor --port DEV [--send HEX ...] [--listen MS]";
     const Options options = ParseOptions(args, {"--port", "--send", "--listen"}, {});
     bool ok = true;
-    const int listen = QString::fromStdString(options.Value("--listen").value_or("1000")).toInt(&ok);
+    const int listen =
+        QString::fromStdString(options.Value("--listen").value_or("1000")).toInt(&ok);
     if (!options.valid || !options.positional.empty() || !options.Value("--port") || !ok ||
         listen < 0)
         return Usage(usage);
@@ -235,8 +241,10 @@ int SerialMonitorCommand(const Args& args) {
         return Error(failure);
     std::vector<uint8_t> record(4 + cardlink::kMonitorPackageSize);
     for (const auto& payload : payloads) {
-        const auto length = static_cast<uint32_t>(std::min<size_t>(payload.size(), cardlink::kMonitorPackageSize));
-        for (int i = 0; i < 4; ++i) record[static_cast<size_t>(i)] = static_cast<uint8_t>(length >> (8 * i));
+        const auto length =
+            static_cast<uint32_t>(std::min<size_t>(payload.size(), cardlink::kMonitorPackageSize));
+        for (int i = 0; i < 4; ++i)
+            record[static_cast<size_t>(i)] = static_cast<uint8_t>(length >> (8 * i));
         std::copy_n(payload.begin(), length, record.begin() + 4);
         if (!device.WritePackage(record)) return Error("RvCommDevice1: 发送队列已满");
     }
@@ -269,9 +277,8 @@ int DevSramTestCommand(const Args& raw) {
     const auto loaded = LoadScreen(args.positional[0], args.positional[1]);
     if (!loaded->screen) return Error(loaded->error);
     const auto finish = [](const cardlink::SramTestResult& r) {
-        QJsonObject out{{"ok", r.ok},
-                        {"message", QString::fromStdString(r.message)},
-                        {"blocks", r.blocks}};
+        QJsonObject out{
+            {"ok", r.ok}, {"message", QString::fromStdString(r.message)}, {"blocks", r.blocks}};
         if (!r.ok) out["error"] = QString::fromStdString(r.message);
         Print(out);
         return r.ok ? 0 : 1;
@@ -282,8 +289,8 @@ int DevSramTestCommand(const Args& raw) {
         return finish({false, "文件无法读取：" + *picturePath, 0});
     auto opened = OpenFor(args, *loaded->screen, cardlink::RawExchange::SramTest, false);
     if (!opened->link) return finish({false, opened->error, 0});
-    return finish(cardlink::RunSramTest(*opened->link, opened->frame, loaded->screen->connected,
-                                        picture));
+    return finish(
+        cardlink::RunSramTest(*opened->link, opened->frame, loaded->screen->connected, picture));
 }
 
 }  // namespace probe

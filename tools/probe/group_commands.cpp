@@ -56,12 +56,16 @@ GroupArgs ParseGroupArgs(const Args& args) {
             const auto equals = value.find('=');
             bool ok = false;
             const int screen = QString::fromStdString(value.substr(0, equals)).toInt(&ok);
-            const auto endpoint =
-                equals == std::string::npos ? std::nullopt : ParseHostPort(value.substr(equals + 1));
-            if (!ok || screen < 0 || !endpoint) parsed.valid = false;
-            else parsed.cards[screen] = *endpoint;
+            const auto endpoint = equals == std::string::npos
+                                      ? std::nullopt
+                                      : ParseHostPort(value.substr(equals + 1));
+            if (!ok || screen < 0 || !endpoint)
+                parsed.valid = false;
+            else
+                parsed.cards[screen] = *endpoint;
         } else if (a == "--at" && hasValue) {
-            parsed.at = QDateTime::fromString(QString::fromStdString(args[++i]), "yyyy-MM-dd hh:mm:ss");
+            parsed.at =
+                QDateTime::fromString(QString::fromStdString(args[++i]), "yyyy-MM-dd hh:mm:ss");
             parsed.valid = parsed.valid && parsed.at.isValid();
         } else if (a == "--work" && hasValue) {
             parsed.work = args[++i];
@@ -75,8 +79,10 @@ GroupArgs ParseGroupArgs(const Args& args) {
             positional.push_back(a);
         }
     }
-    if (positional.size() != 1) parsed.valid = false;
-    else parsed.project = positional[0];
+    if (positional.size() != 1)
+        parsed.valid = false;
+    else
+        parsed.project = positional[0];
     return parsed;
 }
 
@@ -146,14 +152,18 @@ class GroupSender {
 int GroupSendCommand(const Args& raw) {
     const GroupArgs args = ParseGroupArgs(raw);
     if (!args.valid || args.ticks >= 0) {
-        std::fputs("usage: probe group send PROJECT [--at TIME] [--work DIR] --card S=HOST:PORT ...\n", stderr);
+        std::fputs(
+            "usage: probe group send PROJECT [--at TIME] [--work DIR] --card S=HOST:PORT ...\n",
+            stderr);
         return 64;
     }
     const WorkFolder work(args.work);
     core::DocumentTree& tree = core::ProjectTree();
     if (auto error = ReadAnyProject(args.project, tree)) return Error(*error);
     GroupSender sender(tree, args);
-    cardlink::GroupControl group({{}, {}, [&](int s) { return sender.Start(s); },
+    cardlink::GroupControl group({{},
+                                  {},
+                                  [&](int s) { return sender.Start(s); },
                                   [] { return cardlink::LastTransferResult(); }});
     group.SetScreens(ScreensOf(tree));
     group.StartSend();
