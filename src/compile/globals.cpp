@@ -22,6 +22,14 @@ void SignalOfflineData(OfflineOutcome outcome, const std::string& message) {
     core::OfflineDataReadyEvent.Set();
 }
 
+bool WaitForOfflineBuild(const std::function<bool()>& stopRequested) {
+    while (!stopRequested()) {
+        if (core::OfflineDataReadyEvent.Wait(std::chrono::milliseconds(50)))
+            return OfflineDataOutcome == OfflineOutcome::Ready;
+    }
+    return false;
+}
+
 void InitCompileGlobals() {
     WindowRowMasks = {};
     FrameBank = 0;

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 
@@ -43,6 +44,10 @@ extern std::string OfflineDataMessage;
 
 // Ends the build for the transfer thread: the outcome, then the event.
 void SignalOfflineData(OfflineOutcome outcome, const std::string& message = {});
+
+// The transfer thread's wait: true once the build is ready, false when it
+// failed or stopped, or when `stopRequested` says so. Never waits forever.
+bool WaitForOfflineBuild(const std::function<bool()>& stopRequested);
 
 // The sink the frame encoder appends arbitrary-partition frames to; set only
 // while a build holds the offline file open, null otherwise (frames of a

@@ -9,6 +9,7 @@
 #include "encode/screen_format.h"
 #include "platform/app_dir.h"
 #include "platform/dialogs.h"
+#include "ui/start_transfer.h"
 
 namespace ui {
 namespace {
@@ -107,7 +108,11 @@ void SendCommand::Send(Sender sender) {
     Call(hooks_.setSendButtonsEnabled, false);
     Call(hooks_.setMainHeight, 121);
     screen.broadcastSend = sender == Sender::Broadcast ? 1 : 0;
-    if (!udisk) Call(hooks_.startTransfer);
+    if (udisk) return;
+    if (hooks_.startTransfer)
+        hooks_.startTransfer();
+    else
+        StartSendData();
 }
 
 void SendCommand::BetweenPages() {

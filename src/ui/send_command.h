@@ -33,6 +33,7 @@ struct SendHooks {
     std::function<void(core::DocumentNode& screenNode)> findCard;
     // Starts the transfer thread SendData for the current screen in
     // core::SendThread; it waits for OfflineDataReadyEvent in the offline modes.
+    // Empty: StartSendData (start_transfer.h).
     std::function<void()> startTransfer;
     // Starts and stops the player (pacing thread and playback timers).
     std::function<void()> startPlayback;
@@ -66,7 +67,7 @@ class SendCommand : public QObject {
 
     // TForm1::Timer6Timer: one program, or the file's finish.
     void Timer6Timer();
-    // The player's end of an arbitrary-partition screen.
+    // The player's end of an arbitrary-partition screen (its endOfScreen hook).
     void EndOfScreen();
     // 停止 / 取消: a running build ends and its partial file is removed.
     void Stop();

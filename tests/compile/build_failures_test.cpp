@@ -184,3 +184,25 @@ TEST_F(CompileTest, OverrideNamesThatLeaveTheFolderAreNeverLookedUp) {
 
 }  // namespace
 }  // namespace compiletest
+
+namespace compiletest {
+namespace {
+
+TEST_F(CompileTest, TransferWaitGoesOnOnlyForAReadyBuild) {
+    struct Case {
+        compile::OfflineOutcome outcome;
+        bool goesOn;
+    };
+    for (const Case c : {Case{compile::OfflineOutcome::Ready, true},
+                         Case{compile::OfflineOutcome::Failed, false},
+                         Case{compile::OfflineOutcome::Stopped, false}}) {
+        compile::SignalOfflineData(c.outcome, "x");
+        EXPECT_EQ(compile::WaitForOfflineBuild([] { return false; }), c.goesOn);
+    }
+    // A stop request ends the wait for a build that never ends.
+    int asked = 0;
+    EXPECT_FALSE(compile::WaitForOfflineBuild([&] { return ++asked > 2; }));
+}
+
+}  // namespace
+}  // namespace compiletest

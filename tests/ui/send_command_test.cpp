@@ -15,6 +15,7 @@
 #include "core/project_xml_file.h"
 #include "encode/card_settings.h"
 #include "encode/offline_check.h"
+#include "link/send_data.h"
 #include "ui/send_command.h"
 #include "ui/tform5.h"
 
@@ -199,6 +200,24 @@ TEST_F(SendCommandTest, SelectedWindowFindsItsScreenThroughItsGrandparent) {
     WaitForBuild();
     EXPECT_EQ(core::CurrentScreenNode, screenNode_);
     EXPECT_TRUE(std::filesystem::exists(DataFile()));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SendCommandTest, FailedBuildEndsTheRealTransferBeforeItConnects) {
+    hooks_.startTransfer = {};  // the transfer thread the program starts
+    screenNode_->Screen()->TS = "IP";
+    onRender_ = [] { return compile::StepError("图片无法打开"); };
+    Command().ToolButton13Click();
+    WaitForBuild();
+    ASSERT_TRUE(core::SendThread);
+    ASSERT_TRUE(core::SendThread->wait(5000));
+    const auto result = static_cast<cardlink::SendData&>(*core::SendThread).Result();
+    EXPECT_EQ(result.end, cardlink::TransferEnd::Stopped);
+    core::SendThread.reset();
+    EXPECT_EQ(fixture_.dialogs->Texts(), std::vector<std::string>{"图片无法打开"});
 }
 
 }  // namespace
