@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "render/number_text.h"
+#include "render/text_settings.h"
 
 namespace render::analog {
 
@@ -13,14 +13,6 @@ constexpr uint32_t kBlack = 0x000000;
 constexpr uint32_t kRed = 0x0000FF;
 constexpr uint32_t kGreen = 0x00FF00;
 constexpr uint32_t kYellow = 0x00FFFF;
-
-// Pen and brush in the colour of `name`, pen width 1; a name outside the list
-// keeps the colours in force.
-void UseMarkColour(platform::Canvas& canvas, const std::string& name) {
-    const auto colour = MarkColour(name);
-    canvas.SetPen(colour.value_or(canvas.PenColor()), 1);
-    if (colour) canvas.SetBrush(*colour);
-}
 
 // A 1 x 1 mark also lights its own point, in the brush colour.
 void LightPointOfTinyMark(platform::Canvas& canvas, platform::Point p, int width, int height) {
@@ -41,7 +33,7 @@ void DrawFaceText(platform::Canvas& canvas, const FaceSettings& face) {
 
 void DrawMinuteMarks(platform::Canvas& canvas, const FaceSettings& face,
                      const FaceGeometry& geometry) {
-    UseMarkColour(canvas, face.minuteMarkColour);
+    UseElementColour(canvas, face.minuteMarkColour);
     for (int i = 1; i <= 60; ++i) {
         const platform::Point p = MarkCentre(geometry, i, 60);
         DrawClockMark(canvas, p, face.minuteMarkShape, face.minuteMarkWidth, face.minuteMarkHeight,
@@ -52,7 +44,7 @@ void DrawMinuteMarks(platform::Canvas& canvas, const FaceSettings& face,
 
 void DrawHourMarks(platform::Canvas& canvas, const FaceSettings& face,
                    const FaceGeometry& geometry) {
-    UseMarkColour(canvas, face.hourMarkColour);
+    UseElementColour(canvas, face.hourMarkColour);
     for (int i = 1; i <= 12; ++i) {
         const platform::Point p = MarkCentre(geometry, i, 12);
         const bool quarter = i % 3 == 0;
@@ -156,6 +148,12 @@ std::optional<uint32_t> MarkColour(const std::string& name) {
     return std::nullopt;
 }
 
+void UseElementColour(platform::Canvas& canvas, const std::string& name) {
+    const auto colour = MarkColour(name);
+    canvas.SetPen(colour.value_or(canvas.PenColor()), 1);
+    if (colour) canvas.SetBrush(*colour);
+}
+
 std::optional<uint32_t> FaceTextColour(const std::string& name) {
     if (name == "黑") return kBlack;
     return MarkColour(name);
@@ -163,21 +161,13 @@ std::optional<uint32_t> FaceTextColour(const std::string& name) {
 
 std::variant<FaceSettings, core::ValueError> ReadFaceSettings(const core::Shiz& clock) {
     FaceSettings face;
-    std::optional<core::ValueError> error;
-    const auto number = [&error](const std::string& text, int& into) {
-        if (error) return;
-        auto value = WholeNumber(text);
-        if (auto* failed = std::get_if<core::ValueError>(&value))
-            error = *failed;
-        else
-            into = std::get<int>(value);
-    };
-    number(clock.gud_dax, face.fontSize);
-    number(clock.shib_x, face.hourMarkWidth);
-    number(clock.shib_y, face.hourMarkHeight);
-    number(clock.fenb_x, face.minuteMarkWidth);
-    number(clock.fenb_y, face.minuteMarkHeight);
-    if (error) return *error;
+    NumberReader numbers;
+    numbers.Read(clock.gud_dax, face.fontSize);
+    numbers.Read(clock.shib_x, face.hourMarkWidth);
+    numbers.Read(clock.shib_y, face.hourMarkHeight);
+    numbers.Read(clock.fenb_x, face.minuteMarkWidth);
+    numbers.Read(clock.fenb_y, face.minuteMarkHeight);
+    if (numbers.Error()) return *numbers.Error();
     face.text = clock.gud;
     face.fontName = clock.gud_zit;
     face.textColour = clock.gud_yans;

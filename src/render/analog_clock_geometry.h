@@ -110,6 +110,10 @@ double HandPositionAngle(int position);
 std::optional<uint32_t> MarkColour(const std::string& name);
 std::optional<uint32_t> FaceTextColour(const std::string& name);
 
+// Pen (width 1) and brush in the mark or hand colour of `name`; a name outside
+// the list keeps the pen and brush in force.
+void UseElementColour(platform::Canvas& canvas, const std::string& name);
+
 // The face settings of a date/time record with its size texts converted.
 struct FaceSettings {
     std::string text;  // `gud`
