@@ -47,4 +47,9 @@ int ProjectWriteBinaryCommand(const Args& args);
 int TabledocDumpCommand(const Args& args);
 int TabledocRoundtripCommand(const Args& args);
 
+// rtf_commands.cpp: reads an RTF file as the editor opens it, writes it as it saves.
+int RtfRoundtripCommand(const Args& args);
+// render_commands.cpp: a window's page as playback renders it, with its outline.
+int RenderCommand(const Args& args);
+
 }  // namespace probe

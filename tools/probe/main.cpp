@@ -32,6 +32,9 @@ const probe::Command kCommands[] = {
     {"tabledoc roundtrip", "tabledoc roundtrip IN OUT", probe::TabledocRoundtripCommand},
     {"offline check", "offline check FILE", probe::OfflineCheckCommand},
     {"project write-binary", "project write-binary IN OUT", probe::ProjectWriteBinaryCommand},
+    {"rtf roundtrip", "rtf roundtrip IN OUT", probe::RtfRoundtripCommand},
+    {"render", "render PROJECT S P W OUT.png [--item I] [--page N] [--at T] [--work DIR]",
+     probe::RenderCommand},
 };
 
 probe::Args WordsOf(const char* words) {
