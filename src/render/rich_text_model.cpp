@@ -217,7 +217,7 @@ RichText RichTextOfPlainText(const QString& text) {
             endParagraph();
         } else if (c == QChar('\n')) {
             endParagraph();
-        } else {
+        } else if (c.unicode() >= 0x20 || c == QChar('\t')) {
             line += c;
         }
     }
