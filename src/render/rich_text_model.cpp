@@ -72,6 +72,13 @@ QTextCharFormat CharFormatOf(const CharStyle& style, FontUnits units) {
     return format;
 }
 
+QTextCharFormat FontNameFormat(const std::string& name) {
+    QTextCharFormat format;
+    format.setFontFamilies({QString::fromStdString(name)});
+    format.setProperty(kFontNameProperty, QString::fromStdString(name));
+    return format;
+}
+
 CharStyle CharStyleOf(const QTextCharFormat& format) {
     CharStyle style;
     if (format.hasProperty(kFontNameProperty)) {
@@ -108,6 +115,11 @@ void SetParagraphStyle(QTextBlockFormat& format, const ParagraphStyle& style) {
             format.setAlignment(Qt::AlignJustify);
             break;
     }
+    SetLineSpacing(format, style.rule, style.value);
+}
+
+void SetLineSpacing(QTextBlockFormat& format, LineRule rule, int value) {
+    const ParagraphStyle style{Align::Left, rule, rule == LineRule::Single ? 0 : value};
     format.setProperty(kLineRuleProperty, static_cast<int>(style.rule));
     format.setProperty(kLineValueProperty, style.value);
     // 96 dpi: 15 twips a pixel; multiple spacing counts 240ths of a line.

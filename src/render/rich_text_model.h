@@ -89,6 +89,13 @@ RichText RichTextOfPlainText(const QString& text);
 void SetParagraphStyle(QTextBlockFormat& format, const ParagraphStyle& style);
 ParagraphStyle ParagraphStyleOf(const QTextBlockFormat& format);
 
+// Only the line spacing of a block format, for merging into paragraphs.
+void SetLineSpacing(QTextBlockFormat& format, LineRule rule, int value);
+
+// A format holding only a font name, as the document names it, for merging
+// into a selection.
+QTextCharFormat FontNameFormat(const std::string& name);
+
 // A character style as a format of the editor (points) or of the layout (pixels).
 QTextCharFormat CharFormatOf(const CharStyle& style, FontUnits units);
 CharStyle CharStyleOf(const QTextCharFormat& format);
