@@ -14,17 +14,6 @@ namespace {
 
 constexpr const char* kAnalogStyle = "模拟时钟";
 
-std::string CurrentScreenMode() {
-    return core::CurrentScreen != nullptr ? core::CurrentScreen->MS : std::string();
-}
-
-// The shared layout exists from start-up on; a spare one stands in before.
-core::ClockLayout& SharedClockLayout() {
-    if (core::CurrentClockLayout == nullptr)
-        core::CurrentClockLayout = std::make_unique<core::ClockLayout>();
-    return *core::CurrentClockLayout;
-}
-
 // Renders the window's record of type Record with `draw`, then shows its
 // bitmap; a window without that record is left alone.
 template <class Record, class Draw>
@@ -38,6 +27,17 @@ RenderMessage RenderRecord(core::Neir& window, Draw draw,
 }
 
 }  // namespace
+
+std::string CurrentScreenMode() {
+    return core::CurrentScreen != nullptr ? core::CurrentScreen->MS : std::string();
+}
+
+core::ClockLayout& SharedClockLayout() {
+    // Made at start-up; a spare one stands in for a caller that runs before.
+    if (core::CurrentClockLayout == nullptr)
+        core::CurrentClockLayout = std::make_unique<core::ClockLayout>();
+    return *core::CurrentClockLayout;
+}
 
 void ShowOnPreview(core::Neir& window, const platform::Bitmap& content) {
     platform::Bitmap picture(window.w, window.h);

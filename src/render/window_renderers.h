@@ -56,6 +56,11 @@ RenderMessage RenderAnalogClockWindow(core::Neir& window);
 RenderMessage RenderDateTimeWindow(core::Neir& window);
 RenderMessage RenderCountdownWindow(core::Neir& window);
 
+// The current screen's mode ("" with no current screen) and the shared clock
+// layout the date/time renderers fill.
+std::string CurrentScreenMode();
+core::ClockLayout& SharedClockLayout();
+
 // The first width x height pixels of `content` become the window's preview
 // picture, with the window's outline drawn on it.
 void ShowOnPreview(core::Neir& window, const platform::Bitmap& content);
