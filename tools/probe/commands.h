@@ -58,4 +58,8 @@ int RtfRoundtripCommand(const Args& args);
 // render_commands.cpp: a window's page as playback renders it, with its outline.
 int RenderCommand(const Args& args);
 
+// border_commands.cpp: a preset loaded as its sender loads it; a text stamp.
+int BorderPresetCommand(const Args& args);
+int BorderStampCommand(const Args& args);
+
 }  // namespace probe
