@@ -1,4 +1,4 @@
-#include "render/record_renderers.h"
+#include "render/content_renderers.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 
 namespace {
 
-class RecordRenderers : public testing::Test {
+class PlayerContentRenderers : public testing::Test {
   protected:
     void SetUp() override {
         testsupport::EnsureQtApp<QGuiApplication>();
@@ -37,11 +37,11 @@ class RecordRenderers : public testing::Test {
     std::unique_ptr<core::ClockLayout> previousLayout;
     core::Scrn* previousScreen = nullptr;
     core::Neir window;
-    render::RecordRenderers renderers;
+    render::ContentRenderers renderers;
     platform::ScopedScriptedDialogs dialogs;
 };
 
-TEST_F(RecordRenderers, AnimationFramesFromTheGifFolder) {
+TEST_F(PlayerContentRenderers, AnimationFramesFromTheGifFolder) {
     const QString gif = temp.filePath("a.gif");
     QFile file(gif);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -64,7 +64,7 @@ TEST_F(RecordRenderers, AnimationFramesFromTheGifFolder) {
     }
 }
 
-TEST_F(RecordRenderers, ClocksFollowTheirStyleAndTheScreenMode) {
+TEST_F(PlayerContentRenderers, ClocksFollowTheirStyleAndTheScreenMode) {
     core::Shiz clock = core::NewShiz();
     clock.fengg = "模拟时钟";
     renderers.RenderDateTime(window, clock, QDateTime(QDate(2026, 1, 1), QTime(3, 0, 0)));
@@ -84,7 +84,7 @@ TEST_F(RecordRenderers, ClocksFollowTheirStyleAndTheScreenMode) {
     EXPECT_NE(core::CurrentClockLayout->fieldRects[core::kFieldHour].w, 0);
 }
 
-TEST_F(RecordRenderers, StripAndCountdownDrawnAndBadSettingsKeepThePicture) {
+TEST_F(PlayerContentRenderers, StripAndCountdownDrawnAndBadSettingsKeepThePicture) {
     core::DHWenb line = core::NewDHWenb();
     line.stream = "杜\r\n";
     renderers.PrepareStrip(window, line);
