@@ -1,6 +1,20 @@
 #include "clock_test_support.h"
 
+#include <QGuiApplication>
+
+#include "../support/qt_app.h"
+#include "platform/fonts.h"
+
 namespace clocktest {
+
+void EnsureFonts() {
+    testsupport::EnsureQtApp<QGuiApplication>();
+    static const bool installed = [] {
+        platform::InstallFontSubstitutions();
+        return true;
+    }();
+    (void)installed;
+}
 
 core::Scrn Screen(const std::string& model, const std::string& mode, const std::string& scan,
                   const std::string& fold, int w, int h) {

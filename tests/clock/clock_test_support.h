@@ -16,6 +16,9 @@
 
 namespace clocktest {
 
+// The Qt application and the font names, for tests that draw text.
+void EnsureFonts();
+
 core::Scrn Screen(const std::string& model, const std::string& mode, const std::string& scan,
                   const std::string& fold, int w, int h);
 
