@@ -47,4 +47,7 @@ int ProjectWriteBinaryCommand(const Args& args);
 int TabledocDumpCommand(const Args& args);
 int TabledocRoundtripCommand(const Args& args);
 
+// clock_commands.cpp: the clock blocks of a date/time window or of a screen.
+int ClockCommand(const Args& args);
+
 }  // namespace probe

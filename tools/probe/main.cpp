@@ -32,6 +32,7 @@ const probe::Command kCommands[] = {
     {"tabledoc roundtrip", "tabledoc roundtrip IN OUT", probe::TabledocRoundtripCommand},
     {"offline check", "offline check FILE", probe::OfflineCheckCommand},
     {"project write-binary", "project write-binary IN OUT", probe::ProjectWriteBinaryCommand},
+    {"clock", "clock PROJECT OUT.bin [--screen S] [--window P W] [--at TIME]", probe::ClockCommand},
 };
 
 probe::Args WordsOf(const char* words) {
