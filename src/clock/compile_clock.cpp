@@ -3,8 +3,8 @@
 #include "clock/analog_clock.h"
 #include "clock/clock_blocks.h"
 #include "clock/digital_clock.h"
-#include "clock/size_text.h"
 #include "core/globals.h"
+#include "render/number_text.h"
 
 namespace clocks {
 
@@ -32,7 +32,9 @@ bool AnyFieldShown(const core::Shiz& clock) {
 // The digital font size: only converted when a field is drawn with it.
 std::variant<int, std::string> DigitalFontSize(const core::Shiz& clock) {
     if (!AnyFieldShown(clock)) return 0;
-    return SizeValue(clock.dax);
+    auto size = render::WholeNumber(clock.dax);
+    if (auto* error = std::get_if<core::ValueError>(&size)) return error->message;
+    return std::get<int>(size);
 }
 
 void ResetCounts(core::ClockLayout& layout) {
@@ -57,7 +59,7 @@ struct DigitalJob {
 struct AnalogJob {
     const core::Neir* window = nullptr;
     const core::Shiz* clock = nullptr;
-    AnalogSizes sizes;
+    render::analog::FaceSettings face;
 };
 
 std::optional<std::string> PrepareDigital(DigitalJob& job) {
@@ -68,9 +70,9 @@ std::optional<std::string> PrepareDigital(DigitalJob& job) {
 }
 
 std::optional<std::string> PrepareAnalog(AnalogJob& job) {
-    auto sizes = AnalogSizesOf(*job.clock);
-    if (auto* error = std::get_if<std::string>(&sizes)) return *error;
-    job.sizes = std::get<AnalogSizes>(sizes);
+    auto face = render::analog::ReadFaceSettings(*job.clock);
+    if (auto* error = std::get_if<core::ValueError>(&face)) return error->message;
+    job.face = std::get<render::analog::FaceSettings>(face);
     return std::nullopt;
 }
 
@@ -95,7 +97,7 @@ std::optional<std::string> CompileClockWindow(const core::Scrn& screen, const co
     if (IsAnalog(*clock)) {
         AnalogJob job{&window, clock, {}};
         if (auto error = PrepareAnalog(job)) return error;
-        CompileAnalogClock(writer, window, *clock, job.sizes);
+        CompileAnalogClock(writer, window, *clock, job.face);
     } else {
         DigitalJob job{&window, clock, &picture, 0};
         if (auto error = PrepareDigital(job)) return error;
@@ -149,7 +151,7 @@ std::optional<std::string> CompileScreenClockWindows(const core::Scrn& screen,
     ClockBlockWriter writer(std::get<ClockFormat>(format), sink, layout);
     if (digital.window != nullptr) RunDigital(writer, digital);
     if (analog.window != nullptr && !writer.Failed())
-        CompileAnalogClock(writer, *analog.window, *analog.clock, analog.sizes);
+        CompileAnalogClock(writer, *analog.window, *analog.clock, analog.face);
     return StoppedWith(writer);
 }
 

@@ -37,6 +37,10 @@ Compiled Compile(const core::Scrn& screen, const core::Neir& window) {
     return out;
 }
 
+render::analog::FaceSettings Face(const core::Shiz& clock) {
+    return std::get<render::analog::FaceSettings>(render::analog::ReadFaceSettings(clock));
+}
+
 class AnalogBlocks : public ::testing::Test {
   protected:
     void SetUp() override { clocktest::EnsureFonts(); }
@@ -117,14 +121,17 @@ TEST_F(AnalogBlocks, HandHeadersByLayout) {
 TEST_F(AnalogBlocks, HandsPointWhereTheirPositionSays) {
     platform::Bitmap face(64, 48);  // centre (32, 24), R 24
     struct Case {
-        clocks::Hand hand;
+        render::analog::Hand hand;
         int position;
         int x, y;  // a pixel half-way along the hand
     };
     const Case cases[] = {
-        {clocks::Hand::Hour, 0, 32, 24 - 6},     {clocks::Hand::Hour, 15, 32 + 6, 24},
-        {clocks::Hand::Minute, 30, 32, 24 + 10}, {clocks::Hand::Minute, 45, 32 - 10, 24},
-        {clocks::Hand::Second, 0, 32, 24 - 10},  {clocks::Hand::Second, 30, 32, 24 + 10},
+        {render::analog::Hand::Hour, 0, 32, 24 - 6},
+        {render::analog::Hand::Hour, 15, 32 + 6, 24},
+        {render::analog::Hand::Minute, 30, 32, 24 + 10},
+        {render::analog::Hand::Minute, 45, 32 - 10, 24},
+        {render::analog::Hand::Second, 0, 32, 24 - 10},
+        {render::analog::Hand::Second, 30, 32, 24 + 10},
     };
     for (const Case& c : cases) {
         face.Fill(0);
@@ -134,7 +141,7 @@ TEST_F(AnalogBlocks, HandsPointWhereTheirPositionSays) {
         EXPECT_EQ(face.Pixel(2 * 32 - c.x, 2 * 24 - c.y), 0u);
     }
     face.Fill(0);
-    clocks::DrawClockHand(face, clocks::Hand::Second, 15);
+    clocks::DrawClockHand(face, render::analog::Hand::Second, 15);
     EXPECT_EQ(face.Pixel(32, 24), kYellow);  // the centre dot
 }
 
@@ -148,26 +155,25 @@ TEST_F(AnalogBlocks, FaceMarksAndColours) {
     clock.fenb_x = clock.fenb_y = "1";
     clock.fenb_xing = "圆形";
     clock.fenb_yans = "红";
-    const auto sizes = std::get<clocks::AnalogSizes>(clocks::AnalogSizesOf(clock));
     platform::Bitmap face;
-    clocks::DrawAnalogFace(face, *window, clock, sizes);
+    clocks::DrawAnalogFace(face, *window, Face(clock));
     ASSERT_EQ(face.Width(), 100);
     // Hour mark at 3 o'clock: the box (91, 46, 99, 54) in green.
     EXPECT_EQ(face.Pixel(91, 46), kGreen);
     EXPECT_EQ(face.Pixel(98, 53), kGreen);
     EXPECT_EQ(face.Pixel(99, 50), 0u);
     // A 1 x 1 minute mark at minute 1 is its own pixel in red.
-    const render::analog::FaceGeometry g(100, 100, 8, 8);
-    const auto p = g.MarkPoint(1, 60);
+    const auto g = render::analog::FaceGeometryOf(100, 100, 8, 8);
+    const auto p = render::analog::MarkCentre(g, 1, 60);
     EXPECT_EQ(face.Pixel(p.x, p.y), kRed);
     // A reduced hour mark at 1 o'clock keeps an elliptic core in green.
-    const auto q = g.MarkPoint(1, 12);
+    const auto q = render::analog::MarkCentre(g, 1, 12);
     EXPECT_EQ(face.Pixel(q.x, q.y), kGreen);
     EXPECT_EQ(face.Pixel(50, 50), 0u);
 
     // Hour marks outside the colour list take the minute marks' colour.
     clock.shib_yans = "紫";
-    clocks::DrawAnalogFace(face, *window, clock, sizes);
+    clocks::DrawAnalogFace(face, *window, Face(clock));
     EXPECT_EQ(face.Pixel(92, 47), kRed);
 }
 
@@ -176,9 +182,8 @@ TEST_F(AnalogBlocks, FaceOutlineFollowsTheWindowsFrame) {
     ClockOf(*window).gud = "";
     window->Biank = "双线";
     window->BiankColor = "黑";  // any other colour text: yellow
-    const auto sizes = std::get<clocks::AnalogSizes>(clocks::AnalogSizesOf(ClockOf(*window)));
     platform::Bitmap face;
-    clocks::DrawAnalogFace(face, *window, ClockOf(*window), sizes);
+    clocks::DrawAnalogFace(face, *window, Face(ClockOf(*window)));
     EXPECT_EQ(face.Pixel(0, 15), kYellow);
     EXPECT_EQ(face.Pixel(1, 15), kYellow);
     EXPECT_EQ(face.Pixel(39, 29), kYellow);

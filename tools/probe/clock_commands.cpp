@@ -15,6 +15,7 @@
 #include "encode/offline_file_sink.h"
 #include "encode/screen_format.h"
 #include "platform/fonts.h"
+#include "render/window_renderers.h"
 
 namespace probe {
 
@@ -87,16 +88,11 @@ std::optional<ClockArgs> Parse(const Args& args) {
 }
 
 // Renders a date/time window as the program compiler does, at the given
-// time: its picture and its rectangles.
-clocks::ClockWindowRenderer RendererAt(const QDateTime& at) {
-    (void)at;
-    return [](core::Neir& window, core::ClockLayout& layout) -> std::optional<std::string> {
-        const auto* content = std::get_if<std::unique_ptr<core::Shiz>>(&window.content);
-        if (content != nullptr && *content && (*content)->fengg == "模拟时钟") {
-            for (auto& r : layout.analogRects)
-                r = {0, 0, static_cast<uint16_t>(window.w), static_cast<uint16_t>(window.h)};
-        }
-        return std::nullopt;
+// time: its picture, and its rectangles into the layout.
+clocks::ClockWindowRenderer RendererAt(const std::string& screenMode, const QDateTime& at) {
+    return [screenMode, at](core::Neir& window, core::ClockLayout& layout) {
+        const render::CanvasFontMeasures measures;
+        return render::RenderDateTimeWindow(window, screenMode, layout, at, measures);
     };
 }
 
@@ -159,7 +155,7 @@ int ClockCommand(const Args& args) {
 
     core::SetCurrentScreenFromNode(&screenNode);
     core::CurrentClockLayout = std::make_unique<core::ClockLayout>();
-    const clocks::ClockWindowRenderer render = RendererAt(parsed->at);
+    const clocks::ClockWindowRenderer render = RendererAt(screenNode.Screen()->MS, parsed->at);
     encode::FileSectorSink sink(parsed->out);
     core::ClockLayout layout;
     std::optional<std::string> error;
