@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/globals.h"
 #include "encode/offline_layout.h"
 #include "encode/plane_encoder.h"
 
@@ -146,7 +145,6 @@ bool ClockBlockWriter::CountClockSector(int block, const encode::Sector& sector)
     }
     ++layout_.sectorsTotal;
     ++layout_.blockSectors.at(static_cast<std::size_t>(block));
-    ++core::SectorsWritten;
     return true;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The steps every clock block shares: the working screen bitmap and its
 // planes, the header sector, the packing of an encoded image into data
-// sectors and the counting after every sector. A failed write stops the
+// sectors and the counting after every sector. The sink counts the sectors
+// of the whole file (SectorsWritten) and tells its progress hook after each
+// one, which is how the progress dialog's total follows. A failed write stops the
 // compilation: every step returns false from then on and Error() holds the
 // sink's message.
 

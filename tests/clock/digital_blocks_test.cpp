@@ -8,7 +8,6 @@
 #include "clock/compile_clock.h"
 #include "clock/digital_clock.h"
 #include "clock_test_support.h"
-#include "core/globals.h"
 #include "encode/sector_sink.h"
 
 namespace {
@@ -26,8 +25,10 @@ struct Compiled {
 };
 
 Compiled Compile(const core::Scrn& screen, const core::Neir& window, core::ClockLayout layout,
-                 const platform::Bitmap& picture = {}, uint32_t sectorLimit = UINT32_MAX) {
+                 const platform::Bitmap& picture = {}, uint32_t sectorLimit = UINT32_MAX,
+                 std::vector<uint32_t>* progress = nullptr) {
     encode::MemorySectorSink sink(sectorLimit);
+    if (progress != nullptr) sink.SetProgress([progress](uint32_t n) { progress->push_back(n); });
     Compiled out;
     out.error = clocks::CompileClockWindow(screen, window, layout, picture, sink);
     out.layout = layout;
@@ -317,12 +318,14 @@ TEST_F(DigitalBlocks, ASinkFailingInsideABlockStopsWithItsMessage) {
     layout.fieldRects[core::kFieldHour] = Rect(0, 0, 20, 16);
     layout.fieldRects[core::kFieldMinute] = Rect(30, 0, 20, 16);
     for (uint32_t limit : {0u, 1u, 10u, 40u}) {
-        const int32_t before = core::SectorsWritten;
-        const Compiled c = Compile(screen, *window, layout, {}, limit);
+        std::vector<uint32_t> progress;
+        const Compiled c = Compile(screen, *window, layout, {}, limit, &progress);
         ASSERT_TRUE(c.error) << limit;
         EXPECT_EQ(*c.error, encode::kWriteFailedMessage);
         EXPECT_EQ(c.layout.sectorsTotal, static_cast<int32_t>(limit));
-        EXPECT_EQ(core::SectorsWritten - before, static_cast<int32_t>(limit));
+        // The progress total followed every sector written, and no other.
+        ASSERT_EQ(progress.size(), limit);
+        for (uint32_t k = 0; k < limit; ++k) EXPECT_EQ(progress[k], k + 1);
         int32_t sum = 0;
         for (int32_t n : c.layout.blockSectors) sum += n;
         EXPECT_EQ(sum, static_cast<int32_t>(limit));
