@@ -1,5 +1,6 @@
 #include "render/window_renderers.h"
 
+#include "core/globals.h"
 #include "render/analog_clock_renderer.h"
 #include "render/countdown_renderer.h"
 #include "render/digital_clock_renderer.h"
@@ -12,6 +13,17 @@ namespace render {
 namespace {
 
 constexpr const char* kAnalogStyle = "模拟时钟";
+
+std::string CurrentScreenMode() {
+    return core::CurrentScreen != nullptr ? core::CurrentScreen->MS : std::string();
+}
+
+// The shared layout exists from start-up on; a spare one stands in before.
+core::ClockLayout& SharedClockLayout() {
+    if (core::CurrentClockLayout == nullptr)
+        core::CurrentClockLayout = std::make_unique<core::ClockLayout>();
+    return *core::CurrentClockLayout;
+}
 
 // Renders the window's record of type Record with `draw`, then shows its
 // bitmap; a window without that record is left alone.
@@ -81,6 +93,32 @@ RenderMessage RenderCountdownWindow(core::Neir& window, const QDateTime& now,
     return RenderRecord<core::Jis>(window, [&](core::Jis& r) {
         return RenderCountdown(r, window.w, window.h, now, measures);
     });
+}
+
+RenderMessage RenderStaticTextWindow(core::Neir& window) {
+    return RenderStaticTextWindow(window, CanvasFontMeasures());
+}
+
+RenderMessage RenderSingleLineWindow(core::Neir& window) {
+    return RenderSingleLineWindow(window, CanvasFontMeasures());
+}
+
+RenderMessage RenderDigitalClockWindow(core::Neir& window) {
+    return RenderDigitalClockWindow(window, CurrentScreenMode(), SharedClockLayout(),
+                                    QDateTime::currentDateTime(), CanvasFontMeasures());
+}
+
+RenderMessage RenderAnalogClockWindow(core::Neir& window) {
+    return RenderAnalogClockWindow(window, SharedClockLayout(), QDateTime::currentDateTime());
+}
+
+RenderMessage RenderDateTimeWindow(core::Neir& window) {
+    return RenderDateTimeWindow(window, CurrentScreenMode(), SharedClockLayout(),
+                                QDateTime::currentDateTime(), CanvasFontMeasures());
+}
+
+RenderMessage RenderCountdownWindow(core::Neir& window) {
+    return RenderCountdownWindow(window, QDateTime::currentDateTime(), CanvasFontMeasures());
 }
 
 }  // namespace render

@@ -46,6 +46,16 @@ RenderMessage RenderDateTimeWindow(core::Neir& window, const std::string& screen
 RenderMessage RenderCountdownWindow(core::Neir& window, const QDateTime& now,
                                     const FontMeasures& measures);
 
+// The same for the callers of the main form: the canvas's font measures, the
+// computer's local time, the current screen's mode and the shared clock
+// layout (`CurrentScreen`, `CurrentClockLayout`).
+RenderMessage RenderStaticTextWindow(core::Neir& window);
+RenderMessage RenderSingleLineWindow(core::Neir& window);
+RenderMessage RenderDigitalClockWindow(core::Neir& window);
+RenderMessage RenderAnalogClockWindow(core::Neir& window);
+RenderMessage RenderDateTimeWindow(core::Neir& window);
+RenderMessage RenderCountdownWindow(core::Neir& window);
+
 // The first width x height pixels of `content` become the window's preview
 // picture, with the window's outline drawn on it.
 void ShowOnPreview(core::Neir& window, const platform::Bitmap& content);

@@ -248,6 +248,7 @@ TEST(DigitalClockLayout, PlaceholdersInTheFourOfflineModes) {
 }
 
 TEST(DigitalClockRenderer, WritesOnlyTheFieldRectangles) {
+    testsupport::EnsureQtApp<QGuiApplication>();  // the text is drawn
     const testsupport::FakeMeasures measures;
     core::Shiz clock = Clock("2009/01/01", "yyynyyy", "2", "单行");
     clock.dax = "12";

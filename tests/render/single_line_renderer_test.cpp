@@ -259,6 +259,7 @@ core::DHWenb Record(const std::string& stream) {
 }
 
 TEST(SingleLineRenderer, RecordFieldsFollowTheLayout) {
+    testsupport::EnsureQtApp<QGuiApplication>();  // the text is drawn
     testsupport::FakeMeasures measures;
     core::DHWenb r = Record("ab一二三四\r\n");
     r.digitWidth = 99;

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "../support/qt_app.h"
+#include "core/globals.h"
 #include "fake_measures.h"
 #include "render/digital_clock_renderer.h"
 
@@ -194,6 +195,42 @@ TEST_F(WindowRenderers, WindowWithoutItsRecordIsLeftAlone) {
         render::RenderDateTimeWindow(window, "", layout, QDateTime::currentDateTime(), measures),
         std::nullopt);
     EXPECT_TRUE(window.image.picture.IsEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WindowRenderers, FormEntriesTakeTheCurrentScreenAndTheSharedLayout) {
+    core::Shiz& clock = Window<core::Shiz>(core::WindowKind::DateTime, 96, 32);
+    clock.fengg = "2009/01/01";
+    clock.fenh = "单行";
+    clock.dax = "12";
+    clock.gouc_n = clock.gouc_y = clock.gouc_r = clock.gouc_xq = "n";
+    clock.gouc_s = clock.gouc_f = clock.gouc_m = "y";
+    core::Scrn screen;
+    screen.MS = "脱机+单色";
+    core::Scrn* const previousScreen = core::CurrentScreen;
+    core::CurrentScreen = &screen;
+    auto previousLayout = std::move(core::CurrentClockLayout);
+    core::CurrentClockLayout = std::make_unique<core::ClockLayout>();
+
+    ASSERT_EQ(render::RenderDateTimeWindow(window), std::nullopt);
+    const QImage placeholders = clock.bitmap.Image().copy();
+    EXPECT_NE(core::CurrentClockLayout->fieldRects[core::kFieldSecond].w, 0);
+    EXPECT_EQ(window.image.picture.Width(), 96);
+
+    // Drawn again with "00" digits at any time in an offline mode.
+    ASSERT_EQ(render::RenderDigitalClockWindow(window), std::nullopt);
+    EXPECT_EQ(clock.bitmap.Image(), placeholders);
+
+    clock.fengg = "模拟时钟";
+    ASSERT_EQ(render::RenderDateTimeWindow(window), std::nullopt);
+    EXPECT_EQ(core::CurrentClockLayout->analogRects[core::kSecondHand],
+              (core::ClockRect{0, 0, 96, 32}));
+
+    core::CurrentScreen = previousScreen;
+    core::CurrentClockLayout = std::move(previousLayout);
 }
 
 }  // namespace

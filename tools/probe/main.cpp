@@ -41,6 +41,9 @@ const probe::Command kCommands[] = {
     {"card calibrate", "card calibrate PROJECT N LINK --at TIME [--all]",
      probe::CardCalibrateCommand},
     {"card maint", "card maint CMD PROJECT N LINK [--at TIME]", probe::CardMaintCommand},
+    {"rtf roundtrip", "rtf roundtrip IN OUT", probe::RtfRoundtripCommand},
+    {"render", "render PROJECT S P W OUT.png [--item I] [--page N] [--at T] [--work DIR]",
+     probe::RenderCommand},
     {"clock", "clock PROJECT OUT.bin [--screen S] [--window P W] [--at TIME]", probe::ClockCommand},
 };
 
