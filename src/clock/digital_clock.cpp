@@ -81,6 +81,11 @@ BlockRect FieldBlockRect(const ClockFormat& format, const core::Neir& window,
                         format.height);
 }
 
+bool ClearsBeforeValue(const ClockFormat& format, core::ClockField field, std::size_t n) {
+    if (n == 0) return true;
+    return !format.ScreenWide() && field != core::kFieldWeek;
+}
+
 bool WriteBackgroundBlock(ClockBlockWriter& writer, const core::Neir& window,
                           const core::Shiz& clock, const platform::Bitmap& picture) {
     const ClockFormat& format = writer.Format();
@@ -128,13 +133,9 @@ bool CompileClockFields(ClockBlockWriter& writer, const core::Neir& window, cons
                                 ClockColourCode(clock.yans)};
         if (!writer.WriteBlockHeader(block, header)) return false;
 
-        // The per-window compiler clears the numeric fields before every
-        // value; the weekday, and every field of the screen-wide compiler,
-        // draw each value over the one before.
-        const bool clearEach = !format.ScreenWide() && field != core::kFieldWeek;
         const std::vector<std::string> texts = FieldTexts(field);
         for (std::size_t n = 0; n < texts.size(); ++n) {
-            if (n == 0 || clearEach) screen.Fill(kBlack);
+            if (ClearsBeforeValue(format, field, n)) screen.Fill(kBlack);
             platform::Canvas canvas(screen);
             canvas.SetFont(font);
             canvas.SetBrush(kBlack);

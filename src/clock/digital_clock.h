@@ -24,6 +24,12 @@ bool FieldShown(const core::Shiz& clock, core::ClockField field);
 BlockRect FieldBlockRect(const ClockFormat& format, const core::Neir& window,
                          const core::ClockRect& field);
 
+// Whether the working bitmap is cleared before image n of a field. The
+// per-window compiler clears before every value of the numeric fields; the
+// weekday, and every field of the screen-wide compiler, are cleared before
+// the first value only and each further value is drawn over the one before.
+bool ClearsBeforeValue(const ClockFormat& format, core::ClockField field, std::size_t n);
+
 // Block 0, from the window's rendered picture (the window's size). Sets the
 // digital-part flag.
 bool WriteBackgroundBlock(ClockBlockWriter& writer, const core::Neir& window,

@@ -197,6 +197,31 @@ TEST_F(DigitalBlocks, FieldTablesHoldTheirValuesInOrder) {
     }
 }
 
+TEST_F(DigitalBlocks, TheWeekdayIsDrawnOverItsPredecessor) {
+    const auto screen = clocktest::Screen("QM-2A", "脱机+单色", "8扫", "直行", 64, 32);
+    struct Case {
+        clocks::ClockVariant variant;
+        core::ClockField field;
+        bool clearsLater;  // before values 1, 2, ...
+    };
+    const auto per = clocks::ClockVariant::PerWindow;
+    const auto wide = clocks::ClockVariant::ScreenWide;
+    const Case cases[] = {
+        {per, core::kFieldYear, true},   {per, core::kFieldHour, true},
+        {per, core::kFieldSecond, true}, {per, core::kFieldWeek, false},
+        {wide, core::kFieldYear, false}, {wide, core::kFieldHour, false},
+        {wide, core::kFieldWeek, false},
+    };
+    for (const Case& c : cases) {
+        const auto format =
+            std::get<clocks::ClockFormat>(clocks::ChooseClockFormat(screen, c.variant));
+        EXPECT_TRUE(clocks::ClearsBeforeValue(format, c.field, 0)) << c.field;
+        for (std::size_t n : {1u, 2u, 6u})
+            EXPECT_EQ(clocks::ClearsBeforeValue(format, c.field, n), c.clearsLater)
+                << c.field << " " << n;
+    }
+}
+
 TEST_F(DigitalBlocks, OnlyAnExactLowerCaseYShowsAField) {
     const auto screen = clocktest::Screen("QM-2A", "脱机+单色", "8扫", "直行", 64, 32);
     auto window = clocktest::DigitalWindow(0, 0, 64, 32);
