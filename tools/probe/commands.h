@@ -60,4 +60,14 @@ int RenderCommand(const Args& args);
 // clock_commands.cpp: the clock blocks of a date/time window or of a screen.
 int ClockCommand(const Args& args);
 
+// border_commands.cpp: a preset loaded as its sender loads it; a text stamp.
+int BorderPresetCommand(const Args& args);
+int BorderStampCommand(const Args& args);
+
+// playback_commands.cpp: an effect step by step, the mosaic orders, a preview
+// on a simulated clock.
+int EffectCommand(const Args& args);
+int MosaicOrdersCommand(const Args& args);
+int PlayCommand(const Args& args);
+
 }  // namespace probe
