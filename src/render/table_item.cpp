@@ -1,0 +1,54 @@
+#include "render/table_item.h"
+
+#include "platform/canvas.h"
+#include "platform/dialogs.h"
+#include "render/globals.h"
+#include "render/table_document.h"
+#include "render/table_renderer.h"
+#include "render/window_outline.h"
+
+namespace render {
+
+std::optional<std::string> RenderTableItem(const tabledoc::GridModel& model, core::Biaog& item,
+                                           core::Neir& window, TableBorder& border) {
+    platform::Bitmap& image = window.image.picture;
+    if (image.IsEmpty() && window.w > 0 && window.h > 0) image.SetSize(window.w, window.h);
+    auto rendered = RenderTablePages(model, image.Width(), image.Height(), border);
+    if (auto* error = std::get_if<TableRenderError>(&rendered)) return error->message;
+    TablePages& pages = std::get<TablePages>(rendered);
+    border = pages.border;
+    item.lastPage = pages.pageCount > 0 ? static_cast<uint32_t>(pages.pageCount - 1) : 0;
+    item.prepared = 1;
+    if (pages.pageCount > 0) {
+        const int w = image.Width();
+        const int h = image.Height();
+        const int top = (pages.pageCount - 1) * h;
+        platform::CopyPixels(image, {0, 0, w, h}, pages.pages, {0, top, w, top + h});
+    }
+    item.bitmap = std::move(pages.pages);
+    DrawWindowBorder(window);
+    return std::nullopt;
+}
+
+void RenderTableItemFromFile(core::Biaog& item, core::Neir& window, TableBorder& border) {
+    std::optional<tabledoc::Grid> grid = OpenTableGrid(item.FileName, border);
+    if (!grid) return;
+    if (const auto error = RenderTableItem(grid->Model(), item, window, border))
+        platform::ShowMessage(*error);
+}
+
+void ShowTableItem(core::Biaog& item, core::Neir& window) {
+    TableBorder border = CurrentTableBorder();
+    RenderTableItemFromFile(item, window, border);
+    SetCurrentTableBorder(border);
+}
+
+void RerenderTableWindow(core::Neir& window) {
+    const auto* items = window.Items<core::Biaog>();
+    if (items == nullptr) return;
+    TableBorder border = CurrentTableBorder();
+    for (const auto& item : items->Items()) RenderTableItemFromFile(*item, window, border);
+    SetCurrentTableBorder(border);
+}
+
+}  // namespace render

@@ -1,0 +1,35 @@
+#pragma once
+// A table item's pages from its own document, as the table editor, the item
+// list, the deferred re-render and the table window's tick ask for them.
+
+#include <optional>
+#include <string>
+
+#include "core/content_records.h"
+#include "core/window_records.h"
+#include "render/table_border.h"
+#include "tabledoc/grid_model.h"
+
+namespace render {
+
+// Renders `model` into `item`'s pages for `window` (the size of its preview
+// image): the pages, `lastPage` and `prepared`, the last page in the window's
+// image with the window's outline, and `border` taken from the table. When a
+// "fontsize" is not a number, returns its message and leaves the item, the
+// image and `border` as they were.
+std::optional<std::string> RenderTableItem(const tabledoc::GridModel& model, core::Biaog& item,
+                                           core::Neir& window, TableBorder& border);
+
+// Opens the item's document into a grid of its own and renders it; a file
+// that cannot be read keeps the item's pages. Messages are shown.
+void RenderTableItemFromFile(core::Biaog& item, core::Neir& window, TableBorder& border);
+
+// The table branch of the item list's update: the selected item of a table
+// window shown in the window's image, with the editor's current border.
+void ShowTableItem(core::Biaog& item, core::Neir& window);
+
+// The table branch of the deferred re-render: every item of a table window, in
+// list order, each from its own document, with the editor's current border.
+void RerenderTableWindow(core::Neir& window);
+
+}  // namespace render
