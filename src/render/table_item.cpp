@@ -51,4 +51,13 @@ void RerenderTableWindow(core::Neir& window) {
     SetCurrentTableBorder(border);
 }
 
+std::variant<TablePages, std::string> RenderTableFile(const std::string& path, int width,
+                                                      int height, const TableBorder& border) {
+    tabledoc::Grid grid;
+    if (grid.GridOpenFile(path, "") != 1) return std::string(tabledoc::kFormatMessage);
+    auto rendered = RenderTablePages(grid.Model(), width, height, border);
+    if (auto* error = std::get_if<TableRenderError>(&rendered)) return error->message;
+    return std::get<TablePages>(std::move(rendered));
+}
+
 }  // namespace render

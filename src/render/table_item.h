@@ -8,6 +8,7 @@
 #include "core/content_records.h"
 #include "core/window_records.h"
 #include "render/table_border.h"
+#include "render/table_renderer.h"
 #include "tabledoc/grid_model.h"
 
 namespace render {
@@ -31,5 +32,11 @@ void ShowTableItem(core::Biaog& item, core::Neir& window);
 // The table branch of the deferred re-render: every item of a table window, in
 // list order, each from its own document, with the editor's current border.
 void RerenderTableWindow(core::Neir& window);
+
+// The pages of a table document file, for tools that render without a
+// window: the grid's format message when the file cannot be opened, or the
+// conversion message of a bad "fontsize".
+std::variant<TablePages, std::string> RenderTableFile(const std::string& path, int width,
+                                                      int height, const TableBorder& border);
 
 }  // namespace render

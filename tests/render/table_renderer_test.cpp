@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "core/window_records.h"
+#include "platform/dialogs.h"
 #include "render/table_item.h"
 #include "table_test_tables.h"
 
@@ -254,6 +258,85 @@ TEST_F(TableRendererTest, BadFontSizeKeepsTheItemsPreviousPages) {
     EXPECT_EQ(item.lastPage, 7u);
     EXPECT_EQ(window.image.picture.Image(), image);
     EXPECT_EQ(changed, (TableBorder{kGreen, 0, 3}));
+}
+
+}  // namespace
+}  // namespace render
+
+namespace render {
+namespace {
+
+// The table window's items, each from its own document file.
+class TableWindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        rendertest::EnsureFonts();
+        window_.typet = "表格";
+        window_.content = core::Playlist<core::Biaog>();
+        window_.image.picture.SetSize(64, 32);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    core::Biaog& Item(const std::string& name, std::optional<uint32_t> back) {
+        const std::string path = (dir_ / (name + ".biaog")).string();
+        if (back) {
+            tabledoc::Grid grid = NewTableGrid({});
+            tabledoc::RowSetCount(grid.Model(), 2);
+            tabledoc::CellSetBackColor(grid.Model(), 1, 1, *back);
+            EXPECT_EQ(grid.GridSaveFile(path, ""), 1);
+        }
+        core::Biaog item;
+        item.FileName = path;
+        return window_.Items<core::Biaog>()->Append(std::move(item));
+    }
+
+    std::filesystem::path dir_ = [] {
+        auto dir = std::filesystem::temp_directory_path() / "table_window_test";
+        std::filesystem::create_directories(dir);
+        return dir;
+    }();
+    core::Neir window_;
+    platform::ScopedScriptedDialogs dialogs_;
+};
+
+TEST_F(TableWindowTest, EveryItemIsRenderedFromItsOwnDocument) {
+    core::Biaog& red = Item("red", kRed);
+    core::Biaog& green = Item("green", kGreen);
+    core::Biaog& unsaved = Item("unsaved", std::nullopt);
+    RerenderTableWindow(window_);
+    EXPECT_GT(CountColour(red.bitmap, kRed), 0);
+    EXPECT_EQ(CountColour(red.bitmap, kGreen), 0);
+    EXPECT_GT(CountColour(green.bitmap, kGreen), 0);
+    EXPECT_EQ(CountColour(green.bitmap, kRed), 0);
+    EXPECT_EQ(unsaved.prepared, 1) << "a document not yet written is a new empty table";
+    EXPECT_EQ(CountColour(unsaved.bitmap, kRed) + CountColour(unsaved.bitmap, kGreen), 0);
+    EXPECT_TRUE(dialogs_->messages.empty());
+}
+
+TEST_F(TableWindowTest, UnreadableDocumentKeepsTheItemsPages) {
+    core::Biaog& item = Item("broken", kRed);
+    ShowTableItem(item, window_);
+    ASSERT_EQ(item.prepared, 1);
+    const QImage before = item.bitmap.Image().copy();
+    std::ofstream(item.FileName, std::ios::binary | std::ios::trunc) << "DAZ";
+    ShowTableItem(item, window_);
+    EXPECT_EQ(dialogs_->Texts(), std::vector<std::string>{"文件格式不正确"});
+    EXPECT_EQ(item.bitmap.Image(), before);
+}
+
+}  // namespace
+}  // namespace render
+
+namespace render {
+namespace {
+
+TEST_F(TableWindowTest, FilesRenderedWithoutAWindow) {
+    const core::Biaog& item = Item("file", kRed);
+    const auto pages = RenderTableFile(item.FileName, 64, 32, {});
+    ASSERT_TRUE(std::holds_alternative<TablePages>(pages));
+    EXPECT_EQ(std::get<TablePages>(pages).pageCount, 1);
+    EXPECT_EQ(std::get<std::string>(RenderTableFile((dir_ / "none.biaog").string(), 64, 32, {})),
+              "文件格式不正确");
 }
 
 }  // namespace
