@@ -15,6 +15,9 @@ TableGridView::TableGridView(QWidget* parent) : QTableView(parent) {
     setObjectName("DeZeDU_bak1");
     setModel(&model_);
     setSelectionMode(QAbstractItemView::ContiguousSelection);
+    // A text wider than its cell is cut, as on the display, not shortened.
+    setTextElideMode(Qt::ElideNone);
+    setWordWrap(false);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                     QAbstractItemView::AnyKeyPressed);
     horizontalHeader()->setMinimumSectionSize(0);

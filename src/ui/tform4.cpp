@@ -118,6 +118,7 @@ void TForm4::BuildToolBars() {
     SetUpSizeEdit(Edit4, "Edit4", "16");
     SetUpSizeEdit(Edit5, "Edit5", "32");
     ComboBox2.addItems(sizes);
+    ComboBox2.setCurrentText("");
 
     for (QWidget* w : std::initializer_list<QWidget*>{
              &ComboBox1, &ComboBox2, &ComboBox3, &ToolButton1, &ToolButton2, &ToolButton3,
