@@ -2,6 +2,7 @@
 #include "render/table_editor_rules.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -230,7 +231,8 @@ TEST(TableEditorRulesTest, EachChangeSurvivesASaveAndAnOpen) {
     ApplySizeText(m, SizeBox::Width, "16");
     tabledoc::Grid saved;
     saved.Model() = m;
-    const auto path = std::filesystem::temp_directory_path() / "table_rules_roundtrip.biaog";
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("table_rules_roundtrip_" + std::to_string(::getpid()) + ".biaog");
     ASSERT_EQ(saved.GridSaveFile(path.string(), ""), 1);
     tabledoc::Grid opened;
     ASSERT_EQ(opened.GridOpenFile(path.string(), ""), 1);

@@ -3,6 +3,7 @@
 #include "render/table_renderer.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -290,8 +291,12 @@ class TableWindowTest : public ::testing::Test {
         return window_.Items<core::Biaog>()->Append(std::move(item));
     }
 
+    // A folder of this test's own, as CTest runs the cases side by side.
     std::filesystem::path dir_ = [] {
-        auto dir = std::filesystem::temp_directory_path() / "table_window_test";
+        auto dir = std::filesystem::temp_directory_path() /
+                   ("table_window_" +
+                    std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                    "_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         return dir;
     }();

@@ -3,6 +3,7 @@
 #include "tabledoc/grid_members.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -31,10 +32,11 @@ GridModel Table(int32_t rows = 13, int32_t columns = 7) {
 
 // The table after a save and an open through the grid's own files.
 GridModel Reopened(const GridModel& m) {
+    // Named after the test and the process, as CTest runs the cases side by side.
     const auto path =
         std::filesystem::temp_directory_path() /
-        ("grid_members_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-         ".biaog");
+        (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+         std::to_string(::getpid()) + ".biaog");
     Grid saved;
     saved.Model() = m;
     EXPECT_EQ(saved.GridSaveFile(path.string(), ""), 1);
