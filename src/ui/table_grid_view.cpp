@@ -81,6 +81,15 @@ void TableGridView::SelectRange(const tabledoc::CellRange& range) {
     selectionModel()->setCurrentIndex(model_.index(r1, c1), QItemSelectionModel::NoUpdate);
 }
 
+void TableGridView::EndEdit() {
+    if (state() != QAbstractItemView::EditingState) return;
+    // The cell editor is the one widget the view puts on its viewport.
+    auto* editor = viewport()->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    if (editor == nullptr) return;
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
 void TableGridView::TypeCell(int row, int column, const std::string& utf8) {
     const QModelIndex index = model_.index(row - 1, column - 1);
     if (!index.isValid()) return;

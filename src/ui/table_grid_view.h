@@ -28,6 +28,8 @@ class TableGridView : public QTableView {
     tabledoc::CellRange GridGetSelectRange() const;
     // Selects the table cells of `range` as a drag over them does.
     void SelectRange(const tabledoc::CellRange& range);
+    // Ends a cell edit in progress, keeping what was typed.
+    void EndEdit();
     // Types `text` into the table cell and ends the edit.
     void TypeCell(int row, int column, const std::string& utf8);
 

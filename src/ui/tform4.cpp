@@ -28,7 +28,11 @@ constexpr uint32_t kSelectionFrameColor = 0xFF0000;  // blue
 // The document a table would be saved as, to tell whether it changed.
 std::string DocumentBytes(const tabledoc::GridModel& table) {
     tabledoc::GridModel copy = table;
-    return tabledoc::SaveGridDocument(copy, "");
+    try {
+        return tabledoc::SaveGridDocument(copy, "");
+    } catch (const std::exception&) {
+        return {};  // a table that cannot be written counts as changed
+    }
 }
 
 void Name(QWidget& widget, const char* name) {
@@ -232,6 +236,7 @@ void TForm4::closeEvent(QCloseEvent* event) {
 void TForm4::FormClose() {
     EnableMainWindow(true);
     if (!session_) return;
+    DeZeDU_bak1.EndEdit();
     core::Neir* window = nullptr;
     core::Biaog* item = BoundItem(&window);
     Session session = std::move(*session_);
@@ -295,6 +300,7 @@ void TForm4::OnSelection(bool (*rule)(tabledoc::GridModel&, const tabledoc::Cell
                          bool redraw) {
     tabledoc::GridModel* table = Table();
     if (table == nullptr) return;
+    DeZeDU_bak1.EndEdit();
     if (rule(*table, DeZeDU_bak1.GridGetSelectRange())) AfterChange(redraw);
 }
 
@@ -315,6 +321,7 @@ void TForm4::FollowSelection() {
 }
 
 void TForm4::ComboBox1Change() {
+    DeZeDU_bak1.EndEdit();
     tabledoc::GridModel* table = Table();
     if (table != nullptr &&
         render::SetSelectionFontProperty(*table, DeZeDU_bak1.GridGetSelectRange(), "fontname",
@@ -323,6 +330,7 @@ void TForm4::ComboBox1Change() {
 }
 
 void TForm4::ComboBox2Change() {
+    DeZeDU_bak1.EndEdit();
     tabledoc::GridModel* table = Table();
     if (table != nullptr &&
         render::SetSelectionFontProperty(*table, DeZeDU_bak1.GridGetSelectRange(), "fontsize",
@@ -331,6 +339,7 @@ void TForm4::ComboBox2Change() {
 }
 
 void TForm4::ComboBox3Change() {
+    DeZeDU_bak1.EndEdit();
     tabledoc::GridModel* table = Table();
     if (table != nullptr && render::SetSelectionTextColour(*table, DeZeDU_bak1.GridGetSelectRange(),
                                                            ComboBox3.currentText().toStdString()))
@@ -338,6 +347,7 @@ void TForm4::ComboBox3Change() {
 }
 
 void TForm4::ComboBox4Change() {
+    DeZeDU_bak1.EndEdit();
     tabledoc::GridModel* table = Table();
     if (table != nullptr && render::SetSelectionBackColour(*table, DeZeDU_bak1.GridGetSelectRange(),
                                                            ComboBox4.currentText().toStdString()))
@@ -429,6 +439,7 @@ void TForm4::ToolButton23Click() {
 void TForm4::ApplySize(render::SizeBox box, const QLineEdit& edit) {
     tabledoc::GridModel* table = Table();
     if (table == nullptr) return;
+    DeZeDU_bak1.EndEdit();
     bool& shown = sizeMessageShown_[static_cast<size_t>(box)];
     const render::SizeOutcome outcome =
         render::ApplySizeText(*table, box, edit.text().toStdString());

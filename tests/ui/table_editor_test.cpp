@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -224,6 +225,25 @@ TEST_F(TableEditorTest, ScriptValuesThatAreRefused) {
     EXPECT_EQ(ui::ApplyGridScriptValue(form.DeZeDU_bak1, "12,6=a:b=c"), std::nullopt);
     EXPECT_EQ(render::CellTextUtf8(*form.Table(), 12, 6), "a:b=c");
     form.close();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TableEditorTest, TextTypedInPlaceIsKeptByTheClose) {
+    core::Biaog& item = ExistingItem("typed");
+    form.OpenForItem(windowNode_->Id(), item, false);
+    QAbstractItemModel* model = form.DeZeDU_bak1.model();
+    const QModelIndex cell = model->index(2, 3);  // table cell (3, 4)
+    form.DeZeDU_bak1.setCurrentIndex(cell);
+    form.DeZeDU_bak1.edit(cell);
+    auto* editor = form.DeZeDU_bak1.viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr) << "an editor opened on the cell";
+    editor->setText("在位");
+    EXPECT_EQ(render::CellTextUtf8(*form.Table(), 3, 4), "3.4") << "not stored while typing";
+    form.close();
+    EXPECT_EQ(render::CellTextUtf8(Reopen(item.FileName), 3, 4), "在位");
 }
 
 }  // namespace
