@@ -43,6 +43,9 @@ const probe::Command kCommands[] = {
     {"card maint", "card maint CMD PROJECT N LINK [--at TIME]", probe::CardMaintCommand},
     {"border preset", "border preset --work DIR [--fill V] SENDER", probe::BorderPresetCommand},
     {"border stamp", "border stamp --size W H [OPTION VALUE ...]", probe::BorderStampCommand},
+    {"rtf roundtrip", "rtf roundtrip IN OUT", probe::RtfRoundtripCommand},
+    {"render", "render PROJECT S P W OUT.png [--item I] [--page N] [--at T] [--work DIR]",
+     probe::RenderCommand},
 };
 
 probe::Args WordsOf(const char* words) {
