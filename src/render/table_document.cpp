@@ -40,20 +40,21 @@ tabledoc::Grid NewTableGrid(const TableBorder& border) {
     return grid;
 }
 
-std::optional<tabledoc::Grid> OpenTableGrid(const std::string& path, const TableBorder& border) {
+std::variant<tabledoc::Grid, std::string> ReadTableGrid(const std::string& path,
+                                                        const TableBorder& border) {
     std::error_code ec;
     if (path.empty() || !std::filesystem::exists(path, ec)) return NewTableGrid(border);
     tabledoc::Grid grid;
-    bool shown = false;
-    grid.SetMessageHandler([&shown](std::string_view text, std::string_view caption) {
-        shown = true;
-        ShowGridMessage(text, caption);
-    });
-    const int32_t result = grid.GridOpenFile(path, "");
+    // Every failed open, refusals included, ends with the grid's format message.
+    if (grid.GridOpenFile(path, "") != 1) return std::string(tabledoc::kFormatMessage);
     grid.SetMessageHandler(ShowGridMessage);
-    if (result == 1) return grid;
-    // A refusal without the grid's own message still ends the open with it.
-    if (!shown) ShowGridMessage(tabledoc::kFormatMessage, tabledoc::kFormatMessageCaption);
+    return grid;
+}
+
+std::optional<tabledoc::Grid> OpenTableGrid(const std::string& path, const TableBorder& border) {
+    auto read = ReadTableGrid(path, border);
+    if (auto* grid = std::get_if<tabledoc::Grid>(&read)) return std::move(*grid);
+    ShowGridMessage(std::get<std::string>(read), tabledoc::kFormatMessageCaption);
     return std::nullopt;
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "render/table_border.h"
 #include "tabledoc/grid.h"
@@ -24,8 +25,10 @@ void ApplyEditorGridDefaults(tabledoc::GridModel& model, const TableBorder& bord
 tabledoc::Grid NewTableGrid(const TableBorder& border);
 
 // The item's document. A file that does not exist yet (a new item's) gives a
-// new table; a file that cannot be read shows the grid's format message and
-// gives nothing.
+// new table; a file that cannot be read gives the grid's format message.
+std::variant<tabledoc::Grid, std::string> ReadTableGrid(const std::string& path,
+                                                        const TableBorder& border);
+// The same, the format message shown (caption "tip") instead of given.
 std::optional<tabledoc::Grid> OpenTableGrid(const std::string& path, const TableBorder& border);
 
 // Writes the grid to `path` atomically; the message on failure, when the

@@ -30,16 +30,27 @@ std::optional<std::string> RenderTableItem(const tabledoc::GridModel& model, cor
     return std::nullopt;
 }
 
-void RenderTableItemFromFile(core::Biaog& item, core::Neir& window, TableBorder& border) {
-    std::optional<tabledoc::Grid> grid = OpenTableGrid(item.FileName, border);
-    if (!grid) return;
-    if (const auto error = RenderTableItem(grid->Model(), item, window, border))
-        platform::ShowMessage(*error);
+std::optional<std::string> RenderTableItemFromFile(core::Biaog& item, core::Neir& window,
+                                                   TableBorder& border) {
+    auto read = ReadTableGrid(item.FileName, border);
+    if (auto* message = std::get_if<std::string>(&read)) return *message;
+    return RenderTableItem(std::get<tabledoc::Grid>(read).Model(), item, window, border);
+}
+
+std::optional<std::string> RenderTableItemOfWindow(core::DocumentNode& windowNode,
+                                                   core::Biaog& item) {
+    core::Neir* window = windowNode.Window();
+    if (window == nullptr || window->Kind() != core::WindowKind::Table) return std::nullopt;
+    TableBorder border = CurrentTableBorder();
+    auto message = RenderTableItemFromFile(item, *window, border);
+    SetCurrentTableBorder(border);
+    return message;
 }
 
 void ShowTableItem(core::Biaog& item, core::Neir& window) {
     TableBorder border = CurrentTableBorder();
-    RenderTableItemFromFile(item, window, border);
+    if (const auto message = RenderTableItemFromFile(item, window, border))
+        platform::ShowMessage(*message);
     SetCurrentTableBorder(border);
 }
 
@@ -47,7 +58,9 @@ void RerenderTableWindow(core::Neir& window) {
     const auto* items = window.Items<core::Biaog>();
     if (items == nullptr) return;
     TableBorder border = CurrentTableBorder();
-    for (const auto& item : items->Items()) RenderTableItemFromFile(*item, window, border);
+    for (const auto& item : items->Items())
+        if (const auto message = RenderTableItemFromFile(*item, window, border))
+            platform::ShowMessage(*message);
     SetCurrentTableBorder(border);
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/content_records.h"
+#include "core/document_tree.h"
 #include "core/window_records.h"
 #include "render/table_border.h"
 #include "render/table_renderer.h"
@@ -22,8 +23,15 @@ std::optional<std::string> RenderTableItem(const tabledoc::GridModel& model, cor
                                            core::Neir& window, TableBorder& border);
 
 // Opens the item's document into a grid of its own and renders it; a file
-// that cannot be read keeps the item's pages. Messages are shown.
-void RenderTableItemFromFile(core::Biaog& item, core::Neir& window, TableBorder& border);
+// that cannot be read keeps the item's pages. Gives the message to show.
+std::optional<std::string> RenderTableItemFromFile(core::Biaog& item, core::Neir& window,
+                                                   TableBorder& border);
+
+// The table item of a window node with the editor's current border, as the
+// item list's update, the deferred re-render and the table tick call it;
+// gives the message to show.
+std::optional<std::string> RenderTableItemOfWindow(core::DocumentNode& windowNode,
+                                                   core::Biaog& item);
 
 // The table branch of the item list's update: the selected item of a table
 // window shown in the window's image, with the editor's current border.

@@ -32,6 +32,7 @@ struct KindEntry {
 const KindEntry kKindRenderers[] = {
     {"图文", RenderPictureTextItem},
     {"文本", RenderTextItem},
+    {"表格", RenderTableItemKind},
 };
 
 constexpr const char* kUsage =

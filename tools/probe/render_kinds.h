@@ -44,4 +44,7 @@ using KindRenderer = RenderOutcome (*)(const RenderRequest& request);
 RenderOutcome RenderPictureTextItem(const RenderRequest& request);
 RenderOutcome RenderTextItem(const RenderRequest& request);
 
+// render_table.cpp: a table item from its own document.
+RenderOutcome RenderTableItemKind(const RenderRequest& request);
+
 }  // namespace probe
