@@ -46,6 +46,13 @@ const probe::Command kCommands[] = {
     {"rtf roundtrip", "rtf roundtrip IN OUT", probe::RtfRoundtripCommand},
     {"render", "render PROJECT S P W OUT.png [--item I] [--page N] [--at T] [--work DIR]",
      probe::RenderCommand},
+    {"effect", "effect NAME --from A.png --to B.png --steps K [--step G] [--outline STYLE] OUT_DIR",
+     probe::EffectCommand},
+    {"mosaic-orders", "mosaic-orders", probe::MosaicOrdersCommand},
+    {"play",
+     "play PROJECT [--screen S] --frames N [--at TIME] [--stage] [--press K,...] [--restart K,...] "
+     "[--fake-pages P] [--work DIR] [--out DIR]",
+     probe::PlayCommand},
 };
 
 probe::Args WordsOf(const char* words) {
