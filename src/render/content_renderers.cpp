@@ -1,5 +1,7 @@
 #include "render/content_renderers.h"
 
+#include "render/table_item.h"
+
 namespace render {
 
 namespace {
@@ -19,7 +21,7 @@ void ContentRenderers::PrepareWenbItem(core::Neir& window, core::Wenb& item) {
 }
 
 void ContentRenderers::PrepareBiaogItem(core::Neir& window, core::Biaog& item) {
-    BlankPage(window, item.bitmap);
+    PrepareTableItemForPlay(window, item);
 }
 
 void ContentRenderers::PrepareStrip(core::Neir& window, core::DHWenb& content) {

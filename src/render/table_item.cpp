@@ -1,5 +1,7 @@
 #include "render/table_item.h"
 
+#include <stdexcept>
+
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
 #include "render/globals.h"
@@ -9,23 +11,40 @@
 
 namespace render {
 
-std::optional<std::string> RenderTableItem(const tabledoc::GridModel& model, core::Biaog& item,
-                                           core::Neir& window, TableBorder& border) {
-    platform::Bitmap& image = window.image.picture;
-    if (image.IsEmpty() && window.w > 0 && window.h > 0) image.SetSize(window.w, window.h);
-    auto rendered = RenderTablePages(model, image.Width(), image.Height(), border);
+std::optional<std::string> RenderTableItemPages(const tabledoc::GridModel& model, core::Biaog& item,
+                                                int width, int height, TableBorder& border) {
+    auto rendered = RenderTablePages(model, width, height, border);
     if (auto* error = std::get_if<TableRenderError>(&rendered)) return error->message;
     TablePages& pages = std::get<TablePages>(rendered);
     border = pages.border;
     item.lastPage = pages.pageCount > 0 ? static_cast<uint32_t>(pages.pageCount - 1) : 0;
     item.prepared = 1;
-    if (pages.pageCount > 0) {
-        const int w = image.Width();
-        const int h = image.Height();
-        const int top = (pages.pageCount - 1) * h;
-        platform::CopyPixels(image, {0, 0, w, h}, pages.pages, {0, top, w, top + h});
-    }
     item.bitmap = std::move(pages.pages);
+    return std::nullopt;
+}
+
+void PrepareTableItemForPlay(const core::Neir& window, core::Biaog& item) {
+    TableBorder border = CurrentTableBorder();
+    auto read = ReadTableGrid(item.FileName, border);
+    if (auto* message = std::get_if<std::string>(&read)) throw std::runtime_error(*message);
+    const platform::Bitmap& image = window.image.picture;
+    if (auto message = RenderTableItemPages(std::get<tabledoc::Grid>(read).Model(), item,
+                                            image.Width(), image.Height(), border))
+        throw std::runtime_error(*message);
+    SetCurrentTableBorder(border);
+}
+
+std::optional<std::string> RenderTableItem(const tabledoc::GridModel& model, core::Biaog& item,
+                                           core::Neir& window, TableBorder& border) {
+    platform::Bitmap& image = window.image.picture;
+    if (image.IsEmpty() && window.w > 0 && window.h > 0) image.SetSize(window.w, window.h);
+    const int w = image.Width();
+    const int h = image.Height();
+    if (auto message = RenderTableItemPages(model, item, w, h, border)) return message;
+    if (item.bitmap.Height() >= h && h > 0) {
+        const int top = item.bitmap.Height() - h;
+        platform::CopyPixels(image, {0, 0, w, h}, item.bitmap, {0, top, w, top + h});
+    }
     DrawWindowBorder(window);
     return std::nullopt;
 }

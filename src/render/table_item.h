@@ -14,6 +14,18 @@
 
 namespace render {
 
+// Renders `model` into `item`'s pages for a window of width x height: the
+// pages, `lastPage`, `prepared` and `border`; on a bad "fontsize" returns its
+// message and changes nothing.
+std::optional<std::string> RenderTableItemPages(const tabledoc::GridModel& model, core::Biaog& item,
+                                                int width, int height, TableBorder& border);
+
+// The table window's tick: the item's pages from its own document with the
+// editor's current border, the window's image left to the tick. Throws
+// std::runtime_error with the message when the document cannot be read or a
+// "fontsize" is not a number, leaving the item as it was.
+void PrepareTableItemForPlay(const core::Neir& window, core::Biaog& item);
+
 // Renders `model` into `item`'s pages for `window` (the size of its preview
 // image): the pages, `lastPage` and `prepared`, the last page in the window's
 // image with the window's outline, and `border` taken from the table. When a

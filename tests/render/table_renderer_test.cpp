@@ -346,3 +346,32 @@ TEST_F(TableWindowTest, FilesRenderedWithoutAWindow) {
 
 }  // namespace
 }  // namespace render
+
+namespace render {
+namespace {
+
+TEST_F(TableWindowTest, PlaybackPreparesPagesOrStopsWithTheMessage) {
+    core::Biaog& good = Item("good", kRed);
+    const QImage image = window_.image.picture.Image().copy();
+    PrepareTableItemForPlay(window_, good);
+    EXPECT_EQ(good.prepared, 1);
+    EXPECT_GT(CountColour(good.bitmap, kRed), 0);
+    EXPECT_EQ(window_.image.picture.Image(), image) << "the tick draws the image itself";
+
+    core::Biaog& broken = Item("broken", kRed);
+    PrepareTableItemForPlay(window_, broken);
+    const QImage pages = broken.bitmap.Image().copy();
+    std::ofstream(broken.FileName, std::ios::binary | std::ios::trunc) << "DAZI";
+    broken.prepared = 0;
+    try {
+        PrepareTableItemForPlay(window_, broken);
+        ADD_FAILURE() << "an unreadable document stops the frame";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "文件格式不正确");
+    }
+    EXPECT_EQ(broken.prepared, 0);
+    EXPECT_EQ(broken.bitmap.Image(), pages);
+}
+
+}  // namespace
+}  // namespace render
