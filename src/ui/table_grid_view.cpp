@@ -99,8 +99,8 @@ void TableGridView::TypeCell(int row, int column, const std::string& utf8) {
 void TableGridView::SetSelectionColours(uint32_t background, uint32_t frame) {
     QPalette p = palette();
     p.setColor(QPalette::Highlight, platform::ColorFromBgr(background));
-    p.setColor(QPalette::HighlightedText, platform::ColorFromBgr(frame));
     setPalette(p);
+    selectionFrame_ = frame;
 }
 
 namespace {

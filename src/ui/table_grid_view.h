@@ -33,8 +33,10 @@ class TableGridView : public QTableView {
     // Types `text` into the table cell and ends the edit.
     void TypeCell(int row, int column, const std::string& utf8);
 
-    // Colours of the selection (0x00BBGGRR).
+    // Colours of the selection (0x00BBGGRR). The view fills the selection with
+    // the background; the frame colour is kept for the grid's property only.
     void SetSelectionColours(uint32_t background, uint32_t frame);
+    uint32_t SelectionFrameColour() const { return selectionFrame_; }
 
   signals:
     void SelectionChanged();
@@ -42,6 +44,7 @@ class TableGridView : public QTableView {
 
   private:
     TableGridModel model_;
+    uint32_t selectionFrame_ = 0xFF0000;
 };
 
 // The grid's two script values: "R1,C1:R2,C2" selects table rows R1..R2 and
