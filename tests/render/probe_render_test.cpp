@@ -104,6 +104,34 @@ TEST_F(ProbeRenderTest, TextItemPageWithTheWindowsOutline) {
     EXPECT_NE(QImage(Path("p0.png")), page);
 }
 
+TEST_F(ProbeRenderTest, PictureItemFillsTheWindow) {
+    QImage picture(8, 4, QImage::Format_RGB888);
+    picture.fill(QColor(0, 0, 255));
+    picture.setPixelColor(7, 3, QColor(255, 255, 255));
+    ASSERT_TRUE(picture.save(Path("p.bmp"), "BMP"));
+    core::DocumentTree tree;
+    core::DocumentNode& screen = tree.AddScreen(core::NewScreen());
+    core::DocumentNode& program = tree.AddProgram(screen, core::NewProgram());
+    auto window = core::NewWindow(core::WindowCommand::PictureText, *screen.Screen());
+    window->w = 32;
+    window->h = 16;
+    window->Biank = "无";
+    window->Items<core::Tuw>()->Append(core::NewTuw(Path("p.bmp").toStdString()));
+    tree.AddWindow(program, std::move(window));
+    ASSERT_FALSE(core::WriteProjectXmlFile(tree, Path("pic.qm").toStdString()));
+
+    const ProbeRun run = RunProbe(
+        {"render", Path("pic.qm"), "0", "0", "0", Path("pic.png"), "--work", folder_.path()});
+    ASSERT_EQ(run.status, 0) << run.out.constData();
+    EXPECT_EQ(run.json, (QJsonObject{{"pages", 1}, {"width", 32}, {"height", 16}}));
+    const QImage page(Path("pic.png"));
+    EXPECT_EQ(page.pixelColor(0, 0), QColor(0, 0, 255));
+    EXPECT_EQ(page.pixelColor(31, 15), QColor(255, 255, 255));
+    EXPECT_EQ(page.pixelColor(28, 12), QColor(255, 255, 255));  // 4 x 4 per picture pixel
+    EXPECT_EQ(page.pixelColor(27, 12), QColor(0, 0, 255));
+    EXPECT_EQ(page.pixelColor(28, 11), QColor(0, 0, 255));
+}
+
 TEST_F(ProbeRenderTest, MissingPartsAndKindsWithoutRendererAreErrors) {
     const QString project = WriteProject();
     const QString out = Path("x.png");

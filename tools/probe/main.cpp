@@ -43,9 +43,6 @@ const probe::Command kCommands[] = {
     {"card maint", "card maint CMD PROJECT N LINK [--at TIME]", probe::CardMaintCommand},
     {"border preset", "border preset --work DIR [--fill V] SENDER", probe::BorderPresetCommand},
     {"border stamp", "border stamp --size W H [OPTION VALUE ...]", probe::BorderStampCommand},
-    {"rtf roundtrip", "rtf roundtrip IN OUT", probe::RtfRoundtripCommand},
-    {"render", "render PROJECT S P W OUT.png [--item I] [--page N] [--at T] [--work DIR]",
-     probe::RenderCommand},
     {"effect", "effect NAME --from A.png --to B.png --steps K [--step G] [--outline STYLE] OUT_DIR",
      probe::EffectCommand},
     {"mosaic-orders", "mosaic-orders", probe::MosaicOrdersCommand},
@@ -53,6 +50,9 @@ const probe::Command kCommands[] = {
      "play PROJECT [--screen S] --frames N [--at TIME] [--stage] [--press K,...] [--restart K,...] "
      "[--fake-pages P] [--work DIR] [--out DIR]",
      probe::PlayCommand},
+    {"rtf roundtrip", "rtf roundtrip IN OUT", probe::RtfRoundtripCommand},
+    {"render", "render PROJECT S P W OUT.png [--item I] [--page N] [--at T] [--work DIR]",
+     probe::RenderCommand},
 };
 
 probe::Args WordsOf(const char* words) {
