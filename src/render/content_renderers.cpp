@@ -12,6 +12,7 @@
 #include "render/item_pages.h"
 #include "render/single_line_renderer.h"
 #include "render/window_renderers.h"
+#include "render/table_item.h"
 
 namespace render {
 
@@ -36,7 +37,7 @@ void ContentRenderers::PrepareWenbItem(core::Neir& window, core::Wenb& item) {
 }
 
 void ContentRenderers::PrepareBiaogItem(core::Neir& window, core::Biaog& item) {
-    BlankPage(window, item.bitmap);
+    PrepareTableItemForPlay(window, item);
 }
 
 // The one-record kinds and animations by their own renderers. A setting that

@@ -38,6 +38,7 @@ const KindEntry kKindRenderers[] = {
     {"时间", RenderDateTimeWindow},
     {"计时", RenderCountdownWindow},
     {"动画", RenderAnimationItem},
+    {"表格", RenderTableItemKind},
     // clang-format on
 };
 

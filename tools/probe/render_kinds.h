@@ -52,5 +52,7 @@ RenderOutcome RenderSingleLineWindow(const RenderRequest& request);
 RenderOutcome RenderDateTimeWindow(const RenderRequest& request);
 RenderOutcome RenderCountdownWindow(const RenderRequest& request);
 RenderOutcome RenderAnimationItem(const RenderRequest& request);
+// render_table.cpp: a table item from its own document.
+RenderOutcome RenderTableItemKind(const RenderRequest& request);
 
 }  // namespace probe
