@@ -50,6 +50,10 @@ const probe::Command kCommands[] = {
      "play PROJECT [--screen S] --frames N [--at TIME] [--stage] [--press K,...] [--restart K,...] "
      "[--fake-pages P] [--work DIR] [--out DIR]",
      probe::PlayCommand},
+    {"rtf roundtrip", "rtf roundtrip IN OUT", probe::RtfRoundtripCommand},
+    {"render", "render PROJECT S P W OUT.png [--item I] [--page N] [--at T] [--work DIR]",
+     probe::RenderCommand},
+    {"clock", "clock PROJECT OUT.bin [--screen S] [--window P W] [--at TIME]", probe::ClockCommand},
     {"compile", "compile PROJECT OUT.bin [--screen S] [--at TIME] [--work DIR]", probe::CompileCommand},
     {"frame", "frame --model M --mode MS --scan S --fold F IN.bmp", probe::FrameCommand},
     {"export time", "export time DIR (--at TIME | --texts Y M D h m s W)", probe::ExportTimeCommand},
