@@ -4,6 +4,8 @@
 
 #include "app_support.h"
 #include "core/globals.h"
+#include "link/send_data.h"
+#include "ui/group_transfer_start.h"
 #include "ui/tform6.h"
 
 namespace {
@@ -86,6 +88,24 @@ TEST_F(Form6Test, ClosingStopsBothAndShowsTheMainWindows) {
     EXPECT_EQ(form.Button1.text(), "多屏同步");
     EXPECT_EQ(core::GroupSyncActive.load(), 0);
     EXPECT_EQ(core::GroupSendActive.load(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GroupTransferStart, StartedOrRefusedByTheSendCommand) {
+    using cardlink::TransferEnd;
+    // The send command started its transfer thread.
+    EXPECT_EQ(ui::StartGroupTransfer([] { cardlink::PublishTransferResult({}); }).end,
+              TransferEnd::Running);
+    // It refused (no card bound): the last transfer's Done is not taken for this one.
+    cardlink::TransferResult done;
+    done.end = TransferEnd::Done;
+    cardlink::PublishTransferResult(done);
+    const cardlink::TransferResult refused = ui::StartGroupTransfer([] {});
+    EXPECT_EQ(refused.end, TransferEnd::Failed);
+    EXPECT_EQ(refused.message, ui::kSendNotStarted);
 }
 
 }  // namespace
