@@ -45,7 +45,7 @@ class TForm5 : public QWidget {
         std::function<void()> stop;                // the main window's 停止 (ToolButton15Click)
         std::function<void()> showMain;            // the main window shown again
         std::function<void()> restartGroupSend;    // the group-control window's Timer2
-        std::function<bool()> exportBuildRunning;  // the offline build (Timer6) still runs
+        std::function<bool()> exportBuildRunning;  // the offline build still runs (default: its outcome)
         std::function<std::string()> offlineFile;  // the current screen's offline data file
         std::function<cardlink::TransferResult()> transferResult;  // defaults to the last one
         std::function<std::vector<std::string>()> removableVolumes;

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QGridLayout>
 
+#include "compile/globals.h"
 #include "core/globals.h"
 #include "link/card_export.h"
 #include "link/send_data.h"
@@ -149,7 +150,11 @@ bool TForm5::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TForm5::Timer2Timer() {
-    if (hooks_.exportBuildRunning && hooks_.exportBuildRunning()) return;
+    // Without a hook the build's own outcome tells whether it still runs.
+    const bool building = hooks_.exportBuildRunning
+                              ? hooks_.exportBuildRunning()
+                              : compile::OfflineDataOutcome == compile::OfflineOutcome::Building;
+    if (building) return;
     Timer2->stop();
     Panel1->hide();
     const qint64 length = QFile(QString::fromStdString(OfflineFile())).size();
