@@ -5,6 +5,8 @@
 
 #include "core/globals.h"
 #include "core/mosaic_orders.h"
+#include "core/project_document.h"
+#include "core/project_xml_commands.h"
 #include "platform/fonts.h"
 #include "ui/startup.h"
 
@@ -69,14 +71,14 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::newXSP() {
-    core::DocumentNode& node = core::ProjectTree().AddScreen(core::NewScreen());
-    core::SetCurrentScreenFromNode(&node);
+    core::ProjectDocument& document = core::ProgramDocument();
+    document.SetCurrentScreenFromNode(&document.AddScreen(core::NewScreen()));
 }
 
 void TForm1::FormClose() {
     if (closed_) return;
     closed_ = true;
-    if (core::SaveProjectHook) core::SaveProjectHook();
+    core::SaveProject();
     // Nothing may still use the capture library when it goes.
     StopWorkerThreads();
     ReleasePacketCapture();

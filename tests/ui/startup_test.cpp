@@ -11,6 +11,8 @@
 #include "core/format_int.h"
 #include "core/globals.h"
 #include "core/mosaic_orders.h"
+#include "core/project_document.h"
+#include "render/globals.h"
 
 namespace {
 
@@ -47,7 +49,7 @@ TEST_F(StartupLoadTest, MissingConfigIsCreatedEmptyWithADefaultScreen) {
     EXPECT_EQ(std::filesystem::file_size(Config()), 0u);
     EXPECT_EQ(recorder.newScreens, 1);
     EXPECT_TRUE(recorder.loaded.empty());
-    EXPECT_EQ(core::ProjectFileName, "");
+    EXPECT_EQ(core::ProjectFileName(), "");
 }
 
 TEST_F(StartupLoadTest, WhatTheConfigNamesDecidesTheLoad) {
@@ -71,13 +73,13 @@ TEST_F(StartupLoadTest, WhatTheConfigNamesDecidesTheLoad) {
         {"the project itself", project.string(), StartupProject::Loaded, true},
     };
     for (const Case& k : cases) {
-        core::ProjectFileName.clear();
+        core::ProgramDocument().SetFileName("");
         WriteFile(Config(), k.content);
         LoadRecorder recorder;
         EXPECT_EQ(ui::LoadStartupProject(Config(), recorder.Actions()), k.outcome) << k.what;
         EXPECT_EQ(recorder.newScreens, k.loads ? 0 : 1) << k.what;
         EXPECT_EQ(recorder.loaded.size(), k.loads ? 1u : 0u) << k.what;
-        EXPECT_EQ(core::ProjectFileName, k.loads ? project.string() : "") << k.what;
+        EXPECT_EQ(core::ProjectFileName(), k.loads ? project.string() : "") << k.what;
         EXPECT_EQ(std::filesystem::file_size(Config()), k.content.size())
             << k.what << ": the config is only read";
     }
@@ -92,7 +94,7 @@ TEST_F(StartupLoadTest, FailedLoadShowsItsMessageAndLeavesTheProjectUnnamed) {
     recorder.failLoad = true;
     EXPECT_EQ(ui::LoadStartupProject(Config(), recorder.Actions()), StartupProject::LoadFailed);
     EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{"文件结构不对!"});
-    EXPECT_EQ(core::ProjectFileName, "") << "a later save must not overwrite the unread file";
+    EXPECT_EQ(core::ProjectFileName(), "") << "a later save must not overwrite the unread file";
     EXPECT_EQ(recorder.newScreens, 1) << "an empty document still gets its screen";
 }
 
@@ -105,7 +107,7 @@ TEST_F(StartupLoadTest, WithoutAProjectReaderTheNamedFileIsLeftAlone) {
     actions.loadProject = nullptr;
     ui::LoadStartupProject(Config(), actions);
     EXPECT_EQ(recorder.newScreens, 1);
-    EXPECT_EQ(core::ProjectFileName, "");
+    EXPECT_EQ(core::ProjectFileName(), "");
 }
 
 TEST(MosaicOrders, RowsArePermutationsAndEqualAtEveryStart) {
@@ -151,12 +153,10 @@ TEST(FormatInt, DecimalTextWithSignAndNoPadding) {
 }
 
 TEST(InitGlobals, PutsTheSharedStateBackToItsStart) {
-    core::ProjectFileName = "/x.qm";
     core::SectorsSent = 5;
     core::SendFinished = 1;
     core::FrameReadyEvent.Set();
     core::InitGlobals();
-    EXPECT_EQ(core::ProjectFileName, "");
     EXPECT_EQ(core::SectorsSent, 0);
     EXPECT_EQ(core::SendFinished, 0);
     EXPECT_FALSE(core::FrameReadyEvent.Wait(std::chrono::milliseconds(0)));
@@ -171,12 +171,12 @@ TEST(WorkerThreads, StopAsksJoinsAndClearsTheSlots) {
         }));
     };
     core::SendThread = worker();
-    core::PaceThread = worker();
+    render::PaceThread = worker();
     core::SendThread->start();
-    core::PaceThread->start();
+    render::PaceThread->start();
     ui::StopWorkerThreads();
     EXPECT_EQ(core::SendThread, nullptr);
-    EXPECT_EQ(core::PaceThread, nullptr);
+    EXPECT_EQ(render::PaceThread, nullptr);
     ui::StopWorkerThreads();  // empty slots: nothing to do
 }
 

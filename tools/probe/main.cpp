@@ -7,7 +7,6 @@
 #include <string>
 
 #include "commands.h"
-#include "core/project_xml_commands.h"
 
 namespace {
 
@@ -51,7 +50,6 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QGuiApplication app(argc, argv);
-    core::InstallXmlProjectHooks();  // commands that read a project find the reader
     const probe::Args all(argv + 1, argv + argc);
     for (const auto& c : kCommands) {
         const probe::Args words = WordsOf(c.words);
