@@ -47,4 +47,15 @@ int ProjectWriteBinaryCommand(const Args& args);
 int TabledocDumpCommand(const Args& args);
 int TabledocRoundtripCommand(const Args& args);
 
+// card_commands.cpp: the window's card commands over UDP or raw Ethernet.
+int CardDiscoverCommand(const Args& args);
+int CardSettingsWriteCommand(const Args& args);
+int CardSettingsReadCommand(const Args& args);
+int CardCalibrateCommand(const Args& args);
+int CardMaintCommand(const Args& args);
+
+// border_commands.cpp: a preset loaded as its sender loads it; a text stamp.
+int BorderPresetCommand(const Args& args);
+int BorderStampCommand(const Args& args);
+
 }  // namespace probe
