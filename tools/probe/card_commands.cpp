@@ -15,7 +15,7 @@
 #include <thread>
 
 #include "commands.h"
-#include "core/document_tree.h"
+#include "core/project_document.h"
 #include "core/records_json.h"
 #include "encode/card_settings.h"
 #include "link/card_command_link.h"
@@ -97,7 +97,7 @@ CardArgs ParseCardArgs(const Args& args) {
 
 // A project file and one of its screens, read as 打开 reads it.
 struct LoadedScreen {
-    core::DocumentTree tree;
+    core::ProjectDocument tree;
     core::Scrn* screen = nullptr;
     int index = 0;
     std::string error;
