@@ -65,30 +65,51 @@ void InstallProject(ProjectDocument& document, ProjectContent& project, ProjectF
     document.SetCurrentScreenFromNode(document.Selected());
 }
 
-std::variant<ProjectForm, std::string> OpenProjectFile(ProjectDocument& document,
-                                                       const std::string& path, OpenMode mode) {
+std::variant<CheckedProject, std::string> CheckProjectFile(const std::string& path) {
     auto read = ReadWholeFile(path, kMaxBinaryProjectBytes);
     if (auto* error = std::get_if<FileError>(&read)) return error->message;
-    const QByteArray& bytes = std::get<QByteArray>(read);
-    const ProjectForm form = FormOfProject(bytes.first(std::min<qsizetype>(bytes.size(), 64)));
-    if (form == ProjectForm::Xml) {
+    CheckedProject project;
+    project.path = path;
+    project.bytes = std::move(std::get<QByteArray>(read));
+    const QByteArray& bytes = project.bytes;
+    project.form = FormOfProject(bytes.first(std::min<qsizetype>(bytes.size(), 64)));
+    if (project.form == ProjectForm::Xml) {
         if (bytes.size() > kMaxXmlProjectBytes)
             return "Cannot open file \"" + path + "\". File too large";
         auto parsed = ReadProjectXml(bytes);
         if (auto* error = std::get_if<ProjectReadError>(&parsed)) return error->message;
-        InstallProject(document, std::get<ProjectContent>(parsed), form, mode);
+        project.xml = std::move(std::get<ProjectContent>(parsed));
     } else {
         auto parsed = binary::ParseBinaryProject(
             std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
         if (auto* message = std::get_if<std::string>(&parsed)) return *message;
-        auto& project = std::get<binary::ParsedProject>(parsed);
-        if (auto extracted = binary::ExtractFiles(project);
+        project.binary = std::make_shared<binary::ParsedProject>(
+            std::move(std::get<binary::ParsedProject>(parsed)));
+    }
+    return project;
+}
+
+std::optional<std::string> InstallCheckedProject(ProjectDocument& document, CheckedProject& project,
+                                                 OpenMode mode) {
+    if (project.form == ProjectForm::Xml) {
+        InstallProject(document, project.xml, project.form, mode);
+    } else {
+        if (auto extracted = binary::ExtractFiles(*project.binary);
             auto* message = std::get_if<std::string>(&extracted))
             return *message;
-        InstallProject(document, project.screens, form, mode);
+        InstallProject(document, project.binary->screens, project.form, mode);
     }
-    document.SetFileName(form == ProjectForm::Xml ? path : std::string());
-    return form;
+    document.SetFileName(project.form == ProjectForm::Xml ? project.path : std::string());
+    return std::nullopt;
+}
+
+std::variant<ProjectForm, std::string> OpenProjectFile(ProjectDocument& document,
+                                                       const std::string& path, OpenMode mode) {
+    auto checked = CheckProjectFile(path);
+    if (auto* message = std::get_if<std::string>(&checked)) return *message;
+    auto& project = std::get<CheckedProject>(checked);
+    if (auto message = InstallCheckedProject(document, project, mode)) return *message;
+    return project.form;
 }
 
 }  // namespace core

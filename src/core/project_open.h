@@ -6,6 +6,8 @@
 // exactly as it was and tells no listener.
 
 #include <QByteArray>
+#include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -14,6 +16,9 @@
 namespace core {
 
 class ProjectDocument;
+namespace binary {
+struct ParsedProject;
+}
 
 enum class ProjectForm { Xml, Binary };
 
@@ -27,7 +32,29 @@ enum class OpenMode {
     Append,   // the start-up load: after the nodes already there
 };
 
-// Reads, checks and installs the project file at `path`. The document's file
+// A project file read whole and checked, not yet in any document.
+struct CheckedProject {
+    std::string path;
+    ProjectForm form = ProjectForm::Xml;
+    ProjectContent xml;
+    // The binary form's records and item files refer into `bytes`.
+    QByteArray bytes;
+    std::shared_ptr<binary::ParsedProject> binary;
+};
+
+// Reads the whole file at `path`, tells its form and checks it; nothing is
+// written and no document touched. The message to show on failure.
+std::variant<CheckedProject, std::string> CheckProjectFile(const std::string& path);
+
+// Extracts a binary project's item files, then installs the records into
+// `document` (InstallProject) and names it: the path for an XML file, empty
+// for a binary one. A failed extraction leaves the document as it was and
+// gives the message.
+std::optional<std::string> InstallCheckedProject(ProjectDocument& document, CheckedProject& project,
+                                                 OpenMode mode);
+
+// Reads, checks and installs the project file at `path`: CheckProjectFile,
+// then InstallCheckedProject. The document's file
 // name becomes `path` for an XML file and empty for a binary one (saving it
 // then asks for a name). The result is the form read, or the message to show.
 std::variant<ProjectForm, std::string> OpenProjectFile(ProjectDocument& document,
