@@ -1,7 +1,7 @@
 #include "ui/tool_programs.h"
 
 #include <QProcess>
-#include <QSettings>
+#include <QFile>
 #include <QStandardPaths>
 
 #include "platform/app_dir.h"
@@ -18,10 +18,31 @@ QStringList FallbackPrograms(const std::string& key) {
     return {};
 }
 
+namespace {
+
+// The raw value of `key` in the group "tools": the class library's INI reader
+// would take the quotes that keep a program's path or an argument whole.
+QString RawToolSetting(const std::string& key) {
+    QFile file(QString::fromStdString((platform::AppDir() / "vorlenta.ini").string()));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
+    bool inTools = false;
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (line.startsWith('[')) {
+            inTools = line == "[tools]";
+            continue;
+        }
+        const qsizetype equals = line.indexOf('=');
+        if (inTools && equals > 0 && line.left(equals).trimmed() == QString::fromStdString(key))
+            return line.mid(equals + 1).trimmed();
+    }
+    return {};
+}
+
+}  // namespace
+
 QStringList ToolCommand(const std::string& key) {
-    const QString file = QString::fromStdString((platform::AppDir() / "vorlenta.ini").string());
-    QSettings settings(file, QSettings::IniFormat);
-    const QString set = settings.value("tools/" + QString::fromStdString(key)).toString().trimmed();
+    const QString set = RawToolSetting(key);
     if (!set.isEmpty()) return QProcess::splitCommand(set);
     for (const QString& program : FallbackPrograms(key))
         if (!QStandardPaths::findExecutable(program).isEmpty()) return {program};

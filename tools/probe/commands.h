@@ -58,4 +58,7 @@ int CardMaintCommand(const Args& args);
 int BorderPresetCommand(const Args& args);
 int BorderStampCommand(const Args& args);
 
+// ui_commands.cpp: drives the windows offscreen from a script of steps.
+int UiCommand(const Args& args);
+
 }  // namespace probe

@@ -1,8 +1,10 @@
 // probe: runs core operations on files and prints stable JSON.
+#include <QApplication>
 #include <QGuiApplication>
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -42,6 +44,7 @@ const probe::Command kCommands[] = {
     {"card maint", "card maint CMD PROJECT N LINK [--at TIME]", probe::CardMaintCommand},
     {"border preset", "border preset --work DIR [--fill V] SENDER", probe::BorderPresetCommand},
     {"border stamp", "border stamp --size W H [OPTION VALUE ...]", probe::BorderStampCommand},
+    {"ui", "ui [--work DIR] SCRIPT.json", probe::UiCommand},
 };
 
 probe::Args WordsOf(const char* words) {
@@ -60,7 +63,13 @@ int Usage() {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QGuiApplication app(argc, argv);
+    // Only the window script needs widgets.
+    const bool widgets = argc > 1 && std::string(argv[1]) == "ui";
+    std::unique_ptr<QGuiApplication> app;
+    if (widgets)
+        app = std::make_unique<QApplication>(argc, argv);
+    else
+        app = std::make_unique<QGuiApplication>(argc, argv);
     const probe::Args all(argv + 1, argv + argc);
     for (const auto& c : kCommands) {
         const probe::Args words = WordsOf(c.words);
