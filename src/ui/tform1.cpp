@@ -12,6 +12,7 @@
 #include "core/project_xml_commands.h"
 #include "platform/dialogs.h"
 #include "platform/fonts.h"
+#include "render/window_outline.h"
 #include "ui/startup.h"
 #include "ui/tool_programs.h"
 
@@ -210,13 +211,16 @@ void TForm1::PanelUpdate() {
     switch (node->Level()) {
         case core::NodeLevel::Screen:
             ShowPanel(&XSP);
+            screenPages.Fill(*node->Screen());
             if (hooks.fillScreen) hooks.fillScreen(*node);
             break;
         case core::NodeLevel::Program:
             ShowPanel(&Panel3);
+            programPage.Fill(*node->Program(), node->ScreenNode().Screen()->Type);
             if (hooks.fillProgram) hooks.fillProgram(*node);
             break;
         case core::NodeLevel::Window:
+            windowPage.Fill(*node->Window());
             kindPanels.ShowWindow(*node);
             ShowPanel(&Panel2);
             if (hooks.fillWindow) hooks.fillWindow(*node);
@@ -259,7 +263,9 @@ void TForm1::AddWindowClick(core::WindowCommand command) {
     document.Select(&node);
     PanelUpdate();
     if (command == core::WindowCommand::Text && hooks.newTextItem) hooks.newTextItem(node);
-    if (pictures_) pictures_->Refresh(node);
+    // The window's outline on its picture.
+    document.Edit(node, core::fields::kStyle,
+                  [](core::DocumentNode& n) { render::DrawWindowBorder(*n.Window()); });
 }
 
 void TForm1::SpeedButton6Click() {

@@ -15,9 +15,11 @@
 #include "core/project_document.h"
 #include "ui/main_menu.h"
 #include "ui/preview_pictures.h"
+#include "ui/program_page.h"
 #include "ui/project_tree_panel.h"
 #include "ui/screen_pages.h"
 #include "ui/window_kind_panels.h"
+#include "ui/window_page.h"
 
 namespace ui {
 
@@ -96,7 +98,9 @@ class TForm1 : public QMainWindow {
     QWidget Panel3{&central};
     QWidget XSP{&central};
     ScreenPages screenPages{XSP};
+    WindowPage windowPage{Panel2};
     WindowKindPanels kindPanels{document, Panel2};
+    ProgramPage programPage{Panel3};
 
     // Font-name lists: single-line text, static text, date/time, countdown.
     QComboBox ComboBox15{&Panel2};

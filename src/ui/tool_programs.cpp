@@ -1,7 +1,7 @@
 #include "ui/tool_programs.h"
 
-#include <QProcess>
 #include <QFile>
+#include <QProcess>
 #include <QStandardPaths>
 
 #include "platform/app_dir.h"

@@ -137,6 +137,9 @@ TEST_F(MainWindowTest, AddCommandsPlaceNodesByLevel) {
     EXPECT_EQ(picture.Window()->w, 400);
     EXPECT_EQ(picture.Window()->h, 128);
     EXPECT_EQ(picture.ImageIndex(), 15);
+    const QImage drawn = picture.Window()->image.picture.Image();
+    EXPECT_EQ(drawn.pixel(0, 0), qRgb(0, 0, 255)) << "a one-pixel blue outline";
+    EXPECT_EQ(drawn.pixel(200, 64), qRgb(0, 0, 0)) << "black inside";
     const DocumentNode& clock = doc().Screen(0).Child(0).Child(1);
     EXPECT_EQ(clock.Window()->w, 64);
     EXPECT_EQ(clock.Window()->h, 32);
@@ -192,6 +195,50 @@ TEST_F(MainWindowTest, EveryWindowKindShowsItsPanel) {
     Select({0, 0});
     EXPECT_FALSE(main().Panel3.isHidden());
     EXPECT_TRUE(main().Panel2.isHidden());
+}
+
+TEST_F(MainWindowTest, TheHubFillsThePageOfTheSelectedLevel) {
+    Select({0});
+    ASSERT_FALSE(main().XSP.isHidden());
+    ui::ScreenPages& screen = main().screenPages;
+    EXPECT_EQ(screen.Edit8.text(), "显示屏");
+    EXPECT_EQ(screen.ComboBox56.currentText(), "QM-A");
+    EXPECT_EQ(screen.Edit12.text(), "400");
+    EXPECT_EQ(screen.Edit13.text(), "128");
+    EXPECT_EQ(screen.ComboBox53.currentText(), "脱机+单色");
+    EXPECT_EQ(screen.ComboBox9.currentText(), "G+R");
+    EXPECT_EQ(screen.TabbedNotebook2.count(), 6);
+
+    main().tree.N11->trigger();
+    Select({0, 0});
+    ui::ProgramPage& program = main().programPage;
+    EXPECT_EQ(program.Edit6.text(), "节目");
+    EXPECT_TRUE(program.CheckBox2.isChecked());
+    EXPECT_FALSE(program.Edit7.isEnabled()) << "the play time waits for the program";
+    EXPECT_EQ(program.Edit7.text(), "60");
+    EXPECT_FALSE(program.ComboBox85.isHidden()) << "a QM-A takes the fixed border list";
+    EXPECT_TRUE(program.ComboBox96.isHidden());
+    EXPECT_FALSE(program.Button18.isEnabled());
+    EXPECT_EQ(program.ComboBox86.currentText(), "10");
+
+    // A screen of another model: the free border box, and the editor allowed.
+    doc().Edit(doc().Screen(0), core::fields::kSettings,
+               [](DocumentNode& n) { n.Screen()->Type = "QM-D"; });
+    Select({0});
+    Select({0, 0});
+    EXPECT_TRUE(program.ComboBox85.isHidden());
+    EXPECT_FALSE(program.ComboBox96.isHidden());
+    EXPECT_TRUE(program.Button18.isEnabled());
+
+    main().tree.N13->trigger();
+    ui::WindowPage& window = main().windowPage;
+    EXPECT_EQ(window.Edit1.text(), "图文");
+    EXPECT_EQ(window.Edit2.text(), "0");
+    EXPECT_EQ(window.Edit4.text(), "400");
+    EXPECT_EQ(window.Edit5.text(), "128");
+    EXPECT_EQ(window.ComboBox1.currentText(), "单线");
+    EXPECT_EQ(window.ComboBox2.currentText(), "蓝");
+    EXPECT_EQ(doc().CurrentScreenNode(), &doc().Screen(0));
 }
 
 TEST_F(MainWindowTest, DeleteAsksAndCancelKeepsEverything) {
