@@ -13,7 +13,7 @@
 #include "platform/app_dir.h"
 #include "platform/dialogs.h"
 #include "platform/globals.h"
-#include "render/globals.h"
+#include "render/pace_thread.h"
 #include "ui/globals.h"
 #include "ui/tform1.h"
 
@@ -33,7 +33,7 @@ void ReleasePacketCapture() {
 
 void StopWorkerThreads() {
     core::StopAndJoin(core::SendThread);
-    core::StopAndJoin(render::PaceThread);
+    render::StopPacing();
 }
 
 void ListAdaptersAtStartUp() {

@@ -13,6 +13,7 @@
 #include "core/mosaic_orders.h"
 #include "core/project_document.h"
 #include "render/globals.h"
+#include "render/pace_thread.h"
 
 namespace {
 
@@ -170,10 +171,10 @@ TEST(WorkerThreads, StopAsksJoinsAndClearsTheSlots) {
                 core::FrameReadyEvent.Wait(std::chrono::milliseconds(5));
         }));
     };
+    QObject gui;
     core::SendThread = worker();
-    render::PaceThread = worker();
     core::SendThread->start();
-    render::PaceThread->start();
+    render::PaceThread = std::make_unique<render::mytimer>(false, 25, &gui, [] {});
     ui::StopWorkerThreads();
     EXPECT_EQ(core::SendThread, nullptr);
     EXPECT_EQ(render::PaceThread, nullptr);
