@@ -186,7 +186,8 @@ std::string BinaryProjectPath(const std::string& chosenName) {
     return chosenName.ends_with(".qm") ? chosenName : chosenName + ".qm";
 }
 
-BinarySaveResult SaveBinaryProject(const std::filesystem::path& file, DocumentTree& document) {
+BinarySaveResult SaveBinaryProject(const std::filesystem::path& file, DocumentTree& document,
+                                   const BeforeCommit& beforeCommit) {
     BinarySaveResult result;
     QSaveFile out(QString::fromStdString(file.string()));
     const auto failure = [&] {
@@ -206,6 +207,7 @@ BinarySaveResult SaveBinaryProject(const std::filesystem::path& file, DocumentTr
         }
     }
     writer.Marker(binary::kEndMarker);
+    if (beforeCommit && !beforeCommit(out)) out.cancelWriting();
     if (!out.commit()) {
         result.message = failure();
         return result;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/scoped_hook.h"
 #include "core/globals.h"
 #include "core/new_window.h"
 #include "core/project_binary_fields.h"
@@ -240,12 +241,14 @@ TEST_F(BinaryReader, ItemsFollowTheirWindowInOrder) {
 TEST_F(BinaryReader, HooksHearOfEachScreenAndTheLastWindow) {
     std::vector<std::string> screens;
     std::vector<core::DocumentNode*> updated;
-    core::ProjectHooks().screenRead = [&](const core::Scrn& s) { screens.push_back(s.Type); };
-    core::ProjectHooks().panelUpdate = [&](core::DocumentNode& node) { updated.push_back(&node); };
+    const testsupport::ScopedHook screenRead(
+        core::ProjectHooks().screenRead, [&](const core::Scrn& s) { screens.push_back(s.Type); });
+    const testsupport::ScopedHook panelUpdate(
+        core::ProjectHooks().panelUpdate,
+        [&](core::DocumentNode& node) { updated.push_back(&node); });
     const std::string bytes =
         Craft{}.Screen().Program().Window("计时").Countdown().Window("图文").Screen().End().Take();
     const auto result = core::ReadBinaryProject(bytes, tree);
-    core::ProjectHooks() = {};
     ASSERT_TRUE(result.ok);
     EXPECT_EQ(screens.size(), 2u);
     const auto windows = tree.NodesOfLevel(core::NodeLevel::Window);

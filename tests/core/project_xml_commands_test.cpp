@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "../support/scoped_hook.h"
 #include "core/globals.h"
 #include "full_project.h"
 #include "platform/dialogs.h"
@@ -25,10 +26,11 @@ class ProjectXmlCommands : public ::testing::Test {
     void TearDown() override {
         ProjectTree().Clear();
         InitGlobals();
-        LoadProjectFileHook = nullptr;
-        SaveProjectHook = nullptr;
     }
 
+    // The hooks as they were before SetUp installed the project's own.
+    testsupport::ScopedHook<std::function<void(const std::string&)>> loadHook{LoadProjectFileHook};
+    testsupport::ScopedHook<std::function<void()>> saveHook{SaveProjectHook};
     TempAppDir app;
     platform::ScopedScriptedDialogs dialogs;
 };

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "../support/qt_app.h"
+#include "../support/scoped_hook.h"
 #include "core/globals.h"
 #include "platform/app_dir.h"
 #include "platform/dialogs.h"
@@ -23,18 +24,17 @@ class StartUpFixture {
     StartUpFixture() {
         EnsureApp();
         core::InitGlobals();
-        core::LoadProjectFileHook = nullptr;
-        core::SaveProjectHook = nullptr;
         platform::SetAppDirForTesting(Dir());
-    }
-    ~StartUpFixture() {
-        core::LoadProjectFileHook = nullptr;
-        core::SaveProjectHook = nullptr;
     }
     std::filesystem::path Dir() const { return dir_.path().toStdString(); }
     std::filesystem::path Config() const { return Dir() / "led_config.ini"; }
 
     platform::ScopedScriptedDialogs dialogs;
+    // The project hooks start empty and are put back as they were, whatever
+    // the test installs.
+    ScopedHook<std::function<void(const std::string&)>> loadHook{core::LoadProjectFileHook,
+                                                                 nullptr};
+    ScopedHook<std::function<void()>> saveHook{core::SaveProjectHook, nullptr};
 
   private:
     QTemporaryDir dir_;

@@ -84,11 +84,11 @@ TEST_F(FormsTest, StartUpLoadsTheProjectNamedInTheConfig) {
     std::ofstream(project) << "<x/>";
     std::ofstream(Config(), std::ios::binary) << project.string();
     std::vector<std::string> loaded;
-    core::LoadProjectFileHook = [&](const std::string& path) {
+    const testsupport::ScopedHook loadHook(core::LoadProjectFileHook, [&](const std::string& path) {
         loaded.push_back(path);
         ASSERT_NE(ui::Form1, nullptr) << "the main window exists before the load";
         EXPECT_EQ(ui::Form5, nullptr) << "the load runs while the table editor is created";
-    };
+    });
     ui::Forms forms(WithoutPcap());
     EXPECT_EQ(loaded, std::vector<std::string>{project.string()});
     EXPECT_EQ(core::ProjectFileName, project.string());
@@ -127,7 +127,7 @@ TEST_F(FormsTest, WithLibpcapTheAdaptersAreListedSilently) {
 TEST_F(FormsTest, ClosingTheMainWindowSavesStopsThreadsAndReleasesCapture) {
     ui::Forms forms;
     int saves = 0;
-    core::SaveProjectHook = [&] { ++saves; };
+    const testsupport::ScopedHook saveHook(core::SaveProjectHook, [&] { ++saves; });
     core::SendThread = std::unique_ptr<QThread>(QThread::create([] {
         while (!QThread::currentThread()->isInterruptionRequested()) QThread::msleep(2);
     }));
