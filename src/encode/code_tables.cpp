@@ -47,7 +47,8 @@ constexpr std::array<TextCode, 10> kSpeeds = {{
     {"十级", 9},
 }};
 
-constexpr std::array<TextCode, 3> kBackgrounds = {{{"黑", 0}, {"红", 1}, {"绿", 2}}};
+constexpr std::array<TextCode, 3> kBackgrounds = {
+    {{kColourBlack, 0}, {kColourRed, 1}, {kColourGreen, 2}}};
 
 constexpr std::array<TextCode, 11> kOlderModelBorders = {{
     {"无", 0},
