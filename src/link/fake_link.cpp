@@ -36,7 +36,10 @@ std::optional<ReceivedFrame> FakeLink::ReadOne() {
     while (!inbound_.empty() && inbound_.front().readableAtRead < counters_.reads) {
         ReceivedFrame frame = std::move(inbound_.front().frame);
         inbound_.pop_front();
-        if (card_ && frame.from.mac != *card_) {
+        const bool expected = card_ || addressedOnly_
+                                  ? FromExpectedSender(frame, card_, localMac_)
+                                  : true;
+        if (!expected) {
             ++counters_.foreignDropped;
             continue;
         }

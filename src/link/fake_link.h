@@ -21,6 +21,9 @@ class FakeLink : public FrameLink {
     // Replies are accepted only from this card; none = from any card (a
     // broadcast exchange).
     void ExpectCard(std::optional<MacAddress> card) { card_ = card; }
+    // With no card named, take only frames addressed to this link's MAC, as
+    // the raw link does after a broadcast (off by default for plain tests).
+    void AcceptOnlyAddressedToMe(bool on) { addressedOnly_ = on; }
     // Whether Sent() keeps every frame (on by default; off for long runs).
     void KeepSent(bool keep) { keepSent_ = keep; }
     // Makes the next sends fail.
@@ -54,6 +57,7 @@ class FakeLink : public FrameLink {
     LinkCounters counters_;
     int failSends_ = 0;
     bool keepSent_ = true;
+    bool addressedOnly_ = false;
 };
 
 }  // namespace cardlink

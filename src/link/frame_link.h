@@ -43,6 +43,12 @@ struct LinkCounters {
     long foreignDropped = 0;
 };
 
+// Whether a raw frame is a reply: from the card asked, or, after a broadcast
+// (no card named), from any card but addressed to this adapter, so another
+// computer's broadcast is never taken for a card's answer.
+bool FromExpectedSender(const ReceivedFrame& frame, const std::optional<MacAddress>& card,
+                        const MacAddress& localMac);
+
 class FrameLink {
   public:
     virtual ~FrameLink() = default;

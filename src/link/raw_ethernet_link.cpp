@@ -86,7 +86,7 @@ std::optional<ReceivedFrame> RawEthernetLink::ReadOne(std::chrono::milliseconds 
         frame.bytes.assign(bytes.begin(), bytes.end());
         if (frame.bytes.size() >= 12)
             std::copy_n(frame.bytes.begin() + 6, 6, frame.from.mac.begin());
-        if (frame.bytes.size() < 12 || (card_ && frame.from.mac != *card_)) {
+        if (frame.bytes.size() < 12 || !FromExpectedSender(frame, card_, localMac_)) {
             ++counters_.foreignDropped;
             continue;
         }

@@ -233,5 +233,31 @@ TEST_F(VethCard, ALateAnswerIsDrainedBeforeTheNextTry) {
     EXPECT_EQ(link->Counters().drained, 1);
 }
 
+#ifdef VORLENTA_PROBE
+// The window's discovery and settings commands, run by the probe through the
+// host's end of the pair as they run through a real adapter.
+TEST_F(VethCard, ProbeFindsTheCardAndReadsBackTheSettingsItWrote) {
+    StartCard();
+    const auto probe = [&](QStringList args) {
+        QProcess process;
+        process.start(VORLENTA_PROBE, args << "--adapter" << hostEnd);
+        process.waitForFinished(30000);
+        return std::make_pair(process.exitCode(), process.readAllStandardOutput().toStdString());
+    };
+    const QString project = VORLENTA_FIXTURES "/cards/bound_screen.qm";
+    const auto [found, discovery] = probe({"card", "discover"});
+    EXPECT_EQ(found, 0) << discovery;
+    EXPECT_NE(discovery.find(MacToText(adapter.mac) + ">" + MacToText(kCard)), std::string::npos)
+        << discovery;
+    EXPECT_NE(discovery.find("只发现一个控制卡,已绑定"), std::string::npos);
+
+    const auto [written, writeOut] = probe({"card", "settings-write", project, "0"});
+    EXPECT_EQ(written, 0) << writeOut;
+    const auto [read, readOut] = probe({"card", "settings-read", project, "0"});
+    EXPECT_EQ(read, 0) << readOut;
+    EXPECT_NE(readOut.find("\"IP\":\"192.168.1.253\""), std::string::npos) << readOut;
+}
+#endif  // VORLENTA_PROBE
+
 }  // namespace
 }  // namespace cardlink

@@ -55,6 +55,7 @@ std::vector<Answer> CardSimulator::Receive(std::span<const uint8_t> frame, bool 
         if (!toMe && !toAll) return {};
     }
     if (config_.recordFrames) received_.emplace_back(frame.begin(), frame.end());
+    faultsApply_ = FaultsApplyTo(frame[42]);
     std::optional<Answer> answer = Handle(frame);
     if (!answer) return {};
     return ApplyFaults(std::move(*answer));
@@ -105,6 +106,25 @@ void CardSimulator::WriteBlock(std::span<const uint8_t> frame) {
     }
 }
 
+bool CardSimulator::FaultsApplyTo(uint8_t code) {
+    ++requests_;
+    const int ofCode = ++requestsOfCode_[code];
+    if (faults_.onlyCode && *faults_.onlyCode != code) return false;
+    const int count = faults_.onlyCode ? ofCode : requests_;
+    return count >= faults_.fromRequest;
+}
+
+std::optional<Answer> CardSimulator::SettingsWriteFault(std::span<const uint8_t> frame) {
+    if (!faultsApply_) return std::nullopt;
+    const auto fail = [&](int& count, Reply reply) -> std::optional<Answer> {
+        if (count <= 0) return std::nullopt;
+        --count;
+        return Answer{TextReply(frame, cardlink::ReplyGbk(reply), false)};
+    };
+    if (auto answer = fail(faults_.eraseFail, Reply::SettingsEraseFailed)) return answer;
+    return fail(faults_.writeFail, Reply::SettingsWriteFailed);
+}
+
 std::optional<Answer> CardSimulator::Handle(std::span<const uint8_t> frame) {
     const auto payload = PayloadOf(frame);
     const auto text = [&](Reply reply) {
@@ -124,13 +144,18 @@ std::optional<Answer> CardSimulator::Handle(std::span<const uint8_t> frame) {
             return text(config_.storage == StorageKind::Sd ? Reply::SdWritten
                                                            : Reply::FlashWritten);
         case Command::Swap:
+            if (config_.developer)
+                return Answer{TextReply(frame, platform::ToGbk("显示缓冲占低位"), false)};
             shown_ = frameMemory_;
             ++swaps_;
             return text(Reply::Swapped);
         case Command::SetClock:
+            if (config_.developer)
+                return Answer{TextReply(frame, platform::ToGbk("网络缓冲占低位"), false)};
             std::copy_n(payload.begin(), std::min(clock_.size(), payload.size()), clock_.begin());
             return text(Reply::ClockChecked);
         case Command::WriteSettings:
+            if (auto failed = SettingsWriteFault(frame)) return failed;
             std::copy_n(payload.begin(), std::min(settings_.size(), payload.size()),
                         settings_.begin());
             return text(Reply::SettingsWritten);
@@ -179,6 +204,11 @@ std::optional<Answer> CardSimulator::Handle(std::span<const uint8_t> frame) {
 }
 
 std::vector<Answer> CardSimulator::ApplyFaults(Answer answer) {
+    if (!faultsApply_) {
+        std::vector<Answer> answers{answer};
+        if (faults_.duplicate) answers.push_back(answer);
+        return answers;
+    }
     if (faults_.silent > 0) {
         --faults_.silent;
         return {};
@@ -295,6 +325,23 @@ bool CardSimulator::UartEnabled() const {
 int CardSimulator::Swaps() const {
     std::lock_guard lock(mutex_);
     return swaps_;
+}
+
+std::vector<uint32_t> CardSimulator::WrittenSectors() const {
+    std::lock_guard lock(mutex_);
+    std::vector<uint32_t> sectors;
+    for (const auto& entry : sectors_) sectors.push_back(entry.first);
+    return sectors;
+}
+
+std::vector<uint8_t> CardSimulator::WholeFrameMemory() const {
+    std::lock_guard lock(mutex_);
+    return frameMemory_;
+}
+
+std::vector<uint8_t> CardSimulator::WholeShownFrame() const {
+    std::lock_guard lock(mutex_);
+    return shown_;
 }
 
 }  // namespace cardsim

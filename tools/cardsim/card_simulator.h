@@ -33,6 +33,9 @@ struct CardConfig {
     uint32_t storageKb = 2000;
     uint8_t modelCode = 0;
     bool recordFrames = true;  // keep every received frame (off for long runs)
+    // The developer buffer tests: 04 is answered "显示缓冲占低位" and 05
+    // "网络缓冲占低位" instead of the swap and clock answers.
+    bool developer = false;
 };
 
 // Each count makes the card misbehave for that many of the next requests.
@@ -47,6 +50,13 @@ struct Faults {
     int wrongLengthByte = 0;                 // byte 43 holds a wrong count
     bool duplicate = false;                  // every answer is sent twice
     bool refuseConnect = false;              // connect is answered "连接失败"
+    int writeFail = 0;                       // 06 answered "写flash失败", block not kept
+    int eraseFail = 0;                       // 06 answered "擦flash失败", block not kept
+    // The counts above apply from the fromRequest-th request on (1 = the
+    // first; 0 = at once) and, with onlyCode set, only to requests of that
+    // code, counted among that code's requests.
+    int fromRequest = 0;
+    std::optional<uint8_t> onlyCode;
 };
 
 struct Answer {
@@ -82,6 +92,11 @@ class CardSimulator {
     bool UnitTest() const;
     bool UartEnabled() const;
     int Swaps() const;
+    // Card sectors written, in ascending order.
+    std::vector<uint32_t> WrittenSectors() const;
+    // The whole frame memory and the shown copy as they stand.
+    std::vector<uint8_t> WholeFrameMemory() const;
+    std::vector<uint8_t> WholeShownFrame() const;
 
   private:
     std::optional<Answer> Handle(std::span<const uint8_t> frame);
@@ -91,6 +106,8 @@ class CardSimulator {
                                    bool countInByte43) const;
     void WriteBlock(std::span<const uint8_t> frame);
     std::vector<Answer> ApplyFaults(Answer answer);
+    bool FaultsApplyTo(uint8_t code);
+    std::optional<Answer> SettingsWriteFault(std::span<const uint8_t> frame);
 
     const CardConfig config_;
     mutable std::mutex mutex_;
@@ -107,6 +124,9 @@ class CardSimulator {
     bool unitTest_ = false;
     bool uart_ = false;
     int swaps_ = 0;
+    int requests_ = 0;
+    std::map<uint8_t, int> requestsOfCode_;
+    bool faultsApply_ = true;  // for the request being handled
 };
 
 }  // namespace cardsim

@@ -8,15 +8,23 @@
 //            --fault NAME=COUNT (silent, late, wrong-text, short, foreign,
 //            wrong-count; late answers come after --late-ms, default 200)
 //            --duplicate  --refuse-connect
+//            --fault write-fail=N | erase-fail=N (06 answered "写flash失败" / "擦flash失败")
+//            --fault-from K (fault counts start at the K-th request, 1 = the first)
+//            --fault-on CODE (fault counts apply to requests of that code only, two
+//            hex digits; with --fault-from, K counts requests of that code)
+//            --storage-kb N  --model-code N  --developer
+//            --dump FILE (the card's state as JSON, written when the input closes)
 #include <QCoreApplication>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
 #include <thread>
 
+#include "cardsim/card_dump.h"
 #include "cardsim/raw_card_server.h"
 #include "cardsim/udp_card_server.h"
 #include "link/mac_address.h"
@@ -27,7 +35,8 @@ int Usage() {
     std::fputs(
         "usage: cardsim --udp ADDRESS:PORT | --raw INTERFACE [--mac MAC] [--password TEXT] "
         "[--version TEXT] [--flash] [--fault NAME=COUNT] [--late-ms MS] [--duplicate] "
-        "[--refuse-connect]\n",
+        "[--refuse-connect] [--fault-from K] [--fault-on CODE] [--storage-kb N] "
+        "[--model-code N] [--developer] [--dump FILE]\n",
         stderr);
     return 64;
 }
@@ -50,6 +59,10 @@ bool SetFault(const std::string& spec, cardsim::Faults& faults) {
         faults.foreignSender = count;
     else if (name == "wrong-count")
         faults.wrongLengthByte = count;
+    else if (name == "write-fail")
+        faults.writeFail = count;
+    else if (name == "erase-fail")
+        faults.eraseFail = count;
     else
         return false;
     return true;
@@ -64,6 +77,7 @@ int main(int argc, char** argv) {
     faults.lateDelay = std::chrono::milliseconds(200);
     std::string udp;
     std::string raw;
+    std::string dump;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -87,6 +101,21 @@ int main(int argc, char** argv) {
             faults.duplicate = true;
         } else if (arg == "--refuse-connect") {
             faults.refuseConnect = true;
+        } else if (arg == "--fault-from" && hasValue) {
+            faults.fromRequest = std::atoi(argv[++i]);
+        } else if (arg == "--fault-on" && hasValue) {
+            char* end = nullptr;
+            const long code = std::strtol(argv[++i], &end, 16);
+            if (*end != '\0' || code < 0 || code > 0xFF) return Usage();
+            faults.onlyCode = static_cast<uint8_t>(code);
+        } else if (arg == "--storage-kb" && hasValue) {
+            config.storageKb = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
+        } else if (arg == "--model-code" && hasValue) {
+            config.modelCode = static_cast<uint8_t>(std::strtoul(argv[++i], nullptr, 0));
+        } else if (arg == "--developer") {
+            config.developer = true;
+        } else if (arg == "--dump" && hasValue) {
+            dump = argv[++i];
         } else {
             return Usage();
         }
@@ -134,5 +163,16 @@ int main(int argc, char** argv) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     watcher.join();
+    // Stop serving before the state is read, so it no longer changes.
+    udpServer.reset();
+    rawServer.reset();
+    if (!dump.empty()) {
+        std::ofstream out(dump);
+        out << cardsim::CardStateJson(card) << '\n';
+        if (!out) {
+            std::fprintf(stderr, "cardsim: cannot write %s\n", dump.c_str());
+            return 1;
+        }
+    }
     return 0;
 }

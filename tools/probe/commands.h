@@ -47,4 +47,11 @@ int ProjectWriteBinaryCommand(const Args& args);
 int TabledocDumpCommand(const Args& args);
 int TabledocRoundtripCommand(const Args& args);
 
+// card_commands.cpp: the window's card commands over UDP or raw Ethernet.
+int CardDiscoverCommand(const Args& args);
+int CardSettingsWriteCommand(const Args& args);
+int CardSettingsReadCommand(const Args& args);
+int CardCalibrateCommand(const Args& args);
+int CardMaintCommand(const Args& args);
+
 }  // namespace probe

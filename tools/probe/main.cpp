@@ -32,6 +32,15 @@ const probe::Command kCommands[] = {
     {"tabledoc roundtrip", "tabledoc roundtrip IN OUT", probe::TabledocRoundtripCommand},
     {"offline check", "offline check FILE", probe::OfflineCheckCommand},
     {"project write-binary", "project write-binary IN OUT", probe::ProjectWriteBinaryCommand},
+    {"card discover", "card discover [--udp HOST:PORT | --adapter DEV ...]",
+     probe::CardDiscoverCommand},
+    {"card settings-write", "card settings-write PROJECT N [--work DIR] LINK",
+     probe::CardSettingsWriteCommand},
+    {"card settings-read", "card settings-read PROJECT N [--work DIR] LINK",
+     probe::CardSettingsReadCommand},
+    {"card calibrate", "card calibrate PROJECT N LINK --at TIME [--all]",
+     probe::CardCalibrateCommand},
+    {"card maint", "card maint CMD PROJECT N LINK [--at TIME]", probe::CardMaintCommand},
 };
 
 probe::Args WordsOf(const char* words) {
