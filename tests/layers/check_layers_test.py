@@ -42,7 +42,8 @@ CASES = [
      {"src/encode/planes.cpp": '#include "core/screen_records.h"\n#include "encode/planes.h"\n'
                                '#include "planes.h"\n#include <QImage>\n#include <vector>\n',
       "src/encode/planes.h": "#pragma once\n",
-      "src/tabledoc/grid.cpp": '#include "tabledoc/grid.h"\n#include <fcntl.h>\n'},
+      "src/tabledoc/grid.cpp": '#include "tabledoc/grid.h"\n#include <fcntl.h>\n#include "quota.h"\n',
+      "src/tabledoc/quota.h": "#pragma once\n"},
      0, []),
     ("ui, app, tools and tests include widgets",
      {"src/ui/tform1.cpp": '#include <QMainWindow>\n#include "link/exchange.h"\n',
