@@ -4,25 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <fstream>
 
+#include "../support/probe_run.h"
 #include "encode/card_settings.h"
 
 namespace encode {
 namespace {
 
-struct ProbeRun {
-    int status = -1;
-    std::string out;
-};
+using testsupport::ProbeRun;
 
 ProbeRun RunProbe(const QStringList& args) {
-    QProcess process;
-    process.start(VORLENTA_PROBE, args);
-    process.waitForFinished(30000);
-    return {process.exitCode(), process.readAllStandardOutput().toStdString()};
+    return testsupport::RunProbe(VORLENTA_PROBE, args);
 }
 
 class ProbeEncodeTest : public ::testing::Test {

@@ -54,4 +54,8 @@ int CardSettingsReadCommand(const Args& args);
 int CardCalibrateCommand(const Args& args);
 int CardMaintCommand(const Args& args);
 
+// border_commands.cpp: a preset loaded as its sender loads it; a text stamp.
+int BorderPresetCommand(const Args& args);
+int BorderStampCommand(const Args& args);
+
 }  // namespace probe

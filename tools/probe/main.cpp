@@ -41,6 +41,8 @@ const probe::Command kCommands[] = {
     {"card calibrate", "card calibrate PROJECT N LINK --at TIME [--all]",
      probe::CardCalibrateCommand},
     {"card maint", "card maint CMD PROJECT N LINK [--at TIME]", probe::CardMaintCommand},
+    {"border preset", "border preset --work DIR [--fill V] SENDER", probe::BorderPresetCommand},
+    {"border stamp", "border stamp --size W H [OPTION VALUE ...]", probe::BorderStampCommand},
 };
 
 probe::Args WordsOf(const char* words) {

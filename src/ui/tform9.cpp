@@ -1,0 +1,351 @@
+#include "ui/tform9.h"
+
+#include <QCloseEvent>
+#include <QShowEvent>
+#include <charconv>
+
+#include "border/painter.h"
+#include "border/pattern.h"
+#include "border/stamp.h"
+#include "platform/app_dir.h"
+#include "platform/dialogs.h"
+#include "platform/fonts.h"
+#include "ui/globals.h"
+#include "ui/tform1.h"
+#include "ui/tform2.h"
+
+namespace ui {
+
+namespace {
+
+constexpr int kRefreshMs = 500;
+
+// The open dialog `OD` and the save dialog `sd1`.
+constexpr const char* kOpenFilter = "ALL|*.bmp;*.jpeg;*.jpg";
+constexpr const char* kSaveFilter = "bmp|*.bmp";
+
+int BoxNumber(const QLineEdit& box) {
+    int value = 0;
+    const std::string text = box.text().toStdString();
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+}  // namespace
+
+TForm9::TForm9(QWidget* parent) : QWidget(parent) {
+    setObjectName("Form9");
+    setWindowTitle("边框设置");
+    // No system menu: the way out is 保存退出.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    LayOut();
+    Timer1.setObjectName("Timer1");
+    Timer1.setInterval(kRefreshMs);
+    Timer1.setSingleShot(true);
+    connect(&Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    DG.program = [this] { return Program(); };
+    DG.cellsPainted = [this] { CellsPainted(); };
+    for (QLineEdit* edit : {&Edit1, &Edit2}) edit->installEventFilter(&sizeKeys_);
+    connect(&Edit1, &QLineEdit::textEdited, this, [this] { Edit1Change(); });
+    connect(&Edit2, &QLineEdit::textEdited, this, [this] { Edit2Change(); });
+    connect(&Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(&Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    connect(&Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+    connect(&Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
+    connect(&Button5, &QPushButton::clicked, this, [this] { Button5Click(); });
+    BuildCatalogue();
+}
+
+void TForm9::LayOut() {
+    struct Place {
+        QWidget& widget;
+        const char* name;
+        QRect box;
+    };
+    const Place places[] = {
+        {Label1, "Label1", {8, 180, 38, 19}},
+        {Edit1, "Edit1", {56, 176, 49, 21}},
+        {Label2, "Label2", {120, 181, 27, 13}},
+        {Edit2, "Edit2", {152, 176, 49, 21}},
+        {Button1, "Button1", {224, 175, 75, 25}},
+        {Button2, "Button2", {315, 175, 75, 25}},
+        {Button4, "Button4", {403, 175, 86, 25}},
+        {GroupBox1, "GroupBox1", {8, 216, 489, 81}},
+        {Edit3, "Edit3", {8, 16, 201, 21}},
+        {ComboBox1, "ComboBox1", {232, 18, 107, 21}},
+        {ComboBox2, "ComboBox2", {358, 18, 100, 21}},
+        {Label3, "Label3", {11, 51, 40, 13}},
+        {Edit4, "Edit4", {59, 47, 37, 21}},
+        {UpDown1, "UpDown1", {96, 45, 16, 24}},
+        {Label4, "Label4", {146, 52, 20, 13}},
+        {Edit5, "Edit5", {168, 48, 38, 21}},
+        {UpDown2, "UpDown2", {206, 46, 16, 24}},
+        {Label5, "Label5", {260, 53, 20, 13}},
+        {Edit6, "Edit6", {281, 48, 39, 21}},
+        {UpDown3, "UpDown3", {320, 46, 16, 24}},
+        {Button5, "Button5", {376, 46, 71, 25}},
+        {PageControl1, "PageControl1", {8, 304, 489, 305}},
+        {Button3, "Button3", {208, 616, 89, 33}},
+    };
+    for (const Place& p : places) {
+        p.widget.setObjectName(p.name);
+        p.widget.setGeometry(p.box);
+    }
+    DG.move(0, 0);
+    for (QLineEdit* box : {&Edit4, &Edit5, &Edit6}) box->setEnabled(false);
+    ComboBox1.setEditable(true);
+    ComboBox2.setEditable(true);
+    ComboBox2.addItems({"红色", "绿色", "黄色"});
+    ComboBox2.setCurrentText("红色");
+    setFixedSize(505, 657);
+}
+
+void TForm9::BuildCatalogue() {
+    for (int page = 0; page < border::kPageCount; ++page) {
+        const border::CataloguePage& info = border::kCataloguePages[static_cast<size_t>(page)];
+        auto sheet = std::make_unique<QWidget>();
+        sheet->setObjectName(QString("TabSheet%1").arg(page + 1));
+        QWidget* holder = sheet.get();
+        if (page != 1) {  // the bank page holds its thumbnails itself
+            auto* box = std::make_unique<QScrollArea>(sheet.get()).release();  // owned by the page
+            box->setObjectName(QString("ScrollBox%1").arg(page == 0 ? 1 : page));
+            box->setFrameShape(QFrame::NoFrame);
+            box->setGeometry(page == 0 ? QRect(16, 0, 465, 273) : QRect(16, 5, 457, 268));
+            auto content = std::make_unique<QWidget>();
+            content->setFixedSize(box->size());
+            holder = content.get();
+            box->setWidget(content.release());
+        }
+        for (int n = 1; n <= info.count; ++n) {
+            auto* thumb = std::make_unique<PresetThumbnail>(holder).release();  // owned by holder
+            const std::string name = border::ThumbnailName(page, n);
+            thumb->setObjectName(QString::fromStdString(name));
+            thumb->setGeometry(border::ThumbnailGeometry(page, n));
+            if (page == border::kStartPage) thumb->setCursor(Qt::PointingHandCursor);
+            thumb->clicked = [this, name] { PresetClick(name); };
+            thumbnails_.push_back(thumb);
+        }
+        PageControl1.addTab(sheet.release(), QString::fromUtf8(info.folder));
+    }
+    PageControl1.setCurrentIndex(border::kStartPage);
+}
+
+void TForm9::FormCreate() {
+    ComboBox1.addItems(platform::FontFamilyList());
+    ComboBox1.setCurrentText("宋体");
+    std::string failures;
+    size_t index = 0;
+    for (int page = 0; page < border::kPageCount; ++page) {
+        for (int n = 1; n <= border::kCataloguePages[static_cast<size_t>(page)].count;
+             ++n, ++index) {
+            const auto path = border::PresetPath(platform::AppDir(), {page, n});
+            std::error_code error;
+            if (!std::filesystem::exists(path, error)) continue;
+            auto read = border::ReadPicture(path.string(), "BMP");
+            if (auto* message = std::get_if<std::string>(&read)) {
+                failures += "\n" + path.string() + ": " + *message;
+                continue;
+            }
+            thumbnails_[index]->SetPicture(std::get<QImage>(std::move(read)));
+        }
+    }
+    if (!failures.empty())
+        platform::ShowMessage("Some preset border pictures cannot be read:" + failures);
+}
+
+void TForm9::BindProgram(core::DocumentTree& tree, core::DocumentNode& programNode) {
+    if (programNode.Program() == nullptr) return;
+    tree_ = &tree;
+    programId_ = programNode.Id();
+    ShowProgramSize();
+    DG.update();
+}
+
+core::DocumentNode* TForm9::ProgramNode() const {
+    if (tree_ == nullptr) return nullptr;
+    core::DocumentNode* node = tree_->Find(programId_);
+    return node != nullptr && node->Program() != nullptr ? node : nullptr;
+}
+
+core::Prgrm* TForm9::Program() const {
+    core::DocumentNode* node = ProgramNode();
+    return node != nullptr ? node->Program() : nullptr;
+}
+
+void TForm9::ShowEditor() {
+    show();
+    raise();
+    activateWindow();
+}
+
+void TForm9::BindPresetPickers(QComboBox& small, QComboBox& medium, QComboBox& large) {
+    QComboBox* pickers[] = {&small, &medium, &large};
+    for (size_t i = 0; i < border::kPresetPickers.size(); ++i) {
+        const border::PresetPicker& info = border::kPresetPickers[i];
+        QComboBox& picker = *pickers[i];
+        picker.setObjectName(info.name);
+        picker.clear();
+        for (int entry = 0; entry < info.entries; ++entry) picker.addItem(QString::number(entry));
+        picker.setCurrentIndex(-1);
+        picker.setPlaceholderText(
+            QString::fromUtf8(border::kCataloguePages[static_cast<size_t>(info.page)].folder));
+        const std::string name = info.name;
+        connect(&picker, &QComboBox::activated, this,
+                [this, name](int entry) { PresetClick(name, entry); });
+    }
+}
+
+void TForm9::ShowProgramSize() {
+    const core::Prgrm* p = Program();
+    if (p == nullptr) return;
+    {
+        const QSignalBlocker b1(&Edit1);
+        const QSignalBlocker b2(&Edit2);
+        Edit1.setText(QString::number(p->rim_w));
+        Edit2.setText(QString::number(p->rim_h));
+    }
+    // As typing would: a size beyond 24 x 8 read from a file is held there.
+    Edit1Change();
+    Edit2Change();
+}
+
+void TForm9::Edit1Change() {
+    SizeChanged(border::SizeField::Width);
+}
+
+void TForm9::Edit2Change() {
+    SizeChanged(border::SizeField::Height);
+}
+
+void TForm9::SizeChanged(border::SizeField field) {
+    const bool width = field == border::SizeField::Width;
+    QLineEdit& box = width ? Edit1 : Edit2;
+    const border::SizeEdit edit = border::EvaluateSizeText(box.text().toStdString(), field);
+    core::Prgrm* p = Program();
+    switch (edit.kind) {
+        case border::SizeEdit::Kind::Ignore:
+            return;
+        case border::SizeEdit::Kind::Refuse:
+            platform::ShowMessage(edit.message);
+            if (p != nullptr) {  // the box goes back to what the record holds
+                const QSignalBlocker blocker(&box);
+                box.setText(QString::number(width ? p->rim_w : p->rim_h));
+            }
+            return;
+        case border::SizeEdit::Kind::Apply:
+            break;
+    }
+    if (!edit.replaceText.empty()) {
+        const QSignalBlocker blocker(&box);
+        box.setText(QString::fromStdString(edit.replaceText));
+    }
+    if (width)
+        DG.SetColumnCount(border::GridCount(edit.value));
+    else
+        DG.SetRowCount(border::GridCount(edit.value));
+    if (p != nullptr) border::StoreSize(*p, field, edit.value);
+}
+
+void TForm9::CellsPainted() {
+    if (!Timer1.isActive()) Timer1.start();
+}
+
+void TForm9::Timer1Timer() {
+    Timer1.stop();
+    if (tree_ != nullptr) RimToForm2(border::BorderProgramNode(tree_->Selected()));
+}
+
+void TForm9::RimToForm2(core::DocumentNode* programNode) {
+    if (programNode == nullptr || programNode->Program() == nullptr) return;
+    const core::DocumentNode* screen = programNode->Parent();
+    border::BorderIsDrawn(*programNode->Program(), screen != nullptr && screen->Screen() != nullptr
+                                                       ? screen->Screen()->Type
+                                                       : std::string());
+    if (Form2 != nullptr) Form2->update();
+}
+
+void TForm9::Button1Click() {
+    if (core::Prgrm* p = Program()) border::ClearPattern(*p);
+    DG.update();
+}
+
+void TForm9::Button2Click() {
+    core::Prgrm* p = Program();
+    if (p == nullptr) return;
+    const auto path = platform::OpenFileDialog(kOpenFilter);
+    if (!path) return;
+    if (const auto message = border::ImportPatternPicture(*p, *path))
+        platform::ShowMessage(*message);
+    DG.update();
+}
+
+void TForm9::Button4Click() {
+    const core::Prgrm* p = Program();
+    if (p == nullptr) return;
+    const auto path = platform::SaveFileDialog(kSaveFilter, "");
+    if (!path) return;
+    if (const auto message = border::SavePatternPicture(*p, border::WithBmpExtension(*path)))
+        platform::ShowMessage(*message);
+}
+
+void TForm9::Button5Click() {
+    core::Prgrm* p = Program();
+    if (p != nullptr) {
+        border::StampRequest request;
+        request.text = Edit3.text().toStdString();
+        request.face = ComboBox1.currentText().toStdString();
+        request.height = BoxNumber(Edit4);
+        request.x = BoxNumber(Edit5);
+        request.y = BoxNumber(Edit6);
+        request.colour = ComboBox2.currentText().toStdString();
+        border::StampText(*p, request);
+    }
+    DG.update();
+}
+
+void TForm9::Button3Click() {
+    EnableMainWindows(true);
+    hide();
+    RimToForm2(ProgramNode());
+}
+
+void TForm9::PresetClick(std::string_view sender, int entryIndex) {
+    const auto preset = border::PresetOfSender(sender, entryIndex);
+    core::Prgrm* p = Program();
+    if (!preset || p == nullptr) return;
+    const border::PresetLoadResult result = border::LoadPreset(*p, platform::AppDir(), *preset);
+    if (result.outcome == border::PresetLoad::Failed) platform::ShowMessage(result.message);
+    if (result.outcome != border::PresetLoad::Loaded) return;
+    ShowProgramSize();
+    DG.update();
+    if (preset->Repaint() == border::PresetRepaint::GridAndPreview) {
+        RimToForm2(ProgramNode());
+        Timer1.start();
+    }
+}
+
+PresetThumbnail* TForm9::Thumbnail(std::string_view name) const {
+    const auto preset = border::PresetOfSender(name);
+    if (!preset) return nullptr;
+    size_t index = 0;
+    for (int page = 0; page < preset->page; ++page)
+        index += static_cast<size_t>(border::kCataloguePages[static_cast<size_t>(page)].count);
+    return thumbnails_.at(index + static_cast<size_t>(preset->number - 1));
+}
+
+void TForm9::EnableMainWindows(bool enabled) {
+    if (Form1 != nullptr) Form1->setEnabled(enabled);
+    if (Form2 != nullptr) Form2->setEnabled(enabled);
+}
+
+void TForm9::showEvent(QShowEvent* event) {
+    EnableMainWindows(false);
+    QWidget::showEvent(event);
+}
+
+void TForm9::closeEvent(QCloseEvent* event) {
+    EnableMainWindows(true);
+    event->accept();  // hidden, not destroyed
+}
+
+}  // namespace ui
