@@ -72,6 +72,10 @@ inline constexpr std::string_view kOutlineNone = "无";
 inline constexpr std::string_view kOutlineSingle = "单线";
 inline constexpr std::string_view kOutlineDouble = "双线";
 
+// A program without a flowing border (`Prgrm::bk`; any other text names the
+// border's pattern).
+inline constexpr std::string_view kBorderNone = "无";
+
 // Colours as the records name them (outline, text, backgrounds).
 inline constexpr std::string_view kColourBlue = "蓝";
 inline constexpr std::string_view kColourRed = "红";
