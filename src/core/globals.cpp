@@ -42,7 +42,6 @@ std::atomic<uint8_t> GroupSendActive{0};
 std::atomic<uint8_t> UnattendedMode{0};
 
 std::unique_ptr<QThread> SendThread;
-std::unique_ptr<QThread> PaceThread;
 
 MosaicTableSmall MosaicOrderSmall{};
 MosaicTableMedium MosaicOrderMedium{};

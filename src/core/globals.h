@@ -69,11 +69,11 @@ extern std::atomic<uint8_t> GroupSyncActive;  // multi-screen synchronisation ru
 extern std::atomic<uint8_t> GroupSendActive;  // group or unattended sending running
 extern std::atomic<uint8_t> UnattendedMode;   // the unattended mode is on
 
-// The running transfer thread and the pacing thread of the player, or none.
+// The running transfer thread, or none (the player keeps its pacing thread in
+// render/globals.h).
 // A thread in a slot checks QThread::isInterruptionRequested() in its loops
 // and never waits without a time-out, so asking it to stop ends it soon.
 extern std::unique_ptr<QThread> SendThread;
-extern std::unique_ptr<QThread> PaceThread;
 
 // The order in which the mosaic effects uncover the tiles of each tile row:
 // row r, entry i is the tile column uncovered i-th. Filled once at start-up.

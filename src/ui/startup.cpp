@@ -11,6 +11,7 @@
 #include "platform/app_dir.h"
 #include "platform/dialogs.h"
 #include "platform/globals.h"
+#include "render/pace_thread.h"
 #include "ui/globals.h"
 #include "ui/tform1.h"
 
@@ -30,7 +31,7 @@ void ReleasePacketCapture() {
 
 void StopWorkerThreads() {
     core::StopAndJoin(core::SendThread);
-    core::StopAndJoin(core::PaceThread);
+    render::StopPacing();
 }
 
 void ListAdaptersAtStartUp() {

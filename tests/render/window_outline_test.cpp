@@ -15,12 +15,23 @@ std::vector<std::string> Rows(const platform::Bitmap& b) {
         std::string row;
         for (int x = 0; x < b.Width(); ++x) {
             switch (b.Pixel(x, y)) {
-                case 0x000000: row += '.'; break;
-                case 0x00FFFF: row += 'Y'; break;
-                case 0x0000FF: row += 'R'; break;
-                case 0x00FF00: row += 'G'; break;
-                case 0xFF0000: row += 'B'; break;
-                default: row += '?';
+                case 0x000000:
+                    row += '.';
+                    break;
+                case 0x00FFFF:
+                    row += 'Y';
+                    break;
+                case 0x0000FF:
+                    row += 'R';
+                    break;
+                case 0x00FF00:
+                    row += 'G';
+                    break;
+                case 0xFF0000:
+                    row += 'B';
+                    break;
+                default:
+                    row += '?';
             }
         }
         rows.push_back(row);
@@ -43,13 +54,22 @@ TEST(WindowOutline, EveryStyleAndColourOnSmallPictures) {
         {"单线", "蓝", 5, 4, {"BBBBB", "B...B", "B...B", "BBBBB"}},
         // Width 2 covers offsets -1..0 across the path (1,1)-(1,3)-(4,3)-(4,1).
         {"双线", "绿", 5, 4, {"GGGGG", "GGGGG", "GGGGG", "GGGGG"}},
-        {"双线", "绿", 8, 6,
+        {"双线",
+         "绿",
+         8,
+         6,
          {"GGGGGGGG", "GGGGGGGG", "GG....GG", "GG....GG", "GGGGGGGG", "GGGGGGGG"}},
         // Width 3 covers -1..1 around the path (1,1)-(1,5)-(7,5)-(7,1).
-        {"三线", "黄", 9, 7,
+        {"三线",
+         "黄",
+         9,
+         7,
          {"YYYYYYYYY", "YYYYYYYYY", "YYYYYYYYY", "YYY...YYY", "YYYYYYYYY", "YYYYYYYYY",
           "YYYYYYYYY"}},
-        {"任意", "红", 9, 7,
+        {"任意",
+         "红",
+         9,
+         7,
          {"RRRRRRRRR", "RRRRRRRRR", "RRRRRRRRR", "RRR...RRR", "RRRRRRRRR", "RRRRRRRRR",
           "RRRRRRRRR"}},
     };

@@ -11,6 +11,8 @@
 #include "core/format_int.h"
 #include "core/globals.h"
 #include "core/mosaic_orders.h"
+#include "render/globals.h"
+#include "render/pace_thread.h"
 
 namespace {
 
@@ -170,13 +172,13 @@ TEST(WorkerThreads, StopAsksJoinsAndClearsTheSlots) {
                 core::FrameReadyEvent.Wait(std::chrono::milliseconds(5));
         }));
     };
+    QObject gui;
     core::SendThread = worker();
-    core::PaceThread = worker();
     core::SendThread->start();
-    core::PaceThread->start();
+    render::PaceThread = std::make_unique<render::mytimer>(false, 25, &gui, [] {});
     ui::StopWorkerThreads();
     EXPECT_EQ(core::SendThread, nullptr);
-    EXPECT_EQ(core::PaceThread, nullptr);
+    EXPECT_EQ(render::PaceThread, nullptr);
     ui::StopWorkerThreads();  // empty slots: nothing to do
 }
 

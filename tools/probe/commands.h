@@ -58,4 +58,10 @@ int CardMaintCommand(const Args& args);
 int BorderPresetCommand(const Args& args);
 int BorderStampCommand(const Args& args);
 
+// playback_commands.cpp: an effect step by step, the mosaic orders, a preview
+// on a simulated clock.
+int EffectCommand(const Args& args);
+int MosaicOrdersCommand(const Args& args);
+int PlayCommand(const Args& args);
+
 }  // namespace probe

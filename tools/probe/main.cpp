@@ -43,6 +43,13 @@ const probe::Command kCommands[] = {
     {"card maint", "card maint CMD PROJECT N LINK [--at TIME]", probe::CardMaintCommand},
     {"border preset", "border preset --work DIR [--fill V] SENDER", probe::BorderPresetCommand},
     {"border stamp", "border stamp --size W H [OPTION VALUE ...]", probe::BorderStampCommand},
+    {"effect", "effect NAME --from A.png --to B.png --steps K [--step G] [--outline STYLE] OUT_DIR",
+     probe::EffectCommand},
+    {"mosaic-orders", "mosaic-orders", probe::MosaicOrdersCommand},
+    {"play",
+     "play PROJECT [--screen S] --frames N [--at TIME] [--stage] [--press K,...] [--restart K,...] "
+     "[--fake-pages P] [--work DIR] [--out DIR]",
+     probe::PlayCommand},
 };
 
 probe::Args WordsOf(const char* words) {

@@ -1,0 +1,177 @@
+#include "link/offline_upload.h"
+
+#include <algorithm>
+#include <array>
+#include <fstream>
+#include <vector>
+
+#include "link/card_session.h"
+#include "link/messages.h"
+#include "link/reply_table.h"
+
+namespace cardlink {
+
+const char* TransferEndName(TransferEnd end) {
+    switch (end) {
+        case TransferEnd::Running: return "running";
+        case TransferEnd::Done: return "done";
+        case TransferEnd::Failed: return "failed";
+        case TransferEnd::Stopped: return "stopped";
+    }
+    return "failed";
+}
+
+namespace {
+
+constexpr uint32_t kFirstCardSector = 3840;
+constexpr std::chrono::milliseconds kGroupPause{100};
+
+TransferResult Ended(TransferEnd end, std::string message = {}) {
+    TransferResult result;
+    result.end = end;
+    result.message = std::move(message);
+    return result;
+}
+
+bool StopAsked(const TransferContext& c) { return c.stopRequested && c.stopRequested(); }
+
+// The outcome of one request tried a number of times.
+enum class Outcome { Accepted, SendFailed, NotAccepted, Stopped };
+
+// A group send: the frame twice to every card, 100 ms apart, no reply read;
+// `pauseAfter` waits once more before the drain (a data block).
+Outcome SendToAll(const TransferContext& c, const OutgoingFrame& frame, bool pauseAfter) {
+    c.link.Drain();
+    if (!c.link.Send(frame)) return Outcome::SendFailed;
+    c.sleep(kGroupPause);
+    c.link.Send(frame);  // the second copy's fate is not looked at
+    if (pauseAfter) c.sleep(kGroupPause);
+    c.link.Drain();
+    return Outcome::Accepted;
+}
+
+// Sends until a reply matches, up to `tries` sends; a stop request is heard
+// between tries when `stoppable`.
+Outcome TryUntil(const TransferContext& c, const OutgoingFrame& frame, std::span<const Reply> expected,
+                 int tries, bool stoppable) {
+    for (int send = 1; send <= tries; ++send) {
+        if (send > 1 && stoppable && StopAsked(c)) return Outcome::Stopped;
+        c.link.Drain();
+        if (!c.link.Send(frame)) return Outcome::SendFailed;
+        const auto reply = c.link.Receive(TransferRead(c.kind));
+        if (reply && ReplyMatchesAny(reply->bytes, expected)) return Outcome::Accepted;
+    }
+    return Outcome::NotAccepted;
+}
+
+Outcome Request(const TransferContext& c, const OutgoingFrame& frame,
+                std::span<const Reply> expected, int tries, bool stoppable, bool pauseAfter) {
+    if (c.broadcast && c.kind == TransferLink::Raw) return SendToAll(c, frame, pauseAfter);
+    return TryUntil(c, frame, expected, tries, stoppable);
+}
+
+}  // namespace
+
+PollPolicy TransferRead(TransferLink kind) {
+    return kind == TransferLink::Udp ? PollPolicy::Timed(std::chrono::milliseconds(1000))
+                                     : PollPolicy::Polled(1000);
+}
+
+TransferResult ConnectForTransfer(const TransferContext& c, const TransferPlan& plan,
+                                  uint8_t& connected) {
+    connected = 0;
+    if (c.kind == TransferLink::Serial) {
+        // Nothing is sent on the serial link; only a group send goes on.
+        return c.broadcast ? Ended(TransferEnd::Running) : Ended(TransferEnd::Failed, kConnectFailed);
+    }
+    c.frame.SetCommand(Command::Connect);
+    const std::array connect{Reply::Connected, Reply::ConnectRefused};
+    const Outcome outcome = Request(c, c.frame.ForCommand(), connect, 11, false, false);
+    if (outcome == Outcome::SendFailed) return Ended(TransferEnd::Failed, kSendFailed);
+    if (outcome == Outcome::Accepted) connected = 1;
+
+    if (c.kind == TransferLink::Udp) {
+        // The card goes on only once it proves it knows the password.
+        c.frame.SetCommand(Command::PasswordQuery);
+        bool confirmed = false;
+        for (int send = 0; send < 3 && !confirmed; ++send) {
+            c.link.Drain();
+            if (!c.link.Send(c.frame.ForCommand())) return Ended(TransferEnd::Failed, kSendFailed);
+            const auto reply = c.link.Receive(TransferRead(c.kind));
+            confirmed = reply && PasswordReplyMatches(reply->bytes, plan.password);
+        }
+        if (!confirmed) return Ended(TransferEnd::Failed, "通讯密码验证失败!");
+    }
+    if (!c.broadcast && connected != 1) return Ended(TransferEnd::Failed, kConnectFailed);
+    return Ended(TransferEnd::Running);
+}
+
+bool SendEndCommand(const TransferContext& c) {
+    c.frame.SetCommand(Command::Disconnect);
+    return c.link.Send(c.frame.ForCommand());
+}
+
+TransferResult UploadOfflineFile(const TransferContext& c, const TransferPlan& plan) {
+    std::error_code error;
+    if (!std::filesystem::exists(plan.dataFile, error))
+        return Ended(TransferEnd::Failed, "文件不存在");
+    std::ifstream file(plan.dataFile, std::ios::binary);
+    if (!file) return Ended(TransferEnd::Failed, "打开数据文件错误!");
+    const auto size = static_cast<size_t>(std::filesystem::file_size(plan.dataFile, error));
+
+    c.frame.SetCommand(Command::OfflineMode);
+    const std::array offline{Reply::OfflineMode};
+    switch (Request(c, c.frame.ForCommand(), offline, 11, true, false)) {
+        case Outcome::SendFailed: return Ended(TransferEnd::Failed, kSendFailed);
+        case Outcome::Stopped: return Ended(TransferEnd::Stopped);
+        case Outcome::NotAccepted: return Ended(TransferEnd::Failed, kTimedOut);
+        case Outcome::Accepted: break;
+    }
+
+    TransferResult result = Ended(TransferEnd::Done);
+    const std::array written{Reply::SdWritten, Reply::FlashWritten};
+    const int tries = c.kind == TransferLink::Udp ? 11 : 21;
+    const size_t blocks = (size + kPayloadSize - 1) / kPayloadSize;
+    uint32_t sector = kFirstCardSector;
+    std::chrono::steady_clock::time_point firstSent;
+    for (size_t k = 0; k < blocks; ++k) {
+        // A short last block (one sector) is padded with zeros.
+        c.frame.ClearPayload();
+        const size_t count = std::min(kPayloadSize, size - k * kPayloadSize);
+        auto payload = c.frame.Payload();
+        if (!file.read(reinterpret_cast<char*>(payload.data()), static_cast<std::streamsize>(count)))
+            return Ended(TransferEnd::Failed, "打开数据文件错误!");
+        c.frame.SetCommand(Command::WriteBlock, SectorLow(sector), SectorHigh(sector));
+        if (k == 0) firstSent = std::chrono::steady_clock::now();
+        const Outcome outcome = Request(c, BlockToSend(c.frame.Bytes().first(kFullFrameSize)),
+                                        written, tries, true, true);
+        if (outcome == Outcome::Stopped) {
+            result.end = TransferEnd::Stopped;
+            return result;
+        }
+        if (outcome != Outcome::Accepted) {
+            // The card keeps what it has; the end command tells it the upload ended.
+            result.end = TransferEnd::Failed;
+            result.message = outcome == Outcome::SendFailed ? "发送数据超时" : kTimedOut;
+            SendEndCommand(c);
+            return result;
+        }
+        ++result.blocks;
+        if (c.sectorsSent != nullptr) *c.sectorsSent += 2;
+        result.uploadTime = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - firstSent);
+        sector += 2;
+        if (StopAsked(c) && k + 1 < blocks) {
+            result.end = TransferEnd::Stopped;
+            SendEndCommand(c);
+            return result;
+        }
+    }
+    if (!SendEndCommand(c)) {
+        result.end = TransferEnd::Failed;
+        result.message = kSendFailed;
+    }
+    return result;
+}
+
+}  // namespace cardlink

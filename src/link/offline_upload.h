@@ -1,0 +1,42 @@
+#pragma once
+// The transfer's exchanges over an open link: connect (with the UDP
+// password query), the offline upload of the data file into the card's
+// storage from sector 3840, and the end command.
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+
+#include "link/command_frame.h"
+#include "link/frame_link.h"
+#include "link/transfer_plan.h"
+#include "link/transfer_result.h"
+
+namespace cardlink {
+
+struct TransferContext {
+    FrameLink& link;
+    CommandFrame& frame;
+    TransferLink kind;
+    bool broadcast = false;
+    std::function<bool()> stopRequested;
+    std::function<void(std::chrono::milliseconds)> sleep;
+    std::atomic<int32_t>* sectorsSent = nullptr;  // two per block the card confirmed
+};
+
+// The read after each send: polled on raw Ethernet, one wait of 1 s over UDP.
+PollPolicy TransferRead(TransferLink kind);
+
+// Connects (11 tries; over UDP then the password query, 3 tries). Running
+// when the transfer may go on, else Failed with the message.
+TransferResult ConnectForTransfer(const TransferContext& context, const TransferPlan& plan,
+                                  uint8_t& connected);
+
+// Offline mode, then every block of the file, then the end command.
+TransferResult UploadOfflineFile(const TransferContext& context, const TransferPlan& plan);
+
+// Command 02 without waiting for a reply; false when it did not go out.
+bool SendEndCommand(const TransferContext& context);
+
+}  // namespace cardlink

@@ -1,0 +1,159 @@
+#include "link/send_data.h"
+
+#include <thread>
+
+#include "core/globals.h"
+#include "link/globals.h"
+#include "link/card_session.h"
+#include "link/mac_address.h"
+#include "link/raw_ethernet_link.h"
+#include "link/udp_link.h"
+#include "link/messages.h"
+#include "platform/globals.h"
+#include "platform/dialogs.h"
+
+namespace cardlink {
+
+namespace {
+
+std::mutex& PublishedMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+TransferResult& Published() {
+    static TransferResult result;
+    return result;
+}
+
+TransferResult Failed(std::string message) {
+    TransferResult result;
+    result.end = TransferEnd::Failed;
+    result.message = std::move(message);
+    return result;
+}
+
+}  // namespace
+
+TransferResult LastTransferResult() {
+    std::lock_guard lock(PublishedMutex());
+    return Published();
+}
+
+void PublishTransferResult(const TransferResult& result) {
+    std::lock_guard lock(PublishedMutex());
+    Published() = result;
+}
+
+bool WaitForOfflineData(const std::function<bool()>& stopRequested) {
+    while (!stopRequested()) {
+        if (core::OfflineDataReadyEvent.Wait(std::chrono::milliseconds(50))) return true;
+    }
+    return false;
+}
+
+SendData::SendData(SendDataSetup setup) : setup_(std::move(setup)) {
+    if (!setup_.waitForData) setup_.waitForData = WaitForOfflineData;
+    if (!setup_.sleep)
+        setup_.sleep = [](std::chrono::milliseconds ms) { std::this_thread::sleep_for(ms); };
+    PublishTransferResult({});
+}
+
+SendData::~SendData() {
+    requestInterruption();
+    wait();
+}
+
+TransferResult SendData::Result() const {
+    std::lock_guard lock(mutex_);
+    return result_;
+}
+
+void SendData::run() {
+    // One exchange at a time: the window's card commands refuse meanwhile.
+    const ExchangeLock lock = ExchangeLock::Acquire();
+    Finish(Transfer());
+}
+
+void SendData::Finish(TransferResult result) {
+    if (result.end == TransferEnd::Running) result.end = TransferEnd::Done;
+    if (!result.message.empty()) platform::ShowMessage(result.message);
+    {
+        std::lock_guard lock(mutex_);
+        result_ = result;
+    }
+    PublishTransferResult(result);
+    if (IsOfflineMode(setup_.plan.mode)) core::SendFinished = 1;
+}
+
+TransferResult SendData::Transfer() {
+    const TransferPlan& plan = setup_.plan;
+    const auto stop = [this] { return isInterruptionRequested(); };
+    const bool offline = IsOfflineMode(plan.mode);
+    if (offline && !setup_.waitForData(stop)) {
+        TransferResult stopped;
+        stopped.end = TransferEnd::Stopped;
+        return stopped;  // a refused or cancelled build never connects
+    }
+    if (stop()) return {TransferEnd::Stopped};
+
+    const TransferLink kind = LinkOf(plan);
+    // The serial link sends nothing to connect, so only a group send could go
+    // on, and the serial form of the later commands is not defined: no card
+    // is ever reached that way.
+    if (kind == TransferLink::Serial) return Failed(kConnectFailed);
+    // A bound card that is no MAC text is refused on raw Ethernet like an
+    // empty one; other links read what they can of it.
+    if (kind == TransferLink::Raw && !plan.broadcast && !IsMacText(plan.boundCard))
+        return Failed("显示屏没有绑定控制卡,请先绑定!");
+    if (!plan.broadcast && IsRefusedManufacturer(plan.boundCard, plan.refusedManufacturers))
+        return Failed("控制卡故障!");
+    OpenedTransferLink opened = setup_.open(plan, kind);
+    if (!opened.link) return Failed(opened.error);
+
+    CommandFrame frame(32000);
+    const MacAddress card = plan.broadcast ? kBroadcastMac : MacFromText(plan.boundCard);
+    frame.SetAddresses(card, opened.link->LocalMac());
+    const TransferContext context{*opened.link, frame,       kind, plan.broadcast,
+                                  stop,          setup_.sleep, &core::SectorsSent};
+    uint8_t connected = 0;
+    TransferResult result = ConnectForTransfer(context, plan, connected);
+    if (result.end != TransferEnd::Running) return result;
+    if (IsSynchronousMode(plan.mode)) {
+        if (!setup_.stream) return Failed("通讯超时!");
+        return setup_.stream(context, plan);
+    }
+    return UploadOfflineFile(context, plan);
+}
+
+OpenedTransferLink OpenTransferLink(const TransferPlan& plan, TransferLink kind) {
+    OpenedTransferLink opened;
+    if (kind == TransferLink::Raw) {
+        const auto adapter = MatchAdapter(platform::AdapterList, plan.localMac);
+        if (!adapter) {
+            opened.error = kNoMatchingAdapter;
+            return opened;
+        }
+        auto raw = RawEthernetLink::Open(platform::Pcap, *adapter,
+                                         OpenParametersFor(RawExchange::Transfer));
+        if (!raw) {
+            opened.error = kCannotOpenAdapter;
+            return opened;
+        }
+        raw->ExpectCard(plan.broadcast ? std::nullopt
+                                       : std::optional<MacAddress>(MacFromText(plan.boundCard)));
+        opened.link = std::move(raw);
+        return opened;
+    }
+    std::string error;
+    auto udp = UdpLink::Open(UdpBindSetting(), &error);
+    if (!udp) {
+        opened.error = error;
+        return opened;
+    }
+    udp->SetCard({plan.cardAddress, plan.cardPort});
+    opened.link = std::move(udp);
+    return opened;
+}
+
+}  // namespace cardlink

@@ -1,0 +1,76 @@
+#pragma once
+// The transfer thread: one press of 发送 delivers a screen to its card. In the
+// offline modes it waits for the offline data file (or a stop), connects and
+// uploads the file; in the synchronous modes it streams frames until stopped.
+// Every run ends with one TransferResult, published for the progress dialog,
+// group control and the unattended mode; messages go through the dialog
+// interface, which shows them on the GUI thread.
+
+#include <QThread>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "link/command_frame.h"
+#include "link/frame_link.h"
+#include "link/offline_upload.h"
+#include "link/transfer_plan.h"
+#include "link/transfer_result.h"
+
+namespace cardlink {
+
+// A link the thread opened for itself, or why it could not.
+struct OpenedTransferLink {
+    std::unique_ptr<FrameLink> link;
+    std::string error;
+};
+using TransferLinkOpener = std::function<OpenedTransferLink(const TransferPlan&, TransferLink)>;
+
+// The program's links: raw Ethernet through the adapter matching `BDMAC`, or
+// UDP from the program's socket to the card's (or the relay-reported) address.
+OpenedTransferLink OpenTransferLink(const TransferPlan& plan, TransferLink kind);
+
+// The synchronous stream, run once connected; installed by the code that owns
+// the frame banks and the hand-off.
+using StreamRunner = std::function<TransferResult(const TransferContext&, const TransferPlan&)>;
+
+struct SendDataSetup {
+    TransferPlan plan;
+    TransferLinkOpener open = OpenTransferLink;
+    StreamRunner stream;  // none: a synchronous mode ends failed
+    // Waits for the offline data; true when it is ready, false when the wait
+    // ended for a stop. Defaults to OfflineDataReadyEvent.
+    std::function<bool(const std::function<bool()>& stopRequested)> waitForData;
+    std::function<void(std::chrono::milliseconds)> sleep;  // defaults to a real sleep
+};
+
+class SendData : public QThread {
+  public:
+    explicit SendData(SendDataSetup setup);
+    ~SendData() override;
+
+    // The result once the thread ended (Running before).
+    TransferResult Result() const;
+
+  protected:
+    void run() override;
+
+  private:
+    TransferResult Transfer();
+    void Finish(TransferResult result);
+
+    SendDataSetup setup_;
+    mutable std::mutex mutex_;
+    TransferResult result_;
+};
+
+// The last transfer's result, published when a transfer ends (Running while
+// one runs); the delivery forms and group control poll it.
+TransferResult LastTransferResult();
+void PublishTransferResult(const TransferResult& result);
+
+// Waits on OfflineDataReadyEvent in short steps so a stop request is heard.
+bool WaitForOfflineData(const std::function<bool()>& stopRequested);
+
+}  // namespace cardlink

@@ -1,0 +1,23 @@
+#pragma once
+// How a transfer ended. Every transfer ends with exactly one of these, which
+// the progress dialog, group control and the unattended mode read; a failed
+// upload is never reported as done.
+
+#include <chrono>
+#include <string>
+
+namespace cardlink {
+
+enum class TransferEnd { Running, Done, Failed, Stopped };
+
+struct TransferResult {
+    TransferEnd end = TransferEnd::Running;
+    std::string message;  // what the user was shown at the end; empty for none
+    int blocks = 0;       // data blocks the card confirmed
+    long framesSent = 0;  // frames of a synchronous stream
+    std::chrono::milliseconds uploadTime{0};  // from the first block sent to the last confirmed
+};
+
+const char* TransferEndName(TransferEnd end);  // "running", "done", "failed", "stopped"
+
+}  // namespace cardlink

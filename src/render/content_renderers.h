@@ -1,0 +1,47 @@
+#pragma once
+// What the player asks of the renderers: an item's pages, an animation's
+// frames, a clock's picture, and the time. Each kind's renderer replaces its
+// method when it lands; until then an item is one blank page (or frame) of
+// the window's size, so playback runs through every kind.
+
+#include <QDateTime>
+
+#include "core/content_records.h"
+#include "core/window_records.h"
+
+namespace render {
+
+class ContentRenderers {
+  public:
+    virtual ~ContentRenderers() = default;
+
+    // The item's pages into its bitmap, one window high each, one below the
+    // other; the player marks the item prepared afterwards.
+    virtual void PrepareTuwItem(core::Neir& window, core::Tuw& item);
+    virtual void PrepareWenbItem(core::Neir& window, core::Wenb& item);
+    virtual void PrepareBiaogItem(core::Neir& window, core::Biaog& item);
+    // Asked only when the strip is empty (the single-line editor renders it).
+    virtual void PrepareStrip(core::Neir& window, core::DHWenb& content);
+    // Writes the item's frame files once and sets frameCount and extracted.
+    virtual void ExtractGifFrames(core::Neir& window, core::Dongh& item);
+    // Frame `item.frame` into the item's bitmap; throws std::runtime_error
+    // with the message to show when the frame cannot be read.
+    virtual void LoadFrame(core::Neir& window, core::Dongh& item);
+    // The clock or countdown of the window for the moment `now`.
+    virtual void RenderDateTime(core::Neir& window, core::Shiz& clock, const QDateTime& now);
+    virtual void RenderCountdown(core::Neir& window, core::Jis& countdown, const QDateTime& now);
+};
+
+// The time the clock windows show; tests and the probe run it by hand.
+class PlaybackClock {
+  public:
+    virtual ~PlaybackClock() = default;
+    virtual QDateTime Now() const = 0;
+};
+
+class SystemClock : public PlaybackClock {
+  public:
+    QDateTime Now() const override { return QDateTime::currentDateTime(); }
+};
+
+}  // namespace render

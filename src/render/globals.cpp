@@ -1,0 +1,26 @@
+#include "render/globals.h"
+
+#include "render/pace_thread.h"
+
+namespace render {
+
+uint8_t ClockTick = 1;
+uint8_t StageMode = 0;
+uint8_t StageHold = 0;
+int32_t FramesDrawn = 0;
+std::unique_ptr<mytimer> PaceThread;
+std::function<void()> EncodeScreenFrameHook;
+
+std::minstd_rand& EffectRandom() {
+    static std::minstd_rand generator;
+    return generator;
+}
+
+void InitPlaybackGlobals() {
+    ClockTick = 1;
+    StageMode = 0;
+    StageHold = 0;
+    FramesDrawn = 0;
+}
+
+}  // namespace render

@@ -1,0 +1,54 @@
+#pragma once
+// The pacing thread of the player: it waits the frame interval, then has the
+// GUI thread play one frame and waits until the frame is done, over and over.
+// It never touches the document itself.
+
+#include <QObject>
+#include <QThread>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+namespace render {
+
+class mytimer : public QThread {
+  public:
+    // `frame` runs in the thread of `gui` (the GUI thread) once per interval.
+    // A thread made with createSuspended false starts at once.
+    mytimer(bool createSuspended, unsigned interval, QObject* gui, std::function<void()> frame);
+    ~mytimer() override;
+
+    unsigned Interval() const { return interval_; }
+
+    // Asks the thread to end: a wait in progress ends at once, and a frame
+    // asked for but not yet begun is not played. Safe from any thread.
+    void RequestEnd();
+    bool EndRequested() const;
+
+  protected:
+    void run() override;
+
+  private:
+    // Shared with the frame requests queued in the GUI thread, which may
+    // outlive the thread object.
+    struct Shared {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool end = false;
+        bool frameDone = false;
+    };
+
+    void Tick();
+
+    unsigned interval_;
+    QObject* gui_;
+    std::function<void()> frame_;
+    std::shared_ptr<Shared> shared_ = std::make_shared<Shared>();
+};
+
+// Asks the pacing thread in PaceThread to end, waits for it and empties the
+// slot. Called in the GUI thread; never waits on a frame request in flight.
+void StopPacing();
+
+}  // namespace render

@@ -1,0 +1,115 @@
+#include "render/play_controls.h"
+
+#include <exception>
+
+#include "core/globals.h"
+#include "platform/dialogs.h"
+#include "render/globals.h"
+#include "render/pace_thread.h"
+#include "render/play_reset.h"
+
+namespace render {
+
+namespace {
+
+void Call(const std::function<void()>& hook) {
+    if (hook) hook();
+}
+
+}  // namespace
+
+int EditButtonHeight(int currentHeight) {
+    return currentHeight == kFoldedHeight ? kEditingHeight : kFoldedHeight;
+}
+
+PlayControls::PlayControls(core::DocumentTree& tree, Player& player, PlayControlHooks hooks,
+                           QObject* parent)
+    : QObject(parent), tree_(tree), player_(player), hooks_(std::move(hooks)) {
+    Timer1.setInterval(1000);
+    Timer4.setInterval(100);
+    Timer5.setInterval(1000);
+    connect(&Timer1, &QTimer::timeout, this, [this] { player_.Timer1Timer(); });
+    connect(&Timer4, &QTimer::timeout, this, [this] {
+        if (!player_.Timer4Timer()) Timer4.stop();
+    });
+    connect(&Timer5, &QTimer::timeout, this, [this] {
+        const std::string text = player_.Timer5Timer();
+        if (hooks_.statusText) hooks_.statusText(text);
+    });
+}
+
+PlayControls::~PlayControls() {
+    StopPacing();
+}
+
+bool PlayControls::Playing() const {
+    return PaceThread != nullptr;
+}
+
+void PlayControls::StartPacing() {
+    Timer1.start();
+    const unsigned interval = static_cast<unsigned>(
+        (core::CurrentScreen != nullptr ? core::CurrentScreen->tb_sd : 0) + 25);
+    PaceThread = std::make_unique<mytimer>(false, interval, this, [this] { PlayFrame(); });
+    Timer4.start();
+    Timer5.start();
+}
+
+void PlayControls::StartPreview() {
+    if (Playing() || tree_.Empty()) return;
+    Call(hooks_.hideHandles);
+    if (!core::TakeCurrentScreenFromSelection(tree_)) return;
+    platform::Bitmap& frame = core::CurrentScreen->frame;
+    if (frame.Width() != core::CurrentScreen->w || frame.Height() != core::CurrentScreen->h)
+        frame.SetSize(core::CurrentScreen->w, core::CurrentScreen->h);
+    Call(hooks_.lockEditing);
+    StartPacing();
+    if (hooks_.playingChanged) hooks_.playingChanged(true);
+}
+
+void PlayControls::StartForSend() {
+    core::DocumentNode* selected = tree_.Selected();
+    if (selected != nullptr && selected->Level() == core::NodeLevel::Program)
+        core::PlayProgramNode = selected;
+    StopPacing();
+    StartPacing();
+}
+
+void PlayControls::Pause() {
+    StageHold = 0;
+}
+
+void PlayControls::ToggleStageMode() {
+    StageMode = StageMode == 1 ? 0 : 1;
+}
+
+void PlayControls::KeyDown(int qtKey) {
+    if (IsStageKey(qtKey)) StageHold = 0;
+}
+
+void PlayControls::Stop() {
+    core::SectorsWritten = 0;
+    core::SectorsSent = 0;
+    core::StopAndJoin(core::SendThread);
+    Call(hooks_.unlockEditing);
+    Timer1.stop();
+    StopPacing();
+    Timer4.stop();
+    Timer5.stop();
+    if (hooks_.playingChanged) hooks_.playingChanged(false);
+    core::DocumentNode* selected = tree_.Selected();
+    if (selected != nullptr && selected->Level() == core::NodeLevel::Window)
+        Call(hooks_.showHandles);
+    if (core::CurrentScreenNode != nullptr) ResetScreenPlayState(*core::CurrentScreenNode, true);
+}
+
+void PlayControls::PlayFrame() {
+    try {
+        player_.show();
+    } catch (const std::exception& error) {
+        Stop();
+        platform::ShowMessage(error.what());
+    }
+}
+
+}  // namespace render

@@ -1,0 +1,82 @@
+#pragma once
+// The play controls behind the main window's buttons and menu items: 预览,
+// 暂停, 停止, 舞台模式 and the stage keys, the playback timers and the pacing
+// thread. The main window wires its controls to these entry points and gives
+// the hooks that touch its widgets.
+
+#include <QObject>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/document_tree.h"
+#include "render/player.h"
+
+namespace render {
+
+// Main window heights: while playing, after a stop, and folded by 编辑.
+inline constexpr int kPlayingHeight = 121;
+inline constexpr int kEditingHeight = 450;
+inline constexpr int kFoldedHeight = 111;
+
+// 编辑 (ToolButton10): 111 becomes 450, any other height 111.
+int EditButtonHeight(int currentHeight);
+
+// What the controls do to the main window's widgets.
+struct PlayControlHooks {
+    std::function<void()> hideHandles;  // HideHandles
+    std::function<void()> showHandles;  // ShowHandles (a window is selected)
+    // LockEditing / UnlockEditing: the preview images' mouse handlers and the
+    // rich-text editor's change handler off and on again.
+    std::function<void()> lockEditing;
+    std::function<void()> unlockEditing;
+    // Playing: 预览 and 发送 disabled, height 121; stopped: enabled, height 450.
+    std::function<void(bool playing)> playingChanged;
+    // StatusBar1's simple text (the frame rate once a second).
+    std::function<void(const std::string&)> statusText;
+};
+
+class PlayControls : public QObject {
+  public:
+    PlayControls(core::DocumentTree& tree, Player& player, PlayControlHooks hooks,
+                 QObject* parent = nullptr);
+    ~PlayControls() override;
+
+    // 预览 (ToolButton12, N24): starts a preview of the selection's screen.
+    // Nothing happens while a pacing thread runs or when the tree is empty.
+    void StartPreview();
+    // The send's start of the player: PlayProgramNode from the selected
+    // program (if it is one), the pacing thread and the timers. The send
+    // itself locks editing and sets the buttons.
+    void StartForSend();
+    // 暂停 (ToolButton14, N26): lets one stage step through.
+    void Pause();
+    // 停止 (ToolButton15, N27; also the send's end): stops the sender and the
+    // pacing thread (joining both), the timers, unlocks editing and resets the
+    // screen that was playing.
+    void Stop();
+    // 舞台模式 (N34).
+    void ToggleStageMode();
+    // TForm1::FormKeyDown: a stage key clears the hold; the key goes on.
+    void KeyDown(int qtKey);
+
+    // One frame as the pacing thread asks for it. A frame that fails stops
+    // playback as 停止 does and shows its message once.
+    void PlayFrame();
+
+    bool Playing() const;
+
+    QTimer Timer1;  // 1000 ms: the clocks tick
+    QTimer Timer4;  // 100 ms: the stay countdowns
+    QTimer Timer5;  // 1000 ms: the frame-rate text
+
+  private:
+    void StartPacing();
+
+    core::DocumentTree& tree_;
+    Player& player_;
+    PlayControlHooks hooks_;
+};
+
+}  // namespace render

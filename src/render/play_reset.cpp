@@ -1,0 +1,78 @@
+#include "render/play_reset.h"
+
+#include <cstdint>
+
+#include "render/window_outline.h"
+
+namespace render {
+
+namespace {
+
+// Index of the last page of `pages` cut into slices of `slice` (-1 when none
+// fits, as an unsigned value); 0 slices for a window without size.
+uint32_t LastPage(int pages, int slice) {
+    return slice > 0 ? static_cast<uint32_t>(pages / slice - 1) : UINT32_MAX;
+}
+
+template <class Item>
+void ResetPages(core::Playlist<Item>* list, int windowHeight) {
+    if (list == nullptr) return;
+    for (const auto& item : list->Items()) {
+        item->done = 0;
+        item->lastPage = LastPage(item->bitmap.Height(), windowHeight);
+        item->page = 0;
+        item->progress = 0;
+    }
+}
+
+void ResetWindow(core::Neir& window, bool drawOutline) {
+    window.image.picture.Fill(0x000000);
+    if (drawOutline) DrawWindowBorder(window);
+    window.done = 0;
+    window.stay = 0;
+    const int w = window.image.picture.Width();
+    const int h = window.image.picture.Height();
+    switch (window.Kind()) {
+        case core::WindowKind::PictureText:
+            ResetPages(window.Items<core::Tuw>(), h);
+            break;
+        case core::WindowKind::Text:
+            ResetPages(window.Items<core::Wenb>(), h);
+            break;
+        case core::WindowKind::Table:
+            ResetPages(window.Items<core::Biaog>(), h);
+            break;
+        case core::WindowKind::SingleLineText:
+            if (auto* line = window.Content<core::DHWenb>()) {
+                line->lastPage = LastPage(line->strip.Width(), w);
+                line->page = 0;
+                line->progress = 0;
+                line->done = 0;
+            }
+            break;
+        case core::WindowKind::StaticText:
+            if (auto* text = window.Content<core::JZWenb>()) text->done = 0;
+            break;
+        case core::WindowKind::Animation:
+            if (auto* list = window.Items<core::Dongh>())
+                for (const auto& item : list->Items()) {
+                    item->done = 0;
+                    item->plays = 0;
+                }
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
+void ResetScreenPlayState(core::DocumentNode& screenNode, bool drawOutlines) {
+    for (const auto& programNode : screenNode.Children()) {
+        programNode->Program()->played = 0;
+        for (const auto& windowNode : programNode->Children())
+            ResetWindow(*windowNode->Window(), drawOutlines);
+    }
+}
+
+}  // namespace render

@@ -1,0 +1,313 @@
+#include "render/window_ticks.h"
+
+#include "platform/canvas.h"
+#include "render/globals.h"
+#include "render/play_numbers.h"
+#include "render/window_outline.h"
+
+namespace render {
+
+namespace {
+
+// The play state of one paged item, whatever its record: a list item with
+// pages one below the other, or the single-line strip with pages side by side.
+struct PagedItem {
+    const std::string& tj;
+    const std::string& sd;
+    const std::string& tl;
+    bool clearFirst;  // 播放时清场
+    const platform::Bitmap& pages;
+    bool sideBySide;
+    uint32_t& lastPage;
+    uint32_t& page;
+    int32_t& progress;
+    uint8_t& done;
+};
+
+template <class Item>
+PagedItem PagedOf(Item& item) {
+    return {item.tj, item.sd,       item.tl,   item.qc != 0,  item.bitmap,
+            false,   item.lastPage, item.page, item.progress, item.done};
+}
+
+PagedItem PagedOf(core::DHWenb& line) {
+    return {line.tj, line.sd,       line.tl,   false,         line.strip,
+            true,    line.lastPage, line.page, line.progress, line.done};
+}
+
+int PageCount(const PagedItem& item, int w, int h) {
+    return item.sideBySide ? item.pages.Width() / w : item.pages.Height() / h;
+}
+
+WindowStep Report(const core::Neir& window) {
+    WindowStep step;
+    step.kind = window.typet;
+    step.stay = window.stay;
+    step.done = window.done != 0;
+    return step;
+}
+
+// One effect step of the item's current page, then the page bookkeeping.
+WindowStep StepPage(core::Neir& window, PagedItem item, int index, const char* kindText,
+                    TickContext& context) {
+    platform::Bitmap& image = window.image.picture;
+    const int w = image.Width(), h = image.Height();
+    const int pages = PageCount(item, w, h);
+    item.lastPage = static_cast<uint32_t>(pages - 1);
+    if (item.page > item.lastPage) item.page = 0, item.progress = 0;  // the window shrank
+    platform::Bitmap page(w, h);
+    const int at = static_cast<int>(item.page);
+    platform::CopyPixels(page, {0, 0, w, h}, item.pages,
+                         item.sideBySide ? platform::Rect{at * w, 0, at * w + w, h}
+                                         : platform::Rect{0, at * h, w, at * h + h});
+    if (item.progress == 0 && item.clearFirst) {
+        image.Fill(0x000000);
+        DrawWindowBorder(window);
+    }
+    const int32_t stepSize = SpeedStep(item.sd);
+    TransitionStepArgs args{kindText, &page, &window, item.progress, item.tj, stepSize};
+    const uint8_t complete = TransitionStep(args, context.target);
+
+    WindowStep step;
+    step.kind = window.typet;
+    step.item = index;
+    step.page = at;
+    step.pages = pages;
+    step.effect = item.tj == "随机" ? window.pickedEffect : item.tj;
+    step.progress = item.progress;
+    step.complete = complete != 0;
+    if (complete == 0) {
+        item.progress += stepSize;
+    } else if (item.page < item.lastPage) {
+        item.page += 1;
+        item.progress = 0;
+        window.stay = StayOf(item.tl);
+    } else {
+        item.page = 0;
+        item.progress = 0;
+        item.done = 1;
+        window.stay = StayOf(item.tl);
+    }
+    return step;
+}
+
+// The paged ticks over a playlist. Items that give no page are passed over as
+// done in the same tick.
+template <class Item, class Prepare>
+WindowStep TickPagedList(core::Neir& window, const char* kindText, bool resetsProgress,
+                         bool holdsStage, Prepare prepare, TickContext& context) {
+    auto* list = window.Items<Item>();
+    WindowStep step = Report(window);
+    if (list == nullptr) {
+        window.done = 1;
+        return Report(window);
+    }
+    if (window.stay > 0) return step;
+    const platform::Bitmap& image = window.image.picture;
+    for (size_t i = 0; i < list->Size(); ++i) {
+        Item& item = list->At(i);
+        if (item.done != 0) continue;
+        if (item.prepared == 0) {
+            prepare(window, item);
+            item.prepared = 1;
+        }
+        if (PageCount(PagedOf(item), image.Width(), image.Height()) == 0) {
+            item.done = 1;
+            continue;
+        }
+        step = StepPage(window, PagedOf(item), static_cast<int>(i), kindText, context);
+        if (holdsStage) StageHold = 1;
+        step.stay = window.stay;
+        step.done = window.done != 0;
+        return step;
+    }
+    // Every item has played: the window is done and starts over.
+    window.done = 1;
+    for (const auto& item : list->Items()) {
+        item->done = 0;
+        if (resetsProgress) item->progress = 0;
+    }
+    return Report(window);
+}
+
+// Copies a content bitmap over the whole window image (scaled to it), draws
+// the outline and puts the image on the screen.
+void ShowContent(core::Neir& window, const platform::Bitmap& content, TickContext& context) {
+    platform::Bitmap& image = window.image.picture;
+    if (!content.IsEmpty())
+        platform::CopyPixels(image, {0, 0, image.Width(), image.Height()}, content,
+                             {0, 0, content.Width(), content.Height()});
+    DrawWindowBorder(window);
+    CopyImageToScreen(window, context.target.screen);
+}
+
+}  // namespace
+
+WindowStep TickTuwWindow(core::Neir& window, TickContext& context) {
+    return TickPagedList<core::Tuw>(
+        window, "图片", true, true,
+        [&](core::Neir& w, core::Tuw& item) { context.renderers.PrepareTuwItem(w, item); },
+        context);
+}
+
+WindowStep TickWenbWindow(core::Neir& window, TickContext& context) {
+    return TickPagedList<core::Wenb>(
+        window, "文本", false, true,
+        [&](core::Neir& w, core::Wenb& item) { context.renderers.PrepareWenbItem(w, item); },
+        context);
+}
+
+WindowStep TickBiaogWindow(core::Neir& window, TickContext& context) {
+    return TickPagedList<core::Biaog>(
+        window, "图片", false, false,
+        [&](core::Neir& w, core::Biaog& item) { context.renderers.PrepareBiaogItem(w, item); },
+        context);
+}
+
+WindowStep TickDHWenbWindow(core::Neir& window, TickContext& context) {
+    core::DHWenb* line = window.Content<core::DHWenb>();
+    if (line == nullptr) {
+        window.done = 1;
+        return Report(window);
+    }
+    if (window.stay > 0) return Report(window);
+    const platform::Bitmap& image = window.image.picture;
+    if (line->strip.IsEmpty()) context.renderers.PrepareStrip(window, *line);
+    // A finished line, or a strip narrower than the window: the window is done.
+    if (line->done != 0 || PageCount(PagedOf(*line), image.Width(), image.Height()) == 0) {
+        window.done = 1;
+        line->done = 0;
+        return Report(window);
+    }
+    WindowStep step = StepPage(window, PagedOf(*line), 0, "单行文本", context);
+    StageHold = 1;
+    step.stay = window.stay;
+    step.done = window.done != 0;
+    return step;
+}
+
+WindowStep TickJZWenbWindow(core::Neir& window, TickContext& context) {
+    core::JZWenb* text = window.Content<core::JZWenb>();
+    if (text == nullptr || text->done != 0) {
+        window.done = 1;
+        return Report(window);
+    }
+    const platform::Bitmap& image = window.image.picture;
+    if (text->bitmap.Width() != image.Width() || text->bitmap.Height() != image.Height()) {
+        // Sized to the window; what was drawn stays where it was.
+        platform::Bitmap sized(image.Width(), image.Height());
+        platform::CopyPixels(sized, {0, 0, text->bitmap.Width(), text->bitmap.Height()},
+                             text->bitmap, {0, 0, text->bitmap.Width(), text->bitmap.Height()});
+        text->bitmap = std::move(sized);
+    }
+    TransitionStep({"静止文本", &text->bitmap, &window, text->progress, "", 0}, context.target);
+    text->progress = 0;
+    text->done = 1;
+    StageHold = 1;
+    WindowStep step = Report(window);
+    step.item = 0;
+    step.page = 0;
+    step.pages = 1;
+    step.effect = "";
+    step.progress = 0;
+    step.complete = true;
+    return step;
+}
+
+WindowStep TickDonghWindow(core::Neir& window, TickContext& context) {
+    auto* list = window.Items<core::Dongh>();
+    if (list == nullptr) {
+        window.done = 1;
+        return Report(window);
+    }
+    if (window.stay > 0) return Report(window);
+    for (size_t i = 0; i < list->Size(); ++i) {
+        core::Dongh& item = list->At(i);
+        if (item.done == 1) continue;
+        context.renderers.ExtractGifFrames(window, item);
+        if (item.frameCount <= 0) {
+            item.done = 1;  // no frames: nothing to show
+            continue;
+        }
+        if (item.frame >= static_cast<uint32_t>(item.frameCount)) item.frame = 0;
+        context.renderers.LoadFrame(window, item);
+        ShowContent(window, item.bitmap, context);
+        WindowStep step;
+        step.kind = window.typet;
+        step.item = static_cast<int>(i);
+        step.page = static_cast<int>(item.frame);
+        step.pages = item.frameCount;
+        const bool last = item.frame >= static_cast<uint32_t>(item.frameCount - 1);
+        step.complete = last;
+        if (last) {
+            item.frame = 0;
+            if (PlayCountOf(item.cis) - 1 <= item.plays) {
+                item.done = 1;
+                item.plays = 0;
+            } else {
+                item.plays += 1;
+            }
+            window.stay = StayOf(item.tl);
+        } else {
+            item.frame += 1;
+        }
+        step.stay = window.stay;
+        step.done = window.done != 0;
+        return step;
+    }
+    window.done = 1;
+    for (const auto& item : list->Items()) item->done = 0;
+    return Report(window);
+}
+
+WindowStep TickShizWindow(core::Neir& window, TickContext& context) {
+    window.done = 1;
+    core::Shiz* clock = window.Content<core::Shiz>();
+    if (clock == nullptr) return Report(window);
+    if (ClockTick != 0) context.renderers.RenderDateTime(window, *clock, context.clock.Now());
+    ShowContent(window, clock->bitmap, context);
+    return Report(window);
+}
+
+WindowStep TickJisWindow(core::Neir& window, TickContext& context) {
+    window.done = 1;
+    core::Jis* countdown = window.Content<core::Jis>();
+    if (countdown == nullptr) return Report(window);
+    if (ClockTick != 0) context.renderers.RenderCountdown(window, *countdown, context.clock.Now());
+    ShowContent(window, countdown->bitmap, context);
+    return Report(window);
+}
+
+WindowStep TickWindow(core::Neir& window, TickContext& context) {
+    if (window.image.picture.IsEmpty()) {  // no width or no height
+        window.done = 1;
+        return Report(window);
+    }
+    switch (window.Kind()) {
+        case core::WindowKind::PictureText:
+            return TickTuwWindow(window, context);
+        case core::WindowKind::Text:
+            return TickWenbWindow(window, context);
+        case core::WindowKind::Table:
+            return TickBiaogWindow(window, context);
+        case core::WindowKind::SingleLineText:
+            return TickDHWenbWindow(window, context);
+        case core::WindowKind::StaticText:
+            return TickJZWenbWindow(window, context);
+        case core::WindowKind::Animation:
+            return TickDonghWindow(window, context);
+        case core::WindowKind::DateTime:
+            return TickShizWindow(window, context);
+        case core::WindowKind::Countdown:
+            return TickJisWindow(window, context);
+        default:
+            window.done = 1;
+            return Report(window);
+    }
+}
+
+WindowStep HeldWindow(const core::Neir& window) {
+    return Report(window);
+}
+
+}  // namespace render

@@ -1,0 +1,171 @@
+#include "render/pace_thread.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <atomic>
+#include <stdexcept>
+#include <thread>
+
+#include "../support/qt_app.h"
+#include "platform/dialogs.h"
+#include "playback_fixture.h"
+#include "render/globals.h"
+#include "render/play_controls.h"
+
+namespace {
+
+void PumpFor(int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+TEST(PaceThread, PlaysFramesInTheGuiThread) {
+    testsupport::EnsureQtApp<QGuiApplication>();
+    QObject gui;
+    int frames = 0;
+    bool inGuiThread = true;
+    render::PaceThread = std::make_unique<render::mytimer>(false, 25, &gui, [&] {
+        ++frames;
+        inGuiThread = inGuiThread && QThread::currentThread() == gui.thread();
+    });
+    PumpFor(300);
+    render::StopPacing();
+    EXPECT_GT(frames, 1);
+    EXPECT_TRUE(inGuiThread);
+    EXPECT_EQ(render::PaceThread, nullptr);
+}
+
+// The thread has asked for a frame the GUI thread has not begun: stopping
+// neither waits on that frame nor plays it afterwards.
+TEST(PaceThread, AFrameAskedForBeforeTheEndIsNotPlayed) {
+    testsupport::EnsureQtApp<QGuiApplication>();
+    QObject gui;
+    int frames = 0;
+    render::PaceThread = std::make_unique<render::mytimer>(false, 0, &gui, [&] { ++frames; });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the request is queued
+    render::StopPacing();
+    PumpFor(50);
+    EXPECT_EQ(frames, 0);
+}
+
+TEST(PaceThread, AnEndRequestCutsTheWaitShort) {
+    testsupport::EnsureQtApp<QGuiApplication>();
+    QObject gui;
+    render::mytimer thread(false, 60'000, &gui, [] {});
+    QElapsedTimer clock;
+    clock.start();
+    thread.RequestEnd();
+    ASSERT_TRUE(thread.wait(QDeadlineTimer(30'000)));
+    EXPECT_LT(clock.elapsed(), 30'000);  // not the minute of the interval
+}
+
+class Controls : public playtest::Playback {
+  protected:
+    void SetUp() override {
+        testsupport::EnsureQtApp<QGuiApplication>();
+        Playback::SetUp();
+        render::PlayControlHooks hooks;
+        hooks.lockEditing = [this] { log_ += "lock "; };
+        hooks.unlockEditing = [this] { log_ += "unlock "; };
+        hooks.playingChanged = [this](bool playing) { log_ += playing ? "playing " : "stopped "; };
+        hooks.statusText = [this](const std::string& text) { status_ = text; };
+        controls_ = std::make_unique<render::PlayControls>(tree_, *player_, hooks);
+    }
+    void TearDown() override {
+        controls_.reset();
+        Playback::TearDown();
+    }
+    std::unique_ptr<render::PlayControls> controls_;
+    std::string log_;
+    std::string status_;
+};
+
+TEST_F(Controls, PreviewPlaysUntilStopAndStopEndsAtOnce) {
+    core::DocumentNode& program = Program();
+    Pictures(program, {playtest::ItemSpec{"左覆盖", "0", 0, "一级"}});
+    controls_->StartPreview();
+    EXPECT_TRUE(controls_->Playing());
+    EXPECT_TRUE(controls_->Timer1.isActive() && controls_->Timer4.isActive() &&
+                controls_->Timer5.isActive());
+    controls_->StartPreview();  // while playing: nothing
+    PumpFor(300);
+    EXPECT_GT(encoded_, 1);
+    controls_->Stop();
+    EXPECT_FALSE(controls_->Playing());
+    EXPECT_FALSE(controls_->Timer1.isActive() || controls_->Timer4.isActive() ||
+                 controls_->Timer5.isActive());
+    EXPECT_EQ(log_, "lock playing unlock stopped ");
+    const int afterStop = encoded_;
+    PumpFor(100);
+    EXPECT_EQ(encoded_, afterStop);
+}
+
+TEST_F(Controls, AFrameThatFailsStopsPlaybackAndSaysWhyOnce) {
+    platform::ScopedScriptedDialogs dialogs;
+    core::DocumentNode& program = Program();
+    Pictures(program, {playtest::ItemSpec{"翻页", "abc"}});
+    controls_->StartPreview();
+    PumpFor(300);
+    EXPECT_FALSE(controls_->Playing());
+    EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{"'abc' is not a valid integer value"});
+}
+
+TEST_F(Controls, StageKeysAndPauseReleaseTheHoldAndTheModeToggles) {
+    controls_->ToggleStageMode();
+    EXPECT_EQ(render::StageMode, 1);
+    for (const int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space, Qt::Key_Right, Qt::Key_Down,
+                          Qt::Key_Equal}) {
+        render::StageHold = 1;
+        controls_->KeyDown(key);
+        EXPECT_EQ(render::StageHold, 0) << key;
+    }
+    render::StageHold = 1;
+    controls_->KeyDown(Qt::Key_Left);
+    EXPECT_EQ(render::StageHold, 1);
+    controls_->Pause();
+    EXPECT_EQ(render::StageHold, 0);
+    controls_->ToggleStageMode();
+    EXPECT_EQ(render::StageMode, 0);
+}
+
+TEST(PlayHeights, EditButtonFoldsAndUnfolds) {
+    EXPECT_EQ(render::EditButtonHeight(render::kPlayingHeight), render::kFoldedHeight);
+    EXPECT_EQ(render::EditButtonHeight(render::kFoldedHeight), render::kEditingHeight);
+    EXPECT_EQ(render::EditButtonHeight(render::kEditingHeight), render::kFoldedHeight);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Controls, StopResetsTheScreenThatWasPlaying) {
+    core::Scrn other = core::NewScreen();
+    other.w = 32;
+    other.h = 16;
+    core::DocumentNode& otherNode = tree_.AddScreen(other);
+    core::DocumentNode& program = tree_.AddProgram(otherNode, core::NewProgram());
+    auto window = std::make_unique<core::Neir>();
+    window->typet = "图文";
+    window->Biank = "单线";
+    window->BiankColor = "红";
+    window->w = 8;
+    window->h = 4;
+    core::Neir& played = *tree_.AddWindow(program, std::move(window)).Window();
+    played.image.picture.Fill(0x00FF00);
+    played.done = 1;
+    program.Program()->played = 1;
+    tree_.Select(&program);
+    controls_->StartPreview();
+    EXPECT_EQ(core::CurrentScreenNode, &otherNode);
+    controls_->Stop();
+    EXPECT_EQ(program.Program()->played, 0);
+    EXPECT_EQ(played.done, 0);
+    EXPECT_EQ(played.image.picture.Pixel(3, 2), 0u);         // black inside
+    EXPECT_EQ(played.image.picture.Pixel(0, 0), 0x0000FFu);  // with its outline
+}
+
+}  // namespace
