@@ -57,6 +57,15 @@ inline constexpr std::string_view kFold16Down1 = "16列下折1次";
 // Every fold of 16 columns begins so (the width rule reads only this prefix).
 inline constexpr std::string_view kFold16ColumnsPrefix = "16列";
 
+// Link types (`Scrn::TS`): by IP address, by MAC address over raw Ethernet,
+// or through the relay server.
+inline constexpr std::string_view kLinkIp = "IP";
+inline constexpr std::string_view kLinkMac = "MAC";
+inline constexpr std::string_view kLinkRelay = "KNW";
+
+// The effect that picks one of the others at random (`tj`).
+inline constexpr std::string_view kEffectRandom = "随机";
+
 // Window kinds (`Neir::typet`).
 inline constexpr std::string_view kKindPictureText = "图文";
 inline constexpr std::string_view kKindText = "文本";
