@@ -50,6 +50,9 @@ const probe::Command kCommands[] = {
      "play PROJECT [--screen S] --frames N [--at TIME] [--stage] [--press K,...] [--restart K,...] "
      "[--fake-pages P] [--work DIR] [--out DIR]",
      probe::PlayCommand},
+    {"rtf roundtrip", "rtf roundtrip IN OUT", probe::RtfRoundtripCommand},
+    {"render", "render PROJECT S P W OUT.png [--item I] [--page N] [--at T] [--work DIR]",
+     probe::RenderCommand},
 };
 
 probe::Args WordsOf(const char* words) {
