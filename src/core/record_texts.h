@@ -85,6 +85,9 @@ inline constexpr std::string_view kOutlineDouble = "双线";
 // border's pattern).
 inline constexpr std::string_view kBorderNone = "无";
 
+// The analog face of a clock window (`fengg`).
+inline constexpr std::string_view kClockAnalog = "模拟时钟";
+
 // Colours as the records name them (outline, text, backgrounds).
 inline constexpr std::string_view kColourBlue = "蓝";
 inline constexpr std::string_view kColourRed = "红";
