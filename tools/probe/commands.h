@@ -57,6 +57,8 @@ int CardMaintCommand(const Args& args);
 int RtfRoundtripCommand(const Args& args);
 // render_commands.cpp: a window's page as playback renders it, with its outline.
 int RenderCommand(const Args& args);
+// clock_commands.cpp: the clock blocks of a date/time window or of a screen.
+int ClockCommand(const Args& args);
 
 // border_commands.cpp: a preset loaded as its sender loads it; a text stamp.
 int BorderPresetCommand(const Args& args);

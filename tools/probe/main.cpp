@@ -53,6 +53,7 @@ const probe::Command kCommands[] = {
     {"rtf roundtrip", "rtf roundtrip IN OUT", probe::RtfRoundtripCommand},
     {"render", "render PROJECT S P W OUT.png [--item I] [--page N] [--at T] [--work DIR]",
      probe::RenderCommand},
+    {"clock", "clock PROJECT OUT.bin [--screen S] [--window P W] [--at TIME]", probe::ClockCommand},
 };
 
 probe::Args WordsOf(const char* words) {

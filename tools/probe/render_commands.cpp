@@ -30,8 +30,16 @@ struct KindEntry {
 
 // One line per window kind; append new kinds at the end.
 const KindEntry kKindRenderers[] = {
+    // clang-format off
     {"图文", RenderPictureTextItem},
     {"文本", RenderTextItem},
+    {"静止文本", RenderStaticTextWindow},
+    {"单行文本", RenderSingleLineWindow},
+    {"时间", RenderDateTimeWindow},
+    {"计时", RenderCountdownWindow},
+    {"动画", RenderAnimationItem},
+    {"表格", RenderTableItemKind},
+    // clang-format on
 };
 
 constexpr const char* kUsage =
