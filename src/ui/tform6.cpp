@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 
+#include "core/project_document.h"
 #include "core/document_tree.h"
 #include "core/globals.h"
 #include "platform/dialogs.h"
@@ -13,7 +14,7 @@ namespace {
 
 std::vector<cardlink::GroupScreen> ProjectScreens() {
     std::vector<cardlink::GroupScreen> screens;
-    core::DocumentTree& tree = core::ProjectTree();
+    core::ProjectDocument& tree = core::ProgramDocument();
     for (size_t i = 0; i < tree.ScreenCount(); ++i)
         if (const core::Scrn* s = tree.Screen(i).Screen()) screens.push_back({s->Name, s->MS});
     return screens;

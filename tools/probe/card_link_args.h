@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "commands.h"
-#include "core/document_tree.h"
+#include "core/project_document.h"
 #include "link/command_frame.h"
 #include "link/frame_link.h"
 #include "link/raw_ethernet_link.h"
@@ -35,7 +35,7 @@ CardArgs ParseCardArgs(const Args& args);
 
 // A project file and one of its screens, read as 打开 reads it.
 struct LoadedScreen {
-    core::DocumentTree tree;
+    core::ProjectDocument tree;
     core::Scrn* screen = nullptr;
     int index = 0;
     std::string error;

@@ -18,6 +18,7 @@
 #include "compile/globals.h"
 #include "compile/standard_hooks.h"
 #include "compile/whole_build.h"
+#include "core/project_document.h"
 #include "core/document_tree.h"
 #include "core/globals.h"
 #include "encode/globals.h"
@@ -108,7 +109,7 @@ int CompileCommand(const Args& args) {
 
     std::error_code ignored;
     std::filesystem::remove(out, ignored);  // a refusal leaves no file
-    core::DocumentTree& tree = core::ProjectTree();
+    core::ProjectDocument& tree = core::ProgramDocument();
     if (auto error = ReadAnyProject(parsed.positional[0], tree)) return Error(*error, 1);
     if (!screenIndex || *screenIndex < 0 || static_cast<size_t>(*screenIndex) >= tree.ScreenCount())
         return Error("没有这个显示屏", 1);

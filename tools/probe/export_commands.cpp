@@ -20,6 +20,7 @@
 #include "commands.h"
 #include "compile/standard_hooks.h"
 #include "compile/whole_build.h"
+#include "core/project_document.h"
 #include "core/globals.h"
 #include "encode/card_settings.h"
 #include "link/card_export.h"
@@ -105,7 +106,7 @@ std::optional<int> ScreenOption(const Options& options) {
 }
 
 Built BuildScreenFile(const std::string& project, int screenIndex, const QDateTime& at) {
-    core::DocumentTree& tree = core::ProjectTree();
+    core::ProjectDocument& tree = core::ProgramDocument();
     if (auto error = ReadAnyProject(project, tree)) return {{}, 0, *error};
     if (static_cast<size_t>(screenIndex) >= tree.ScreenCount()) return {{}, 0, "没有这个显示屏"};
     return BuildScreenNodeFile(tree.Screen(static_cast<size_t>(screenIndex)), screenIndex, at);

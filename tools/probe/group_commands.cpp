@@ -14,6 +14,7 @@
 
 #include "card_link_args.h"
 #include "commands.h"
+#include "core/project_document.h"
 #include "core/globals.h"
 #include "link/group_control.h"
 #include "link/send_data.h"
@@ -86,7 +87,7 @@ GroupArgs ParseGroupArgs(const Args& args) {
     return parsed;
 }
 
-std::vector<cardlink::GroupScreen> ScreensOf(core::DocumentTree& tree) {
+std::vector<cardlink::GroupScreen> ScreensOf(core::ProjectDocument& tree) {
     std::vector<cardlink::GroupScreen> screens;
     for (size_t i = 0; i < tree.ScreenCount(); ++i) {
         const core::Scrn* s = tree.Screen(i).Screen();
@@ -98,7 +99,7 @@ std::vector<cardlink::GroupScreen> ScreensOf(core::DocumentTree& tree) {
 // One screen's send command: its file built, then its transfer thread started.
 class GroupSender {
   public:
-    GroupSender(core::DocumentTree& tree, const GroupArgs& args) : tree_(tree), args_(args) {}
+    GroupSender(core::ProjectDocument& tree, const GroupArgs& args) : tree_(tree), args_(args) {}
     ~GroupSender() { Join(); }
 
     cardlink::TransferResult Start(int screen) {
@@ -141,7 +142,7 @@ class GroupSender {
         if (thread_) thread_->wait();
         thread_.reset();
     }
-    core::DocumentTree& tree_;
+    core::ProjectDocument& tree_;
     const GroupArgs& args_;
     std::unique_ptr<cardlink::SendData> thread_;
 };
@@ -158,7 +159,7 @@ int GroupSendCommand(const Args& raw) {
         return 64;
     }
     const WorkFolder work(args.work);
-    core::DocumentTree& tree = core::ProjectTree();
+    core::ProjectDocument& tree = core::ProgramDocument();
     if (auto error = ReadAnyProject(args.project, tree)) return Error(*error);
     GroupSender sender(tree, args);
     cardlink::GroupControl group({{},
@@ -187,7 +188,7 @@ int GroupSyncCommand(const Args& raw) {
         return 64;
     }
     const WorkFolder work(args.work);
-    core::DocumentTree& tree = core::ProjectTree();
+    core::ProjectDocument& tree = core::ProgramDocument();
     if (auto error = ReadAnyProject(args.project, tree)) return Error(*error);
     // The frame itself goes out through the frame link, which this build does
     // not have yet: the walk and its status lines are the group control's.
