@@ -123,7 +123,6 @@ void HandFrameToSender(std::chrono::milliseconds wait) {
 
 bool TakeFrameFromEncoder(const std::function<bool()>& stopRequested,
                           std::chrono::milliseconds wait) {
-    ++core::FramesSent;
     core::FrameReadyEvent.Wait(wait);  // a time-out is no error
     SenderHandoff = 1;
     for (;;) {

@@ -35,6 +35,10 @@ struct Tuw {
     uint8_t prepared = 0;     // runtime: the pages have been rendered
     uint8_t qc = 0;           // 播放时清场: clear the window before the first page
     platform::Bitmap bitmap;  // runtime: the pages one below the other
+    // Runtime settings of an ".rtf" or ".txt" item's layout, not saved: the
+    // text's top offset in pixels and the single-line choice.
+    int32_t topOffset = 2;
+    uint8_t singleLine = 0;
 };
 
 // A rich-text item of a text window, shown page by page.
@@ -53,6 +57,10 @@ struct Wenb {
     uint8_t qc = 0;
     platform::Bitmap bitmap;  // runtime: the pages one below the other
     MemoryStream stream;      // the text as RTF
+    // Runtime settings of the layout, not saved: the text's top offset in
+    // pixels and the single-line choice.
+    int32_t topOffset = 2;
+    uint8_t singleLine = 0;
 };
 
 // A table document item of a table window, shown page by page.

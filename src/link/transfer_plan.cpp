@@ -45,6 +45,7 @@ TransferPlan PlanTransfer(const core::Scrn& screen, int screenIndex) {
     plan.scan = screen.SM;
     plan.fold = screen.ZL;
     plan.width = screen.w;
+    plan.height = screen.h;
     plan.frameDelayMs = screen.tb_sd;
     return plan;
 }

@@ -30,6 +30,7 @@ struct TransferPlan {
     std::string scan;  // SM
     std::string fold;  // ZL
     int32_t width = 0;
+    int32_t height = 0;
     int32_t frameDelayMs = 0;  // tb_sd
 };
 

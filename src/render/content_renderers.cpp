@@ -1,5 +1,9 @@
 #include "render/content_renderers.h"
 
+#include <stdexcept>
+
+#include "render/item_pages.h"
+
 namespace render {
 
 namespace {
@@ -10,12 +14,16 @@ void BlankPage(const core::Neir& window, platform::Bitmap& bitmap) {
 
 }  // namespace
 
+// Pictures and rich text from the item's own file or stream; a text file
+// that cannot be read ends the frame with its message.
 void ContentRenderers::PrepareTuwItem(core::Neir& window, core::Tuw& item) {
-    BlankPage(window, item.bitmap);
+    const WindowSize size{window.image.picture.Width(), window.image.picture.Height()};
+    if (auto message = render::PrepareTuwItem(item, size)) throw std::runtime_error(*message);
 }
 
 void ContentRenderers::PrepareWenbItem(core::Neir& window, core::Wenb& item) {
-    BlankPage(window, item.bitmap);
+    const WindowSize size{window.image.picture.Width(), window.image.picture.Height()};
+    if (auto message = render::PrepareWenbItem(item, size)) throw std::runtime_error(*message);
 }
 
 void ContentRenderers::PrepareBiaogItem(core::Neir& window, core::Biaog& item) {

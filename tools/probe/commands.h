@@ -53,6 +53,10 @@ int CardSettingsWriteCommand(const Args& args);
 int CardSettingsReadCommand(const Args& args);
 int CardCalibrateCommand(const Args& args);
 int CardMaintCommand(const Args& args);
+// rtf_commands.cpp: reads an RTF file as the editor opens it, writes it as it saves.
+int RtfRoundtripCommand(const Args& args);
+// render_commands.cpp: a window's page as playback renders it, with its outline.
+int RenderCommand(const Args& args);
 
 // border_commands.cpp: a preset loaded as its sender loads it; a text stamp.
 int BorderPresetCommand(const Args& args);

@@ -50,6 +50,9 @@ const probe::Command kCommands[] = {
      "play PROJECT [--screen S] --frames N [--at TIME] [--stage] [--press K,...] [--restart K,...] "
      "[--fake-pages P] [--work DIR] [--out DIR]",
      probe::PlayCommand},
+    {"rtf roundtrip", "rtf roundtrip IN OUT", probe::RtfRoundtripCommand},
+    {"render", "render PROJECT S P W OUT.png [--item I] [--page N] [--at T] [--work DIR]",
+     probe::RenderCommand},
     {"compile", "compile PROJECT OUT.bin [--screen S] [--at TIME] [--work DIR]", probe::CompileCommand},
     {"frame", "frame --model M --mode MS --scan S --fold F IN.bmp", probe::FrameCommand},
 };

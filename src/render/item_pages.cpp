@@ -1,0 +1,120 @@
+#include "render/item_pages.h"
+
+#include <QImageReader>
+#include <QString>
+#include <algorithm>
+#include <array>
+#include <variant>
+
+#include "core/file_io.h"
+#include "core/globals.h"
+#include "platform/canvas.h"
+#include "render/rich_text_pages.h"
+#include "render/rtf_reader.h"
+
+namespace render {
+
+namespace {
+
+constexpr std::array<const char*, 3> kPictureTypes = {".jpeg", ".jpg", ".bmp"};
+constexpr std::array<const char*, 2> kTextTypes = {".rtf", ".txt"};
+
+// Text files larger than this are not read into a page.
+constexpr qint64 kMaxTextFileBytes = qint64{64} << 20;
+
+bool IsOneOf(const std::string& type, const auto& types) {
+    const QString lower = QString::fromStdString(type).toLower();
+    return std::any_of(std::begin(types), std::end(types),
+                       [&](const char* t) { return lower == QLatin1String(t); });
+}
+
+void SetPages(platform::Bitmap pages, int pageHeight, platform::Bitmap& bitmap,
+              uint32_t& lastPage) {
+    bitmap = std::move(pages);
+    lastPage = static_cast<uint32_t>(std::max(0, PageCount(bitmap, pageHeight) - 1));
+}
+
+void RenderText(const RichText& text, WindowSize window, uint32_t background, int32_t topOffset,
+                bool singleLine, platform::Bitmap& bitmap, uint32_t& lastPage) {
+    SetPages(RenderRichText(text, {window.width, window.height, topOffset},
+                            PlaybackLayoutMode(singleLine), background),
+             window.height, bitmap, lastPage);
+}
+
+WindowSize PlayWindowSize() {
+    const core::Neir* window =
+        core::PlayWindowNode != nullptr ? core::PlayWindowNode->Window() : nullptr;
+    return window != nullptr ? WindowSize{window->w, window->h} : WindowSize{};
+}
+
+}  // namespace
+
+bool IsPictureType(const std::string& type) {
+    return IsOneOf(type, kPictureTypes);
+}
+
+bool IsTextFileType(const std::string& type) {
+    return IsOneOf(type, kTextTypes);
+}
+
+bool IsPlayablePictureTextType(const std::string& type) {
+    return IsPictureType(type) || IsTextFileType(type);
+}
+
+uint32_t TextBackground(const std::string& name, uint32_t current) {
+    if (name == "黑") return 0x000000;
+    if (name == "红") return 0x0000FF;
+    if (name == "绿") return 0x00FF00;
+    if (name == "黄") return 0x00FFFF;
+    return current;
+}
+
+bool DrawPictureStretched(const std::string& path, platform::Bitmap& bitmap) {
+    QImageReader reader(QString::fromStdString(path));
+    reader.setAutoTransform(false);
+    const QImage picture = reader.read();
+    if (picture.isNull() || bitmap.IsEmpty()) return false;
+    const platform::Bitmap source(picture.convertToFormat(QImage::Format_BGR888));
+    platform::CopyPixels(bitmap, {0, 0, bitmap.Width(), bitmap.Height()}, source,
+                         {0, 0, source.Width(), source.Height()});
+    return true;
+}
+
+std::optional<std::string> PrepareTuwItem(core::Tuw& item, WindowSize window) {
+    item.prepared = 1;
+    item.lastPage = 0;
+    if (IsPictureType(item.type)) {
+        item.bitmap.SetSize(std::max(0, window.width), std::max(0, window.height));
+        DrawPictureStretched(item.FileN, item.bitmap);
+        return std::nullopt;
+    }
+    item.bitmap = {};
+    if (!IsTextFileType(item.type)) return std::nullopt;
+    const auto bytes = core::ReadWholeFile(item.FileN, kMaxTextFileBytes);
+    if (const auto* error = std::get_if<core::FileError>(&bytes)) return error->message;
+    const QByteArray& content = std::get<QByteArray>(bytes);
+    const bool plain = QString::fromStdString(item.type).toLower() == QLatin1String(".txt");
+    RenderText(plain ? ReadPlainText(content) : ReadRichTextBytes(content), window,
+               TextBackground(item.bj), item.topOffset, item.singleLine != 0, item.bitmap,
+               item.lastPage);
+    return std::nullopt;
+}
+
+std::optional<std::string> PrepareWenbItem(core::Wenb& item, WindowSize window) {
+    item.prepared = 1;
+    item.lastPage = 0;
+    const QByteArray stream(item.stream.data(), static_cast<qsizetype>(item.stream.size()));
+    RenderText(ReadRichTextBytes(stream), window, TextBackground(item.bj), item.topOffset,
+               item.singleLine != 0, item.bitmap, item.lastPage);
+    return std::nullopt;
+}
+
+std::optional<std::string> PrepareTuwItem(core::Tuw& item) {
+    return PrepareTuwItem(item, PlayWindowSize());
+}
+
+std::optional<std::string> PrepareWenbItem(core::Wenb& item) {
+    return PrepareWenbItem(item, PlayWindowSize());
+}
+
+}  // namespace render

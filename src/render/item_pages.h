@@ -1,0 +1,52 @@
+#pragma once
+// The pages of picture-text and text items: pictures stretched over the
+// window, rich text laid out page by page. Each item renders from its own
+// file or stream with its own background, top offset and single-line choice;
+// nothing is read from the editor, and no file is written.
+
+#include <optional>
+#include <string>
+
+#include "core/content_records.h"
+#include "platform/bitmap.h"
+
+namespace render {
+
+// The picture-text types that play, compared without letter case: pictures
+// ".jpeg", ".jpg", ".bmp" and texts ".rtf", ".txt". An item of another type
+// has no page.
+bool IsPlayablePictureTextType(const std::string& type);
+bool IsPictureType(const std::string& type);
+bool IsTextFileType(const std::string& type);
+
+// The editor's background for an item's background name ("黑", "红", "绿",
+// "黄"); any other name keeps `current`. Colours are 0x00BBGGRR.
+uint32_t TextBackground(const std::string& name, uint32_t current = 0x000000);
+
+// Draws the picture file stretched over the whole bitmap by nearest pixel,
+// never smoothed, so every pixel of the bitmap is a pixel of the picture. A
+// file that cannot be read leaves the bitmap as it was; false then.
+bool DrawPictureStretched(const std::string& path, platform::Bitmap& bitmap);
+
+// The size of the pages: the window's width and height.
+struct WindowSize {
+    int width = 0;
+    int height = 0;
+};
+
+// Renders the item's pages into its bitmap and sets `lastPage` and
+// `prepared`. A picture gives one page (black where it cannot be read); a
+// text file (".txt" always as plain text, ".rtf" as RTF when it is RTF) gives
+// its pages. An item of another type gets no page and is prepared. A text
+// file that cannot be read gives its message; the item then has no page.
+std::optional<std::string> PrepareTuwItem(core::Tuw& item, WindowSize window);
+
+// The same for a text item, from its RTF stream.
+std::optional<std::string> PrepareWenbItem(core::Wenb& item, WindowSize window);
+
+// Spec-shaped entry points: the window of PlayWindowNode gives the size (no
+// window: no page, prepared).
+std::optional<std::string> PrepareTuwItem(core::Tuw& item);
+std::optional<std::string> PrepareWenbItem(core::Wenb& item);
+
+}  // namespace render

@@ -1,0 +1,131 @@
+#include "render/item_preview.h"
+
+#include <algorithm>
+
+#include "platform/canvas.h"
+#include "render/item_pages.h"
+#include "render/window_outline.h"
+
+namespace render {
+
+namespace {
+
+// The item's first page into the window's preview image, then the outline.
+void ShowFirstPage(core::Neir& window, const platform::Bitmap& pages) {
+    platform::Bitmap& picture = window.image.picture;
+    platform::CopyPixels(picture, {0, 0, picture.Width(), picture.Height()}, pages,
+                         {0, 0, picture.Width(), picture.Height()});
+    DrawWindowBorder(window);
+}
+
+template <class Item>
+Item* ItemAt(core::Neir& window, std::optional<size_t> index) {
+    auto* items = window.Items<Item>();
+    if (items == nullptr || items->Empty()) return nullptr;
+    const size_t at = index.value_or(0);
+    return at < items->Size() ? &items->At(at) : nullptr;
+}
+
+template <class Item, class Prepare>
+RenderMessage ShowListItem(core::Neir& window, std::optional<size_t> index, Prepare prepare) {
+    Item* item = ItemAt<Item>(window, index);
+    if (item == nullptr) return std::nullopt;
+    RenderMessage message = prepare(*item, WindowSize{window.w, window.h});
+    ShowFirstPage(window, item->bitmap);
+    return message;
+}
+
+template <class Item>
+bool HasItems(const core::Neir& window) {
+    const auto* items = window.Items<Item>();
+    return items != nullptr && !items->Empty();
+}
+
+template <class Item, class Clear>
+void ForEachItem(core::Neir& window, Clear clear) {
+    if (auto* items = window.Items<Item>())
+        for (const auto& item : items->Items()) clear(*item);
+}
+
+void Call(const std::function<void(core::DocumentNode&)>& hook, core::DocumentNode& node) {
+    if (hook) hook(node);
+}
+
+}  // namespace
+
+RenderMessage ShowItemInPreview(core::DocumentNode& windowNode, std::optional<size_t> index,
+                                const ItemPreviewHooks& hooks) {
+    core::Neir* window = windowNode.Window();
+    if (window == nullptr) return std::nullopt;
+    switch (window->Kind()) {
+        case core::WindowKind::PictureText:
+            return ShowListItem<core::Tuw>(*window, index, [](core::Tuw& item, WindowSize size) {
+                return PrepareTuwItem(item, size);
+            });
+        case core::WindowKind::Text:
+            return ShowListItem<core::Wenb>(*window, index, [](core::Wenb& item, WindowSize size) {
+                return PrepareWenbItem(item, size);
+            });
+        case core::WindowKind::Animation:
+            if (auto* item = ItemAt<core::Dongh>(*window, index); item && hooks.animationItem)
+                hooks.animationItem(windowNode, *item);
+            return std::nullopt;
+        case core::WindowKind::Table:
+            if (auto* item = ItemAt<core::Biaog>(*window, index); item && hooks.tableItem)
+                return hooks.tableItem(windowNode, *item);
+            return std::nullopt;
+        default:
+            return std::nullopt;
+    }
+}
+
+RenderMessage RerenderAfterResize(core::DocumentNode& windowNode, const ResizeHooks& hooks) {
+    core::Neir* window = windowNode.Window();
+    if (window == nullptr) return std::nullopt;
+    const auto refreshPanel = [&] {
+        if (hooks.panelUpdate) hooks.panelUpdate();
+    };
+    switch (window->Kind()) {
+        case core::WindowKind::PictureText:
+            if (!HasItems<core::Tuw>(*window)) return std::nullopt;
+            ForEachItem<core::Tuw>(*window, [](core::Tuw& item) { item.prepared = 0; });
+            refreshPanel();
+            return std::nullopt;
+        case core::WindowKind::Text:
+            if (!HasItems<core::Wenb>(*window)) return std::nullopt;
+            ForEachItem<core::Wenb>(*window, [](core::Wenb& item) { item.prepared = 0; });
+            refreshPanel();
+            return std::nullopt;
+        case core::WindowKind::Animation:
+            if (!HasItems<core::Dongh>(*window)) return std::nullopt;
+            ForEachItem<core::Dongh>(*window, [](core::Dongh& item) { item.extracted = 0; });
+            refreshPanel();
+            return std::nullopt;
+        case core::WindowKind::SingleLineText:
+            Call(hooks.singleLineText, windowNode);
+            break;
+        case core::WindowKind::StaticText:
+            Call(hooks.staticText, windowNode);
+            break;
+        case core::WindowKind::DateTime: {
+            const core::Shiz* clock = window->Content<core::Shiz>();
+            const bool analog = clock != nullptr && clock->fengg == "模拟时钟";
+            Call(analog ? hooks.analogClock : hooks.digitalClock, windowNode);
+            break;
+        }
+        case core::WindowKind::Countdown:
+            Call(hooks.countdown, windowNode);
+            break;
+        case core::WindowKind::Table:
+            if (!hooks.tableItem) return std::nullopt;
+            if (!HasItems<core::Biaog>(*window)) return std::nullopt;
+            for (const auto& item : window->Items<core::Biaog>()->Items())
+                if (RenderMessage message = hooks.tableItem(windowNode, *item)) return message;
+            break;
+        case core::WindowKind::None:
+            break;
+    }
+    return std::nullopt;
+}
+
+}  // namespace render

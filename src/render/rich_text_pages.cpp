@@ -1,0 +1,212 @@
+#include "render/rich_text_pages.h"
+
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <algorithm>
+#include <cmath>
+
+#include "core/document_limits.h"
+
+namespace render {
+
+namespace {
+
+// Line placement after the rich-edit rules: a single line is as high as its
+// font; exact and at-least spacing are given in twips (15 a pixel at 96 dpi);
+// multiple spacing in 240ths of a line. Text sits on the bottom of its line.
+qreal LineAdvance(const ParagraphStyle& style, qreal natural) {
+    switch (style.rule) {
+        case LineRule::Single:
+            return natural;
+        case LineRule::Exact:
+            return std::abs(style.value) / 15.0;
+        case LineRule::AtLeast:
+            return std::max(natural, std::abs(style.value) / 15.0);
+        case LineRule::Multiple:
+            return natural * std::abs(style.value) / 240.0;
+    }
+    return natural;
+}
+
+struct PlacedLine {
+    LineBox box;
+    QTextLine line;  // positioned at its drawing place in the layout
+};
+
+// Lays every block out at `width` (no wrapping when `wrap` is false) and
+// places the lines that hold characters of the document one below the other.
+std::vector<PlacedLine> PlaceLines(QTextDocument& layout, qreal width, bool wrap) {
+    std::vector<PlacedLine> placed;
+    const int end = layout.characterCount() - 1;
+    qreal y = 0;
+    for (QTextBlock block = layout.begin(); block.isValid(); block = block.next()) {
+        if (block.position() >= end && block != layout.begin()) break;
+        const QTextBlockFormat format = block.blockFormat();
+        const ParagraphStyle style = ParagraphStyleOf(format);
+        QTextOption option = layout.defaultTextOption();
+        option.setAlignment(format.alignment());
+        option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+        QTextLayout* lines = block.layout();
+        lines->setTextOption(option);
+        lines->beginLayout();
+        for (QTextLine line = lines->createLine(); line.isValid(); line = lines->createLine()) {
+            line.setLineWidth(width);
+            const qreal natural = std::ceil(line.height());
+            const qreal advance = LineAdvance(style, natural);
+            line.setPosition(QPointF(0, y + advance - natural));
+            const int start = block.position() + line.textStart();
+            PlacedLine entry{
+                {start, static_cast<int>(std::floor(y)), static_cast<int>(std::floor(y + advance))},
+                line};
+            y += advance;
+            if (start < end) placed.push_back(entry);
+        }
+        lines->endLayout();
+    }
+    return placed;
+}
+
+std::vector<LineBox> BoxesOf(const std::vector<PlacedLine>& placed) {
+    std::vector<LineBox> boxes;
+    boxes.reserve(placed.size());
+    for (const PlacedLine& line : placed) boxes.push_back(line.box);
+    return boxes;
+}
+
+// A painter on the bitmap that draws as the control does: nothing smoothed.
+void PreparePainter(QPainter& painter) {
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::TextAntialiasing, false);
+}
+
+// Draws lines [first, last) moved by `origin`, inside `clip` of the bitmap.
+void DrawLines(QPainter& painter, const std::vector<PlacedLine>& placed, size_t first, size_t last,
+               const QPoint& origin, const QRect& clip) {
+    painter.setClipRect(clip);
+    for (size_t i = first; i < last; ++i) placed[i].line.draw(&painter, origin);
+}
+
+// Width of a layout without wrapping, wide enough for any line.
+constexpr qreal kUnboundedWidth = 1'000'000;
+
+// Pixels a rendered text may take, so that a huge text in a tiny window
+// cannot take the memory.
+constexpr int64_t kMaxRenderedPixels = core::kProjectPixelBudget;
+
+int FittingPages(int pages, const PageGeometry& page) {
+    const int64_t pagePixels = int64_t{page.width} * page.height;
+    return static_cast<int>(
+        std::min<int64_t>(pages, std::max<int64_t>(1, kMaxRenderedPixels / pagePixels)));
+}
+
+platform::Bitmap RenderPages(QTextDocument& layout, const PageGeometry& page, uint32_t background) {
+    const std::vector<PlacedLine> placed = PlaceLines(layout, page.width, true);
+    const std::vector<LineBox> boxes = BoxesOf(placed);
+    std::vector<std::pair<size_t, size_t>> pages;
+    for (size_t first = 0; first < boxes.size();) {
+        const size_t next = NextPageStart(boxes, first, page.height);
+        pages.emplace_back(first, next);
+        first = next;
+    }
+    if (pages.empty()) pages.emplace_back(0, 0);
+    pages.resize(static_cast<size_t>(FittingPages(static_cast<int>(pages.size()), page)));
+
+    platform::Bitmap bitmap(page.width, page.height * static_cast<int>(pages.size()));
+    bitmap.Fill(background);
+    QPainter painter(&bitmap.Image());
+    PreparePainter(painter);
+    for (size_t k = 0; k < pages.size(); ++k) {
+        const auto [first, last] = pages[k];
+        if (first == last) continue;
+        const int pageTop = static_cast<int>(k) * page.height;
+        const QRect clip(0, pageTop + page.topOffset, page.width,
+                         std::max(0, page.height - page.topOffset));
+        DrawLines(painter, placed, first, last,
+                  QPoint(0, pageTop + page.topOffset - boxes[first].top), clip);
+    }
+    return bitmap;
+}
+
+platform::Bitmap RenderColumn(QTextDocument& layout, const PageGeometry& page,
+                              uint32_t background) {
+    const std::vector<PlacedLine> placed = PlaceLines(layout, page.width, true);
+    const int textHeight = placed.empty() ? 0 : placed.back().box.bottom;
+    const int heights = FittingPages((textHeight + page.height - 1) / page.height, page);
+    platform::Bitmap bitmap(page.width, heights * page.height);
+    if (heights == 0) return bitmap;
+    bitmap.Fill(background);
+    QPainter painter(&bitmap.Image());
+    PreparePainter(painter);
+    DrawLines(painter, placed, 0, placed.size(), QPoint(0, page.topOffset),
+              QRect(0, page.topOffset, page.width, bitmap.Height() - page.topOffset));
+    return bitmap;
+}
+
+platform::Bitmap RenderSingleLine(QTextDocument& layout, const PageGeometry& page,
+                                  uint32_t background) {
+    // The line's natural width says how many window widths it needs; it is
+    // then laid out at that width, so its alignment holds within the strip.
+    std::vector<PlacedLine> placed = PlaceLines(layout, kUnboundedWidth, false);
+    qreal widest = 0;
+    for (const PlacedLine& line : placed) widest = std::max(widest, line.line.naturalTextWidth());
+    const int slices =
+        FittingPages(std::max(1, static_cast<int>(std::ceil(widest / page.width))), page);
+    placed = PlaceLines(layout, static_cast<qreal>(slices) * page.width, false);
+
+    platform::Bitmap bitmap(page.width, slices * page.height);
+    bitmap.Fill(background);
+    QPainter painter(&bitmap.Image());
+    PreparePainter(painter);
+    for (int k = 0; k < slices; ++k) {
+        const int pageTop = k * page.height;
+        const QRect clip(0, pageTop + page.topOffset, page.width,
+                         std::max(0, page.height - page.topOffset));
+        DrawLines(painter, placed, 0, placed.empty() ? 0 : 1,
+                  QPoint(-k * page.width, pageTop + page.topOffset), clip);
+    }
+    return bitmap;
+}
+
+}  // namespace
+
+RichTextMode EditorLayoutMode(const std::string& effect, bool singleLine) {
+    if (effect == "上移" || effect == "下移") return RichTextMode::Column;
+    return PlaybackLayoutMode(singleLine);
+}
+
+RichTextMode PlaybackLayoutMode(bool singleLine) {
+    return singleLine ? RichTextMode::SingleLine : RichTextMode::Pages;
+}
+
+std::vector<LineBox> ContentLines(QTextDocument& layout) {
+    return BoxesOf(PlaceLines(layout, layout.textWidth(), true));
+}
+
+size_t NextPageStart(const std::vector<LineBox>& lines, size_t first, int height) {
+    if (first >= lines.size()) return lines.size();
+    const int top = lines[first].top;
+    size_t next = first + 1;  // the first line always goes, cut when too tall
+    while (next < lines.size() && lines[next].bottom - top <= height) ++next;
+    return next;
+}
+
+platform::Bitmap RenderRichText(const RichText& text, const PageGeometry& page, RichTextMode mode,
+                                uint32_t background) {
+    if (page.width < 1 || page.height < 1) return {};
+    const PageGeometry clamped{page.width, page.height, std::max(0, page.topOffset)};
+    QTextDocument layout;
+    FillDocument(layout, mode == RichTextMode::SingleLine ? JoinedIntoOneLine(text) : text,
+                 FontUnits::LayoutPixels);
+    switch (mode) {
+        case RichTextMode::Pages:
+            return RenderPages(layout, clamped, background);
+        case RichTextMode::Column:
+            return RenderColumn(layout, clamped, background);
+        case RichTextMode::SingleLine:
+            return RenderSingleLine(layout, clamped, background);
+    }
+    return {};
+}
+
+}  // namespace render

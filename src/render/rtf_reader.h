@@ -1,0 +1,31 @@
+#pragma once
+// Our RTF reader: the subset of RTF that the editor writes and that users'
+// files of plain formatted text hold (fonts and code pages, colours, Unicode
+// escapes, bold, italic, underline, sizes, character backgrounds, alignment,
+// line spacing, paragraphs, line breaks and tabs). Pictures, headers, style
+// sheets, document information and every {\*...} destination are skipped,
+// unknown control words ignored. Any bytes give a document: cut or garbled
+// input reads as far as it makes sense, without recursion, whatever the
+// nesting depth.
+
+#include <QByteArray>
+
+#include "render/rich_text_model.h"
+
+namespace render {
+
+// Whether the bytes start with "{\rtf".
+bool LooksLikeRtf(const QByteArray& bytes);
+
+// The rich text of RTF bytes.
+RichText ReadRtf(const QByteArray& bytes);
+
+// A file that is not RTF, as plain text: UTF-8 when it is valid UTF-8 (a
+// byte-order mark dropped), else GBK.
+RichText ReadPlainText(const QByteArray& bytes);
+
+// What the editor's open command makes of a file's bytes: RTF when they
+// start with "{\rtf", else plain text.
+RichText ReadRichTextBytes(const QByteArray& bytes);
+
+}  // namespace render

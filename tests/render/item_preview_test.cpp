@@ -1,0 +1,109 @@
+// The selected item shown in its window's preview image, and the deferred
+// re-render after a size change, dispatched by the window's kind.
+#include "render/item_preview.h"
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <string>
+#include <vector>
+
+#include "../support/qt_app.h"
+#include "core/new_window.h"
+#include "render/rtf_writer.h"
+
+namespace {
+
+class ItemPreviewTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        testsupport::EnsureQtApp<QGuiApplication>();
+        screen = &tree.AddScreen(core::NewScreen());
+        program = &tree.AddProgram(*screen, core::NewProgram());
+    }
+
+    core::DocumentNode& AddWindow(core::WindowCommand command, int w, int h) {
+        auto window = core::NewWindow(command, *screen->Screen());
+        window->w = w;
+        window->h = h;
+        window->Biank = "单线";
+        window->BiankColor = "红";
+        core::DocumentNode& node = tree.AddWindow(*program, std::move(window));
+        node.Window()->image.picture = platform::Bitmap(w, h);
+        return node;
+    }
+
+    core::DocumentTree tree;
+    core::DocumentNode* screen = nullptr;
+    core::DocumentNode* program = nullptr;
+};
+
+TEST_F(ItemPreviewTest, TextItemShowsItsFirstPageWithTheOutline) {
+    core::DocumentNode& node = AddWindow(core::WindowCommand::Text, 40, 20);
+    auto& items = *node.Window()->Items<core::Wenb>();
+    EXPECT_FALSE(render::ShowItemInPreview(node, std::nullopt, {}));  // empty list: nothing
+    core::Wenb item = core::NewWenb();
+    item.bj = "绿";
+    item.stream = render::WriteRtf(render::RichTextOfPlainText("A")).toStdString();
+    items.Append(std::move(item));
+    EXPECT_FALSE(render::ShowItemInPreview(node, std::nullopt, {}));
+    const platform::Bitmap& picture = node.Window()->image.picture;
+    EXPECT_EQ(picture.Pixel(0, 0), 0x0000FFu);    // outline
+    EXPECT_EQ(picture.Pixel(38, 18), 0x00FF00u);  // the item's background
+    EXPECT_TRUE(items.First()->prepared);
+}
+
+TEST_F(ItemPreviewTest, ResizeClearsListItemsAndDispatchesTheOthers) {
+    std::vector<std::string> calls;
+    render::ResizeHooks hooks;
+    hooks.panelUpdate = [&] { calls.push_back("panel"); };
+    hooks.singleLineText = [&](core::DocumentNode&) { calls.push_back("single"); };
+    hooks.staticText = [&](core::DocumentNode&) { calls.push_back("static"); };
+    hooks.analogClock = [&](core::DocumentNode&) { calls.push_back("analog"); };
+    hooks.digitalClock = [&](core::DocumentNode&) { calls.push_back("digital"); };
+    hooks.countdown = [&](core::DocumentNode&) { calls.push_back("countdown"); };
+    hooks.tableItem = [&](core::DocumentNode&, core::Biaog& item) -> render::RenderMessage {
+        calls.push_back("table " + item.name);
+        return std::nullopt;
+    };
+
+    core::DocumentNode& text = AddWindow(core::WindowCommand::Text, 40, 20);
+    EXPECT_FALSE(render::RerenderAfterResize(text, hooks));  // no items: nothing
+    for (int i = 0; i < 2; ++i) {
+        core::Wenb item = core::NewWenb();
+        item.prepared = 1;
+        text.Window()->Items<core::Wenb>()->Append(std::move(item));
+    }
+    core::DocumentNode& table = AddWindow(core::WindowCommand::Table, 40, 20);
+    for (const char* name : {"t1", "t2"}) {
+        core::Biaog item;
+        item.name = name;
+        table.Window()->Items<core::Biaog>()->Append(std::move(item));
+    }
+    core::DocumentNode& clock = AddWindow(core::WindowCommand::DateTime, 40, 20);
+
+    const struct {
+        core::DocumentNode* node;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {&text, {"panel"}},
+        {&AddWindow(core::WindowCommand::SingleLineText, 40, 20), {"single"}},
+        {&AddWindow(core::WindowCommand::StaticText, 40, 20), {"static"}},
+        {&clock, {"digital"}},
+        {&AddWindow(core::WindowCommand::Countdown, 40, 20), {"countdown"}},
+        {&table, {"table t1", "table t2"}},
+    };
+    for (const auto& c : cases) {
+        calls.clear();
+        EXPECT_FALSE(render::RerenderAfterResize(*c.node, hooks));
+        EXPECT_EQ(calls, c.calls) << c.node->Window()->typet;
+    }
+    for (const auto& item : text.Window()->Items<core::Wenb>()->Items())
+        EXPECT_FALSE(item->prepared);
+    clock.Window()->Content<core::Shiz>()->fengg = "模拟时钟";
+    calls.clear();
+    render::RerenderAfterResize(clock, hooks);
+    EXPECT_EQ(calls, std::vector<std::string>{"analog"});
+}
+
+}  // namespace

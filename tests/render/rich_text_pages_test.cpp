@@ -1,0 +1,224 @@
+// Rich text laid out into window-sized pages: paging between lines, the
+// column and single-line layouts, the top offset, and the colours drawn.
+#include "render/rich_text_pages.h"
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QTextDocument>
+#include <set>
+
+#include "../support/qt_app.h"
+
+namespace {
+
+using render::LineRule;
+using render::RichText;
+using render::RichTextMode;
+
+constexpr uint32_t kRed = 0x0000FF;
+constexpr uint32_t kYellow = 0x00FFFF;
+constexpr uint32_t kGreen = 0x00FF00;
+
+class RichTextPagesTest : public ::testing::Test {
+  protected:
+    void SetUp() override { testsupport::EnsureQtApp<QGuiApplication>(); }
+};
+
+// `count` paragraphs of "X", lines `twips` apart (exact spacing), plus an
+// empty last paragraph when asked.
+RichText ExactLines(int count, int twips, bool emptyLast = false) {
+    RichText text;
+    for (int i = 0; i < count; ++i) {
+        render::Paragraph paragraph;
+        paragraph.style.rule = LineRule::Exact;
+        paragraph.style.value = twips;
+        render::AppendRun(paragraph, "X", {});
+        text.push_back(paragraph);
+    }
+    if (emptyLast) text.emplace_back();
+    return text;
+}
+
+RichText OneParagraph(const QString& line, render::CharStyle style = {}) {
+    RichText text(1);
+    render::AppendRun(text[0], line, style);
+    return text;
+}
+
+int Pages(const platform::Bitmap& bitmap, int height) {
+    return render::PageCount(bitmap, height);
+}
+
+bool RowsAre(const platform::Bitmap& b, int top, int bottom, uint32_t colour) {
+    for (int y = top; y < bottom; ++y)
+        for (int x = 0; x < b.Width(); ++x)
+            if (b.Pixel(x, y) != colour) return false;
+    return true;
+}
+
+bool ColumnsAre(const platform::Bitmap& b, int left, int right, int top, int bottom,
+                uint32_t colour) {
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            if (b.Pixel(x, y) != colour) return false;
+    return true;
+}
+
+// The rightmost column holding a pixel other than `background`, plus one.
+int InkWidth(const platform::Bitmap& b, uint32_t background) {
+    int width = 0;
+    for (int y = 0; y < b.Height(); ++y)
+        for (int x = 0; x < b.Width(); ++x)
+            if (b.Pixel(x, y) != background) width = std::max(width, x + 1);
+    return width;
+}
+
+TEST_F(RichTextPagesTest, ExactSpacingPutsFloorHeightOverLineLinesOnAPage) {
+    // 300 twips: lines 20 px apart.
+    const struct {
+        int height;
+        int linesPerPage;
+    } cases[] = {{20, 1}, {39, 1}, {40, 2}, {64, 3}, {100, 5}};
+    const RichText text = ExactLines(10, 300);
+    for (const auto& c : cases) {
+        QTextDocument layout;
+        render::FillDocument(layout, text, render::FontUnits::LayoutPixels);
+        layout.setTextWidth(64);
+        const auto lines = render::ContentLines(layout);
+        ASSERT_EQ(lines.size(), 10u);
+        for (size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i].top, 20 * static_cast<int>(i));
+        EXPECT_EQ(render::NextPageStart(lines, 0, c.height), static_cast<size_t>(c.linesPerPage))
+            << c.height;
+        const auto pages = render::RenderRichText(text, {64, c.height, 0}, RichTextMode::Pages, 0);
+        EXPECT_EQ(Pages(pages, c.height), (10 + c.linesPerPage - 1) / c.linesPerPage) << c.height;
+    }
+}
+
+TEST_F(RichTextPagesTest, EmptyTextGivesOnePageOrAnEmptyColumn) {
+    const RichText empty(1);
+    const auto pages = render::RenderRichText(empty, {32, 16, 2}, RichTextMode::Pages, kRed);
+    EXPECT_EQ(pages.Width(), 32);
+    EXPECT_EQ(pages.Height(), 16);
+    EXPECT_TRUE(RowsAre(pages, 0, 16, kRed));
+    EXPECT_EQ(render::RenderRichText(empty, {32, 16, 2}, RichTextMode::Column, kRed).Height(), 0);
+    EXPECT_EQ(render::RenderRichText(empty, {32, 16, 2}, RichTextMode::SingleLine, kRed).Height(),
+              16);
+}
+
+TEST_F(RichTextPagesTest, ColumnIsWholeWindowHeightsPagesBreakBetweenLines) {
+    const RichText text = ExactLines(7, 300);  // 140 px of text
+    const struct {
+        int height;
+        int columnHeights;
+        int pages;
+    } cases[] = {{40, 4, 4}, {50, 3, 4}, {20, 7, 7}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(render::RenderRichText(text, {40, c.height, 0}, RichTextMode::Column, 0).Height(),
+                  c.columnHeights * c.height);
+        EXPECT_EQ(Pages(render::RenderRichText(text, {40, c.height, 0}, RichTextMode::Pages, 0),
+                        c.height),
+                  c.pages);
+    }
+}
+
+TEST_F(RichTextPagesTest, EmptyLastParagraphStartsNoPage) {
+    EXPECT_EQ(
+        Pages(render::RenderRichText(ExactLines(6, 300, true), {40, 40, 0}, RichTextMode::Pages, 0),
+              40),
+        3);
+}
+
+TEST_F(RichTextPagesTest, LineTallerThanThePageStandsAloneAndIsCut) {
+    render::CharStyle huge;
+    huge.points = 100;
+    RichText text = OneParagraph("W", huge);
+    text.push_back(OneParagraph("W", huge)[0]);
+    const auto pages = render::RenderRichText(text, {64, 16, 0}, RichTextMode::Pages, kRed);
+    EXPECT_EQ(Pages(pages, 16), 2);
+    EXPECT_EQ(
+        render::RenderRichText(text, {64, 16, 0}, RichTextMode::SingleLine, kRed).Height() % 16, 0);
+}
+
+TEST_F(RichTextPagesTest, TopOffsetKeepsTheRowsAboveItBackground) {
+    const RichText text = ExactLines(6, 300);
+    for (int offset : {0, 5}) {
+        const auto pages =
+            render::RenderRichText(text, {40, 40, offset}, RichTextMode::Pages, kRed);
+        ASSERT_EQ(Pages(pages, 40), 3) << offset;
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_TRUE(RowsAre(pages, k * 40, k * 40 + offset, kRed)) << k;
+            EXPECT_FALSE(RowsAre(pages, k * 40 + offset, k * 40 + 20, kRed)) << k;
+        }
+    }
+    // The offset moves the text down by exactly its rows.
+    const auto plain = render::RenderRichText(text, {40, 40, 0}, RichTextMode::Pages, kRed);
+    const auto moved = render::RenderRichText(text, {40, 40, 5}, RichTextMode::Pages, kRed);
+    for (int y = 0; y < 35; ++y)
+        for (int x = 0; x < 40; ++x)
+            ASSERT_EQ(moved.Pixel(x, y + 5), plain.Pixel(x, y)) << x << "," << y;
+}
+
+TEST_F(RichTextPagesTest, SingleLineSlicesTheLineIntoWindowWidths) {
+    const RichText text = OneParagraph("MMMMMMMMMMMMMMMMMMMM");
+    const auto wide = render::RenderRichText(text, {4000, 32, 0}, RichTextMode::SingleLine, kRed);
+    const int ink = InkWidth(wide, kRed);
+    ASSERT_GT(ink, 40);
+    const int width = (ink * 2 + 4) / 5;  // the line is 2.5 windows long
+    const auto slices =
+        render::RenderRichText(text, {width, 32, 0}, RichTextMode::SingleLine, kRed);
+    ASSERT_EQ(Pages(slices, 32), 3);
+    // Laid side by side the slices give the line again; the third ends early.
+    for (int k = 0; k < 3; ++k)
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < width; ++x)
+                ASSERT_EQ(slices.Pixel(x, k * 32 + y), wide.Pixel(k * width + x, y));
+    EXPECT_TRUE(ColumnsAre(slices, ink - 2 * width, width, 64, 96, kRed));
+}
+
+TEST_F(RichTextPagesTest, SingleLineJoinsParagraphsForTheLayoutOnly) {
+    RichText two = OneParagraph("AB");
+    two.push_back(OneParagraph("C\nD")[0]);
+    const RichText copy = two;
+    const auto joined = render::RenderRichText(two, {200, 32, 0}, RichTextMode::SingleLine, 0);
+    const auto one =
+        render::RenderRichText(OneParagraph("ABCD"), {200, 32, 0}, RichTextMode::SingleLine, 0);
+    EXPECT_EQ(joined.Image(), one.Image());
+    EXPECT_EQ(two, copy);
+}
+
+TEST_F(RichTextPagesTest, OnlyTheTextsAndTheBackgroundsColoursAreDrawn) {
+    render::CharStyle marked;
+    marked.background = kGreen;
+    marked.underline = true;
+    marked.bold = true;
+    RichText text = OneParagraph(QString::fromUtf8("文本 Text 你好"));
+    render::AppendRun(text[0], "marked", marked);
+    for (const auto mode : {RichTextMode::Pages, RichTextMode::Column, RichTextMode::SingleLine}) {
+        const auto pages = render::RenderRichText(text, {48, 24, 1}, mode, kRed);
+        std::set<uint32_t> colours;
+        for (int y = 0; y < pages.Height(); ++y)
+            for (int x = 0; x < pages.Width(); ++x) colours.insert(pages.Pixel(x, y));
+        EXPECT_EQ(colours, (std::set<uint32_t>{kRed, kYellow, kGreen}));
+    }
+}
+
+TEST_F(RichTextPagesTest, LayoutModes) {
+    const struct {
+        const char* effect;
+        bool singleLine;
+        RichTextMode editor;
+        RichTextMode playback;
+    } cases[] = {
+        {"上移", false, RichTextMode::Column, RichTextMode::Pages},
+        {"下移", true, RichTextMode::Column, RichTextMode::SingleLine},
+        {"翻页", true, RichTextMode::SingleLine, RichTextMode::SingleLine},
+        {"翻页", false, RichTextMode::Pages, RichTextMode::Pages},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(render::EditorLayoutMode(c.effect, c.singleLine), c.editor) << c.effect;
+        EXPECT_EQ(render::PlaybackLayoutMode(c.singleLine), c.playback) << c.effect;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,196 @@
+// The RTF reader on files of the kinds users hold, the writer's round trip,
+// and input that is cut, garbled or nested without end.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QRandomGenerator>
+#include <QStringEncoder>
+#include <QTextDocument>
+#include <string>
+
+#include "../support/qt_app.h"
+#include "render/rtf_reader.h"
+#include "render/rtf_writer.h"
+#include "rich_text_print.h"
+
+namespace {
+
+using render::Align;
+using render::CharStyle;
+using render::LineRule;
+using render::RichText;
+
+class RtfTest : public ::testing::Test {
+  protected:
+    void SetUp() override { testsupport::EnsureQtApp<QGuiApplication>(); }
+};
+
+QByteArray Fixture(const char* name) {
+    QFile file(QString(VORLENTA_FIXTURES) + "/rtf/" + name);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+    return file.readAll();
+}
+
+QString U(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
+
+CharStyle Style(const char* font, double points, uint32_t colour = render::kDefaultTextColour) {
+    CharStyle style;
+    style.font = font;
+    style.points = points;
+    style.colour = colour;
+    return style;
+}
+
+// Paragraph texts joined by "|" and run texts by "/", for short assertions.
+QString Outline(const RichText& text) {
+    QStringList paragraphs;
+    for (const auto& paragraph : text) {
+        QStringList runs;
+        for (const auto& run : paragraph.runs) runs << run.text;
+        paragraphs << runs.join('/');
+    }
+    return paragraphs.join('|');
+}
+
+TEST_F(RtfTest, GbkUnderCodePage936) {
+    const RichText text = render::ReadRtf(Fixture("gbk_ansicpg936.rtf"));
+    EXPECT_EQ(Outline(text), U("你好/世界|Hello\tWorld\nnext|"));
+    ASSERT_EQ(text.size(), 3u);
+    EXPECT_EQ(text[0].runs[0].style, Style("宋体", 12));
+    CharStyle red = Style("宋体", 12, 0x0000FF);
+    red.bold = true;
+    EXPECT_EQ(text[0].runs[1].style, red);
+    EXPECT_EQ(text[1].style.align, Align::Center);
+    EXPECT_EQ(text[1].runs[0].style, Style("Arial", 10.5));
+    EXPECT_TRUE(text[2].runs.empty());
+}
+
+TEST_F(RtfTest, Charset134FontUnderCodePage1252) {
+    const RichText text = render::ReadRtf(Fixture("charset134_ansicpg1252.rtf"));
+    EXPECT_EQ(Outline(text), U("café /中文|"));
+    EXPECT_EQ(text[0].runs[0].style.font, "Times New Roman");
+    EXPECT_EQ(text[0].runs[1].style.font, "宋体");
+}
+
+TEST_F(RtfTest, UnicodeEscapesSkipTheirFallbacks) {
+    const RichText text = render::ReadRtf(Fixture("unicode_skips.rtf"));
+    EXPECT_EQ(Outline(text), U("中文A中B文C\uF0B7|😀D"));
+    EXPECT_EQ(text[0].runs[0].style.font, "Arial");
+}
+
+TEST_F(RtfTest, StylesColoursBackgroundsAlignmentAndSpacing) {
+    const RichText text = render::ReadRtf(Fixture("styles_spacing.rtf"));
+    EXPECT_EQ(Outline(text), U("bold/italic/under/ x|red/plain/blue|bigtext/tail|last"));
+    ASSERT_EQ(text.size(), 4u);
+
+    EXPECT_EQ(text[0].style, (render::ParagraphStyle{Align::Left, LineRule::Exact, 300}));
+    EXPECT_TRUE(text[0].runs[0].style.bold);
+    EXPECT_TRUE(text[0].runs[1].style.italic && !text[0].runs[1].style.bold);
+    EXPECT_TRUE(text[0].runs[2].style.underline);
+    EXPECT_EQ(text[0].runs[3].style, Style("宋体", 12));
+
+    EXPECT_EQ(text[1].style, (render::ParagraphStyle{Align::Right, LineRule::Multiple, 360}));
+    CharStyle red = Style("宋体", 12, 0x0000FF);
+    red.background = 0x00FF00;
+    EXPECT_EQ(text[1].runs[0].style, red);
+    EXPECT_EQ(text[1].runs[1].style, Style("宋体", 12));
+    EXPECT_EQ(text[1].runs[2].style.background, 0xFF0000u);
+
+    EXPECT_EQ(text[2].style, (render::ParagraphStyle{Align::Justify, LineRule::AtLeast, 400}));
+    // \pard keeps the character format: the background goes on.
+    CharStyle big = Style("黑体", 18);
+    big.background = 0xFF0000;
+    EXPECT_EQ(text[2].runs[0].style, big);
+    EXPECT_EQ(text[2].runs[1].style, Style("宋体", 12));
+
+    EXPECT_EQ(text[3].style, render::ParagraphStyle{});
+}
+
+TEST_F(RtfTest, WrittenTextReadsBackUnchanged) {
+    for (const char* name : {"gbk_ansicpg936.rtf", "charset134_ansicpg1252.rtf",
+                             "unicode_skips.rtf", "styles_spacing.rtf"}) {
+        const RichText text = render::ReadRtf(Fixture(name));
+        const QByteArray written = render::WriteRtf(text);
+        EXPECT_EQ(render::ReadRtf(written), text) << name << "\n" << written.constData();
+        // Through the editor's document as well, as the editor saves it.
+        QTextDocument editor;
+        render::FillDocument(editor, text, render::FontUnits::Points);
+        EXPECT_EQ(render::RichTextOfDocument(editor), text) << name;
+    }
+}
+
+TEST_F(RtfTest, WriterSpeaksCodePage936) {
+    RichText text(1);
+    render::AppendRun(text[0], U("宋体 😀 ü"), Style("宋体", 10.5));
+    const QByteArray written = render::WriteRtf(text);
+    EXPECT_TRUE(written.startsWith("{\\rtf1\\ansi\\ansicpg936"));
+    EXPECT_TRUE(written.contains("\\fcharset134 \\'cb\\'ce\\'cc\\'e5;"));
+    EXPECT_TRUE(written.contains("\\uc1"));
+    EXPECT_TRUE(written.contains("\\u-10179?\\u-8704?"));  // GBK lacks the emoji
+    EXPECT_TRUE(written.contains("\\fs21"));
+    EXPECT_FALSE(written.contains("\\par\r"));  // one paragraph: no \par
+    EXPECT_EQ(render::ReadRtf(written), text);
+}
+
+TEST_F(RtfTest, ParagraphsEndWithParExceptTheLast) {
+    const RichText text = render::RichTextOfPlainText(U("a\r\nb\r\n"));
+    ASSERT_EQ(text.size(), 3u);
+    EXPECT_EQ(render::WriteRtf(text).count("\\par"), 5);  // three \pard, two \par
+    EXPECT_EQ(render::ReadRtf(render::WriteRtf(text)), text);
+}
+
+TEST_F(RtfTest, PlainTextFilesAsUtf8OrGbk) {
+    QStringEncoder gbk("GBK");
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QString outline;
+    } cases[] = {
+        {"utf-8", QByteArray("\xEF\xBB\xBF") + U("你好\r\n世界").toUtf8(), U("你好|世界")},
+        {"gbk", gbk.encode(U("你好\n世界\r")), U("你好|世界|")},
+        {"ascii", "plain {\\rtf text", U("plain {\\rtf text")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Outline(render::ReadRichTextBytes(c.bytes)), c.outline) << c.name;
+}
+
+TEST_F(RtfTest, BinarySkipsOnlyTheBytesPresent) {
+    EXPECT_EQ(Outline(render::ReadRtf("{\\rtf1 a\\bin3 xyzb}")), U("ab"));
+    EXPECT_EQ(Outline(render::ReadRtf("{\\rtf1 a\\bin99999999 xyz")), U("a"));
+    EXPECT_EQ(Outline(render::ReadRtf("{\\rtf1 a\\bin-5 b}")), U("ab"));
+}
+
+TEST_F(RtfTest, DeepNestingReadsWithoutRecursion) {
+    QByteArray deep = "{\\rtf1 a";
+    deep += QByteArray(200000, '{');
+    deep += "b";
+    deep += QByteArray(200000, '}');
+    deep += "c}";
+    const RichText text = render::ReadRtf(deep);
+    EXPECT_TRUE(Outline(text).startsWith(U("a")));
+    EXPECT_TRUE(Outline(text).endsWith(U("c")));
+}
+
+TEST_F(RtfTest, CutAtEveryByteAndGarbledReadWithoutCrash) {
+    for (const char* name : {"gbk_ansicpg936.rtf", "charset134_ansicpg1252.rtf",
+                             "unicode_skips.rtf", "styles_spacing.rtf"}) {
+        const QByteArray whole = Fixture(name);
+        for (qsizetype cut = 0; cut <= whole.size(); ++cut)
+            EXPECT_FALSE(render::ReadRtf(whole.left(cut)).empty());
+        QRandomGenerator random(7);
+        for (int round = 0; round < 200; ++round) {
+            QByteArray garbled = whole;
+            for (int flips = 0; flips < 8; ++flips)
+                garbled[random.bounded(static_cast<int>(garbled.size()))] =
+                    static_cast<char>(random.bounded(256));
+            const RichText text = render::ReadRtf(garbled);
+            EXPECT_FALSE(text.empty());
+            EXPECT_EQ(render::ReadRtf(render::WriteRtf(text)), text) << name << " round " << round;
+        }
+    }
+}
+
+}  // namespace

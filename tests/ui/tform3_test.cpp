@@ -1,0 +1,332 @@
+// The rich-text editor driven offscreen: deferred rendering, the background
+// box, the spacing boxes, storing on close into the item it was opened for,
+// and its file commands.
+#include "ui/tform3.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextCursor>
+
+#include "app_support.h"
+#include "core/document_tree.h"
+#include "core/new_window.h"
+#include "render/rtf_reader.h"
+#include "render/rtf_writer.h"
+
+namespace {
+
+void WaitMs(int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+QString PlainText(const render::RichText& text) {
+    QStringList paragraphs;
+    for (const auto& paragraph : text) {
+        QString line;
+        for (const auto& run : paragraph.runs) line += run.text;
+        paragraphs << line;
+    }
+    return paragraphs.join('|');
+}
+
+render::RichText StoredText(const core::Wenb& item) {
+    return render::ReadRtf(QByteArray::fromStdString(item.stream));
+}
+
+// The application exists before the form is made.
+struct WidgetApp {
+    WidgetApp() { testsupport::EnsureApp(); }
+};
+
+class TForm3Test : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        core::DocumentNode& screen = tree.AddScreen(core::NewScreen());
+        core::DocumentNode& program = tree.AddProgram(screen, core::NewProgram());
+        for (int i = 0; i < 2; ++i) {
+            auto window = core::NewWindow(core::WindowCommand::Text, *screen.Screen());
+            window->w = 64;
+            window->h = 40;
+            core::DocumentNode& node = tree.AddWindow(program, std::move(window));
+            core::Wenb item = core::NewWenb();
+            item.name = i == 0 ? "first" : "second";
+            item.stream =
+                render::WriteRtf(render::RichTextOfPlainText(item.name.c_str())).toStdString();
+            node.Window()->Items<core::Wenb>()->Append(std::move(item));
+            windows.push_back(&node);
+        }
+        form.hooks.windowImageChanged = [this](core::Neir&) { ++renders; };
+        form.hooks.closed = [this](core::Wenb* stored) { closedWith.push_back(stored); };
+    }
+
+    core::Wenb& Item(int window) {
+        return *windows[static_cast<size_t>(window)]->Window()->Items<core::Wenb>()->First();
+    }
+
+    void Open(int window) {
+        form.OpenItem(tree, *windows[static_cast<size_t>(window)], Item(window), Item(window).name);
+        WaitMs(150);  // the load's own deferred rendering
+        renders = 0;
+    }
+
+    void SetText(const QString& text) {
+        form.RichEdit1->selectAll();
+        form.RichEdit1->insertPlainText(text);
+    }
+
+    WidgetApp app;
+    platform::ScopedScriptedDialogs dialogs;
+    core::DocumentTree tree;
+    std::vector<core::DocumentNode*> windows;
+    ui::TForm3 form;
+    int renders = 0;
+    std::vector<core::Wenb*> closedWith;
+};
+
+TEST_F(TForm3Test, ControlsCarryTheirNames) {
+    for (const char* name :
+         {"SpeedButton1", "SpeedButton2", "SpeedButton3", "SpeedButton4", "SpeedButton5",
+          "SpeedButton6", "SpeedButton7", "SpeedButton8", "SpeedButton9", "Label1",
+          "Label2",       "Label3",       "Label4",       "ComboBox1",    "ComboBox2",
+          "ComboBox3",    "ComboBox4",    "ComboBox5",    "ComboBox6",    "Edit1",
+          "Edit2",        "CheckBox1",    "RichEdit1",    "Timer1"})
+        EXPECT_NE(form.findChild<QObject*>(name), nullptr) << name;
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("文本编辑"));
+    EXPECT_EQ(form.ComboBox5->currentText(), QStringLiteral("固定行距"));
+    EXPECT_EQ(form.ComboBox6->currentText(), QStringLiteral("24"));
+    EXPECT_EQ(form.ComboBox3->currentText(), QStringLiteral("宋体"));
+    EXPECT_FALSE(form.ComboBox1->isEditable());
+    EXPECT_TRUE(form.ComboBox6->lineEdit()->isReadOnly());
+}
+
+TEST_F(TForm3Test, ThreeCharactersWithinTheDelayRenderOnce) {
+    Open(0);
+    form.RichEdit1->moveCursor(QTextCursor::End);
+    form.RichEdit1->insertPlainText("a");
+    ASSERT_TRUE(form.Timer1->isActive());
+    WaitMs(30);
+    const int left = form.Timer1->remainingTime();
+    form.RichEdit1->insertPlainText("b");
+    form.RichEdit1->insertPlainText("c");
+    EXPECT_LE(form.Timer1->remainingTime(), left);  // not restarted
+    EXPECT_EQ(renders, 0);
+    WaitMs(200);
+    EXPECT_EQ(renders, 1);
+    EXPECT_FALSE(form.Timer1->isActive());
+
+    // Detached during playback: a change arms nothing.
+    form.SetChangeHandlerAttached(false);
+    form.RichEdit1->insertPlainText("d");
+    EXPECT_FALSE(form.Timer1->isActive());
+}
+
+TEST_F(TForm3Test, BackgroundWithoutSelectionColoursThePageAtOnce) {
+    Open(0);
+    form.ComboBox1->setCurrentText(QStringLiteral("红"));
+    form.ComboBox1Change();
+    EXPECT_EQ(Item(0).bj, "红");
+    EXPECT_EQ(renders, 1);
+    EXPECT_EQ(Item(0).bitmap.Pixel(30, 38), 0x0000FFu);
+    EXPECT_EQ(windows[0]->Window()->image.picture.Pixel(30, 38), 0x0000FFu);
+}
+
+TEST_F(TForm3Test, BackgroundWithSelectionColoursTheSelectedCharacters) {
+    Open(0);
+    form.RichEdit1->selectAll();
+    form.ComboBox1->setCurrentText(QStringLiteral("绿"));
+    form.ComboBox1Change();
+    EXPECT_NE(Item(0).bj, "绿");
+    EXPECT_EQ(renders, 0);
+    const render::RichText text = render::RichTextOfDocument(*form.RichEdit1->document());
+    ASSERT_FALSE(text[0].runs.empty());
+    EXPECT_EQ(text[0].runs[0].style.background, 0x00FF00u);
+    EXPECT_EQ(form.RichEdit1->palette().color(QPalette::Base), QColor(Qt::black));
+}
+
+TEST_F(TForm3Test, SpacingBoxesApplyTheirRules) {
+    Open(0);
+    SetText("1\n2\n3\n4");
+    form.RichEdit1->selectAll();
+    const struct {
+        const char* mode;
+        const char* shown;  // ComboBox6 after the mode
+        const char* value;  // then picked, if any
+        render::LineRule rule;
+        int spacing;
+    } cases[] = {
+        {"固定行距", "30", "30", render::LineRule::Exact, 300},
+        {"多倍行距", "1", "1", render::LineRule::Multiple, 120},
+        {"多倍行距", "1", "2", render::LineRule::Multiple, 240},
+        {"单倍行距", "不需设定", nullptr, render::LineRule::Single, 0},
+    };
+    for (const auto& c : cases) {
+        form.ComboBox5->setCurrentText(QString::fromUtf8(c.mode));
+        form.ComboBox5Change();
+        EXPECT_EQ(form.ComboBox6->currentText(), QString::fromUtf8(c.shown)) << c.mode;
+        if (c.value != nullptr) {
+            form.ComboBox6->setCurrentText(QString::fromUtf8(c.value));
+            form.ComboBox6Change();
+        }
+        for (const auto& paragraph : render::RichTextOfDocument(*form.RichEdit1->document())) {
+            EXPECT_EQ(paragraph.style.rule, c.rule) << c.mode;
+            EXPECT_EQ(paragraph.style.value, c.spacing) << c.mode;
+        }
+    }
+    // "固定行距" "30": lines 20 px apart, so two lines on a 40 px page.
+    form.ComboBox5->setCurrentText(QStringLiteral("固定行距"));
+    form.ComboBox5Change();
+    form.ComboBox6Change();
+    form.RtpToImage();
+    EXPECT_EQ(Item(0).bitmap.Height(), 80);
+}
+
+TEST_F(TForm3Test, ColumnForScrollingEffects) {
+    Open(0);
+    Item(0).tj = "上移";
+    form.RtpToImage();
+    EXPECT_EQ(Item(0).bitmap.Height(), 40);
+    SetText("");
+    form.RtpToImage();
+    EXPECT_EQ(Item(0).bitmap.Height(), 0);
+}
+
+TEST_F(TForm3Test, CloseStoresIntoItsOwnItemWhateverIsSelected) {
+    Open(0);
+    SetText(QStringLiteral("新的文本"));
+    form.Edit2->setText(QStringLiteral("改名"));
+    tree.Select(windows[1]);
+    form.close();
+    EXPECT_EQ(PlainText(StoredText(Item(0))), QStringLiteral("新的文本"));
+    EXPECT_EQ(Item(0).name, "改名");
+    EXPECT_EQ(PlainText(StoredText(Item(1))), QStringLiteral("second"));
+    ASSERT_EQ(closedWith.size(), 1u);
+    EXPECT_EQ(closedWith[0], &Item(0));
+
+    // A shorter text leaves nothing of the longer one.
+    Open(0);
+    SetText("x");
+    form.close();
+    EXPECT_EQ(PlainText(StoredText(Item(0))), QStringLiteral("x"));
+}
+
+TEST_F(TForm3Test, CloseAfterTheItemIsGoneStoresNothing) {
+    Open(1);
+    SetText("lost");
+    auto* items = windows[1]->Window()->Items<core::Wenb>();
+    items->Remove(*items->First());
+    form.close();
+    ASSERT_EQ(closedWith.size(), 1u);
+    EXPECT_EQ(closedWith[0], nullptr);
+    EXPECT_EQ(PlainText(StoredText(Item(0))), QStringLiteral("first"));
+}
+
+TEST_F(TForm3Test, TopOffsetAndSingleLineBelongToTheItem) {
+    Open(0);
+    form.Edit1->setText("5");
+    form.Edit1Change();
+    form.CheckBox1->setChecked(true);
+    form.CheckBox1Click();
+    EXPECT_EQ(Item(0).topOffset, 5);
+    EXPECT_EQ(Item(0).singleLine, 1);
+    EXPECT_EQ(Item(1).topOffset, 2);
+    Open(1);
+    EXPECT_EQ(form.Edit1->text(), QStringLiteral("2"));
+    EXPECT_FALSE(form.CheckBox1->isChecked());
+    form.Edit1->clear();
+    form.RtpToImage();
+    EXPECT_EQ(form.Edit1->text(), QStringLiteral("0"));
+}
+
+TEST_F(TForm3Test, SingleLineJoinsForTheLayoutButKeepsTheParagraphs) {
+    Open(0);
+    SetText("one\ntwo");
+    form.CheckBox1->setChecked(true);
+    form.CheckBox1Click();
+    form.RtpToImage();
+    EXPECT_EQ(Item(0).bitmap.Height() % 40, 0);
+    form.close();
+    EXPECT_EQ(PlainText(StoredText(Item(0))), QStringLiteral("one|two"));
+}
+
+TEST_F(TForm3Test, SaveAppendsRtfOnlyWhenMissing) {
+    QTemporaryDir folder;
+    Open(0);
+    const struct {
+        std::string chosen;
+        std::string written;
+    } cases[] = {{folder.filePath("a").toStdString(), folder.filePath("a.rtf").toStdString()},
+                 {folder.filePath("b.rtf").toStdString(), folder.filePath("b.rtf").toStdString()},
+                 {folder.filePath("c.RTF").toStdString(), folder.filePath("c.RTF").toStdString()}};
+    for (const auto& c : cases) {
+        dialogs->fileAnswers = {{c.chosen}};
+        form.SpeedButton3Click();
+        QFile file(QString::fromStdString(c.written));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.written;
+        EXPECT_EQ(PlainText(render::ReadRtf(file.readAll())), QStringLiteral("first"));
+    }
+    EXPECT_FALSE(QFile::exists(folder.filePath("b.rtf.rtf")));
+    EXPECT_EQ(dialogs->fileRequests.back().filter, "文本文件|*.rtf");
+}
+
+TEST_F(TForm3Test, OpenReadsRtfOrPlainTextAndReportsWhatCannotBeRead) {
+    QTemporaryDir folder;
+    QFile plain(folder.filePath("p.txt"));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.write("plain\r\ntext");
+    plain.close();
+    Open(0);
+    dialogs->fileAnswers = {{folder.filePath("p.txt").toStdString()}};
+    form.SpeedButton2Click();
+    EXPECT_EQ(PlainText(render::RichTextOfDocument(*form.RichEdit1->document())),
+              QStringLiteral("plain|text"));
+    dialogs->fileAnswers = {{folder.filePath("none.rtf").toStdString()}};
+    form.SpeedButton2Click();
+    EXPECT_EQ(dialogs->messages.size(), 1u);
+    EXPECT_EQ(PlainText(render::RichTextOfDocument(*form.RichEdit1->document())),
+              QStringLiteral("plain|text"));
+    EXPECT_EQ(dialogs->fileRequests.front().filter, "文本文件|*.txt;*.rtf");
+}
+
+TEST_F(TForm3Test, StyleButtonsToggleAndAlign) {
+    Open(0);
+    form.RichEdit1->selectAll();
+    const auto firstRun = [this] {
+        return render::RichTextOfDocument(*form.RichEdit1->document())[0].runs[0].style;
+    };
+    form.SpeedButton4Click();
+    form.SpeedButton5Click();
+    form.SpeedButton6Click();
+    EXPECT_TRUE(firstRun().bold && firstRun().italic && firstRun().underline);
+    form.SpeedButton4Click();
+    EXPECT_FALSE(firstRun().bold);
+    form.ComboBox2->setCurrentText(QStringLiteral("红色"));
+    form.ComboBox2Change();
+    form.ComboBox4->setCurrentText("20");
+    form.ComboBox4Change();
+    EXPECT_EQ(firstRun().colour, 0x0000FFu);
+    EXPECT_EQ(firstRun().points, 20);
+    form.SpeedButton8Click();
+    EXPECT_EQ(render::RichTextOfDocument(*form.RichEdit1->document())[0].style.align,
+              render::Align::Center);
+    form.SpeedButton9Click();
+    EXPECT_EQ(render::RichTextOfDocument(*form.RichEdit1->document())[0].style.align,
+              render::Align::Right);
+}
+
+TEST_F(TForm3Test, NewItemStartsWithFixedSpacingOf240Twips) {
+    core::Wenb& item = Item(1);
+    form.OpenNewItem(tree, *windows[1], item);
+    EXPECT_EQ(form.Edit2->text(), QStringLiteral("文本"));
+    form.RichEdit1->insertPlainText("x");
+    const auto text = render::RichTextOfDocument(*form.RichEdit1->document());
+    EXPECT_EQ(text[0].style.rule, render::LineRule::Exact);
+    EXPECT_EQ(text[0].style.value, 240);
+}
+
+}  // namespace

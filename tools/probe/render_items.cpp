@@ -1,0 +1,44 @@
+// `probe render` for the list kinds of rich text and pictures.
+#include <QString>
+
+#include "core/window_records.h"
+#include "render/item_pages.h"
+#include "render_kinds.h"
+
+namespace probe {
+
+namespace {
+
+template <class Item>
+std::variant<Item*, std::string> ItemOf(const RenderRequest& request) {
+    auto* items = request.window.Items<Item>();
+    if (items == nullptr || request.item >= items->Size())
+        return "no item " + std::to_string(request.item) + " in the window";
+    return &items->At(request.item);
+}
+
+template <class Item, class Prepare>
+RenderOutcome RenderListItem(const RenderRequest& request, Prepare prepare) {
+    auto found = ItemOf<Item>(request);
+    if (auto* error = std::get_if<std::string>(&found)) return *error;
+    Item& item = *std::get<Item*>(found);
+    if (auto message = prepare(item, render::WindowSize{request.window.w, request.window.h}))
+        return *message;
+    return RenderedPages{item.bitmap, {}};
+}
+
+}  // namespace
+
+RenderOutcome RenderPictureTextItem(const RenderRequest& request) {
+    return RenderListItem<core::Tuw>(request, [](core::Tuw& item, render::WindowSize size) {
+        return render::PrepareTuwItem(item, size);
+    });
+}
+
+RenderOutcome RenderTextItem(const RenderRequest& request) {
+    return RenderListItem<core::Wenb>(request, [](core::Wenb& item, render::WindowSize size) {
+        return render::PrepareWenbItem(item, size);
+    });
+}
+
+}  // namespace probe

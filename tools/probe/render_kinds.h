@@ -1,0 +1,47 @@
+#pragma once
+// The renderers of `probe render`, one per window kind. Each takes the window
+// to render and gives its pages (window-sized, stacked vertically) or the
+// message that stopped it.
+//
+// To add a kind: write its function in its own render_<topic>.cpp, declare it
+// at the END of this file, and append one line {"<typet>", Function} at the
+// END of kKindRenderers in render_commands.cpp.
+
+#include <QDateTime>
+#include <QJsonObject>
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "platform/bitmap.h"
+
+namespace core {
+class DocumentNode;
+struct Neir;
+}  // namespace core
+
+namespace probe {
+
+struct RenderRequest {
+    core::DocumentNode& windowNode;
+    core::Neir& window;
+    size_t item = 0;              // --item, default 0 (list kinds)
+    std::optional<QDateTime> at;  // --at: the clock of time-dependent kinds
+    std::filesystem::path work;   // AppDir() while rendering
+};
+
+struct RenderedPages {
+    platform::Bitmap pages;  // window.w wide, a whole number of window heights high
+    QJsonObject extra;       // further keys printed beside "pages", "width", "height"
+};
+
+using RenderOutcome = std::variant<RenderedPages, std::string>;
+using KindRenderer = RenderOutcome (*)(const RenderRequest& request);
+
+// render_items.cpp: picture-text and text items, as playback prepares them.
+RenderOutcome RenderPictureTextItem(const RenderRequest& request);
+RenderOutcome RenderTextItem(const RenderRequest& request);
+
+}  // namespace probe
