@@ -1,6 +1,7 @@
 // The send command driven offscreen: the U盘 file equals probe compile's, the
 // progress form's count moves while a build runs, and 停止, a failed render
 // or a refused screen leave no file and exactly one message at most.
+#include <QImage>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -38,10 +39,14 @@ class SendCommandTest : public ::testing::Test {
         screen.h = 32;
         screen.TS = "IP";
         screenNode_ = &tree_.AddScreen(std::move(screen));
+        const auto picture = (fixture_.Dir() / "a.bmp").string();
+        QImage image(20, 10, QImage::Format_RGB888);
+        image.fill(Qt::red);
+        ASSERT_TRUE(image.save(QString::fromStdString(picture)));
         for (int p = 0; p < 3; ++p) {
             auto& program = tree_.AddProgram(*screenNode_, core::NewProgram());
             auto window = core::NewWindow(core::WindowCommand::PictureText, *screenNode_->Screen());
-            window->Items<core::Tuw>()->Append(core::NewTuw("a.bmp"));
+            window->Items<core::Tuw>()->Append(core::NewTuw(picture));
             tree_.AddWindow(program, std::move(window));
         }
         tree_.Select(screenNode_);
