@@ -4,7 +4,6 @@
 #include "compile/frame_encoder.h"
 #include "compile/globals.h"
 #include "core/globals.h"
-#include "core/project_xml_commands.h"
 #include "platform/dialogs.h"
 #include "ui/forms.h"
 #include "ui/qt_dialogs.h"
@@ -17,7 +16,6 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8("RUZidaz"));
     platform::InstallDialogs(std::make_shared<ui::QtDialogs>());
-    core::InstallXmlProjectHooks();
     try {
         ui::Forms forms;
         forms.Main().show();

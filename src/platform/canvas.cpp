@@ -153,18 +153,26 @@ void Canvas::Paint(Draw draw) {
     draw(painter);
 }
 
+// A box at most two pixels across is outline only (pen width 1), and Qt draws nothing for
+// the outline of a one-pixel box: paint it in the pen colour directly.
+bool Canvas::FillThinBox(const Rect& bounds) {
+    if (penWidth_ != 1 || (bounds.Width() > 2 && bounds.Height() > 2)) return false;
+    FillRect(bounds, penColor_);
+    return true;
+}
+
 void Canvas::Rectangle(const Rect& bounds) {
-    if (bounds.IsEmpty()) return;
+    if (bounds.IsEmpty() || FillThinBox(bounds)) return;
     Paint([&](QPainter& p) { p.drawRect(OutlineRect(bounds)); });
 }
 
 void Canvas::Ellipse(const Rect& bounds) {
-    if (bounds.IsEmpty()) return;
+    if (bounds.IsEmpty() || FillThinBox(bounds)) return;
     Paint([&](QPainter& p) { p.drawEllipse(OutlineRect(bounds)); });
 }
 
 void Canvas::RoundRect(const Rect& bounds, int cornerWidth, int cornerHeight) {
-    if (bounds.IsEmpty()) return;
+    if (bounds.IsEmpty() || FillThinBox(bounds)) return;
     Paint([&](QPainter& p) {
         p.drawRoundedRect(OutlineRect(bounds), cornerWidth / 2.0, cornerHeight / 2.0,
                           Qt::AbsoluteSize);

@@ -108,6 +108,7 @@ class Canvas {
     }
 
   private:
+    bool FillThinBox(const Rect& bounds);
     void Stamp(int x, int y);
     template <typename Draw>
     void Paint(Draw draw);

@@ -1,8 +1,18 @@
 #include "render/content_renderers.h"
 
+#include <QImage>
 #include <stdexcept>
 
+#include "platform/app_dir.h"
+#include "render/analog_clock_renderer.h"
+#include "render/countdown_renderer.h"
+#include "render/digital_clock_renderer.h"
+#include "render/font_measures.h"
+#include "render/gif_frames.h"
 #include "render/item_pages.h"
+#include "render/single_line_renderer.h"
+#include "render/window_renderers.h"
+#include "render/table_item.h"
 
 namespace render {
 
@@ -27,29 +37,42 @@ void ContentRenderers::PrepareWenbItem(core::Neir& window, core::Wenb& item) {
 }
 
 void ContentRenderers::PrepareBiaogItem(core::Neir& window, core::Biaog& item) {
-    BlankPage(window, item.bitmap);
+    PrepareTableItemForPlay(window, item);
 }
 
+// The one-record kinds and animations by their own renderers. A setting that
+// does not convert leaves the picture as it was and shows nothing here: the
+// clock windows re-render once a second, and the editor showed the message
+// when the setting was rendered there.
 void ContentRenderers::PrepareStrip(core::Neir& window, core::DHWenb& content) {
-    BlankPage(window, content.strip);
+    RenderSingleLine(content, window.w, window.h, CanvasFontMeasures());
 }
 
 void ContentRenderers::ExtractGifFrames(core::Neir&, core::Dongh& item) {
-    if (item.extracted != 0) return;
-    item.frameCount = 1;
-    item.extracted = 1;
+    render::ExtractGifFrames(item);
 }
 
-void ContentRenderers::LoadFrame(core::Neir& window, core::Dongh& item) {
-    BlankPage(window, item.bitmap);
+void ContentRenderers::LoadFrame(core::Neir&, core::Dongh& item) {
+    const auto path =
+        GifFrameFile(platform::WorkFolder("gif"), item.bianh, static_cast<int>(item.frame));
+    const QImage frame = path ? QImage(QString::fromStdString(path->string())) : QImage();
+    if (frame.isNull())
+        throw std::runtime_error("动画帧文件无法读取：" + (path ? path->string() : item.bianh));
+    item.bitmap = platform::Bitmap(frame);
 }
 
-void ContentRenderers::RenderDateTime(core::Neir& window, core::Shiz& clock, const QDateTime&) {
-    BlankPage(window, clock.bitmap);
+void ContentRenderers::RenderDateTime(core::Neir& window, core::Shiz& clock, const QDateTime& now) {
+    if (clock.fengg == "模拟时钟") {
+        RenderAnalogClock(clock, window.w, window.h, now, SharedClockLayout());
+        return;
+    }
+    RenderDigitalClock(clock, window.w, window.h, now, DrawsClockPlaceholders(CurrentScreenMode()),
+                       SharedClockLayout(), CanvasFontMeasures());
 }
 
-void ContentRenderers::RenderCountdown(core::Neir& window, core::Jis& countdown, const QDateTime&) {
-    BlankPage(window, countdown.bitmap);
+void ContentRenderers::RenderCountdown(core::Neir& window, core::Jis& countdown,
+                                       const QDateTime& now) {
+    render::RenderCountdown(countdown, window.w, window.h, now, CanvasFontMeasures());
 }
 
 }  // namespace render

@@ -24,8 +24,9 @@ class ContentRenderers {
     virtual void PrepareStrip(core::Neir& window, core::DHWenb& content);
     // Writes the item's frame files once and sets frameCount and extracted.
     virtual void ExtractGifFrames(core::Neir& window, core::Dongh& item);
-    // Frame `item.frame` into the item's bitmap; throws std::runtime_error
-    // with the message to show when the frame cannot be read.
+    // Frame `item.frame` ("gif/<bianh>-<frame>.bmp") into the item's bitmap;
+    // throws std::runtime_error with the message to show when the frame
+    // cannot be read.
     virtual void LoadFrame(core::Neir& window, core::Dongh& item);
     // The clock or countdown of the window for the moment `now`.
     virtual void RenderDateTime(core::Neir& window, core::Shiz& clock, const QDateTime& now);

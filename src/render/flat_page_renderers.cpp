@@ -67,4 +67,13 @@ void FlatPageRenderers::LoadFrame(core::Neir& window, core::Dongh& item) {
     item.bitmap.Fill(FlatPageColour(IndexIn(window, item), static_cast<int>(item.frame)));
 }
 
+void FlatPageRenderers::RenderDateTime(core::Neir& window, core::Shiz& clock, const QDateTime&) {
+    clock.bitmap.SetSize(window.image.picture.Width(), window.image.picture.Height());
+}
+
+void FlatPageRenderers::RenderCountdown(core::Neir& window, core::Jis& countdown,
+                                        const QDateTime&) {
+    countdown.bitmap.SetSize(window.image.picture.Width(), window.image.picture.Height());
+}
+
 }  // namespace render

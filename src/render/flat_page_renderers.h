@@ -24,6 +24,9 @@ class FlatPageRenderers : public ContentRenderers {
     void PrepareStrip(core::Neir& window, core::DHWenb& content) override;
     void ExtractGifFrames(core::Neir& window, core::Dongh& item) override;
     void LoadFrame(core::Neir& window, core::Dongh& item) override;
+    // Clocks and countdowns: a black picture of the window's size.
+    void RenderDateTime(core::Neir& window, core::Shiz& clock, const QDateTime& now) override;
+    void RenderCountdown(core::Neir& window, core::Jis& countdown, const QDateTime& now) override;
 
   private:
     int count_;

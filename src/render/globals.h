@@ -1,11 +1,15 @@
 #pragma once
-// Process-wide state of the player, touched in the GUI thread only (the pacing
-// thread reads nothing here but its own slot's end request).
+// Process-wide state of the renderers and the player, touched in the GUI
+// thread only (the pacing thread reads nothing here but its own slot's end
+// request). The renderers themselves take it as parameters; only their
+// text-shaped entry points read it.
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <random>
+
+#include "render/table_border.h"
 
 namespace render {
 
@@ -35,5 +39,13 @@ std::minstd_rand& EffectRandom();
 
 // The start values: ClockTick 1, the others 0. The pacing slot must be empty.
 void InitPlaybackGlobals();
+
+// The table editor's current border (one for every table).
+extern uint32_t TableBorderColor;
+extern uint8_t TableBorderStyle;
+extern uint8_t TableBorderWidth;
+
+TableBorder CurrentTableBorder();
+void SetCurrentTableBorder(const TableBorder& border);
 
 }  // namespace render

@@ -1,11 +1,468 @@
 #include "ui/tform4.h"
 
+#include <QCloseEvent>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include "core/document_tree.h"
+#include "core/globals.h"
+#include "platform/dialogs.h"
+#include "platform/fonts.h"
+#include "render/globals.h"
+#include "render/table_document.h"
+#include "render/table_item.h"
+#include "render/table_text.h"
+#include "tabledoc/grid_document.h"
+#include "ui/globals.h"
 #include "ui/startup.h"
+#include "ui/tform1.h"
 
 namespace ui {
 
+std::function<void()> PreviewTranslucencyHook;
+
+namespace {
+
+constexpr uint32_t kSelectionFrameColor = 0xFF0000;  // blue
+
+// The document a table would be saved as, to tell whether it changed.
+std::string DocumentBytes(const tabledoc::GridModel& table) {
+    tabledoc::GridModel copy = table;
+    try {
+        return tabledoc::SaveGridDocument(copy, "");
+    } catch (const std::exception&) {
+        return {};  // a table that cannot be written counts as changed
+    }
+}
+
+void Name(QWidget& widget, const char* name) {
+    widget.setObjectName(name);
+}
+
+void SetUpButton(QToolButton& button, const char* name, const QString& text, bool checkable) {
+    button.setObjectName(name);
+    button.setText(text);
+    button.setCheckable(checkable);
+    button.setAutoRaise(true);
+}
+
+void SetUpList(QComboBox& list, const char* name, const QStringList& items, const QString& shown) {
+    list.setObjectName(name);
+    list.setEditable(true);
+    list.setInsertPolicy(QComboBox::NoInsert);
+    list.addItems(items);
+    list.setCurrentText(shown);
+}
+
+void SetUpSizeEdit(QLineEdit& edit, const char* name, const QString& text) {
+    edit.setObjectName(name);
+    edit.setText(text);
+    edit.setMaximumWidth(60);
+}
+
+}  // namespace
+
+int PreviewAlphaForMode(const std::string& modeText) {
+    return modeText == "同步+单色(桌面)" || modeText == "同步+双色(桌面)" ? 100 : 255;
+}
+
+TForm4::TForm4(QWidget* parent) : QWidget(parent) {
+    setObjectName("Form4");
+    setWindowTitle("tr");
+    BuildToolBars();
+    auto* layout = new QVBoxLayout(this);  // owned by this widget
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(2);
+    layout->addWidget(&ToolBar1);
+    layout->addWidget(&ToolBar2);
+    layout->addWidget(&Edit1);
+    layout->addWidget(&DeZeDU_bak1, 1);
+    layout->addWidget(&ToolBar3);
+    ConnectControls();
+    resize(720, 520);
+}
+
+void TForm4::BuildToolBars() {
+    Name(ToolBar1, "ToolBar1");
+    Name(ToolBar2, "ToolBar2");
+    Name(ToolBar3, "ToolBar3");
+    const QStringList colours{"黑", "红", "绿", "黄"};
+    SetUpList(ComboBox1, "ComboBox1", {}, "");
+    QStringList sizes;
+    for (int i = 1; i <= 500; ++i) sizes << QString::number(i);
+    SetUpList(ComboBox2, "ComboBox2", {}, "");
+    ComboBox2.setMaximumWidth(60);
+    SetUpList(ComboBox3, "ComboBox3", colours, "黄");
+    SetUpList(ComboBox4, "ComboBox4", colours, "黑");
+    SetUpList(ComboBox6, "ComboBox6", {"单线", "中等", "粗线"}, "单线");
+    SetUpList(ComboBox5, "ComboBox5", colours, "黄");
+    SetUpButton(ToolButton1, "ToolButton1", "B", true);
+    SetUpButton(ToolButton2, "ToolButton2", "I", true);
+    SetUpButton(ToolButton3, "ToolButton3", "U", true);
+    SetUpButton(ToolButton5, "ToolButton5", "左", false);
+    SetUpButton(ToolButton7, "ToolButton7", "中", false);
+    SetUpButton(ToolButton8, "ToolButton8", "右", false);
+    SetUpButton(ToolButton9, "ToolButton9", "上", false);
+    SetUpButton(ToolButton10, "ToolButton10", "中", false);
+    SetUpButton(ToolButton11, "ToolButton11", "下", false);
+    SetUpButton(ToolButton13, "ToolButton13", "换行", true);
+    SetUpButton(ToolButton25, "ToolButton25", "", false);
+    SetUpButton(ToolButton20, "ToolButton20", "合并", false);
+    SetUpButton(ToolButton21, "ToolButton21", "拆分", false);
+    SetUpButton(ToolButton22, "ToolButton22", "逐行合并", false);
+    SetUpButton(ToolButton23, "ToolButton23", "逐列合并", false);
+    SetUpButton(ToolButton15, "ToolButton15", "插入行", false);
+    SetUpButton(ToolButton16, "ToolButton16", "插入列", false);
+    SetUpButton(ToolButton17, "ToolButton17", "删除行", false);
+    SetUpButton(ToolButton18, "ToolButton18", "删除列", false);
+    Edit1.setObjectName("Edit1");
+    Edit1.setText("表格");
+    SetUpSizeEdit(Edit2, "Edit2", "10");
+    SetUpSizeEdit(Edit3, "Edit3", "10");
+    SetUpSizeEdit(Edit4, "Edit4", "16");
+    SetUpSizeEdit(Edit5, "Edit5", "32");
+    ComboBox2.addItems(sizes);
+    ComboBox2.setCurrentText("");
+
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             &ComboBox1, &ComboBox2, &ComboBox3, &ToolButton1, &ToolButton2, &ToolButton3,
+             &ToolButton5, &ToolButton7, &ToolButton8, &ToolButton9, &ToolButton10, &ToolButton11,
+             &ToolButton13, &ToolButton25})
+        ToolBar1.addWidget(w);
+    for (QWidget* w : std::initializer_list<QWidget*>{&Label1, &ComboBox4, &Label2, &ComboBox6,
+                                                      &ComboBox5, &ToolButton20, &ToolButton21,
+                                                      &ToolButton22, &ToolButton23, &ToolButton15,
+                                                      &ToolButton16, &ToolButton17, &ToolButton18})
+        ToolBar2.addWidget(w);
+    for (QWidget* w : std::initializer_list<QWidget*>{&Label3, &Edit2, &Label4, &Edit3, &Label5,
+                                                      &Edit4, &Label6, &Edit5})
+        ToolBar3.addWidget(w);
+}
+
+void TForm4::ConnectControls() {
+    const auto list = [this](QComboBox& box, void (TForm4::*handler)()) {
+        connect(&box, &QComboBox::textActivated, this, handler);
+        connect(box.lineEdit(), &QLineEdit::textEdited, this, handler);
+    };
+    list(ComboBox1, &TForm4::ComboBox1Change);
+    list(ComboBox2, &TForm4::ComboBox2Change);
+    list(ComboBox3, &TForm4::ComboBox3Change);
+    list(ComboBox4, &TForm4::ComboBox4Change);
+    list(ComboBox5, &TForm4::ComboBox5Change);
+    list(ComboBox6, &TForm4::ComboBox6Change);
+    const auto click = [this](QToolButton& button, void (TForm4::*handler)()) {
+        connect(&button, &QToolButton::clicked, this, handler);
+    };
+    click(ToolButton1, &TForm4::ToolButton1Click);
+    click(ToolButton2, &TForm4::ToolButton2Click);
+    click(ToolButton3, &TForm4::ToolButton3Click);
+    click(ToolButton5, &TForm4::ToolButton5Click);
+    click(ToolButton7, &TForm4::ToolButton7Click);
+    click(ToolButton8, &TForm4::ToolButton8Click);
+    click(ToolButton9, &TForm4::ToolButton9Click);
+    click(ToolButton10, &TForm4::ToolButton10Click);
+    click(ToolButton11, &TForm4::ToolButton11Click);
+    click(ToolButton13, &TForm4::ToolButton13Click);
+    click(ToolButton15, &TForm4::ToolButton15Click);
+    click(ToolButton16, &TForm4::ToolButton16Click);
+    click(ToolButton17, &TForm4::ToolButton17Click);
+    click(ToolButton18, &TForm4::ToolButton18Click);
+    click(ToolButton20, &TForm4::ToolButton20Click);
+    click(ToolButton21, &TForm4::ToolButton21Click);
+    click(ToolButton22, &TForm4::ToolButton22Click);
+    click(ToolButton23, &TForm4::ToolButton23Click);
+    connect(&Edit2, &QLineEdit::textEdited, this, &TForm4::Edit2Change);
+    connect(&Edit3, &QLineEdit::textEdited, this, &TForm4::Edit3Change);
+    connect(&Edit4, &QLineEdit::textEdited, this, &TForm4::Edit4Change);
+    connect(&Edit5, &QLineEdit::textEdited, this, &TForm4::Edit5Change);
+    connect(&DeZeDU_bak1, &TableGridView::SelectionChanged, this, &TForm4::FollowSelection);
+}
+
+tabledoc::GridModel* TForm4::Table() {
+    return session_ ? &session_->grid.Model() : nullptr;
+}
+
 void TForm4::FormCreate() {
+    show();
+    hide();
+    {
+        const QSignalBlocker blocker(ComboBox1);
+        ComboBox1.clear();
+        ComboBox1.addItems(platform::FontFamilyList());
+        ComboBox1.setCurrentText("");
+    }
     LoadLastProject();
+    DeZeDU_bak1.SetSelectionColours(0xB28F73, kSelectionFrameColor);
+    if (PreviewTranslucencyHook) PreviewTranslucencyHook();
+}
+
+void TForm4::FormShow() {
+    if (!session_ || !session_->isNew) return;
+    tabledoc::GridModel& table = session_->grid.Model();
+    tabledoc::RowSetCount(table, 13);
+    tabledoc::ColumnSetCount(table, 7);
+    DeZeDU_bak1.Refresh();
+}
+
+void TForm4::OpenForItem(core::NodeId windowNode, core::Biaog& item, bool isNew) {
+    // The editor holds one item at a time: the one before is closed first.
+    if (session_) FormClose();
+    const render::TableBorder border = render::CurrentTableBorder();
+    std::optional<tabledoc::Grid> grid =
+        isNew ? render::NewTableGrid(border) : render::OpenTableGrid(item.FileName, border);
+    if (!grid) return;
+    DeZeDU_bak1.SetTable(nullptr);
+    session_.emplace(Session{windowNode, &item, isNew, std::move(*grid), {}, {}});
+    session_->openedDocument = DocumentBytes(session_->grid.Model());
+    session_->openedName = isNew ? std::string("表格") : item.name;
+    Edit1.setText(QString::fromStdString(session_->openedName));
+    sizeMessageShown_ = {};
+    DeZeDU_bak1.SetTable(&session_->grid.Model());
+    if (isNew) EnableMainWindow(false);
+    show();
+    raise();
+}
+
+void TForm4::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    FormShow();
+}
+
+void TForm4::closeEvent(QCloseEvent* event) {
+    FormClose();
+    event->accept();
+}
+
+void TForm4::FormClose() {
+    EnableMainWindow(true);
+    if (!session_) return;
+    DeZeDU_bak1.EndEdit();
+    core::Neir* window = nullptr;
+    core::Biaog* item = BoundItem(&window);
+    Session session = std::move(*session_);
+    session_.reset();
+    DeZeDU_bak1.SetTable(nullptr);
+    if (item == nullptr) return;  // the item has gone: nothing to write into
+    const std::string name = Edit1.text().toStdString();
+    const bool changed = session.isNew || name != session.openedName ||
+                         DocumentBytes(session.grid.Model()) != session.openedDocument;
+    if (!changed) return;
+    if (const auto error = render::SaveTableGrid(session.grid, item->FileName)) {
+        platform::ShowMessage(*error);
+        return;
+    }
+    item->name = name;
+    if (onItemRenamed) onItemRenamed(*item);
+    render::TableBorder border = render::CurrentTableBorder();
+    if (const auto error = render::RenderTableItem(session.grid.Model(), *item, *window, border)) {
+        platform::ShowMessage(*error);
+        return;
+    }
+    render::SetCurrentTableBorder(border);
+    if (onWindowImageChanged) onWindowImageChanged(*window);
+}
+
+core::Biaog* TForm4::BoundItem(core::Neir** window) const {
+    if (!session_) return nullptr;
+    core::DocumentNode* node = core::ProjectTree().Find(session_->window);
+    core::Neir* w = node != nullptr ? node->Window() : nullptr;
+    const auto* items = w != nullptr ? w->Items<core::Biaog>() : nullptr;
+    if (items == nullptr || !items->IndexOf(*session_->item)) return nullptr;
+    if (window != nullptr) *window = w;
+    return session_->item;
+}
+
+void TForm4::BitBtn1Click() {
+    core::Neir* window = nullptr;
+    core::Biaog* item = BoundItem(&window);
+    if (item == nullptr) return;
+    render::TableBorder border = render::CurrentTableBorder();
+    if (const auto error =
+            render::RenderTableItem(session_->grid.Model(), *item, *window, border)) {
+        platform::ShowMessage(*error);
+        return;
+    }
+    render::SetCurrentTableBorder(border);
+    if (onWindowImageChanged) onWindowImageChanged(*window);
+}
+
+void TForm4::EnableMainWindow(bool enabled) {
+    if (Form1 != nullptr) Form1->setEnabled(enabled);
+}
+
+void TForm4::AfterChange(bool redraw) {
+    DeZeDU_bak1.Refresh();
+    FollowSelection();
+    if (redraw) BitBtn1Click();
+}
+
+void TForm4::OnSelection(bool (*rule)(tabledoc::GridModel&, const tabledoc::CellRange&),
+                         bool redraw) {
+    tabledoc::GridModel* table = Table();
+    if (table == nullptr) return;
+    DeZeDU_bak1.EndEdit();
+    if (rule(*table, DeZeDU_bak1.GridGetSelectRange())) AfterChange(redraw);
+}
+
+// The toggles show the state of the first selected cell.
+void TForm4::FollowSelection() {
+    tabledoc::GridModel* table = Table();
+    const tabledoc::CellRange s = DeZeDU_bak1.GridGetSelectRange();
+    const bool any = table != nullptr && !s.IsNone();
+    const auto property = [&](const char* name) {
+        return any ? tabledoc::CellGetTextFontProperty(*table, s.startRow, s.startColumn, name)
+                   : std::string();
+    };
+    ToolButton1.setChecked(property("weight") == "FW_BOLD");
+    ToolButton2.setChecked(any && property("italic") != "0");
+    ToolButton3.setChecked(any && property("underline") != "0");
+    ToolButton13.setChecked(any &&
+                            tabledoc::CellIsTextWrap(*table, s.startRow, s.startColumn) == -1);
+}
+
+void TForm4::ComboBox1Change() {
+    DeZeDU_bak1.EndEdit();
+    tabledoc::GridModel* table = Table();
+    if (table != nullptr &&
+        render::SetSelectionFontProperty(*table, DeZeDU_bak1.GridGetSelectRange(), "fontname",
+                                         ComboBox1.currentText().toStdString()))
+        AfterChange(true);
+}
+
+void TForm4::ComboBox2Change() {
+    DeZeDU_bak1.EndEdit();
+    tabledoc::GridModel* table = Table();
+    if (table != nullptr &&
+        render::SetSelectionFontProperty(*table, DeZeDU_bak1.GridGetSelectRange(), "fontsize",
+                                         ComboBox2.currentText().toStdString()))
+        AfterChange(true);
+}
+
+void TForm4::ComboBox3Change() {
+    DeZeDU_bak1.EndEdit();
+    tabledoc::GridModel* table = Table();
+    if (table != nullptr && render::SetSelectionTextColour(*table, DeZeDU_bak1.GridGetSelectRange(),
+                                                           ComboBox3.currentText().toStdString()))
+        AfterChange(true);
+}
+
+void TForm4::ComboBox4Change() {
+    DeZeDU_bak1.EndEdit();
+    tabledoc::GridModel* table = Table();
+    if (table != nullptr && render::SetSelectionBackColour(*table, DeZeDU_bak1.GridGetSelectRange(),
+                                                           ComboBox4.currentText().toStdString()))
+        AfterChange(true);
+}
+
+void TForm4::ComboBox5Change() {
+    render::TableBorder border = render::CurrentTableBorder();
+    if (!render::TableBorderColourFromName(border, ComboBox5.currentText().toStdString())) return;
+    render::SetCurrentTableBorder(border);
+    if (tabledoc::GridModel* table = Table()) {
+        render::ApplyTableBorder(*table, border, border.style);
+        AfterChange(true);
+    }
+}
+
+void TForm4::ComboBox6Change() {
+    render::TableBorder border = render::CurrentTableBorder();
+    if (!render::TableBorderWidthFromName(border, ComboBox6.currentText().toStdString())) return;
+    render::SetCurrentTableBorder(border);
+    if (tabledoc::GridModel* table = Table()) {
+        render::ApplyTableBorder(*table, border, 0);
+        AfterChange(false);
+    }
+}
+
+void TForm4::ToolButton1Click() {
+    OnSelection(render::ToggleSelectionBold, true);
+}
+void TForm4::ToolButton2Click() {
+    OnSelection(render::ToggleSelectionItalic, true);
+}
+void TForm4::ToolButton3Click() {
+    OnSelection(render::ToggleSelectionUnderline, true);
+}
+void TForm4::ToolButton5Click() {
+    OnSelection([](auto& m, const auto& s) { return render::SetSelectionHorizontalAlign(m, s, 0); },
+                true);
+}
+void TForm4::ToolButton7Click() {
+    OnSelection([](auto& m, const auto& s) { return render::SetSelectionHorizontalAlign(m, s, 1); },
+                true);
+}
+void TForm4::ToolButton8Click() {
+    OnSelection([](auto& m, const auto& s) { return render::SetSelectionHorizontalAlign(m, s, 2); },
+                true);
+}
+void TForm4::ToolButton9Click() {
+    OnSelection([](auto& m, const auto& s) { return render::SetSelectionVerticalAlign(m, s, 0); },
+                true);
+}
+void TForm4::ToolButton10Click() {
+    OnSelection([](auto& m, const auto& s) { return render::SetSelectionVerticalAlign(m, s, 4); },
+                true);
+}
+void TForm4::ToolButton11Click() {
+    OnSelection([](auto& m, const auto& s) { return render::SetSelectionVerticalAlign(m, s, 8); },
+                true);
+}
+void TForm4::ToolButton13Click() {
+    OnSelection(render::ToggleSelectionWrap, true);
+}
+void TForm4::ToolButton15Click() {
+    OnSelection(render::InsertRowAfterSelection, true);
+}
+void TForm4::ToolButton16Click() {
+    OnSelection(render::InsertColumnAfterSelection, true);
+}
+void TForm4::ToolButton17Click() {
+    OnSelection(render::DeleteSelectedRows, true);
+}
+void TForm4::ToolButton18Click() {
+    OnSelection(render::DeleteSelectedColumns, true);
+}
+void TForm4::ToolButton20Click() {
+    OnSelection(render::MergeSelection, true);
+}
+void TForm4::ToolButton21Click() {
+    OnSelection(render::UnmergeSelection, true);
+}
+void TForm4::ToolButton22Click() {
+    OnSelection(render::MergeSelectionRows, true);
+}
+void TForm4::ToolButton23Click() {
+    OnSelection(render::MergeSelectionColumns, true);
+}
+
+// A text that is not a number is said once, until the box holds a number again.
+void TForm4::ApplySize(render::SizeBox box, const QLineEdit& edit) {
+    tabledoc::GridModel* table = Table();
+    if (table == nullptr) return;
+    DeZeDU_bak1.EndEdit();
+    bool& shown = sizeMessageShown_[static_cast<size_t>(box)];
+    const render::SizeOutcome outcome =
+        render::ApplySizeText(*table, box, edit.text().toStdString());
+    if (outcome.message) {
+        if (!shown) platform::ShowMessage(*outcome.message);
+        shown = true;
+        return;
+    }
+    shown = false;
+    if (outcome.changed) AfterChange(false);
+}
+
+void TForm4::Edit2Change() {
+    ApplySize(render::SizeBox::Rows, Edit2);
+}
+void TForm4::Edit3Change() {
+    ApplySize(render::SizeBox::Columns, Edit3);
+}
+void TForm4::Edit4Change() {
+    ApplySize(render::SizeBox::Width, Edit4);
+}
+void TForm4::Edit5Change() {
+    ApplySize(render::SizeBox::Height, Edit5);
 }
 
 }  // namespace ui

@@ -1,16 +1,167 @@
 #pragma once
-// Table editor. Its creation loads the last project at start-up.
+// The table editor "tr": three toolbars over the grid of one table item's
+// document. Opened for an item, it works on a table of that item's own
+// (DECISIONS: one model per item); every action changes the table through the
+// editor's rules and redraws the item into its window; the close writes the
+// item's document and name when they changed. Created once, shown and hidden.
 
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolBar>
+#include <QToolButton>
 #include <QWidget>
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "core/content_records.h"
+#include "core/node_id.h"
+#include "render/table_editor_rules.h"
+#include "tabledoc/grid.h"
+#include "ui/table_grid_view.h"
+
+namespace core {
+struct Neir;
+}
 
 namespace ui {
 
-class TForm4 : public QWidget {
-  public:
-    explicit TForm4(QWidget* parent = nullptr) : QWidget(parent) { setObjectName("Form4"); }
+// Installed by the preview window: sets its translucency from the main
+// window's mode list. The editor's creation calls it.
+extern std::function<void()> PreviewTranslucencyHook;
 
-    // The creation event: the start-up project load.
+class TForm4 : public QWidget {
+    Q_OBJECT
+  public:
+    explicit TForm4(QWidget* parent = nullptr);
+
+    // Opens the editor on a table item of the table window `windowNode`: an
+    // existing item's document is opened, a new item starts with an empty
+    // 12 x 6 table and keeps the main window disabled until the close.
+    void OpenForItem(core::NodeId windowNode, core::Biaog& item, bool isNew);
+    // Whether the editor is bound to an item.
+    bool HasItem() const { return session_.has_value(); }
+    tabledoc::GridModel* Table();
+
+    // Told after the editor changed an item: its name (for the item list) and
+    // its window's preview image.
+    std::function<void(core::Biaog& item)> onItemRenamed;
+    std::function<void(core::Neir& window)> onWindowImageChanged;
+
+    // Events.
     void FormCreate();
+    void FormShow();
+    void FormClose();
+
+    // Handlers of the controls.
+    void ComboBox1Change();
+    void ComboBox2Change();
+    void ComboBox3Change();
+    void ComboBox4Change();
+    void ComboBox5Change();
+    void ComboBox6Change();
+    void ToolButton1Click();
+    void ToolButton2Click();
+    void ToolButton3Click();
+    void ToolButton5Click();
+    void ToolButton7Click();
+    void ToolButton8Click();
+    void ToolButton9Click();
+    void ToolButton10Click();
+    void ToolButton11Click();
+    void ToolButton13Click();
+    void ToolButton15Click();
+    void ToolButton16Click();
+    void ToolButton17Click();
+    void ToolButton18Click();
+    void ToolButton20Click();
+    void ToolButton21Click();
+    void ToolButton22Click();
+    void ToolButton23Click();
+    void Edit2Change();
+    void Edit3Change();
+    void Edit4Change();
+    void Edit5Change();
+    // The table renderer for the item the editor is bound to.
+    void BitBtn1Click();
+
+    QToolBar ToolBar1{this};
+    QComboBox ComboBox1;
+    QComboBox ComboBox2;
+    QComboBox ComboBox3;
+    QToolButton ToolButton1;
+    QToolButton ToolButton2;
+    QToolButton ToolButton3;
+    QToolButton ToolButton5;
+    QToolButton ToolButton7;
+    QToolButton ToolButton8;
+    QToolButton ToolButton9;
+    QToolButton ToolButton10;
+    QToolButton ToolButton11;
+    QToolButton ToolButton13;
+    QToolButton ToolButton25;
+
+    QToolBar ToolBar2{this};
+    QLabel Label1{"背景："};
+    QComboBox ComboBox4;
+    QLabel Label2{"   边框："};
+    QComboBox ComboBox6;
+    QComboBox ComboBox5;
+    QToolButton ToolButton20;
+    QToolButton ToolButton21;
+    QToolButton ToolButton22;
+    QToolButton ToolButton23;
+    QToolButton ToolButton15;
+    QToolButton ToolButton16;
+    QToolButton ToolButton17;
+    QToolButton ToolButton18;
+
+    QLineEdit Edit1{this};
+    TableGridView DeZeDU_bak1{this};
+
+    QToolBar ToolBar3{this};
+    QLabel Label3{"  行数："};
+    QLineEdit Edit2;
+    QLabel Label4{"      列数："};
+    QLineEdit Edit3;
+    QLabel Label5{"    宽度："};
+    QLineEdit Edit4;
+    QLabel Label6{"   高度："};
+    QLineEdit Edit5;
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    struct Session {
+        core::NodeId window = core::kNoNode;
+        core::Biaog* item = nullptr;
+        bool isNew = false;
+        tabledoc::Grid grid;
+        std::string openedDocument;  // the document's bytes when opened
+        std::string openedName;
+    };
+
+    void BuildToolBars();
+    void ConnectControls();
+    // Runs a rule on the selection; shows the change and, when asked, redraws.
+    void OnSelection(bool (*rule)(tabledoc::GridModel&, const tabledoc::CellRange&), bool redraw);
+    void AfterChange(bool redraw);
+    void ApplySize(render::SizeBox box, const QLineEdit& edit);
+    void FollowSelection();
+    // The item and window bound, when both still exist.
+    core::Biaog* BoundItem(core::Neir** window = nullptr) const;
+    void EnableMainWindow(bool enabled);
+
+    std::optional<Session> session_;
+    std::array<bool, 4> sizeMessageShown_{};
 };
+
+// The preview's translucency for a mode text: alpha 100 for the two desktop
+// modes, else 255 (off).
+int PreviewAlphaForMode(const std::string& modeText);
 
 }  // namespace ui

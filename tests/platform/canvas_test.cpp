@@ -179,6 +179,32 @@ TEST_F(CanvasTest, ShapesStayInsideTheirExclusiveBounds) {
     check([&](Canvas& c) { c.Pie(bounds, {0, 0}, {0, 0}); }, "whole pie");
 }
 
+TEST_F(CanvasTest, BoxesOneOrTwoPixelsAcrossAreDrawnWhole) {
+    struct Box {
+        Rect bounds;
+        std::set<std::pair<int, int>> lit;
+    };
+    const std::vector<Box> boxes = {
+        {{3, 4, 4, 5}, {{3, 4}}},
+        {{3, 4, 5, 6}, {{3, 4}, {4, 4}, {3, 5}, {4, 5}}},
+        {{3, 4, 6, 5}, {{3, 4}, {4, 4}, {5, 4}}},
+    };
+    for (const auto& box : boxes) {
+        for (int shape = 0; shape < 3; ++shape) {
+            Bitmap b(8, 8);
+            Canvas c(b);
+            c.SetPen(kRed, 1);
+            c.SetBrush(kGreen);
+            if (shape == 0) c.Rectangle(box.bounds);
+            if (shape == 1) c.Ellipse(box.bounds);
+            if (shape == 2) c.RoundRect(box.bounds, 1, 1);
+            EXPECT_EQ(Lit(b), box.lit)
+                << "shape " << shape << " " << box.bounds.Width() << "x" << box.bounds.Height();
+            for (const auto& [x, y] : box.lit) EXPECT_EQ(b.Pixel(x, y), kRed);
+        }
+    }
+}
+
 TEST_F(CanvasTest, PieRunsCounterClockwiseFromStartToEnd) {
     Bitmap b(21, 21);
     Canvas c(b);

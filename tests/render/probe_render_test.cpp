@@ -17,24 +17,13 @@
 #include "core/new_window.h"
 #include "core/project_xml_file.h"
 #include "platform/app_dir.h"
+#include "probe_run.h"
 #include "render/rtf_writer.h"
 
 namespace {
 
-struct ProbeRun {
-    int status = -1;
-    QJsonObject json;
-    QByteArray out;
-};
-
-ProbeRun RunProbe(const QStringList& args) {
-    QProcess process;
-    process.start(VORLENTA_PROBE, args);
-    process.waitForFinished(60000);
-    const QByteArray out = process.readAllStandardOutput();
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QJsonDocument::fromJson(out).object(), out};
-}
+using testsupport::ProbeRun;
+using testsupport::RunProbe;
 
 class ProbeRenderTest : public ::testing::Test {
   protected:

@@ -7,7 +7,7 @@
 #include <vector>
 
 namespace core {
-class DocumentTree;
+class ProjectDocument;
 }
 
 namespace probe {
@@ -27,8 +27,8 @@ int NewRecordsCommand(const Args& args);
 // project_commands.cpp
 int ProjectReadCommand(const Args& args);
 int ProjectWriteXmlCommand(const Args& args);
-// Reads a project file of either form into `tree`; the message on failure.
-std::optional<std::string> ReadAnyProject(const std::string& path, core::DocumentTree& tree);
+// Reads a project file of either form into `document`; the message on failure.
+std::optional<std::string> ReadAnyProject(const std::string& path, core::ProjectDocument& document);
 
 // encode_commands.cpp
 int PlanesCommand(const Args& args);
@@ -57,6 +57,8 @@ int CardMaintCommand(const Args& args);
 int RtfRoundtripCommand(const Args& args);
 // render_commands.cpp: a window's page as playback renders it, with its outline.
 int RenderCommand(const Args& args);
+// clock_commands.cpp: the clock blocks of a date/time window or of a screen.
+int ClockCommand(const Args& args);
 
 // border_commands.cpp: a preset loaded as its sender loads it; a text stamp.
 int BorderPresetCommand(const Args& args);
@@ -67,6 +69,8 @@ int BorderStampCommand(const Args& args);
 int EffectCommand(const Args& args);
 int MosaicOrdersCommand(const Args& args);
 int PlayCommand(const Args& args);
+// ui_commands.cpp: drives the windows offscreen from a script of steps.
+int UiCommand(const Args& args);
 // compile_commands.cpp: a screen's offline data file; one frame's planes.
 int CompileCommand(const Args& args);
 int FrameCommand(const Args& args);

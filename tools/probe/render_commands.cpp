@@ -13,6 +13,7 @@
 #include "commands.h"
 #include "core/document_tree.h"
 #include "core/globals.h"
+#include "core/project_document.h"
 #include "platform/app_dir.h"
 #include "platform/canvas.h"
 #include "platform/fonts.h"
@@ -30,8 +31,16 @@ struct KindEntry {
 
 // One line per window kind; append new kinds at the end.
 const KindEntry kKindRenderers[] = {
+    // clang-format off
     {"图文", RenderPictureTextItem},
     {"文本", RenderTextItem},
+    {"静止文本", RenderStaticTextWindow},
+    {"单行文本", RenderSingleLineWindow},
+    {"时间", RenderDateTimeWindow},
+    {"计时", RenderCountdownWindow},
+    {"动画", RenderAnimationItem},
+    {"表格", RenderTableItemKind},
+    // clang-format on
 };
 
 constexpr const char* kUsage =
@@ -111,9 +120,10 @@ KindRenderer RendererOf(const std::string& typet) {
 
 int Render(const Options& options, const std::filesystem::path& work) {
     platform::SetAppDirForTesting(work);
-    core::DocumentTree tree;
+    // Renderers read the program's document (the window being played).
+    core::ProjectDocument& tree = core::ProgramDocument();
     if (auto error = ReadAnyProject(options.project, tree)) return Fail(*error);
-    auto found = FindWindow(tree, options);
+    auto found = FindWindow(tree.Tree(), options);
     if (auto* error = std::get_if<std::string>(&found)) return Fail(*error);
     core::DocumentNode& node = *std::get<core::DocumentNode*>(found);
     core::Neir& window = *node.Window();
@@ -121,9 +131,9 @@ int Render(const Options& options, const std::filesystem::path& work) {
     if (renderer == nullptr)
         return Fail("no renderer for windows of kind \"" + window.typet + "\"");
 
-    core::PlayWindowNode = &node;
+    core::ProgramDocument().SetPlayWindowNode(&node);
     const RenderOutcome outcome = renderer({node, window, options.item, options.at, work});
-    core::PlayWindowNode = nullptr;
+    core::ProgramDocument().SetPlayWindowNode(nullptr);
     if (const auto* error = std::get_if<std::string>(&outcome)) return Fail(*error);
     const RenderedPages& rendered = std::get<RenderedPages>(outcome);
 

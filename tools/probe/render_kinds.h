@@ -44,4 +44,15 @@ using KindRenderer = RenderOutcome (*)(const RenderRequest& request);
 RenderOutcome RenderPictureTextItem(const RenderRequest& request);
 RenderOutcome RenderTextItem(const RenderRequest& request);
 
+// render_windows.cpp: static and single-line text, date/time, countdown (one
+// page each, the single-line strip in window-wide slices) and animation items
+// (one page per GIF frame).
+RenderOutcome RenderStaticTextWindow(const RenderRequest& request);
+RenderOutcome RenderSingleLineWindow(const RenderRequest& request);
+RenderOutcome RenderDateTimeWindow(const RenderRequest& request);
+RenderOutcome RenderCountdownWindow(const RenderRequest& request);
+RenderOutcome RenderAnimationItem(const RenderRequest& request);
+// render_table.cpp: a table item from its own document.
+RenderOutcome RenderTableItemKind(const RenderRequest& request);
+
 }  // namespace probe

@@ -1,0 +1,167 @@
+#include "clock/compile_clock.h"
+
+#include "clock/analog_clock.h"
+#include "clock/clock_blocks.h"
+#include "clock/digital_clock.h"
+#include "core/globals.h"
+#include "render/number_text.h"
+
+namespace clocks {
+
+namespace {
+
+constexpr const char* kAnalogStyle = "模拟时钟";
+constexpr const char* kNotAClockWindow = "not a date/time window";
+
+const core::Shiz* ClockOf(const core::Neir& window) {
+    if (window.Kind() != core::WindowKind::DateTime) return nullptr;
+    const auto* content = std::get_if<std::unique_ptr<core::Shiz>>(&window.content);
+    return content == nullptr ? nullptr : content->get();
+}
+
+bool IsAnalog(const core::Shiz& clock) {
+    return clock.fengg == kAnalogStyle;
+}
+
+bool AnyFieldShown(const core::Shiz& clock) {
+    for (int f = 0; f < core::kClockFieldCount; ++f)
+        if (FieldShown(clock, static_cast<core::ClockField>(f))) return true;
+    return false;
+}
+
+// The digital font size: only converted when a field is drawn with it.
+std::variant<int, std::string> DigitalFontSize(const core::Shiz& clock) {
+    if (!AnyFieldShown(clock)) return 0;
+    auto size = render::WholeNumber(clock.dax);
+    if (auto* error = std::get_if<core::ValueError>(&size)) return error->message;
+    return std::get<int>(size);
+}
+
+void ResetCounts(core::ClockLayout& layout) {
+    layout.sectorsTotal = 0;
+    layout.blockSectors.fill(0);
+    layout.partFlags.fill(0);
+}
+
+std::optional<std::string> StoppedWith(const ClockBlockWriter& writer) {
+    if (writer.Failed()) return writer.Error();
+    return std::nullopt;
+}
+
+// What one window needs besides the writer, checked before anything is
+// written.
+struct DigitalJob {
+    const core::Neir* window = nullptr;
+    const core::Shiz* clock = nullptr;
+    const platform::Bitmap* picture = nullptr;
+    int fontSize = 0;
+};
+struct AnalogJob {
+    const core::Neir* window = nullptr;
+    const core::Shiz* clock = nullptr;
+    render::analog::FaceSettings face;
+};
+
+std::optional<std::string> PrepareDigital(DigitalJob& job) {
+    auto size = DigitalFontSize(*job.clock);
+    if (auto* error = std::get_if<std::string>(&size)) return *error;
+    job.fontSize = std::get<int>(size);
+    return std::nullopt;
+}
+
+std::optional<std::string> PrepareAnalog(AnalogJob& job) {
+    auto face = render::analog::ReadFaceSettings(*job.clock);
+    if (auto* error = std::get_if<core::ValueError>(&face)) return error->message;
+    job.face = std::get<render::analog::FaceSettings>(face);
+    return std::nullopt;
+}
+
+void RunDigital(ClockBlockWriter& writer, const DigitalJob& job) {
+    if (WriteBackgroundBlock(writer, *job.window, *job.clock, *job.picture))
+        CompileClockFields(writer, *job.window, *job.clock, job.fontSize);
+}
+
+}  // namespace
+
+std::optional<std::string> CompileClockWindow(const core::Scrn& screen, const core::Neir& window,
+                                              core::ClockLayout& layout,
+                                              const platform::Bitmap& picture,
+                                              encode::SectorSink& sink) {
+    const core::Shiz* clock = ClockOf(window);
+    if (clock == nullptr) return kNotAClockWindow;
+    auto format = ChooseClockFormat(screen, ClockVariant::PerWindow);
+    if (auto* reason = std::get_if<std::string>(&format)) return *reason;
+    ResetCounts(layout);
+
+    ClockBlockWriter writer(std::get<ClockFormat>(format), sink, layout);
+    if (IsAnalog(*clock)) {
+        AnalogJob job{&window, clock, {}};
+        if (auto error = PrepareAnalog(job)) return error;
+        CompileAnalogClock(writer, window, *clock, job.face);
+    } else {
+        DigitalJob job{&window, clock, &picture, 0};
+        if (auto error = PrepareDigital(job)) return error;
+        RunDigital(writer, job);
+    }
+    return StoppedWith(writer);
+}
+
+ScreenClockWindows FindScreenClockWindows(const core::DocumentNode& screenNode) {
+    ScreenClockWindows kept;
+    for (const auto& program : screenNode.Children()) {
+        for (const auto& node : program->Children()) {
+            core::Neir* window = node->Window();
+            const core::Shiz* clock = window == nullptr ? nullptr : ClockOf(*window);
+            if (clock == nullptr) continue;
+            (IsAnalog(*clock) ? kept.analog : kept.digital) = window;
+        }
+    }
+    return kept;
+}
+
+std::optional<std::string> CompileScreenClockWindows(const core::Scrn& screen,
+                                                     const core::DocumentNode& screenNode,
+                                                     core::ClockLayout& layout,
+                                                     encode::SectorSink& sink,
+                                                     const ClockWindowRenderer& render) {
+    ResetCounts(layout);
+    const ScreenClockWindows kept = FindScreenClockWindows(screenNode);
+    if (kept.digital == nullptr && kept.analog == nullptr) return std::nullopt;
+    auto format = ChooseClockFormat(screen, ClockVariant::ScreenWide);
+    if (auto* reason = std::get_if<std::string>(&format)) return *reason;
+
+    // Render the kept windows first, so the rectangles are their own.
+    if (render) {
+        for (core::Neir* window : {kept.digital, kept.analog})
+            if (window != nullptr)
+                if (auto error = render(*window, layout)) return error;
+    }
+    DigitalJob digital;
+    AnalogJob analog;
+    if (kept.digital != nullptr) {
+        digital = {kept.digital, ClockOf(*kept.digital), &kept.digital->image.picture, 0};
+        if (auto error = PrepareDigital(digital)) return error;
+    }
+    if (kept.analog != nullptr) {
+        analog = {kept.analog, ClockOf(*kept.analog), {}};
+        if (auto error = PrepareAnalog(analog)) return error;
+    }
+    ResetCounts(layout);
+
+    ClockBlockWriter writer(std::get<ClockFormat>(format), sink, layout);
+    if (digital.window != nullptr) RunDigital(writer, digital);
+    if (analog.window != nullptr && !writer.Failed())
+        CompileAnalogClock(writer, *analog.window, *analog.clock, analog.face);
+    return StoppedWith(writer);
+}
+
+std::optional<std::string> CompileScreenClockWindows(encode::SectorSink& sink,
+                                                     const ClockWindowRenderer& render) {
+    if (core::CurrentScreen == nullptr || core::CurrentScreenNode == nullptr ||
+        !core::CurrentClockLayout)
+        return std::nullopt;
+    return CompileScreenClockWindows(*core::CurrentScreen, *core::CurrentScreenNode,
+                                     *core::CurrentClockLayout, sink, render);
+}
+
+}  // namespace clocks

@@ -1,0 +1,20 @@
+#pragma once
+// The analog date/time window on the preview: the face and the three hands at
+// the time given, drawn with the geometry the clock compiler sends the card.
+
+#include <QDateTime>
+#include <optional>
+#include <string>
+
+#include "core/clock_layout.h"
+#include "core/content_records.h"
+
+namespace render {
+
+// Draws the clock at `now` into the record's bitmap at width x height and sets
+// the four analog rectangles of `layout` to the whole window. A size that is
+// no whole number gives its message and changes nothing.
+std::optional<std::string> RenderAnalogClock(core::Shiz& clock, int width, int height,
+                                             const QDateTime& now, core::ClockLayout& layout);
+
+}  // namespace render

@@ -1,0 +1,15 @@
+#include "render/font_measures.h"
+
+#include "platform/bitmap.h"
+#include "platform/canvas.h"
+
+namespace render {
+
+QSize CanvasFontMeasures::Extent(const platform::FontSpec& font, std::string_view utf8) const {
+    platform::Bitmap none;
+    platform::Canvas canvas(none);
+    canvas.SetFont(font);
+    return canvas.TextExtent(utf8);
+}
+
+}  // namespace render

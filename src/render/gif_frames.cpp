@@ -1,0 +1,118 @@
+#include "render/gif_frames.h"
+
+#include <QBuffer>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QPainter>
+#include <QSaveFile>
+
+#include "core/file_io.h"
+#include "core/project_binary_names.h"
+#include "platform/app_dir.h"
+#include "platform/dialogs.h"
+
+namespace render {
+
+namespace {
+
+QString PathText(const std::filesystem::path& path) {
+    return QString::fromStdString(path.string());
+}
+
+// What identifies the GIF the frames were taken from.
+QByteArray SourceNote(const QFileInfo& info, const QByteArray& bytes) {
+    const QByteArray hash = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+    return QByteArray::number(info.size()) + ' ' +
+           QByteArray::number(info.lastModified().toMSecsSinceEpoch()) + ' ' + hash + '\n';
+}
+
+QByteArray StoredNote(const std::filesystem::path& notePath) {
+    QFile file(PathText(notePath));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return file.read(1024);
+}
+
+// A frame as the GIF shows it, on black where it is transparent, 24 bits.
+QImage ComposedOnBlack(const QImage& frame) {
+    QImage composed(frame.size(), QImage::Format_RGB32);
+    composed.fill(Qt::black);
+    QPainter painter(&composed);
+    painter.drawImage(0, 0, frame);
+    painter.end();
+    return composed.convertToFormat(QImage::Format_RGB888);
+}
+
+bool WriteBmp(const std::filesystem::path& path, const QImage& image) {
+    QSaveFile file(PathText(path));
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    QImageWriter writer(&file, "bmp");
+    return writer.write(image) && file.commit();
+}
+
+std::string NoFramesMessage(const std::string& gifPath) {
+    return "动画文件没有可显示的帧：" + gifPath;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> GifFrameFile(const std::filesystem::path& folder,
+                                                  const std::string& stem, int frame) {
+    if (!core::binary::IsPlainFileName(stem)) return std::nullopt;
+    return folder / (stem + "-" + std::to_string(frame) + ".bmp");
+}
+
+GifExtraction ExtractGifFramesInto(const std::filesystem::path& folder, const std::string& gifPath,
+                                   const std::string& stem) {
+    GifExtraction result;
+    if (!core::binary::IsPlainFileName(stem)) {
+        result.message = "动画帧文件名无效：" + stem;
+        return result;
+    }
+    auto read = core::ReadWholeFile(gifPath);
+    if (std::holds_alternative<core::FileError>(read)) {
+        result.message = NoFramesMessage(gifPath);
+        return result;
+    }
+    const QByteArray bytes = std::get<QByteArray>(read);
+    const std::filesystem::path notePath = folder / (stem + ".source");
+    const QByteArray note = SourceNote(QFileInfo(QString::fromStdString(gifPath)), bytes);
+    const bool unchanged = StoredNote(notePath) == note;
+
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "gif");
+    bool allWritten = true;
+    QImage frame;
+    while (reader.read(&frame)) {
+        const auto path = *GifFrameFile(folder, stem, result.frameCount);
+        ++result.frameCount;
+        std::error_code ec;
+        if (unchanged && std::filesystem::exists(path, ec)) continue;
+        if (WriteBmp(path, ComposedOnBlack(frame)))
+            ++result.framesWritten;
+        else
+            allWritten = false;
+    }
+    if (result.frameCount == 0) {
+        result.message = NoFramesMessage(gifPath);
+        return result;
+    }
+    // The note goes last: frames half written are written again next time.
+    if (allWritten && !unchanged) core::WriteFileAtomically(notePath.string(), note);
+    return result;
+}
+
+void ExtractGifFrames(core::Dongh& item) {
+    if (item.extracted != 0) return;
+    const GifExtraction result =
+        ExtractGifFramesInto(platform::WorkFolder("gif"), item.name, item.bianh);
+    item.frameCount = result.frameCount;
+    item.extracted = 1;
+    if (result.message) platform::ShowMessage(*result.message);
+}
+
+}  // namespace render

@@ -1,0 +1,38 @@
+#pragma once
+// The frames of an animation item's GIF, written once as 24-bit BMP files
+// "gif/<stem>-<n>.bmp" beside the program, for the player and the offline
+// compiler to load. A note kept with the frames ("gif/<stem>.source") records
+// the GIF they were taken from (size, time and a hash of its bytes), so a GIF
+// replaced under the same name is extracted again, also after a restart.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "core/content_records.h"
+
+namespace render {
+
+// The frame file `frame` of `stem` in `folder`; nullopt when the stem would
+// leave the folder (empty, ".", ".." or holding a separator).
+std::optional<std::filesystem::path> GifFrameFile(const std::filesystem::path& folder,
+                                                  const std::string& stem, int frame);
+
+struct GifExtraction {
+    int frameCount = 0;
+    int framesWritten = 0;
+    std::optional<std::string> message;  // why the GIF gave no frames
+};
+
+// Writes the frames of `gifPath` under `stem` into `folder`, as the GIF shows
+// them (each frame composed over the earlier ones, transparent pixels black).
+// Frame files of an unchanged GIF are not written again.
+GifExtraction ExtractGifFramesInto(const std::filesystem::path& folder, const std::string& gifPath,
+                                   const std::string& stem);
+
+// Extracts the item's frames into "gif" beside the program once: sets
+// `frameCount` and `extracted`. A GIF that gives no frames gets `frameCount`
+// 0 and one message naming the file; the player counts it as played.
+void ExtractGifFrames(core::Dongh& item);
+
+}  // namespace render

@@ -1,0 +1,15 @@
+#pragma once
+// Number texts of the content records (sizes, spacings, offsets, target dates)
+// converted as the renderers read them: a whole decimal number, or the
+// conversion message the user is shown.
+
+#include <string>
+#include <variant>
+
+#include "core/project_xml_values.h"
+
+namespace render {
+
+std::variant<int, core::ValueError> WholeNumber(const std::string& text);
+
+}  // namespace render

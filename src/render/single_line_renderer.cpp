@@ -1,0 +1,184 @@
+#include "render/single_line_renderer.h"
+
+#include <QString>
+
+namespace render {
+
+namespace {
+
+bool IsLineBreak(const std::string& ch) {
+    return ch == "\r" || ch == "\n";
+}
+
+// A Latin character takes the narrow cell, any other the wide one.
+bool IsNarrow(const std::string& ch) {
+    return ch.size() == 1 && static_cast<unsigned char>(ch[0]) >= 1 &&
+           static_cast<unsigned char>(ch[0]) <= 127;
+}
+
+int FloorHalf(int v) {
+    return v >= 0 ? v / 2 : -((-v + 1) / 2);
+}
+
+std::string Join(const std::vector<std::string>& chars, size_t from, size_t to) {
+    std::string text;
+    for (size_t k = from; k < to; ++k) text += chars[k];
+    return text;
+}
+
+// The pages of a text wider than the window: all but the last justified.
+void LayOutPages(StripLayout& layout, const std::vector<std::string>& chars,
+                 const platform::FontSpec& font, int y, int width, const FontMeasures& measures) {
+    const int narrow = measures.Width(font, "a");
+    const int wide = measures.Width(font, "杜");
+    const auto cellOf = [&](size_t k) { return IsNarrow(chars[k]) ? narrow : wide; };
+    size_t start = 0;
+    const auto addPage = [&](std::vector<PlacedText> texts) {
+        layout.pieces.push_back({layout.width, width, std::move(texts)});
+        layout.width += width;
+    };
+    while (width >= wide && start < chars.size()) {
+        int used = 0;
+        size_t end = start;
+        while (end < chars.size() && used + cellOf(end) <= width) used += cellOf(end++);
+        if (end == chars.size()) break;  // the rest is the last page
+        if (end == start) {
+            // A character wider than the window stands alone on its page, so
+            // the walk always ends; the last one is the last page.
+            if (start + 1 == chars.size()) break;
+            addPage({{0, y, chars[start]}});
+            ++start;
+            continue;
+        }
+        const int i = static_cast<int>(end - start);
+        const int gap = (width - used) / i;
+        const int rem = (width - used) % i;
+        std::vector<PlacedText> texts;
+        int x = gap / 2 + (rem > 0 ? 1 : 0);
+        for (size_t k = start; k < end; ++k) {
+            const int j = static_cast<int>(k - start);
+            if (j > 0) x += gap + (j < rem ? 1 : 0);
+            texts.push_back({x, y, chars[k]});
+            x += cellOf(k);
+        }
+        addPage(std::move(texts));
+        start = end;
+    }
+    const std::string last = Join(chars, start, chars.size());
+    addPage({{0, y, last}});
+    layout.tailWidth = width > 0 ? TextRunWidth(font, last, measures) % width : 0;
+}
+
+// Draws a text whose line breaks take the cell of "a" and draw nothing.
+void DrawTextRun(platform::Canvas& canvas, const PlacedText& placed, const FontMeasures& measures) {
+    int x = placed.x;
+    std::string segment;
+    const auto flush = [&] {
+        canvas.TextOut(x, placed.y, segment);
+        x += measures.Width(canvas.Font(), segment);
+        segment.clear();
+    };
+    for (const std::string& ch : Characters(placed.text)) {
+        if (!IsLineBreak(ch)) {
+            segment += ch;
+            continue;
+        }
+        flush();
+        x += measures.Width(canvas.Font(), "a");
+    }
+    flush();
+}
+
+}  // namespace
+
+bool ScrollsAsRun(const std::string& effect) {
+    return effect == "左移" || effect == "右移" || effect == "双点左移" || effect == "四点左移";
+}
+
+int TextRunWidth(const platform::FontSpec& font, const std::string& text,
+                 const FontMeasures& measures) {
+    if (text.find_first_of("\r\n") == std::string::npos) return measures.Width(font, text);
+    int total = 0;
+    std::string segment;
+    for (const std::string& ch : Characters(text)) {
+        if (!IsLineBreak(ch)) {
+            segment += ch;
+            continue;
+        }
+        total += measures.Width(font, segment) + measures.Width(font, "a");
+        segment.clear();
+    }
+    return total + measures.Width(font, segment);
+}
+
+StripLayout SingleLineLayout(const std::string& text, const platform::FontSpec& font, int offset,
+                             const std::string& effect, int width, int height,
+                             const FontMeasures& measures) {
+    StripLayout layout;
+    const int t = TextRunWidth(font, text, measures);
+    const int y = FloorHalf(height - offset) - FloorHalf(measures.Height(font, "杜"));
+    if (t < width) {
+        layout.kind = StripLayout::Kind::Centred;
+        layout.width = width;
+        layout.pieces.push_back({0, width, {{(width - t) / 2, y, text}}});
+    } else if (!ScrollsAsRun(effect)) {
+        layout.kind = StripLayout::Kind::Pages;
+        LayOutPages(layout, Characters(text), font, y, width, measures);
+    } else {
+        layout.kind = StripLayout::Kind::Run;
+        layout.tailWidth = width > 0 ? t % width : 0;
+        layout.width = t + (layout.tailWidth != 0 ? width : 0);
+        layout.pieces.push_back({0, t, {{0, y, text}}});
+        layout.digitWidth = measures.Width(font, "0");
+    }
+    return layout;
+}
+
+std::string SingleLineText(const core::DHWenb& record) {
+    std::string text;
+    const std::vector<std::string> lines = RecordLines(record.stream);
+    for (size_t k = 0; k < lines.size(); ++k) {
+        if (k > 0) text += "\r\n";
+        text += lines[k];
+    }
+    return text;
+}
+
+std::optional<std::string> RenderSingleLine(core::DHWenb& record, int width, int height,
+                                            const FontMeasures& measures) {
+    const std::string text = SingleLineText(record);
+    if (text.empty()) return std::nullopt;
+    auto font = RecordFont(record.zit, record.dax, record.b, record.i, record.u, record.yans);
+    if (auto* error = std::get_if<core::ValueError>(&font)) return error->message;
+    int offset = 0;
+    NumberReader numbers;
+    numbers.Read(record.offset, offset);
+    if (numbers.Error()) return numbers.Error()->message;
+    const platform::FontSpec spec = std::get<platform::FontSpec>(font);
+    const StripLayout layout =
+        SingleLineLayout(text, spec, offset, record.tj, width, height, measures);
+
+    const uint32_t background = ColourOfName(record.bj).value_or(kDefaultBrushColour);
+    platform::Bitmap strip(layout.width, height);
+    strip.Fill(background);
+    for (const StripPiece& piece : layout.pieces) {
+        platform::Bitmap work(piece.width, height);
+        work.Fill(background);
+        platform::Canvas canvas(work);
+        canvas.SetFont(spec);
+        // Page characters are drawn glyph by glyph on the background.
+        if (layout.kind == StripLayout::Kind::Pages)
+            canvas.SetBrushClear();
+        else
+            canvas.SetBrush(background);
+        for (const PlacedText& t : piece.texts) DrawTextRun(canvas, t, measures);
+        platform::CopyPixels(strip, {piece.left, 0, piece.left + piece.width, height}, work,
+                             {0, 0, piece.width, height});
+    }
+    record.strip = std::move(strip);
+    record.tailWidth = static_cast<uint16_t>(layout.tailWidth);
+    if (layout.digitWidth) record.digitWidth = static_cast<uint16_t>(*layout.digitWidth);
+    return std::nullopt;
+}
+
+}  // namespace render

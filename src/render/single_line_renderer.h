@@ -1,0 +1,58 @@
+#pragma once
+// The single-line text window's strip: one line as high as the window and one
+// or more window widths wide. A text narrower than the window is centred on
+// one page; a wider one is broken into justified window-wide pages, or drawn
+// as one run when the window's effect scrolls it.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/content_records.h"
+#include "render/font_measures.h"
+#include "render/text_settings.h"
+
+namespace render {
+
+// A part of the strip drawn on its own: `width` columns from `left`, with its
+// texts placed relative to its own left edge and cut at its edges.
+struct StripPiece {
+    int left = 0;
+    int width = 0;
+    std::vector<PlacedText> texts;
+
+    bool operator==(const StripPiece&) const = default;
+};
+
+struct StripLayout {
+    enum class Kind { Centred, Pages, Run };
+    Kind kind = Kind::Centred;
+    int width = 0;
+    std::vector<StripPiece> pieces;
+    int tailWidth = 0;
+    std::optional<int> digitWidth;  // set by the run only
+};
+
+// Whether the effect scrolls the text as one run.
+bool ScrollsAsRun(const std::string& effect);
+
+// Width of a text whose line breaks take the cell of "a" and draw nothing.
+int TextRunWidth(const platform::FontSpec& font, const std::string& text,
+                 const FontMeasures& measures);
+
+// The strip of `text` for a width x height window moved up by half of
+// `offset`, drawn in `font`, with the window's effect `effect`.
+StripLayout SingleLineLayout(const std::string& text, const platform::FontSpec& font, int offset,
+                             const std::string& effect, int width, int height,
+                             const FontMeasures& measures);
+
+// The record's lines joined by CR LF, none after the last.
+std::string SingleLineText(const core::DHWenb& record);
+
+// Rebuilds the record's strip, `tailWidth` and (for a run) `digitWidth`. An
+// empty text leaves them all as they were; a size or offset that is no whole
+// number gives its message and leaves them as they were.
+std::optional<std::string> RenderSingleLine(core::DHWenb& record, int width, int height,
+                                            const FontMeasures& measures);
+
+}  // namespace render

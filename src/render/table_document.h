@@ -1,0 +1,38 @@
+#pragma once
+// A table item's document in a grid of its own: a new table, the open of the
+// item's file and its save. No grid is shared between items, so one table
+// never shows another's cells.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "render/table_border.h"
+#include "tabledoc/grid.h"
+
+namespace render {
+
+// "表格文件保存失败：" followed by the file's path.
+inline constexpr std::string_view kTableSaveFailed = "表格文件保存失败：";
+
+// The grid defaults the table editor gives every table: black cells, yellow
+// text, its selection colour, and `border` on every data cell and as the
+// default border.
+void ApplyEditorGridDefaults(tabledoc::GridModel& model, const TableBorder& border);
+
+// A new table: 12 data rows by 6 data columns with the editor's defaults.
+tabledoc::Grid NewTableGrid(const TableBorder& border);
+
+// The item's document. A file that does not exist yet (a new item's) gives a
+// new table; a file that cannot be read gives the grid's format message.
+std::variant<tabledoc::Grid, std::string> ReadTableGrid(const std::string& path,
+                                                        const TableBorder& border);
+// The same, the format message shown (caption "tip") instead of given.
+std::optional<tabledoc::Grid> OpenTableGrid(const std::string& path, const TableBorder& border);
+
+// Writes the grid to `path` atomically; the message on failure, when the
+// previous file is left as it was.
+std::optional<std::string> SaveTableGrid(tabledoc::Grid& grid, const std::string& path);
+
+}  // namespace render

@@ -1,0 +1,95 @@
+#include "render/table_item.h"
+
+#include <stdexcept>
+
+#include "platform/canvas.h"
+#include "platform/dialogs.h"
+#include "render/globals.h"
+#include "render/table_document.h"
+#include "render/table_renderer.h"
+#include "render/window_outline.h"
+
+namespace render {
+
+std::optional<std::string> RenderTableItemPages(const tabledoc::GridModel& model, core::Biaog& item,
+                                                int width, int height, TableBorder& border) {
+    auto rendered = RenderTablePages(model, width, height, border);
+    if (auto* error = std::get_if<TableRenderError>(&rendered)) return error->message;
+    TablePages& pages = std::get<TablePages>(rendered);
+    border = pages.border;
+    item.lastPage = pages.pageCount > 0 ? static_cast<uint32_t>(pages.pageCount - 1) : 0;
+    item.prepared = 1;
+    item.bitmap = std::move(pages.pages);
+    return std::nullopt;
+}
+
+void PrepareTableItemForPlay(const core::Neir& window, core::Biaog& item) {
+    TableBorder border = CurrentTableBorder();
+    auto read = ReadTableGrid(item.FileName, border);
+    if (auto* message = std::get_if<std::string>(&read)) throw std::runtime_error(*message);
+    const platform::Bitmap& image = window.image.picture;
+    if (auto message = RenderTableItemPages(std::get<tabledoc::Grid>(read).Model(), item,
+                                            image.Width(), image.Height(), border))
+        throw std::runtime_error(*message);
+    SetCurrentTableBorder(border);
+}
+
+std::optional<std::string> RenderTableItem(const tabledoc::GridModel& model, core::Biaog& item,
+                                           core::Neir& window, TableBorder& border) {
+    platform::Bitmap& image = window.image.picture;
+    if (image.IsEmpty() && window.w > 0 && window.h > 0) image.SetSize(window.w, window.h);
+    const int w = image.Width();
+    const int h = image.Height();
+    if (auto message = RenderTableItemPages(model, item, w, h, border)) return message;
+    if (item.bitmap.Height() >= h && h > 0) {
+        const int top = item.bitmap.Height() - h;
+        platform::CopyPixels(image, {0, 0, w, h}, item.bitmap, {0, top, w, top + h});
+    }
+    DrawWindowBorder(window);
+    return std::nullopt;
+}
+
+std::optional<std::string> RenderTableItemFromFile(core::Biaog& item, core::Neir& window,
+                                                   TableBorder& border) {
+    auto read = ReadTableGrid(item.FileName, border);
+    if (auto* message = std::get_if<std::string>(&read)) return *message;
+    return RenderTableItem(std::get<tabledoc::Grid>(read).Model(), item, window, border);
+}
+
+std::optional<std::string> RenderTableItemOfWindow(core::DocumentNode& windowNode,
+                                                   core::Biaog& item) {
+    core::Neir* window = windowNode.Window();
+    if (window == nullptr || window->Kind() != core::WindowKind::Table) return std::nullopt;
+    TableBorder border = CurrentTableBorder();
+    auto message = RenderTableItemFromFile(item, *window, border);
+    SetCurrentTableBorder(border);
+    return message;
+}
+
+void ShowTableItem(core::Biaog& item, core::Neir& window) {
+    TableBorder border = CurrentTableBorder();
+    if (const auto message = RenderTableItemFromFile(item, window, border))
+        platform::ShowMessage(*message);
+    SetCurrentTableBorder(border);
+}
+
+void RerenderTableWindow(core::Neir& window) {
+    const auto* items = window.Items<core::Biaog>();
+    if (items == nullptr) return;
+    TableBorder border = CurrentTableBorder();
+    for (const auto& item : items->Items())
+        if (const auto message = RenderTableItemFromFile(*item, window, border))
+            platform::ShowMessage(*message);
+    SetCurrentTableBorder(border);
+}
+
+std::variant<TablePages, std::string> RenderTableFile(const std::string& path, int width,
+                                                      int height, const TableBorder& border) {
+    tabledoc::Grid grid;
+    if (grid.GridOpenFile(path, "") != 1) return std::string(tabledoc::kFormatMessage);
+    auto rendered = RenderTablePages(grid.Model(), width, height, border);
+    if (auto* error = std::get_if<TableRenderError>(&rendered)) return error->message;
+    return std::get<TablePages>(std::move(rendered));
+}
+
+}  // namespace render

@@ -1,0 +1,62 @@
+#pragma once
+// A table item's pages from its own document, as the table editor, the item
+// list, the deferred re-render and the table window's tick ask for them.
+
+#include <optional>
+#include <string>
+
+#include "core/content_records.h"
+#include "core/document_tree.h"
+#include "core/window_records.h"
+#include "render/table_border.h"
+#include "render/table_renderer.h"
+#include "tabledoc/grid_model.h"
+
+namespace render {
+
+// Renders `model` into `item`'s pages for a window of width x height: the
+// pages, `lastPage`, `prepared` and `border`; on a bad "fontsize" returns its
+// message and changes nothing.
+std::optional<std::string> RenderTableItemPages(const tabledoc::GridModel& model, core::Biaog& item,
+                                                int width, int height, TableBorder& border);
+
+// The table window's tick: the item's pages from its own document with the
+// editor's current border, the window's image left to the tick. Throws
+// std::runtime_error with the message when the document cannot be read or a
+// "fontsize" is not a number, leaving the item as it was.
+void PrepareTableItemForPlay(const core::Neir& window, core::Biaog& item);
+
+// Renders `model` into `item`'s pages for `window` (the size of its preview
+// image): the pages, `lastPage` and `prepared`, the last page in the window's
+// image with the window's outline, and `border` taken from the table. When a
+// "fontsize" is not a number, returns its message and leaves the item, the
+// image and `border` as they were.
+std::optional<std::string> RenderTableItem(const tabledoc::GridModel& model, core::Biaog& item,
+                                           core::Neir& window, TableBorder& border);
+
+// Opens the item's document into a grid of its own and renders it; a file
+// that cannot be read keeps the item's pages. Gives the message to show.
+std::optional<std::string> RenderTableItemFromFile(core::Biaog& item, core::Neir& window,
+                                                   TableBorder& border);
+
+// The table item of a window node with the editor's current border, as the
+// item list's update, the deferred re-render and the table tick call it;
+// gives the message to show.
+std::optional<std::string> RenderTableItemOfWindow(core::DocumentNode& windowNode,
+                                                   core::Biaog& item);
+
+// The table branch of the item list's update: the selected item of a table
+// window shown in the window's image, with the editor's current border.
+void ShowTableItem(core::Biaog& item, core::Neir& window);
+
+// The table branch of the deferred re-render: every item of a table window, in
+// list order, each from its own document, with the editor's current border.
+void RerenderTableWindow(core::Neir& window);
+
+// The pages of a table document file, for tools that render without a
+// window: the grid's format message when the file cannot be opened, or the
+// conversion message of a bad "fontsize".
+std::variant<TablePages, std::string> RenderTableFile(const std::string& path, int width,
+                                                      int height, const TableBorder& border);
+
+}  // namespace render

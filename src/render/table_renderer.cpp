@@ -1,0 +1,235 @@
+#include "render/table_renderer.h"
+
+#include <QPainter>
+#include <QRect>
+#include <QString>
+#include <algorithm>
+#include <charconv>
+#include <vector>
+
+#include "platform/canvas.h"
+#include "platform/fonts.h"
+#include "platform/gbk.h"
+#include "tabledoc/grid_members.h"
+
+namespace render {
+
+namespace {
+
+using tabledoc::GridModel;
+
+// Font sizes beyond this many points draw at it; a typed size cannot ask for
+// a glyph larger than any window.
+constexpr int kMaxTableFontPoints = 1000;
+
+struct PageRows {
+    int32_t first = 1;  // f
+    int32_t last = 0;   // rl; last < first when the table has no data rows
+};
+
+struct CellText {
+    platform::Rect rect;
+    std::string text;  // UTF-8
+    uint32_t color = 0;
+    int points = kDefaultTableFontPoints;
+};
+
+// The pages' rows. A row taller than the window stands alone on its page, so
+// the walk always moves on.
+std::vector<PageRows> PageBreaks(const GridModel& m, int height) {
+    std::vector<PageRows> pages;
+    const int32_t rows = tabledoc::RowGetCount(m);
+    int32_t first = 1;
+    for (;;) {
+        int32_t last = first - 1;
+        int64_t sum = 0;
+        while (last + 1 < rows && sum + tabledoc::RowGetHeight(m, last + 1) <= height) {
+            ++last;
+            sum += tabledoc::RowGetHeight(m, last);
+        }
+        if (last < first && first < rows) last = first;
+        pages.push_back({first, last});
+        if (rows <= last + 1) return pages;
+        first = last + 1;
+    }
+}
+
+// Columns 1..cl whose running width stays within the window.
+int32_t ColumnsThatFit(const GridModel& m, int width, int64_t& total) {
+    const int32_t columns = tabledoc::ColumnGetCount(m);
+    int32_t last = 0;
+    total = 0;
+    while (last + 1 < columns && total + tabledoc::ColumnGetWidth(m, last + 1) <= width) {
+        ++last;
+        total += tabledoc::ColumnGetWidth(m, last);
+    }
+    return last;
+}
+
+TableBorder BorderOf(const GridModel& m, const TableBorder& current) {
+    const tabledoc::CellBorder entry = tabledoc::CellGetBorder(m, 1, 1, 15);
+    if (entry.nLineWidth < 1) return current;
+    TableBorder border = current;
+    border.color = static_cast<uint32_t>(entry.crLineColor) & 0x00FFFFFF;
+    border.width = entry.nLineWidth;
+    return border;
+}
+
+// A cell's text to draw in `rect`, or the error of its font size.
+std::variant<bool, TableRenderError> CollectText(const GridModel& m, int32_t r, int32_t c,
+                                                 const platform::Rect& rect,
+                                                 std::vector<CellText>& texts) {
+    const std::string value = tabledoc::CellGetValue(m, r, c);
+    if (value.empty()) return false;
+    const auto size = TableFontSize(tabledoc::CellGetTextFontProperty(m, r, c, "fontsize"));
+    if (const auto* error = std::get_if<TableRenderError>(&size)) return *error;
+    texts.push_back(
+        {rect, platform::FromGbk(value), tabledoc::CellGetTextColor(m, r, c), std::get<int>(size)});
+    return true;
+}
+
+// One centred line per cell, clipped to the cell, with the text drawing flags
+// centre, vertical centre and single line.
+void DrawTexts(platform::Bitmap& image, const std::vector<CellText>& texts) {
+    if (texts.empty()) return;
+    QPainter painter(&image.Image());
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::TextAntialiasing, false);
+    platform::FontSpec spec;
+    for (const CellText& t : texts) {
+        if (t.rect.IsEmpty()) continue;
+        spec.size = t.points;
+        const QRect rect(t.rect.left, t.rect.top, t.rect.Width(), t.rect.Height());
+        painter.setFont(platform::MakeFont(spec));
+        painter.setPen(platform::ColorFromBgr(t.color));
+        painter.setClipRect(rect);
+        painter.drawText(rect, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine,
+                         QString::fromUtf8(t.text.data(), static_cast<qsizetype>(t.text.size())));
+    }
+}
+
+struct PageLayout {
+    int32_t lastColumn = 0;  // cl
+    int64_t tableWidth = 0;  // TW
+    TableBorder border;
+};
+
+std::variant<bool, TableRenderError> DrawPage(const GridModel& m, const PageLayout& layout,
+                                              const PageRows& rows, platform::Bitmap& image) {
+    const int width = image.Width();
+    const int height = image.Height();
+    image.Fill(0);
+    int64_t th = 0;
+    for (int32_t r = rows.first; r <= rows.last; ++r) th += tabledoc::RowGetHeight(m, r);
+    const int64_t tw = layout.tableWidth;
+    const int x0 = static_cast<int>(std::max<int64_t>(0, width / 2 - tw / 2));
+    const int y0 = static_cast<int>(std::max<int64_t>(0, height / 2 - th / 2));
+    const int right = static_cast<int>(std::min<int64_t>(x0 + tw, 1 << 20));
+    const int bottom = static_cast<int>(std::min<int64_t>(y0 + th, 1 << 20));
+
+    platform::Canvas canvas(image);
+    canvas.SetPen(layout.border.color, layout.border.style == 0 ? layout.border.width : 1);
+    canvas.MoveTo(x0, y0);
+    canvas.LineTo(x0, bottom);
+    canvas.LineTo(right, bottom);
+    canvas.LineTo(right, y0);
+    canvas.LineTo(x0, y0);
+    int64_t x = 0;
+    for (int32_t c = 1; c < layout.lastColumn; ++c) {
+        x += tabledoc::ColumnGetWidth(m, c);
+        canvas.MoveTo(x0 + static_cast<int>(x), y0);
+        canvas.LineTo(x0 + static_cast<int>(x), bottom);
+    }
+    int64_t y = 0;
+    for (int32_t r = rows.first; r < rows.last; ++r) {
+        y += tabledoc::RowGetHeight(m, r);
+        canvas.MoveTo(x0, y0 + static_cast<int>(y));
+        canvas.LineTo(right, y0 + static_cast<int>(y));
+    }
+
+    // Every cell inside the lines, then each merged block whose top-left cell
+    // is on the page over its cells, as one cell.
+    std::vector<CellText> texts;
+    std::vector<CellText> blockTexts;
+    int cx1 = 0;
+    for (int32_t c = 1; c <= layout.lastColumn; ++c) {
+        const int cx2 = cx1 + tabledoc::ColumnGetWidth(m, c);
+        int ry1 = 0;
+        for (int32_t r = rows.first; r <= rows.last; ++r) {
+            const int ry2 = ry1 + tabledoc::RowGetHeight(m, r);
+            const platform::Rect rect{x0 + cx1 + 1, y0 + ry1 + 1, x0 + cx2, y0 + ry2};
+            canvas.FillRect(rect, tabledoc::CellGetBackColor(m, r, c));
+            const auto added = CollectText(m, r, c, rect, texts);
+            if (const auto* error = std::get_if<TableRenderError>(&added)) return *error;
+            ry1 = ry2;
+        }
+        cx1 = cx2;
+    }
+    DrawTexts(image, texts);
+
+    cx1 = 0;
+    for (int32_t c = 1; c <= layout.lastColumn; ++c) {
+        int ry1 = 0;
+        for (int32_t r = rows.first; r <= rows.last;) {
+            const tabledoc::CellRange block = tabledoc::CellGetMergeRange(m, r, c);
+            if (tabledoc::CellIsMerged(m, r, c) != 0 && block.startRow == r &&
+                block.startColumn == c) {
+                const int bh = tabledoc::CellGetMergeHeight(m, r, c);
+                const platform::Rect rect{x0 + cx1 + 1, y0 + ry1 + 1,
+                                          x0 + cx1 + tabledoc::CellGetMergeWidth(m, r, c),
+                                          y0 + ry1 + bh};
+                canvas.FillRect(rect, tabledoc::CellGetBackColor(m, r, c));
+                const auto added = CollectText(m, r, c, rect, blockTexts);
+                if (const auto* error = std::get_if<TableRenderError>(&added)) return *error;
+                r += block.endRow - block.startRow + 1;
+                ry1 += bh;
+            } else {
+                ry1 += tabledoc::RowGetHeight(m, r);
+                ++r;
+            }
+        }
+        cx1 += tabledoc::ColumnGetWidth(m, c);
+    }
+    DrawTexts(image, blockTexts);
+    return true;
+}
+
+}  // namespace
+
+std::variant<int, TableRenderError> TableFontSize(const std::string& fontsize) {
+    if (fontsize.empty()) return kDefaultTableFontPoints;
+    std::string_view digits = fontsize;
+    if (digits.front() == '+') digits.remove_prefix(1);
+    int value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size())
+        return TableRenderError{"'" + platform::FromGbk(fontsize) +
+                                "' is not a valid integer value"};
+    if (value < 1) return kDefaultTableFontPoints;
+    return std::min(value, kMaxTableFontPoints);
+}
+
+std::variant<TablePages, TableRenderError> RenderTablePages(const GridModel& model, int width,
+                                                            int height,
+                                                            const TableBorder& current) {
+    TablePages result;
+    result.border = BorderOf(model, current);
+    if (width <= 0 || height <= 0) return result;
+    PageLayout layout;
+    layout.border = result.border;
+    layout.lastColumn = ColumnsThatFit(model, width, layout.tableWidth);
+    const std::vector<PageRows> pages = PageBreaks(model, height);
+    platform::Bitmap image(width, height);
+    result.pages = platform::Bitmap(width, static_cast<int>(pages.size()) * height);
+    for (size_t k = 0; k < pages.size(); ++k) {
+        const auto drawn = DrawPage(model, layout, pages[k], image);
+        if (const auto* error = std::get_if<TableRenderError>(&drawn)) return *error;
+        const int top = static_cast<int>(k) * height;
+        platform::CopyPixels(result.pages, {0, top, width, top + height}, image,
+                             {0, 0, width, height});
+    }
+    result.pageCount = static_cast<int32_t>(pages.size());
+    return result;
+}
+
+}  // namespace render

@@ -1,0 +1,42 @@
+#pragma once
+// The table renderer: a table drawn at its own column widths and row heights
+// (one pixel per LED), centred in a window of W x H, cut into pages of whole
+// rows stacked vertically. Only the columns that fit the width are drawn, on
+// every page. A row taller than the window goes alone on a page of its own,
+// drawn from the top and cut at the bottom; a window 0 high or 0 wide gives
+// no page. Of a cell only its text, back colour, text colour and font size
+// are drawn: every text is one line centred in its cell, in the CJK face.
+
+#include <cstdint>
+#include <string>
+#include <variant>
+
+#include "platform/bitmap.h"
+#include "render/table_border.h"
+#include "tabledoc/grid_model.h"
+
+namespace render {
+
+struct TablePages {
+    platform::Bitmap pages;  // W x (page count x H); empty when there is no page
+    int32_t pageCount = 0;
+    TableBorder border;  // the border the lines were drawn with
+};
+
+struct TableRenderError {
+    std::string message;  // the conversion message of a bad "fontsize"
+};
+
+// `current` is the editor's border, kept when the first data cell has none.
+std::variant<TablePages, TableRenderError> RenderTablePages(const tabledoc::GridModel& model,
+                                                            int width, int height,
+                                                            const TableBorder& current);
+
+// The point size a cell's "fontsize" text gives: the default cell font's size
+// when empty, none when the text is not a whole decimal number.
+std::variant<int, TableRenderError> TableFontSize(const std::string& fontsize);
+
+// The default cell font's size in points (a height of 12 pixels at 96 dpi).
+inline constexpr int kDefaultTableFontPoints = 9;
+
+}  // namespace render

@@ -1,0 +1,71 @@
+#include "render/text_settings.h"
+
+#include <QString>
+
+#include "render/number_text.h"
+
+namespace render {
+
+std::optional<uint32_t> ColourOfName(const std::string& name) {
+    if (name == "黑") return 0x000000;
+    if (name == "红") return 0x0000FF;
+    if (name == "绿") return 0x00FF00;
+    if (name == "黄") return 0x00FFFF;
+    return std::nullopt;
+}
+
+std::variant<platform::FontSpec, core::ValueError> RecordFont(const std::string& name,
+                                                              const std::string& size, uint8_t bold,
+                                                              uint8_t italic, uint8_t underline,
+                                                              const std::string& colour) {
+    auto points = WholeNumber(size);
+    if (auto* error = std::get_if<core::ValueError>(&points)) return *error;
+    platform::FontSpec font;
+    font.name = name;
+    font.size = std::get<int>(points);
+    font.bold = bold != 0;
+    font.italic = italic != 0;
+    font.underline = underline != 0;
+    font.color = ColourOfName(colour).value_or(kDefaultTextColour);
+    return font;
+}
+
+std::vector<std::string> RecordLines(std::string_view stream) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < stream.size()) {
+        const size_t lf = stream.find('\n', start);
+        if (lf == std::string_view::npos) {
+            lines.emplace_back(stream.substr(start));
+            break;
+        }
+        size_t end = lf;
+        if (end > start && stream[end - 1] == '\r') --end;
+        lines.emplace_back(stream.substr(start, end - start));
+        start = lf + 1;
+    }
+    return lines;
+}
+
+std::vector<std::string> Characters(std::string_view utf8) {
+    std::vector<std::string> characters;
+    const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    for (const char32_t code : text.toUcs4())
+        characters.push_back(QString::fromUcs4(&code, 1).toStdString());
+    return characters;
+}
+
+void DrawPlacedTexts(platform::Canvas& canvas, const std::vector<PlacedText>& texts) {
+    for (const PlacedText& t : texts) canvas.TextOut(t.x, t.y, t.text);
+}
+
+void NumberReader::Read(const std::string& text, int& into) {
+    if (error_) return;
+    auto value = WholeNumber(text);
+    if (auto* failed = std::get_if<core::ValueError>(&value))
+        error_ = *failed;
+    else
+        into = std::get<int>(value);
+}
+
+}  // namespace render

@@ -1,0 +1,68 @@
+#pragma once
+// One entry per window kind that renders a given window: the content drawn
+// from the window's record into the record's bitmap, copied onto the window's
+// preview image with the window's outline. The main form's buttons
+// (`TForm1::Button12Click`, `Button8Click`, `Button16Click`, `Button15Click`,
+// `Button27Click`) are one-line wrappers over these: they pass the selected
+// window or the window node they are given and show the message returned.
+//
+// A rendering stopped by a setting that does not convert returns its message
+// and leaves the content and the preview image as they were.
+
+#include <QDateTime>
+#include <optional>
+#include <string>
+
+#include "core/clock_layout.h"
+#include "core/window_records.h"
+#include "render/font_measures.h"
+
+namespace render {
+
+using RenderMessage = std::optional<std::string>;
+
+// Static text ("静止文本").
+RenderMessage RenderStaticTextWindow(core::Neir& window, const FontMeasures& measures);
+
+// Single-line text ("单行文本"): the image shows the strip's first page.
+RenderMessage RenderSingleLineWindow(core::Neir& window, const FontMeasures& measures);
+
+// Date/time ("时间") with a digital style; `screenMode` is the current
+// screen's mode, which decides the placeholder digits.
+RenderMessage RenderDigitalClockWindow(core::Neir& window, const std::string& screenMode,
+                                       core::ClockLayout& layout, const QDateTime& now,
+                                       const FontMeasures& measures);
+
+// Date/time ("时间") drawn as the analog clock.
+RenderMessage RenderAnalogClockWindow(core::Neir& window, core::ClockLayout& layout,
+                                      const QDateTime& now);
+
+// Date/time by its style: "模拟时钟" analog, any other digital.
+RenderMessage RenderDateTimeWindow(core::Neir& window, const std::string& screenMode,
+                                   core::ClockLayout& layout, const QDateTime& now,
+                                   const FontMeasures& measures);
+
+// Countdown ("计时").
+RenderMessage RenderCountdownWindow(core::Neir& window, const QDateTime& now,
+                                    const FontMeasures& measures);
+
+// The same for the callers of the main form: the canvas's font measures, the
+// computer's local time, the current screen's mode and the shared clock
+// layout (`CurrentScreen`, `CurrentClockLayout`).
+RenderMessage RenderStaticTextWindow(core::Neir& window);
+RenderMessage RenderSingleLineWindow(core::Neir& window);
+RenderMessage RenderDigitalClockWindow(core::Neir& window);
+RenderMessage RenderAnalogClockWindow(core::Neir& window);
+RenderMessage RenderDateTimeWindow(core::Neir& window);
+RenderMessage RenderCountdownWindow(core::Neir& window);
+
+// The current screen's mode ("" with no current screen) and the shared clock
+// layout the date/time renderers fill.
+std::string CurrentScreenMode();
+core::ClockLayout& SharedClockLayout();
+
+// The first width x height pixels of `content` become the window's preview
+// picture, with the window's outline drawn on it.
+void ShowOnPreview(core::Neir& window, const platform::Bitmap& content);
+
+}  // namespace render

@@ -1,0 +1,106 @@
+#include "render/content_renderers.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <stdexcept>
+
+#include "../support/qt_app.h"
+#include "../support/tiny_gif.h"
+#include "core/globals.h"
+#include "platform/app_dir.h"
+#include "platform/dialogs.h"
+
+namespace {
+
+class PlayerContentRenderers : public testing::Test {
+  protected:
+    void SetUp() override {
+        testsupport::EnsureQtApp<QGuiApplication>();
+        platform::SetAppDirForTesting(temp.path().toStdString());
+        previousLayout = std::move(core::CurrentClockLayout);
+        core::CurrentClockLayout = std::make_unique<core::ClockLayout>();
+        previousScreen = core::CurrentScreen;
+        core::CurrentScreen = nullptr;
+        window.w = 40;
+        window.h = 20;
+    }
+    void TearDown() override {
+        platform::SetAppDirForTesting({});
+        core::CurrentClockLayout = std::move(previousLayout);
+        core::CurrentScreen = previousScreen;
+    }
+
+    QTemporaryDir temp;
+    std::unique_ptr<core::ClockLayout> previousLayout;
+    core::Scrn* previousScreen = nullptr;
+    core::Neir window;
+    render::ContentRenderers renderers;
+    platform::ScopedScriptedDialogs dialogs;
+};
+
+TEST_F(PlayerContentRenderers, AnimationFramesFromTheGifFolder) {
+    const QString gif = temp.filePath("a.gif");
+    QFile file(gif);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(testsupport::TinyGif(
+        2, 2, {testsupport::SolidFrame(2, 2, 1), testsupport::SolidFrame(2, 2, 2)}));
+    file.close();
+    core::Dongh item = core::NewDongh(gif.toStdString(), "S");
+    renderers.ExtractGifFrames(window, item);
+    ASSERT_EQ(item.frameCount, 2);
+    item.frame = 1;
+    renderers.LoadFrame(window, item);
+    EXPECT_EQ(item.bitmap.Pixel(1, 1), 0x00FF00u);
+
+    item.frame = 2;  // past the frames: no file
+    try {
+        renderers.LoadFrame(window, item);
+        ADD_FAILURE() << "a missing frame loads";
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find("S-2.bmp"), std::string::npos);
+    }
+}
+
+TEST_F(PlayerContentRenderers, ClocksFollowTheirStyleAndTheScreenMode) {
+    core::Shiz clock = core::NewShiz();
+    clock.fengg = "模拟时钟";
+    renderers.RenderDateTime(window, clock, QDateTime(QDate(2026, 1, 1), QTime(3, 0, 0)));
+    EXPECT_EQ(core::CurrentClockLayout->analogRects[core::kHourHand],
+              (core::ClockRect{0, 0, 40, 20}));
+    EXPECT_EQ(clock.bitmap.Width(), 40);
+
+    clock.fengg = "2009/01/01";
+    clock.fenh = "单行";
+    core::Scrn screen;
+    screen.MS = "脱机+双色";
+    core::CurrentScreen = &screen;
+    renderers.RenderDateTime(window, clock, QDateTime(QDate(2026, 1, 1), QTime(23, 59, 59)));
+    const QImage offline = clock.bitmap.Image().copy();
+    renderers.RenderDateTime(window, clock, QDateTime(QDate(2026, 1, 1), QTime(0, 0, 0)));
+    EXPECT_EQ(clock.bitmap.Image(), offline);  // placeholders, whatever the time
+    EXPECT_NE(core::CurrentClockLayout->fieldRects[core::kFieldHour].w, 0);
+}
+
+TEST_F(PlayerContentRenderers, StripAndCountdownDrawnAndBadSettingsKeepThePicture) {
+    core::DHWenb line = core::NewDHWenb();
+    line.stream = "杜\r\n";
+    renderers.PrepareStrip(window, line);
+    EXPECT_EQ(line.strip.Width(), 40);
+
+    core::Jis countdown = core::NewJis();
+    countdown.daod_nian = "2030";
+    countdown.daod_yue = countdown.daod_ri = "1";
+    countdown.daod_shi = countdown.daod_fen = countdown.daod_miao = "0";
+    renderers.RenderCountdown(window, countdown, QDateTime::currentDateTime());
+    EXPECT_EQ(countdown.bitmap.Width(), 40);
+    countdown.bitmap.Fill(0x112233);
+    countdown.daod_yue = "13";
+    renderers.RenderCountdown(window, countdown, QDateTime::currentDateTime());
+    EXPECT_EQ(countdown.bitmap.Pixel(0, 0), 0x112233u);
+    EXPECT_TRUE(dialogs->messages.empty());
+}
+
+}  // namespace

@@ -1,0 +1,219 @@
+#include "render/gif_frames.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QTemporaryDir>
+#include <filesystem>
+#include <fstream>
+
+#include "../support/qt_app.h"
+#include "../support/tiny_gif.h"
+#include "platform/app_dir.h"
+#include "platform/dialogs.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::GifFrame;
+using testsupport::SolidFrame;
+using testsupport::TinyGif;
+
+constexpr QRgb kBlack = 0xFF000000, kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF;
+
+class GifFrames : public testing::Test {
+  protected:
+    void SetUp() override {
+        testsupport::EnsureQtApp<QGuiApplication>();
+        ASSERT_TRUE(temp.isValid());
+        root = fs::path(temp.path().toStdString());
+        platform::SetAppDirForTesting(root);
+        folder = root / "gif";
+        fs::create_directories(folder);
+    }
+    void TearDown() override { platform::SetAppDirForTesting({}); }
+
+    std::string WriteGif(const std::string& name, const QByteArray& bytes) {
+        const fs::path path = root / name;
+        QFile file(QString::fromStdString(path.string()));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path.string();
+    }
+
+    QImage Frame(const std::string& stem, int n) const {
+        return QImage(
+            QString::fromStdString((folder / (stem + "-" + std::to_string(n) + ".bmp")).string()));
+    }
+
+    std::vector<std::string> FolderFiles() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    QTemporaryDir temp;
+    fs::path root;
+    fs::path folder;
+    platform::ScopedScriptedDialogs dialogs;
+};
+
+std::vector<GifFrame> Frames(int count) {
+    std::vector<GifFrame> frames;
+    for (int n = 0; n < count; ++n) {
+        GifFrame f = SolidFrame(4, 3, static_cast<uint8_t>(1 + n % 3));
+        f.pixels[static_cast<size_t>(n % 12)] = 0;  // one black pixel that walks
+        frames.push_back(f);
+    }
+    return frames;
+}
+
+TEST_F(GifFrames, TwelveFramesGiveTwelveFilesIn24Bits) {
+    core::Dongh item = core::NewDongh(WriteGif("a.gif", TinyGif(4, 3, Frames(12))), "S");
+    render::ExtractGifFrames(item);
+    EXPECT_EQ(item.frameCount, 12);
+    EXPECT_EQ(item.extracted, 1);
+    EXPECT_TRUE(dialogs->messages.empty());
+    for (int n = 0; n < 12; ++n) {
+        const QImage frame = Frame("S", n);
+        ASSERT_FALSE(frame.isNull()) << n;
+        EXPECT_EQ(frame.size(), QSize(4, 3));
+        EXPECT_EQ(frame.pixel(n % 4, n % 12 / 4), kBlack) << n;
+        const QRgb colours[] = {kRed, kGreen, kBlue};
+        EXPECT_EQ(frame.pixel((n + 1) % 4, (n + 1) % 12 / 4), colours[n % 3]) << n;
+    }
+    EXPECT_FALSE(fs::exists(folder / "S-12.bmp"));
+    // 24 bits per pixel in the BMP header.
+    std::ifstream bmp(folder / "S-0.bmp", std::ios::binary);
+    char header[30] = {};
+    bmp.read(header, sizeof header);
+    EXPECT_EQ(header[0], 'B');
+    EXPECT_EQ(header[28], 24);
+}
+
+TEST_F(GifFrames, SingleImageGivesOneFile) {
+    core::Dongh item =
+        core::NewDongh(WriteGif("one.gif", TinyGif(2, 2, {SolidFrame(2, 2, 2)})), "S");
+    render::ExtractGifFrames(item);
+    EXPECT_EQ(item.frameCount, 1);
+    EXPECT_EQ(Frame("S", 0).pixel(1, 1), kGreen);
+    EXPECT_FALSE(fs::exists(folder / "S-1.bmp"));
+}
+
+TEST_F(GifFrames, LaterFramesAreComposedAndTransparencyIsBlack) {
+    GifFrame first = SolidFrame(4, 4, 1);
+    first.pixels[0] = 3;
+    first.transparent = 3;
+    GifFrame second{2, 2, 2, 2, {2, 3, 2, 2}, uint8_t{3}, 1};
+    const std::string gif = WriteGif("c.gif", TinyGif(4, 4, {first, second}));
+    core::Dongh item = core::NewDongh(gif, "C");
+    render::ExtractGifFrames(item);
+    ASSERT_EQ(item.frameCount, 2);
+    const QImage f0 = Frame("C", 0);
+    EXPECT_EQ(f0.pixel(0, 0), kBlack);
+    EXPECT_EQ(f0.pixel(3, 3), kRed);
+    const QImage f1 = Frame("C", 1);
+    EXPECT_EQ(f1.pixel(0, 0), kBlack);
+    EXPECT_EQ(f1.pixel(1, 1), kRed);    // kept from the first frame
+    EXPECT_EQ(f1.pixel(2, 2), kGreen);  // drawn by the second
+    EXPECT_EQ(f1.pixel(3, 2), kRed);    // transparent in the second
+    EXPECT_EQ(f1.pixel(3, 3), kGreen);
+}
+
+TEST_F(GifFrames, UnchangedGifIsNotWrittenAgainButAReplacedOneIs) {
+    const std::string gif = WriteGif("r.gif", TinyGif(2, 2, Frames(3)));
+    const auto first = render::ExtractGifFramesInto(folder, gif, "R");
+    EXPECT_EQ(first.frameCount, 3);
+    EXPECT_EQ(first.framesWritten, 3);
+
+    // Same GIF: the files stay as they are, even one changed since.
+    QImage marked(2, 2, QImage::Format_RGB888);
+    marked.fill(Qt::white);
+    ASSERT_TRUE(marked.save(QString::fromStdString((folder / "R-1.bmp").string()), "BMP"));
+    const auto again = render::ExtractGifFramesInto(folder, gif, "R");
+    EXPECT_EQ(again.frameCount, 3);
+    EXPECT_EQ(again.framesWritten, 0);
+    EXPECT_EQ(Frame("R", 1).pixel(0, 0), 0xFFFFFFFFu);
+
+    // A missing frame of an unchanged GIF is written.
+    fs::remove(folder / "R-2.bmp");
+    EXPECT_EQ(render::ExtractGifFramesInto(folder, gif, "R").framesWritten, 1);
+
+    // The GIF replaced under the same name: every frame again, fewer now.
+    WriteGif("r.gif", TinyGif(2, 2, {SolidFrame(2, 2, 3), SolidFrame(2, 2, 3)}));
+    const auto replaced = render::ExtractGifFramesInto(folder, gif, "R");
+    EXPECT_EQ(replaced.frameCount, 2);
+    EXPECT_EQ(replaced.framesWritten, 2);
+    EXPECT_EQ(Frame("R", 0).pixel(0, 0), kBlue);
+    EXPECT_EQ(Frame("R", 1).pixel(0, 0), kBlue);
+}
+
+TEST_F(GifFrames, ReplacedGifOfTheSameSizeIsFoundByItsContent) {
+    const std::string gif = WriteGif("s.gif", TinyGif(2, 2, {SolidFrame(2, 2, 1)}));
+    ASSERT_EQ(render::ExtractGifFramesInto(folder, gif, "S").framesWritten, 1);
+    const auto time = fs::last_write_time(gif);
+    WriteGif("s.gif", TinyGif(2, 2, {SolidFrame(2, 2, 2)}));
+    fs::last_write_time(gif, time);
+    EXPECT_EQ(render::ExtractGifFramesInto(folder, gif, "S").framesWritten, 1);
+    EXPECT_EQ(Frame("S", 0).pixel(0, 0), kGreen);
+}
+
+TEST_F(GifFrames, TwoStemsNeverShareFiles) {
+    const std::string gif = WriteGif("t.gif", TinyGif(2, 2, Frames(2)));
+    core::Dongh a = core::NewDongh(gif, "A");
+    core::Dongh b = core::NewDongh(gif, "B");
+    render::ExtractGifFrames(a);
+    render::ExtractGifFrames(b);
+    EXPECT_EQ(a.frameCount, 2);
+    EXPECT_EQ(b.frameCount, 2);
+    EXPECT_EQ(FolderFiles(), (std::vector<std::string>{"A-0.bmp", "A-1.bmp", "A.source", "B-0.bmp",
+                                                       "B-1.bmp", "B.source"}));
+}
+
+TEST_F(GifFrames, GifWithoutFramesGivesZeroAndOneMessage) {
+    const std::vector<std::pair<std::string, QByteArray>> gifs = {
+        {"garbage.gif", QByteArray("not a picture at all")},
+        {"cut.gif", TinyGif(2, 2, Frames(1)).left(20)},
+    };
+    for (const auto& [name, bytes] : gifs) {
+        dialogs->messages.clear();
+        core::Dongh item = core::NewDongh(WriteGif(name, bytes), "X");
+        render::ExtractGifFrames(item);
+        EXPECT_EQ(item.frameCount, 0) << name;
+        EXPECT_EQ(item.extracted, 1);
+        render::ExtractGifFrames(item);  // once extracted, nothing more
+        ASSERT_EQ(dialogs->messages.size(), 1u) << name;
+        EXPECT_NE(dialogs->messages[0].text.find(item.name), std::string::npos);
+    }
+    core::Dongh missing = core::NewDongh((root / "none.gif").string(), "Y");
+    dialogs->messages.clear();
+    render::ExtractGifFrames(missing);
+    EXPECT_EQ(missing.frameCount, 0);
+    EXPECT_EQ(dialogs->messages.size(), 1u);
+    EXPECT_TRUE(FolderFiles().empty());
+}
+
+TEST_F(GifFrames, StemsThatWouldLeaveTheFolderMakeNoFile) {
+    const std::string gif = WriteGif("u.gif", TinyGif(2, 2, Frames(1)));
+    for (const std::string stem : {"", ".", "..", "../up", "a/b", "a\\b", "/abs"}) {
+        dialogs->messages.clear();
+        core::Dongh item = core::NewDongh(gif, stem);
+        render::ExtractGifFrames(item);
+        EXPECT_EQ(item.frameCount, 0) << stem;
+        EXPECT_EQ(dialogs->messages.size(), 1u) << stem;
+        EXPECT_FALSE(render::GifFrameFile(folder, stem, 0)) << stem;
+    }
+    EXPECT_TRUE(FolderFiles().empty());
+    std::vector<std::string> rootFiles;
+    for (const auto& entry : fs::directory_iterator(root))
+        rootFiles.push_back(entry.path().filename().string());
+    std::sort(rootFiles.begin(), rootFiles.end());
+    EXPECT_EQ(rootFiles, (std::vector<std::string>{"gif", "u.gif"}));
+    EXPECT_EQ(render::GifFrameFile(folder, "S", 11), folder / "S-11.bmp");
+}
+
+}  // namespace

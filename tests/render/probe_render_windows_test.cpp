@@ -1,0 +1,194 @@
+// `probe render` for the one-record kinds and animation items, run as a
+// separate program on a project the test writes.
+#ifdef VORLENTA_PROBE
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "../support/qt_app.h"
+#include "../support/tiny_gif.h"
+#include "core/document_tree.h"
+#include "core/new_window.h"
+#include "core/project_xml_file.h"
+#include "platform/app_dir.h"
+#include "platform/fonts.h"
+#include "probe_run.h"
+#include "render/digital_clock_renderer.h"
+#include "render/single_line_renderer.h"
+
+namespace {
+
+using testsupport::ProbeRun;
+using testsupport::RunProbe;
+
+enum Window {
+    kStatic,
+    kSingleLine,
+    kDigital,
+    kAnalog,
+    kCountdown,
+    kAnimation,
+    kBrokenAnimation,
+    kBadCountdown
+};
+
+class ProbeRenderWindows : public testing::Test {
+  protected:
+    void SetUp() override {
+        testsupport::EnsureQtApp<QGuiApplication>();
+        platform::InstallFontSubstitutions();
+        platform::SetAppDirForTesting(folder_.path().toStdString());
+        project_ = WriteProject();
+    }
+    void TearDown() override { platform::SetAppDirForTesting({}); }
+
+    QString Path(const char* name) const { return folder_.filePath(name); }
+
+    ProbeRun Render(Window window, const QStringList& more = {}) {
+        return RunProbe(QStringList{"render", project_, "0", "0", QString::number(window),
+                                    Path("out.png"), "--work", folder_.path(), "--at",
+                                    "2026-12-08 09:05:07"} +
+                        more);
+    }
+
+    void Add(core::DocumentTree& tree, core::DocumentNode& program, core::WindowCommand command,
+             int w, int h, auto fill) {
+        auto window = core::NewWindow(command, *tree.Screen(0).Screen());
+        window->w = w;
+        window->h = h;
+        window->Biank = "单线";
+        window->BiankColor = "红";
+        fill(*window);
+        tree.AddWindow(program, std::move(window));
+    }
+
+    std::string WriteGif(const char* name, const QByteArray& bytes) {
+        QFile file(Path(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return Path(name).toStdString();
+    }
+
+    QString WriteProject() {
+        using core::WindowCommand;
+        core::DocumentTree tree;
+        core::DocumentNode& screen = tree.AddScreen(core::NewScreen());
+        core::DocumentNode& program = tree.AddProgram(screen, core::NewProgram());
+        Add(tree, program, WindowCommand::StaticText, 48, 24, [](core::Neir& w) {
+            auto& r = *w.Content<core::JZWenb>();
+            r.stream = "杜\r\n";
+            r.bj = "绿";
+        });
+        Add(tree, program, WindowCommand::SingleLineText, 40, 16, [](core::Neir& w) {
+            auto& r = *w.Content<core::DHWenb>();
+            r.stream = "0123456789\r\n";
+            r.tj = "左移";
+        });
+        Add(tree, program, WindowCommand::DateTime, 160, 32, [](core::Neir& w) {
+            auto& r = *w.Content<core::Shiz>();
+            r.fengg = "2009/01/01";
+            r.fenh = "单行";
+        });
+        Add(tree, program, WindowCommand::DateTime, 64, 48,
+            [](core::Neir& w) { w.Content<core::Shiz>()->fengg = "模拟时钟"; });
+        Add(tree, program, WindowCommand::Countdown, 96, 32, [](core::Neir&) {});
+        const std::string gif =
+            WriteGif("a.gif", testsupport::TinyGif(2, 1,
+                                                   {testsupport::SolidFrame(2, 1, 1),
+                                                    testsupport::SolidFrame(2, 1, 2),
+                                                    testsupport::SolidFrame(2, 1, 3)}));
+        Add(tree, program, WindowCommand::Animation, 8, 4,
+            [&](core::Neir& w) { w.Items<core::Dongh>()->Append(core::NewDongh(gif, "S")); });
+        const std::string broken = WriteGif("b.gif", "GIF89a, but nothing more");
+        Add(tree, program, WindowCommand::Animation, 8, 4,
+            [&](core::Neir& w) { w.Items<core::Dongh>()->Append(core::NewDongh(broken, "T")); });
+        Add(tree, program, WindowCommand::Countdown, 96, 32,
+            [](core::Neir& w) { w.Content<core::Jis>()->daod_ri = "32"; });
+        EXPECT_FALSE(core::WriteProjectXmlFile(tree, Path("p.qm").toStdString()));
+        return Path("p.qm");
+    }
+
+    QTemporaryDir folder_;
+    QString project_;
+};
+
+TEST_F(ProbeRenderWindows, OnePageKinds) {
+    for (const Window window : {kStatic, kCountdown}) {
+        const ProbeRun run = Render(window);
+        ASSERT_EQ(run.status, 0) << run.out.constData();
+        EXPECT_EQ(run.json["pages"].toInt(), 1);
+    }
+    const QImage image(Path("out.png"));
+    EXPECT_EQ(image.size(), QSize(96, 32));
+    EXPECT_EQ(image.pixelColor(0, 0), QColor(255, 0, 0));
+}
+
+TEST_F(ProbeRenderWindows, SingleLineStripInWindowSlices) {
+    const ProbeRun run = Render(kSingleLine);
+    ASSERT_EQ(run.status, 0) << run.out.constData();
+    ASSERT_TRUE(run.json.contains("tail_width"));
+    // The same strip drawn here: K = strip width div 40.
+    core::DHWenb line = core::NewDHWenb();
+    line.stream = "0123456789\r\n";
+    line.tj = "左移";
+    ASSERT_EQ(render::RenderSingleLine(line, 40, 16, render::CanvasFontMeasures()), std::nullopt);
+    EXPECT_EQ(run.json["tail_width"].toInt(), line.tailWidth);
+    EXPECT_EQ(run.json["digit_width"].toInt(), line.digitWidth);
+    EXPECT_GT(line.digitWidth, 0);
+    EXPECT_EQ(run.json["pages"].toInt(), line.strip.Width() / 40);
+    const ProbeRun last =
+        Render(kSingleLine, {"--page", QString::number(run.json["pages"].toInt() - 1)});
+    EXPECT_EQ(last.status, 0) << last.out.constData();
+}
+
+TEST_F(ProbeRenderWindows, ClockRectanglesAsTheRenderersLeaveThem) {
+    const ProbeRun digital = Render(kDigital);
+    ASSERT_EQ(digital.status, 0) << digital.out.constData();
+    core::Shiz clock = core::NewShiz();
+    clock.fengg = "2009/01/01";
+    clock.fenh = "单行";
+    core::ClockLayout layout;
+    ASSERT_EQ(
+        render::RenderDigitalClock(clock, 160, 32, QDateTime(QDate(2026, 12, 8), QTime(9, 5, 7)),
+                                   true, layout, render::CanvasFontMeasures()),
+        std::nullopt);
+    QJsonArray expected;
+    for (const auto& r : layout.fieldRects) expected.append(QJsonArray{r.x, r.y, r.w, r.h});
+    EXPECT_EQ(digital.json["field_rects"].toArray(), expected);
+    EXPECT_FALSE(digital.json.contains("analog_rects"));
+
+    const ProbeRun analog = Render(kAnalog);
+    ASSERT_EQ(analog.status, 0) << analog.out.constData();
+    const QJsonArray whole{0, 0, 64, 48};
+    EXPECT_EQ(analog.json["analog_rects"].toArray(), (QJsonArray{whole, whole, whole, whole}));
+}
+
+TEST_F(ProbeRenderWindows, AnimationFramesStretchedOverTheWindow) {
+    const ProbeRun run = Render(kAnimation, {"--page", "1"});
+    ASSERT_EQ(run.status, 0) << run.out.constData();
+    EXPECT_EQ(run.json["pages"].toInt(), 3);
+    const QImage image(Path("out.png"));
+    EXPECT_EQ(image.pixelColor(3, 2), QColor(0, 255, 0));
+    EXPECT_TRUE(QFile::exists(Path("gif/S-2.bmp")));
+}
+
+TEST_F(ProbeRenderWindows, StoppedRenderingsExitWithTheirMessage) {
+    const ProbeRun broken = Render(kBrokenAnimation);
+    EXPECT_EQ(broken.status, 1);
+    EXPECT_TRUE(broken.json["error"].toString().contains("b.gif")) << broken.out.constData();
+    const ProbeRun countdown = Render(kBadCountdown);
+    EXPECT_EQ(countdown.status, 1);
+    EXPECT_EQ(countdown.json["error"].toString(), "Invalid argument to date encode");
+}
+
+}  // namespace
+
+#endif

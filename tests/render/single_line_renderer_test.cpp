@@ -1,0 +1,328 @@
+#include "render/single_line_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+
+#include "../support/qt_app.h"
+#include "fake_measures.h"
+
+namespace {
+
+using render::PlacedText;
+using render::SingleLineLayout;
+using render::StripLayout;
+using render::StripPiece;
+using Kind = StripLayout::Kind;
+
+struct StripCase {
+    const char* name;
+    std::string text;
+    std::string effect;
+    int offset;
+    int narrow, wide;
+    int w;
+    Kind kind;
+    int stripWidth;
+    int tailWidth;
+    std::optional<int> digitWidth;
+    std::vector<StripPiece> pieces;
+};
+
+TEST(SingleLineLayout, CentredPagedAndRun) {
+    const std::string twenty(20, 'x');
+    const std::vector<StripCase> cases = {
+        {"narrow text centred",
+         "ab",
+         "翻页",
+         0,
+         8,
+         16,
+         64,
+         Kind::Centred,
+         64,
+         0,
+         std::nullopt,
+         {{0, 64, {{24, 0, "ab"}}}}},
+        // Cells 8, 8, 16, 16, 16 fill 64; the fourth wide character starts
+        // the last page.
+        {"worked example",
+         "ab一二三四",
+         "翻页",
+         0,
+         8,
+         16,
+         64,
+         Kind::Pages,
+         128,
+         16,
+         std::nullopt,
+         {{0, 64, {{0, 0, "a"}, {8, 0, "b"}, {16, 0, "一"}, {32, 0, "二"}, {48, 0, "三"}}},
+          {64, 64, {{0, 0, "四"}}}}},
+        {"as wide as the window: one last page",
+         "一二三四",
+         "翻页",
+         0,
+         8,
+         16,
+         64,
+         Kind::Pages,
+         64,
+         0,
+         std::nullopt,
+         {{0, 64, {{0, 0, "一二三四"}}}}},
+        {"twenty narrow characters",
+         twenty,
+         "翻页",
+         0,
+         8,
+         16,
+         64,
+         Kind::Pages,
+         192,
+         32,
+         std::nullopt,
+         {{0,
+           64,
+           {{0, 0, "x"},
+            {8, 0, "x"},
+            {16, 0, "x"},
+            {24, 0, "x"},
+            {32, 0, "x"},
+            {40, 0, "x"},
+            {48, 0, "x"},
+            {56, 0, "x"}}},
+          {64,
+           64,
+           {{0, 0, "x"},
+            {8, 0, "x"},
+            {16, 0, "x"},
+            {24, 0, "x"},
+            {32, 0, "x"},
+            {40, 0, "x"},
+            {48, 0, "x"},
+            {56, 0, "x"}}},
+          {128, 64, {{0, 0, "xxxx"}}}}},
+        // used 60: gap 1, rem 1.
+        {"leftover spread",
+         "一二三四",
+         "随机",
+         0,
+         8,
+         20,
+         64,
+         Kind::Pages,
+         128,
+         20,
+         std::nullopt,
+         {{0, 64, {{1, 0, "一"}, {22, 0, "二"}, {43, 0, "三"}}}, {64, 64, {{0, 0, "四"}}}}},
+        // A window narrower than a wide cell: everything on the last page.
+        {"window narrower than a wide cell",
+         "一二",
+         "翻页",
+         0,
+         8,
+         16,
+         12,
+         Kind::Pages,
+         12,
+         8,
+         std::nullopt,
+         {{0, 12, {{0, 0, "一二"}}}}},
+        // A narrow cell wider than the window stands alone: the walk ends.
+        {"cell wider than the window",
+         "a一a",
+         "翻页",
+         0,
+         80,
+         16,
+         64,
+         Kind::Pages,
+         192,
+         16,
+         std::nullopt,
+         {{0, 64, {{0, 0, "a"}}}, {64, 64, {{24, 0, "一"}}}, {128, 64, {{0, 0, "a"}}}}},
+        {"one character wider than the window",
+         "a",
+         "翻页",
+         0,
+         80,
+         16,
+         64,
+         Kind::Pages,
+         64,
+         16,
+         std::nullopt,
+         {{0, 64, {{0, 0, "a"}}}}},
+        {"offset 4 lifts by 2",
+         "ab",
+         "翻页",
+         4,
+         8,
+         16,
+         64,
+         Kind::Centred,
+         64,
+         0,
+         std::nullopt,
+         {{0, 64, {{24, -2, "ab"}}}}},
+        {"offset -4 lowers by 2",
+         "ab",
+         "翻页",
+         -4,
+         8,
+         16,
+         64,
+         Kind::Centred,
+         64,
+         0,
+         std::nullopt,
+         {{0, 64, {{24, 2, "ab"}}}}},
+        // Breaks take narrow cells on the pages.
+        {"line break cells",
+         "一二\r\n三四",
+         "翻页",
+         0,
+         8,
+         16,
+         64,
+         Kind::Pages,
+         128,
+         16,
+         std::nullopt,
+         {{0, 64, {{0, 0, "一"}, {16, 0, "二"}, {32, 0, "\r"}, {40, 0, "\n"}, {48, 0, "三"}}},
+          {64, 64, {{0, 0, "四"}}}}},
+    };
+    for (const auto& c : cases) {
+        testsupport::FakeMeasures measures;
+        measures.narrow = c.narrow;
+        measures.wide = c.wide;
+        const StripLayout layout =
+            SingleLineLayout(c.text, {}, c.offset, c.effect, c.w, 16, measures);
+        EXPECT_EQ(layout.kind, c.kind) << c.name;
+        EXPECT_EQ(layout.width, c.stripWidth) << c.name;
+        EXPECT_EQ(layout.tailWidth, c.tailWidth) << c.name;
+        EXPECT_EQ(layout.digitWidth, c.digitWidth) << c.name;
+        EXPECT_EQ(layout.pieces, c.pieces) << c.name;
+    }
+}
+
+TEST(SingleLineLayout, ScrollingEffectsDrawOneRun) {
+    struct RunCase {
+        std::string effect;
+        int textWidth;
+        int stripWidth, tailWidth;
+    };
+    for (const RunCase& c : std::vector<RunCase>{{"左移", 150, 214, 22},
+                                                 {"右移", 128, 128, 0},
+                                                 {"双点左移", 64, 64, 0},
+                                                 {"四点左移", 65, 129, 1}}) {
+        testsupport::FakeMeasures measures;
+        measures.widths["text"] = c.textWidth;
+        measures.widths["0"] = 7;
+        const StripLayout layout = SingleLineLayout("text", {}, 0, c.effect, 64, 16, measures);
+        EXPECT_EQ(layout.kind, Kind::Run) << c.effect;
+        EXPECT_EQ(layout.width, c.stripWidth) << c.effect;
+        EXPECT_EQ(layout.tailWidth, c.tailWidth) << c.effect;
+        EXPECT_EQ(layout.digitWidth, 7) << c.effect;
+        EXPECT_EQ(layout.pieces, (std::vector<StripPiece>{{0, c.textWidth, {{0, 0, "text"}}}}));
+    }
+}
+
+TEST(SingleLineText, RecordLinesJoinedWithoutAFinalBreak) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"", ""},
+        {"ab\r\n", "ab"},
+        {"ab\r\ncd\r\n", "ab\r\ncd"},
+        {"ab\ncd", "ab\r\ncd"},
+        {"\r\n\r\n", "\r\n"},
+    };
+    for (const auto& [stream, text] : cases) {
+        core::DHWenb r;
+        r.stream = stream;
+        EXPECT_EQ(render::SingleLineText(r), text);
+    }
+    testsupport::FakeMeasures measures;
+    EXPECT_EQ(render::TextRunWidth({}, "一\r\n二", measures), 48);
+}
+
+core::DHWenb Record(const std::string& stream) {
+    core::DHWenb r = core::NewDHWenb();
+    r.stream = stream;
+    r.zit = "宋体";
+    r.dax = "12";
+    r.yans = "黄";
+    r.bj = "黑";
+    r.offset = "0";
+    r.tj = "翻页";
+    return r;
+}
+
+TEST(SingleLineRenderer, RecordFieldsFollowTheLayout) {
+    testsupport::EnsureQtApp<QGuiApplication>();  // the text is drawn
+    testsupport::FakeMeasures measures;
+    core::DHWenb r = Record("ab一二三四\r\n");
+    r.digitWidth = 99;
+    ASSERT_EQ(render::RenderSingleLine(r, 64, 16, measures), std::nullopt);
+    EXPECT_EQ(r.strip.Width(), 128);
+    EXPECT_EQ(r.strip.Height(), 16);
+    EXPECT_EQ(r.tailWidth, 16);
+    EXPECT_EQ(r.digitWidth, 99);  // only the run sets it
+
+    r.tj = "左移";
+    ASSERT_EQ(render::RenderSingleLine(r, 64, 16, measures), std::nullopt);
+    EXPECT_EQ(r.strip.Width(), 144);  // 80 wide, plus a window
+    EXPECT_EQ(r.tailWidth, 16);
+    EXPECT_EQ(r.digitWidth, 8);
+}
+
+TEST(SingleLineRenderer, EmptyTextAndBadNumbersKeepTheStrip) {
+    testsupport::FakeMeasures measures;
+    core::DHWenb r = Record("");
+    r.strip = platform::Bitmap(5, 5);
+    r.tailWidth = 3;
+    EXPECT_EQ(render::RenderSingleLine(r, 64, 16, measures), std::nullopt);
+    EXPECT_EQ(r.strip.Width(), 5);
+    EXPECT_EQ(r.tailWidth, 3);
+
+    r.stream = "ab\r\n";
+    for (auto [field, text] : std::vector<std::pair<std::string core::DHWenb::*, std::string>>{
+             {&core::DHWenb::offset, "-"}, {&core::DHWenb::dax, "12pt"}}) {
+        core::DHWenb failing = Record("ab\r\n");
+        failing.strip = r.strip;
+        failing.tailWidth = 3;
+        failing.*field = text;
+        EXPECT_EQ(render::RenderSingleLine(failing, 64, 16, measures),
+                  "'" + text + "' is not a valid integer value");
+        EXPECT_EQ(failing.strip.Width(), 5);
+        EXPECT_EQ(failing.tailWidth, 3);
+    }
+}
+
+class SingleLinePixels : public testing::Test {
+  protected:
+    void SetUp() override { testsupport::EnsureQtApp<QGuiApplication>(); }
+};
+
+TEST_F(SingleLinePixels, PagesHoldOnlyTheTwoColoursAndBreaksDrawNothing) {
+    const render::CanvasFontMeasures measures;
+    core::DHWenb r = Record("杜杜杜杜杜杜杜杜\r\n");
+    ASSERT_EQ(render::RenderSingleLine(r, 40, 16, measures), std::nullopt);
+    ASSERT_GE(r.strip.Width(), 80);
+    int lit = 0;
+    for (int y = 0; y < r.strip.Height(); ++y)
+        for (int x = 0; x < r.strip.Width(); ++x) {
+            const uint32_t p = r.strip.Pixel(x, y);
+            ASSERT_TRUE(p == 0u || p == 0x00FFFFu) << x << "," << y;
+            lit += p != 0u;
+        }
+    EXPECT_GT(lit, 20);
+
+    // A line of breaks alone lights nothing.
+    core::DHWenb breaks = Record("\r\n\r\n\r\n");
+    ASSERT_EQ(render::RenderSingleLine(breaks, 40, 16, measures), std::nullopt);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < breaks.strip.Width(); ++x) ASSERT_EQ(breaks.strip.Pixel(x, y), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,185 @@
+#include "render/static_text_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+
+#include "../support/qt_app.h"
+#include "fake_measures.h"
+
+namespace {
+
+using render::PlacedText;
+using render::StaticTextLayout;
+using render::StaticTextSettings;
+
+StaticTextSettings Settings(const std::string& alignment, int lineSpacing, int charSpacing) {
+    StaticTextSettings s;
+    s.alignment = alignment;
+    s.lineSpacing = lineSpacing;
+    s.charSpacing = charSpacing;
+    return s;
+}
+
+struct LayoutCase {
+    const char* name;
+    std::vector<std::string> lines;
+    StaticTextSettings settings;
+    int w, h;
+    std::vector<PlacedText> expected;
+};
+
+TEST(StaticTextLayout, LinesAndAlignments) {
+    const std::vector<LayoutCase> cases = {
+        // Block of 2 x 16 + 9 = 41 centred on 32: top -4, second line at 21.
+        {"block centred",
+         {"a", "b"},
+         Settings("左对齐", 10, 1),
+         64,
+         32,
+         {{0, -4, "a"}, {0, 21, "b"}}},
+        {"spacing 1 stacks lines",
+         {"a", "b"},
+         Settings("左对齐", 1, 1),
+         64,
+         32,
+         {{0, 0, "a"}, {0, 16, "b"}}},
+        {"spacing 0 overlaps them",
+         {"a", "b"},
+         Settings("左对齐", 0, 1),
+         64,
+         32,
+         {{0, 1, "a"}, {0, 16, "b"}}},
+        {"left, side by side",
+         {"ab杜"},
+         Settings("左对齐", 1, 1),
+         64,
+         16,
+         {{0, 0, "a"}, {8, 0, "b"}, {16, 0, "杜"}}},
+        {"left, spacing 0 overlaps",
+         {"ab"},
+         Settings("左对齐", 1, 0),
+         64,
+         16,
+         {{0, 0, "a"}, {7, 0, "b"}}},
+        {"right", {"ab"}, Settings("右对齐", 1, 3), 64, 16, {{46, 0, "a"}, {56, 0, "b"}}},
+        {"right, wider than the window",
+         {"abcdefghij"},
+         Settings("右对齐", 1, 1),
+         64,
+         16,
+         {{-16, 0, "a"},
+          {-8, 0, "b"},
+          {0, 0, "c"},
+          {8, 0, "d"},
+          {16, 0, "e"},
+          {24, 0, "f"},
+          {32, 0, "g"},
+          {40, 0, "h"},
+          {48, 0, "i"},
+          {56, 0, "j"}}},
+        {"centred", {"ab"}, Settings("居中", 1, 1), 64, 16, {{24, 0, "a"}, {32, 0, "b"}}},
+        {"centred halves apart",
+         {"abc"},
+         Settings("居中", 1, 1),
+         63,
+         16,
+         {{19, 0, "a"}, {27, 0, "b"}, {35, 0, "c"}}},
+        // Two characters in 64: cells of 32, centres at 16 and 48.
+        {"spread", {"杜a"}, Settings("平分", 1, 5), 64, 16, {{8, 0, "杜"}, {44, 0, "a"}}},
+        {"spread, as wide as the window",
+         {"杜杜杜杜"},
+         Settings("平分", 1, 5),
+         64,
+         16,
+         {{0, 0, "杜杜杜杜"}}},
+        {"spread, empty line moves the next",
+         {"", "a"},
+         Settings("平分", 1, 1),
+         64,
+         32,
+         {{28, 16, "a"}}},
+        {"unknown alignment draws nothing", {"a", "b"}, Settings("两端", 1, 1), 64, 32, {}},
+        {"more lines than fit, cut alike",
+         {"a", "b", "c", "d"},
+         Settings("左对齐", 1, 1),
+         64,
+         32,
+         {{0, -16, "a"}, {0, 0, "b"}, {0, 16, "c"}, {0, 32, "d"}}},
+    };
+    const testsupport::FakeMeasures measures;
+    for (const auto& c : cases)
+        EXPECT_EQ(StaticTextLayout(c.lines, c.settings, c.w, c.h, measures), c.expected) << c.name;
+}
+
+TEST(StaticTextLayout, EmptyFirstLineIsOneLineHigh) {
+    testsupport::FakeMeasures measures;
+    measures.height = 12;
+    const auto placed = StaticTextLayout({"", "a"}, Settings("左对齐", 1, 1), 64, 24, measures);
+    EXPECT_EQ(placed, (std::vector<PlacedText>{{0, 12, "a"}}));
+}
+
+core::JZWenb Record(const std::string& text) {
+    core::JZWenb r = core::NewJZWenb();
+    r.stream = text;
+    r.hangj = "1";
+    r.zij = "1";
+    r.duiq = "左对齐";
+    r.bj = "绿";
+    r.zit = "宋体";
+    r.dax = "12";
+    r.yans = "红";
+    return r;
+}
+
+TEST(StaticTextRenderer, EmptyTextAndBadNumbersLeaveThePictureAsItWas) {
+    testsupport::FakeMeasures measures;
+    core::JZWenb r = Record("");
+    r.bitmap = platform::Bitmap(4, 4);
+    r.bitmap.Fill(0x123456);
+    EXPECT_EQ(render::RenderStaticText(r, 10, 10, measures), std::nullopt);
+    EXPECT_EQ(r.bitmap.Width(), 4);
+    EXPECT_EQ(r.bitmap.Pixel(0, 0), 0x123456u);
+
+    struct Bad {
+        std::string core::JZWenb::*field;
+        std::string text;
+    };
+    for (const Bad& bad : std::vector<Bad>{
+             {&core::JZWenb::hangj, "x"}, {&core::JZWenb::zij, "1.5"}, {&core::JZWenb::dax, ""}}) {
+        core::JZWenb failing = Record("a\r\n");
+        failing.bitmap = r.bitmap;
+        failing.*bad.field = bad.text;
+        EXPECT_EQ(render::RenderStaticText(failing, 10, 10, measures),
+                  "'" + bad.text + "' is not a valid integer value");
+        EXPECT_EQ(failing.bitmap.Width(), 4);
+        EXPECT_EQ(failing.bitmap.Pixel(0, 0), 0x123456u);
+    }
+}
+
+class StaticTextPixels : public testing::Test {
+  protected:
+    void SetUp() override { testsupport::EnsureQtApp<QGuiApplication>(); }
+};
+
+TEST_F(StaticTextPixels, PureColoursOnTheBackground) {
+    core::JZWenb r = Record("杜\r\n");
+    r.duiq = "居中";
+    const render::CanvasFontMeasures measures;
+    ASSERT_EQ(render::RenderStaticText(r, 32, 24, measures), std::nullopt);
+    int red = 0;
+    for (int y = 0; y < 24; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            const uint32_t p = r.bitmap.Pixel(x, y);
+            ASSERT_TRUE(p == 0x0000FFu || p == 0x00FF00u) << x << "," << y << " " << p;
+            red += p == 0x0000FFu;
+        }
+    }
+    EXPECT_GT(red, 10);
+    // A background name outside the list: a fresh canvas's white brush.
+    r.bj = "白";
+    ASSERT_EQ(render::RenderStaticText(r, 32, 24, measures), std::nullopt);
+    EXPECT_EQ(r.bitmap.Pixel(0, 0), 0xFFFFFFu);
+}
+
+}  // namespace

@@ -1,0 +1,250 @@
+// The table editor's actions as rules on a table and a selection.
+#include "render/table_editor_rules.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <tuple>
+
+#include "table_test_tables.h"
+#include "tabledoc/grid.h"
+#include "tabledoc/grid_merge_state.h"
+
+namespace render {
+namespace {
+
+using tabledoc::CellRange;
+
+std::vector<CellRange> Blocks(const GridModel& m) {
+    std::vector<CellRange> blocks = tabledoc::MergedBlocks(m);
+    std::sort(blocks.begin(), blocks.end(), [](const CellRange& a, const CellRange& b) {
+        return std::tie(a.startRow, a.startColumn) < std::tie(b.startRow, b.startColumn);
+    });
+    return blocks;
+}
+
+GridModel EditorTable() {
+    return NewTableGrid({}).Model();
+}
+
+const CellRange kNothing{};
+const CellRange kBlock{2, 3, 4, 5};
+
+TEST(TableEditorRulesTest, MergeEachRowOrColumnOfTheSelection) {
+    struct Case {
+        const char* what;
+        bool (*rule)(GridModel&, const CellRange&);
+        std::vector<CellRange> blocks;
+    };
+    const Case cases[] = {
+        {"each row", MergeSelectionRows, {{2, 3, 2, 5}, {3, 3, 3, 5}, {4, 3, 4, 5}}},
+        {"each column", MergeSelectionColumns, {{2, 3, 4, 3}, {2, 4, 4, 4}, {2, 5, 4, 5}}},
+        {"all", MergeSelection, {{2, 3, 4, 5}}},
+    };
+    for (const Case& c : cases) {
+        GridModel m = EditorTable();
+        ASSERT_TRUE(c.rule(m, kBlock)) << c.what;
+        EXPECT_EQ(Blocks(m), c.blocks) << c.what;
+        EXPECT_TRUE(UnmergeSelection(m, {3, 4, 3, 4})) << c.what;
+        EXPECT_EQ(Blocks(m).size(), c.blocks.size() - 1) << c.what << ": one block freed";
+    }
+}
+
+TEST(TableEditorRulesTest, TogglesFollowTheFirstSelectedCell) {
+    struct Case {
+        const char* what;
+        bool (*toggle)(GridModel&, const CellRange&);
+        const char* property;
+        const char* first;  // the first cell's value before
+        const char* after;  // every cell's value after
+    };
+    const Case cases[] = {
+        {"bold first cell", ToggleSelectionBold, "weight", "FW_BOLD", "FW_NORMAL"},
+        {"normal first cell", ToggleSelectionBold, "weight", "FW_NORMAL", "FW_BOLD"},
+        {"italic off", ToggleSelectionItalic, "italic", "0", "1"},
+        {"italic on", ToggleSelectionItalic, "italic", "1", "0"},
+        {"underline off", ToggleSelectionUnderline, "underline", "0", "1"},
+        {"underline other", ToggleSelectionUnderline, "underline", "x", "0"},
+    };
+    for (const Case& c : cases) {
+        GridModel m = EditorTable();
+        tabledoc::CellSetTextFontProperty(m, 2, 3, c.property, c.first);
+        // A cell further on holds the other value; the first cell decides.
+        tabledoc::CellSetTextFontProperty(m, 4, 5, c.property, c.after);
+        ASSERT_TRUE(c.toggle(m, kBlock)) << c.what;
+        for (int r = 2; r <= 4; ++r)
+            for (int col = 3; col <= 5; ++col)
+                EXPECT_EQ(tabledoc::CellGetTextFontProperty(m, r, col, c.property), c.after)
+                    << c.what << " at " << r << "," << col;
+        EXPECT_EQ(tabledoc::CellGetTextFontProperty(m, 1, 1, c.property),
+                  tabledoc::CellGetTextFontProperty(EditorTable(), 1, 1, c.property))
+            << c.what << ": outside the selection nothing changes";
+    }
+    // A fresh cell is normal, upright and not underlined: the first click sets.
+    GridModel m = EditorTable();
+    ASSERT_TRUE(ToggleSelectionItalic(m, kBlock));
+    EXPECT_EQ(tabledoc::CellGetTextFontProperty(m, 3, 3, "italic"), "1");
+
+    GridModel w = EditorTable();
+    tabledoc::CellSetTextWrap(w, 4, 5, -1);
+    ASSERT_TRUE(ToggleSelectionWrap(w, kBlock));
+    EXPECT_EQ(tabledoc::CellIsTextWrap(w, 4, 5), -1) << "the first cell did not wrap";
+    EXPECT_EQ(tabledoc::CellIsTextWrap(w, 2, 3), -1);
+    ASSERT_TRUE(ToggleSelectionWrap(w, kBlock));
+    EXPECT_EQ(tabledoc::CellIsTextWrap(w, 4, 5), 0);
+}
+
+TEST(TableEditorRulesTest, NothingSelectedDoesNothing) {
+    using Rule = bool (*)(GridModel&, const CellRange&);
+    const Rule rules[] = {
+        ToggleSelectionBold,
+        ToggleSelectionItalic,
+        ToggleSelectionUnderline,
+        ToggleSelectionWrap,
+        MergeSelection,
+        UnmergeSelection,
+        MergeSelectionRows,
+        MergeSelectionColumns,
+        InsertRowAfterSelection,
+        InsertColumnAfterSelection,
+        DeleteSelectedRows,
+        DeleteSelectedColumns,
+        [](GridModel& m, const CellRange& s) { return SetSelectionTextColour(m, s, "红"); },
+        [](GridModel& m, const CellRange& s) { return SetSelectionBackColour(m, s, "红"); },
+        [](GridModel& m, const CellRange& s) { return SetSelectionHorizontalAlign(m, s, 2); },
+        [](GridModel& m, const CellRange& s) { return SetSelectionVerticalAlign(m, s, 8); },
+        [](GridModel& m, const CellRange& s) {
+            return SetSelectionFontProperty(m, s, "fontname", "黑体");
+        },
+    };
+    const GridModel fresh = EditorTable();
+    for (size_t i = 0; i < std::size(rules); ++i) {
+        GridModel m = EditorTable();
+        EXPECT_FALSE(rules[i](m, kNothing)) << "rule " << i;
+        EXPECT_EQ(m.cells.size(), fresh.cells.size()) << "rule " << i;
+        EXPECT_EQ(m.rowCount, fresh.rowCount) << "rule " << i;
+        EXPECT_EQ(m.columnCount, fresh.columnCount) << "rule " << i;
+    }
+}
+
+TEST(TableEditorRulesTest, ColoursAlignmentAndFontsOnEverySelectedCell) {
+    GridModel m = EditorTable();
+    EXPECT_TRUE(SetSelectionTextColour(m, kBlock, "红"));
+    EXPECT_TRUE(SetSelectionBackColour(m, kBlock, "绿"));
+    EXPECT_FALSE(SetSelectionBackColour(m, kBlock, "紫")) << "an unknown name is ignored";
+    EXPECT_TRUE(SetSelectionHorizontalAlign(m, kBlock, 2));
+    EXPECT_TRUE(SetSelectionVerticalAlign(m, kBlock, 8));
+    EXPECT_TRUE(SetSelectionHorizontalAlign(m, kBlock, 1));
+    EXPECT_TRUE(SetSelectionFontProperty(m, kBlock, "fontname", "黑体"));
+    EXPECT_TRUE(SetSelectionFontProperty(m, kBlock, "fontsize", "20"));
+    for (int r = 2; r <= 4; ++r)
+        for (int c = 3; c <= 5; ++c) {
+            EXPECT_EQ(tabledoc::CellGetTextColor(m, r, c), 0x0000FFu);
+            EXPECT_EQ(tabledoc::CellGetBackColor(m, r, c), 0x00FF00u);
+            EXPECT_EQ(tabledoc::CellGetAlign(m, r, c), 1 | 8);
+            EXPECT_EQ(CellFontPropertyUtf8(m, r, c, "fontname"), "黑体");
+            EXPECT_EQ(tabledoc::CellGetTextFontProperty(m, r, c, "fontsize"), "20");
+        }
+    EXPECT_EQ(tabledoc::CellGetTextColor(m, 1, 1), 0x00FFFFu) << "outside: the grid's yellow";
+}
+
+TEST(TableEditorRulesTest, BorderListsReborderEveryDataCell) {
+    GridModel m = EditorTable();
+    TableBorder border;
+    EXPECT_FALSE(TableBorderColourFromName(border, "紫"));
+    ASSERT_TRUE(TableBorderColourFromName(border, "红"));
+    ApplyTableBorder(m, border, border.style);
+    for (int r = 1; r <= 12; ++r)
+        for (int c = 1; c <= 6; ++c)
+            ASSERT_EQ(tabledoc::CellGetBorder(m, r, c, tabledoc::CBF_BOTTOM),
+                      (tabledoc::CellBorder{0x0000FF, 0, 1}))
+                << r << "," << c;
+    EXPECT_EQ(m.defaultSetting.arCellBorder[0], (tabledoc::CellBorder{0x0000FF, 0, 1}));
+
+    struct Width {
+        const char* name;
+        int width;
+    };
+    for (const Width& w : {Width{"单线", 1}, Width{"中等", 2}, Width{"粗线", 3}}) {
+        TableBorder b{0x0000FF, 0, 9};
+        ASSERT_TRUE(TableBorderWidthFromName(b, w.name));
+        EXPECT_EQ(b, (TableBorder{0x0000FF, 0, w.width}));
+    }
+    TableBorder kept{1, 0, 2};
+    EXPECT_FALSE(TableBorderWidthFromName(kept, "极粗"));
+    EXPECT_EQ(kept, (TableBorder{1, 0, 2}));
+}
+
+TEST(TableEditorRulesTest, SizeBoxes) {
+    struct Case {
+        const char* what;
+        SizeBox box;
+        std::string text;
+        bool changed;
+        bool message;
+        int rows;
+        int columns;
+        int width2;   // data column 2
+        int height2;  // data row 2
+    };
+    const GridModel fresh = EditorTable();
+    const int w = tabledoc::ColumnGetWidth(fresh, 2);
+    const int h = tabledoc::RowGetHeight(fresh, 2);
+    const Case cases[] = {
+        {"20 rows", SizeBox::Rows, "20", true, false, 21, 7, w, h},
+        {"0 rows", SizeBox::Rows, "0", true, false, 1, 7, w, 0},
+        {"empty rows", SizeBox::Rows, "", false, false, 13, 7, w, h},
+        {"letters", SizeBox::Rows, "2a", false, true, 13, 7, w, h},
+        {"negative rows", SizeBox::Rows, "-5", false, true, 13, 7, w, h},
+        {"too many rows", SizeBox::Rows, "99999999", false, true, 13, 7, w, h},
+        {"8 columns", SizeBox::Columns, "8", true, false, 13, 9, w, h},
+        {"width 16", SizeBox::Width, "16", true, false, 13, 7, 16, h},
+        {"negative width", SizeBox::Width, "-1", false, true, 13, 7, w, h},
+        {"height 32", SizeBox::Height, "32", true, false, 13, 7, w, 32},
+        {"height past the limit", SizeBox::Height, "10001", false, true, 13, 7, w, h},
+    };
+    for (const Case& c : cases) {
+        GridModel m = EditorTable();
+        const SizeOutcome outcome = ApplySizeText(m, c.box, c.text);
+        EXPECT_EQ(outcome.changed, c.changed) << c.what;
+        EXPECT_EQ(outcome.message.has_value(), c.message) << c.what;
+        EXPECT_EQ(tabledoc::RowGetCount(m), c.rows) << c.what;
+        EXPECT_EQ(tabledoc::ColumnGetCount(m), c.columns) << c.what;
+        EXPECT_EQ(tabledoc::ColumnGetWidth(m, 2), c.width2) << c.what;
+        EXPECT_EQ(tabledoc::RowGetHeight(m, 2), c.height2) << c.what;
+        EXPECT_EQ(tabledoc::ColumnGetWidth(m, 0), tabledoc::ColumnGetWidth(fresh, 0))
+            << c.what << ": the header column keeps its width";
+    }
+    GridModel m = EditorTable();
+    EXPECT_EQ(ApplySizeText(m, SizeBox::Rows, "x1").message, "'x1' is not a valid integer value");
+}
+
+TEST(TableEditorRulesTest, EachChangeSurvivesASaveAndAnOpen) {
+    GridModel m = EditorTable();
+    MergeSelectionRows(m, kBlock);
+    InsertRowAfterSelection(m, {3, 1, 5, 1});
+    DeleteSelectedColumns(m, {1, 6, 1, 6});
+    SetCellTextUtf8(m, 6, 2, "插入");
+    ToggleSelectionBold(m, {1, 1, 1, 1});
+    ApplySizeText(m, SizeBox::Width, "16");
+    tabledoc::Grid saved;
+    saved.Model() = m;
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("table_rules_roundtrip_" + std::to_string(::getpid()) + ".biaog");
+    ASSERT_EQ(saved.GridSaveFile(path.string(), ""), 1);
+    tabledoc::Grid opened;
+    ASSERT_EQ(opened.GridOpenFile(path.string(), ""), 1);
+    std::filesystem::remove(path);
+    const GridModel& back = opened.Model();
+    EXPECT_EQ(tabledoc::RowGetCount(back), 14);
+    EXPECT_EQ(tabledoc::ColumnGetCount(back), 6);
+    EXPECT_EQ(Blocks(back), Blocks(m));
+    EXPECT_EQ(CellTextUtf8(back, 6, 2), "插入");
+    EXPECT_EQ(tabledoc::CellGetTextFontProperty(back, 1, 1, "weight"), "FW_BOLD");
+    EXPECT_EQ(tabledoc::ColumnGetWidth(back, 5), 16);
+}
+
+}  // namespace
+}  // namespace render

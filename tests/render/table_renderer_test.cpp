@@ -1,0 +1,377 @@
+// The table renderer on tables built in code: layout, pages, lines, fills,
+// merged blocks and texts, checked at chosen pixels.
+#include "render/table_renderer.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/window_records.h"
+#include "platform/dialogs.h"
+#include "render/table_item.h"
+#include "table_test_tables.h"
+
+namespace render {
+namespace {
+
+using rendertest::CountColour;
+using rendertest::TableOf;
+
+constexpr uint32_t kYellow = 0x00FFFF;
+constexpr uint32_t kRed = 0x0000FF;
+constexpr uint32_t kGreen = 0x00FF00;
+constexpr uint32_t kBlack = 0;
+
+class TableRendererTest : public ::testing::Test {
+  protected:
+    void SetUp() override { rendertest::EnsureFonts(); }
+
+    static TablePages Render(const tabledoc::GridModel& m, int w, int h,
+                             const TableBorder& border = {}) {
+        auto result = RenderTablePages(m, w, h, border);
+        EXPECT_TRUE(std::holds_alternative<TablePages>(result));
+        return std::get<TablePages>(std::move(result));
+    }
+};
+
+struct Pixel {
+    int x;
+    int y;
+    uint32_t colour;
+    const char* what;
+};
+
+void ExpectPixels(const platform::Bitmap& b, const std::vector<Pixel>& pixels) {
+    for (const Pixel& p : pixels) EXPECT_EQ(b.Pixel(p.x, p.y), p.colour) << p.what;
+}
+
+TEST_F(TableRendererTest, SmallTableIsCentredWithLinesAndFillsInside) {
+    tabledoc::GridModel m = TableOf({16, 32}, {16, 16});
+    tabledoc::CellSetBackColor(m, 1, 1, kRed);
+    tabledoc::CellSetBackColor(m, 2, 2, kGreen);
+    const TablePages pages = Render(m, 128, 64);
+    ASSERT_EQ(pages.pageCount, 1);
+    ASSERT_EQ(pages.pages.Height(), 64);
+    ExpectPixels(pages.pages, {
+                                  {40, 16, kYellow, "outline top-left"},
+                                  {88, 48, kYellow, "outline bottom-right"},
+                                  {88, 16, kYellow, "outline top-right"},
+                                  {40, 48, kYellow, "outline bottom-left"},
+                                  {39, 16, kBlack, "left of the outline"},
+                                  {89, 30, kBlack, "right of the outline"},
+                                  {60, 15, kBlack, "above the outline"},
+                                  {60, 49, kBlack, "below the outline"},
+                                  {56, 20, kYellow, "line between the columns"},
+                                  {70, 32, kYellow, "line between the rows"},
+                                  {41, 17, kRed, "first cell's top-left inside the lines"},
+                                  {55, 31, kRed, "first cell's bottom-right"},
+                                  {57, 33, kGreen, "last cell"},
+                                  {87, 47, kGreen, "last cell's bottom-right"},
+                                  {45, 40, kBlack, "a cell of no colour of its own"},
+                              });
+    // Only the lines are yellow: 4 sides of 48 x 32 and two inner lines.
+    EXPECT_EQ(CountColour(pages.pages, kYellow), 2 * 49 + 2 * 31 + 31 + 46);
+    EXPECT_EQ(pages.border, TableBorder{});
+}
+
+TEST_F(TableRendererTest, PagesHoldWholeRowsCentredOnTheirOwnHeight) {
+    // Ten rows of 20 in a window of 64: pages of 3, 3, 3 and 1 rows.
+    const tabledoc::GridModel m = TableOf({30}, std::vector<int>(10, 20));
+    const TablePages pages = Render(m, 64, 64);
+    ASSERT_EQ(pages.pageCount, 4);
+    EXPECT_EQ(pages.pages.Height(), 4 * 64);
+    for (int k = 0; k < 3; ++k) {
+        const int top = k * 64;
+        EXPECT_EQ(pages.pages.Pixel(17, top + 2), kYellow) << "page " << k << " top line";
+        EXPECT_EQ(pages.pages.Pixel(17, top + 1), kBlack) << "page " << k;
+        EXPECT_EQ(pages.pages.Pixel(17, top + 62), kYellow) << "page " << k << " bottom line";
+        EXPECT_EQ(pages.pages.Pixel(17, top + 63), kBlack) << "page " << k;
+    }
+    EXPECT_EQ(pages.pages.Pixel(17, 3 * 64 + 22), kYellow) << "last page: one row centred";
+    EXPECT_EQ(pages.pages.Pixel(17, 3 * 64 + 42), kYellow);
+    EXPECT_EQ(pages.pages.Pixel(17, 3 * 64 + 21), kBlack);
+
+    core::Neir window;
+    window.image.picture.SetSize(64, 64);
+    core::Biaog item;
+    TableBorder border;
+    ASSERT_EQ(RenderTableItem(m, item, window, border), std::nullopt);
+    EXPECT_EQ(item.lastPage, 3u);
+    EXPECT_EQ(item.prepared, 1);
+}
+
+TEST_F(TableRendererTest, ColumnsBeyondTheWindowAreNeverDrawn) {
+    tabledoc::GridModel m = TableOf({20, 20, 20}, std::vector<int>(6, 20));
+    for (int r = 1; r <= 6; ++r) tabledoc::CellSetBackColor(m, r, 3, kRed);
+    const TablePages pages = Render(m, 50, 64);
+    ASSERT_EQ(pages.pageCount, 2);
+    EXPECT_EQ(CountColour(pages.pages, kRed), 0);
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_EQ(pages.pages.Pixel(5, k * 64 + 10), kYellow) << "x0 = 25 - 20";
+        EXPECT_EQ(pages.pages.Pixel(45, k * 64 + 10), kYellow) << "right edge after two columns";
+        EXPECT_EQ(pages.pages.Pixel(46, k * 64 + 10), kBlack);
+    }
+}
+
+TEST_F(TableRendererTest, MergedBlockIsOneCellAndContinuesAsSeparateEmptyCells) {
+    // Rows of 20, three to a 64-pixel page; the block spans rows 3 and 4.
+    tabledoc::GridModel m = TableOf({40, 40}, std::vector<int>(6, 20));
+    ASSERT_TRUE(tabledoc::GridMergeCells(m, 3, 1, 4, 2));
+    tabledoc::CellSetBackColor(m, 3, 1, kRed);
+    SetCellTextUtf8(m, 3, 1, "合并");
+    tabledoc::CellSetTextColor(m, 3, 1, kGreen);
+    const TablePages pages = Render(m, 100, 64);
+    ASSERT_EQ(pages.pageCount, 2);
+    // Page 0: x0 = 10, y0 = 2; the block from (11, 43) over both columns and
+    // past the table's outline to the window's bottom.
+    ExpectPixels(pages.pages, {
+                                  {50, 45, kRed, "the inner column line is covered"},
+                                  {20, 63, kRed, "below the outline, cut at the window"},
+                                  {50, 20, kYellow, "the column line above the block"},
+                              });
+    EXPECT_GT(CountColour(pages.pages, kGreen, 0, 64), 0) << "the block's text on page 0";
+    // Page 1: row 4 is the first row; its cells are separate and empty.
+    const int top = 64;
+    ExpectPixels(pages.pages, {
+                                  {20, top + 10, kBlack, "cell (4, 1) has its own fill"},
+                                  {50, top + 10, kYellow, "the column line is back"},
+                              });
+    EXPECT_EQ(CountColour(pages.pages, kGreen, 64, 128), 0) << "no text on page 1";
+    EXPECT_EQ(CountColour(pages.pages, kRed, 64, 128), 0);
+}
+
+TEST_F(TableRendererTest, TextIsCentredInItsCellAndClipped) {
+    tabledoc::GridModel m = TableOf({24, 24}, {20});
+    SetCellTextUtf8(m, 1, 1, "表格表格表格");
+    tabledoc::CellSetTextColor(m, 1, 1, kRed);
+    tabledoc::CellSetTextFontProperty(m, 1, 1, "fontsize", "12");
+    const TablePages pages = Render(m, 50, 22);
+    ASSERT_EQ(pages.pageCount, 1);
+    // x0 = 1, y0 = 1: the cell is (2, 2) to (25, 21), and no red lies outside it.
+    int inside = 0;
+    for (int y = 0; y < 22; ++y)
+        for (int x = 0; x < 50; ++x)
+            if (pages.pages.Pixel(x, y) == kRed) {
+                EXPECT_TRUE(x >= 2 && x < 25 && y >= 2 && y < 21) << x << "," << y;
+                ++inside;
+            }
+    EXPECT_GT(inside, 10);
+    // The empty cell gets its fill and nothing else: only the lines are yellow.
+    EXPECT_EQ(CountColour(pages.pages, kYellow), 2 * 49 + 3 * 19);
+}
+
+TEST_F(TableRendererTest, EdgeShapes) {
+    struct Case {
+        const char* what;
+        std::vector<int> heights;
+        int width;
+        int height;
+        int pageCount;
+        std::vector<Pixel> pixels;
+    };
+    const Case cases[] = {
+        {"no data rows: the outline is a line at half the height",
+         {},
+         64,
+         64,
+         1,
+         {{22, 32, kYellow, "left end"},
+          {41, 32, kYellow, "right end"},
+          {22, 31, kBlack, "above"},
+          {22, 33, kBlack, "below"}}},
+        {"a row taller than the window goes alone, from the top, cut",
+         {20, 100, 20},
+         64,
+         64,
+         3,
+         {{22, 64, kYellow, "page 1 starts at y0 = 0"},
+          {30, 64 + 63, kBlack, "cut fill"},
+          {22, 64 + 63, kYellow, "the left line runs to the bottom"},
+          {22, 22, kYellow, "page 0: one row centred"}}},
+        {"a window 0 high has no page", {20}, 64, 0, 0, {}},
+        {"a window 0 wide has no page", {20}, 0, 64, 0, {}},
+    };
+    for (const Case& c : cases) {
+        const tabledoc::GridModel m = TableOf({20}, c.heights);
+        const TablePages pages = Render(m, c.width, c.height);
+        EXPECT_EQ(pages.pageCount, c.pageCount) << c.what;
+        if (c.pageCount == 0) {
+            EXPECT_TRUE(pages.pages.IsEmpty()) << c.what;
+        }
+        for (const Pixel& p : c.pixels)
+            EXPECT_EQ(pages.pages.Pixel(p.x, p.y), p.colour) << c.what << ": " << p.what;
+    }
+}
+
+TEST_F(TableRendererTest, BorderComesFromTheFirstDataCell) {
+    tabledoc::GridModel m = TableOf({16, 16}, {16});
+    for (int c = 1; c <= 2; ++c) tabledoc::CellSetBorder(m, 1, c, 15, 0, kRed, 2);
+    const TablePages pages = Render(m, 64, 32);
+    EXPECT_EQ(pages.border, (TableBorder{kRed, 0, 2}));
+    EXPECT_EQ(CountColour(pages.pages, kYellow), 0);
+    // A pen of 2 covers the line and the pixel before it.
+    EXPECT_EQ(pages.pages.Pixel(16, 20), kRed);
+    EXPECT_EQ(pages.pages.Pixel(15, 20), kRed);
+    EXPECT_EQ(pages.pages.Pixel(14, 20), kBlack);
+}
+
+TEST_F(TableRendererTest, FontSizeTexts) {
+    struct Case {
+        std::string text;
+        std::optional<int> points;
+    };
+    for (const Case& c :
+         {Case{"", kDefaultTableFontPoints}, Case{"12", 12}, Case{"+7", 7},
+          Case{"0", kDefaultTableFontPoints}, Case{"99999", 1000}, Case{"12pt", std::nullopt},
+          Case{" 12", std::nullopt}, Case{"abc", std::nullopt}}) {
+        const auto size = TableFontSize(c.text);
+        if (c.points)
+            EXPECT_EQ(std::get<int>(size), *c.points) << c.text;
+        else
+            EXPECT_EQ(std::get<TableRenderError>(size).message,
+                      "'" + c.text + "' is not a valid integer value");
+    }
+}
+
+TEST_F(TableRendererTest, BadFontSizeKeepsTheItemsPreviousPages) {
+    tabledoc::GridModel m = TableOf({20}, {20, 20});
+    core::Neir window;
+    window.Biank = "单线";
+    window.BiankColor = "红";
+    window.image.picture.SetSize(40, 40);
+    core::Biaog item;
+    TableBorder border;
+    ASSERT_EQ(RenderTableItem(m, item, window, border), std::nullopt);
+    // The outline is on the window's image only.
+    EXPECT_EQ(window.image.picture.Pixel(0, 0), kRed);
+    EXPECT_EQ(item.bitmap.Pixel(0, 0), kBlack);
+    const QImage before = item.bitmap.Image().copy();
+
+    SetCellTextUtf8(m, 2, 1, "x");
+    tabledoc::CellSetTextFontProperty(m, 2, 1, "fontsize", "big");
+    item.lastPage = 7;
+    const QImage image = window.image.picture.Image().copy();
+    TableBorder changed{kGreen, 0, 3};
+    EXPECT_EQ(RenderTableItem(m, item, window, changed), "'big' is not a valid integer value");
+    EXPECT_EQ(item.bitmap.Image(), before);
+    EXPECT_EQ(item.lastPage, 7u);
+    EXPECT_EQ(window.image.picture.Image(), image);
+    EXPECT_EQ(changed, (TableBorder{kGreen, 0, 3}));
+}
+
+}  // namespace
+}  // namespace render
+
+namespace render {
+namespace {
+
+// The table window's items, each from its own document file.
+class TableWindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        rendertest::EnsureFonts();
+        window_.typet = "表格";
+        window_.content = core::Playlist<core::Biaog>();
+        window_.image.picture.SetSize(64, 32);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    core::Biaog& Item(const std::string& name, std::optional<uint32_t> back) {
+        const std::string path = (dir_ / (name + ".biaog")).string();
+        if (back) {
+            tabledoc::Grid grid = NewTableGrid({});
+            tabledoc::RowSetCount(grid.Model(), 2);
+            tabledoc::CellSetBackColor(grid.Model(), 1, 1, *back);
+            EXPECT_EQ(grid.GridSaveFile(path, ""), 1);
+        }
+        core::Biaog item;
+        item.FileName = path;
+        return window_.Items<core::Biaog>()->Append(std::move(item));
+    }
+
+    // A folder of this test's own, as CTest runs the cases side by side.
+    std::filesystem::path dir_ = [] {
+        auto dir = std::filesystem::temp_directory_path() /
+                   ("table_window_" +
+                    std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                    "_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        return dir;
+    }();
+    core::Neir window_;
+    platform::ScopedScriptedDialogs dialogs_;
+};
+
+TEST_F(TableWindowTest, EveryItemIsRenderedFromItsOwnDocument) {
+    core::Biaog& red = Item("red", kRed);
+    core::Biaog& green = Item("green", kGreen);
+    core::Biaog& unsaved = Item("unsaved", std::nullopt);
+    RerenderTableWindow(window_);
+    EXPECT_GT(CountColour(red.bitmap, kRed), 0);
+    EXPECT_EQ(CountColour(red.bitmap, kGreen), 0);
+    EXPECT_GT(CountColour(green.bitmap, kGreen), 0);
+    EXPECT_EQ(CountColour(green.bitmap, kRed), 0);
+    EXPECT_EQ(unsaved.prepared, 1) << "a document not yet written is a new empty table";
+    EXPECT_EQ(CountColour(unsaved.bitmap, kRed) + CountColour(unsaved.bitmap, kGreen), 0);
+    EXPECT_TRUE(dialogs_->messages.empty());
+}
+
+TEST_F(TableWindowTest, UnreadableDocumentKeepsTheItemsPages) {
+    core::Biaog& item = Item("broken", kRed);
+    ShowTableItem(item, window_);
+    ASSERT_EQ(item.prepared, 1);
+    const QImage before = item.bitmap.Image().copy();
+    std::ofstream(item.FileName, std::ios::binary | std::ios::trunc) << "DAZ";
+    ShowTableItem(item, window_);
+    EXPECT_EQ(dialogs_->Texts(), std::vector<std::string>{"文件格式不正确"});
+    EXPECT_EQ(item.bitmap.Image(), before);
+}
+
+}  // namespace
+}  // namespace render
+
+namespace render {
+namespace {
+
+TEST_F(TableWindowTest, FilesRenderedWithoutAWindow) {
+    const core::Biaog& item = Item("file", kRed);
+    const auto pages = RenderTableFile(item.FileName, 64, 32, {});
+    ASSERT_TRUE(std::holds_alternative<TablePages>(pages));
+    EXPECT_EQ(std::get<TablePages>(pages).pageCount, 1);
+    EXPECT_EQ(std::get<std::string>(RenderTableFile((dir_ / "none.biaog").string(), 64, 32, {})),
+              "文件格式不正确");
+}
+
+}  // namespace
+}  // namespace render
+
+namespace render {
+namespace {
+
+TEST_F(TableWindowTest, PlaybackPreparesPagesOrStopsWithTheMessage) {
+    core::Biaog& good = Item("good", kRed);
+    const QImage image = window_.image.picture.Image().copy();
+    PrepareTableItemForPlay(window_, good);
+    EXPECT_EQ(good.prepared, 1);
+    EXPECT_GT(CountColour(good.bitmap, kRed), 0);
+    EXPECT_EQ(window_.image.picture.Image(), image) << "the tick draws the image itself";
+
+    core::Biaog& broken = Item("broken", kRed);
+    PrepareTableItemForPlay(window_, broken);
+    const QImage pages = broken.bitmap.Image().copy();
+    std::ofstream(broken.FileName, std::ios::binary | std::ios::trunc) << "DAZI";
+    broken.prepared = 0;
+    try {
+        PrepareTableItemForPlay(window_, broken);
+        ADD_FAILURE() << "an unreadable document stops the frame";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "文件格式不正确");
+    }
+    EXPECT_EQ(broken.prepared, 0);
+    EXPECT_EQ(broken.bitmap.Image(), pages);
+}
+
+}  // namespace
+}  // namespace render

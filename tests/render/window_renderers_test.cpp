@@ -1,0 +1,236 @@
+#include "render/window_renderers.h"
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <memory>
+
+#include "../support/qt_app.h"
+#include "core/globals.h"
+#include "fake_measures.h"
+#include "render/digital_clock_renderer.h"
+
+namespace {
+
+constexpr uint32_t kRed = 0x0000FF;
+constexpr uint32_t kGreen = 0x00FF00;
+constexpr uint32_t kYellow = 0x00FFFF;
+
+class WindowRenderers : public testing::Test {
+  protected:
+    void SetUp() override { testsupport::EnsureQtApp<QGuiApplication>(); }
+
+    template <class Record>
+    Record& Window(core::WindowKind kind, int w, int h) {
+        window.typet = core::TypetOfKind(kind);
+        window.w = w;
+        window.h = h;
+        window.Biank = "单线";
+        window.BiankColor = "红";
+        window.content = core::NewContentFor(kind);
+        return *window.Content<Record>();
+    }
+
+    core::Neir window;
+    testsupport::FakeMeasures fake;
+    render::CanvasFontMeasures measures;
+};
+
+core::Shiz AnalogClock() {
+    core::Shiz s = core::NewShiz();
+    s.fengg = "模拟时钟";
+    s.gud = "";
+    s.gud_dax = "9";
+    s.shib_x = "4";
+    s.shib_y = "4";
+    s.fenb_x = "1";
+    s.fenb_y = "1";
+    s.fenb_yans = "蓝";  // black on black: only the hands show
+    s.shib_yans = "蓝";
+    s.shiz_yans = "红";
+    s.fenz_yans = "绿";
+    s.miaoz_yans = "黄";
+    return s;
+}
+
+TEST_F(WindowRenderers, AnalogHandsAtThreeAndSix) {
+    core::Shiz& clock = Window<core::Shiz>(core::WindowKind::DateTime, 100, 100);
+    clock = AnalogClock();
+    core::ClockLayout layout;
+    layout.fieldRects[2] = {5, 6, 7, 8};
+    const QDateTime three(QDate(2026, 12, 12), QTime(3, 0, 0));
+    ASSERT_EQ(render::RenderDateTimeWindow(window, "脱机+单色", layout, three, measures),
+              std::nullopt);
+    for (const auto& r : layout.analogRects) EXPECT_EQ(r, (core::ClockRect{0, 0, 100, 100}));
+    EXPECT_EQ(layout.fieldRects[2], (core::ClockRect{5, 6, 7, 8}));
+    // Hour hand to the right, minute hand and second hand straight up.
+    EXPECT_EQ(clock.bitmap.Pixel(70, 50), kRed);
+    EXPECT_EQ(clock.bitmap.Pixel(30, 50), 0u);
+    EXPECT_EQ(clock.bitmap.Pixel(50, 20), kYellow);  // the second hand over the minute hand
+    EXPECT_EQ(clock.bitmap.Pixel(51, 40), kGreen);
+    EXPECT_EQ(clock.bitmap.Pixel(50, 80), 0u);
+    // The image is the content with the red outline.
+    EXPECT_EQ(window.image.picture.Pixel(0, 0), kRed);
+    EXPECT_EQ(window.image.picture.Pixel(70, 50), kRed);
+    EXPECT_EQ(clock.bitmap.Pixel(0, 0), 0u);
+
+    const QDateTime six(QDate(2026, 12, 12), QTime(6, 0, 0));
+    ASSERT_EQ(render::RenderDateTimeWindow(window, "", layout, six, measures), std::nullopt);
+    EXPECT_EQ(clock.bitmap.Pixel(50, 70), kRed);
+    EXPECT_EQ(clock.bitmap.Pixel(70, 50), 0u);
+}
+
+TEST_F(WindowRenderers, HandColourOutsideTheListKeepsTheColourBefore) {
+    core::Shiz& clock = Window<core::Shiz>(core::WindowKind::DateTime, 100, 100);
+    clock = AnalogClock();
+    clock.shib_yans = "绿";
+    clock.shiz_yans = "白";
+    core::ClockLayout layout;
+    ASSERT_EQ(render::RenderAnalogClockWindow(window, layout,
+                                              QDateTime(QDate(2026, 1, 1), QTime(3, 0, 0))),
+              std::nullopt);
+    EXPECT_EQ(clock.bitmap.Pixel(70, 50), kGreen);  // the hour-mark colour
+}
+
+TEST_F(WindowRenderers, FailedRenderingLeavesTheImageAsItWas) {
+    core::Shiz& clock = Window<core::Shiz>(core::WindowKind::DateTime, 20, 20);
+    clock = AnalogClock();
+    clock.shib_x = "四";
+    window.image.picture = platform::Bitmap(20, 20);
+    window.image.picture.Fill(0x445566);
+    core::ClockLayout layout;
+    layout.analogRects[1] = {1, 1, 1, 1};
+    EXPECT_EQ(
+        render::RenderDateTimeWindow(window, "", layout, QDateTime::currentDateTime(), measures),
+        "'四' is not a valid integer value");
+    EXPECT_EQ(window.image.picture.Pixel(10, 10), 0x445566u);
+    EXPECT_EQ(layout.analogRects[1], (core::ClockRect{1, 1, 1, 1}));
+}
+
+TEST_F(WindowRenderers, DigitalStyleUsesTheScreenModeForPlaceholders) {
+    core::Shiz& clock = Window<core::Shiz>(core::WindowKind::DateTime, 64, 16);
+    clock.fengg = "2009/01/01";
+    clock.nianf = "2";
+    clock.fenh = "单行";
+    clock.gouc_n = clock.gouc_y = clock.gouc_r = clock.gouc_xq = "n";
+    clock.gouc_f = clock.gouc_m = "n";
+    clock.gouc_s = "y";
+    clock.dax = "12";
+    clock.yans = "红";
+    core::ClockLayout layout;
+    const QDateTime late(QDate(2026, 12, 12), QTime(23, 59, 59));
+    ASSERT_EQ(render::RenderDateTimeWindow(window, "脱机+双色", layout, late, fake), std::nullopt);
+    EXPECT_EQ(layout.fieldRects[core::kFieldHour], (core::ClockRect{24, 0, 16, 16}));
+    EXPECT_EQ(window.image.picture.Width(), 64);
+    const QImage offline = clock.bitmap.Image().copy();
+    core::Shiz placeholders = clock;
+    ASSERT_EQ(render::RenderDigitalClock(placeholders, 64, 16, QDateTime(QDate(2000, 1, 1), {}),
+                                         false, layout, fake),
+              std::nullopt);
+    EXPECT_EQ(placeholders.bitmap.Image(), offline);  // "00" drawn, not "23"
+    ASSERT_EQ(render::RenderDateTimeWindow(window, "同步+单色", layout, late, fake), std::nullopt);
+    EXPECT_NE(clock.bitmap.Image(), offline);
+}
+
+TEST_F(WindowRenderers, SingleLineImageShowsTheFirstPage) {
+    core::DHWenb& line = Window<core::DHWenb>(core::WindowKind::SingleLineText, 40, 16);
+    line.stream = "杜杜杜杜杜杜\r\n";
+    line.zit = "宋体";
+    line.dax = "12";
+    line.yans = "绿";
+    line.bj = "黑";
+    line.offset = "0";
+    line.tj = "翻页";
+    ASSERT_EQ(render::RenderSingleLineWindow(window, measures), std::nullopt);
+    ASSERT_GT(line.strip.Width(), 40);
+    EXPECT_EQ(window.image.picture.Width(), 40);
+    EXPECT_EQ(window.image.picture.Height(), 16);
+    for (int y = 1; y < 15; ++y)
+        for (int x = 1; x < 39; ++x)
+            ASSERT_EQ(window.image.picture.Pixel(x, y), line.strip.Pixel(x, y)) << x << "," << y;
+    EXPECT_EQ(window.image.picture.Pixel(0, 0), kRed);
+
+    // An empty text leaves the picture alone.
+    window.image.picture.Fill(0x777777);
+    line.stream.clear();
+    ASSERT_EQ(render::RenderSingleLineWindow(window, measures), std::nullopt);
+    EXPECT_EQ(window.image.picture.Pixel(0, 0), 0x777777u);
+}
+
+TEST_F(WindowRenderers, StaticTextAndCountdownReachTheImage) {
+    core::JZWenb& text = Window<core::JZWenb>(core::WindowKind::StaticText, 32, 16);
+    text.stream = "杜\r\n";
+    text.dax = "12";
+    text.yans = "黄";
+    text.bj = "黑";
+    ASSERT_EQ(render::RenderStaticTextWindow(window, measures), std::nullopt);
+    EXPECT_EQ(window.image.picture.Pixel(0, 0), kRed);
+    EXPECT_EQ(window.image.picture.Pixel(5, 5), text.bitmap.Pixel(5, 5));
+
+    window.image.picture.Fill(0x777777);
+    text.stream.clear();
+    ASSERT_EQ(render::RenderStaticTextWindow(window, measures), std::nullopt);
+    EXPECT_EQ(window.image.picture.Pixel(0, 0), 0x777777u);
+
+    core::Jis& countdown = Window<core::Jis>(core::WindowKind::Countdown, 64, 16);
+    countdown.dax = "12";
+    countdown.daod_nian = "2030";
+    countdown.daod_yue = "1";
+    countdown.daod_ri = "1";
+    countdown.daod_shi = countdown.daod_fen = countdown.daod_miao = "0";
+    ASSERT_EQ(render::RenderCountdownWindow(window, QDateTime::currentDateTime(), measures),
+              std::nullopt);
+    EXPECT_EQ(window.image.picture.Width(), 64);
+    EXPECT_EQ(window.image.picture.Pixel(63, 15), kRed);
+}
+
+TEST_F(WindowRenderers, WindowWithoutItsRecordIsLeftAlone) {
+    window.typet = "计时";
+    window.w = 8;
+    window.h = 8;
+    core::ClockLayout layout;
+    EXPECT_EQ(render::RenderCountdownWindow(window, QDateTime::currentDateTime(), measures),
+              std::nullopt);
+    EXPECT_EQ(
+        render::RenderDateTimeWindow(window, "", layout, QDateTime::currentDateTime(), measures),
+        std::nullopt);
+    EXPECT_TRUE(window.image.picture.IsEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WindowRenderers, FormEntriesTakeTheCurrentScreenAndTheSharedLayout) {
+    core::Shiz& clock = Window<core::Shiz>(core::WindowKind::DateTime, 96, 32);
+    clock.fengg = "2009/01/01";
+    clock.fenh = "单行";
+    clock.dax = "12";
+    clock.gouc_n = clock.gouc_y = clock.gouc_r = clock.gouc_xq = "n";
+    clock.gouc_s = clock.gouc_f = clock.gouc_m = "y";
+    core::Scrn screen;
+    screen.MS = "脱机+单色";
+    core::Scrn* const previousScreen = core::CurrentScreen;
+    core::CurrentScreen = &screen;
+    auto previousLayout = std::move(core::CurrentClockLayout);
+    core::CurrentClockLayout = std::make_unique<core::ClockLayout>();
+
+    ASSERT_EQ(render::RenderDateTimeWindow(window), std::nullopt);
+    const QImage placeholders = clock.bitmap.Image().copy();
+    EXPECT_NE(core::CurrentClockLayout->fieldRects[core::kFieldSecond].w, 0);
+    EXPECT_EQ(window.image.picture.Width(), 96);
+
+    // Drawn again with "00" digits at any time in an offline mode.
+    ASSERT_EQ(render::RenderDigitalClockWindow(window), std::nullopt);
+    EXPECT_EQ(clock.bitmap.Image(), placeholders);
+
+    clock.fengg = "模拟时钟";
+    ASSERT_EQ(render::RenderDateTimeWindow(window), std::nullopt);
+    EXPECT_EQ(core::CurrentClockLayout->analogRects[core::kSecondHand],
+              (core::ClockRect{0, 0, 96, 32}));
+
+    core::CurrentScreen = previousScreen;
+    core::CurrentClockLayout = std::move(previousLayout);
+}
+
+}  // namespace

@@ -1,0 +1,249 @@
+// The table editor through its real window: open an item, select, merge,
+// insert and delete rows, type, close; the item's document file holds the
+// change, and a close without change leaves the file alone.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "app_support.h"
+#include "core/document_tree.h"
+#include "core/globals.h"
+#include "core/new_window.h"
+#include "render/table_document.h"
+#include "render/table_text.h"
+#include "tabledoc/grid.h"
+#include "tabledoc/grid_merge_state.h"
+#include "ui/tform4.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using tabledoc::CellRange;
+
+std::string FileBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+class TableEditorTest : public ::testing::Test, public testsupport::StartUpFixture {
+  protected:
+    void SetUp() override {
+        core::ProjectTree().Clear();
+        core::DocumentTree& tree = core::ProjectTree();
+        core::DocumentNode& screen = tree.AddScreen(core::NewScreen());
+        core::DocumentNode& program = tree.AddProgram(screen, core::NewProgram());
+        auto window = core::NewWindow(core::WindowCommand::Table, *screen.Screen());
+        window->w = 128;
+        window->h = 64;
+        windowNode_ = &tree.AddWindow(program, std::move(window));
+        core::PlacePreviewImage(*Window(), windowNode_->Id());
+        fs::create_directories(Dir() / "rtf");
+    }
+    void TearDown() override { core::ProjectTree().Clear(); }
+
+    core::Neir* Window() { return windowNode_->Window(); }
+
+    // A table item whose document exists, with "r.c" typed into each cell.
+    core::Biaog& ExistingItem(const std::string& name) {
+        const std::string path = (Dir() / "rtf" / (name + ".biaog")).string();
+        tabledoc::Grid grid = render::NewTableGrid({});
+        for (int r = 1; r <= 12; ++r)
+            for (int c = 1; c <= 6; ++c)
+                render::SetCellTextUtf8(grid.Model(), r, c,
+                                        std::to_string(r) + "." + std::to_string(c));
+        EXPECT_EQ(grid.GridSaveFile(path, ""), 1);
+        core::Biaog& item = Window()->Items<core::Biaog>()->Append(core::NewBiaog(path));
+        item.name = name;
+        return item;
+    }
+
+    static tabledoc::GridModel Reopen(const std::string& path) {
+        tabledoc::Grid grid;
+        EXPECT_EQ(grid.GridOpenFile(path, ""), 1);
+        return grid.Model();
+    }
+
+    void Select(const std::string& value) {
+        ASSERT_EQ(ui::ApplyGridScriptValue(form.DeZeDU_bak1, value), std::nullopt) << value;
+    }
+
+    core::DocumentNode* windowNode_ = nullptr;
+    ui::TForm4 form;
+};
+
+TEST_F(TableEditorTest, EditsReachTheItemsFileAndWindow) {
+    core::Biaog& item = ExistingItem("表格");
+    form.OpenForItem(windowNode_->Id(), item, false);
+    ASSERT_TRUE(form.isVisible());
+    EXPECT_EQ(form.Edit1.text(), "表格");
+    EXPECT_EQ(form.DeZeDU_bak1.model()->rowCount(), 12);
+
+    Select("2,3:4,5");
+    EXPECT_EQ(form.DeZeDU_bak1.GridGetSelectRange(), (CellRange{2, 3, 4, 5}));
+    form.ToolButton22.click();  // merge each row
+    EXPECT_EQ(item.prepared, 1) << "each action redraws the item";
+    Select("3,1:5,1");
+    form.ToolButton15.click();  // a row after row 5
+    Select("8,1:9,2");
+    form.ToolButton17.click();  // delete rows 8 and 9
+    Select("6,2=插入");
+    form.Edit1.setText("课程表");
+    form.close();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_FALSE(form.HasItem());
+
+    const tabledoc::GridModel back = Reopen(item.FileName);
+    EXPECT_EQ(tabledoc::RowGetCount(back), 12);
+    const std::vector<CellRange> rows{{2, 3, 2, 5}, {3, 3, 3, 5}, {4, 3, 4, 5}};
+    EXPECT_EQ(tabledoc::MergedBlocks(back), rows);
+    EXPECT_EQ(render::CellTextUtf8(back, 6, 2), "插入");
+    EXPECT_EQ(render::CellTextUtf8(back, 5, 1), "5.1");
+    EXPECT_EQ(render::CellTextUtf8(back, 6, 1), "") << "the inserted row";
+    EXPECT_EQ(render::CellTextUtf8(back, 8, 1), "9.1") << "old rows 7 and 8 went";
+    EXPECT_EQ(item.name, "课程表");
+    EXPECT_TRUE(dialogs->messages.empty());
+}
+
+TEST_F(TableEditorTest, CloseWithoutChangeLeavesTheFileAlone) {
+    core::Biaog& item = ExistingItem("a");
+    const std::string before = FileBytes(item.FileName);
+    const auto written = fs::last_write_time(item.FileName);
+    form.OpenForItem(windowNode_->Id(), item, false);
+    Select("1,1:2,2");  // a selection is no change
+    form.close();
+    EXPECT_EQ(FileBytes(item.FileName), before);
+    EXPECT_EQ(fs::last_write_time(item.FileName), written);
+    EXPECT_EQ(item.name, "a");
+}
+
+TEST_F(TableEditorTest, NewItemStartsEmptyAndIsAlwaysWritten) {
+    core::Biaog& shown = ExistingItem("shown");
+    form.OpenForItem(windowNode_->Id(), shown, false);
+    form.close();
+    const std::string path = (Dir() / "rtf" / "new.biaog").string();
+    core::Biaog& fresh = Window()->Items<core::Biaog>()->Append(core::NewBiaog(path));
+    form.OpenForItem(windowNode_->Id(), fresh, true);
+    ASSERT_NE(form.Table(), nullptr);
+    EXPECT_EQ(tabledoc::RowGetCount(*form.Table()), 13);
+    EXPECT_EQ(tabledoc::ColumnGetCount(*form.Table()), 7);
+    EXPECT_EQ(render::CellTextUtf8(*form.Table(), 1, 1), "") << "no cells of another table";
+    form.close();
+    ASSERT_TRUE(fs::exists(path));
+    EXPECT_EQ(tabledoc::RowGetCount(Reopen(path)), 13);
+    EXPECT_EQ(fresh.name, "表格");
+}
+
+TEST_F(TableEditorTest, FailedSaveSaysSoAndKeepsTheItemsPages) {
+    const fs::path blocked = Dir() / "rtf" / "blocked.biaog";
+    fs::create_directories(blocked);  // a folder where the file should go
+    core::Biaog& item = Window()->Items<core::Biaog>()->Append(core::NewBiaog(blocked.string()));
+    form.OpenForItem(windowNode_->Id(), item, true);
+    Select("1,1=x");
+    form.close();
+    ASSERT_EQ(dialogs->Texts(), std::vector<std::string>{"表格文件保存失败：" + blocked.string()});
+    EXPECT_TRUE(fs::is_directory(blocked));
+    EXPECT_EQ(item.prepared, 0);
+    EXPECT_TRUE(item.bitmap.IsEmpty());
+    for (const auto& entry : fs::directory_iterator(Dir() / "rtf"))
+        EXPECT_EQ(entry.path(), blocked) << "no temporary file is left";
+}
+
+TEST_F(TableEditorTest, CloseAfterTheItemWentWritesNothing) {
+    core::Biaog& item = ExistingItem("gone");
+    const std::string path = item.FileName;
+    const std::string before = FileBytes(path);
+    form.OpenForItem(windowNode_->Id(), item, false);
+    Select("1,1=changed");
+    Window()->Items<core::Biaog>()->Remove(item);
+    form.close();
+    EXPECT_EQ(FileBytes(path), before);
+    EXPECT_TRUE(dialogs->messages.empty());
+}
+
+TEST_F(TableEditorTest, SizeBoxesAndBorderLists) {
+    core::Biaog& item = ExistingItem("sizes");
+    form.OpenForItem(windowNode_->Id(), item, false);
+    form.Edit2.setText("20");
+    emit form.Edit2.textEdited("20");
+    EXPECT_EQ(tabledoc::RowGetCount(*form.Table()), 21);
+    form.Edit2.setText("");
+    emit form.Edit2.textEdited("");
+    EXPECT_EQ(tabledoc::RowGetCount(*form.Table()), 21) << "an empty box changes nothing";
+    for (const char* text : {"2a", "2ab"}) {
+        form.Edit2.setText(text);
+        emit form.Edit2.textEdited(text);
+    }
+    EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{"'2a' is not a valid integer value"})
+        << "said once";
+    form.Edit4.setText("16");
+    emit form.Edit4.textEdited("16");
+    EXPECT_EQ(tabledoc::ColumnGetWidth(*form.Table(), 6), 16);
+    EXPECT_EQ(form.DeZeDU_bak1.columnWidth(5), 16) << "the view follows";
+
+    form.ComboBox5.setCurrentText("红");
+    emit form.ComboBox5.textActivated("红");
+    EXPECT_EQ(tabledoc::CellGetBorder(*form.Table(), 20, 6, 15).crLineColor, 0x0000FF);
+    const platform::Bitmap& image = Window()->image.picture;
+    int red = 0;
+    int yellow = 0;
+    for (int y = 1; y < image.Height() - 1; ++y)  // inside the window's outline
+        for (int x = 1; x < image.Width() - 1; ++x) {
+            red += image.Pixel(x, y) == 0x0000FF ? 1 : 0;
+            yellow += image.Pixel(x, y) == 0x00FFFF ? 1 : 0;
+        }
+    EXPECT_GT(red, 100) << "the redraw drew the table's lines red";
+    EXPECT_EQ(yellow, 0);
+    form.ComboBox5.setCurrentText("黄");
+    emit form.ComboBox5.textActivated("黄");
+    form.close();
+}
+
+TEST_F(TableEditorTest, ActionsWithNothingSelectedDoNothing) {
+    core::Biaog& item = ExistingItem("idle");
+    form.OpenForItem(windowNode_->Id(), item, false);
+    form.DeZeDU_bak1.clearSelection();
+    EXPECT_TRUE(form.DeZeDU_bak1.GridGetSelectRange().IsNone());
+    for (QToolButton* b : {&form.ToolButton1, &form.ToolButton13, &form.ToolButton15,
+                           &form.ToolButton17, &form.ToolButton18, &form.ToolButton20})
+        b->click();
+    EXPECT_EQ(tabledoc::RowGetCount(*form.Table()), 13);
+    EXPECT_EQ(tabledoc::ColumnGetCount(*form.Table()), 7);
+    const std::string before = FileBytes(item.FileName);
+    form.close();
+    EXPECT_EQ(FileBytes(item.FileName), before);
+}
+
+TEST_F(TableEditorTest, ScriptValuesThatAreRefused) {
+    core::Biaog& item = ExistingItem("script");
+    form.OpenForItem(windowNode_->Id(), item, false);
+    for (const char* bad : {"0,1:2,2", "1,1:13,1", "x", "1,1", "2,=a", "99,1=a"})
+        EXPECT_NE(ui::ApplyGridScriptValue(form.DeZeDU_bak1, bad), std::nullopt) << bad;
+    EXPECT_EQ(ui::ApplyGridScriptValue(form.DeZeDU_bak1, "12,6=a:b=c"), std::nullopt);
+    EXPECT_EQ(render::CellTextUtf8(*form.Table(), 12, 6), "a:b=c");
+    form.close();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TableEditorTest, TextTypedInPlaceIsKeptByTheClose) {
+    core::Biaog& item = ExistingItem("typed");
+    form.OpenForItem(windowNode_->Id(), item, false);
+    QAbstractItemModel* model = form.DeZeDU_bak1.model();
+    const QModelIndex cell = model->index(2, 3);  // table cell (3, 4)
+    form.DeZeDU_bak1.setCurrentIndex(cell);
+    form.DeZeDU_bak1.edit(cell);
+    auto* editor = form.DeZeDU_bak1.viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr) << "an editor opened on the cell";
+    editor->setText("在位");
+    EXPECT_EQ(render::CellTextUtf8(*form.Table(), 3, 4), "3.4") << "not stored while typing";
+    form.close();
+    EXPECT_EQ(render::CellTextUtf8(Reopen(item.FileName), 3, 4), "在位");
+}
+
+}  // namespace

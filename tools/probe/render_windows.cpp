@@ -1,0 +1,133 @@
+// `probe render` for the one-record kinds (static and single-line text,
+// date/time, countdown) and for animation items.
+#include <QImage>
+#include <QJsonArray>
+#include <QString>
+
+#include "core/clock_layout.h"
+#include "core/globals.h"
+#include "core/window_records.h"
+#include "platform/app_dir.h"
+#include "platform/canvas.h"
+#include "render/analog_clock_renderer.h"
+#include "render/countdown_renderer.h"
+#include "render/digital_clock_renderer.h"
+#include "render/font_measures.h"
+#include "render/gif_frames.h"
+#include "render/single_line_renderer.h"
+#include "render/static_text_renderer.h"
+#include "render_kinds.h"
+
+namespace probe {
+
+namespace {
+
+template <class Record>
+std::variant<Record*, std::string> RecordOf(const RenderRequest& request) {
+    Record* record = request.window.Content<Record>();
+    if (record == nullptr) return std::string("the window has no content record");
+    return record;
+}
+
+QDateTime ClockOf(const RenderRequest& request) {
+    return request.at.value_or(QDateTime::currentDateTime());
+}
+
+QJsonArray RectsJson(const auto& rects) {
+    QJsonArray all;
+    for (const core::ClockRect& r : rects) all.append(QJsonArray{r.x, r.y, r.w, r.h});
+    return all;
+}
+
+// Window-wide slices of a strip, one below the other.
+platform::Bitmap StackSlices(const platform::Bitmap& strip, int w, int h) {
+    const int count = w > 0 ? strip.Width() / w : 0;
+    platform::Bitmap pages(w, count * h);
+    for (int n = 0; n < count; ++n)
+        platform::CopyPixels(pages, {0, n * h, w, (n + 1) * h}, strip, {n * w, 0, (n + 1) * w, h});
+    return pages;
+}
+
+}  // namespace
+
+RenderOutcome RenderStaticTextWindow(const RenderRequest& request) {
+    auto found = RecordOf<core::JZWenb>(request);
+    if (auto* error = std::get_if<std::string>(&found)) return *error;
+    core::JZWenb& record = *std::get<core::JZWenb*>(found);
+    const core::Neir& window = request.window;
+    if (auto message =
+            render::RenderStaticText(record, window.w, window.h, render::CanvasFontMeasures()))
+        return *message;
+    return RenderedPages{record.bitmap, {}};
+}
+
+RenderOutcome RenderSingleLineWindow(const RenderRequest& request) {
+    auto found = RecordOf<core::DHWenb>(request);
+    if (auto* error = std::get_if<std::string>(&found)) return *error;
+    core::DHWenb& record = *std::get<core::DHWenb*>(found);
+    const core::Neir& window = request.window;
+    if (auto message =
+            render::RenderSingleLine(record, window.w, window.h, render::CanvasFontMeasures()))
+        return *message;
+    return RenderedPages{StackSlices(record.strip, window.w, window.h),
+                         {{"tail_width", record.tailWidth}, {"digit_width", record.digitWidth}}};
+}
+
+RenderOutcome RenderDateTimeWindow(const RenderRequest& request) {
+    auto found = RecordOf<core::Shiz>(request);
+    if (auto* error = std::get_if<std::string>(&found)) return *error;
+    core::Shiz& record = *std::get<core::Shiz*>(found);
+    const core::Neir& window = request.window;
+    core::SetCurrentScreenFromNode(&request.windowNode);
+    const std::string mode = core::CurrentScreen != nullptr ? core::CurrentScreen->MS : "";
+    core::ClockLayout layout;
+    if (record.fengg == "模拟时钟") {
+        if (auto message =
+                render::RenderAnalogClock(record, window.w, window.h, ClockOf(request), layout))
+            return *message;
+        return RenderedPages{record.bitmap, {{"analog_rects", RectsJson(layout.analogRects)}}};
+    }
+    if (auto message = render::RenderDigitalClock(record, window.w, window.h, ClockOf(request),
+                                                  render::DrawsClockPlaceholders(mode), layout,
+                                                  render::CanvasFontMeasures()))
+        return *message;
+    return RenderedPages{record.bitmap, {{"field_rects", RectsJson(layout.fieldRects)}}};
+}
+
+RenderOutcome RenderCountdownWindow(const RenderRequest& request) {
+    auto found = RecordOf<core::Jis>(request);
+    if (auto* error = std::get_if<std::string>(&found)) return *error;
+    core::Jis& record = *std::get<core::Jis*>(found);
+    const core::Neir& window = request.window;
+    if (auto message = render::RenderCountdown(record, window.w, window.h, ClockOf(request),
+                                               render::CanvasFontMeasures()))
+        return *message;
+    return RenderedPages{record.bitmap, {}};
+}
+
+RenderOutcome RenderAnimationItem(const RenderRequest& request) {
+    auto* items = request.window.Items<core::Dongh>();
+    if (items == nullptr || request.item >= items->Size())
+        return "no item " + std::to_string(request.item) + " in the window";
+    core::Dongh& item = items->At(request.item);
+    const auto folder = platform::WorkFolder("gif");
+    const render::GifExtraction extraction =
+        render::ExtractGifFramesInto(folder, item.name, item.bianh);
+    item.frameCount = extraction.frameCount;
+    item.extracted = 1;
+    if (extraction.message) return *extraction.message;
+    // Each frame stretched over the window by nearest pixel, as the tick shows it.
+    const int w = request.window.w, h = request.window.h;
+    platform::Bitmap pages(w, item.frameCount * h);
+    for (int n = 0; n < item.frameCount; ++n) {
+        const auto path = render::GifFrameFile(folder, item.bianh, n);
+        const QImage image(QString::fromStdString(path->string()));
+        if (image.isNull()) return "cannot load frame " + path->string();
+        const platform::Bitmap frame(image);
+        platform::CopyPixels(pages, {0, n * h, w, (n + 1) * h}, frame,
+                             {0, 0, frame.Width(), frame.Height()});
+    }
+    return RenderedPages{pages, {}};
+}
+
+}  // namespace probe
