@@ -11,6 +11,7 @@
 #include "compile/whole_build.h"
 #include "core/document_tree.h"
 #include "core/globals.h"
+#include "core/project_document.h"
 #include "core/new_window.h"
 #include "encode/sector_sink.h"
 #include "render/item_pages.h"

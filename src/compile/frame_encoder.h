@@ -48,7 +48,7 @@ FrameEncoding EncodeFramePlanes(const platform::Bitmap& picture,
                                 const encode::ScreenShape& screen, std::span<uint8_t> red,
                                 std::span<uint8_t> green);
 
-// The current screen's frame (core::CurrentScreen) into the planes the
+// The current screen's frame (core::CurrentScreen()) into the planes the
 // encoder fills next, then the mode's follow-up. Nothing without a screen.
 void EncodeScreenFrame();
 void EncodeScreenFrame(const core::Scrn& screen);

@@ -3,6 +3,7 @@
 #include "compile/frame_encoder.h"
 #include "compile/globals.h"
 #include "core/globals.h"
+#include "core/project_document.h"
 #include "encode/globals.h"
 #include "link/frame_stream.h"
 #include "link/send_data.h"
@@ -24,10 +25,10 @@ class EncoderFrameSource : public cardlink::FrameSource {
 }  // namespace
 
 void StartSendData() {
-    if (core::CurrentScreen == nullptr || core::CurrentScreenNode == nullptr) return;
+    if (core::CurrentScreen() == nullptr || core::CurrentScreenNode() == nullptr) return;
     cardlink::SendDataSetup setup;
-    setup.plan = cardlink::PlanTransfer(*core::CurrentScreen,
-                                        static_cast<int>(core::CurrentScreenNode->Index()));
+    setup.plan = cardlink::PlanTransfer(*core::CurrentScreen(),
+                                        static_cast<int>(core::CurrentScreenNode()->Index()));
     setup.waitForData = compile::WaitForOfflineBuild;
     setup.stream = [](const cardlink::TransferContext& context, const cardlink::TransferPlan& plan) {
         EncoderFrameSource source;

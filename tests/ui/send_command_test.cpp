@@ -68,7 +68,7 @@ class SendCommandTest : public ::testing::Test {
     }
     void TearDown() override {
         command_.reset();
-        core::SetCurrentScreenFromNode(nullptr);
+        core::ProgramDocument().SetCurrentScreenFromNode(nullptr);
         tree_.Clear();
     }
 
@@ -87,7 +87,7 @@ class SendCommandTest : public ::testing::Test {
     }
 
     testsupport::StartUpFixture fixture_;
-    core::DocumentTree tree_;
+    core::ProjectDocument& tree_ = core::ProgramDocument();
     core::DocumentNode* screenNode_ = nullptr;
     ui::TForm5 form5_;
     ui::SendHooks hooks_;
@@ -100,7 +100,7 @@ class SendCommandTest : public ::testing::Test {
 
 TEST_F(SendCommandTest, UDiskWritesTheSameBytesAsProbeCompile) {
     const auto project = fixture_.Dir() / "p.xml";
-    ASSERT_FALSE(core::WriteProjectXmlFile(tree_, project.string()));
+    ASSERT_FALSE(core::WriteProjectXmlFile(tree_.Tree(), project.string()));
     // The renderers the program wires, as the probe uses them.
     hooks_.contentHooks = [] {
         return compile::StandardContentHooks([] { return QDateTime::currentDateTime(); });
@@ -203,7 +203,7 @@ TEST_F(SendCommandTest, SelectedWindowFindsItsScreenThroughItsGrandparent) {
     tree_.Select(&screenNode_->Child(1).Child(0));
     Command().ToolButton2Click();
     WaitForBuild();
-    EXPECT_EQ(core::CurrentScreenNode, screenNode_);
+    EXPECT_EQ(core::CurrentScreenNode(), screenNode_);
     EXPECT_TRUE(std::filesystem::exists(DataFile()));
 }
 

@@ -20,6 +20,7 @@
 #include "compile/whole_build.h"
 #include "core/document_tree.h"
 #include "core/globals.h"
+#include "core/project_document.h"
 #include "encode/globals.h"
 #include "platform/app_dir.h"
 #include "platform/bitmap.h"
@@ -108,12 +109,12 @@ int CompileCommand(const Args& args) {
 
     std::error_code ignored;
     std::filesystem::remove(out, ignored);  // a refusal leaves no file
-    core::DocumentTree& tree = core::ProjectTree();
+    core::ProjectDocument& tree = core::ProgramDocument();
     if (auto error = ReadAnyProject(parsed.positional[0], tree)) return Error(*error, 1);
     if (!screenIndex || *screenIndex < 0 || static_cast<size_t>(*screenIndex) >= tree.ScreenCount())
         return Error("没有这个显示屏", 1);
     core::DocumentNode& screenNode = tree.Screen(static_cast<size_t>(*screenIndex));
-    core::SetCurrentScreenFromNode(&screenNode);
+    core::ProgramDocument().SetCurrentScreenFromNode(&screenNode);
 
     compile::BuildOptions options;
     options.hooks = compile::StandardContentHooks([at] { return at; });
