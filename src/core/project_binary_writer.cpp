@@ -186,8 +186,8 @@ std::string BinaryProjectPath(const std::string& chosenName) {
     return chosenName.ends_with(".qm") ? chosenName : chosenName + ".qm";
 }
 
-BinarySaveResult SaveBinaryProject(const std::filesystem::path& file,
-                                   const DocumentTree& document) {
+BinarySaveResult SaveBinaryProject(const std::filesystem::path& file, const DocumentTree& document,
+                                   const BeforeCommit& beforeCommit) {
     BinarySaveResult result;
     QSaveFile out(QString::fromStdString(file.string()));
     const auto failure = [&] {
@@ -207,6 +207,7 @@ BinarySaveResult SaveBinaryProject(const std::filesystem::path& file,
         }
     }
     writer.Marker(binary::kEndMarker);
+    if (beforeCommit && !beforeCommit(out)) out.cancelWriting();
     if (!out.commit()) {
         result.message = failure();
         return result;

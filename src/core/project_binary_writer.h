@@ -3,7 +3,9 @@
 // the document in tree order, each window followed by its item sections with
 // the item files embedded, then the end marker.
 
+#include <QIODevice>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,9 +45,15 @@ struct BinarySaveResult {
 // becomes "a.QM.qm").
 std::string BinaryProjectPath(const std::string& chosenName);
 
+// Runs on the file being saved once every value is written, before the file
+// takes its name; answering false fails the save (tests inject a failed write
+// through it).
+using BeforeCommit = std::function<bool(QIODevice& file)>;
+
 // Writes the whole document to `file` atomically: a failed save leaves any
 // previous file of that name as it was.
-BinarySaveResult SaveBinaryProject(const std::filesystem::path& file, const DocumentTree& document);
+BinarySaveResult SaveBinaryProject(const std::filesystem::path& file, const DocumentTree& document,
+                                   const BeforeCommit& beforeCommit = {});
 
 // The save-as command (另存为) once its dialog has given a name: selects the
 // first screen node (the document's hooks refresh the panels from it), then

@@ -1,6 +1,8 @@
 #include "encode/bit_planes.h"
 
 #include <algorithm>
+#include <mutex>
+#include <shared_mutex>
 
 #include "core/project_document.h"
 #include "encode/globals.h"
@@ -16,6 +18,8 @@ void EncodeBitPlanes(const platform::Bitmap& bitmap, const ScreenSettingsText& s
     // With a green plane the red plane must end where the green one begins.
     const long capacity = layout->writeGreen ? kDualColourCapacity : kSingleColourCapacity;
     if (layout->PlaneSize(bitmap.Width()) > capacity) return;
+    // The plane pair stays on its bank while the encoder fills it.
+    const std::shared_lock filling(core::FrameBankLock);
     const size_t redRoom = std::min(RedPlane.size(), static_cast<size_t>(capacity));
     EncodePlanes(bitmap, *layout, RedPlane.first(redRoom), GreenPlane);
 }

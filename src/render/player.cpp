@@ -4,6 +4,7 @@
 
 #include "core/project_document.h"
 #include "core/globals.h"
+#include "core/record_texts.h"
 #include "render/effect_lists.h"
 #include "render/globals.h"
 #include "render/play_reset.h"
@@ -19,11 +20,12 @@ void Call(const std::function<void()>& hook) {
 }  // namespace
 
 bool IsDesktopMode(const std::string& mode) {
-    return mode == "同步+单色(桌面)" || mode == "同步+双色(桌面)";
+    return mode == core::texts::kModeSyncSingleDesktop || mode == core::texts::kModeSyncDualDesktop;
 }
 
 bool IsArbitraryPartitionMode(const std::string& mode) {
-    return mode == "脱机+单色(任意分区)" || mode == "脱机+双色(任意分区)";
+    return mode == core::texts::kModeOfflineSinglePartitioned ||
+           mode == core::texts::kModeOfflineDualPartitioned;
 }
 
 bool IsStageKey(int qtKey) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/scoped_hook.h"
 #include "core/globals.h"
 #include "core/new_window.h"
 #include "core/project_binary_fields.h"
@@ -241,16 +242,14 @@ TEST_F(BinaryReader, ItemsFollowTheirWindowInOrder) {
 TEST_F(BinaryReader, HooksHearOfEachScreenAndTheLastWindow) {
     std::vector<std::string> screens;
     std::vector<core::DocumentNode*> updated;
-    core::ProgramDocument().Hooks().screenRead = [&](const core::Scrn& s) {
-        screens.push_back(s.Type);
-    };
-    core::ProgramDocument().Hooks().panelUpdate = [&](core::DocumentNode& node) {
-        updated.push_back(&node);
-    };
+    const testsupport::ScopedHook screenRead(
+        core::ProgramDocument().Hooks().screenRead, [&](const core::Scrn& s) { screens.push_back(s.Type); });
+    const testsupport::ScopedHook panelUpdate(
+        core::ProgramDocument().Hooks().panelUpdate,
+        [&](core::DocumentNode& node) { updated.push_back(&node); });
     const std::string bytes =
         Craft{}.Screen().Program().Window("计时").Countdown().Window("图文").Screen().End().Take();
     const auto result = core::ReadBinaryProject(bytes, tree);
-    core::ProgramDocument().Hooks() = {};
     ASSERT_TRUE(result.ok);
     EXPECT_EQ(screens.size(), 2u);
     const auto windows = tree.NodesOfLevel(core::NodeLevel::Window);

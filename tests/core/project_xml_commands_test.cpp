@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "../support/scoped_hook.h"
 #include "core/globals.h"
 #include "core/project_document.h"
 #include "full_project.h"
@@ -29,6 +30,9 @@ class ProjectXmlCommands : public ::testing::Test {
         InitGlobals();
     }
 
+    // The hooks as they were before SetUp installed the project's own.
+    testsupport::ScopedHook<std::function<void(const std::string&)>> loadHook{LoadProjectFileHook};
+    testsupport::ScopedHook<std::function<void()>> saveHook{SaveProjectHook};
     TempAppDir app;
     platform::ScopedScriptedDialogs dialogs;
 };

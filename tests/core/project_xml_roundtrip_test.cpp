@@ -7,6 +7,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include "../support/scoped_hook.h"
 #include "core/globals.h"
 #include "core/project_document.h"
 #include "core/project_json.h"
@@ -107,10 +108,11 @@ TEST_F(ProjectXmlRoundTrip, LoadAppendsAndSelectsTheLastWindowRead) {
     ASSERT_EQ(Save(tree, file).outcome, SaveOutcome::Saved);
     std::vector<NodeId> updated;
     std::vector<std::string> screensRead;
-    tree.Hooks().panelUpdate = [&](DocumentNode& node) { updated.push_back(node.Id()); };
-    tree.Hooks().screenRead = [&](const Scrn& screen) { screensRead.push_back(screen.Name); };
+    const testsupport::ScopedHook panelUpdate(
+        tree.Hooks().panelUpdate, [&](DocumentNode& node) { updated.push_back(node.Id()); });
+    const testsupport::ScopedHook screenRead(
+        tree.Hooks().screenRead, [&](const Scrn& screen) { screensRead.push_back(screen.Name); });
     ASSERT_EQ(LoadProjectFile(tree, file), std::nullopt);
-    tree.Hooks() = {};
     ASSERT_EQ(tree.ScreenCount(), 4u);
     const DocumentNode& last = tree.Screen(2).Child(1).Child(7);
     EXPECT_EQ(tree.Selected(), &last);

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "../support/qt_app.h"
+#include "../support/scoped_hook.h"
 #include "core/globals.h"
 #include "core/project_document.h"
 #include "platform/app_dir.h"

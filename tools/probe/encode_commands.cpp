@@ -104,8 +104,10 @@ int PlanesCommand(const Args& args) {
     const auto size = static_cast<size_t>(check.planeSize);
     std::vector<uint8_t> red(size, 0), green(size, 0);
     encode::EncodePlanes(picture, layout, red, green);
+    // The green plane is shown whenever the layout writes one: the QM-A+
+    // paired layouts write it in single colour too.
     std::printf("{\"band_height\": %d, \"red\": \"%s\", \"green\": \"%s\"}\n", check.bandHeight,
-                Hex(red).c_str(), layout.dualColour ? Hex(green).c_str() : "");
+                Hex(red).c_str(), layout.writeGreen ? Hex(green).c_str() : "");
     return 0;
 }
 
