@@ -9,6 +9,7 @@
 #include "compile/page_pictures.h"
 #include "compile/unattended_override.h"
 #include "core/globals.h"
+#include "core/project_document.h"
 #include "encode/border_data.h"
 #include "encode/code_tables.h"
 #include "encode/offline_layout.h"
@@ -146,7 +147,7 @@ class ProgramCompiler {
         WindowRowMasks.Store(descriptor.rowMasks.data(), descriptor.rowMasks.size());
         if (auto error = Append(encode::WindowDescriptorSector(descriptor))) return error;
 
-        core::PlayWindowNode = &windowNode;
+        core::ProgramDocument().SetPlayWindowNode(&windowNode);
         StepError error;
         switch (window.Kind()) {
             case core::WindowKind::DateTime: error = CompileClock(window); break;

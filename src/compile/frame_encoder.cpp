@@ -7,6 +7,7 @@
 #include "compile/globals.h"
 #include "compile/offline_build.h"
 #include "core/globals.h"
+#include "core/project_document.h"
 #include "encode/plane_encoder.h"
 #include "encode/plane_layout.h"
 #include "encode/sector_stream.h"
@@ -88,7 +89,7 @@ void EncodeScreenFrame(const core::Scrn& screen) {
 }
 
 void EncodeScreenFrame() {
-    if (core::CurrentScreen != nullptr) EncodeScreenFrame(*core::CurrentScreen);
+    if (core::CurrentScreen() != nullptr) EncodeScreenFrame(*core::CurrentScreen());
 }
 
 void InstallFrameEncoder() {
@@ -123,7 +124,6 @@ void HandFrameToSender(std::chrono::milliseconds wait) {
 
 bool TakeFrameFromEncoder(const std::function<bool()>& stopRequested,
                           std::chrono::milliseconds wait) {
-    ++core::FramesSent;
     core::FrameReadyEvent.Wait(wait);  // a time-out is no error
     SenderHandoff = 1;
     for (;;) {

@@ -48,7 +48,7 @@ FrameEncoding EncodeFramePlanes(const platform::Bitmap& picture,
                                 const encode::ScreenShape& screen, std::span<uint8_t> red,
                                 std::span<uint8_t> green);
 
-// The current screen's frame (core::CurrentScreen) into the planes the
+// The current screen's frame (core::CurrentScreen()) into the planes the
 // encoder fills next, then the mode's follow-up. Nothing without a screen.
 void EncodeScreenFrame();
 void EncodeScreenFrame(const core::Scrn& screen);
@@ -62,7 +62,8 @@ void InstallFrameEncoder();
 // does not transmit.
 void HandFrameToSender(std::chrono::milliseconds wait = std::chrono::milliseconds(1000));
 
-// Sender side, after each transmitted frame: waits up to `wait` for a frame,
+// Sender side, after each transmitted frame (the stream counts FramesSent
+// itself): waits up to `wait` for a frame,
 // then until the encoder hands one over (or `stopRequested`), and switches
 // banks. False when a stop was requested; the caller ends its stream.
 bool TakeFrameFromEncoder(const std::function<bool()>& stopRequested,

@@ -3,6 +3,7 @@
 #include "compile/compile_program.h"
 #include "compile/globals.h"
 #include "core/globals.h"
+#include "core/project_document.h"
 #include "encode/offline_file_sink.h"
 #include "encode/offline_records.h"
 #include "encode/screen_format.h"
@@ -138,7 +139,7 @@ bool OfflineBuild::Tick() {
         End(State::Done);
         return false;
     }
-    core::PlayProgramNode = program;
+    core::ProgramDocument().SetPlayProgramNode(program);
     ++programsCompiled_;
     Screen().programCount = programsCompiled_;
     const CompileSetup setup{Screen(), Sink(), options_.hooks, options_.overrides,
@@ -153,7 +154,7 @@ bool OfflineBuild::Tick() {
         return false;
     }
     RecordPatches(*program);
-    core::PlayProgramNode = nullptr;
+    core::ProgramDocument().SetPlayProgramNode(nullptr);
     return true;
 }
 

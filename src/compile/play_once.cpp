@@ -6,6 +6,7 @@
 #include "compile/frame_encoder.h"
 #include "compile/globals.h"
 #include "core/globals.h"
+#include "core/project_document.h"
 #include "core/mosaic_orders.h"
 #include "encode/sector_sink.h"
 #include "render/globals.h"
@@ -39,7 +40,7 @@ StepError Play(core::DocumentNode& screenNode, const QDateTime& start,
     render::StageMode = 0;  // nobody presses keys here
     render::StageHold = 0;
     render::ClockTick = 1;
-    core::PlayProgramNode = nullptr;
+    core::ProgramDocument().SetPlayProgramNode(nullptr);
     screen.frame.SetSize(screen.w, screen.h);
 
     SimulatedClock clock(start);
@@ -79,8 +80,8 @@ StepError Play(core::DocumentNode& screenNode, const QDateTime& start,
         error = std::string(e.what());
     }
     render::StageMode = stageMode;
-    core::PlayProgramNode = nullptr;
-    core::PlayWindowNode = nullptr;
+    core::ProgramDocument().SetPlayProgramNode(nullptr);
+    core::ProgramDocument().SetPlayWindowNode(nullptr);
     if (!error && !ended) error = std::string(kEndlessScreenMessage);
     return error;
 }

@@ -1,16 +1,17 @@
 #include "compile/whole_build.h"
 
 #include "core/globals.h"
+#include "core/project_document.h"
 
 namespace compile {
 
 OfflineBuild::State PlayAndComplete(OfflineBuild& build, const PlayScreenOnce& playScreenOnce,
                                     std::string& error) {
     if (playScreenOnce) {
-        core::DocumentNode* saved = core::CurrentScreenNode;
-        core::SetCurrentScreenFromNode(&build.ScreenNode());
+        core::DocumentNode* saved = core::CurrentScreenNode();
+        core::ProgramDocument().SetCurrentScreenFromNode(&build.ScreenNode());
         const StepError played = playScreenOnce(build.ScreenNode());
-        core::SetCurrentScreenFromNode(saved);
+        core::ProgramDocument().SetCurrentScreenFromNode(saved);
         if (played) {
             build.Stop();
             build.CompletePartition();

@@ -5,6 +5,7 @@
 #include "compile/frame_encoder.h"
 #include "compile/globals.h"
 #include "core/globals.h"
+#include "core/project_document.h"
 #include "encode/card_settings.h"
 #include "encode/screen_format.h"
 #include "platform/app_dir.h"
@@ -21,9 +22,9 @@ void Call(const F& hook, Args&&... args) {
 
 }  // namespace
 
-SendCommand::SendCommand(core::DocumentTree& tree, TForm5& progress, SendHooks hooks,
+SendCommand::SendCommand(core::ProjectDocument& document, TForm5& progress, SendHooks hooks,
                          QObject* parent)
-    : QObject(parent), Timer6(new QTimer(this)), tree_(tree), progress_(progress),
+    : QObject(parent), Timer6(new QTimer(this)), document_(document), progress_(progress),
       hooks_(std::move(hooks)) {
     Timer6->setObjectName("Timer6");
     Timer6->setInterval(100);
@@ -44,9 +45,9 @@ void SendCommand::Send(Sender sender) {
     core::SectorsWritten = 0;
     core::SectorsSent = 0;
     Call(hooks_.hideHandles);
-    if (!core::TakeCurrentScreenFromSelection(tree_)) return;
-    core::DocumentNode& screenNode = *core::CurrentScreenNode;
-    core::Scrn& screen = *core::CurrentScreen;
+    if (!document_.TakeCurrentScreenFromSelection()) return;
+    core::DocumentNode& screenNode = *core::CurrentScreenNode();
+    core::Scrn& screen = *core::CurrentScreen();
     screen.frame.SetSize(screen.w, screen.h);
 
     const compile::ModeClass mode = compile::ModeClassOf(screen.MS);
@@ -59,7 +60,7 @@ void SendCommand::Send(Sender sender) {
     }
     if (!udisk && screen.TS == "MAC" && screen.BD.empty()) {
         Call(hooks_.findCard, screenNode);
-        if (core::CurrentScreen == &screen && screen.BD.empty()) platform::ShowMessage(kNoCardMessage);
+        if (core::CurrentScreen() == &screen && screen.BD.empty()) platform::ShowMessage(kNoCardMessage);
     }
     compile::FrameBlockBytes = compile::FrameBlockSize(screen.w, screen.SM, screen.ZL).value_or(0);
     compile::OfflineDataOutcome = compile::OfflineOutcome::Building;

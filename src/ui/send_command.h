@@ -19,7 +19,7 @@
 #include "compile/offline_build.h"
 #include "compile/unattended_override.h"
 #include "compile/whole_build.h"
-#include "core/document_tree.h"
+#include "core/project_document.h"
 #include "ui/tform5.h"
 
 namespace ui {
@@ -55,7 +55,7 @@ class SendCommand : public QObject {
   public:
     enum class Sender { Plain, Broadcast, UDisk };
 
-    SendCommand(core::DocumentTree& tree, TForm5& progress, SendHooks hooks,
+    SendCommand(core::ProjectDocument& document, TForm5& progress, SendHooks hooks,
                 QObject* parent = nullptr);
     ~SendCommand() override;
 
@@ -81,7 +81,7 @@ class SendCommand : public QObject {
     void Finished();
     void EndBuild();
 
-    core::DocumentTree& tree_;
+    core::ProjectDocument& document_;
     TForm5& progress_;
     SendHooks hooks_;
     std::unique_ptr<compile::OfflineBuild> build_;

@@ -3,6 +3,8 @@
 // than the card or a card size that is no number.
 #include <gtest/gtest.h>
 
+#include "compile/page_pictures.h"
+#include "compile/standard_hooks.h"
 #include "compile/unattended_override.h"
 #include "compile_fixture.h"
 
@@ -202,6 +204,25 @@ TEST_F(CompileTest, TransferWaitGoesOnOnlyForAReadyBuild) {
     // A stop request ends the wait for a build that never ends.
     int asked = 0;
     EXPECT_FALSE(compile::WaitForOfflineBuild([&] { return ++asked > 2; }));
+}
+
+}  // namespace
+}  // namespace compiletest
+
+namespace compiletest {
+namespace {
+
+TEST_F(CompileTest, UnreadablePictureStopsTheBuildNamingTheFile) {
+    auto& screen = AddScreen();
+    auto& window = AddWindow(AddProgram(screen), core::WindowCommand::PictureText);
+    const std::string missing = (Work() / "gone.bmp").string();
+    window.Items<core::Tuw>()->Append(core::NewTuw(missing));
+    compile::BuildOptions options = Options();
+    options.hooks = compile::StandardContentHooks([] { return QDateTime::currentDateTime(); });
+    const auto result = Build(screen, std::move(options));
+    EXPECT_EQ(result.state, compile::OfflineBuild::State::Failed);
+    EXPECT_EQ(result.error, compile::UnreadableFileMessage(missing));
+    EXPECT_TRUE(NoFileLeft());
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "compile/whole_build.h"
 #include "core/document_tree.h"
 #include "core/globals.h"
+#include "core/project_document.h"
 #include "core/new_window.h"
 #include "encode/globals.h"
 #include "encode/offline_check.h"
@@ -119,9 +120,9 @@ class CompileTest : public ::testing::Test {
         fakes_.gifFolder = Work() / "gif";
     }
     void TearDown() override {
-        core::SetCurrentScreenFromNode(nullptr);
-        core::PlayProgramNode = nullptr;
-        core::PlayWindowNode = nullptr;
+        core::ProgramDocument().SetCurrentScreenFromNode(nullptr);
+        core::ProgramDocument().SetPlayProgramNode(nullptr);
+        core::ProgramDocument().SetPlayWindowNode(nullptr);
         tree_.Clear();
     }
 
@@ -187,7 +188,7 @@ class CompileTest : public ::testing::Test {
     }
 
     QTemporaryDir dir_;
-    core::DocumentTree tree_;
+    core::ProjectDocument& tree_ = core::ProgramDocument();
     FakeRenderers fakes_;
 };
 

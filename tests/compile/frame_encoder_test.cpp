@@ -65,7 +65,7 @@ class AppendTest : public CompileTest, public ::testing::WithParamInterface<Appe
 TEST_P(AppendTest, FramesOfA400By128ScreenAppendWholeBlocks) {
     auto& screen = AddScreen(GetParam().mode, "QM-D", 400, 128, "16扫", "直行");
     AddWindow(AddProgram(screen), core::WindowCommand::StaticText);
-    core::SetCurrentScreenFromNode(&screen);
+    core::ProgramDocument().SetCurrentScreenFromNode(&screen);
     screen.Screen()->sd_size = "100000";
     screen.Screen()->frame.SetSize(400, 128);
     screen.Screen()->frame.Fill(0xFFFFFF);
@@ -98,7 +98,7 @@ TEST_F(CompileTest, PreviewFramesAreEncodedButNeverAppended) {
     for (const char* mode : {"脱机+单色", "脱机+单色(任意分区)"}) {
         tree_.Clear();
         auto& screen = AddScreen(mode);
-        core::SetCurrentScreenFromNode(&screen);
+        core::ProgramDocument().SetCurrentScreenFromNode(&screen);
         screen.Screen()->frame.SetSize(64, 32);
         screen.Screen()->frame.Fill(0xFFFFFF);
         core::SectorsWritten = 0;
@@ -113,7 +113,7 @@ class HandoffTest : public CompileTest {
   protected:
     core::DocumentNode& SyncScreen() {
         auto& screen = AddScreen("同步+单色");
-        core::SetCurrentScreenFromNode(&screen);
+        core::ProgramDocument().SetCurrentScreenFromNode(&screen);
         screen.Screen()->frame.SetSize(64, 32);
         return screen;
     }

@@ -15,7 +15,7 @@ class ProbeCompileTest : public CompileTest {
   protected:
     QString SaveProject() {
         const auto path = Work() / "p.xml";
-        EXPECT_FALSE(core::WriteProjectXmlFile(tree_, path.string()));
+        EXPECT_FALSE(core::WriteProjectXmlFile(tree_.Tree(), path.string()));
         return QString::fromStdString(path.string());
     }
     static QJsonObject Json(const std::string& out) {

@@ -1,6 +1,7 @@
 // The send command driven offscreen: the U盘 file equals probe compile's, the
 // progress form's count moves while a build runs, and 停止, a failed render
 // or a refused screen leave no file and exactly one message at most.
+#include <QImage>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -38,10 +39,14 @@ class SendCommandTest : public ::testing::Test {
         screen.h = 32;
         screen.TS = "IP";
         screenNode_ = &tree_.AddScreen(std::move(screen));
+        const auto picture = (fixture_.Dir() / "a.bmp").string();
+        QImage image(20, 10, QImage::Format_RGB888);
+        image.fill(Qt::red);
+        ASSERT_TRUE(image.save(QString::fromStdString(picture)));
         for (int p = 0; p < 3; ++p) {
             auto& program = tree_.AddProgram(*screenNode_, core::NewProgram());
             auto window = core::NewWindow(core::WindowCommand::PictureText, *screenNode_->Screen());
-            window->Items<core::Tuw>()->Append(core::NewTuw("a.bmp"));
+            window->Items<core::Tuw>()->Append(core::NewTuw(picture));
             tree_.AddWindow(program, std::move(window));
         }
         tree_.Select(screenNode_);
@@ -63,7 +68,7 @@ class SendCommandTest : public ::testing::Test {
     }
     void TearDown() override {
         command_.reset();
-        core::SetCurrentScreenFromNode(nullptr);
+        core::ProgramDocument().SetCurrentScreenFromNode(nullptr);
         tree_.Clear();
     }
 
@@ -82,7 +87,7 @@ class SendCommandTest : public ::testing::Test {
     }
 
     testsupport::StartUpFixture fixture_;
-    core::DocumentTree tree_;
+    core::ProjectDocument& tree_ = core::ProgramDocument();
     core::DocumentNode* screenNode_ = nullptr;
     ui::TForm5 form5_;
     ui::SendHooks hooks_;
@@ -95,7 +100,7 @@ class SendCommandTest : public ::testing::Test {
 
 TEST_F(SendCommandTest, UDiskWritesTheSameBytesAsProbeCompile) {
     const auto project = fixture_.Dir() / "p.xml";
-    ASSERT_FALSE(core::WriteProjectXmlFile(tree_, project.string()));
+    ASSERT_FALSE(core::WriteProjectXmlFile(tree_.Tree(), project.string()));
     // The renderers the program wires, as the probe uses them.
     hooks_.contentHooks = [] {
         return compile::StandardContentHooks([] { return QDateTime::currentDateTime(); });
@@ -198,7 +203,7 @@ TEST_F(SendCommandTest, SelectedWindowFindsItsScreenThroughItsGrandparent) {
     tree_.Select(&screenNode_->Child(1).Child(0));
     Command().ToolButton2Click();
     WaitForBuild();
-    EXPECT_EQ(core::CurrentScreenNode, screenNode_);
+    EXPECT_EQ(core::CurrentScreenNode(), screenNode_);
     EXPECT_TRUE(std::filesystem::exists(DataFile()));
 }
 

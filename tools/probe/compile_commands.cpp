@@ -21,6 +21,7 @@
 #include "core/project_document.h"
 #include "core/document_tree.h"
 #include "core/globals.h"
+#include "core/project_document.h"
 #include "encode/globals.h"
 #include "platform/app_dir.h"
 #include "platform/bitmap.h"
@@ -114,7 +115,7 @@ int CompileCommand(const Args& args) {
     if (!screenIndex || *screenIndex < 0 || static_cast<size_t>(*screenIndex) >= tree.ScreenCount())
         return Error("没有这个显示屏", 1);
     core::DocumentNode& screenNode = tree.Screen(static_cast<size_t>(*screenIndex));
-    core::SetCurrentScreenFromNode(&screenNode);
+    core::ProgramDocument().SetCurrentScreenFromNode(&screenNode);
 
     compile::BuildOptions options;
     options.hooks = compile::StandardContentHooks([at] { return at; });
