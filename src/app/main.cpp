@@ -1,6 +1,8 @@
 #include <QApplication>
 #include <exception>
 
+#include "compile/frame_encoder.h"
+#include "compile/globals.h"
 #include "core/globals.h"
 #include "platform/dialogs.h"
 #include "ui/forms.h"
@@ -9,6 +11,8 @@
 
 int main(int argc, char** argv) {
     core::InitGlobals();
+    compile::InitCompileGlobals();
+    compile::InstallFrameEncoder();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8("RUZidaz"));
     platform::InstallDialogs(std::make_shared<ui::QtDialogs>());

@@ -71,5 +71,8 @@ int MosaicOrdersCommand(const Args& args);
 int PlayCommand(const Args& args);
 // ui_commands.cpp: drives the windows offscreen from a script of steps.
 int UiCommand(const Args& args);
+// compile_commands.cpp: a screen's offline data file; one frame's planes.
+int CompileCommand(const Args& args);
+int FrameCommand(const Args& args);
 
 }  // namespace probe

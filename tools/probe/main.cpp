@@ -56,6 +56,8 @@ const probe::Command kCommands[] = {
      probe::RenderCommand},
     {"clock", "clock PROJECT OUT.bin [--screen S] [--window P W] [--at TIME]", probe::ClockCommand},
     {"ui", "ui [--work DIR] SCRIPT.json", probe::UiCommand},
+    {"compile", "compile PROJECT OUT.bin [--screen S] [--at TIME] [--work DIR]", probe::CompileCommand},
+    {"frame", "frame --model M --mode MS --scan S --fold F IN.bmp", probe::FrameCommand},
 };
 
 probe::Args WordsOf(const char* words) {

@@ -1,0 +1,361 @@
+#include "compile/compile_program.h"
+
+#include <QFile>
+#include <QString>
+#include <memory>
+#include <utility>
+
+#include "compile/globals.h"
+#include "compile/page_pictures.h"
+#include "compile/unattended_override.h"
+#include "core/globals.h"
+#include "core/project_document.h"
+#include "encode/border_data.h"
+#include "encode/code_tables.h"
+#include "encode/offline_layout.h"
+#include "encode/offline_records.h"
+#include "encode/serialize_by_effect.h"
+#include "encode/window_frame.h"
+#include "platform/gbk.h"
+
+namespace compile {
+namespace {
+
+// The override text of a single-line window: UTF-8 when it is, else GBK.
+std::optional<std::string> ReadOverrideText(const std::filesystem::path& path) {
+    QFile file(QString::fromStdString(path.string()));
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    const QByteArray bytes = file.readAll();
+    const std::string raw(bytes.constData(), static_cast<size_t>(bytes.size()));
+    if (QString::fromUtf8(bytes).toUtf8() == bytes) return raw;
+    return platform::FromGbk(raw);
+}
+
+class ProgramCompiler {
+  public:
+    ProgramCompiler(core::DocumentNode& programNode, const CompileSetup& setup)
+        : node_(programNode),
+          program_(*programNode.Program()),
+          setup_(setup),
+          working_(setup.screen.w, setup.screen.h),
+          context_{setup.screen, setup.sink, WindowRowMasks, planes_} {}
+
+    StepError Run() {
+        program_.firstSector = static_cast<int32_t>(Sink().SectorsWritten());
+        program_.sectorCount = 0;
+        if (auto error = WriteProgramRun()) return error;
+        for (const auto& child : node_.Children()) {
+            if (auto error = CompileWindow(*child)) return error;
+        }
+        program_.sectorCount =
+            static_cast<int32_t>(Sink().SectorsWritten()) - program_.firstSector;
+        return SinkError();
+    }
+
+  private:
+    encode::SectorSink& Sink() { return setup_.sink; }
+    const core::Scrn& Screen() const { return setup_.screen; }
+
+    StepError SinkError() const {
+        if (setup_.sink.Failed()) return setup_.sink.Error();
+        return std::nullopt;
+    }
+
+    StepError Append(const encode::Sector& sector) {
+        Sink().Append(sector);
+        return SinkError();
+    }
+
+    StepError WriteProgramRun() {
+        if (program_.bk != "无") {
+            if (!encode::WriteBorderData(program_, Screen(), Sink()))
+                return SinkError().value_or("边框数据无法编码");
+            return SinkError();
+        }
+        return Append(encode::Sector{});
+    }
+
+    std::optional<std::filesystem::path> Override(const core::Neir& window,
+                                                  const char* extension) const {
+        if (!setup_.overrides) return std::nullopt;
+        auto path = OverridePath(*setup_.overrides, Screen().Name, program_.Name, window.Name,
+                                 extension);
+        if (!path || !std::filesystem::is_regular_file(*path)) return std::nullopt;
+        return path;
+    }
+
+    // The override picture of a window when one is there; an error when it is
+    // there and cannot be read.
+    StepError LoadOverride(const core::Neir& window, std::optional<platform::Bitmap>& picture) {
+        picture.reset();
+        const auto path = Override(window, ".bmp");
+        if (!path) return std::nullopt;
+        picture = LoadPicture(*path);
+        if (!picture) return UnreadableFileMessage(*path);
+        return std::nullopt;
+    }
+
+    void BlackWorking() { working_.Fill(0x000000); }
+
+    StepError Serialize(int effect, const platform::Bitmap& page, const core::Neir& window) {
+        const auto result = encode::SerializeByEffect(effect, page, window, context_);
+        if (auto error = SinkError()) return error;
+        if (!result.written) return result.refusal;
+        return std::nullopt;
+    }
+
+    // Writes the page header, then the page: `source`'s (sx, sy) cut into the
+    // window's rectangle, framed, serialised by the header's effect.
+    StepError WritePage(core::Neir& window, const encode::PageHeader& header,
+                        const platform::Bitmap& source, int sx, int sy, bool frameSource) {
+        if (auto error = Append(encode::PageHeaderSector(header))) return error;
+        const auto before = Sink().SectorsWritten();
+        BlackWorking();
+        if (frameSource) {
+            // The frame runs around the whole source (a strip, a static page):
+            // paint it on a copy, never on the record's picture.
+            platform::Bitmap framed = source;
+            encode::PaintWindowBitmapBorder(window, framed);
+            CopyArea(framed, sx, sy, window.w, window.h, working_, window.x, window.y);
+        } else {
+            CopyArea(source, sx, sy, window.w, window.h, working_, window.x, window.y);
+            encode::PaintWindowPictureFrameAt(window.Biank, window.BiankColor, window.x, window.y,
+                                              window.w, window.h, working_);
+        }
+        if (auto error = Serialize(header.effect, working_, window)) return error;
+        window.sectorCount = static_cast<int32_t>(Sink().SectorsWritten() - before);
+        return PageDone();
+    }
+
+    StepError PageDone() const {
+        if (setup_.betweenPages && !setup_.betweenPages()) return std::string(kStoppedMessage);
+        return std::nullopt;
+    }
+
+    StepError CompileWindow(core::DocumentNode& windowNode) {
+        core::Neir& window = *windowNode.Window();
+        if (window.IsDynamicData()) {
+            // The descriptor carries the strip's width: render it first.
+            auto* text = window.Content<core::DHWenb>();
+            if (text != nullptr && text->strip.IsEmpty() && setup_.hooks.renderStrip)
+                if (auto error = setup_.hooks.renderStrip(window)) return error;
+        }
+        window.firstSector = static_cast<int32_t>(Sink().SectorsWritten());
+        window.sectorCount = 0;
+        window.pageCount = 0;
+        const encode::WindowDescriptor descriptor = encode::WindowDescriptorOf(Screen(), window);
+        WindowRowMasks.Store(descriptor.rowMasks.data(), descriptor.rowMasks.size());
+        if (auto error = Append(encode::WindowDescriptorSector(descriptor))) return error;
+
+        core::ProgramDocument().SetPlayWindowNode(&windowNode);
+        StepError error;
+        switch (window.Kind()) {
+            case core::WindowKind::DateTime: error = CompileClock(window); break;
+            case core::WindowKind::SingleLineText:
+                error = window.IsDynamicData() ? CompileDynamicData(window)
+                                               : CompileSingleLine(window);
+                break;
+            case core::WindowKind::PictureText: error = CompileItems<core::Tuw>(window); break;
+            case core::WindowKind::Text: error = CompileItems<core::Wenb>(window); break;
+            case core::WindowKind::Table: error = CompileItems<core::Biaog>(window); break;
+            case core::WindowKind::StaticText: error = CompileStaticText(window); break;
+            case core::WindowKind::Animation: error = CompileAnimation(window); break;
+            default: break;  // a countdown and any other kind: the descriptor alone
+        }
+        return error;
+    }
+
+    StepError CompileClock(core::Neir& window) {
+        window.clockLayout = std::make_unique<core::ClockLayout>();
+        if (setup_.hooks.renderClock)
+            if (auto error = setup_.hooks.renderClock(window, *window.clockLayout)) return error;
+        if (core::CurrentClockLayout) *core::CurrentClockLayout = *window.clockLayout;
+        const core::Shiz* clock = window.Content<core::Shiz>();
+        const platform::Bitmap none;
+        if (!setup_.hooks.compileClockWindow) return std::nullopt;
+        if (auto error = setup_.hooks.compileClockWindow(
+                Screen(), window, *window.clockLayout, clock ? clock->bitmap : none, Sink()))
+            return error;
+        return SinkError();
+    }
+
+    StepError CompileDynamicData(core::Neir& window) {
+        auto* text = window.Content<core::DHWenb>();
+        if (text == nullptr) return std::nullopt;
+        const int stripWidth = text->strip.Width();
+        const int pages = window.w > 0 ? stripWidth / window.w : 0;
+        text->lastPage = pages > 0 ? pages - 1 : 0;
+        window.pageCount = pages;
+        if (text->strip.IsEmpty()) return std::nullopt;
+        const auto before = Sink().SectorsWritten();
+        // The picture is as wide as the strip behind the window's left edge.
+        platform::Bitmap wide(stripWidth + window.x, Screen().h);
+        platform::Bitmap framed = text->strip;
+        encode::PaintWindowBitmapBorder(window, framed);
+        CopyArea(framed, 0, 0, stripWidth, window.h, wide, window.x, window.y);
+        if (auto error = Serialize(0, wide, window)) return error;
+        window.sectorCount = static_cast<int32_t>(Sink().SectorsWritten() - before);
+        return PageDone();
+    }
+
+    // The strip of a single-line window re-rendered from an override text:
+    // the record's text, strip and widths are put back afterwards.
+    StepError RenderOverrideStrip(core::Neir& window, core::DHWenb& text,
+                                  const std::filesystem::path& path, platform::Bitmap& strip,
+                                  uint16_t& tailWidth) {
+        const auto override = ReadOverrideText(path);
+        if (!override) return UnreadableFileMessage(path);
+        core::DHWenb saved;
+        saved.stream = std::exchange(text.stream, *override);
+        saved.strip = text.strip;
+        saved.tailWidth = text.tailWidth;
+        saved.digitWidth = text.digitWidth;
+        saved.lastPage = text.lastPage;
+        const StepError error = setup_.hooks.renderStrip ? setup_.hooks.renderStrip(window)
+                                                         : StepError{};
+        strip = text.strip;
+        tailWidth = text.tailWidth;
+        text.stream = std::move(saved.stream);
+        text.strip = std::move(saved.strip);
+        text.tailWidth = saved.tailWidth;
+        text.digitWidth = saved.digitWidth;
+        text.lastPage = saved.lastPage;
+        return error;
+    }
+
+    StepError CompileSingleLine(core::Neir& window) {
+        auto* text = window.Content<core::DHWenb>();
+        if (text == nullptr) return std::nullopt;
+        if (text->strip.IsEmpty() && setup_.hooks.renderStrip)
+            if (auto error = setup_.hooks.renderStrip(window)) return error;
+        platform::Bitmap strip;
+        uint16_t tailWidth = text->tailWidth;
+        bool overridden = false;
+        if (const auto txt = Override(window, ".txt")) {
+            if (auto error = RenderOverrideStrip(window, *text, *txt, strip, tailWidth))
+                return error;
+            overridden = true;
+        } else {
+            std::optional<platform::Bitmap> picture;
+            if (auto error = LoadOverride(window, picture)) return error;
+            if (picture) {
+                strip = std::move(*picture);
+                overridden = true;
+            }
+        }
+        const platform::Bitmap& source = overridden ? strip : text->strip;
+        const int pages = window.w > 0 ? source.Width() / window.w : 0;
+        window.pageCount = pages;
+        text->page = 0;
+        const auto header = encode::ItemPageHeader(text->bj, text->tj, text->sd, text->tl, tailWidth);
+        for (int p = 0; p < pages; ++p) {
+            if (auto error = WritePage(window, header, source, p * window.w, 0, true)) return error;
+            text->page = static_cast<uint32_t>(p + 1);
+        }
+        return std::nullopt;
+    }
+
+    StepError CompileStaticText(core::Neir& window) {
+        auto* text = window.Content<core::JZWenb>();
+        if (text == nullptr) return std::nullopt;
+        if (text->bitmap.IsEmpty() && setup_.hooks.renderStaticText)
+            if (auto error = setup_.hooks.renderStaticText(window)) return error;
+        std::optional<platform::Bitmap> picture;
+        if (auto error = LoadOverride(window, picture)) return error;
+        window.pageCount = 1;
+        return WritePage(window, encode::StaticTextPageHeader(text->bj),
+                         picture ? *picture : text->bitmap, 0, 0, true);
+    }
+
+    StepError Prepare(core::Neir& window, core::Tuw& item) {
+        return setup_.hooks.prepareTuw ? setup_.hooks.prepareTuw(window, item) : StepError{};
+    }
+    StepError Prepare(core::Neir& window, core::Wenb& item) {
+        return setup_.hooks.prepareWenb ? setup_.hooks.prepareWenb(window, item) : StepError{};
+    }
+    StepError Prepare(core::Neir& window, core::Biaog& item) {
+        // A table keeps the pages its renderer last drew.
+        if (!item.bitmap.IsEmpty() || !setup_.hooks.prepareBiaog) return std::nullopt;
+        return setup_.hooks.prepareBiaog(window, item);
+    }
+
+    template <class Item>
+    StepError CompileItems(core::Neir& window) {
+        auto* items = window.Items<Item>();
+        if (items == nullptr) return std::nullopt;
+        for (const auto& held : items->Items()) {
+            Item& item = *held;
+            if (auto error = Prepare(window, item)) return error;
+            const int pages = static_cast<int>(item.lastPage) + 1;
+            window.pageCount += pages;
+            item.page = 0;
+            const auto header = encode::ItemPageHeader(item.bj, item.tj, item.sd, item.tl);
+            for (int p = 0; p < pages; ++p) {
+                std::optional<platform::Bitmap> picture;
+                if (auto error = LoadOverride(window, picture)) return error;
+                const platform::Bitmap& source = picture ? *picture : item.bitmap;
+                if (auto error = WritePage(window, header, source, 0, p * window.h, false))
+                    return error;
+                item.page = static_cast<uint32_t>(p + 1);
+            }
+        }
+        return std::nullopt;
+    }
+
+    StepError CompileAnimation(core::Neir& window) {
+        auto* items = window.Items<core::Dongh>();
+        if (items == nullptr) return std::nullopt;
+        const Area area{window.x, window.y, window.w, window.h};
+        for (const auto& held : items->Items()) {
+            core::Dongh& item = *held;
+            if (setup_.hooks.extractGifFrames)
+                if (auto error = setup_.hooks.extractGifFrames(window, item)) return error;
+            window.pageCount += item.frameCount;
+            const auto header = encode::AnimationFramePageHeader(item.tl);
+            item.frame = 0;
+            for (int f = 0; f < item.frameCount; ++f) {
+                if (auto error = Append(encode::PageHeaderSector(header))) return error;
+                const auto before = Sink().SectorsWritten();
+                const auto path = FramePath(item.bianh, f);
+                if (!path) return UnreadableFileMessage(setup_.gifFolder / item.bianh);
+                auto frame = LoadPicture(*path);
+                if (!frame) return UnreadableFileMessage(*path);
+                BlackWorking();
+                StretchInto(*frame, working_, area);
+                ApplyColourKey(item.gldys, working_, area);
+                encode::PaintWindowPictureFrameAt(window.Biank, window.BiankColor, window.x,
+                                                  window.y, window.w, window.h, working_);
+                if (auto error = Serialize(encode::kAnimationFrameEffect, working_, window))
+                    return error;
+                window.sectorCount = static_cast<int32_t>(Sink().SectorsWritten() - before);
+                item.frame = static_cast<uint32_t>(f + 1);
+                if (auto error = PageDone()) return error;
+            }
+        }
+        return std::nullopt;
+    }
+
+    // "gif/<stem>-<f>.bmp"; none for a stem that would leave the folder.
+    std::optional<std::filesystem::path> FramePath(const std::string& stem, int frame) const {
+        if (stem.empty() || stem == "." || stem.find('/') != std::string::npos ||
+            stem.find('\\') != std::string::npos || stem.find("..") != std::string::npos)
+            return std::nullopt;
+        return setup_.gifFolder / (stem + "-" + std::to_string(frame) + ".bmp");
+    }
+
+    core::DocumentNode& node_;
+    core::Prgrm& program_;
+    const CompileSetup& setup_;
+    platform::Bitmap working_;
+    encode::PagePlaneBuffers planes_;
+    encode::SerializeContext context_;
+};
+
+}  // namespace
+
+StepError CompileProgram(core::DocumentNode& programNode, const CompileSetup& setup) {
+    if (programNode.Program() == nullptr) return std::nullopt;
+    return ProgramCompiler(programNode, setup).Run();
+}
+
+}  // namespace compile

@@ -1,0 +1,45 @@
+#include "compile/globals.h"
+
+#include "core/globals.h"
+
+namespace compile {
+
+encode::WindowRowMasks WindowRowMasks;
+std::atomic<uint32_t> FrameBlockBytes{0};
+std::atomic<uint8_t> FrameBank{0};
+std::atomic<uint8_t> EncoderHandoff{0};
+std::atomic<uint8_t> SenderHandoff{0};
+std::atomic<uint8_t> FrameStreamRunning{0};
+std::mutex HandoffLock;
+std::atomic<OfflineOutcome> OfflineDataOutcome{OfflineOutcome::Building};
+std::string OfflineDataMessage;
+encode::SectorSink* FrameAppendSink = nullptr;
+int FramesAppended = 0;
+
+void SignalOfflineData(OfflineOutcome outcome, const std::string& message) {
+    OfflineDataMessage = message;
+    OfflineDataOutcome = outcome;
+    core::OfflineDataReadyEvent.Set();
+}
+
+bool WaitForOfflineBuild(const std::function<bool()>& stopRequested) {
+    while (!stopRequested()) {
+        if (core::OfflineDataReadyEvent.Wait(std::chrono::milliseconds(50)))
+            return OfflineDataOutcome == OfflineOutcome::Ready;
+    }
+    return false;
+}
+
+void InitCompileGlobals() {
+    WindowRowMasks = {};
+    FrameBank = 0;
+    EncoderHandoff = 0;
+    SenderHandoff = 0;
+    FrameStreamRunning = 0;
+    OfflineDataOutcome = OfflineOutcome::Building;
+    OfflineDataMessage.clear();
+    FrameAppendSink = nullptr;
+    FramesAppended = 0;
+}
+
+}  // namespace compile

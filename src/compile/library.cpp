@@ -1,1 +1,0 @@
-// Keeps the library a valid target while its folder holds headers only.

@@ -1,0 +1,24 @@
+#pragma once
+// Pages that an outside process drops for the unattended mode: in the folder
+// "led" under the home folder, a picture named screen + program + window +
+// ".bmp" and, for single-line text windows, a text of the same stem + ".txt".
+// Names that would reach outside that folder are never looked up.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace compile {
+
+// $HOME/led (the current folder's "led" when HOME is not set).
+std::filesystem::path UnattendedFolder();
+
+// The override file of a window, or none when a name holds "/", "\" or ".."
+// (or the stem is empty). Whether the file exists is the caller's question.
+std::optional<std::filesystem::path> OverridePath(const std::filesystem::path& folder,
+                                                  const std::string& screen,
+                                                  const std::string& program,
+                                                  const std::string& window,
+                                                  const std::string& extension);
+
+}  // namespace compile

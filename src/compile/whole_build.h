@@ -1,0 +1,37 @@
+#pragma once
+// The whole offline file of a screen in one call, as the U盘 command and
+// `probe compile` build it: every program in the program modes; in the
+// arbitrary-partition modes the screen played once through `playScreenOnce`
+// (each composed frame goes through EncodeScreenFrame, which appends it),
+// then the completion. A failure leaves no file at `path`.
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "compile/offline_build.h"
+
+namespace compile {
+
+// Plays every program of the screen once, composing each frame into the
+// screen's bitmap and calling EncodeScreenFrame for it.
+using PlayScreenOnce = std::function<StepError(core::DocumentNode& screenNode)>;
+
+struct WholeBuildResult {
+    OfflineBuild::State state = OfflineBuild::State::Failed;
+    std::string error;  // the message to show; empty when done
+    uint32_t sectors = 0;
+    int programs = 0;
+    int frames = 0;
+};
+
+WholeBuildResult BuildOfflineFile(core::DocumentNode& screenNode,
+                                  std::function<OfflineTarget()> makeTarget, BuildOptions options,
+                                  const PlayScreenOnce& playScreenOnce);
+
+// Runs the arbitrary-partition half of a started build: plays the screen
+// once, then completes the file. `error` gets the message to show.
+OfflineBuild::State PlayAndComplete(OfflineBuild& build, const PlayScreenOnce& playScreenOnce,
+                                    std::string& error);
+
+}  // namespace compile

@@ -1,0 +1,185 @@
+#include "ui/send_command.h"
+
+#include <QCoreApplication>
+
+#include "compile/frame_encoder.h"
+#include "compile/globals.h"
+#include "core/globals.h"
+#include "core/project_document.h"
+#include "encode/card_settings.h"
+#include "encode/screen_format.h"
+#include "platform/app_dir.h"
+#include "platform/dialogs.h"
+#include "ui/start_transfer.h"
+
+namespace ui {
+namespace {
+
+template <class F, class... Args>
+void Call(const F& hook, Args&&... args) {
+    if (hook) hook(std::forward<Args>(args)...);
+}
+
+}  // namespace
+
+SendCommand::SendCommand(core::ProjectDocument& document, TForm5& progress, SendHooks hooks,
+                         QObject* parent)
+    : QObject(parent), Timer6(new QTimer(this)), document_(document), progress_(progress),
+      hooks_(std::move(hooks)) {
+    Timer6->setObjectName("Timer6");
+    Timer6->setInterval(100);
+    connect(Timer6, &QTimer::timeout, this, &SendCommand::Timer6Timer);
+}
+
+SendCommand::~SendCommand() {
+    Stop();
+}
+
+void SendCommand::Send(Sender sender) {
+    const bool udisk = sender == Sender::UDisk;
+    if (ticking_) return;  // reached from the event loop of a running build
+    // A new send ends the previous one first: its build and its transfer.
+    Stop();
+    core::StopAndJoin(core::SendThread);
+    core::SendFinished = 0;
+    core::SectorsWritten = 0;
+    core::SectorsSent = 0;
+    Call(hooks_.hideHandles);
+    if (!document_.TakeCurrentScreenFromSelection()) return;
+    core::DocumentNode& screenNode = *core::CurrentScreenNode();
+    core::Scrn& screen = *core::CurrentScreen();
+    screen.frame.SetSize(screen.w, screen.h);
+
+    const compile::ModeClass mode = compile::ModeClassOf(screen.MS);
+    const auto format = encode::ScreenFormat(screen, mode == compile::ModeClass::Synchronous
+                                                         ? encode::PlaneUse::Frames
+                                                         : encode::PlaneUse::Pages);
+    if (!format.ok) {
+        platform::ShowMessage(format.reason);
+        return;
+    }
+    if (!udisk && screen.TS == "MAC" && screen.BD.empty()) {
+        Call(hooks_.findCard, screenNode);
+        if (core::CurrentScreen() == &screen && screen.BD.empty()) platform::ShowMessage(kNoCardMessage);
+    }
+    compile::FrameBlockBytes = compile::FrameBlockSize(screen.w, screen.SM, screen.ZL).value_or(0);
+    compile::OfflineDataOutcome = compile::OfflineOutcome::Building;
+
+    if (mode == compile::ModeClass::Program || mode == compile::ModeClass::Partition) {
+        const auto path = encode::OfflineDataFilePath(static_cast<int>(screenNode.Index()));
+        std::filesystem::create_directories(path.parent_path());
+        compile::BuildOptions options;
+        options.hooks = hooks_.contentHooks ? hooks_.contentHooks() : compile::BlankContentHooks();
+        if (core::UnattendedMode) options.overrides = compile::UnattendedFolder();
+        options.gifFolder = platform::AppDir() / "gif";
+        options.betweenPages = [this] {
+            BetweenPages();
+            return true;  // a stop reaches the build through Stop()
+        };
+        std::string error;
+        build_ = compile::OfflineBuild::Start(
+            screenNode, [path] { return compile::FileTarget(path); }, std::move(options), error);
+        if (!build_) {
+            platform::ShowMessage(error);
+            return;
+        }
+        core::OfflineFileName = path.string();
+        if (!core::UnattendedMode) {
+            progress_.Label4->setText("0");
+            progress_.setWindowTitle(TForm5::kBuildingCaption);
+            ShowProgress();
+            Call(hooks_.showMain, false);
+            progress_.show();
+        }
+    }
+    Call(hooks_.lockEditing);
+    if (mode == compile::ModeClass::Program) {
+        Timer6->start();
+    } else if (!udisk) {
+        Call(hooks_.startPlayback);
+    } else if (mode == compile::ModeClass::Partition) {
+        // U盘: the screen is played once here, so the file is whole.
+        std::string error;
+        const auto state = compile::PlayAndComplete(*build_, hooks_.playScreenOnce, error);
+        (void)state;
+        Finished();
+    }
+    Call(hooks_.setSendButtonsEnabled, false);
+    Call(hooks_.setMainHeight, 121);
+    screen.broadcastSend = sender == Sender::Broadcast ? 1 : 0;
+    if (udisk) return;
+    if (hooks_.startTransfer)
+        hooks_.startTransfer();
+    else
+        StartSendData();
+}
+
+void SendCommand::BetweenPages() {
+    ShowProgress();
+    QCoreApplication::processEvents();
+}
+
+void SendCommand::ShowProgress() {
+    progress_.Label2->setText(QString::number(core::SectorsWritten.load()));
+}
+
+void SendCommand::Timer6Timer() {
+    if (!build_ || ticking_) return;
+    ticking_ = true;
+    const bool more = build_->Tick();
+    ticking_ = false;
+    ShowProgress();
+    if (!more) Finished();
+}
+
+void SendCommand::EndOfScreen() {
+    if (!build_ || build_->Mode() != compile::ModeClass::Partition) return;
+    build_->CompletePartition();
+    Finished();
+}
+
+// The build has ended one way or the other: tell the waiting transfer.
+void SendCommand::Finished() {
+    if (!build_) return;
+    Timer6->stop();
+    const auto state = build_->GetState();
+    const std::string error = build_->Error();
+    const uint32_t sectors = build_->Sectors();
+    const bool partition = build_->Mode() == compile::ModeClass::Partition;
+    build_.reset();
+    switch (state) {
+        case compile::OfflineBuild::State::Done:
+            if (!core::UnattendedMode) {
+                progress_.setWindowTitle(TForm5::kSendingCaption);
+                progress_.ProgressBar1->setRange(0, static_cast<int>(sectors));
+                progress_.Timer1->start();
+            }
+            compile::SignalOfflineData(compile::OfflineOutcome::Ready);
+            if (partition) Call(hooks_.stopPlayback);
+            break;
+        case compile::OfflineBuild::State::Failed:
+            platform::ShowMessage(error);
+            compile::SignalOfflineData(compile::OfflineOutcome::Failed, error);
+            if (partition) Call(hooks_.stopPlayback);
+            break;
+        default:  // stopped: 停止, or the card is too small
+            if (!error.empty()) platform::ShowMessage(error);
+            compile::SignalOfflineData(compile::OfflineOutcome::Stopped, error);
+            if (partition) Call(hooks_.stopPlayback);
+            break;
+    }
+}
+
+void SendCommand::Stop() {
+    if (!build_) return;
+    build_->Stop();
+    if (ticking_) return;  // the running tick ends the build
+    if (build_->Mode() == compile::ModeClass::Program) {
+        build_->Tick();
+    } else {
+        build_->CompletePartition();
+    }
+    Finished();
+}
+
+}  // namespace ui

@@ -1,0 +1,91 @@
+#pragma once
+// The send command of the main window: 发送 (ToolButton13, menu N25), 群发
+// (N32) and U盘 (ToolButton2). It finds the screen of the tree's selection,
+// refuses a screen that cannot be encoded, checks for a bound card, creates
+// the offline data file with its header and starts the data production by
+// mode: the offline build one program per Timer6 tick, or the playback whose
+// frames the encoder appends or streams. Then the transfer starts through a
+// hook. TForm1's handlers call one method each.
+//
+// The GUI returns to its event loop between pages, so Form5's count moves
+// and 停止 is heard; 停止 removes a partial file and tells the waiting
+// transfer that the build stopped.
+
+#include <QObject>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+#include "compile/offline_build.h"
+#include "compile/unattended_override.h"
+#include "compile/whole_build.h"
+#include "core/project_document.h"
+#include "ui/tform5.h"
+
+namespace ui {
+
+inline constexpr const char* kNoCardMessage =
+    "没有绑定控制卡，无法通讯，只能使用读卡器写入！";
+
+// What the send command calls outside itself; every hook may be empty.
+struct SendHooks {
+    // The card search of the screen panel (寻找控制卡): binds BD when a card answers.
+    std::function<void(core::DocumentNode& screenNode)> findCard;
+    // Starts the transfer thread SendData for the current screen in
+    // core::SendThread; it waits for OfflineDataReadyEvent in the offline modes.
+    // Empty: StartSendData (start_transfer.h).
+    std::function<void()> startTransfer;
+    // Starts and stops the player (pacing thread and playback timers).
+    std::function<void()> startPlayback;
+    std::function<void()> stopPlayback;
+    // HideHandles and LockEditing of the preview.
+    std::function<void()> hideHandles;
+    std::function<void()> lockEditing;
+    // The main form: ToolButton13 and ToolButton12 enabled, its height, shown.
+    std::function<void(bool)> setSendButtonsEnabled;
+    std::function<void(int)> setMainHeight;
+    std::function<void(bool)> showMain;
+    // The renderers and clock compilers the build uses, and the player that
+    // plays an arbitrary-partition screen once for the U盘 command.
+    std::function<compile::ContentHooks()> contentHooks;
+    compile::PlayScreenOnce playScreenOnce;
+};
+
+class SendCommand : public QObject {
+  public:
+    enum class Sender { Plain, Broadcast, UDisk };
+
+    SendCommand(core::ProjectDocument& document, TForm5& progress, SendHooks hooks,
+                QObject* parent = nullptr);
+    ~SendCommand() override;
+
+    // TForm1::ToolButton13Click, TForm1::N32Click, TForm1::ToolButton2Click.
+    void ToolButton13Click() { Send(Sender::Plain); }
+    void N32Click() { Send(Sender::Broadcast); }
+    void ToolButton2Click() { Send(Sender::UDisk); }
+    void Send(Sender sender);
+
+    // TForm1::Timer6Timer: one program, or the file's finish.
+    void Timer6Timer();
+    // The player's end of an arbitrary-partition screen (its endOfScreen hook).
+    void EndOfScreen();
+    // 停止 / 取消: a running build ends and its partial file is removed.
+    void Stop();
+
+    bool Building() const { return build_ != nullptr; }
+    QTimer* Timer6;
+
+  private:
+    void BetweenPages();
+    void ShowProgress();
+    void Finished();
+    void EndBuild();
+
+    core::ProjectDocument& document_;
+    TForm5& progress_;
+    SendHooks hooks_;
+    std::unique_ptr<compile::OfflineBuild> build_;
+    bool ticking_ = false;
+};
+
+}  // namespace ui

@@ -1,0 +1,43 @@
+#include "ui/start_transfer.h"
+
+#include "compile/frame_encoder.h"
+#include "compile/globals.h"
+#include "core/globals.h"
+#include "core/project_document.h"
+#include "encode/globals.h"
+#include "link/frame_stream.h"
+#include "link/send_data.h"
+
+namespace ui {
+namespace {
+
+// The stream's side of the two-bank hand-off with the frame encoder.
+class EncoderFrameSource : public cardlink::FrameSource {
+  public:
+    void Begin() override { compile::BeginFrameStream(); }
+    void End() override { compile::EndFrameStream(); }
+    std::span<uint8_t> SendingBank() override { return encode::FrameBanks.at(compile::FrameBank); }
+    bool TakeNext(const std::function<bool()>& stopRequested) override {
+        return compile::TakeFrameFromEncoder(stopRequested);
+    }
+};
+
+}  // namespace
+
+void StartSendData() {
+    if (core::CurrentScreen() == nullptr || core::CurrentScreenNode() == nullptr) return;
+    cardlink::SendDataSetup setup;
+    setup.plan = cardlink::PlanTransfer(*core::CurrentScreen(),
+                                        static_cast<int>(core::CurrentScreenNode()->Index()));
+    setup.waitForData = compile::WaitForOfflineBuild;
+    setup.stream = [](const cardlink::TransferContext& context, const cardlink::TransferPlan& plan) {
+        EncoderFrameSource source;
+        return cardlink::StreamFrames(context, plan, source,
+                                      [] { return core::GroupSyncActive.load() != 0; },
+                                      &core::FramesSent);
+    };
+    core::SendThread = std::make_unique<cardlink::SendData>(std::move(setup));
+    core::SendThread->start();
+}
+
+}  // namespace ui

@@ -1,0 +1,130 @@
+// probe compile and probe frame: the JSON, the exit codes, and that a
+// refusal leaves no file.
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <gtest/gtest.h>
+
+#include "../support/probe_run.h"
+#include "compile_fixture.h"
+#include "core/project_xml_file.h"
+
+namespace compiletest {
+namespace {
+
+class ProbeCompileTest : public CompileTest {
+  protected:
+    QString SaveProject() {
+        const auto path = Work() / "p.xml";
+        EXPECT_FALSE(core::WriteProjectXmlFile(tree_.Tree(), path.string()));
+        return QString::fromStdString(path.string());
+    }
+    static QJsonObject Json(const std::string& out) {
+        return QJsonDocument::fromJson(QByteArray::fromStdString(out)).object();
+    }
+};
+
+TEST_F(ProbeCompileTest, CompilesTheScreenAndPrintsItsCounts) {
+    auto& screen = AddScreen();
+    AddWindow(AddProgram(screen), core::WindowCommand::StaticText);
+    AddWindow(AddProgram(screen), core::WindowCommand::Countdown);
+    const auto out = QString::fromStdString(OutPath().string());
+    const auto run = testsupport::RunProbe(
+        VORLENTA_PROBE, {"compile", SaveProject(), out, "--screen", "0", "--at",
+                         "2026-01-02 03:04:05", "--work", QString::fromStdString(Work().string())});
+    ASSERT_EQ(run.status, 0) << run.out;
+    const auto json = Json(run.out);
+    EXPECT_EQ(json["programs"].toInt(), 2);
+    EXPECT_EQ(json["frames"].toInt(), 0);
+    EXPECT_EQ(json["mode"].toString(), "脱机+单色");
+    const auto check = Check();
+    EXPECT_TRUE(check.sound) << check.reason;
+    EXPECT_EQ(json["sectors"].toInt(), static_cast<int>(check.sectors));
+    EXPECT_EQ(run.out.rfind("{\"sectors\": ", 0), 0u) << run.out;
+}
+
+TEST_F(ProbeCompileTest, RefusalsPrintTheMessageAndLeaveNoFile) {
+    struct Case {
+        const char* mode;
+        int width;
+        const char* screenArg;
+    };
+    const Case cases[] = {
+        {"同步+单色", 64, "0"},   // a synchronous mode
+        {"脱机+单色", 60, "0"},   // ScreenFormat
+        {"脱机+单色", 64, "3"},   // no such screen
+    };
+    for (const Case& c : cases) {
+        tree_.Clear();
+        auto& screen = AddScreen(c.mode, "QM-D", c.width);
+        AddWindow(AddProgram(screen), core::WindowCommand::StaticText);
+        std::ofstream(OutPath()) << "old";  // an earlier OUT.bin goes too
+        const auto run = testsupport::RunProbe(
+            VORLENTA_PROBE, {"compile", SaveProject(), QString::fromStdString(OutPath().string()),
+                             "--screen", c.screenArg, "--work",
+                             QString::fromStdString(Work().string())});
+        EXPECT_EQ(run.status, 1) << c.mode << c.width;
+        EXPECT_FALSE(Json(run.out)["error"].toString().isEmpty()) << run.out;
+        EXPECT_TRUE(NoFileLeft()) << c.mode << c.width;
+    }
+}
+
+TEST_F(ProbeCompileTest, FramePrintsThePlanesOrTheReason) {
+    platform::Bitmap picture(16, 16);
+    picture.Fill(0x0000FF);
+    const auto bmp = QString::fromStdString((Work() / "f.bmp").string());
+    ASSERT_TRUE(picture.Image().save(bmp));
+    auto run = testsupport::RunProbe(VORLENTA_PROBE, {"frame", "--model", "QM-D", "--mode",
+                                                      "同步+双色", "--scan", "8扫", "--fold",
+                                                      "直行", bmp});
+    ASSERT_EQ(run.status, 0) << run.out;
+    auto json = Json(run.out);
+    EXPECT_EQ(json["band_height"].toInt(), 8);
+    EXPECT_EQ(json["frame_block_size"].toInt(), 1024);
+    EXPECT_EQ(json["red"].toString().size(), 16 * 8 * 2);
+    EXPECT_EQ(json["red"].toString().left(2), "03");  // rows 0-15: bands 0 and 1
+    EXPECT_EQ(json["green"].toString(), QString(16 * 8 * 2, '0'));
+    run = testsupport::RunProbe(VORLENTA_PROBE, {"frame", "--model", "QM-D", "--mode",
+                                                 "同步+单色", "--scan", "8扫", "--fold", "直行",
+                                                 bmp});
+    EXPECT_EQ(Json(run.out)["green"].toString(), "");
+    run = testsupport::RunProbe(VORLENTA_PROBE, {"frame", "--model", "QM-D", "--mode",
+                                                 "同步+单色", "--scan", "9扫", "--fold", "直行",
+                                                 bmp});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_FALSE(Json(run.out)["error"].toString().isEmpty());
+}
+
+}  // namespace
+}  // namespace compiletest
+
+namespace compiletest {
+namespace {
+
+TEST_F(ProbeCompileTest, PartitionModePlaysTheScreenOnceTheSameWayEveryTime) {
+    auto& screen = AddScreen("脱机+双色(任意分区)");
+    screen.Screen()->sd_size = "100000";
+    screen.Screen()->tb_sd = 25;  // a frame every 50 ms
+    auto& program = AddProgram(screen);
+    program.Program()->Time = "1";
+    AddWindow(program, core::WindowCommand::StaticText);
+    const auto run = [&](const char* name) {
+        const auto out = Work() / name;
+        const auto result = testsupport::RunProbe(
+            VORLENTA_PROBE, {"compile", SaveProject(), QString::fromStdString(out.string()),
+                             "--at", "2026-01-02 03:04:05", "--work",
+                             QString::fromStdString(Work().string())});
+        EXPECT_EQ(result.status, 0) << result.out;
+        return std::make_pair(Json(result.out), ReadBytes(out));
+    };
+    const auto [json, bytes] = run("a.bin");
+    EXPECT_GT(json["frames"].toInt(), 0);
+    EXPECT_EQ(json["programs"].toInt(), 0);
+    EXPECT_EQ(json["mode"].toString(), "脱机+双色(任意分区)");
+    const auto check = encode::CheckOfflineData(bytes);
+    EXPECT_TRUE(check.sound) << check.reason;
+    EXPECT_EQ(check.frames, static_cast<uint32_t>(json["frames"].toInt()));
+    EXPECT_EQ(run("b.bin").second, bytes);
+}
+
+}  // namespace
+}  // namespace compiletest

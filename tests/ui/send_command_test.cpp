@@ -1,0 +1,228 @@
+// The send command driven offscreen: the U盘 file equals probe compile's, the
+// progress form's count moves while a build runs, and 停止, a failed render
+// or a refused screen leave no file and exactly one message at most.
+#include <QImage>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "../support/probe_run.h"
+#include "app_support.h"
+#include "compile/globals.h"
+#include "compile/standard_hooks.h"
+#include "core/new_window.h"
+#include "core/project_xml_file.h"
+#include "encode/card_settings.h"
+#include "encode/offline_check.h"
+#include "link/send_data.h"
+#include "ui/send_command.h"
+#include "ui/tform5.h"
+
+namespace {
+
+std::vector<uint8_t> Bytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class SendCommandTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        compile::InitCompileGlobals();
+        core::Scrn screen = core::NewScreen();
+        screen.Type = "QM-D";
+        screen.SM = "16扫";
+        screen.ZL = "直行";
+        screen.w = 64;
+        screen.h = 32;
+        screen.TS = "IP";
+        screenNode_ = &tree_.AddScreen(std::move(screen));
+        const auto picture = (fixture_.Dir() / "a.bmp").string();
+        QImage image(20, 10, QImage::Format_RGB888);
+        image.fill(Qt::red);
+        ASSERT_TRUE(image.save(QString::fromStdString(picture)));
+        for (int p = 0; p < 3; ++p) {
+            auto& program = tree_.AddProgram(*screenNode_, core::NewProgram());
+            auto window = core::NewWindow(core::WindowCommand::PictureText, *screenNode_->Screen());
+            window->Items<core::Tuw>()->Append(core::NewTuw(picture));
+            tree_.AddWindow(program, std::move(window));
+        }
+        tree_.Select(screenNode_);
+        hooks_.contentHooks = [this] {
+            auto hooks = compile::StandardContentHooks([] { return QDateTime::currentDateTime(); });
+            hooks.prepareTuw = [this](core::Neir& window, core::Tuw& item) -> compile::StepError {
+                ++renders_;
+                if (onRender_) {
+                    if (auto error = onRender_()) return error;
+                }
+                item.bitmap.SetSize(window.w, window.h * 3);
+                item.lastPage = 2;
+                return std::nullopt;
+            };
+            return hooks;
+        };
+        hooks_.startTransfer = [this] { ++transfers_; };
+        hooks_.findCard = [this](core::DocumentNode&) { ++searches_; };
+    }
+    void TearDown() override {
+        command_.reset();
+        core::ProgramDocument().SetCurrentScreenFromNode(nullptr);
+        tree_.Clear();
+    }
+
+    ui::SendCommand& Command() {
+        if (!command_) command_ = std::make_unique<ui::SendCommand>(tree_, form5_, hooks_);
+        return *command_;
+    }
+    void WaitForBuild() {
+        for (int i = 0; i < 200 && Command().Building(); ++i) QTest::qWait(20);
+        ASSERT_FALSE(Command().Building());
+    }
+    std::filesystem::path DataFile() const { return encode::OfflineDataFilePath(0); }
+    bool NoDataFile() const {
+        return !std::filesystem::exists(DataFile()) &&
+               !std::filesystem::exists(DataFile().string() + ".part");
+    }
+
+    testsupport::StartUpFixture fixture_;
+    core::ProjectDocument& tree_ = core::ProgramDocument();
+    core::DocumentNode* screenNode_ = nullptr;
+    ui::TForm5 form5_;
+    ui::SendHooks hooks_;
+    std::unique_ptr<ui::SendCommand> command_;
+    std::function<compile::StepError()> onRender_;
+    int renders_ = 0;
+    int transfers_ = 0;
+    int searches_ = 0;
+};
+
+TEST_F(SendCommandTest, UDiskWritesTheSameBytesAsProbeCompile) {
+    const auto project = fixture_.Dir() / "p.xml";
+    ASSERT_FALSE(core::WriteProjectXmlFile(tree_.Tree(), project.string()));
+    // The renderers the program wires, as the probe uses them.
+    hooks_.contentHooks = [] {
+        return compile::StandardContentHooks([] { return QDateTime::currentDateTime(); });
+    };
+    Command().ToolButton2Click();
+    WaitForBuild();
+    EXPECT_EQ(transfers_, 0);  // U盘: no transfer
+    EXPECT_TRUE(fixture_.dialogs->messages.empty()) << fixture_.dialogs->Texts().front();
+    const auto built = Bytes(DataFile());
+    ASSERT_FALSE(built.empty());
+    EXPECT_TRUE(encode::CheckOfflineData(built).sound);
+    EXPECT_EQ(form5_.windowTitle().toStdString(), ui::TForm5::kSendingCaption);
+    EXPECT_EQ(compile::OfflineDataOutcome, compile::OfflineOutcome::Ready);
+
+    const auto out = fixture_.Dir() / "probe.bin";
+    const auto run = testsupport::RunProbe(
+        VORLENTA_PROBE, {"compile", QString::fromStdString(project.string()),
+                         QString::fromStdString(out.string()), "--work",
+                         QString::fromStdString((fixture_.Dir() / "w").string())});
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(Bytes(out), built);
+}
+
+TEST_F(SendCommandTest, LabelTwoFollowsTheSectorsWrittenDuringTheBuild) {
+    std::vector<int> seen;
+    onRender_ = [&]() -> compile::StepError {
+        seen.push_back(form5_.Label2->text().toInt());
+        return std::nullopt;
+    };
+    Command().ToolButton13Click();
+    EXPECT_EQ(form5_.windowTitle().toStdString(), ui::TForm5::kBuildingCaption);
+    WaitForBuild();
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_LT(seen[0], seen[1]);
+    EXPECT_LT(seen[1], seen[2]);
+    EXPECT_EQ(form5_.Label2->text().toInt(), core::SectorsWritten.load());
+    EXPECT_EQ(form5_.ProgressBar1->maximum(), core::SectorsWritten.load());
+    EXPECT_EQ(transfers_, 1);
+}
+
+TEST_F(SendCommandTest, StopMidBuildLeavesNoFileAndNoMessage) {
+    onRender_ = [&]() -> compile::StepError {
+        // 停止 is clicked while the second program compiles; the click
+        // arrives through the event loop between pages.
+        if (renders_ == 2) QTimer::singleShot(0, [this] { Command().Stop(); });
+        return std::nullopt;
+    };
+    Command().ToolButton13Click();
+    WaitForBuild();
+    EXPECT_EQ(renders_, 2);
+    EXPECT_TRUE(NoDataFile());
+    EXPECT_TRUE(fixture_.dialogs->messages.empty());
+    EXPECT_EQ(compile::OfflineDataOutcome, compile::OfflineOutcome::Stopped);
+}
+
+TEST_F(SendCommandTest, FailedRenderShowsOneMessageAndFailsTheTransfer) {
+    onRender_ = [&]() -> compile::StepError {
+        if (renders_ == 2) return std::string("图片无法打开");
+        return std::nullopt;
+    };
+    Command().ToolButton13Click();
+    WaitForBuild();
+    EXPECT_TRUE(NoDataFile());
+    EXPECT_EQ(fixture_.dialogs->Texts(), std::vector<std::string>{"图片无法打开"});
+    EXPECT_EQ(compile::OfflineDataOutcome, compile::OfflineOutcome::Failed);
+    EXPECT_EQ(compile::OfflineDataMessage, "图片无法打开");
+}
+
+TEST_F(SendCommandTest, RefusedScreenIsRefusedBeforeAnythingStarts) {
+    screenNode_->Screen()->w = 60;
+    Command().ToolButton13Click();
+    EXPECT_FALSE(Command().Building());
+    EXPECT_EQ(fixture_.dialogs->messages.size(), 1u);
+    EXPECT_EQ(transfers_, 0);
+    EXPECT_EQ(renders_, 0);
+    EXPECT_TRUE(NoDataFile());
+}
+
+TEST_F(SendCommandTest, UnboundMacScreenSearchesWarnsAndStillBuilds) {
+    screenNode_->Screen()->TS = "MAC";
+    screenNode_->Screen()->BD.clear();
+    Command().ToolButton13Click();
+    WaitForBuild();
+    EXPECT_EQ(searches_, 1);
+    EXPECT_EQ(fixture_.dialogs->Texts(), std::vector<std::string>{ui::kNoCardMessage});
+    EXPECT_TRUE(std::filesystem::exists(DataFile()));
+}
+
+TEST_F(SendCommandTest, BroadcastFlagFollowsTheLastSend) {
+    Command().N32Click();
+    WaitForBuild();
+    EXPECT_EQ(screenNode_->Screen()->broadcastSend, 1);
+    Command().ToolButton13Click();
+    WaitForBuild();
+    EXPECT_EQ(screenNode_->Screen()->broadcastSend, 0);
+    EXPECT_EQ(transfers_, 2);
+}
+
+TEST_F(SendCommandTest, SelectedWindowFindsItsScreenThroughItsGrandparent) {
+    tree_.Select(&screenNode_->Child(1).Child(0));
+    Command().ToolButton2Click();
+    WaitForBuild();
+    EXPECT_EQ(core::CurrentScreenNode(), screenNode_);
+    EXPECT_TRUE(std::filesystem::exists(DataFile()));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SendCommandTest, FailedBuildEndsTheRealTransferBeforeItConnects) {
+    hooks_.startTransfer = {};  // the transfer thread the program starts
+    screenNode_->Screen()->TS = "IP";
+    onRender_ = [] { return compile::StepError("图片无法打开"); };
+    Command().ToolButton13Click();
+    WaitForBuild();
+    ASSERT_TRUE(core::SendThread);
+    ASSERT_TRUE(core::SendThread->wait(5000));
+    const auto result = static_cast<cardlink::SendData&>(*core::SendThread).Result();
+    EXPECT_EQ(result.end, cardlink::TransferEnd::Stopped);
+    core::SendThread.reset();
+    EXPECT_EQ(fixture_.dialogs->Texts(), std::vector<std::string>{"图片无法打开"});
+}
+
+}  // namespace

@@ -1,0 +1,168 @@
+// Probe commands over the program compiler and the frame encoder: a screen's
+// whole offline data file as the U盘 command builds it, and one picture as
+// the frame encoder encodes it.
+#include <QDateTime>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "commands.h"
+#include "compile/frame_encoder.h"
+#include "compile/globals.h"
+#include "compile/standard_hooks.h"
+#include "compile/whole_build.h"
+#include "core/document_tree.h"
+#include "core/globals.h"
+#include "core/project_document.h"
+#include "encode/globals.h"
+#include "platform/app_dir.h"
+#include "platform/bitmap.h"
+
+namespace probe {
+namespace {
+
+// A JSON string; the keys below are printed in the order the checks read.
+std::string Quote(const std::string& text) {
+    const QJsonDocument doc(QJsonArray{QString::fromStdString(text)});
+    const std::string array = doc.toJson(QJsonDocument::Compact).toStdString();
+    return array.substr(1, array.size() - 2);
+}
+
+int Error(const std::string& message, int status) {
+    std::printf("{\"error\": %s}\n", Quote(message).c_str());
+    return status;
+}
+
+// "--name value" options among positional arguments.
+struct Parsed {
+    std::vector<std::string> positional;
+    std::map<std::string, std::string> values;
+    bool valid = true;
+};
+
+Parsed Parse(const Args& args, const std::vector<std::string>& names) {
+    Parsed out;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const bool named = std::find(names.begin(), names.end(), args[i]) != names.end();
+        if (!named) {
+            out.positional.push_back(args[i]);
+        } else if (i + 1 < args.size()) {
+            out.values[args[i]] = args[i + 1];
+            ++i;
+        } else {
+            out.valid = false;
+        }
+    }
+    return out;
+}
+
+std::string Hex(std::span<const uint8_t> bytes) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(bytes.size() * 2);
+    for (const uint8_t b : bytes) {
+        out.push_back(kDigits[b >> 4]);
+        out.push_back(kDigits[b & 0x0F]);
+    }
+    return out;
+}
+
+std::optional<int> WholeNumber(const std::string& text) {
+    try {
+        size_t used = 0;
+        const int value = std::stoi(text, &used);
+        if (used == text.size()) return value;
+    } catch (...) {
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+// compile PROJECT OUT.bin [--screen S] [--at "YYYY-MM-DD hh:mm:ss"] [--work DIR]
+int CompileCommand(const Args& args) {
+    const Parsed parsed = Parse(args, {"--screen", "--at", "--work"});
+    if (!parsed.valid || parsed.positional.size() != 2) {
+        std::fputs("usage: probe compile PROJECT OUT.bin [--screen S] [--at TIME] [--work DIR]\n",
+                   stderr);
+        return 64;
+    }
+    const std::filesystem::path out = parsed.positional[1];
+    QTemporaryDir temp;
+    const auto work = parsed.values.count("--work") ? parsed.values.at("--work") : std::string();
+    platform::SetAppDirForTesting(work.empty() ? temp.path().toStdString() : work);
+    QDateTime at = QDateTime::currentDateTime();
+    if (parsed.values.count("--at")) {
+        at = QDateTime::fromString(QString::fromStdString(parsed.values.at("--at")),
+                                   "yyyy-MM-dd hh:mm:ss");
+        if (!at.isValid()) return Error("时间格式不对：" + parsed.values.at("--at"), 64);
+    }
+    const auto screenIndex =
+        WholeNumber(parsed.values.count("--screen") ? parsed.values.at("--screen") : "0");
+
+    std::error_code ignored;
+    std::filesystem::remove(out, ignored);  // a refusal leaves no file
+    core::ProjectDocument& tree = core::ProgramDocument();
+    if (auto error = ReadAnyProject(parsed.positional[0], tree)) return Error(*error, 1);
+    if (!screenIndex || *screenIndex < 0 || static_cast<size_t>(*screenIndex) >= tree.ScreenCount())
+        return Error("没有这个显示屏", 1);
+    core::DocumentNode& screenNode = tree.Screen(static_cast<size_t>(*screenIndex));
+    core::ProgramDocument().SetCurrentScreenFromNode(&screenNode);
+
+    compile::BuildOptions options;
+    options.hooks = compile::StandardContentHooks([at] { return at; });
+    options.gifFolder = platform::AppDir() / "gif";
+    const auto result = compile::BuildOfflineFile(
+        screenNode, [&out] { return compile::FileTarget(out); }, std::move(options),
+        compile::StandardPlayScreenOnce(at));
+    if (result.state != compile::OfflineBuild::State::Done) {
+        std::filesystem::remove(out, ignored);
+        return Error(result.error.empty() ? std::string(compile::kStoppedMessage) : result.error,
+                     1);
+    }
+    std::printf("{\"sectors\": %u, \"programs\": %d, \"frames\": %d, \"mode\": %s}\n",
+                result.sectors, result.programs, result.frames,
+                Quote(screenNode.Screen()->MS).c_str());
+    return 0;
+}
+
+// frame --model M --mode MS --scan S --fold F IN.bmp
+int FrameCommand(const Args& args) {
+    const Parsed parsed = Parse(args, {"--model", "--mode", "--scan", "--fold"});
+    if (!parsed.valid || parsed.positional.size() != 1) {
+        std::fputs("usage: probe frame --model M --mode MS --scan S --fold F IN.bmp\n", stderr);
+        return 64;
+    }
+    const auto value = [&](const char* name) {
+        return parsed.values.count(name) ? parsed.values.at(name) : std::string();
+    };
+    QImage image;
+    if (!image.load(QString::fromStdString(parsed.positional[0])))
+        return Error("文件无法读取：" + parsed.positional[0], 2);
+    const platform::Bitmap picture(std::move(image));
+    const std::string model = value("--model"), mode = value("--mode"), scan = value("--scan"),
+                      fold = value("--fold");
+    const encode::ScreenShape shape{model, mode, scan, fold, picture.Width(), picture.Height()};
+    std::vector<uint8_t> red(encode::kFramePayloadSize, 0);
+    std::vector<uint8_t> green(encode::kFramePayloadSize - encode::kGreenPlaneOffset, 0);
+    const auto encoding = compile::EncodeFramePlanes(picture, shape, red, green);
+    if (!encoding.encoded) {
+        std::fprintf(stderr, "%s\n", encoding.reason.c_str());
+        return Error(encoding.reason, 2);
+    }
+    const auto size = static_cast<size_t>(encoding.planeSize);
+    const auto block = compile::FrameBlockSize(picture.Width(), scan, fold);
+    std::printf("{\"band_height\": %d, \"frame_block_size\": %u, \"red\": \"%s\", \"green\": \"%s\"}\n",
+                encoding.bandHeight, block.value_or(0), Hex(std::span(red).first(size)).c_str(),
+                encoding.dual ? Hex(std::span(green).first(size)).c_str() : "");
+    return 0;
+}
+
+}  // namespace probe
