@@ -127,6 +127,14 @@ QLabel* TForm2::ShowWindowPicture(core::DocumentNode& window) {
     return picture;
 }
 
+void TForm2::PlaceWindowPicture(core::DocumentNode& window, const core::WindowRect& rect) {
+    QLabel* picture = PictureOf(window.Id());
+    if (picture == nullptr || window.Window() == nullptr) return;
+    const bool resized = rect.width != picture->width() || rect.height != picture->height();
+    SetPictureRect(window, *picture, rect);
+    if (resized) RepaintPicture(window, *picture);
+}
+
 void TForm2::RemoveWindowPicture(core::NodeId window) {
     const auto found = pictures_.find(window);
     if (found == pictures_.end()) return;
@@ -189,9 +197,7 @@ void TForm2::size() {
     if (picture == nullptr || screen == nullptr) return;
     const core::WindowRect clamped =
         core::ClampWindowToScreen(RectOf(*picture), *window->Parent()->Program(), *screen);
-    const bool resized = clamped.width != picture->width() || clamped.height != picture->height();
-    SetPictureRect(*window, *picture, clamped);
-    if (resized) RepaintPicture(*window, *picture);
+    PlaceWindowPicture(*window, clamped);
     PlaceHandlesX(clamped);
     PlaceHandlesY(clamped);
     imageXYWH(clamped);

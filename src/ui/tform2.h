@@ -60,6 +60,9 @@ class TForm2 : public QWidget {
     // window's preview image and tagged with the node (property "node").
     QLabel* ShowWindowPicture(core::DocumentNode& window);
     QLabel* PictureOf(core::NodeId window) const;
+    // Moves and sizes a window's picture (the window panel's X/Y/W/H edits
+    // do so); a new size gives a black picture with the window's outline.
+    void PlaceWindowPicture(core::DocumentNode& window, const core::WindowRect& rect);
     // Drops the picture of a window node that is going away.
     void RemoveWindowPicture(core::NodeId window);
 

@@ -289,6 +289,20 @@ TEST_F(Form2Test, TheClampMovesAWindowBeyondTheScreenToTheMargin) {
     EXPECT_EQ(Handle(0).pos(), QPoint(5, 17));
 }
 
+TEST_F(Form2Test, PlacingAPictureRepaintsItOnlyWhenItsSizeChanges) {
+    core::Neir& record = *window->Window();
+    record.image.picture.Fill(0x00FF00);
+    form.PlaceWindowPicture(*window, {60, 30, 100, 50});
+    EXPECT_EQ(PictureRect(), (WindowRect{60, 30, 100, 50}));
+    EXPECT_EQ(record.image.left, 60);
+    EXPECT_EQ(record.image.picture.Pixel(50, 25), 0x00FF00u);  // a move keeps the content
+
+    form.PlaceWindowPicture(*window, {60, 30, 30, 20});
+    EXPECT_EQ(record.image.picture.Width(), 30);
+    EXPECT_EQ(record.image.picture.Pixel(15, 10), 0u);
+    EXPECT_EQ(record.image.picture.Pixel(29, 19), kRed);
+}
+
 TEST(PreviewAlpha, SeeThroughOnlyInTheDesktopModes) {
     EXPECT_EQ(ui::PreviewAlpha("同步+单色(桌面)"), 100);
     EXPECT_EQ(ui::PreviewAlpha("同步+双色(桌面)"), 100);
