@@ -117,6 +117,9 @@ class Form2Test : public ::testing::Test {
         return {g.x(), g.y(), g.width(), g.height()};
     }
 
+    struct AppFirst {
+        AppFirst() { testsupport::EnsureApp(); }
+    } app;
     platform::ScopedScriptedDialogs dialogs;
     core::DocumentTree tree;
     core::DocumentNode* screenNode = nullptr;
