@@ -116,6 +116,7 @@ QLabel* TForm2::ShowWindowPicture(core::DocumentNode& window) {
         picture = new QLabel(this);  // owned by the preview
         picture->setObjectName(QString("image%1").arg(window.Id()));
         picture->setProperty("node", QVariant::fromValue(window.Id()));
+        picture->installEventFilter(this);
         pictures_[window.Id()] = picture;
     }
     const platform::Bitmap& bitmap = record->image.picture;
@@ -288,7 +289,20 @@ void TForm2::mouseReleaseEvent(QMouseEvent* /*event*/) {
     FormMouseUp();
 }
 
+bool TForm2::PictureMouse(QObject* watched, QEvent* event) {
+    const auto type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
+        type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonDblClick)
+        return false;
+    const QVariant tag = watched->property("node");
+    if (!tag.isValid() || PictureOf(tag.value<core::NodeId>()) != watched) return false;
+    if (links.pictureMouse)
+        links.pictureMouse(tag.value<core::NodeId>(), *static_cast<QMouseEvent*>(event));
+    return true;
+}
+
 bool TForm2::eventFilter(QObject* watched, QEvent* event) {
+    if (PictureMouse(watched, event)) return true;
     auto* handle = qobject_cast<QWidget*>(watched);
     if (handle == nullptr || HandleIndex(handle) < 0) return QWidget::eventFilter(watched, event);
     switch (event->type()) {

@@ -11,6 +11,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QWidget>
 #include <array>
@@ -37,6 +38,10 @@ struct PreviewLinks {
     std::function<void(const core::WindowRect&)> writeWindowEdits;
     // Starts the 200 ms deferred re-render of the selected window.
     std::function<void()> startRerender;
+    // The mouse on a window picture (press, move, release), with the event's
+    // position in the picture; empty while playback locks editing. A picture
+    // never passes the mouse on to the preview beneath it.
+    std::function<void(core::NodeId window, QMouseEvent& event)> pictureMouse;
 };
 
 // Alpha of the preview for a screen mode: the desktop-capturing modes see
@@ -127,6 +132,9 @@ class TForm2 : public QWidget {
     void SetPictureRect(core::DocumentNode& window, QLabel& picture, const core::WindowRect& rect);
     // A resized picture: black, its outline, shown again.
     void RepaintPicture(core::DocumentNode& window, QLabel& picture);
+    // Hands the mouse on a window picture to the main window; true when
+    // `watched` is a picture and the event a mouse event.
+    bool PictureMouse(QObject* watched, QEvent* event);
 
     std::map<core::NodeId, QPointer<QLabel>> pictures_;
 };

@@ -243,6 +243,28 @@ TEST_F(Form2Test, DraggingThePreviewStoresItsPlaceIntoTheScreen) {
     EXPECT_EQ(screenNode->Screen()->y, form.y() - origin.y());
 }
 
+TEST_F(Form2Test, TheMouseOnAPictureGoesToTheMainWindowNotToThePreview) {
+    std::vector<std::pair<core::NodeId, QEvent::Type>> heard;
+    form.links.pictureMouse = [&heard](core::NodeId id, QMouseEvent& event) {
+        heard.emplace_back(id, event.type());
+    };
+    const QPoint start = form.pos();
+    QLabel* picture = form.PictureOf(window->Id());
+    QTest::mousePress(picture, Qt::LeftButton, {}, QPoint(20, 20));
+    QTest::mouseRelease(picture, Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_FALSE(form.PreviewDragging);
+    EXPECT_EQ(form.pos(), start);
+    const std::vector<std::pair<core::NodeId, QEvent::Type>> expected = {
+        {window->Id(), QEvent::MouseButtonPress}, {window->Id(), QEvent::MouseButtonRelease}};
+    EXPECT_EQ(heard, expected);
+
+    // Locked for playback: the picture takes the mouse and does nothing.
+    form.links.pictureMouse = nullptr;
+    screenNode->Screen()->x = -1;
+    QTest::mouseClick(picture, Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_EQ(screenNode->Screen()->x, -1);
+}
+
 TEST_F(Form2Test, AClickWithoutDragStoresThePositionSelectingTheFirstNodeWhenNoneIs) {
     tree.Select(nullptr);
     screenNode->Screen()->x = -1;
