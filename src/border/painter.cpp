@@ -1,6 +1,7 @@
 #include "border/painter.h"
 
 #include "border/pattern.h"
+#include "core/record_texts.h"
 #include "platform/canvas.h"
 
 namespace border {
@@ -40,7 +41,8 @@ const std::string& ModelOf(const core::DocumentNode& programNode) {
 }  // namespace
 
 bool IsFixedStyleModel(const std::string& model) {
-    return model == "QM-A" || model == "QM-A+" || model == "QM-B" || model == "QM-C";
+    using namespace core::texts;
+    return model == kModelQmA || model == kModelQmAPlus || model == kModelQmB || model == kModelQmC;
 }
 
 BorderTiles MakeBorderTiles(const core::Prgrm& program) {
@@ -75,7 +77,7 @@ std::vector<TilePlacement> BorderPlacements(int width, int height, int w, int h)
 }
 
 bool BorderIsDrawn(core::Prgrm& program, const std::string& model) {
-    if (program.bk == "无") return false;
+    if (program.bk == core::texts::kBorderNone) return false;
     if (IsFixedStyleModel(model)) {
         program.rim_h = 0;
         return false;

@@ -1,13 +1,17 @@
 #include "core/content_records.h"
 
+#include "core/record_texts.h"
+
 namespace core {
+
+using namespace texts;
 
 namespace {
 
 // Background, effect, speed, stay and clear flag of a new paged item.
 template <class Item>
 void SetPagedItemDefaults(Item& item) {
-    item.bj = "黑";
+    item.bj = kColourBlack;
     item.tj = "翻页";
     item.sd = "一级";
     item.tl = "10";
@@ -19,7 +23,7 @@ template <class Content>
 void SetFontDefaults(Content& content, const char* size) {
     content.zit = "宋体";
     content.dax = size;
-    content.yans = "黄";
+    content.yans = kColourYellow;
 }
 
 }  // namespace
@@ -66,7 +70,7 @@ Dongh NewDongh(const std::string& gifPath, const std::string& stem) {
 
 DHWenb NewDHWenb() {
     DHWenb c;
-    c.bj = "黑";
+    c.bj = kColourBlack;
     c.tj = "左移";
     c.sd = "十级";
     c.tl = "0";
@@ -80,7 +84,7 @@ JZWenb NewJZWenb() {
     c.hangj = "10";
     c.zij = "10";
     c.duiq = "居中";
-    c.bj = "黑";
+    c.bj = kColourBlack;
     SetFontDefaults(c, "12");
     return c;
 }
@@ -90,18 +94,18 @@ Shiz NewShiz() {
     c.fengg = "2009-01-01";
     c.gud_zit = "宋体";
     c.gud_dax = "12";
-    c.gud_yans = "黄";
-    c.shib_yans = "黄";
+    c.gud_yans = kColourYellow;
+    c.shib_yans = kColourYellow;
     c.shib_x = "6";
     c.shib_y = "6";
     c.shib_xing = "圆形";
-    c.fenb_yans = "红";
+    c.fenb_yans = kColourRed;
     c.fenb_x = "2";
     c.fenb_y = "2";
     c.fenb_xing = "方形";
-    c.shiz_yans = "黄";
-    c.fenz_yans = "红";
-    c.miaoz_yans = "绿";
+    c.shiz_yans = kColourYellow;
+    c.fenz_yans = kColourRed;
+    c.miaoz_yans = kColourGreen;
     c.xiaos = "24";
     c.nianf = "4";
     c.fenh = "多行";

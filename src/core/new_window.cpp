@@ -2,27 +2,33 @@
 
 #include <array>
 
+#include "core/record_texts.h"
+
 namespace core {
+
+using namespace texts;
 
 namespace {
 
 constexpr std::array kCommands{
-    WindowCommandInfo{WindowCommand::PictureText, "图文窗", "图文", WindowKind::PictureText, "单线",
-                      false, 15},
-    WindowCommandInfo{WindowCommand::Text, "文本窗", "文本", WindowKind::Text, "无", false, 38},
+    WindowCommandInfo{WindowCommand::PictureText, "图文窗", "图文", WindowKind::PictureText,
+                      kOutlineSingle, false, 15},
+    WindowCommandInfo{WindowCommand::Text, "文本窗", "文本", WindowKind::Text, kOutlineNone, false,
+                      38},
     WindowCommandInfo{WindowCommand::SingleLineText, "单行文本", "单行文本",
-                      WindowKind::SingleLineText, "单线", false, 38},
+                      WindowKind::SingleLineText, kOutlineSingle, false, 38},
     WindowCommandInfo{WindowCommand::StaticText, "静止文本", "静止文本", WindowKind::StaticText,
-                      "单线", false, 38},
-    WindowCommandInfo{WindowCommand::Animation, "动画窗", "动画", WindowKind::Animation, "单线",
-                      false, 50},
-    WindowCommandInfo{WindowCommand::Table, "表格窗", "表格", WindowKind::Table, "单线", false, 2},
-    WindowCommandInfo{WindowCommand::Countdown, "计时窗", "计时", WindowKind::Countdown, "单线",
-                      false, 12},
+                      kOutlineSingle, false, 38},
+    WindowCommandInfo{WindowCommand::Animation, "动画窗", "动画", WindowKind::Animation,
+                      kOutlineSingle, false, 50},
+    WindowCommandInfo{WindowCommand::Table, "表格窗", "表格", WindowKind::Table, kOutlineSingle,
+                      false, 2},
+    WindowCommandInfo{WindowCommand::Countdown, "计时窗", "计时", WindowKind::Countdown,
+                      kOutlineSingle, false, 12},
     WindowCommandInfo{WindowCommand::DateTime, "日期/时间窗", "日期/时间", WindowKind::DateTime,
-                      "单线", true, 12},
+                      kOutlineSingle, true, 12},
     WindowCommandInfo{WindowCommand::DynamicData, "动态数据窗", kDynamicDataName,
-                      WindowKind::SingleLineText, "单线", true, 38},
+                      WindowKind::SingleLineText, kOutlineSingle, true, 38},
 };
 
 }  // namespace
@@ -49,7 +55,7 @@ std::unique_ptr<Neir> NewWindow(WindowCommand command, const Scrn& screen) {
     window->Name = info.name;
     window->typet = TypetOfKind(info.kind);
     window->Biank = info.biank;
-    window->BiankColor = "蓝";
+    window->BiankColor = kColourBlue;
     window->w = info.fixedSize ? kFixedWindowWidth : screen.w;
     window->h = info.fixedSize ? kFixedWindowHeight : screen.h;
     window->content = NewContentFor(info.kind);

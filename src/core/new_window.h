@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <span>
+#include <string_view>
 
 #include "core/screen_records.h"
 #include "core/window_records.h"
@@ -29,9 +30,9 @@ struct WindowCommandInfo {
     const char* caption;  // menu caption
     const char* name;     // window Name and node text
     WindowKind kind;
-    const char* biank;  // outline style
-    bool fixedSize;     // 64 x 32 instead of the screen's size
-    int imageIndex;     // tree image index of the window node
+    std::string_view biank;  // outline style
+    bool fixedSize;          // 64 x 32 instead of the screen's size
+    int imageIndex;          // tree image index of the window node
 };
 
 inline constexpr int kFixedWindowWidth = 64;

@@ -163,7 +163,9 @@ void ValueReader::Flag(uint8_t& value) {
 void ValueReader::Block(uint8_t* bytes, size_t count) {
     const std::string_view raw = Raw();
     const size_t taken = std::min(count, raw.size());
-    std::memcpy(bytes, raw.data(), taken);
+    // An empty or unreadable value is a view without bytes (its data may be
+    // null, which memcpy may not be given even for zero bytes).
+    if (taken > 0) std::memcpy(bytes, raw.data(), taken);
     std::memset(bytes + taken, 0, count - taken);
 }
 

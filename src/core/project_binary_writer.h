@@ -3,7 +3,9 @@
 // the document in tree order, each window followed by its item sections with
 // the item files embedded, then the end marker.
 
+#include <QIODevice>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 namespace core {
 
 class DocumentTree;
+class ProjectDocument;
 
 namespace binary {
 
@@ -42,14 +45,20 @@ struct BinarySaveResult {
 // becomes "a.QM.qm").
 std::string BinaryProjectPath(const std::string& chosenName);
 
+// Runs on the file being saved once every value is written, before the file
+// takes its name; answering false fails the save (tests inject a failed write
+// through it).
+using BeforeCommit = std::function<bool(QIODevice& file)>;
+
 // Writes the whole document to `file` atomically: a failed save leaves any
 // previous file of that name as it was.
-BinarySaveResult SaveBinaryProject(const std::filesystem::path& file, DocumentTree& document);
+BinarySaveResult SaveBinaryProject(const std::filesystem::path& file, const DocumentTree& document,
+                                   const BeforeCommit& beforeCommit = {});
 
 // The save-as command (另存为) once its dialog has given a name: selects the
-// first screen node (the project hooks refresh the panels from it), then
+// first screen node (the document's hooks refresh the panels from it), then
 // writes the document to BinaryProjectPath(chosenName). It sets no current
 // project name and leaves "led_config.ini" alone.
-BinarySaveResult SaveBinaryProjectAs(DocumentTree& document, const std::string& chosenName);
+BinarySaveResult SaveBinaryProjectAs(ProjectDocument& document, const std::string& chosenName);
 
 }  // namespace core

@@ -1,29 +1,33 @@
 #include "core/screen_records.h"
 
+#include "core/record_texts.h"
+
 namespace core {
+
+using namespace core::texts;
 
 Scrn NewScreen() {
     Scrn s;
     s.Name = "显示屏";
-    s.Type = "QM-A";
+    s.Type = kModelQmA;
     s.x = 100;
     s.y = 100;
     s.w = 400;
     s.h = 128;
-    s.MS = "脱机+单色";
-    s.RG = "G+R";
-    s.JX = "正常";
-    s.DPL = "6M";
-    s.SN = "高";
-    s.SC = "高";
-    s.SJ = "低";
+    s.MS = kModeOfflineSingle;
+    s.RG = kColourOrderGreenRed;
+    s.JX = kMirrorNormal;
+    s.DPL = kDotClock6M;
+    s.SN = kLevelHigh;
+    s.SC = kLevelHigh;
+    s.SJ = kLevelLow;
     s.TS = "MAC";
     s.IP = "192.168.1.253";
     s.MAC = "FF-FF-FF-FF-FF-FF";
     s.COM = "COM1";
     s.BTL = 9600;
-    s.SM = "4扫";
-    s.ZL = "8列下折3次";
+    s.SM = kScan4;
+    s.ZL = kFold8Down3;
     s.tj_sd = 5;
     s.tb_sd = 0;
     s.sd_size = "2000";

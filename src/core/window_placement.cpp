@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/record_texts.h"
+
 namespace core {
 
 namespace {
@@ -67,7 +69,7 @@ Moved DragAxis(bool nearEdge, bool farEdge, Axis& axis, int32_t handlePos, int32
 }  // namespace
 
 int32_t BorderThickness(const Prgrm& program) {
-    return program.bk == "无" ? 0 : std::min<int32_t>(program.rim_h, kRimRows);
+    return program.bk == texts::kBorderNone ? 0 : std::min<int32_t>(program.rim_h, kRimRows);
 }
 
 WindowRect ClampWindowToScreen(WindowRect r, const Prgrm& program, const Scrn& screen) {

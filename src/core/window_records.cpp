@@ -3,20 +3,28 @@
 #include <array>
 #include <utility>
 
+#include "core/record_texts.h"
+
 namespace core {
+
+using namespace core::texts;
 
 namespace {
 
 struct KindText {
     WindowKind kind;
-    const char* typet;
+    std::string_view typet;  // one of the kind texts, each a whole literal
 };
 
 constexpr std::array kKindTexts{
-    KindText{WindowKind::PictureText, "图文"},        KindText{WindowKind::Text, "文本"},
-    KindText{WindowKind::SingleLineText, "单行文本"}, KindText{WindowKind::StaticText, "静止文本"},
-    KindText{WindowKind::Animation, "动画"},          KindText{WindowKind::Table, "表格"},
-    KindText{WindowKind::DateTime, "时间"},           KindText{WindowKind::Countdown, "计时"},
+    KindText{WindowKind::PictureText, kKindPictureText},
+    KindText{WindowKind::Text, kKindText},
+    KindText{WindowKind::SingleLineText, kKindSingleLineText},
+    KindText{WindowKind::StaticText, kKindStaticText},
+    KindText{WindowKind::Animation, kKindAnimation},
+    KindText{WindowKind::Table, kKindTable},
+    KindText{WindowKind::DateTime, kKindDateTime},
+    KindText{WindowKind::Countdown, kKindCountdown},
 };
 
 }  // namespace
@@ -29,7 +37,7 @@ WindowKind KindOfTypet(const std::string& typet) {
 
 const char* TypetOfKind(WindowKind kind) {
     for (const auto& k : kKindTexts)
-        if (k.kind == kind) return k.typet;
+        if (k.kind == kind) return k.typet.data();
     return "";
 }
 

@@ -15,12 +15,13 @@ struct ScreenSettingsText {
     std::string_view fold;   // ZL
 };
 
-// Writes nothing when the settings have no layout for offline pages or the
-// planes would not fit their bank; no result, no message (the send refuses
-// such screens beforehand, through ScreenFormat).
+// Fills the bank under the shared side of core::FrameBankLock (encode/globals.h
+// says who may touch the banks). Writes nothing when the settings have no
+// layout for offline pages or the planes would not fit their bank; no result,
+// no message (the send refuses such screens beforehand, through ScreenFormat).
 void EncodeBitPlanes(const platform::Bitmap& bitmap, const ScreenSettingsText& screen);
 
-// The same for the current screen (core::CurrentScreen); nothing without one.
+// The same for the current screen (core::CurrentScreen()); nothing without one.
 void EncodeBitPlanes(const platform::Bitmap& bitmap);
 
 }  // namespace encode

@@ -3,11 +3,15 @@
 #include <charconv>
 #include <system_error>
 
+#include "core/record_texts.h"
 #include "encode/settings_codes.h"
 #include "platform/app_dir.h"
 #include "platform/gbk.h"
 
 namespace encode {
+
+using namespace core::texts;
+
 namespace {
 
 using core::Scrn;
@@ -144,12 +148,12 @@ CardSettingsResult EncodeCardSettings(const Scrn& s, std::optional<int64_t> data
     PutU16(b, kWidthUnits, widthUnits);
     PutU16(b, kHeight, static_cast<uint32_t>(s.h) & 0xFFFF);
     b[kScan] = ScanCode(s.SM, s.ZL);
-    b[kColourOrder] =
-        static_cast<uint8_t>((s.RG == "R+G" ? 0x00 : 0x01) | (s.JX == "正常" ? 0x00 : 0x10));
+    b[kColourOrder] = static_cast<uint8_t>((s.RG == kColourOrderRedGreen ? 0x00 : 0x01) |
+                                           (s.JX == kMirrorNormal ? 0x00 : 0x10));
     b[kMode] = ModeCode(s.MS);
-    b[kOePolarity] = s.SN == "高" ? 0 : 1;
-    b[kLatchPolarity] = s.SC == "高" ? 1 : 0;
-    b[kDataPolarity] = s.SJ == "高" ? 1 : 0;
+    b[kOePolarity] = s.SN == kLevelHigh ? 0 : 1;
+    b[kLatchPolarity] = s.SC == kLevelHigh ? 1 : 0;
+    b[kDataPolarity] = s.SJ == kLevelHigh ? 1 : 0;
     b[kDotClock] = DotClockCode(s.DPL);
     PutU32(b, kProgramCount, 1);
     if (std::string error = PutDottedAddress(b, kCardIp, s.IP); !error.empty())
@@ -183,12 +187,12 @@ CardSettings DecodeCardSettings(std::span<const uint8_t, kCardSettingsSize> b) {
     const ScanFoldText scan = DecodeScanCode(b[kScan]);
     s.SM = scan.scan;
     s.ZL = scan.fold;
-    s.RG = (b[kColourOrder] & 0x0F) == 1 ? "G+R" : "R+G";
-    s.JX = (b[kColourOrder] >> 4) == 1 ? "镜像" : "正常";
+    s.RG = (b[kColourOrder] & 0x0F) == 1 ? kColourOrderGreenRed : kColourOrderRedGreen;
+    s.JX = (b[kColourOrder] >> 4) == 1 ? kMirrorMirrored : kMirrorNormal;
     s.MS = ModeText(b[kMode]);
-    s.SN = b[kOePolarity] == 0 ? "高" : "低";
-    s.SC = b[kLatchPolarity] == 1 ? "高" : "低";
-    s.SJ = b[kDataPolarity] == 1 ? "高" : "低";
+    s.SN = b[kOePolarity] == 0 ? kLevelHigh : kLevelLow;
+    s.SC = b[kLatchPolarity] == 1 ? kLevelHigh : kLevelLow;
+    s.SJ = b[kDataPolarity] == 1 ? kLevelHigh : kLevelLow;
     s.Type = ModelText(b[kModel]);
     s.DPL = DotClockText(b[kDotClock]);
     s.IP = std::to_string(b[kCardIp]) + "." + std::to_string(b[kCardIp + 1]) + "." +

@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <array>
 
+#include "core/record_texts.h"
 #include "core/window_records.h"
 
 namespace encode {
+
+using namespace core::texts;
+
 namespace {
 
 struct TextCode {
@@ -43,7 +47,8 @@ constexpr std::array<TextCode, 10> kSpeeds = {{
     {"十级", 9},
 }};
 
-constexpr std::array<TextCode, 3> kBackgrounds = {{{"黑", 0}, {"红", 1}, {"绿", 2}}};
+constexpr std::array<TextCode, 3> kBackgrounds = {
+    {{kColourBlack, 0}, {kColourRed, 1}, {kColourGreen, 2}}};
 
 constexpr std::array<TextCode, 11> kOlderModelBorders = {{
     {"无", 0},
@@ -69,7 +74,8 @@ constexpr std::array<TextCode, 7> kNewerModelBorders = {{
     {"闪烁", 6},
 }};
 
-constexpr std::array<std::string_view, 4> kOlderBorderModels = {"QM-A", "QM-A+", "QM-B", "QM-C"};
+constexpr std::array<std::string_view, 4> kOlderBorderModels = {kModelQmA, kModelQmAPlus, kModelQmB,
+                                                                kModelQmC};
 
 }  // namespace
 
@@ -92,8 +98,8 @@ uint8_t LookupBorderStyleCode(std::string_view model, std::string_view style) {
 }
 
 uint8_t WindowKindCode(std::string_view typet, std::string_view name) {
-    if (typet == "时间") return 1;
-    if (name == core::kDynamicDataName && typet == "单行文本") return 3;
+    if (typet == kKindDateTime) return 1;
+    if (name == core::kDynamicDataName && typet == kKindSingleLineText) return 3;
     return 0;
 }
 

@@ -1,5 +1,9 @@
 #include "encode/globals.h"
 
+#include <mutex>
+
+#include "core/globals.h"
+
 namespace encode {
 
 std::array<FrameBankBuffer, 2> FrameBanks{};
@@ -15,6 +19,7 @@ std::span<uint8_t> GreenPlane = PlanesOfBank(1).green;
 
 void PointPlanesAtBank(int bank) {
     const BankPlanes planes = PlanesOfBank(bank);
+    const std::unique_lock switching(core::FrameBankLock);
     RedPlane = planes.red;
     GreenPlane = planes.green;
 }

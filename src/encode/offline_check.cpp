@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <sstream>
 
+#include "core/record_texts.h"
 #include "encode/card_settings.h"
 #include "encode/plane_layout.h"
 
 namespace encode {
+
+using namespace core::texts;
+
 namespace {
 
 class Checker {
@@ -78,7 +82,8 @@ class Checker {
     // takes the plane size rounded up to 1 KB, per colour plane.
     bool CheckFrames(uint64_t frameSectors) {
         const CardSettings settings = DecodeCardSettings(SectorAt(0).first<kSectorSize>());
-        const auto g = BandHeight(settings.SM.value_or("16扫"), settings.ZL.value_or("直行"));
+        const auto g = BandHeight(settings.SM ? std::string_view(*settings.SM) : kScan16,
+                                  settings.ZL ? std::string_view(*settings.ZL) : kFoldStraight);
         if (!g) return Fail("scan code " + N(SectorAt(0)[4]) + " has no band height");
         const uint64_t plane = uint64_t(result_.width) * uint64_t(*g);
         const uint64_t block = (plane + 1023) / 1024 * 1024;

@@ -4,23 +4,29 @@
 #include <array>
 #include <iterator>
 
+#include "core/record_texts.h"
+
 namespace encode {
+
+using namespace core::texts;
+
 namespace {
 
-constexpr std::array<std::string_view, 4> kOlderModels = {"QM-A", "QM-A+", "QM-B", "QM-C"};
-constexpr std::array<std::string_view, 7> kNewerModels = {"QM-D",  "QM-E",  "QM-F",      "QM-U",
-                                                          "QM-2A", "QM-2C", "QM-2A-6432"};
+constexpr std::array<std::string_view, 4> kOlderModels = {kModelQmA, kModelQmAPlus, kModelQmB,
+                                                          kModelQmC};
+constexpr std::array<std::string_view, 7> kNewerModels = {
+    kModelQmD, kModelQmE, kModelQmF, kModelQmU, kModelQm2A, kModelQm2C, kModelQm2A6432};
 
 struct ScanEntry {
     std::string_view text;
     int rows;
 };
 constexpr std::array<ScanEntry, 5> kScans = {{
-    {"16扫", 16},
-    {"8扫", 8},
-    {"4扫", 4},
-    {"2扫", 2},
-    {"静态", 1},
+    {kScan16, 16},
+    {kScan8, 8},
+    {kScan4, 4},
+    {kScan2, 2},
+    {kScanStatic, 1},
 }};
 
 struct FoldEntry {
@@ -28,15 +34,15 @@ struct FoldEntry {
     FoldTerms terms;
 };
 constexpr std::array<FoldEntry, 9> kFolds = {{
-    {"直行", {0, 0, false}},
-    {"8列上折1次", {1, 8, false}},
-    {"8列下折1次", {1, 8, true}},
-    {"8列上折3次", {3, 8, false}},
-    {"8列下折3次", {3, 8, true}},
-    {"8列上折7次", {7, 8, false}},
-    {"8列下折7次", {7, 8, true}},
-    {"16列上折1次", {1, 16, false}},
-    {"16列下折1次", {1, 16, true}},
+    {kFoldStraight, {0, 0, false}},
+    {kFold8Up1, {1, 8, false}},
+    {kFold8Down1, {1, 8, true}},
+    {kFold8Up3, {3, 8, false}},
+    {kFold8Down3, {3, 8, true}},
+    {kFold8Up7, {7, 8, false}},
+    {kFold8Down7, {7, 8, true}},
+    {kFold16Up1, {1, 16, false}},
+    {kFold16Down1, {1, 16, true}},
 }};
 
 // The scan and fold pairs for which the older models have a fold layout
@@ -46,26 +52,28 @@ struct ScanFold {
     std::string_view fold;
 };
 constexpr std::array<ScanFold, 19> kOlderLayouts = {{
-    {"8扫", "直行"},       {"8扫", "8列上折1次"},  {"8扫", "8列下折1次"},  {"4扫", "直行"},
-    {"4扫", "8列上折1次"}, {"4扫", "8列下折1次"},  {"4扫", "16列上折1次"}, {"4扫", "16列下折1次"},
-    {"4扫", "8列上折3次"}, {"4扫", "8列下折3次"},  {"2扫", "直行"},        {"2扫", "8列上折1次"},
-    {"2扫", "8列下折1次"}, {"2扫", "8列上折3次"},  {"2扫", "8列下折3次"},  {"2扫", "8列上折7次"},
-    {"2扫", "8列下折7次"}, {"静态", "8列上折7次"}, {"静态", "8列下折7次"},
+    {kScan8, kFoldStraight},    {kScan8, kFold8Up1},     {kScan8, kFold8Down1},
+    {kScan4, kFoldStraight},    {kScan4, kFold8Up1},     {kScan4, kFold8Down1},
+    {kScan4, kFold16Up1},       {kScan4, kFold16Down1},  {kScan4, kFold8Up3},
+    {kScan4, kFold8Down3},      {kScan2, kFoldStraight}, {kScan2, kFold8Up1},
+    {kScan2, kFold8Down1},      {kScan2, kFold8Up3},     {kScan2, kFold8Down3},
+    {kScan2, kFold8Up7},        {kScan2, kFold8Down7},   {kScanStatic, kFold8Up7},
+    {kScanStatic, kFold8Down7},
 }};
 
 // QM-A+ pairs each band's bits for these pairs in offline pages.
 constexpr std::array<ScanFold, 5> kPairedBitLayouts = {{
-    {"8扫", "直行"},
-    {"4扫", "8列上折1次"},
-    {"4扫", "8列下折1次"},
-    {"4扫", "16列上折1次"},
-    {"4扫", "16列下折1次"},
+    {kScan8, kFoldStraight},
+    {kScan4, kFold8Up1},
+    {kScan4, kFold8Down1},
+    {kScan4, kFold16Up1},
+    {kScan4, kFold16Down1},
 }};
 
 constexpr std::array<std::string_view, 4> kDualColourPageModes = {
-    "脱机+双色(任意分区)", "脱机+双色", "同步+双色", "同步+双色(桌面)"};
-constexpr std::array<std::string_view, 3> kDualColourFrameModes = {"脱机+双色(任意分区)",
-                                                                   "同步+双色", "同步+双色(桌面)"};
+    kModeOfflineDualPartitioned, kModeOfflineDual, kModeSyncDual, kModeSyncDualDesktop};
+constexpr std::array<std::string_view, 3> kDualColourFrameModes = {
+    kModeOfflineDualPartitioned, kModeSyncDual, kModeSyncDualDesktop};
 
 template <typename Range>
 bool Contains(const Range& range, std::string_view text) {
@@ -90,7 +98,7 @@ bool HasPair(const auto& table, std::string_view scan, std::string_view fold) {
 }
 
 bool HasOlderLayout(std::string_view scan, std::string_view fold) {
-    if (scan == "16扫") return true;
+    if (scan == kScan16) return true;
     return HasPair(kOlderLayouts, scan, fold);
 }
 
@@ -154,18 +162,19 @@ std::optional<PlaneLayout> ChoosePlaneLayout(std::string_view model, std::string
     if (family != ModelFamily::Older) return layout;
 
     if (!HasOlderLayout(scan, fold)) return std::nullopt;
-    if (scan != "16扫") {
+    if (scan != kScan16) {
         const FoldTerms& f = FindFold(fold)->terms;
         layout.scanRows = FindScan(scan)->rows;
         layout.folds = f.folds;
         layout.columnGroup = f.columnGroup;
         layout.lowerFirst = f.lowerFirst;
     }
-    if (model == "QM-A+" && use == PlaneUse::Pages && HasPair(kPairedBitLayouts, scan, fold)) {
+    if (model == kModelQmAPlus && use == PlaneUse::Pages &&
+        HasPair(kPairedBitLayouts, scan, fold)) {
         layout.pairedBits = true;
         // 8扫 直行 writes the blue and green bits only in the dual-colour
         // modes; the 4扫 折1次 pairs write all three in every mode.
-        const bool always = scan == "4扫";
+        const bool always = scan == kScan4;
         layout.writeBlue = always || dual;
         layout.writeGreen = always || dual;
     }

@@ -1,10 +1,12 @@
 #include "encode/screen_format.h"
 
+#include "core/record_texts.h"
+
 namespace encode {
 namespace {
 
 int WidthMultipleOf(std::string_view fold) {
-    return fold.starts_with("16列") ? 16 : 8;
+    return fold.starts_with(core::texts::kFold16ColumnsPrefix) ? 16 : 8;
 }
 
 std::string NoLayoutReason(const ScreenShape& s, PlaneUse use) {

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
+#include "core/record_texts.h"
+
 namespace encode {
+
+using namespace core::texts;
 
 int SerializeLayout::Folds() const {
     switch (fold) {
@@ -60,7 +64,7 @@ SerializeLayout SerializeLayoutOf(const PlaneLayout& planes, bool olderModel, bo
 }
 
 bool SerializesDualColour(std::string_view mode) {
-    return mode == "脱机+双色" || mode == "脱机+双色(任意分区)";
+    return mode == kModeOfflineDual || mode == kModeOfflineDualPartitioned;
 }
 
 void WindowRowMasks::Store(const uint8_t* bytes, std::size_t count) {

@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <array>
 
+#include "core/record_texts.h"
+
 namespace encode {
+
+using namespace core::texts;
+
 namespace {
 
 // Every scan and fold pair that has a code. "静态" stands for any scan text
@@ -14,21 +19,22 @@ struct ScanFoldCode {
     uint8_t code;
 };
 constexpr std::array<ScanFoldCode, 22> kScanFoldCodes = {{
-    {"8扫", "直行", 8},          {"8扫", "8列上折1次", 24},  {"8扫", "8列下折1次", 40},
-    {"4扫", "直行", 4},          {"4扫", "8列上折1次", 20},  {"4扫", "8列下折1次", 36},
-    {"4扫", "8列上折3次", 52},   {"4扫", "8列下折3次", 68},  {"4扫", "16列上折1次", 84},
-    {"4扫", "16列下折1次", 100}, {"2扫", "直行", 2},         {"2扫", "8列上折1次", 18},
-    {"2扫", "8列下折1次", 34},   {"2扫", "8列上折3次", 50},  {"2扫", "8列下折3次", 66},
-    {"静态", "直行", 1},         {"静态", "8列上折1次", 17}, {"静态", "8列下折1次", 33},
-    {"静态", "8列上折3次", 49},  {"静态", "8列下折3次", 65}, {"静态", "8列上折7次", 81},
-    {"静态", "8列下折7次", 97},
+    {kScan8, kFoldStraight, 8},      {kScan8, kFold8Up1, 24},        {kScan8, kFold8Down1, 40},
+    {kScan4, kFoldStraight, 4},      {kScan4, kFold8Up1, 20},        {kScan4, kFold8Down1, 36},
+    {kScan4, kFold8Up3, 52},         {kScan4, kFold8Down3, 68},      {kScan4, kFold16Up1, 84},
+    {kScan4, kFold16Down1, 100},     {kScan2, kFoldStraight, 2},     {kScan2, kFold8Up1, 18},
+    {kScan2, kFold8Down1, 34},       {kScan2, kFold8Up3, 50},        {kScan2, kFold8Down3, 66},
+    {kScanStatic, kFoldStraight, 1}, {kScanStatic, kFold8Up1, 17},   {kScanStatic, kFold8Down1, 33},
+    {kScanStatic, kFold8Up3, 49},    {kScanStatic, kFold8Down3, 65}, {kScanStatic, kFold8Up7, 81},
+    {kScanStatic, kFold8Down7, 97},
 }};
 
 struct ScanRows {
     std::string_view scan;
     uint8_t rows;
 };
-constexpr std::array<ScanRows, 4> kScanRows = {{{"8扫", 8}, {"4扫", 4}, {"2扫", 2}, {"静态", 1}}};
+constexpr std::array<ScanRows, 4> kScanRows = {
+    {{kScan8, 8}, {kScan4, 4}, {kScan2, 2}, {kScanStatic, 1}}};
 
 struct CodeText {
     uint8_t code;
@@ -36,38 +42,38 @@ struct CodeText {
 };
 // Written codes; the desktop variants share the code of their plain mode.
 constexpr std::array<CodeText, 8> kModeCodes = {{
-    {1, "同步+单色"},
-    {1, "同步+单色(桌面)"},
-    {2, "同步+双色"},
-    {2, "同步+双色(桌面)"},
-    {3, "脱机+单色(任意分区)"},
-    {4, "脱机+双色(任意分区)"},
-    {5, "脱机+单色"},
-    {6, "脱机+双色"},
+    {1, kModeSyncSingle},
+    {1, kModeSyncSingleDesktop},
+    {2, kModeSyncDual},
+    {2, kModeSyncDualDesktop},
+    {3, kModeOfflineSinglePartitioned},
+    {4, kModeOfflineDualPartitioned},
+    {5, kModeOfflineSingle},
+    {6, kModeOfflineDual},
 }};
 // Read back: the first text of each code above.
 constexpr std::array<CodeText, 6> kModeTexts = {{
-    {1, "同步+单色"},
-    {2, "同步+双色"},
-    {3, "脱机+单色(任意分区)"},
-    {4, "脱机+双色(任意分区)"},
-    {5, "脱机+单色"},
-    {6, "脱机+双色"},
+    {1, kModeSyncSingle},
+    {2, kModeSyncDual},
+    {3, kModeOfflineSinglePartitioned},
+    {4, kModeOfflineDualPartitioned},
+    {5, kModeOfflineSingle},
+    {6, kModeOfflineDual},
 }};
 
-constexpr std::array<CodeText, 2> kDotClockCodes = {{{0, "4M"}, {1, "5M"}}};
+constexpr std::array<CodeText, 2> kDotClockCodes = {{{0, kDotClock4M}, {1, kDotClock5M}}};
 
 constexpr std::array<CodeText, 10> kModelCodes = {{
-    {1, "QM-A"},
-    {2, "QM-B"},
-    {3, "QM-C"},
-    {4, "QM-D"},
-    {5, "QM-E"},
-    {6, "QM-F"},
-    {7, "QM-U"},
-    {8, "QM-2A"},
-    {9, "QM-2C"},
-    {10, "QM-2A-6432"},
+    {1, kModelQmA},
+    {2, kModelQmB},
+    {3, kModelQmC},
+    {4, kModelQmD},
+    {5, kModelQmE},
+    {6, kModelQmF},
+    {7, kModelQmU},
+    {8, kModelQm2A},
+    {9, kModelQm2C},
+    {10, kModelQm2A6432},
 }};
 
 template <size_t N>
@@ -87,13 +93,13 @@ const CodeText* ByCode(const std::array<CodeText, N>& table, uint8_t code) {
 std::string_view CodedScan(std::string_view scan) {
     const bool listed = std::any_of(kScanRows.begin(), kScanRows.end(),
                                     [&](const ScanRows& r) { return r.scan == scan; });
-    return listed ? scan : "静态";
+    return listed ? scan : kScanStatic;
 }
 
 }  // namespace
 
 uint8_t ScanCode(std::string_view scan, std::string_view fold) {
-    if (scan == "16扫") return 16;
+    if (scan == kScan16) return 16;
     const std::string_view coded = CodedScan(scan);
     const auto it =
         std::find_if(kScanFoldCodes.begin(), kScanFoldCodes.end(),
@@ -102,11 +108,11 @@ uint8_t ScanCode(std::string_view scan, std::string_view fold) {
 }
 
 ScanFoldText DecodeScanCode(uint8_t code) {
-    if (code == 16) return {std::string("16扫"), std::nullopt};
+    if (code == 16) return {std::string(kScan16), std::nullopt};
     const uint8_t low = code & 0x0F;
     const auto rows = std::find_if(kScanRows.begin(), kScanRows.end(),
                                    [&](const ScanRows& r) { return r.rows == low; });
-    if (rows == kScanRows.end()) return {std::string("16扫"), std::string("直行")};
+    if (rows == kScanRows.end()) return {std::string(kScan16), std::string(kFoldStraight)};
     ScanFoldText text{std::string(rows->scan), std::nullopt};
     // The fold whose code under this scan has the same high four bits.
     const auto fold =
@@ -123,7 +129,7 @@ uint8_t ModeCode(std::string_view mode) {
 
 std::string ModeText(uint8_t code) {
     const CodeText* e = ByCode(kModeTexts, code);
-    return std::string(e != nullptr ? e->text : "同步+双色");
+    return std::string(e != nullptr ? e->text : kModeSyncDual);
 }
 
 uint8_t DotClockCode(std::string_view dotClock) {
@@ -133,7 +139,7 @@ uint8_t DotClockCode(std::string_view dotClock) {
 
 std::string DotClockText(uint8_t code) {
     const CodeText* e = ByCode(kDotClockCodes, code);
-    return std::string(e != nullptr ? e->text : "6M");
+    return std::string(e != nullptr ? e->text : kDotClock6M);
 }
 
 std::optional<std::string> ModelText(uint8_t code) {

@@ -2,7 +2,12 @@
 
 #include <algorithm>
 
+#include "core/record_texts.h"
+
 namespace encode {
+
+using namespace core::texts;
+
 namespace {
 
 constexpr uint32_t kRed = 0x0000FF;
@@ -33,13 +38,13 @@ void FillRect(platform::Bitmap& picture, int left, int top, int right, int botto
 }  // namespace
 
 FrameStyle FrameStyleOf(const std::string& biank, const std::string& biankColor, bool blueShows) {
-    if (biank == "无") return {};
-    if (biankColor == "蓝" && !blueShows) return {};
-    const int width = biank == "单线" ? 1 : biank == "双线" ? 2 : 3;
-    const uint32_t colour = biankColor == "蓝"   ? kBlue
-                            : biankColor == "红" ? kRed
-                            : biankColor == "绿" ? kGreen
-                                                 : kYellow;
+    if (biank == kOutlineNone) return {};
+    if (biankColor == kColourBlue && !blueShows) return {};
+    const int width = biank == kOutlineSingle ? 1 : biank == kOutlineDouble ? 2 : 3;
+    const uint32_t colour = biankColor == kColourBlue    ? kBlue
+                            : biankColor == kColourRed   ? kRed
+                            : biankColor == kColourGreen ? kGreen
+                                                         : kYellow;
     return {width, colour};
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <thread>
 
+#include "core/record_texts.h"
 #include "encode/plane_layout.h"
 #include "encode/screen_format.h"
 #include "link/card_session.h"
@@ -24,7 +25,7 @@ TransferResult Ended(TransferEnd end, std::string message = {}) {
 }
 
 bool IsDualStream(const std::string& mode) {
-    return mode == "同步+双色" || mode == "同步+双色(桌面)";
+    return mode == core::texts::kModeSyncDual || mode == core::texts::kModeSyncDualDesktop;
 }
 
 // How a request of the stream went.
@@ -86,9 +87,11 @@ std::optional<long> StreamPlaneSize(const TransferPlan& plan) {
 }
 
 uint16_t Plane2Start(const std::string& model, long planeSize) {
-    if (model == "QM-A" || model == "QM-A+" || model == "QM-B" || model == "QM-C") return 0x39;
-    if (model == "QM-2A-6432") return 0x15;
-    if (model == "QM-D") return static_cast<uint16_t>(4 * (planeSize / 1024));
+    if (model == core::texts::kModelQmA || model == core::texts::kModelQmAPlus ||
+        model == core::texts::kModelQmB || model == core::texts::kModelQmC)
+        return 0x39;
+    if (model == core::texts::kModelQm2A6432) return 0x15;
+    if (model == core::texts::kModelQmD) return static_cast<uint16_t>(4 * (planeSize / 1024));
     return 0x32;  // QM-E, QM-F, QM-U, QM-2A, QM-2C
 }
 
@@ -98,7 +101,7 @@ std::string StreamRefusal(const TransferPlan& plan) {
         encode::PlaneUse::Frames);
     if (!check.ok) return check.reason;
     const auto size = StreamPlaneSize(plan);
-    if (!IsDualStream(plan.mode) || plan.model == "QM-D") return "";
+    if (!IsDualStream(plan.mode) || plan.model == core::texts::kModelQmD) return "";
     // The first plane may not run into the second, neither in the bank nor on the card.
     const long limit = std::min<long>(kBankGreenOffset, Plane2Start(plan.model, *size) * 256L);
     if (*size <= limit) return "";
@@ -106,8 +109,8 @@ std::string StreamRefusal(const TransferPlan& plan) {
            std::to_string(limit) + "字节)!";
 }
 
-TransferResult StreamFrames(const TransferContext& c, const TransferPlan& plan,
-                            FrameSource& source, const std::function<bool()>& groupSyncActive,
+TransferResult StreamFrames(const TransferContext& c, const TransferPlan& plan, FrameSource& source,
+                            const std::function<bool()>& groupSyncActive,
                             std::atomic<int32_t>* framesSent) {
     if (c.kind == TransferLink::Serial) return Ended(TransferEnd::Failed);
     if (const std::string refusal = StreamRefusal(plan); !refusal.empty())

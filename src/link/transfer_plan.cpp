@@ -5,15 +5,19 @@
 #include <array>
 #include <cctype>
 
+#include "core/record_texts.h"
 #include "encode/card_settings.h"
 #include "platform/app_settings.h"
 
 namespace cardlink {
 
+using namespace core::texts;
+
 namespace {
 
-constexpr std::array<const char*, 11> kNetworkModels = {
-    "QM-A", "QM-A+", "QM-B", "QM-C", "QM-D", "QM-E", "QM-F", "QM-U", "QM-2A", "QM-2A-6432", "QM-2C"};
+constexpr std::array<std::string_view, 11> kNetworkModels = {
+    kModelQmA, kModelQmAPlus, kModelQmB,  kModelQmC,      kModelQmD, kModelQmE,
+    kModelQmF, kModelQmU,     kModelQm2A, kModelQm2A6432, kModelQm2C};
 
 std::string HexDigitsOf(const std::string& text) {
     std::string digits;
@@ -32,8 +36,8 @@ TransferPlan PlanTransfer(const core::Scrn& screen, int screenIndex) {
     plan.linkType = screen.TS;
     plan.boundCard = screen.BD;
     plan.localMac = screen.BDMAC;
-    plan.cardAddress = screen.TS == "KNW" ? screen.cardPublicAddress : screen.IP;
-    if (screen.TS == "KNW") {
+    plan.cardAddress = screen.TS == kLinkRelay ? screen.cardPublicAddress : screen.IP;
+    if (screen.TS == kLinkRelay) {
         bool ok = false;
         const unsigned port = QString::fromStdString(screen.cardPublicPort).toUInt(&ok);
         plan.cardPort = ok && port <= 0xFFFF ? static_cast<uint16_t>(port) : 0;
@@ -56,17 +60,17 @@ bool IsNetworkModel(const std::string& model) {
 
 TransferLink LinkOf(const TransferPlan& plan) {
     if (!IsNetworkModel(plan.model)) return TransferLink::Serial;
-    return plan.linkType == "MAC" ? TransferLink::Raw : TransferLink::Udp;
+    return plan.linkType == kLinkMac ? TransferLink::Raw : TransferLink::Udp;
 }
 
 bool IsOfflineMode(const std::string& mode) {
-    return mode == "脱机+单色" || mode == "脱机+双色" || mode == "脱机+单色(任意分区)" ||
-           mode == "脱机+双色(任意分区)";
+    return mode == kModeOfflineSingle || mode == kModeOfflineDual ||
+           mode == kModeOfflineSinglePartitioned || mode == kModeOfflineDualPartitioned;
 }
 
 bool IsSynchronousMode(const std::string& mode) {
-    return mode == "同步+单色" || mode == "同步+双色" || mode == "同步+单色(桌面)" ||
-           mode == "同步+双色(桌面)";
+    return mode == kModeSyncSingle || mode == kModeSyncDual || mode == kModeSyncSingleDesktop ||
+           mode == kModeSyncDualDesktop;
 }
 
 bool IsMacText(const std::string& text) {

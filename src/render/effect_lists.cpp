@@ -1,10 +1,12 @@
 #include "render/effect_lists.h"
 
+#include "core/record_texts.h"
+
 namespace render {
 
 EffectList ChooseEffectList(std::string_view mode, std::string_view model) {
-    if (mode == "脱机+单色" || mode == "脱机+双色") {
-        if (model == "QM-D") return ShortEffectList;
+    if (mode == core::texts::kModeOfflineSingle || mode == core::texts::kModeOfflineDual) {
+        if (model == core::texts::kModelQmD) return ShortEffectList;
         return OfflineEffectList;
     }
     return FullEffectList;

@@ -2,6 +2,7 @@
 // lasers, the stretches, the crossings, the multi-point moves) have no row.
 #include <array>
 
+#include "core/record_texts.h"
 #include "render/effect_branches.h"
 
 namespace render {
@@ -73,9 +74,9 @@ const EffectEntry* FindEffect(std::string_view name) {
 }
 
 int MoveInset(std::string_view outlineStyle, int side) {
-    if (outlineStyle == "无") return 0;
-    if (outlineStyle == "单线") return 1;
-    if (outlineStyle == "双线") return 2;
+    if (outlineStyle == core::texts::kOutlineNone) return 0;
+    if (outlineStyle == core::texts::kOutlineSingle) return 1;
+    if (outlineStyle == core::texts::kOutlineDouble) return 2;
     return side == kLeft ? 2 : 3;
 }
 

@@ -6,8 +6,10 @@
 #include <array>
 #include <variant>
 
+#include "core/project_document.h"
 #include "core/file_io.h"
 #include "core/globals.h"
+#include "core/record_texts.h"
 #include "platform/canvas.h"
 #include "render/rich_text_pages.h"
 #include "render/rtf_reader.h"
@@ -43,7 +45,7 @@ void RenderText(const RichText& text, WindowSize window, uint32_t background, in
 
 WindowSize PlayWindowSize() {
     const core::Neir* window =
-        core::PlayWindowNode != nullptr ? core::PlayWindowNode->Window() : nullptr;
+        core::ProgramDocument().PlayWindowNode() != nullptr ? core::ProgramDocument().PlayWindowNode()->Window() : nullptr;
     return window != nullptr ? WindowSize{window->w, window->h} : WindowSize{};
 }
 
@@ -62,10 +64,10 @@ bool IsPlayablePictureTextType(const std::string& type) {
 }
 
 uint32_t TextBackground(const std::string& name, uint32_t current) {
-    if (name == "黑") return 0x000000;
-    if (name == "红") return 0x0000FF;
-    if (name == "绿") return 0x00FF00;
-    if (name == "黄") return 0x00FFFF;
+    if (name == core::texts::kColourBlack) return 0x000000;
+    if (name == core::texts::kColourRed) return 0x0000FF;
+    if (name == core::texts::kColourGreen) return 0x00FF00;
+    if (name == core::texts::kColourYellow) return 0x00FFFF;
     return current;
 }
 

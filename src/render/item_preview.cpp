@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/record_texts.h"
 #include "platform/canvas.h"
 #include "render/item_pages.h"
 #include "render/window_outline.h"
@@ -109,7 +110,7 @@ RenderMessage RerenderAfterResize(core::DocumentNode& windowNode, const ResizeHo
             break;
         case core::WindowKind::DateTime: {
             const core::Shiz* clock = window->Content<core::Shiz>();
-            const bool analog = clock != nullptr && clock->fengg == "模拟时钟";
+            const bool analog = clock != nullptr && clock->fengg == core::texts::kClockAnalog;
             Call(analog ? hooks.analogClock : hooks.digitalClock, windowNode);
             break;
         }

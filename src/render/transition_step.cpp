@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/project_document.h"
 #include "core/globals.h"
+#include "core/record_texts.h"
 #include "render/effect_branches.h"
 #include "render/globals.h"
 #include "render/window_outline.h"
@@ -13,7 +15,8 @@ namespace render {
 namespace {
 
 bool IsEntryKind(const std::string& kind) {
-    return kind == "图片" || kind == "文本" || kind == "单行文本" || kind == "表格";
+    return kind == "图片" || kind == core::texts::kKindText ||
+           kind == core::texts::kKindSingleLineText || kind == core::texts::kKindTable;
 }
 
 // Draws one step of `effect` and returns whether the page is complete.
@@ -50,7 +53,7 @@ void CopyImageToScreen(const core::Neir& window, platform::Bitmap* screen) {
 
 std::string ResolveEffect(core::Neir& window, const std::string& effect, int32_t progress,
                           const TransitionTarget& target) {
-    if (effect != "随机") return effect;
+    if (effect != core::texts::kEffectRandom) return effect;
     if (progress == 0)
         window.pickedEffect =
             PickRandomEffect(target.randomList, target.random ? target.random() : 0);
@@ -61,7 +64,7 @@ uint8_t TransitionStep(const TransitionStepArgs& args, const TransitionTarget& t
     if (args.window == nullptr || args.page == nullptr) return 1;
     core::Neir& window = *args.window;
     if (window.image.picture.IsEmpty()) return 1;  // nothing to draw into
-    const bool staticPage = args.kind == "静止文本";
+    const bool staticPage = args.kind == core::texts::kKindStaticText;
     if (!staticPage && !IsEntryKind(args.kind)) return 1;
     uint8_t result = 1;
     if (staticPage) {
@@ -78,9 +81,9 @@ uint8_t TransitionStep(const TransitionStepArgs& args, const TransitionTarget& t
 
 uint8_t ApplyTransitionStep(const TransitionStepArgs& args) {
     TransitionTarget target;
-    if (core::CurrentScreen != nullptr) {
-        target.screen = &core::CurrentScreen->frame;
-        target.randomList = ChooseEffectList(core::CurrentScreen->MS, core::CurrentScreen->Type);
+    if (core::CurrentScreen() != nullptr) {
+        target.screen = &core::CurrentScreen()->frame;
+        target.randomList = ChooseEffectList(core::CurrentScreen()->MS, core::CurrentScreen()->Type);
     }
     target.random = [] { return static_cast<uint32_t>(EffectRandom()()); };
     return TransitionStep(args, target);

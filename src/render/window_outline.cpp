@@ -1,18 +1,21 @@
 #include "render/window_outline.h"
 
+#include "core/record_texts.h"
 #include "platform/canvas.h"
 
 namespace render {
 
+using namespace core::texts;
+
 uint32_t OutlineColour(const std::string& name) {
-    if (name == "蓝") return 0xFF0000;
-    if (name == "红") return 0x0000FF;
-    if (name == "绿") return 0x00FF00;
+    if (name == kColourBlue) return 0xFF0000;
+    if (name == kColourRed) return 0x0000FF;
+    if (name == kColourGreen) return 0x00FF00;
     return 0x00FFFF;
 }
 
 void DrawOutline(platform::Bitmap& picture, const std::string& style, const std::string& colour) {
-    if (picture.IsEmpty() || style == "无") return;
+    if (picture.IsEmpty() || style == kOutlineNone) return;
     const int w = picture.Width();
     const int h = picture.Height();
     // Each path is one move-to and four line-tos; a line-to leaves its end
@@ -21,9 +24,9 @@ void DrawOutline(platform::Bitmap& picture, const std::string& style, const std:
         int pen;
         int left, top, right, bottom;
     };
-    const Path path = style == "单线"   ? Path{1, 0, 0, w - 1, h - 1}
-                      : style == "双线" ? Path{2, 1, 1, w - 1, h - 1}
-                                        : Path{3, 1, 1, w - 2, h - 2};
+    const Path path = style == kOutlineSingle   ? Path{1, 0, 0, w - 1, h - 1}
+                      : style == kOutlineDouble ? Path{2, 1, 1, w - 1, h - 1}
+                                                : Path{3, 1, 1, w - 2, h - 2};
     platform::Canvas canvas(picture);
     canvas.SetPen(OutlineColour(colour), path.pen);
     canvas.MoveTo(path.left, path.top);

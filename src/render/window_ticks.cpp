@@ -1,5 +1,6 @@
 #include "render/window_ticks.h"
 
+#include "core/record_texts.h"
 #include "platform/canvas.h"
 #include "render/globals.h"
 #include "render/play_numbers.h"
@@ -73,7 +74,7 @@ WindowStep StepPage(core::Neir& window, PagedItem item, int index, const char* k
     step.item = index;
     step.page = at;
     step.pages = pages;
-    step.effect = item.tj == "随机" ? window.pickedEffect : item.tj;
+    step.effect = item.tj == core::texts::kEffectRandom ? window.pickedEffect : item.tj;
     step.progress = item.progress;
     step.complete = complete != 0;
     if (complete == 0) {

@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QTemporaryDir>
+#include <array>
 #include <fstream>
 
 #include "core/project_binary_names.h"
@@ -117,6 +118,31 @@ TEST(BinaryValues, OddLengthsAreConsumedWhole) {
     EXPECT_EQ(value, 0x1234);
     EXPECT_EQ(flag, 0);
     EXPECT_EQ(text, "ok");
+}
+
+TEST(BinaryValues, BlocksTakeWhatThereIsAndZeroTheRest) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::array<uint8_t, 4> expected;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"whole block", Le32(4) + "\x01\x02\x03\x04", {1, 2, 3, 4}, true},
+        {"short block", Le32(2) + "\x01\x02", {1, 2, 0, 0}, true},
+        {"longer block", Le32(6) + "\x01\x02\x03\x04\x05\x06", {1, 2, 3, 4}, true},
+        // Nothing to copy: the view may have no bytes behind it at all.
+        {"empty block", Le32(0), {0, 0, 0, 0}, true},
+        {"no bytes left", "", {0, 0, 0, 0}, false},
+        {"length cut", std::string("\x04\x00", 2), {0, 0, 0, 0}, false},
+    };
+    for (const Case& c : cases) {
+        ValueReader reader(c.bytes);
+        std::array<uint8_t, 4> block{9, 9, 9, 9};
+        reader.Block(block);
+        EXPECT_EQ(block, c.expected) << c.what;
+        EXPECT_EQ(reader.ok(), c.ok) << c.what;
+    }
 }
 
 TEST(BinaryValues, TextStopsAtFirstZeroByte) {

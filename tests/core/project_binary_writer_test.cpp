@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/scoped_hook.h"
 #include "core/globals.h"
 #include "core/new_window.h"
 #include "core/project_binary_reader.h"
+#include "core/project_document.h"
 #include "core/project_xml_file.h"
 #include "platform/gbk.h"
 #include "project_binary_fixture.h"
@@ -95,7 +97,7 @@ TEST_F(BinaryWriter, ValuesOutsideTheirShortAreNoted) {
     EXPECT_NE(notes[1].find("49664"), std::string::npos);
 
     // What a reader gets back: the low 16 bits, unsigned.
-    core::DocumentTree& tree = core::ProjectTree();
+    core::ProjectDocument& tree = core::ProgramDocument();
     ASSERT_TRUE(core::ReadBinaryProject(bytes.Take(), tree).ok);
     EXPECT_EQ(tree.Screen(0).Screen()->BTL, 49664);
     EXPECT_EQ(tree.Screen(0).Screen()->x, 65516);
@@ -110,7 +112,7 @@ TEST_F(BinaryWriter, TextsTooLongForTheReaderAreCutAtACharacter) {
     core::WriteBinaryScreen(bytes.Out(), screen, notes);
     bytes.Out().Marker(core::binary::kEndMarker);
     ASSERT_EQ(notes.size(), 1u);
-    core::DocumentTree& tree = core::ProjectTree();
+    core::ProjectDocument& tree = core::ProgramDocument();
     ASSERT_TRUE(core::ReadBinaryProject(bytes.Take(), tree).ok);
     EXPECT_EQ(tree.Screen(0).Screen()->Name, name.substr(0, 255 * 3));
 }
@@ -133,20 +135,21 @@ TEST(BinaryProjectPath, QmAppendedUnlessTheNameEndsInIt) {
 }
 
 TEST_F(BinaryWriter, SaveAsSelectsTheFirstScreenAndAddsTheExtension) {
-    core::DocumentTree& tree = core::ProjectTree();
+    core::ProjectDocument& tree = core::ProgramDocument();
     core::DocumentNode& first = tree.AddScreen(core::NewScreen());
     core::DocumentNode& second = tree.AddScreen(core::NewScreen());
     tree.Select(&second);
     std::vector<core::DocumentNode*> updated;
-    core::ProjectHooks().panelUpdate = [&](core::DocumentNode& node) { updated.push_back(&node); };
+    const testsupport::ScopedHook panelUpdate(
+        core::ProgramDocument().Hooks().panelUpdate,
+        [&](core::DocumentNode& node) { updated.push_back(&node); });
     const auto result = core::SaveBinaryProjectAs(tree, (app.Path() / "节目单").string());
-    core::ProjectHooks() = {};
     EXPECT_TRUE(result.ok) << result.message;
     EXPECT_TRUE(std::filesystem::exists(app.Path() / "节目单.qm"));
     EXPECT_EQ(tree.Selected(), &first);
     EXPECT_EQ(updated, std::vector<core::DocumentNode*>{&first});
-    EXPECT_EQ(core::CurrentScreen, first.Screen());
-    EXPECT_TRUE(core::ProjectFileName.empty());
+    EXPECT_EQ(core::CurrentScreen(), first.Screen());
+    EXPECT_TRUE(core::ProjectFileName().empty());
 }
 
 TEST_F(BinaryWriter, FailedSaveKeepsThePreviousFile) {
@@ -159,14 +162,21 @@ TEST_F(BinaryWriter, FailedSaveKeepsThePreviousFile) {
 
     const auto file = app.Path() / "keep.qm";
     binary_test::WriteFile(file, "previous");
-    // A folder that cannot be written: the save fails and says so.
-    std::filesystem::permissions(
-        app.Path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    const core::BinarySaveResult result = core::SaveBinaryProject(file, tree);
-    std::filesystem::permissions(app.Path(), std::filesystem::perms::owner_all);
-    if (result.ok) GTEST_SKIP() << "running with rights that ignore folder permissions";
-    EXPECT_FALSE(result.message.empty());
+    // A write that fails once the whole project went out (rights cannot
+    // bypass it): the save fails, says so and leaves nothing behind.
+    bool written = false;
+    const core::BinarySaveResult result = core::SaveBinaryProject(file, tree, [&](QIODevice& out) {
+        written = out.size() > 0;
+        return false;
+    });
+    EXPECT_TRUE(written);
+    EXPECT_FALSE(result.ok);
+    EXPECT_NE(result.message.find("keep.qm"), std::string::npos) << result.message;
     EXPECT_EQ(binary_test::ReadFile(file), "previous");
+    for (const auto& entry : std::filesystem::directory_iterator(app.Path()))
+        EXPECT_TRUE(entry.path().filename() == "keep.qm" ||
+                    entry.path().filename().string().find("keep") == std::string::npos)
+            << "temporary file left: " << entry.path();
 }
 
 }  // namespace

@@ -49,6 +49,43 @@ TEST_F(ProbeEncodeTest, PlanesPrintsBothPlanesAsHex) {
               "\"00010000000000000000020000000000\"}\n");
 }
 
+// The text after "green": in the probe's line.
+std::string GreenOf(const std::string& out) {
+    const std::string key = "\"green\": \"";
+    const size_t from = out.find(key);
+    if (from == std::string::npos) return "(no green)";
+    return out.substr(from + key.size(), out.find('"', from + key.size()) - from - key.size());
+}
+
+TEST_F(ProbeEncodeTest, PlanesPrintsTheGreenPlaneWheneverTheLayoutWritesOne) {
+    const QString path = PicturePath(8, 8, {{1, 0, qRgb(255, 255, 0)}, {2, 3, qRgb(0, 255, 0)}});
+    struct Case {
+        const char* model;
+        const char* scan;
+        const char* fold;
+        bool singleColourGreen;  // the single-colour layout writes the green plane
+    };
+    const Case cases[] = {
+        {"QM-A+", "4扫", "8列上折1次", true},
+        {"QM-A+", "4扫", "8列下折1次", true},
+        {"QM-A+", "8扫", "直行", false},
+        {"QM-D", "4扫", "8列上折1次", false},
+    };
+    for (const Case& c : cases) {
+        const auto run = [&](const char* mode) {
+            return RunProbe({"planes", "--model", c.model, "--mode", mode, "--scan", c.scan,
+                             "--fold", c.fold, path});
+        };
+        const ProbeRun single = run("脱机+单色");
+        const ProbeRun dual = run("脱机+双色");
+        ASSERT_EQ(single.status, 0) << c.model << c.scan << c.fold;
+        ASSERT_EQ(dual.status, 0) << c.model << c.scan << c.fold;
+        EXPECT_FALSE(GreenOf(dual.out).empty()) << c.model << c.scan << c.fold;
+        EXPECT_EQ(GreenOf(single.out), c.singleColourGreen ? GreenOf(dual.out) : "")
+            << c.model << c.scan << c.fold;
+    }
+}
+
 TEST_F(ProbeEncodeTest, PlanesRefusesWithTheReason) {
     const QString path = PicturePath(12, 8, {});
     const ProbeRun width = RunProbe({"planes", "--model", "QM-D", "--mode", "脱机+单色", "--scan",

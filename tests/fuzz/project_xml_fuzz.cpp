@@ -15,7 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     platform::SetAppDirForTesting(folder.path().toStdString());
     const auto result = core::ReadProjectXml(
         QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
-    if (const auto* error = std::get_if<core::ProjectReadError>(&result))
-        return error->message.empty() ? 1 : 0;
+    // A refusal always says why; a broken property stops the run, as fuzzers
+    // and the corpus replay both see a crash but ignore a return value.
+    if (const auto* error = std::get_if<core::ProjectReadError>(&result);
+        error && error->message.empty())
+        __builtin_trap();
     return 0;
 }

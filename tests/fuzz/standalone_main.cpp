@@ -1,5 +1,7 @@
 // Replays a fuzz target's corpus: every file named, or every file inside the
-// folders named, is fed once to LLVMFuzzerTestOneInput.
+// folders named, is fed once to LLVMFuzzerTestOneInput. The replay fails when
+// an input crashes the target (a broken property traps) or gets an answer
+// other than 0 or -1.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -18,7 +20,14 @@ int RunFile(const std::filesystem::path& path) {
         return 1;
     }
     const std::vector<char> bytes{std::istreambuf_iterator<char>(in), {}};
-    LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    // 0 and -1 (keep out of the corpus) are the only answers a target gives;
+    // anything else is a target reporting a broken property by mistake.
+    const int answer =
+        LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    if (answer != 0 && answer != -1) {
+        std::fprintf(stderr, "%s: the target answered %d\n", path.c_str(), answer);
+        return 1;
+    }
     return 0;
 }
 

@@ -12,6 +12,7 @@
 
 #include "commands.h"
 #include "core/globals.h"
+#include "core/project_document.h"
 #include "encode/card_settings.h"
 #include "encode/plane_encoder.h"
 #include "encode/screen_format.h"
@@ -103,8 +104,10 @@ int PlanesCommand(const Args& args) {
     const auto size = static_cast<size_t>(check.planeSize);
     std::vector<uint8_t> red(size, 0), green(size, 0);
     encode::EncodePlanes(picture, layout, red, green);
+    // The green plane is shown whenever the layout writes one: the QM-A+
+    // paired layouts write it in single colour too.
     std::printf("{\"band_height\": %d, \"red\": \"%s\", \"green\": \"%s\"}\n", check.bandHeight,
-                Hex(red).c_str(), layout.dualColour ? Hex(green).c_str() : "");
+                Hex(red).c_str(), layout.writeGreen ? Hex(green).c_str() : "");
     return 0;
 }
 
@@ -123,16 +126,16 @@ int SettingsBlockEncodeCommand(const Args& args) {
     }
     // The screen comes from a project file of either form, read as
     // `project read` reads it; a bad file is a message, not an abort.
-    core::DocumentTree tree;
+    core::ProjectDocument tree;
     if (const auto failure = ReadAnyProject(args[0], tree)) {
         std::fprintf(stderr, "%s\n", failure->c_str());
         return 1;
     }
-    if (index >= tree.ScreenCount()) {
+    if (index >= tree.Tree().ScreenCount()) {
         std::fprintf(stderr, "the project %s has no screen %zu\n", args[0].c_str(), index);
         return 1;
     }
-    const core::Scrn& screen = *tree.Screen(index).Screen();
+    const core::Scrn& screen = *tree.Tree().Screen(index).Screen();
     const encode::CardSettingsResult result =
         encode::EncodeCardSettings(screen, encode::OfflineDataFileSize(static_cast<int>(index)));
     if (!result.block) {
