@@ -70,4 +70,7 @@ int EffectCommand(const Args& args);
 int MosaicOrdersCommand(const Args& args);
 int PlayCommand(const Args& args);
 
+// relay_commands.cpp: the relay login of a "KNW" screen.
+int RelayLoginCommand(const Args& args);
+
 }  // namespace probe

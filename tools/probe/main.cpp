@@ -54,6 +54,8 @@ const probe::Command kCommands[] = {
     {"render", "render PROJECT S P W OUT.png [--item I] [--page N] [--at T] [--work DIR]",
      probe::RenderCommand},
     {"clock", "clock PROJECT OUT.bin [--screen S] [--window P W] [--at TIME]", probe::ClockCommand},
+    {"relay login", "relay login PROJECT N --relay HOST:PORT [--wait MS]",
+     probe::RelayLoginCommand},
 };
 
 probe::Args WordsOf(const char* words) {
