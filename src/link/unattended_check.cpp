@@ -51,7 +51,8 @@ UnattendedTick UnattendedCheck::Tick(const std::vector<UnattendedScreen>& screen
 }
 
 UnattendedTick UnattendedCheck::Check(const UnattendedScreen& screen, size_t index) {
-    UnattendedTick tick{.screen = index};
+    UnattendedTick tick;
+    tick.screen = index;
     const auto path = UnattendedBitmapPath(folder_, screen.name);
     std::error_code error;
     if (!path || !std::filesystem::is_regular_file(*path, error)) {
