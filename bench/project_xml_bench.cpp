@@ -41,8 +41,8 @@ BENCHMARK(BM_ReadProjectXml);
 
 void BM_LoadProjectFile(benchmark::State& state) {
     for (auto _ : state) {
-        core::DocumentTree tree;
-        benchmark::DoNotOptimize(core::LoadProjectFile(tree, Saved().path));
+        core::ProjectDocument document;
+        benchmark::DoNotOptimize(core::LoadProjectFile(document, Saved().path));
     }
 }
 BENCHMARK(BM_LoadProjectFile);

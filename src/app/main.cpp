@@ -2,7 +2,6 @@
 #include <exception>
 
 #include "core/globals.h"
-#include "core/project_xml_commands.h"
 #include "platform/dialogs.h"
 #include "ui/forms.h"
 #include "ui/qt_dialogs.h"
@@ -13,7 +12,6 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8("RUZidaz"));
     platform::InstallDialogs(std::make_shared<ui::QtDialogs>());
-    core::InstallXmlProjectHooks();
     try {
         ui::Forms forms;
         forms.Main().show();

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "core/globals.h"
 #include "core/new_window.h"
 
 namespace core {
@@ -107,36 +106,11 @@ bool DocumentTree::Contains(const DocumentNode& root, const DocumentNode* node) 
 
 void DocumentTree::Delete(DocumentNode& node) {
     if (observer_ != nullptr) observer_->NodeAboutToBeRemoved(node);
-    const auto inside = [&node](const DocumentNode* n) { return Contains(node, n); };
-
     DocumentNode* parent = node.Parent();
     auto& siblings = SiblingsOf(parent);
     const size_t row = node.Index();
-
-    const bool selectionGoes = selected_ != nullptr && inside(selected_);
-    DocumentNode* neighbour = nullptr;
-    if (row + 1 < siblings.size())
-        neighbour = siblings[row + 1].get();
-    else if (row > 0)
-        neighbour = siblings[row - 1].get();
-    else
-        neighbour = parent;
-
-    const bool currentScreenGoes = CurrentScreenNode != nullptr && inside(CurrentScreenNode);
-    if (inside(PlayProgramNode)) PlayProgramNode = nullptr;
-    if (inside(PlayWindowNode)) PlayWindowNode = nullptr;
-    if (selectionGoes) selected_ = nullptr;
-    if (currentScreenGoes) SetCurrentScreenFromNode(nullptr);
-
     siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(row));
     if (observer_ != nullptr) observer_->NodeRemoved(parent, row);
-
-    if (selectionGoes) {
-        Select(neighbour);
-        SetCurrentScreenFromNode(neighbour);
-    } else if (currentScreenGoes) {
-        SetCurrentScreenFromNode(selected_);
-    }
 }
 
 void DocumentTree::Clear() {
@@ -203,11 +177,6 @@ DocumentNode* DocumentTree::Find(NodeId id) const {
         for (DocumentNode* node : NodesOfLevel(level))
             if (node->Id() == id) return node;
     return nullptr;
-}
-
-void DocumentTree::Select(DocumentNode* node) {
-    selected_ = node;
-    if (observer_ != nullptr) observer_->SelectionChanged(node);
 }
 
 }  // namespace core

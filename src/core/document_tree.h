@@ -5,8 +5,9 @@
 // their NodeId for as long as they live, so a tree view can mirror the tree
 // through a TreeObserver and point at nodes directly.
 //
-// The tree also holds the selection (the node the user works on). Deleting a
-// node never leaves a process-wide pointer (globals.h) at a released node.
+// The tree is the structure alone: the selection, the current screen and the
+// play pointers belong to the project document (project_document.h), which
+// is the tree's observer and keeps them off released nodes.
 
 #include <cstddef>
 #include <memory>
@@ -102,7 +103,6 @@ class TreeObserver {
     virtual void NodeAboutToBeMoved(DocumentNode& /*node*/, DocumentNode* /*newParent*/,
                                     size_t /*row*/) {}
     virtual void NodeMoved(DocumentNode& /*node*/) {}
-    virtual void SelectionChanged(DocumentNode* /*selected*/) {}
 };
 
 class DocumentTree {
@@ -123,10 +123,7 @@ class DocumentTree {
     DocumentNode& AddProgram(DocumentNode& screenNode, Prgrm program);
     DocumentNode& AddWindow(DocumentNode& programNode, std::unique_ptr<Neir> window);
 
-    // Releases the node with its record and everything below it. When the
-    // selection was inside, a neighbour (next sibling, else previous sibling,
-    // else parent, else none) becomes selected and the current screen follows
-    // it; pointers of globals.h into the released subtree never survive.
+    // Releases the node with its record and everything below it.
     void Delete(DocumentNode& node);
     // Releases every node.
     void Clear();
@@ -144,9 +141,6 @@ class DocumentTree {
     // The node with that identity, null when none lives.
     DocumentNode* Find(NodeId id) const;
 
-    DocumentNode* Selected() const { return selected_; }
-    void Select(DocumentNode* node);
-
     // Every node of a level in display order.
     std::vector<DocumentNode*> NodesOfLevel(NodeLevel level) const;
 
@@ -155,10 +149,13 @@ class DocumentTree {
   private:
     std::vector<std::unique_ptr<DocumentNode>>& SiblingsOf(DocumentNode* parent);
     DocumentNode& Insert(DocumentNode* parent, std::variant<Scrn, Prgrm, Neir> record, int image);
+
+  public:
+    // True when `node` is `root` or below it.
     static bool Contains(const DocumentNode& root, const DocumentNode* node);
 
+  private:
     std::vector<std::unique_ptr<DocumentNode>> screens_;
-    DocumentNode* selected_ = nullptr;
     TreeObserver* observer_ = nullptr;
     NodeId lastId_ = kNoNode;
 };

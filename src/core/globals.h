@@ -1,53 +1,26 @@
 #pragma once
-// Process-wide state of the core. The document pointers are used from the GUI
-// thread only; the start-up objects further down (the project and offline file
-// names, the events and the lock the sender, the frame encoder and the player
-// share), the counters and flags of a transfer, the worker thread slots, the
-// mosaic order tables and the hooks through which higher layers load and save
-// projects are created before the first window.
+// Process-wide state that several layers share: the shared clock layout, the
+// offline file name, the events and the lock the sender, the frame encoder and
+// the player share, the counters and flags of a transfer, the transfer thread
+// slot and the mosaic order tables, all created before the first window. The
+// project's own state (tree, selection, current screen, file name, play
+// pointers) belongs to the project document (project_document.h).
 
 #include <QThread>
 #include <array>
 #include <atomic>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 
 #include "core/clock_layout.h"
-#include "core/document_tree.h"
-#include "core/screen_records.h"
 #include "platform/sync.h"
 
 namespace core {
 
-// The document of the main window's project tree.
-DocumentTree& ProjectTree();
-
-// The screen being edited, compiled or sent, and its node; null when none.
-// They always name a living node: deleting it moves them.
-extern Scrn* CurrentScreen;
-extern DocumentNode* CurrentScreenNode;
-
-// The program being played or compiled (null after the last program), and the
-// window whose tick runs or whose item is being prepared.
-extern DocumentNode* PlayProgramNode;
-extern DocumentNode* PlayWindowNode;
-
 // The one shared clock layout the date/time renderers fill; allocated at
 // start-up and kept for the whole run.
 extern std::unique_ptr<ClockLayout> CurrentClockLayout;
-
-// Path of the current XML project file; empty until one is loaded or saved.
-extern std::string ProjectFileName;
-
-// Points CurrentScreen and CurrentScreenNode at the screen of `node` (itself,
-// its parent or its grandparent), or clears both for null.
-void SetCurrentScreenFromNode(DocumentNode* node);
-
-// Makes the screen of the selected node current, selecting the first node of
-// `tree` when none is selected; false (both cleared) when the tree is empty.
-bool TakeCurrentScreenFromSelection(DocumentTree& tree);
 
 // Path of the offline data file being built.
 extern std::string OfflineFileName;
@@ -56,7 +29,6 @@ extern std::string OfflineFileName;
 extern platform::AutoResetEvent FramePairSentEvent;     // sender: a bank pair went out
 extern platform::AutoResetEvent OfflineDataReadyEvent;  // offline build: the file is complete
 extern platform::AutoResetEvent FrameReadyEvent;        // frame encoder: a frame is composed
-extern platform::AutoResetEvent UdpReplyEvent;          // UDP receive: a reply is in the buffer
 // Taken for writing by the sender around the frame-bank switch.
 extern platform::MultiReadExclusiveWriteLock FrameBankLock;
 
@@ -84,15 +56,7 @@ extern MosaicTableSmall MosaicOrderSmall;
 extern MosaicTableMedium MosaicOrderMedium;
 extern MosaicTableLarge MosaicOrderLarge;
 
-// Loads the XML project file at a path into the document tree (appending to
-// what is there); installed at start-up by the project-file code.
-extern std::function<void(const std::string& path)> LoadProjectFileHook;
-// The save command of the XML project (asks for a name when ProjectFileName
-// is empty; cancelling saves nothing); installed the same way.
-extern std::function<void()> SaveProjectHook;
-
-// Puts the start-up state (ProjectFileName and the state above) into its
-// start state: names empty, events not signalled, counters and flags 0. Runs before the first
+// Puts the state above into its start state: names empty, events not signalled, counters and flags 0. Runs before the first
 // window is created (and in tests, between cases). The thread slots must be empty.
 void InitGlobals();
 

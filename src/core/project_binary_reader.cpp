@@ -7,12 +7,12 @@
 #include "core/document_limits.h"
 #include "core/document_tree.h"
 #include "core/file_io.h"
-#include "core/globals.h"
 #include "core/project_binary_fields.h"
 #include "core/project_binary_names.h"
 #include "core/project_binary_values.h"
+#include "core/project_document.h"
+#include "core/project_open.h"
 #include "core/project_paths.h"
-#include "core/project_xml_file.h"
 #include "core/table_file_name.h"
 #include "platform/app_dir.h"
 #include "platform/gbk.h"
@@ -301,53 +301,15 @@ std::variant<std::monostate, std::string> ExtractFiles(ParsedProject& project) {
 
 }  // namespace binary
 
-namespace {
-
-void SelectAndUpdate(DocumentTree& tree, DocumentNode& node) {
-    tree.Select(&node);
-    if (ProjectHooks().panelUpdate) ProjectHooks().panelUpdate(node);
-}
-
-void Install(binary::ParsedProject& project, DocumentTree& document) {
-    document.Clear();
-    DocumentNode* lastWindow = nullptr;
-    for (auto& screen : project.screens) {
-        screen.screen->frame.SetSize(screen.screen->w, screen.screen->h);
-        DocumentNode& screenNode = document.AddScreen(std::move(*screen.screen));
-        CurrentScreen = screenNode.Screen();
-        if (ProjectHooks().screenRead) ProjectHooks().screenRead(*screenNode.Screen());
-        for (auto& program : screen.programs) {
-            DocumentNode& programNode =
-                document.AddProgram(screenNode, std::move(*program.program));
-            for (auto& window : program.windows)
-                lastWindow = &document.AddWindow(programNode, std::move(window));
-        }
-    }
-    // Only the window read last is selected, which renders it; a file
-    // without windows selects its first screen.
-    SelectAndUpdate(document, lastWindow != nullptr ? *lastWindow : document.Screen(0));
-    SetCurrentScreenFromNode(document.Selected());
-}
-
-}  // namespace
-
-BinaryOpenResult ReadBinaryProject(std::string_view bytes, DocumentTree& document) {
+BinaryOpenResult ReadBinaryProject(std::string_view bytes, ProjectDocument& document) {
     auto parsed = binary::ParseBinaryProject(bytes);
     if (auto* message = std::get_if<std::string>(&parsed)) return {false, *message};
     auto& project = std::get<binary::ParsedProject>(parsed);
     if (auto extracted = binary::ExtractFiles(project);
         auto* message = std::get_if<std::string>(&extracted))
         return {false, *message};
-    Install(project, document);
+    InstallProject(document, project.screens, ProjectForm::Binary, OpenMode::Replace);
     return {true, {}};
-}
-
-BinaryOpenResult OpenBinaryProject(const std::filesystem::path& file, DocumentTree& document) {
-    const auto read = ReadWholeFile(file.string());
-    if (const auto* error = std::get_if<FileError>(&read)) return {false, error->message};
-    const QByteArray& bytes = std::get<QByteArray>(read);
-    return ReadBinaryProject(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())),
-                             document);
 }
 
 }  // namespace core

@@ -5,7 +5,6 @@
 // and the document replaced. A file that fails leaves the document as it was
 // and no file of it in the working folders.
 
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,7 +16,7 @@
 
 namespace core {
 
-class DocumentTree;
+class ProjectDocument;
 
 // The messages of a file that cannot be read.
 inline constexpr const char* kWrongFileType = "文件类型不对!";
@@ -56,13 +55,9 @@ struct BinaryOpenResult {
 };
 
 // Reads `bytes` as a binary project: checks it whole, extracts its item files
-// and replaces the content of `document`. The project hooks hear of each
-// screen read and of the node selected at the end: the window read last, else
-// the first node, whose screen becomes current. On failure `document` is
-// unchanged.
-BinaryOpenResult ReadBinaryProject(std::string_view bytes, DocumentTree& document);
-
-// Opens a binary project file into `document`, as ReadBinaryProject.
-BinaryOpenResult OpenBinaryProject(const std::filesystem::path& file, DocumentTree& document);
+// and replaces the content of `document` (InstallProject, project_open.h).
+// On failure `document` is unchanged. Files on disk are opened with
+// OpenProjectFile.
+BinaryOpenResult ReadBinaryProject(std::string_view bytes, ProjectDocument& document);
 
 }  // namespace core

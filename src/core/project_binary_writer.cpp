@@ -4,8 +4,8 @@
 #include <type_traits>
 
 #include "core/document_tree.h"
-#include "core/globals.h"
 #include "core/project_binary_fields.h"
+#include "core/project_document.h"
 #include "core/project_item_files.h"
 #include "core/project_xml_file.h"
 #include "platform/app_dir.h"
@@ -186,7 +186,8 @@ std::string BinaryProjectPath(const std::string& chosenName) {
     return chosenName.ends_with(".qm") ? chosenName : chosenName + ".qm";
 }
 
-BinarySaveResult SaveBinaryProject(const std::filesystem::path& file, DocumentTree& document) {
+BinarySaveResult SaveBinaryProject(const std::filesystem::path& file,
+                                   const DocumentTree& document) {
     BinarySaveResult result;
     QSaveFile out(QString::fromStdString(file.string()));
     const auto failure = [&] {
@@ -214,13 +215,13 @@ BinarySaveResult SaveBinaryProject(const std::filesystem::path& file, DocumentTr
     return result;
 }
 
-BinarySaveResult SaveBinaryProjectAs(DocumentTree& document, const std::string& chosenName) {
+BinarySaveResult SaveBinaryProjectAs(ProjectDocument& document, const std::string& chosenName) {
     if (!document.Empty()) {
-        document.Select(&document.Screen(0));
-        if (ProjectHooks().panelUpdate) ProjectHooks().panelUpdate(document.Screen(0));
-        SetCurrentScreenFromNode(&document.Screen(0));
+        DocumentNode& first = document.Tree().Screen(0);
+        document.SelectAndUpdate(first);
+        document.SetCurrentScreenFromNode(&first);
     }
-    return SaveBinaryProject(BinaryProjectPath(chosenName), document);
+    return SaveBinaryProject(BinaryProjectPath(chosenName), document.Tree());
 }
 
 }  // namespace core

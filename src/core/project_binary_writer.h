@@ -14,6 +14,7 @@
 namespace core {
 
 class DocumentTree;
+class ProjectDocument;
 
 namespace binary {
 
@@ -44,12 +45,12 @@ std::string BinaryProjectPath(const std::string& chosenName);
 
 // Writes the whole document to `file` atomically: a failed save leaves any
 // previous file of that name as it was.
-BinarySaveResult SaveBinaryProject(const std::filesystem::path& file, DocumentTree& document);
+BinarySaveResult SaveBinaryProject(const std::filesystem::path& file, const DocumentTree& document);
 
 // The save-as command (另存为) once its dialog has given a name: selects the
-// first screen node (the project hooks refresh the panels from it), then
+// first screen node (the document's hooks refresh the panels from it), then
 // writes the document to BinaryProjectPath(chosenName). It sets no current
 // project name and leaves "led_config.ini" alone.
-BinarySaveResult SaveBinaryProjectAs(DocumentTree& document, const std::string& chosenName);
+BinarySaveResult SaveBinaryProjectAs(ProjectDocument& document, const std::string& chosenName);
 
 }  // namespace core

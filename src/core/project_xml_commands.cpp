@@ -2,25 +2,20 @@
 
 #include <stdexcept>
 
-#include "core/globals.h"
+#include "core/project_document.h"
 #include "platform/dialogs.h"
 
 namespace core {
 
 SaveOutcome SaveProject() {
     const auto askName = [] { return platform::SaveFileDialog("节目文件|*.qm", ""); };
-    const SaveResult result = SaveProjectXml(ProjectTree(), ProjectFileName, askName);
+    const SaveResult result = SaveProjectXml(ProgramDocument(), askName);
     if (result.outcome == SaveOutcome::Failed) platform::ShowMessage(result.message);
     return result.outcome;
 }
 
 void LoadProjectFileOrThrow(const std::string& path) {
-    if (auto error = LoadProjectFile(ProjectTree(), path)) throw std::runtime_error(*error);
-}
-
-void InstallXmlProjectHooks() {
-    LoadProjectFileHook = LoadProjectFileOrThrow;
-    SaveProjectHook = [] { SaveProject(); };
+    if (auto error = LoadProjectFile(ProgramDocument(), path)) throw std::runtime_error(*error);
 }
 
 }  // namespace core

@@ -1,8 +1,7 @@
 #pragma once
-// The XML project file on the program's own document: the save behind 保存
-// and the close of the main window (`TForm1::SpeedButton3Click` and the other
-// save commands call SaveProject), and the start-up load, installed into the
-// hooks of globals.h.
+// The XML project file on the program's document: the save behind 保存 and
+// the close of the main window (`TForm1::SpeedButton3Click` and the other
+// save commands call SaveProject), and the start-up load.
 
 #include <string>
 
@@ -10,17 +9,14 @@
 
 namespace core {
 
-// Saves the document into ProjectFileName, asking for a name first when it
-// is empty ("节目文件|*.qm"). A failed save shows its message; the previous
-// file stays as it was.
+// Saves the program's document into its file name, asking for a name first
+// when it is empty ("节目文件|*.qm"). A failed save shows its message; the
+// previous file stays as it was.
 SaveOutcome SaveProject();
 
-// Appends the XML project at `path` to the document; a file that fails to
-// load leaves the document as it was and throws its message (the start-up
-// load shows it).
+// Appends the project at `path` to the program's document and names the
+// document after it when it is XML; a file that fails to load leaves the
+// document as it was and throws its message (the start-up load shows it).
 void LoadProjectFileOrThrow(const std::string& path);
-
-// Points LoadProjectFileHook and SaveProjectHook at the two above.
-void InstallXmlProjectHooks();
 
 }  // namespace core

@@ -9,26 +9,15 @@
 #include <string>
 
 #include "core/document_tree.h"
+#include "core/project_document.h"
 
 namespace core {
 
-// What the layers above the core do while a project is loaded or saved. Both
-// may be left empty (tests, the probe).
-struct ProjectFileHooks {
-    // A node has been selected in the tree: fill the property panels from it
-    // and render it (a window into its preview image).
-    std::function<void(DocumentNode&)> panelUpdate;
-    // A screen has been read: size the preview window and choose the effect
-    // lists by its mode and model (the last screen read decides).
-    std::function<void(const Scrn&)> screenRead;
-};
-
-ProjectFileHooks& ProjectHooks();
-
-// Appends the project of an XML file to `tree`. The whole file is read and
-// checked first; on failure the tree is left as it was and the message to
-// show is returned.
-std::optional<std::string> LoadProjectFile(DocumentTree& tree, const std::string& path);
+// Appends the project of a file to `document`, as the start-up load does
+// (OpenProjectFile in append mode, project_open.h): the whole file is read
+// and checked first; on failure the document is left as it was and the
+// message to show is returned.
+std::optional<std::string> LoadProjectFile(ProjectDocument& document, const std::string& path);
 
 enum class SaveOutcome { Saved, Cancelled, Failed };
 
@@ -44,14 +33,15 @@ using ProjectNameAsker = std::function<std::optional<std::string>()>;
 // Writes `tree` as an XML project file at `path`: the text files of items
 // first, then the project file, replaced atomically. "led_config.ini" is not
 // touched.
-std::optional<std::string> WriteProjectXmlFile(DocumentTree& tree, const std::string& path);
+std::optional<std::string> WriteProjectXmlFile(const DocumentTree& tree, const std::string& path);
 
-// Saves `tree` as XML into projectFileName, asking for a name when it is
-// empty (".qm" appended unless the name ends in it). Text files of items are
-// written first; the project file is replaced atomically, and then
-// "led_config.ini" names it. A failed save leaves the previous file intact.
-SaveResult SaveProjectXml(DocumentTree& tree, std::string& projectFileName,
-                          const ProjectNameAsker& askName);
+// Saves `document` as XML into its file name, asking for a name when it is
+// empty (".qm" appended unless the name ends in it), which then becomes the
+// document's. The first screen is selected and panel-updated first. Text
+// files of items are written first; the project file is replaced atomically,
+// and then "led_config.ini" names it. A failed save leaves the previous file
+// intact.
+SaveResult SaveProjectXml(ProjectDocument& document, const ProjectNameAsker& askName);
 
 // "led_config.ini" beside the executable: exactly the bytes of the path.
 std::string LedConfigPath();

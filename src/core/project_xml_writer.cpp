@@ -108,7 +108,7 @@ std::optional<FileError> WriteScreenElement(QXmlStreamWriter& xml, const Documen
 
 }  // namespace
 
-std::variant<QByteArray, FileError> WriteProjectXml(DocumentTree& tree) {
+std::variant<QByteArray, FileError> WriteProjectXml(const DocumentTree& tree) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/globals.h"
+#include "core/project_document.h"
 #include "encode/globals.h"
 #include "encode/plane_encoder.h"
 #include "encode/screen_format.h"
@@ -21,7 +21,7 @@ void EncodeBitPlanes(const platform::Bitmap& bitmap, const ScreenSettingsText& s
 }
 
 void EncodeBitPlanes(const platform::Bitmap& bitmap) {
-    const core::Scrn* screen = core::CurrentScreen;
+    const core::Scrn* screen = core::CurrentScreen();
     if (screen == nullptr) return;
     EncodeBitPlanes(bitmap, {screen->Type, screen->MS, screen->SM, screen->ZL});
 }

@@ -20,7 +20,7 @@ struct ScreenSettingsText {
 // such screens beforehand, through ScreenFormat).
 void EncodeBitPlanes(const platform::Bitmap& bitmap, const ScreenSettingsText& screen);
 
-// The same for the current screen (core::CurrentScreen); nothing without one.
+// The same for the current screen (core::CurrentScreen()); nothing without one.
 void EncodeBitPlanes(const platform::Bitmap& bitmap);
 
 }  // namespace encode

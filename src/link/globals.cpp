@@ -6,6 +6,8 @@
 
 namespace cardlink {
 
+platform::AutoResetEvent UdpReplyEvent;
+
 namespace {
 
 struct LinkState {

@@ -3,7 +3,13 @@
 
 #include <optional>
 
+#include "platform/sync.h"
+
 namespace cardlink {
+
+// Set by the UDP receive when a card's reply is in the buffer; auto-reset,
+// created not signalled.
+extern platform::AutoResetEvent UdpReplyEvent;
 
 // One card exchange at a time: the transfer thread and every command of the
 // window share the frame buffer and the link, so each holds this lock for its

@@ -6,6 +6,7 @@
 #include <array>
 #include <variant>
 
+#include "core/project_document.h"
 #include "core/file_io.h"
 #include "core/globals.h"
 #include "platform/canvas.h"
@@ -43,7 +44,7 @@ void RenderText(const RichText& text, WindowSize window, uint32_t background, in
 
 WindowSize PlayWindowSize() {
     const core::Neir* window =
-        core::PlayWindowNode != nullptr ? core::PlayWindowNode->Window() : nullptr;
+        core::ProgramDocument().PlayWindowNode() != nullptr ? core::ProgramDocument().PlayWindowNode()->Window() : nullptr;
     return window != nullptr ? WindowSize{window->w, window->h} : WindowSize{};
 }
 

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "core/project_document.h"
 #include "core/globals.h"
 #include "platform/dialogs.h"
 #include "render/globals.h"
@@ -22,7 +23,7 @@ int EditButtonHeight(int currentHeight) {
     return currentHeight == kFoldedHeight ? kEditingHeight : kFoldedHeight;
 }
 
-PlayControls::PlayControls(core::DocumentTree& tree, Player& player, PlayControlHooks hooks,
+PlayControls::PlayControls(core::ProjectDocument& tree, Player& player, PlayControlHooks hooks,
                            QObject* parent)
     : QObject(parent), tree_(tree), player_(player), hooks_(std::move(hooks)) {
     Timer1.setInterval(1000);
@@ -49,7 +50,7 @@ bool PlayControls::Playing() const {
 void PlayControls::StartPacing() {
     Timer1.start();
     const unsigned interval = static_cast<unsigned>(
-        (core::CurrentScreen != nullptr ? core::CurrentScreen->tb_sd : 0) + 25);
+        (core::CurrentScreen() != nullptr ? core::CurrentScreen()->tb_sd : 0) + 25);
     PaceThread = std::make_unique<mytimer>(false, interval, this, [this] { PlayFrame(); });
     Timer4.start();
     Timer5.start();
@@ -58,10 +59,10 @@ void PlayControls::StartPacing() {
 void PlayControls::StartPreview() {
     if (Playing() || tree_.Empty()) return;
     Call(hooks_.hideHandles);
-    if (!core::TakeCurrentScreenFromSelection(tree_)) return;
-    platform::Bitmap& frame = core::CurrentScreen->frame;
-    if (frame.Width() != core::CurrentScreen->w || frame.Height() != core::CurrentScreen->h)
-        frame.SetSize(core::CurrentScreen->w, core::CurrentScreen->h);
+    if (!tree_.TakeCurrentScreenFromSelection()) return;
+    platform::Bitmap& frame = core::CurrentScreen()->frame;
+    if (frame.Width() != core::CurrentScreen()->w || frame.Height() != core::CurrentScreen()->h)
+        frame.SetSize(core::CurrentScreen()->w, core::CurrentScreen()->h);
     Call(hooks_.lockEditing);
     StartPacing();
     if (hooks_.playingChanged) hooks_.playingChanged(true);
@@ -70,7 +71,7 @@ void PlayControls::StartPreview() {
 void PlayControls::StartForSend() {
     core::DocumentNode* selected = tree_.Selected();
     if (selected != nullptr && selected->Level() == core::NodeLevel::Program)
-        core::PlayProgramNode = selected;
+        core::ProgramDocument().SetPlayProgramNode(selected);
     StopPacing();
     StartPacing();
 }
@@ -100,7 +101,7 @@ void PlayControls::Stop() {
     core::DocumentNode* selected = tree_.Selected();
     if (selected != nullptr && selected->Level() == core::NodeLevel::Window)
         Call(hooks_.showHandles);
-    if (core::CurrentScreenNode != nullptr) ResetScreenPlayState(*core::CurrentScreenNode, true);
+    if (core::CurrentScreenNode() != nullptr) ResetScreenPlayState(*core::CurrentScreenNode(), true);
 }
 
 void PlayControls::PlayFrame() {

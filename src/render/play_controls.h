@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "core/document_tree.h"
+#include "core/project_document.h"
 #include "render/player.h"
 
 namespace render {
@@ -39,7 +39,7 @@ struct PlayControlHooks {
 
 class PlayControls : public QObject {
   public:
-    PlayControls(core::DocumentTree& tree, Player& player, PlayControlHooks hooks,
+    PlayControls(core::ProjectDocument& tree, Player& player, PlayControlHooks hooks,
                  QObject* parent = nullptr);
     ~PlayControls() override;
 
@@ -74,7 +74,7 @@ class PlayControls : public QObject {
   private:
     void StartPacing();
 
-    core::DocumentTree& tree_;
+    core::ProjectDocument& tree_;
     Player& player_;
     PlayControlHooks hooks_;
 };

@@ -2,6 +2,7 @@
 
 #include <Qt>
 
+#include "core/project_document.h"
 #include "core/globals.h"
 #include "render/effect_lists.h"
 #include "render/globals.h"
@@ -37,30 +38,30 @@ Player::Player(ContentRenderers& renderers, const PlaybackClock& clock, PlayerHo
 
 bool Player::IsProgramOfCurrentScreen(const core::DocumentNode* node) const {
     return node != nullptr && node->Level() == core::NodeLevel::Program &&
-           node->Parent() == core::CurrentScreenNode;
+           node->Parent() == core::CurrentScreenNode();
 }
 
 FrameReport Player::show() {
     FrameReport report;
     FramesDrawn += 1;
-    core::Scrn* screen = core::CurrentScreen;
-    if (screen == nullptr || core::CurrentScreenNode == nullptr) return report;
+    core::Scrn* screen = core::CurrentScreen();
+    if (screen == nullptr || core::CurrentScreenNode() == nullptr) return report;
     if (core::GroupSyncActive.load() == 0) {
-        if (!IsProgramOfCurrentScreen(core::PlayProgramNode)) {
-            core::DocumentNode& screenNode = *core::CurrentScreenNode;
+        if (!IsProgramOfCurrentScreen(core::ProgramDocument().PlayProgramNode())) {
+            core::DocumentNode& screenNode = *core::CurrentScreenNode();
             if (screenNode.ChildCount() == 0) {
-                core::PlayProgramNode = nullptr;
+                core::ProgramDocument().SetPlayProgramNode(nullptr);
                 return report;  // no program: the frame only counts
             }
-            core::PlayProgramNode = &screenNode.Child(0);
+            core::ProgramDocument().SetPlayProgramNode(&screenNode.Child(0));
             ResetScreenPlayState(screenNode, false);
         }
-        core::DocumentNode& programNode = *core::PlayProgramNode;
+        core::DocumentNode& programNode = *core::ProgramDocument().PlayProgramNode();
         core::Prgrm& program = *programNode.Program();
         if (program.played != 0) {
-            core::PlayProgramNode = programNode.NextSibling();
+            core::ProgramDocument().SetPlayProgramNode(programNode.NextSibling());
         } else {
-            core::PlayWindowNode = programNode.ChildCount() > 0 ? &programNode.Child(0) : nullptr;
+            core::ProgramDocument().SetPlayWindowNode(programNode.ChildCount() > 0 ? &programNode.Child(0) : nullptr);
             if (hooks_.showProgramImages) hooks_.showProgramImages(&programNode);
             program.played = 1;
             report.program = static_cast<int>(programNode.Index());
@@ -69,7 +70,7 @@ FrameReport Player::show() {
                 clock_,
                 {&screen->frame, ChooseEffectList(screen->MS, screen->Type), random_}};
             for (const auto& windowNode : programNode.Children()) {
-                core::PlayWindowNode = windowNode.get();
+                core::ProgramDocument().SetPlayWindowNode(windowNode.get());
                 core::Neir& window = *windowNode->Window();
                 const bool held = StageMode == 1 && StageHold == 1;
                 report.windows.push_back(held ? HeldWindow(window) : TickWindow(window, context));
@@ -78,7 +79,7 @@ FrameReport Player::show() {
             ClockTick = 0;
             Call(hooks_.encodeScreenFrame);
         }
-        if (IsArbitraryPartitionMode(screen->MS) && core::PlayProgramNode == nullptr)
+        if (IsArbitraryPartitionMode(screen->MS) && core::ProgramDocument().PlayProgramNode() == nullptr)
             Call(hooks_.endOfScreen);
     }
     if (IsDesktopMode(screen->MS)) {
@@ -93,7 +94,7 @@ void Player::Timer1Timer() {
 }
 
 bool Player::Timer4Timer() {
-    core::DocumentNode* screenNode = core::CurrentScreenNode;
+    core::DocumentNode* screenNode = core::CurrentScreenNode();
     if (screenNode == nullptr || screenNode->ChildCount() == 0) return false;
     for (const auto& programNode : screenNode->Children())
         for (const auto& windowNode : programNode->Children()) {

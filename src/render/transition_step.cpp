@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/project_document.h"
 #include "core/globals.h"
 #include "render/effect_branches.h"
 #include "render/globals.h"
@@ -78,9 +79,9 @@ uint8_t TransitionStep(const TransitionStepArgs& args, const TransitionTarget& t
 
 uint8_t ApplyTransitionStep(const TransitionStepArgs& args) {
     TransitionTarget target;
-    if (core::CurrentScreen != nullptr) {
-        target.screen = &core::CurrentScreen->frame;
-        target.randomList = ChooseEffectList(core::CurrentScreen->MS, core::CurrentScreen->Type);
+    if (core::CurrentScreen() != nullptr) {
+        target.screen = &core::CurrentScreen()->frame;
+        target.randomList = ChooseEffectList(core::CurrentScreen()->MS, core::CurrentScreen()->Type);
     }
     target.random = [] { return static_cast<uint32_t>(EffectRandom()()); };
     return TransitionStep(args, target);

@@ -6,6 +6,8 @@
 #include <system_error>
 
 #include "core/globals.h"
+#include "core/project_document.h"
+#include "core/project_xml_commands.h"
 #include "core/project_xml_file.h"
 #include "platform/adapters.h"
 #include "platform/app_dir.h"
@@ -92,15 +94,15 @@ StartupProject LoadStartupProject(const std::filesystem::path& configFile,
         if (actions.documentEmpty && actions.documentEmpty()) actions.newScreen();
         return StartupProject::LoadFailed;
     }
-    core::ProjectFileName = path;
+    core::ProgramDocument().SetFileName(path);
     return StartupProject::Loaded;
 }
 
 StartupProject LoadLastProject() {
     StartupProjectActions actions;
     actions.newScreen = [] { Form1->newXSP(); };
-    actions.loadProject = core::LoadProjectFileHook;
-    actions.documentEmpty = [] { return core::ProjectTree().Empty(); };
+    actions.loadProject = core::LoadProjectFileOrThrow;
+    actions.documentEmpty = [] { return core::ProgramDocument().Empty(); };
     return LoadStartupProject(core::LedConfigPath(), actions);
 }
 

@@ -42,13 +42,14 @@ struct StartupProjectActions {
 };
 
 // The start-up load through the config file: its whole content is the path
-// of the last project. Sets core::ProjectFileName only when a project loaded.
+// of the last project. Names the program's document after the file only when
+// a project loaded.
 StartupProject LoadStartupProject(const std::filesystem::path& configFile,
                                   const StartupProjectActions& actions);
 
 // The start-up load as the table editor's creation runs it: "led_config.ini"
 // beside the executable, new screens through the main window, projects
-// through the installed loader.
+// into the program's document.
 StartupProject LoadLastProject();
 
 }  // namespace ui

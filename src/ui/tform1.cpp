@@ -2,11 +2,19 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
 
 #include "core/globals.h"
 #include "core/mosaic_orders.h"
+#include "core/project_binary_writer.h"
+#include "core/project_open.h"
+#include "core/project_xml_commands.h"
+#include "platform/dialogs.h"
 #include "platform/fonts.h"
+#include "render/window_outline.h"
 #include "ui/startup.h"
+#include "ui/tool_programs.h"
 
 namespace ui {
 
@@ -18,13 +26,29 @@ QStringList SizeTexts() {
     return sizes;
 }
 
+constexpr const char* kProjectFilter = "节目文件|*.qm";
+constexpr const char* kConfirmDelete = "确定要删除吗？";
+constexpr const char* kConfirmCaption = "确认";
+
+// Puts the widgets one below the other in `panel`.
+void Stack(QWidget& panel, std::initializer_list<QWidget*> widgets) {
+    auto* layout = new QVBoxLayout(&panel);  // owned by the panel
+    for (QWidget* widget : widgets) {
+        widget->setParent(&panel);
+        layout->addWidget(widget);
+    }
+    layout->addStretch();
+}
+
 }  // namespace
 
-TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent), document(core::ProgramDocument()) {
     setObjectName("Form1");
     setWindowTitle(QString::fromUtf8("RUZidaz"));
     resize(1024, 700);
-    for (auto [widget, name] : {std::pair<QWidget*, const char*>{&Panel2, "Panel2"},
+    for (auto [widget, name] : {std::pair<QWidget*, const char*>{&Panel1, "Panel1"},
+                                {&Image1, "Image1"},
+                                {&Panel2, "Panel2"},
                                 {&Panel3, "Panel3"},
                                 {&XSP, "XSP"},
                                 {&ComboBox15, "ComboBox15"},
@@ -42,6 +66,90 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
                                 {&ComboBox18, "ComboBox18"},
                                 {&ComboBox4, "ComboBox4"}})
         widget->setObjectName(name);
+    for (QComboBox* box :
+         {&ComboBox15, &ComboBox26, &ComboBox39, &ComboBox42, &ComboBox16, &ComboBox27, &ComboBox22,
+          &ComboBox23, &ComboBox29, &ComboBox30, &ComboBox40, &ComboBox43, &ComboBox18, &ComboBox4})
+        box->setEditable(true);
+    // The boxes of each kind panel.
+    Stack(kindPanels.Panel5, {&ComboBox15, &ComboBox16, &ComboBox18});
+    Stack(kindPanels.Panel6, {&ComboBox26, &ComboBox27, &ComboBox22, &ComboBox23});
+    Stack(kindPanels.Panel7, {&ComboBox29, &ComboBox30});
+    Stack(kindPanels.Panel10, {&ComboBox39, &ComboBox40});
+    Stack(kindPanels.Panel11, {&ComboBox42, &ComboBox43});
+    ComboBox4.setParent(&kindPanels.Panel4);
+    kindPanels.Panel4.layout()->addWidget(&ComboBox4);
+    auto* clock = new QVBoxLayout(&kindPanels.Panel8);  // owned by the panel
+    clock->addWidget(&kindPanels.Panel9);
+    clock->addWidget(&kindPanels.Panel10);
+
+    Image1.setText(QString::fromUtf8("RUZidaz"));
+    Image1.setAlignment(Qt::AlignCenter);
+    auto* picture = new QVBoxLayout(&Panel1);  // owned by the panel
+    picture->addWidget(&Image1);
+    auto* layout = new QHBoxLayout(&central);  // owned by the central widget
+    layout->addWidget(&tree, 1);
+    for (QWidget* panel : {&Panel1, &XSP, &Panel3, &Panel2}) layout->addWidget(panel, 2);
+    setCentralWidget(&central);
+    WireCommands();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::WireCommands() {
+    MainMenu::Install(menu.N3, [this] { N3Click(); });
+    MainMenu::Install(menu.ToolButton6, [this] { N3Click(); });
+    MainMenu::Install(menu.N4, [this] { N4Click(); });
+    MainMenu::Install(menu.ToolButton7, [this] { N4Click(); });
+    MainMenu::Install(menu.N5, [this] { N5Click(); });
+    MainMenu::Install(menu.N6, [this] { N6Click(); });
+    MainMenu::Install(menu.N9, [this] { N9Click(); });
+    MainMenu::Install(menu.N12, [] { StartTool("notepad"); });
+    MainMenu::Install(menu.N23, [] { StartTool("calculator"); });
+    MainMenu::Install(menu.N20, [] { StartTool("paint"); });
+    MainMenu::Install(menu.N29, [this] { menu.SetLanguage(Language::SimplifiedChinese); });
+    MainMenu::Install(menu.N30, [this] { menu.SetLanguage(Language::English); });
+    MainMenu::Install(menu.N31, [this] { menu.SetLanguage(Language::TraditionalChinese); });
+
+    QObject::connect(tree.N22, &QAction::triggered, this, [this] { N22Click(); });
+    QObject::connect(tree.N11, &QAction::triggered, this, [this] { N11Click(); });
+    const std::pair<QAction*, core::WindowCommand> windows[] = {
+        {tree.N13, core::WindowCommand::PictureText},
+        {tree.N14, core::WindowCommand::Text},
+        {tree.N15, core::WindowCommand::SingleLineText},
+        {tree.N16, core::WindowCommand::StaticText},
+        {tree.N21, core::WindowCommand::Animation},
+        {tree.N17, core::WindowCommand::Table},
+        {tree.N18, core::WindowCommand::Countdown},
+        {tree.N19, core::WindowCommand::DateTime},
+        {tree.N40, core::WindowCommand::DynamicData}};
+    for (const auto& [item, command] : windows)
+        QObject::connect(item, &QAction::triggered, this,
+                         [this, command = command] { AddWindowClick(command); });
+    // 添加内容 opens its menu only for a program or a window.
+    QObject::disconnect(&tree.SpeedButton6, &QToolButton::clicked, nullptr, nullptr);
+    QObject::connect(&tree.SpeedButton6, &QToolButton::clicked, this,
+                     [this] { SpeedButton6Click(); });
+    QObject::connect(&tree.SpeedButton8, &QToolButton::clicked, this,
+                     [this] { SpeedButton8Click(); });
+    QObject::connect(&tree.SpeedButton9, &QToolButton::clicked, this,
+                     [this] { SpeedButton9Click(); });
+    QObject::connect(&tree.SpeedButton10, &QToolButton::clicked, this,
+                     [this] { SpeedButton10Click(); });
+    tree.selectionChanged = [this] { PanelUpdate(); };
+}
+
+bool TForm1::InstallCommand(const QString& name, const std::function<void()>& command) {
+    for (QAction* item : menu.Items())
+        if (item->objectName() == name) {
+            MainMenu::Install(item, command);
+            return true;
+        }
+    for (QToolButton* button : menu.Buttons())
+        if (button->objectName() == name) {
+            MainMenu::Install(button, command);
+            return true;
+        }
+    return false;
 }
 
 void TForm1::FormCreate() {
@@ -59,6 +167,7 @@ void TForm1::FormCreate() {
     ComboBox4.clear();
     for (int i = 0; i < ComboBox18.count(); ++i) ComboBox4.addItem(ComboBox18.itemText(i));
 
+    Panel1.show();
     Panel2.hide();
     Panel3.hide();
     XSP.hide();
@@ -68,15 +177,196 @@ void TForm1::FormCreate() {
     AllocateClockLayout();
 }
 
-void TForm1::newXSP() {
-    core::DocumentNode& node = core::ProjectTree().AddScreen(core::NewScreen());
-    core::SetCurrentScreenFromNode(&node);
+void TForm1::AttachPreview(QWidget& form2) {
+    form2_ = &form2;
+    pictures_ = std::make_unique<PreviewPictures>(document, form2);
 }
+
+void TForm1::newXSP() {
+    document.SetCurrentScreenFromNode(&document.AddScreen(core::NewScreen()));
+}
+
+// --- the panel hub ---
+
+void TForm1::ShowPanel(QWidget* panel) {
+    Panel1.hide();
+    for (QWidget* p : {&XSP, &Panel3, &Panel2}) p->setVisible(p == panel);
+}
+
+void TForm1::imageXY(const core::DocumentNode* node) {
+    if (pictures_) pictures_->ShowProgramOf(node);
+}
+
+void TForm1::PanelUpdate() {
+    core::DocumentNode* node = document.Selected();
+    if (node != nullptr) document.SetCurrentScreenFromNode(node);
+    if (form2_ != nullptr) form2_->update();
+    if (node == nullptr) return;
+    if (form2_ != nullptr) {
+        // The preview takes the place and size of the selected node's screen.
+        const core::Scrn& screen = *node->ScreenNode().Screen();
+        form2_->resize(screen.w, screen.h);
+        form2_->move(screen.x, screen.y);
+    }
+    switch (node->Level()) {
+        case core::NodeLevel::Screen:
+            ShowPanel(&XSP);
+            screenPages.Fill(*node->Screen());
+            if (hooks.fillScreen) hooks.fillScreen(*node);
+            break;
+        case core::NodeLevel::Program:
+            ShowPanel(&Panel3);
+            programPage.Fill(*node->Program(), node->ScreenNode().Screen()->Type);
+            if (hooks.fillProgram) hooks.fillProgram(*node);
+            break;
+        case core::NodeLevel::Window:
+            windowPage.Fill(*node->Window());
+            kindPanels.ShowWindow(*node);
+            ShowPanel(&Panel2);
+            if (hooks.fillWindow) hooks.fillWindow(*node);
+            break;
+    }
+    imageXY(node);
+}
+
+// --- adding, deleting, moving ---
+
+void TForm1::N22Click() {
+    Panel2.hide();
+    Panel3.hide();
+    newXSP();
+    // The new screen is selected, so the screen page edits a screen.
+    document.Select(&document.Screen(document.ScreenCount() - 1));
+    PanelUpdate();
+}
+
+void TForm1::N11Click() {
+    if (document.Empty()) return;
+    if (document.Selected() == nullptr) {
+        document.Select(&document.Screen(0));
+        PanelUpdate();
+    }
+    core::DocumentNode& selected = *document.Selected();
+    document.AddProgram(selected.ScreenNode(), core::NewProgram());
+    tree.ExpandAll(selected);
+}
+
+void TForm1::AddWindowClick(core::WindowCommand command) {
+    core::DocumentNode* selected = document.Selected();
+    if (selected == nullptr || selected->Level() == core::NodeLevel::Screen) return;
+    core::DocumentNode& program =
+        selected->Level() == core::NodeLevel::Program ? *selected : *selected->Parent();
+    // The window takes the size of its own program's screen.
+    auto window = core::NewWindow(command, *program.ScreenNode().Screen());
+    core::DocumentNode& node = document.AddWindow(program, std::move(window));
+    tree.ExpandAll(program);
+    document.Select(&node);
+    PanelUpdate();
+    if (command == core::WindowCommand::Text && hooks.newTextItem) hooks.newTextItem(node);
+    // The window's outline on its picture.
+    document.Edit(node, core::fields::kStyle,
+                  [](core::DocumentNode& n) { render::DrawWindowBorder(*n.Window()); });
+}
+
+void TForm1::SpeedButton6Click() {
+    if (document.Empty()) return;
+    core::DocumentNode* selected = document.Selected();
+    if (selected == nullptr) {
+        document.Select(&document.Screen(0));
+        PanelUpdate();
+        return;
+    }
+    if (selected->Level() == core::NodeLevel::Screen) return;
+    tree.PopupMenu2.popup(tree.SpeedButton6.mapToGlobal(QPoint(0, tree.SpeedButton6.height())));
+}
+
+void TForm1::SpeedButton8Click() {
+    core::DocumentNode* selected = document.Selected();
+    if (selected == nullptr) return;
+    if (platform::MessageBox(kConfirmDelete, kConfirmCaption, platform::Buttons::OkCancel) !=
+        platform::Reply::Ok)
+        return;
+    document.Delete(*selected);
+    PanelUpdate();
+}
+
+void TForm1::SpeedButton9Click() {
+    if (core::DocumentNode* selected = document.Selected()) document.MoveDown(*selected);
+}
+
+void TForm1::SpeedButton10Click() {
+    if (core::DocumentNode* selected = document.Selected()) document.MoveUp(*selected);
+}
+
+// --- the project file ---
+
+void TForm1::N3Click() {
+    const std::optional<std::string> path = platform::OpenFileDialog(kProjectFilter);
+    if (!path || path->empty()) return;
+    // The whole file is read and checked before the document is touched.
+    auto checked = core::CheckProjectFile(*path);
+    if (const auto* message = std::get_if<std::string>(&checked)) {
+        platform::ShowMessage(*message);
+        return;
+    }
+    if (!document.Empty() &&
+        platform::MessageBox(kConfirmDelete, kConfirmCaption, platform::Buttons::OkCancel) !=
+            platform::Reply::Ok)
+        return;
+    auto& project = std::get<core::CheckedProject>(checked);
+    if (auto message = core::InstallCheckedProject(document, project, core::OpenMode::Replace))
+        platform::ShowMessage(*message);
+    PanelUpdate();
+}
+
+void TForm1::N4Click() {
+    core::SaveProject();
+    PanelUpdate();
+}
+
+void TForm1::N5Click() {
+    if (!document.Empty()) {
+        document.Select(&document.Screen(0));
+        PanelUpdate();
+    }
+    const auto name = platform::SaveFileDialog(kProjectFilter, "");
+    if (!name || name->empty()) return;
+    const core::BinarySaveResult saved = core::SaveBinaryProjectAs(document, *name);
+    PanelUpdate();
+    if (!saved.ok) {
+        platform::ShowMessage(saved.message);
+        return;
+    }
+    if (!saved.notes.empty()) {
+        std::string text;
+        for (const auto& note : saved.notes) text += note + "\n";
+        platform::ShowMessage(text);
+    }
+}
+
+void TForm1::N6Click() {
+    close();
+}
+
+void TForm1::N9Click() {
+    platform::ShowMessage("RUZidaz LED 控制系统\n");
+}
+
+void TForm1::ToolButton18Click() {
+    if (hooks.enterUnattended && hooks.enterUnattended()) core::GroupSendActive = 1;
+}
+
+void TForm1::InstallUnattendedMode(const std::function<bool()>& enter) {
+    hooks.enterUnattended = enter;
+    MainMenu::Install(menu.ToolButton18, [this] { ToolButton18Click(); });
+}
+
+// --- closing ---
 
 void TForm1::FormClose() {
     if (closed_) return;
     closed_ = true;
-    if (core::SaveProjectHook) core::SaveProjectHook();
+    core::SaveProject();
     // Nothing may still use the capture library when it goes.
     StopWorkerThreads();
     ReleasePacketCapture();

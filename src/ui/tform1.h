@@ -1,17 +1,47 @@
 #pragma once
-// The main window "RUZidaz": tree, property panels, menus, toolbar. Controls
-// carry the names the program's handlers use, also as objectName.
+// The main window "RUZidaz": menu and tool bar, the project tree, and the
+// property panels on the right, of which the panel hub shows one. Each part
+// is its own class; the window wires them to the program's document.
+// Controls carry the names the program's handlers use, also as objectName.
 
 #include <QComboBox>
+#include <QLabel>
 #include <QMainWindow>
 #include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "core/new_window.h"
+#include "core/project_document.h"
+#include "ui/main_menu.h"
+#include "ui/preview_pictures.h"
+#include "ui/program_page.h"
+#include "ui/project_tree_panel.h"
+#include "ui/screen_pages.h"
+#include "ui/window_kind_panels.h"
+#include "ui/window_page.h"
 
 namespace ui {
+
+// What later parts of the program plug into the main window. Each may stay
+// empty; the command or step that calls it then does nothing.
+struct MainWindowHooks {
+    // Fill the panel of the selected screen, program or window from its
+    // record (with signals blocked) and render a window into its image.
+    std::function<void(core::DocumentNode&)> fillScreen;
+    std::function<void(core::DocumentNode&)> fillProgram;
+    std::function<void(core::DocumentNode&)> fillWindow;
+    // The text window's new-item command (opens the text editor).
+    std::function<void(core::DocumentNode&)> newTextItem;
+    // The unattended mode's creation; true when the mode was entered.
+    std::function<bool()> enterUnattended;
+};
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
   public:
     explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
 
     // The creation event: font and size lists, hidden property panels, the
     // mosaic orders, the adapter list and the shared clock layout.
@@ -20,14 +50,57 @@ class TForm1 : public QMainWindow {
     // and lets the packet-capture library go. Runs once.
     void FormClose();
 
+    // Puts the windows' pictures onto the preview form.
+    void AttachPreview(QWidget& form2);
+    PreviewPictures* Pictures() const { return pictures_.get(); }
+
     // A new screen with the default settings as the last screen of the tree;
     // it becomes the current screen without being selected.
     void newXSP();
 
+    // The panel hub: the selected node's screen becomes current and the panel
+    // of its level is shown and filled.
+    void PanelUpdate();
+    // Shows the window pictures of the program concerned by `node`.
+    void imageXY(const core::DocumentNode* node);
+
+    // Commands.
+    void N3Click();                                    // 打开
+    void N4Click();                                    // 保存
+    void N5Click();                                    // 另存为
+    void N6Click();                                    // 退出
+    void N9Click();                                    // about
+    void N22Click();                                   // new screen
+    void N11Click();                                   // new program
+    void AddWindowClick(core::WindowCommand command);  // N13 .. N40
+    void SpeedButton6Click();                          // 添加内容
+    void SpeedButton8Click();                          // delete
+    void SpeedButton9Click();                          // down
+    void SpeedButton10Click();                         // up
+    void ToolButton18Click();                          // 连接
+    // Installs the unattended mode's entry behind 连接 and enables it.
+    void InstallUnattendedMode(const std::function<bool()>& enter);
+
+    // Installs a later part's command on a menu item or tool button by name
+    // and enables it.
+    bool InstallCommand(const QString& name, const std::function<void()>& command);
+
+    MainWindowHooks hooks;
+    core::ProjectDocument& document;
+
+    MainMenu menu{*this};
+    QWidget central{this};
+    ProjectTreePanel tree{document, &central};
+    QWidget Panel1{&central};
+    QLabel Image1{&Panel1};
     // Property panels of windows, programs and screens.
-    QWidget Panel2{this};
-    QWidget Panel3{this};
-    QWidget XSP{this};
+    QWidget Panel2{&central};
+    QWidget Panel3{&central};
+    QWidget XSP{&central};
+    ScreenPages screenPages{XSP};
+    WindowPage windowPage{Panel2};
+    WindowKindPanels kindPanels{document, Panel2};
+    ProgramPage programPage{Panel3};
 
     // Font-name lists: single-line text, static text, date/time, countdown.
     QComboBox ComboBox15{&Panel2};
@@ -52,6 +125,11 @@ class TForm1 : public QMainWindow {
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    void WireCommands();
+    void ShowPanel(QWidget* panel);
+
+    QWidget* form2_ = nullptr;
+    std::unique_ptr<PreviewPictures> pictures_;
     bool closed_ = false;
 };
 

@@ -182,7 +182,7 @@ TForm3::TForm3(QWidget* parent) : QWidget(parent, Qt::Window) {
 
 // ---- Binding and openers ----
 
-void TForm3::Bind(core::DocumentTree& tree, core::DocumentNode& windowNode, core::Wenb& item) {
+void TForm3::Bind(core::ProjectDocument& tree, core::DocumentNode& windowNode, core::Wenb& item) {
     Timer1->stop();
     tree_ = &tree;
     window_ = windowNode.Id();
@@ -199,7 +199,7 @@ void TForm3::LoadItemSettings(const core::Wenb& item) {
     CheckBox1->setChecked(item.singleLine != 0);
 }
 
-void TForm3::OpenNewItem(core::DocumentTree& tree, core::DocumentNode& windowNode,
+void TForm3::OpenNewItem(core::ProjectDocument& tree, core::DocumentNode& windowNode,
                          core::Wenb& item) {
     Bind(tree, windowNode, item);
     render::FillDocument(*RichEdit1->document(), render::RichText(1), render::FontUnits::Points);
@@ -211,7 +211,7 @@ void TForm3::OpenNewItem(core::DocumentTree& tree, core::DocumentNode& windowNod
     show();
 }
 
-void TForm3::OpenItem(core::DocumentTree& tree, core::DocumentNode& windowNode, core::Wenb& item,
+void TForm3::OpenItem(core::ProjectDocument& tree, core::DocumentNode& windowNode, core::Wenb& item,
                       const std::string& nodeText) {
     Bind(tree, windowNode, item);
     SetEditorBackground(render::TextBackground(item.bj, EditorBackground()));

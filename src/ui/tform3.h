@@ -17,7 +17,7 @@
 #include <functional>
 #include <string>
 
-#include "core/document_tree.h"
+#include "core/project_document.h"
 #include "platform/bitmap.h"
 
 namespace ui {
@@ -37,8 +37,8 @@ class TForm3 : public QWidget {
     // command: an empty black text wrapped at the window's width, fixed
     // spacing of the start values, name "文本". The edit command: the item's
     // background, its node text as name, its text.
-    void OpenNewItem(core::DocumentTree& tree, core::DocumentNode& windowNode, core::Wenb& item);
-    void OpenItem(core::DocumentTree& tree, core::DocumentNode& windowNode, core::Wenb& item,
+    void OpenNewItem(core::ProjectDocument& tree, core::DocumentNode& windowNode, core::Wenb& item);
+    void OpenItem(core::ProjectDocument& tree, core::DocumentNode& windowNode, core::Wenb& item,
                   const std::string& nodeText);
 
     // The item the editor is bound to, null when none or when it is gone.
@@ -119,7 +119,7 @@ class TForm3 : public QWidget {
     void closeEvent(QCloseEvent* event) override;
 
   private:
-    void Bind(core::DocumentTree& tree, core::DocumentNode& windowNode, core::Wenb& item);
+    void Bind(core::ProjectDocument& tree, core::DocumentNode& windowNode, core::Wenb& item);
     void LoadItemSettings(const core::Wenb& item);
     void SetEditorBackground(uint32_t bgr);
     uint32_t EditorBackground() const;
@@ -129,7 +129,7 @@ class TForm3 : public QWidget {
     void MergeCharFormat(const QTextCharFormat& format);
     void ShowFirstPage();
 
-    core::DocumentTree* tree_ = nullptr;
+    core::ProjectDocument* tree_ = nullptr;
     core::NodeId window_ = core::kNoNode;
     const core::Wenb* item_ = nullptr;
     bool changeHandlerAttached_ = true;

@@ -153,7 +153,7 @@ void TForm9::FormCreate() {
         platform::ShowMessage("Some preset border pictures cannot be read:" + failures);
 }
 
-void TForm9::BindProgram(core::DocumentTree& tree, core::DocumentNode& programNode) {
+void TForm9::BindProgram(core::ProjectDocument& tree, core::DocumentNode& programNode) {
     if (programNode.Program() == nullptr) return;
     tree_ = &tree;
     programId_ = programNode.Id();

@@ -20,7 +20,7 @@
 
 #include "border/catalogue.h"
 #include "border/editor_rules.h"
-#include "core/document_tree.h"
+#include "core/project_document.h"
 #include "ui/digit_key_filter.h"
 #include "ui/pattern_grid.h"
 #include "ui/preset_thumbnail.h"
@@ -39,7 +39,7 @@ class TForm9 : public QWidget {
     // The program panel's side. BindProgram is called whenever the panel
     // shows a program: the editor works on that program from then on and its
     // size boxes and grid follow it. ShowEditor is `Button18` "DIY流水边框".
-    void BindProgram(core::DocumentTree& tree, core::DocumentNode& programNode);
+    void BindProgram(core::ProjectDocument& tree, core::DocumentNode& programNode);
     void ShowEditor();
     // Fills the panel's preset pickers ComboBoxEx1 .. ComboBoxEx3 with their
     // entries and makes a chosen entry load its preset into the bound program.
@@ -107,7 +107,7 @@ class TForm9 : public QWidget {
     void EnableMainWindows(bool enabled);
 
     DigitKeyFilter sizeKeys_{this};
-    core::DocumentTree* tree_ = nullptr;
+    core::ProjectDocument* tree_ = nullptr;
     core::NodeId programId_ = core::kNoNode;
     // Owned by their pages, in catalogue order (page by page, file by file).
     std::vector<PresetThumbnail*> thumbnails_;

@@ -1,5 +1,6 @@
-// The document tree: ownership, identity, the process-wide pointers into it,
-// and moving nodes among their level.
+// The document tree: ownership, identity and moving nodes among their level.
+#include "core/document_tree.h"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -8,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "core/globals.h"
 #include "core/new_window.h"
 
 namespace {
@@ -41,11 +41,7 @@ class ReleaseProbe {
 
 class DocumentTreeTest : public ::testing::Test {
   protected:
-    void TearDown() override {
-        tree_.Clear();
-        core::PlayProgramNode = nullptr;
-        core::PlayWindowNode = nullptr;
-    }
+    void TearDown() override { tree_.Clear(); }
 
     DocumentNode& Screen(const std::string& name) {
         core::Scrn screen = core::NewScreen();
@@ -110,69 +106,6 @@ TEST_F(DocumentTreeTest, DeletingAProgramReleasesItsWindowsItemsAndBitmaps) {
     EXPECT_TRUE(tree_.Empty());
 }
 
-TEST_F(DocumentTreeTest, DeletingTheCurrentScreenMovesTheCurrentScreen) {
-    DocumentNode& first = Screen("S1");
-    DocumentNode& second = Screen("S2");
-    DocumentNode& program = Program(second, "P");
-    DocumentNode& window = Window(program, "W");
-    tree_.Select(&window);
-    core::SetCurrentScreenFromNode(tree_.Selected());
-    core::PlayProgramNode = &program;
-    core::PlayWindowNode = &window;
-    ASSERT_EQ(core::CurrentScreen, second.Screen());
-
-    tree_.Delete(second);
-    EXPECT_EQ(tree_.Selected(), &first);
-    EXPECT_EQ(core::CurrentScreenNode, &first);
-    EXPECT_EQ(core::CurrentScreen, first.Screen());
-    EXPECT_EQ(core::PlayProgramNode, nullptr);
-    EXPECT_EQ(core::PlayWindowNode, nullptr);
-
-    tree_.Delete(first);
-    EXPECT_TRUE(tree_.Empty());
-    EXPECT_EQ(tree_.Selected(), nullptr);
-    EXPECT_EQ(core::CurrentScreen, nullptr);
-    EXPECT_EQ(core::CurrentScreenNode, nullptr);
-}
-
-TEST_F(DocumentTreeTest, CurrentScreenOutsideTheSelectionFollowsTheSelectionWhenDeleted) {
-    DocumentNode& first = Screen("S1");
-    DocumentNode& program = Program(first, "P");
-    DocumentNode& second = Screen("S2");
-    tree_.Select(&program);
-    core::SetCurrentScreenFromNode(&second);  // as after adding a screen
-
-    tree_.Delete(second);
-    EXPECT_EQ(tree_.Selected(), &program);
-    EXPECT_EQ(core::CurrentScreen, first.Screen());
-}
-
-TEST_F(DocumentTreeTest, DeletingAnotherScreenKeepsTheCurrentOne) {
-    DocumentNode& first = Screen("S1");
-    DocumentNode& second = Screen("S2");
-    DocumentNode& program = Program(first, "P");
-    tree_.Select(&program);
-    core::SetCurrentScreenFromNode(&program);
-    core::PlayProgramNode = &program;
-
-    tree_.Delete(second);
-    EXPECT_EQ(core::CurrentScreenNode, &first);
-    EXPECT_EQ(core::PlayProgramNode, &program);
-    EXPECT_EQ(tree_.Selected(), &program);
-}
-
-TEST_F(DocumentTreeTest, SelectionMovesToANeighbour) {
-    DocumentNode& screen = Screen("S");
-    DocumentNode& program = Program(screen, "P");
-    DocumentNode& w1 = Window(program, "W1");
-    DocumentNode& w2 = Window(program, "W2");
-    tree_.Select(&w1);
-    tree_.Delete(w1);
-    EXPECT_EQ(tree_.Selected(), &w2);  // the next sibling
-    tree_.Delete(w2);
-    EXPECT_EQ(tree_.Selected(), &program);  // no sibling left: the parent
-}
-
 TEST_F(DocumentTreeTest, IdentityIsStableAndNeverReused) {
     DocumentNode& screen = Screen("S");
     DocumentNode& p1 = Program(screen, "P1");
@@ -210,16 +143,6 @@ TEST_F(DocumentTreeTest, NodesKnowTheirLevelRecordAndScreen) {
     EXPECT_EQ(window.Caption(), "W");
     window.Window()->Name = "renamed";
     EXPECT_EQ(window.Caption(), "renamed");
-}
-
-TEST_F(DocumentTreeTest, TakeCurrentScreenSelectsTheFirstNodeWhenNoneIs) {
-    EXPECT_FALSE(core::TakeCurrentScreenFromSelection(tree_));
-    EXPECT_EQ(core::CurrentScreen, nullptr);
-    DocumentNode& first = Screen("S1");
-    Screen("S2");
-    EXPECT_TRUE(core::TakeCurrentScreenFromSelection(tree_));
-    EXPECT_EQ(tree_.Selected(), &first);
-    EXPECT_EQ(core::CurrentScreen, first.Screen());
 }
 
 TEST_F(DocumentTreeTest, MovesCrossIntoTheNeighbouringParent) {
@@ -293,7 +216,6 @@ class RecordingObserver : public core::TreeObserver {
                       std::to_string(row));
     }
     void NodeMoved(DocumentNode& node) override { log.push_back("moved " + node.Caption()); }
-    void SelectionChanged(DocumentNode* node) override { log.push_back("select " + Name(node)); }
 
     static std::string Name(DocumentNode* node) { return node ? node->Caption() : "-"; }
     std::vector<std::string> log;
@@ -305,13 +227,12 @@ TEST_F(DocumentTreeTest, ObserverHearsEveryChangeInOrder) {
     DocumentNode& screen = Screen("S");
     DocumentNode& a = Program(screen, "A");
     Program(screen, "B");
-    tree_.Select(&a);
     tree_.MoveDown(a);
     tree_.Delete(a);
     tree_.SetObserver(nullptr);
     const std::vector<std::string> expected = {
-        "add? - 0", "added S",        "add? S 0", "added A",          "add? S 1",    "added B",
-        "select A", "move? A to S 2", "moved A",  "remove? A with 0", "removed S 1", "select B",
+        "add? - 0", "added S",        "add? S 0", "added A",          "add? S 1",
+        "added B",  "move? A to S 2", "moved A",  "remove? A with 0", "removed S 1",
     };
     EXPECT_EQ(observer.log, expected);
 }

@@ -267,7 +267,8 @@ std::unique_ptr<Neir> CountdownWindow() {
 
 }  // namespace
 
-void BuildFullProject(DocumentTree& tree) {
+template <class Target>
+void Build(Target& tree) {
     DocumentNode& screen = tree.AddScreen(FullScreen(0));
     DocumentNode& first = tree.AddProgram(screen, FullProgram("早间节目"));
     tree.AddWindow(first, PictureWindow());
@@ -289,6 +290,14 @@ void BuildFullProject(DocumentTree& tree) {
     tree.AddWindow(second, Window("无内容", "计时", 16));
     DocumentNode& other = tree.AddScreen(FullScreen(1));
     tree.AddProgram(other, FullProgram("空节目"));
+}
+
+void BuildFullProject(DocumentTree& tree) {
+    Build(tree);
+}
+
+void BuildFullProject(ProjectDocument& document) {
+    Build(document);
 }
 
 }  // namespace core::testing

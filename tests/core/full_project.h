@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/document_tree.h"
+#include "core/project_document.h"
 
 namespace core::testing {
 
@@ -18,6 +19,7 @@ namespace core::testing {
 // not made. Text items, single-line and static texts have streams but no FileName: the first save
 // names their files.
 void BuildFullProject(DocumentTree& tree);
+void BuildFullProject(ProjectDocument& document);
 
 // The texts in the streams, for checks on loaded files.
 inline constexpr const char* kFullProjectRtf =

@@ -5,18 +5,18 @@
 #include <fstream>
 #include <iterator>
 
-#include "core/globals.h"
+#include "core/project_document.h"
 #include "platform/app_dir.h"
 
 namespace binary_test {
 
 TempAppDir::TempAppDir() : root_(dir_.path().toStdString()) {
     platform::SetAppDirForTesting(root_);
-    core::ProjectTree().Clear();
+    core::ProgramDocument().Clear();
 }
 
 TempAppDir::~TempAppDir() {
-    core::ProjectTree().Clear();
+    core::ProgramDocument().Clear();
     platform::SetAppDirForTesting({});
 }
 
@@ -55,7 +55,7 @@ std::string Bytes::Take() {
     return bytes_.toStdString();
 }
 
-std::vector<uintptr_t> Snapshot(const core::DocumentTree& tree) {
+std::vector<uintptr_t> Snapshot(const core::ProjectDocument& tree) {
     std::vector<uintptr_t> ids;
     for (const auto level :
          {core::NodeLevel::Screen, core::NodeLevel::Program, core::NodeLevel::Window}) {
@@ -65,7 +65,7 @@ std::vector<uintptr_t> Snapshot(const core::DocumentTree& tree) {
         }
     }
     ids.push_back(reinterpret_cast<uintptr_t>(tree.Selected()));
-    ids.push_back(reinterpret_cast<uintptr_t>(core::CurrentScreen));
+    ids.push_back(reinterpret_cast<uintptr_t>(tree.CurrentScreenNode()));
     return ids;
 }
 

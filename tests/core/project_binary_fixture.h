@@ -11,11 +11,12 @@
 
 #include "core/document_tree.h"
 #include "core/project_binary_values.h"
+#include "core/project_document.h"
 
 namespace binary_test {
 
 // Points AppDir() at a fresh temporary folder for the life of the object and
-// empties the project tree before and after.
+// empties the program's document before and after.
 class TempAppDir {
   public:
     TempAppDir();
@@ -51,6 +52,6 @@ class Bytes {
 
 // Identity of everything in a tree (node ids, records' addresses, selection):
 // equal before and after only when nothing was replaced.
-std::vector<uintptr_t> Snapshot(const core::DocumentTree& tree);
+std::vector<uintptr_t> Snapshot(const core::ProjectDocument& tree);
 
 }  // namespace binary_test

@@ -7,6 +7,7 @@
 #include "core/new_window.h"
 #include "core/project_binary_fields.h"
 #include "core/project_binary_writer.h"
+#include "core/project_document.h"
 #include "core/project_xml_file.h"
 #include "platform/gbk.h"
 #include "project_binary_fixture.h"
@@ -85,11 +86,11 @@ class BinaryReader : public ::testing::Test {
         core::DocumentNode& program = tree.AddProgram(screen, core::NewProgram());
         tree.AddWindow(program, core::NewWindow(core::WindowCommand::Countdown, *screen.Screen()));
         tree.Select(&program);
-        core::TakeCurrentScreenFromSelection(tree);
+        tree.TakeCurrentScreenFromSelection();
     }
 
     binary_test::TempAppDir app;
-    core::DocumentTree& tree = core::ProjectTree();
+    core::ProjectDocument& tree = core::ProgramDocument();
 };
 
 TEST_F(BinaryReader, EveryCutGivesAMessageAndChangesNothing) {
@@ -163,9 +164,9 @@ TEST_F(BinaryReader, OneScreenAndTheEndMarker) {
     ASSERT_EQ(tree.ScreenCount(), 1u);
     EXPECT_EQ(tree.Screen(0).ChildCount(), 0u);
     EXPECT_EQ(tree.Selected(), &tree.Screen(0));
-    EXPECT_EQ(core::CurrentScreen, tree.Screen(0).Screen());
-    EXPECT_EQ(core::CurrentScreen->frame.Width(), 48);
-    EXPECT_EQ(core::CurrentScreen->frame.Height(), 16);
+    EXPECT_EQ(core::CurrentScreen(), tree.Screen(0).Screen());
+    EXPECT_EQ(core::CurrentScreen()->frame.Width(), 48);
+    EXPECT_EQ(core::CurrentScreen()->frame.Height(), 16);
 }
 
 TEST_F(BinaryReader, SectionsOutOfPlaceAreStructureErrors) {
@@ -240,19 +241,23 @@ TEST_F(BinaryReader, ItemsFollowTheirWindowInOrder) {
 TEST_F(BinaryReader, HooksHearOfEachScreenAndTheLastWindow) {
     std::vector<std::string> screens;
     std::vector<core::DocumentNode*> updated;
-    core::ProjectHooks().screenRead = [&](const core::Scrn& s) { screens.push_back(s.Type); };
-    core::ProjectHooks().panelUpdate = [&](core::DocumentNode& node) { updated.push_back(&node); };
+    core::ProgramDocument().Hooks().screenRead = [&](const core::Scrn& s) {
+        screens.push_back(s.Type);
+    };
+    core::ProgramDocument().Hooks().panelUpdate = [&](core::DocumentNode& node) {
+        updated.push_back(&node);
+    };
     const std::string bytes =
         Craft{}.Screen().Program().Window("计时").Countdown().Window("图文").Screen().End().Take();
     const auto result = core::ReadBinaryProject(bytes, tree);
-    core::ProjectHooks() = {};
+    core::ProgramDocument().Hooks() = {};
     ASSERT_TRUE(result.ok);
     EXPECT_EQ(screens.size(), 2u);
     const auto windows = tree.NodesOfLevel(core::NodeLevel::Window);
     ASSERT_EQ(windows.size(), 2u);
     EXPECT_EQ(updated, std::vector<core::DocumentNode*>{windows[1]});
     // The current screen is the one of the selected window, not the last read.
-    EXPECT_EQ(core::CurrentScreen, tree.Screen(0).Screen());
+    EXPECT_EQ(core::CurrentScreen(), tree.Screen(0).Screen());
 }
 
 TEST_F(BinaryReader, NamesNeverLeaveTheirFolders) {

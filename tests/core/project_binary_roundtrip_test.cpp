@@ -7,6 +7,8 @@
 #include "core/project_binary_fields.h"
 #include "core/project_binary_reader.h"
 #include "core/project_binary_writer.h"
+#include "core/project_document.h"
+#include "core/project_open.h"
 #include "full_project.h"
 #include "project_binary_fixture.h"
 #include "project_xml_test_support.h"
@@ -54,9 +56,9 @@ TEST_F(BinaryRoundTrip, FullProjectComesBackWithItsFiles) {
     // The baud rate 115200 and the negative positions do not fit their fields.
     EXPECT_FALSE(saved.notes.empty());
 
-    core::DocumentTree& tree = core::ProjectTree();
-    const core::BinaryOpenResult opened = core::OpenBinaryProject(file, tree);
-    ASSERT_TRUE(opened.ok) << opened.message;
+    core::ProjectDocument& tree = core::ProgramDocument();
+    const auto opened = core::OpenProjectFile(tree, file.string(), core::OpenMode::Replace);
+    ASSERT_TRUE(std::holds_alternative<core::ProjectForm>(opened)) << std::get<std::string>(opened);
 
     // What the binary form is expected to give back.
     core::DocumentTree expected;

@@ -6,6 +6,7 @@
 #include "core/globals.h"
 #include "core/new_window.h"
 #include "core/project_binary_reader.h"
+#include "core/project_document.h"
 #include "core/project_xml_file.h"
 #include "platform/gbk.h"
 #include "project_binary_fixture.h"
@@ -95,7 +96,7 @@ TEST_F(BinaryWriter, ValuesOutsideTheirShortAreNoted) {
     EXPECT_NE(notes[1].find("49664"), std::string::npos);
 
     // What a reader gets back: the low 16 bits, unsigned.
-    core::DocumentTree& tree = core::ProjectTree();
+    core::ProjectDocument& tree = core::ProgramDocument();
     ASSERT_TRUE(core::ReadBinaryProject(bytes.Take(), tree).ok);
     EXPECT_EQ(tree.Screen(0).Screen()->BTL, 49664);
     EXPECT_EQ(tree.Screen(0).Screen()->x, 65516);
@@ -110,7 +111,7 @@ TEST_F(BinaryWriter, TextsTooLongForTheReaderAreCutAtACharacter) {
     core::WriteBinaryScreen(bytes.Out(), screen, notes);
     bytes.Out().Marker(core::binary::kEndMarker);
     ASSERT_EQ(notes.size(), 1u);
-    core::DocumentTree& tree = core::ProjectTree();
+    core::ProjectDocument& tree = core::ProgramDocument();
     ASSERT_TRUE(core::ReadBinaryProject(bytes.Take(), tree).ok);
     EXPECT_EQ(tree.Screen(0).Screen()->Name, name.substr(0, 255 * 3));
 }
@@ -133,20 +134,22 @@ TEST(BinaryProjectPath, QmAppendedUnlessTheNameEndsInIt) {
 }
 
 TEST_F(BinaryWriter, SaveAsSelectsTheFirstScreenAndAddsTheExtension) {
-    core::DocumentTree& tree = core::ProjectTree();
+    core::ProjectDocument& tree = core::ProgramDocument();
     core::DocumentNode& first = tree.AddScreen(core::NewScreen());
     core::DocumentNode& second = tree.AddScreen(core::NewScreen());
     tree.Select(&second);
     std::vector<core::DocumentNode*> updated;
-    core::ProjectHooks().panelUpdate = [&](core::DocumentNode& node) { updated.push_back(&node); };
+    core::ProgramDocument().Hooks().panelUpdate = [&](core::DocumentNode& node) {
+        updated.push_back(&node);
+    };
     const auto result = core::SaveBinaryProjectAs(tree, (app.Path() / "节目单").string());
-    core::ProjectHooks() = {};
+    core::ProgramDocument().Hooks() = {};
     EXPECT_TRUE(result.ok) << result.message;
     EXPECT_TRUE(std::filesystem::exists(app.Path() / "节目单.qm"));
     EXPECT_EQ(tree.Selected(), &first);
     EXPECT_EQ(updated, std::vector<core::DocumentNode*>{&first});
-    EXPECT_EQ(core::CurrentScreen, first.Screen());
-    EXPECT_TRUE(core::ProjectFileName.empty());
+    EXPECT_EQ(core::CurrentScreen(), first.Screen());
+    EXPECT_TRUE(core::ProjectFileName().empty());
 }
 
 TEST_F(BinaryWriter, FailedSaveKeepsThePreviousFile) {

@@ -1,5 +1,5 @@
 // The save and load of the program's own document: the save dialog, the
-// messages of failures, and the start-up loader installed into the hooks.
+// messages of failures, and the start-up loader.
 #include "core/project_xml_commands.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "core/globals.h"
+#include "core/project_document.h"
 #include "full_project.h"
 #include "platform/dialogs.h"
 #include "project_xml_test_support.h"
@@ -19,14 +20,13 @@ class ProjectXmlCommands : public ::testing::Test {
   protected:
     void SetUp() override {
         InitGlobals();
-        ProjectTree().Clear();
-        InstallXmlProjectHooks();
+        ProgramDocument().Clear();
+        ProgramDocument().SetFileName("");
     }
     void TearDown() override {
-        ProjectTree().Clear();
+        ProgramDocument().Clear();
+        ProgramDocument().SetFileName("");
         InitGlobals();
-        LoadProjectFileHook = nullptr;
-        SaveProjectHook = nullptr;
     }
 
     TempAppDir app;
@@ -34,36 +34,36 @@ class ProjectXmlCommands : public ::testing::Test {
 };
 
 TEST_F(ProjectXmlCommands, FirstSaveAsksForANameAndKeepsIt) {
-    BuildFullProject(ProjectTree());
+    BuildFullProject(ProgramDocument());
     dialogs->fileAnswers = {{app.Path("新工程")}};
-    SaveProjectHook();
+    SaveProject();
     ASSERT_EQ(dialogs->fileRequests.size(), 1u);
     EXPECT_EQ(dialogs->fileRequests[0].filter, "节目文件|*.qm");
     EXPECT_EQ(dialogs->fileRequests[0].kind, platform::FileDialogKind::Save);
-    EXPECT_EQ(ProjectFileName, app.Path("新工程.qm"));
-    EXPECT_TRUE(std::filesystem::exists(ProjectFileName));
+    EXPECT_EQ(ProjectFileName(), app.Path("新工程.qm"));
+    EXPECT_TRUE(std::filesystem::exists(ProjectFileName()));
     EXPECT_TRUE(dialogs->messages.empty());
-    EXPECT_EQ(ProjectTree().Selected(), &ProjectTree().Screen(0))
+    EXPECT_EQ(ProgramDocument().Selected(), &ProgramDocument().Screen(0))
         << "the save selects the first node";
-    EXPECT_EQ(CurrentScreen, ProjectTree().Screen(0).Screen());
+    EXPECT_EQ(CurrentScreen(), ProgramDocument().Screen(0).Screen());
 
     EXPECT_EQ(SaveProject(), SaveOutcome::Saved);
     EXPECT_EQ(dialogs->fileRequests.size(), 1u) << "a named project is saved without asking";
 }
 
 TEST_F(ProjectXmlCommands, CancelledDialogSavesNothing) {
-    BuildFullProject(ProjectTree());
+    BuildFullProject(ProgramDocument());
     EXPECT_EQ(SaveProject(), SaveOutcome::Cancelled);
-    EXPECT_EQ(ProjectFileName, "");
+    EXPECT_EQ(ProjectFileName(), "");
     EXPECT_FALSE(std::filesystem::exists(app.Path("led_config.ini")));
     EXPECT_FALSE(std::filesystem::exists(app.Path("rtf")));
     EXPECT_TRUE(dialogs->messages.empty());
 }
 
 TEST_F(ProjectXmlCommands, FailedSaveIsShown) {
-    BuildFullProject(ProjectTree());
+    BuildFullProject(ProgramDocument());
     std::filesystem::create_directories(app.Path("dir.qm"));
-    ProjectFileName = app.Path("dir.qm");
+    ProgramDocument().SetFileName(app.Path("dir.qm"));
     EXPECT_EQ(SaveProject(), SaveOutcome::Failed);
     ASSERT_EQ(dialogs->Texts().size(), 1u);
     EXPECT_EQ(dialogs->Texts()[0].rfind("Cannot create file \"" + app.Path("dir.qm"), 0), 0u)
@@ -71,24 +71,25 @@ TEST_F(ProjectXmlCommands, FailedSaveIsShown) {
 }
 
 TEST_F(ProjectXmlCommands, LoaderThrowsTheMessageAndKeepsTheDocument) {
-    ProjectTree().AddScreen(NewScreen());
+    ProgramDocument().AddScreen(NewScreen());
     const std::string bad = app.Path("bad.qm");
     WriteBytes(bad, "<Halvorin数据文件><显示屏 Name=\"x\"/></Halvorin数据文件>");
     try {
-        LoadProjectFileHook(bad);
+        LoadProjectFileOrThrow(bad);
         FAIL() << "no error";
     } catch (const std::runtime_error& error) {
         EXPECT_STREQ(error.what(), "Could not convert variant of type (Null) into type (String)");
     }
-    EXPECT_EQ(ProjectTree().ScreenCount(), 1u);
+    EXPECT_EQ(ProgramDocument().ScreenCount(), 1u);
 
     DocumentTree source;
     BuildFullProject(source);
     const std::string good = app.Path("good.qm");
     ASSERT_EQ(WriteProjectXmlFile(source, good), std::nullopt);
-    LoadProjectFileHook(good);
-    EXPECT_EQ(ProjectTree().ScreenCount(), 3u);
-    EXPECT_EQ(CurrentScreenNode, &ProjectTree().Screen(1)) << "the screen of the last window read";
+    LoadProjectFileOrThrow(good);
+    EXPECT_EQ(ProgramDocument().ScreenCount(), 3u);
+    EXPECT_EQ(CurrentScreenNode(), &ProgramDocument().Screen(1))
+        << "the screen of the last window read";
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ class ProjectXmlErrors : public ::testing::Test {
     void SetUp() override {
         BuildFullProject(source);
         std::string name = file;
-        ASSERT_EQ(SaveProjectXml(source, name, {}).outcome, SaveOutcome::Saved);
+        ASSERT_EQ(SaveXmlAs(source, name, {}).outcome, SaveOutcome::Saved);
         good = ReadBytes(file);
     }
 
@@ -39,7 +39,7 @@ class ProjectXmlErrors : public ::testing::Test {
 
     TempAppDir app;
     std::string file = app.Path("p.qm");
-    DocumentTree source;
+    ProjectDocument source;
     QByteArray good;
 };
 
@@ -51,7 +51,8 @@ TEST_F(ProjectXmlErrors, BadFileLeavesTheDocumentAsItWas) {
     };
     const QByteArray w7 = "kg_7_g=\"10\"";
     const Case cases[] = {
-        {"not XML", "this is no project", "Start tag expected."},
+        {"neither XML nor a binary project", "this is no project", "文件类型不对!"},
+        {"markup that is not XML", "<<this is no project", "Expected '?', '!', or '[a-zA-Z]'"},
         {"truncated", good.left(good.size() / 2), "Premature end of document."},
         {"missing attribute in the second screen", Edited(w7, "", 1),
          "Could not convert variant of type (Null) into type (Integer)"},
@@ -77,7 +78,7 @@ TEST_F(ProjectXmlErrors, BadFileLeavesTheDocumentAsItWas) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         WriteBytes(file, c.bytes);
-        DocumentTree tree;
+        ProjectDocument tree;
         BuildFullProject(tree);
         tree.Select(&tree.Screen(1).Child(0));
         const std::string before = StoredFields(tree);
@@ -90,7 +91,7 @@ TEST_F(ProjectXmlErrors, BadFileLeavesTheDocumentAsItWas) {
 }
 
 TEST_F(ProjectXmlErrors, TruncatedAnywhereGivesAMessageAndKeepsTheDocument) {
-    DocumentTree tree;
+    ProjectDocument tree;
     BuildFullProject(tree);
     const std::string before = StoredFields(tree);
     std::vector<qsizetype> cuts = {0, 1, good.size() - 1};
@@ -108,7 +109,7 @@ TEST_F(ProjectXmlErrors, TruncatedAnywhereGivesAMessageAndKeepsTheDocument) {
 TEST_F(ProjectXmlErrors, MissingOrEmptyTextFileStopsTheLoad) {
     const auto* text = source.Screen(0).Child(0).Child(3).Window()->Content<JZWenb>();
     ASSERT_TRUE(QFile::remove(QString::fromStdString(text->FileName)));
-    DocumentTree tree;
+    ProjectDocument tree;
     auto error = LoadProjectFile(tree, file);
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(*error, "Cannot open file \"" + text->FileName + "\". No such file or directory");
@@ -126,10 +127,10 @@ TEST_F(ProjectXmlErrors, FailedSaveKeepsThePreviousFileAndSaysSo) {
     std::filesystem::remove_all(app.Path("rtf"));
     WriteBytes(app.Path("rtf"), "a file in the folder's place");
     WriteBytes(app.Path("led_config.ini"), "earlier.qm");
-    DocumentTree tree;
+    ProjectDocument tree;
     BuildFullProject(tree);
     std::string name = file;
-    const SaveResult result = SaveProjectXml(tree, name, {});
+    const SaveResult result = SaveXmlAs(tree, name, {});
     EXPECT_EQ(result.outcome, SaveOutcome::Failed);
     EXPECT_EQ(result.message.rfind("Cannot create file \"", 0), 0u) << result.message;
     EXPECT_EQ(ReadBytes(file), good);
@@ -138,10 +139,10 @@ TEST_F(ProjectXmlErrors, FailedSaveKeepsThePreviousFileAndSaysSo) {
 
 TEST_F(ProjectXmlErrors, ProjectFileThatCannotBeReplacedFails) {
     std::filesystem::create_directories(app.Path("taken.qm"));
-    DocumentTree tree;
+    ProjectDocument tree;
     BuildFullProject(tree);
     std::string name = app.Path("taken.qm");
-    const SaveResult result = SaveProjectXml(tree, name, {});
+    const SaveResult result = SaveXmlAs(tree, name, {});
     EXPECT_EQ(result.outcome, SaveOutcome::Failed);
     EXPECT_NE(result.message.find("taken.qm"), std::string::npos) << result.message;
 }
@@ -160,10 +161,10 @@ TEST(ProjectXmlSaveName, AskedNameGetsTheExtensionUnlessItEndsInQm) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.chosen.value_or("(cancelled)"));
         std::filesystem::remove(app.Path("led_config.ini"));
-        DocumentTree tree;
+        ProjectDocument tree;
         tree.AddScreen(NewScreen());
         std::string name;
-        const SaveResult result = SaveProjectXml(tree, name, [&] { return c.chosen; });
+        const SaveResult result = SaveXmlAs(tree, name, [&] { return c.chosen; });
         if (!c.saved) {
             EXPECT_EQ(result.outcome, SaveOutcome::Cancelled);
             EXPECT_EQ(name, "");
@@ -180,12 +181,12 @@ TEST(ProjectXmlSaveName, AskedNameGetsTheExtensionUnlessItEndsInQm) {
 // A screen of `sw` x `sh` with one program holding `windows` windows of
 // `ww` x `wh`, as a project file gives them.
 QByteArray SizedProject(int sw, int sh, int windows, int ww, int wh) {
-    DocumentTree tree;
+    ProjectDocument tree;
     Scrn screen = NewScreen();
     screen.w = sw;
     screen.h = sh;
     tree.AddProgram(tree.AddScreen(std::move(screen)), NewProgram());
-    auto written = WriteProjectXml(tree);
+    auto written = WriteProjectXml(tree.Tree());
     QByteArray bytes = std::get<QByteArray>(written);
     QByteArray window = QStringLiteral(
                             "<内容 Name=\"w\" typet=\"温湿度\" Biank=\"无\" "
@@ -222,7 +223,7 @@ TEST(ProjectXmlLimits, SizesBeyondThePanelsLimitsAreRefusedBeforeAnythingIsMade)
         SCOPED_TRACE(c.what);
         const std::string file = app.Path("sized.qm");
         WriteBytes(file, c.bytes);
-        DocumentTree tree;
+        ProjectDocument tree;
         tree.AddScreen(NewScreen());
         const auto error = LoadProjectFile(tree, file);
         if (c.message == nullptr) {
@@ -239,7 +240,7 @@ TEST(ProjectXmlLimits, SizesBeyondThePanelsLimitsAreRefusedBeforeAnythingIsMade)
 
 TEST(ProjectXmlItemFiles, TextFilesStayInTheRtfFolder) {
     TempAppDir app;
-    DocumentTree tree;
+    ProjectDocument tree;
     DocumentNode& program = tree.AddProgram(tree.AddScreen(NewScreen()), NewProgram());
     const std::string outside = app.Path("outside.txt");
     const std::string external = app.Path("external.txt");
@@ -264,7 +265,7 @@ TEST(ProjectXmlItemFiles, TextFilesStayInTheRtfFolder) {
     tree.AddWindow(program, std::move(line));
 
     std::string name = app.Path("p.qm");
-    ASSERT_EQ(SaveProjectXml(tree, name, {}).outcome, SaveOutcome::Saved);
+    ASSERT_EQ(SaveXmlAs(tree, name, {}).outcome, SaveOutcome::Saved);
     const auto& saved = *tree.Screen(0).Child(0).Child(0).Window()->Content<JZWenb>();
     EXPECT_EQ(saved.FileName.rfind(app.Path("rtf/"), 0), 0u) << saved.FileName;
     EXPECT_EQ(ReadBytes(saved.FileName), "new text");
@@ -277,7 +278,7 @@ TEST(ProjectXmlItemFiles, TextFilesStayInTheRtfFolder) {
 // returns the saved file's bytes with the path the save chose for the item's
 // text file replaced by `stored`.
 QByteArray SavedTextItemProject(const std::string& name, const char* stored) {
-    DocumentTree tree;
+    ProjectDocument tree;
     DocumentNode& program = tree.AddProgram(tree.AddScreen(NewScreen()), NewProgram());
     auto window = std::make_unique<Neir>();
     window->typet = "文本";
@@ -285,7 +286,7 @@ QByteArray SavedTextItemProject(const std::string& name, const char* stored) {
     window->Items<Wenb>()->Append(NewWenb());
     tree.AddWindow(program, std::move(window));
     std::string saved = name;
-    EXPECT_EQ(SaveProjectXml(tree, saved, {}).outcome, SaveOutcome::Saved);
+    EXPECT_EQ(SaveXmlAs(tree, saved, {}).outcome, SaveOutcome::Saved);
     const QByteArray path = QByteArray::fromStdString(
         tree.Screen(0).Child(0).Child(0).Window()->Items<Wenb>()->At(0).FileName);
     return ReadBytes(name).replace(path, stored);
@@ -332,13 +333,13 @@ TEST(ProjectXmlItemFiles, WindowsDrivePathsNameTheWorkingFoldersBesideTheProgram
     WriteBytes(app.Path("rtf/1.rtf"), "{\\rtf1 from windows}");
     std::string name = app.Path("p.qm");
     WriteBytes(name, SavedTextItemProject(name, "C:\\LED\\rtf\\1.rtf"));
-    DocumentTree loaded;
+    ProjectDocument loaded;
     ASSERT_FALSE(LoadProjectFile(loaded, name).has_value());
     Wenb& item = loaded.Screen(0).Child(0).Child(0).Window()->Items<Wenb>()->At(0);
     EXPECT_EQ(item.FileName, app.Path("rtf/1.rtf"));
     EXPECT_EQ(item.stream, "{\\rtf1 from windows}");
     item.stream = "{\\rtf1 edited}";
-    ASSERT_EQ(SaveProjectXml(loaded, name, {}).outcome, SaveOutcome::Saved);
+    ASSERT_EQ(SaveXmlAs(loaded, name, {}).outcome, SaveOutcome::Saved);
     EXPECT_EQ(ReadBytes(app.Path("rtf/1.rtf")), "{\\rtf1 edited}");
 }
 

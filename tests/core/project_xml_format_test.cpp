@@ -97,14 +97,14 @@ class ProjectXmlFormat : public ::testing::Test {
     void SetUp() override {
         BuildFullProject(tree);
         std::string name = file;
-        ASSERT_EQ(SaveProjectXml(tree, name, {}).outcome, SaveOutcome::Saved);
+        ASSERT_EQ(SaveXmlAs(tree, name, {}).outcome, SaveOutcome::Saved);
         bytes = ReadBytes(file);
         elements = Elements(bytes);
     }
 
     TempAppDir app;
     std::string file = app.Path("p.qm");
-    DocumentTree tree;
+    ProjectDocument tree;
     QByteArray bytes;
     std::vector<WrittenElement> elements;
 };
@@ -211,14 +211,14 @@ TEST_F(ProjectXmlFormat, TableItemTextIsIgnoredAndTextItemTextCounts) {
 
 TEST(ProjectXmlWrite, ControlCharactersBecomeQuestionMarks) {
     TempAppDir app;
-    DocumentTree tree;
+    ProjectDocument tree;
     Scrn screen = NewScreen();
     screen.Name = std::string(
         "A\x01"
         "B\tC");
     tree.AddScreen(std::move(screen));
     const std::string file = app.Path("c.qm");
-    ASSERT_EQ(WriteProjectXmlFile(tree, file), std::nullopt);
+    ASSERT_EQ(WriteProjectXmlFile(tree.Tree(), file), std::nullopt);
     auto read = ReadProjectXml(ReadBytes(file));
     ASSERT_TRUE(std::holds_alternative<ProjectContent>(read))
         << std::get<ProjectReadError>(read).message;

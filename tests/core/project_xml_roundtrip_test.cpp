@@ -8,6 +8,7 @@
 #include <QStringEncoder>
 
 #include "core/globals.h"
+#include "core/project_document.h"
 #include "core/project_json.h"
 #include "core/project_xml_file.h"
 #include "full_project.h"
@@ -18,8 +19,8 @@ namespace {
 
 class ProjectXmlRoundTrip : public ::testing::Test {
   protected:
-    SaveResult Save(DocumentTree& tree, std::string& name) {
-        return SaveProjectXml(tree, name, [] { return std::nullopt; });
+    SaveResult Save(ProjectDocument& tree, std::string& name) {
+        return SaveXmlAs(tree, name, [] { return std::nullopt; });
     }
 
     TempAppDir app;
@@ -27,15 +28,16 @@ class ProjectXmlRoundTrip : public ::testing::Test {
 };
 
 TEST_F(ProjectXmlRoundTrip, FullProjectLoadsBackFieldByField) {
-    DocumentTree saved;
+    ProjectDocument saved;
     BuildFullProject(saved);
     ASSERT_EQ(Save(saved, file).outcome, SaveOutcome::Saved);
 
-    DocumentTree loaded;
+    ProjectDocument loaded;
     ASSERT_EQ(LoadProjectFile(loaded, file), std::nullopt);
     EXPECT_EQ(StoredFields(loaded), StoredFields(saved));
     // Every field, runtime ones and the preview images included.
-    EXPECT_EQ(ProjectToJson(loaded, Secrets::Clear), ProjectToJson(saved, Secrets::Clear));
+    EXPECT_EQ(ProjectToJson(loaded.Tree(), Secrets::Clear),
+              ProjectToJson(saved.Tree(), Secrets::Clear));
 
     // The texts came back from the files the save made in "rtf".
     const auto& text = *loaded.Screen(0).Child(0).Child(1).Window()->Items<Wenb>();
@@ -48,12 +50,12 @@ TEST_F(ProjectXmlRoundTrip, FullProjectLoadsBackFieldByField) {
 }
 
 TEST_F(ProjectXmlRoundTrip, LoadedAndSavedAgainGivesTheSameBytes) {
-    DocumentTree original;
+    ProjectDocument original;
     BuildFullProject(original);
     ASSERT_EQ(Save(original, file).outcome, SaveOutcome::Saved);
     const QByteArray first = ReadBytes(file);
 
-    DocumentTree loaded;
+    ProjectDocument loaded;
     ASSERT_EQ(LoadProjectFile(loaded, file), std::nullopt);
     const std::string second = app.Path("second.qm");
     std::string name = second;
@@ -64,14 +66,14 @@ TEST_F(ProjectXmlRoundTrip, LoadedAndSavedAgainGivesTheSameBytes) {
 }
 
 TEST_F(ProjectXmlRoundTrip, SaveRecordsThePathInLedConfig) {
-    DocumentTree tree;
+    ProjectDocument tree;
     BuildFullProject(tree);
     ASSERT_EQ(Save(tree, file).outcome, SaveOutcome::Saved);
     EXPECT_EQ(ReadBytes(app.Path("led_config.ini")), QByteArray::fromStdString(file));
 }
 
 TEST_F(ProjectXmlRoundTrip, SecondSaveOverwritesTheSameTextFile) {
-    DocumentTree tree;
+    ProjectDocument tree;
     BuildFullProject(tree);
     ASSERT_EQ(Save(tree, file).outcome, SaveOutcome::Saved);
     auto* content = tree.Screen(0).Child(0).Child(3).Window()->Content<JZWenb>();
@@ -86,11 +88,11 @@ TEST_F(ProjectXmlRoundTrip, SecondSaveOverwritesTheSameTextFile) {
 }
 
 TEST_F(ProjectXmlRoundTrip, EmptyTreeSavesTheRootAloneAndLoadsNothing) {
-    DocumentTree empty;
+    ProjectDocument empty;
     ASSERT_EQ(Save(empty, file).outcome, SaveOutcome::Saved);
     EXPECT_EQ(ReadBytes(file), QByteArray("<Halvorin数据文件/>"));
 
-    DocumentTree tree;
+    ProjectDocument tree;
     BuildFullProject(tree);
     DocumentNode* selected = &tree.Screen(1);
     tree.Select(selected);
@@ -100,22 +102,22 @@ TEST_F(ProjectXmlRoundTrip, EmptyTreeSavesTheRootAloneAndLoadsNothing) {
 }
 
 TEST_F(ProjectXmlRoundTrip, LoadAppendsAndSelectsTheLastWindowRead) {
-    DocumentTree tree;
+    ProjectDocument tree;
     BuildFullProject(tree);
     ASSERT_EQ(Save(tree, file).outcome, SaveOutcome::Saved);
     std::vector<NodeId> updated;
     std::vector<std::string> screensRead;
-    ProjectHooks().panelUpdate = [&](DocumentNode& node) { updated.push_back(node.Id()); };
-    ProjectHooks().screenRead = [&](const Scrn& screen) { screensRead.push_back(screen.Name); };
+    tree.Hooks().panelUpdate = [&](DocumentNode& node) { updated.push_back(node.Id()); };
+    tree.Hooks().screenRead = [&](const Scrn& screen) { screensRead.push_back(screen.Name); };
     ASSERT_EQ(LoadProjectFile(tree, file), std::nullopt);
-    ProjectHooks() = {};
+    tree.Hooks() = {};
     ASSERT_EQ(tree.ScreenCount(), 4u);
     const DocumentNode& last = tree.Screen(2).Child(1).Child(7);
     EXPECT_EQ(tree.Selected(), &last);
     ASSERT_EQ(updated.size(), 16u) << "every window read is selected and updated";
     EXPECT_EQ(updated.back(), last.Id());
     EXPECT_EQ(screensRead, (std::vector<std::string>{"大厅显示屏", "门口屏"}));
-    EXPECT_EQ(CurrentScreenNode, &tree.Screen(2));
+    EXPECT_EQ(tree.CurrentScreenNode(), &tree.Screen(2));
     EXPECT_EQ(last.Window()->image.tag, last.Id());
     EXPECT_EQ(last.Window()->image.picture.Width(), last.Window()->w);
 }
@@ -123,7 +125,7 @@ TEST_F(ProjectXmlRoundTrip, LoadAppendsAndSelectsTheLastWindowRead) {
 TEST_F(ProjectXmlRoundTrip, GbkDeclaredFileLoadsWithItsChineseTexts) {
     const std::string fixture = std::string(VORLENTA_FIXTURES) + "/xml/gbk_declared.qm";
     WriteBytes(app.Path("rtf/1.rtf"), QByteArray("\xbe\xb2\xd6\xb9\r\n"));  // "静止" in GBK
-    DocumentTree tree;
+    ProjectDocument tree;
     ASSERT_EQ(LoadProjectFile(tree, fixture), std::nullopt);
     ASSERT_EQ(tree.ScreenCount(), 1u);
     const Scrn& screen = *tree.Screen(0).Screen();
@@ -154,7 +156,7 @@ TEST_F(ProjectXmlRoundTrip, DeclaredEncodingsAreHonoured) {
                          QStringLiteral("encoding=\"%1\"").arg(encoding));
         QStringEncoder encoder(encoding, QStringEncoder::Flag::WriteBom);
         WriteBytes(file, encoder.encode(declared));
-        DocumentTree tree;
+        ProjectDocument tree;
         ASSERT_EQ(LoadProjectFile(tree, file), std::nullopt);
         EXPECT_EQ(tree.Screen(0).Screen()->Name, "显示屏一");
         EXPECT_EQ(tree.Screen(0).Child(0).Child(0).Window()->Content<JZWenb>()->duiq, "左对齐");

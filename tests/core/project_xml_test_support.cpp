@@ -93,4 +93,16 @@ void WriteBytes(const std::string& path, const QByteArray& bytes) {
     if (file.open(QIODevice::WriteOnly)) file.write(bytes);
 }
 
+std::string StoredFields(const ProjectDocument& document) {
+    return StoredFields(document.Tree());
+}
+
+SaveResult SaveXmlAs(ProjectDocument& document, std::string& name,
+                     const ProjectNameAsker& askName) {
+    document.SetFileName(name);
+    const SaveResult result = SaveProjectXml(document, askName);
+    name = document.FileName();
+    return result;
+}
+
 }  // namespace core::testing

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "core/document_tree.h"
+#include "core/project_document.h"
+#include "core/project_xml_file.h"
 
 namespace core::testing {
 
@@ -25,6 +27,11 @@ class TempAppDir {
 // One line per stored field ("显示屏 1 > 节目 2 > 内容 3 > 图文 1: tl=250"),
 // streams included, in tree order.
 std::string StoredFields(const DocumentTree& tree);
+std::string StoredFields(const ProjectDocument& document);
+
+// Saves `document` as XML under `name` (asking `askName` when it is empty)
+// and gives back the name it was saved under.
+SaveResult SaveXmlAs(ProjectDocument& document, std::string& name, const ProjectNameAsker& askName);
 
 QByteArray ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const QByteArray& bytes);

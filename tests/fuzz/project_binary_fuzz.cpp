@@ -7,8 +7,8 @@
 #include <string_view>
 #include <system_error>
 
-#include "core/document_tree.h"
 #include "core/project_binary_reader.h"
+#include "core/project_document.h"
 #include "platform/app_dir.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         platform::SetAppDirForTesting(path);
         return path;
     }();
-    static core::DocumentTree tree;
+    static core::ProjectDocument tree;
 
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const core::BinaryOpenResult result = core::ReadBinaryProject(bytes, tree);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../support/qt_app.h"
+#include "core/project_document.h"
 #include "core/globals.h"
 #include "core/mosaic_orders.h"
 #include "effect_reference.h"
@@ -380,8 +381,8 @@ TEST(ApplyTransitionStep, UsesTheCurrentScreenAndItsList) {
     screen.Type = "QM-D";
     screen.w = 20;
     screen.h = 10;
-    core::SetCurrentScreenFromNode(&tree.AddScreen(screen));
-    core::CurrentScreen->frame.SetSize(20, 10);
+    core::ProgramDocument().SetCurrentScreenFromNode(&tree.AddScreen(screen));
+    core::CurrentScreen()->frame.SetSize(20, 10);
     const render::EffectList shortList = render::ShortEffectList;
     for (int i = 0; i < 40; ++i) {
         core::Neir window = Window(8, 4, kOld, "无", 2, 3);
@@ -394,9 +395,9 @@ TEST(ApplyTransitionStep, UsesTheCurrentScreenAndItsList) {
     core::Neir window = Window(8, 4, kOld, "无", 2, 3);
     const platform::Bitmap page = Flat(8, 4, 0x00FF00);
     render::ApplyTransitionStep({"图片", &page, &window, 0, "翻页", 10});
-    EXPECT_EQ(core::CurrentScreen->frame.Pixel(2, 3), 0x00FF00u);
-    EXPECT_EQ(core::CurrentScreen->frame.Pixel(1, 3), 0u);
-    core::SetCurrentScreenFromNode(nullptr);
+    EXPECT_EQ(core::CurrentScreen()->frame.Pixel(2, 3), 0x00FF00u);
+    EXPECT_EQ(core::CurrentScreen()->frame.Pixel(1, 3), 0u);
+    core::ProgramDocument().SetCurrentScreenFromNode(nullptr);
 }
 
 }  // namespace

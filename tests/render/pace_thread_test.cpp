@@ -160,7 +160,7 @@ TEST_F(Controls, StopResetsTheScreenThatWasPlaying) {
     program.Program()->played = 1;
     tree_.Select(&program);
     controls_->StartPreview();
-    EXPECT_EQ(core::CurrentScreenNode, &otherNode);
+    EXPECT_EQ(core::CurrentScreenNode(), &otherNode);
     controls_->Stop();
     EXPECT_EQ(program.Program()->played, 0);
     EXPECT_EQ(played.done, 0);

@@ -10,6 +10,7 @@
 
 #include "core/document_tree.h"
 #include "core/globals.h"
+#include "core/project_document.h"
 #include "render/flat_page_renderers.h"
 #include "render/globals.h"
 #include "render/player.h"
@@ -50,15 +51,16 @@ class Playback : public ::testing::Test {
         screen.h = 32;
         screen.MS = "同步+双色";
         screenNode_ = &tree_.AddScreen(screen);
-        core::SetCurrentScreenFromNode(screenNode_);
-        core::CurrentScreen->frame.SetSize(64, 32);
-        core::PlayProgramNode = nullptr;
+        core::ProgramDocument().SetCurrentScreenFromNode(screenNode_);
+        core::CurrentScreen()->frame.SetSize(64, 32);
+        core::ProgramDocument().SetPlayProgramNode(nullptr);
         MakePlayer(1);
     }
     void TearDown() override {
-        core::SetCurrentScreenFromNode(nullptr);
-        core::PlayProgramNode = nullptr;
-        core::PlayWindowNode = nullptr;
+        core::ProgramDocument().SetCurrentScreenFromNode(nullptr);
+        core::ProgramDocument().SetPlayProgramNode(nullptr);
+        tree_.Clear();
+        core::ProgramDocument().SetPlayWindowNode(nullptr);
     }
 
     void MakePlayer(int pages) {
@@ -107,7 +109,8 @@ class Playback : public ::testing::Test {
 
     render::FrameReport Frame() { return player_->show(); }
 
-    core::DocumentTree tree_;
+    // The player works on the program's document.
+    core::ProjectDocument& tree_ = core::ProgramDocument();
     core::DocumentNode* screenNode_ = nullptr;
     ManualClock clock_;
     std::unique_ptr<CountingRenderers> renderers_;

@@ -142,7 +142,7 @@ TEST_F(Rotation, StopResetsAndPreviewGoesOnAtTheProgramThatWasPlaying) {
     core::DocumentNode& second = Program();
     core::Neir& window = Pictures(second, {ItemSpec{"左覆盖"}});
     EXPECT_EQ(Programs(this, &Rotation::Frame, 3), (std::vector<int>{0, -1, 1}));
-    EXPECT_EQ(core::PlayProgramNode, &second);
+    EXPECT_EQ(core::ProgramDocument().PlayProgramNode(), &second);
     render::ResetScreenPlayState(*screenNode_, true);  // what 停止 does
     EXPECT_EQ(window.image.picture.Pixel(8, 4), 0u);
     const auto f = Frame();
@@ -156,7 +156,7 @@ TEST_F(Rotation, ADeletedProgramRestartsTheRotationAtTheFirst) {
     Pictures(second, {ItemSpec{"左覆盖"}});
     Programs(this, &Rotation::Frame, 3);
     tree_.Delete(second);
-    EXPECT_EQ(core::PlayProgramNode, nullptr);
+    EXPECT_EQ(core::ProgramDocument().PlayProgramNode(), nullptr);
     EXPECT_EQ(Frame().program, 0);
 }
 
@@ -242,7 +242,7 @@ TEST_F(Rotation, TimersTickClocksAndCountTheFrameRate) {
 }
 
 TEST_F(Rotation, DesktopModesHandTheCaptureToTheEncoderAfterEachFrame) {
-    core::CurrentScreen->MS = "同步+单色(桌面)";
+    core::CurrentScreen()->MS = "同步+单色(桌面)";
     Program();
     Frame();  // ticks: composed frame, then the capture
     EXPECT_EQ(encoded_, 2);
@@ -253,14 +253,14 @@ TEST_F(Rotation, DesktopModesHandTheCaptureToTheEncoderAfterEachFrame) {
 }
 
 TEST_F(Rotation, ThePassPastTheLastProgramEndsAnArbitraryPartitionBuild) {
-    core::CurrentScreen->MS = "脱机+双色(任意分区)";
+    core::CurrentScreen()->MS = "脱机+双色(任意分区)";
     Program();
     Frame();
     EXPECT_EQ(endsOfScreen_, 0);
     Frame();
     EXPECT_EQ(endsOfScreen_, 1);
     Frame();  // a preview starts the rotation again
-    EXPECT_EQ(core::PlayProgramNode, &screenNode_->Child(0));
+    EXPECT_EQ(core::ProgramDocument().PlayProgramNode(), &screenNode_->Child(0));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "../support/qt_app.h"
 #include "core/globals.h"
+#include "core/project_document.h"
 #include "platform/app_dir.h"
 #include "platform/dialogs.h"
 
@@ -23,13 +24,15 @@ class StartUpFixture {
     StartUpFixture() {
         EnsureApp();
         core::InitGlobals();
-        core::LoadProjectFileHook = nullptr;
-        core::SaveProjectHook = nullptr;
+        ResetProgramDocument();
         platform::SetAppDirForTesting(Dir());
     }
-    ~StartUpFixture() {
-        core::LoadProjectFileHook = nullptr;
-        core::SaveProjectHook = nullptr;
+    ~StartUpFixture() { ResetProgramDocument(); }
+    static void ResetProgramDocument() {
+        core::ProjectDocument& document = core::ProgramDocument();
+        document.Clear();
+        document.SetFileName("");
+        document.Hooks() = {};
     }
     std::filesystem::path Dir() const { return dir_.path().toStdString(); }
     std::filesystem::path Config() const { return Dir() / "led_config.ini"; }

@@ -56,7 +56,7 @@ class Form9Test : public ::testing::Test, public testsupport::StartUpFixture {
     }
     static QPoint CellCentre(int column, int row) { return {column * 21 + 10, row * 21 + 10}; }
 
-    core::DocumentTree tree_;
+    core::ProjectDocument tree_;
     core::DocumentNode* program_ = nullptr;
     std::unique_ptr<ui::TForm9> form_;
 };

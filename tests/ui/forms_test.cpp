@@ -9,6 +9,8 @@
 
 #include "app_support.h"
 #include "core/globals.h"
+#include "core/project_document.h"
+#include "core/project_xml_file.h"
 #include "platform/adapters.h"
 #include "platform/globals.h"
 #include "ui/globals.h"
@@ -19,12 +21,12 @@ namespace {
 class FormsTest : public ::testing::Test, public testsupport::StartUpFixture {
   protected:
     void SetUp() override {
-        core::ProjectTree().Clear();
+        core::ProgramDocument().Clear();
         platform::Pcap = platform::PcapApi();
         platform::AdapterList.clear();
     }
     void TearDown() override {
-        core::ProjectTree().Clear();
+        core::ProgramDocument().Clear();
         platform::Pcap = platform::PcapApi();
     }
     static ui::StartUpOptions WithoutPcap() {
@@ -70,29 +72,47 @@ TEST_F(FormsTest, StartsWithoutPacketCaptureAndBuildsEveryWindow) {
 
         // The start-up load found no led_config.ini: created empty, one screen.
         EXPECT_EQ(std::filesystem::file_size(Config()), 0u);
-        ASSERT_EQ(core::ProjectTree().ScreenCount(), 1u);
-        EXPECT_EQ(core::CurrentScreenNode, &core::ProjectTree().Screen(0));
-        EXPECT_EQ(core::ProjectTree().Screen(0).Caption(), "显示屏");
-        EXPECT_EQ(core::ProjectTree().Selected(), nullptr);
+        ASSERT_EQ(core::ProgramDocument().ScreenCount(), 1u);
+        EXPECT_EQ(core::CurrentScreenNode(), &core::ProgramDocument().Screen(0));
+        EXPECT_EQ(core::ProgramDocument().Screen(0).Caption(), "显示屏");
+        EXPECT_EQ(core::ProgramDocument().Selected(), nullptr);
     }
     EXPECT_EQ(ui::Form1, nullptr);
     EXPECT_EQ(ui::Form11, nullptr);
 }
 
+// Checks, when the start-up load adds its first node, which windows exist.
+class LoadWitness : public core::DocumentListener {
+  public:
+    void NodeAdded(core::DocumentNode&) override {
+        if (heard++ > 0) return;
+        mainWindowExists = ui::Form1 != nullptr;
+        tableEditorExists = ui::Form5 != nullptr;
+    }
+    int heard = 0;
+    bool mainWindowExists = false;
+    bool tableEditorExists = true;
+};
+
 TEST_F(FormsTest, StartUpLoadsTheProjectNamedInTheConfig) {
     const std::filesystem::path project = Dir() / "last.qm";
-    std::ofstream(project) << "<x/>";
+    {
+        core::DocumentTree tree;
+        core::Scrn screen = core::NewScreen();
+        screen.Name = "上次的屏";
+        tree.AddScreen(std::move(screen));
+        ASSERT_EQ(core::WriteProjectXmlFile(tree, project.string()), std::nullopt);
+    }
     std::ofstream(Config(), std::ios::binary) << project.string();
-    std::vector<std::string> loaded;
-    core::LoadProjectFileHook = [&](const std::string& path) {
-        loaded.push_back(path);
-        ASSERT_NE(ui::Form1, nullptr) << "the main window exists before the load";
-        EXPECT_EQ(ui::Form5, nullptr) << "the load runs while the table editor is created";
-    };
+    LoadWitness witness;
+    auto hears = core::ProgramDocument().Subscribe(witness);
     ui::Forms forms(WithoutPcap());
-    EXPECT_EQ(loaded, std::vector<std::string>{project.string()});
-    EXPECT_EQ(core::ProjectFileName, project.string());
-    EXPECT_EQ(core::ProjectTree().ScreenCount(), 0u);
+    EXPECT_EQ(witness.heard, 1);
+    EXPECT_TRUE(witness.mainWindowExists) << "the main window exists before the load";
+    EXPECT_FALSE(witness.tableEditorExists) << "the load runs while the table editor is created";
+    EXPECT_EQ(core::ProjectFileName(), project.string());
+    ASSERT_EQ(core::ProgramDocument().ScreenCount(), 1u);
+    EXPECT_EQ(core::ProgramDocument().Screen(0).Caption(), "上次的屏");
 }
 
 TEST_F(FormsTest, FailedAdapterListingIsReportedAndStartUpGoesOn) {
@@ -126,19 +146,19 @@ TEST_F(FormsTest, WithLibpcapTheAdaptersAreListedSilently) {
 
 TEST_F(FormsTest, ClosingTheMainWindowSavesStopsThreadsAndReleasesCapture) {
     ui::Forms forms;
-    int saves = 0;
-    core::SaveProjectHook = [&] { ++saves; };
+    // The default screen has no file yet: the save asks for a name.
+    const auto saves = [&] { return dialogs->fileRequests.size(); };
     core::SendThread = std::unique_ptr<QThread>(QThread::create([] {
         while (!QThread::currentThread()->isInterruptionRequested()) QThread::msleep(2);
     }));
     core::SendThread->start();
     forms.Main().show();
     EXPECT_TRUE(forms.Main().close());
-    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(saves(), 1u);
     EXPECT_EQ(core::SendThread, nullptr);
     EXPECT_FALSE(platform::Pcap.Loaded());
     forms.Main().FormClose();
-    EXPECT_EQ(saves, 1) << "the close runs once";
+    EXPECT_EQ(saves(), 1u) << "the close runs once";
 }
 
 TEST_F(FormsTest, MainWindowShowsOffscreenWithItsTitle) {

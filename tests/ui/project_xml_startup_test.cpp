@@ -1,12 +1,12 @@
-// The start-up load and the close-time save through the XML project file
-// hooks: the project named in led_config.ini comes back, a bad one leaves the
-// project unnamed.
+// The start-up load and the close-time save of the XML project file: the project named in
+// led_config.ini comes back, a bad one leaves the project unnamed.
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "app_support.h"
 #include "core/globals.h"
+#include "core/project_document.h"
 #include "core/project_xml_commands.h"
 #include "ui/forms.h"
 #include "ui/startup.h"
@@ -16,16 +16,19 @@ namespace {
 class ProjectXmlStartup : public ::testing::Test, public testsupport::StartUpFixture {
   protected:
     ProjectXmlStartup() {
-        core::ProjectTree().Clear();
-        core::InstallXmlProjectHooks();
+        core::ProgramDocument().Clear();
+        core::ProgramDocument().SetFileName("");
     }
-    ~ProjectXmlStartup() override { core::ProjectTree().Clear(); }
+    ~ProjectXmlStartup() override {
+        core::ProgramDocument().Clear();
+        core::ProgramDocument().SetFileName("");
+    }
 
     ui::StartupProjectActions Actions() {
         ui::StartupProjectActions actions;
-        actions.newScreen = [] { core::ProjectTree().AddScreen(core::NewScreen()); };
-        actions.loadProject = core::LoadProjectFileHook;
-        actions.documentEmpty = [] { return core::ProjectTree().Empty(); };
+        actions.newScreen = [] { core::ProgramDocument().AddScreen(core::NewScreen()); };
+        actions.loadProject = core::LoadProjectFileOrThrow;
+        actions.documentEmpty = [] { return core::ProgramDocument().Empty(); };
         return actions;
     }
 };
@@ -33,18 +36,18 @@ class ProjectXmlStartup : public ::testing::Test, public testsupport::StartUpFix
 TEST_F(ProjectXmlStartup, SavedProjectComesBackAtTheNextStart) {
     core::Scrn screen = core::NewScreen();
     screen.Name = "大屏";
-    core::ProjectTree().AddScreen(std::move(screen));
+    core::ProgramDocument().AddScreen(std::move(screen));
     const std::string file = (Dir() / "工程.qm").string();
     dialogs->fileAnswers = {{file}};
-    core::SaveProjectHook();
-    ASSERT_EQ(core::ProjectFileName, file);
+    core::SaveProject();
+    ASSERT_EQ(core::ProjectFileName(), file);
 
-    core::ProjectTree().Clear();
-    core::ProjectFileName.clear();
+    core::ProgramDocument().Clear();
+    core::ProgramDocument().SetFileName("");
     EXPECT_EQ(ui::LoadStartupProject(Config(), Actions()), ui::StartupProject::Loaded);
-    ASSERT_EQ(core::ProjectTree().ScreenCount(), 1u);
-    EXPECT_EQ(core::ProjectTree().Screen(0).Screen()->Name, "大屏");
-    EXPECT_EQ(core::ProjectFileName, file);
+    ASSERT_EQ(core::ProgramDocument().ScreenCount(), 1u);
+    EXPECT_EQ(core::ProgramDocument().Screen(0).Screen()->Name, "大屏");
+    EXPECT_EQ(core::ProjectFileName(), file);
     EXPECT_TRUE(dialogs->messages.empty());
 }
 
@@ -56,8 +59,8 @@ TEST_F(ProjectXmlStartup, BadProjectIsShownAndLeftUnnamed) {
     ASSERT_EQ(dialogs->Texts().size(), 1u);
     EXPECT_EQ(dialogs->Texts()[0].rfind("Premature end of document.", 0), 0u)
         << dialogs->Texts()[0];
-    EXPECT_EQ(core::ProjectFileName, "");
-    EXPECT_EQ(core::ProjectTree().ScreenCount(), 1u) << "the default screen";
+    EXPECT_EQ(core::ProjectFileName(), "");
+    EXPECT_EQ(core::ProgramDocument().ScreenCount(), 1u) << "the default screen";
 }
 
 TEST_F(ProjectXmlStartup, ClosingTheMainWindowSavesWhatTheNextStartLoads) {
@@ -68,30 +71,30 @@ TEST_F(ProjectXmlStartup, ClosingTheMainWindowSavesWhatTheNextStartLoads) {
         // First start: no led_config.ini, a default screen; the close asks
         // for a name and saves.
         ui::Forms forms(options);
-        ASSERT_EQ(core::ProjectTree().ScreenCount(), 1u);
-        core::ProjectTree().Screen(0).Screen()->Name = "大屏";
+        ASSERT_EQ(core::ProgramDocument().ScreenCount(), 1u);
+        core::ProgramDocument().Screen(0).Screen()->Name = "大屏";
         dialogs->fileAnswers = {{file}};
         forms.Main().show();
         EXPECT_TRUE(forms.Main().close());
-        EXPECT_EQ(core::ProjectFileName, file);
+        EXPECT_EQ(core::ProjectFileName(), file);
     }
-    core::ProjectTree().Clear();
-    core::ProjectFileName.clear();
+    core::ProgramDocument().Clear();
+    core::ProgramDocument().SetFileName("");
     {
         // Second start: led_config.ini names the project, which comes back;
         // the close saves it again under its name without asking.
         ui::Forms forms(options);
-        ASSERT_EQ(core::ProjectTree().ScreenCount(), 1u);
-        EXPECT_EQ(core::ProjectTree().Screen(0).Screen()->Name, "大屏");
-        EXPECT_EQ(core::ProjectFileName, file);
-        core::ProjectTree().Screen(0).Screen()->Name = "小屏";
+        ASSERT_EQ(core::ProgramDocument().ScreenCount(), 1u);
+        EXPECT_EQ(core::ProgramDocument().Screen(0).Screen()->Name, "大屏");
+        EXPECT_EQ(core::ProjectFileName(), file);
+        core::ProgramDocument().Screen(0).Screen()->Name = "小屏";
         EXPECT_TRUE(forms.Main().close());
     }
-    core::ProjectTree().Clear();
-    core::ProjectFileName.clear();
+    core::ProgramDocument().Clear();
+    core::ProgramDocument().SetFileName("");
     ui::Forms forms(options);
-    ASSERT_EQ(core::ProjectTree().ScreenCount(), 1u);
-    EXPECT_EQ(core::ProjectTree().Screen(0).Screen()->Name, "小屏");
+    ASSERT_EQ(core::ProgramDocument().ScreenCount(), 1u);
+    EXPECT_EQ(core::ProgramDocument().Screen(0).Screen()->Name, "小屏");
     EXPECT_TRUE(dialogs->fileAnswers.empty()) << "only the first close asked for a name";
 }
 

@@ -11,6 +11,7 @@
 #include "core/format_int.h"
 #include "core/globals.h"
 #include "core/mosaic_orders.h"
+#include "core/project_document.h"
 #include "render/globals.h"
 #include "render/pace_thread.h"
 
@@ -49,7 +50,7 @@ TEST_F(StartupLoadTest, MissingConfigIsCreatedEmptyWithADefaultScreen) {
     EXPECT_EQ(std::filesystem::file_size(Config()), 0u);
     EXPECT_EQ(recorder.newScreens, 1);
     EXPECT_TRUE(recorder.loaded.empty());
-    EXPECT_EQ(core::ProjectFileName, "");
+    EXPECT_EQ(core::ProjectFileName(), "");
 }
 
 TEST_F(StartupLoadTest, WhatTheConfigNamesDecidesTheLoad) {
@@ -73,13 +74,13 @@ TEST_F(StartupLoadTest, WhatTheConfigNamesDecidesTheLoad) {
         {"the project itself", project.string(), StartupProject::Loaded, true},
     };
     for (const Case& k : cases) {
-        core::ProjectFileName.clear();
+        core::ProgramDocument().SetFileName("");
         WriteFile(Config(), k.content);
         LoadRecorder recorder;
         EXPECT_EQ(ui::LoadStartupProject(Config(), recorder.Actions()), k.outcome) << k.what;
         EXPECT_EQ(recorder.newScreens, k.loads ? 0 : 1) << k.what;
         EXPECT_EQ(recorder.loaded.size(), k.loads ? 1u : 0u) << k.what;
-        EXPECT_EQ(core::ProjectFileName, k.loads ? project.string() : "") << k.what;
+        EXPECT_EQ(core::ProjectFileName(), k.loads ? project.string() : "") << k.what;
         EXPECT_EQ(std::filesystem::file_size(Config()), k.content.size())
             << k.what << ": the config is only read";
     }
@@ -94,7 +95,7 @@ TEST_F(StartupLoadTest, FailedLoadShowsItsMessageAndLeavesTheProjectUnnamed) {
     recorder.failLoad = true;
     EXPECT_EQ(ui::LoadStartupProject(Config(), recorder.Actions()), StartupProject::LoadFailed);
     EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{"文件结构不对!"});
-    EXPECT_EQ(core::ProjectFileName, "") << "a later save must not overwrite the unread file";
+    EXPECT_EQ(core::ProjectFileName(), "") << "a later save must not overwrite the unread file";
     EXPECT_EQ(recorder.newScreens, 1) << "an empty document still gets its screen";
 }
 
@@ -107,7 +108,7 @@ TEST_F(StartupLoadTest, WithoutAProjectReaderTheNamedFileIsLeftAlone) {
     actions.loadProject = nullptr;
     ui::LoadStartupProject(Config(), actions);
     EXPECT_EQ(recorder.newScreens, 1);
-    EXPECT_EQ(core::ProjectFileName, "");
+    EXPECT_EQ(core::ProjectFileName(), "");
 }
 
 TEST(MosaicOrders, RowsArePermutationsAndEqualAtEveryStart) {
@@ -153,12 +154,10 @@ TEST(FormatInt, DecimalTextWithSignAndNoPadding) {
 }
 
 TEST(InitGlobals, PutsTheSharedStateBackToItsStart) {
-    core::ProjectFileName = "/x.qm";
     core::SectorsSent = 5;
     core::SendFinished = 1;
     core::FrameReadyEvent.Set();
     core::InitGlobals();
-    EXPECT_EQ(core::ProjectFileName, "");
     EXPECT_EQ(core::SectorsSent, 0);
     EXPECT_EQ(core::SendFinished, 0);
     EXPECT_FALSE(core::FrameReadyEvent.Wait(std::chrono::milliseconds(0)));

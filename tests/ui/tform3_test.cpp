@@ -14,6 +14,7 @@
 #include "app_support.h"
 #include "core/document_tree.h"
 #include "core/new_window.h"
+#include "core/project_document.h"
 #include "render/rtf_reader.h"
 #include "render/rtf_writer.h"
 
@@ -82,7 +83,7 @@ class TForm3Test : public ::testing::Test {
 
     WidgetApp app;
     platform::ScopedScriptedDialogs dialogs;
-    core::DocumentTree tree;
+    core::ProjectDocument tree;
     std::vector<core::DocumentNode*> windows;
     ui::TForm3 form;
     int renders = 0;

@@ -15,7 +15,7 @@
 #include <thread>
 
 #include "commands.h"
-#include "core/document_tree.h"
+#include "core/project_document.h"
 #include "core/records_json.h"
 #include "encode/card_settings.h"
 #include "link/card_command_link.h"
@@ -97,7 +97,7 @@ CardArgs ParseCardArgs(const Args& args) {
 
 // A project file and one of its screens, read as 打开 reads it.
 struct LoadedScreen {
-    core::DocumentTree tree;
+    core::ProjectDocument tree;
     core::Scrn* screen = nullptr;
     int index = 0;
     std::string error;
@@ -154,9 +154,9 @@ std::unique_ptr<OpenLink> OpenFor(const CardArgs& args, const core::Scrn& screen
         }
         const std::string& device = args.adapters.front();
         const auto mac = platform::AdapterMac(device);
-        auto raw = cardlink::RawEthernetLink::Open(
-            platform::Pcap, {device, mac.value_or(cardlink::MacAddress{})},
-            cardlink::OpenParametersFor(exchange));
+        auto raw = cardlink::RawEthernetLink::Open(platform::Pcap,
+                                                   {device, mac.value_or(cardlink::MacAddress{})},
+                                                   cardlink::OpenParametersFor(exchange));
         if (!mac || !raw) {
             opened->error = cardlink::kCannotOpenAdapter;
             return opened;
@@ -222,7 +222,8 @@ int CardDiscoverCommand(const Args& raw) {
             const std::string line = address.empty() ? cardlink::ReplyLine(reply.bytes) : "";
             lines.push_back(address.empty() ? line : address);
             cardOfLine[lines.back()] = QJsonObject{
-                {"mac", QString::fromStdString(address.empty() ? cardlink::CardMacOfLine(line) : "")},
+                {"mac",
+                 QString::fromStdString(address.empty() ? cardlink::CardMacOfLine(line) : "")},
                 {"local_mac",
                  QString::fromStdString(address.empty() ? cardlink::LocalMacOfLine(line) : "")},
                 {"line", QString::fromStdString(line)},
@@ -263,12 +264,13 @@ int CardDiscoverCommand(const Args& raw) {
     std::vector<std::string> unique;
     if (args.udp) {
         for (const auto& line : lines)
-            if (std::find(unique.begin(), unique.end(), line) == unique.end()) unique.push_back(line);
+            if (std::find(unique.begin(), unique.end(), line) == unique.end())
+                unique.push_back(line);
     } else {
         unique = cardlink::RemoveRepeatedCards(lines);
     }
     for (const auto& line : unique) cards.append(cardOfLine[line]);
-    const std::string outcome = unique.empty()      ? cardlink::kNoCardFound
+    const std::string outcome = unique.empty()       ? cardlink::kNoCardFound
                                 : unique.size() == 1 ? cardlink::kOneCardBound
                                                      : cardlink::kChooseCard;
     QJsonObject out{{"cards", cards}, {"outcome", QString::fromStdString(outcome)}};
@@ -278,7 +280,8 @@ int CardDiscoverCommand(const Args& raw) {
 int CardSettingsWriteCommand(const Args& raw) {
     const CardArgs args = ParseCardArgs(raw);
     if (!args.valid || args.positional.size() != 2 || args.adapters.size() > 1)
-        return Usage("card settings-write PROJECT N [--work DIR] [--udp HOST:PORT | --adapter DEV]");
+        return Usage(
+            "card settings-write PROJECT N [--work DIR] [--udp HOST:PORT | --adapter DEV]");
     const WorkFolder work(args.work);
     const auto loaded = LoadScreen(args.positional[0], args.positional[1]);
     if (!loaded->screen) return Refused(loaded->error);
@@ -311,15 +314,15 @@ int CardSettingsReadCommand(const Args& raw) {
                          static_cast<qsizetype>(read.block->size()))
                   .toHex();
     }
-    QJsonObject out{{"hex", QString::fromLatin1(hex)},
-                    {"screen", core::ToJson(*loaded->screen)}};
+    QJsonObject out{{"hex", QString::fromLatin1(hex)}, {"screen", core::ToJson(*loaded->screen)}};
     return Finish(out, read.command);
 }
 
 int CardCalibrateCommand(const Args& raw) {
     const CardArgs args = ParseCardArgs(raw);
     if (!args.valid || args.positional.size() != 2 || !args.at || args.adapters.size() > 1)
-        return Usage("card calibrate PROJECT N [--udp HOST:PORT | --adapter DEV] --at TIME [--all]");
+        return Usage(
+            "card calibrate PROJECT N [--udp HOST:PORT | --adapter DEV] --at TIME [--all]");
     const auto loaded = LoadScreen(args.positional[0], args.positional[1]);
     if (!loaded->screen) return Refused(loaded->error);
     // Both need a bound card, the broadcast too.
@@ -356,16 +359,15 @@ int CardMaintCommand(const Args& raw) {
     const QJsonObject extra = version ? QJsonObject{{"version", ""}} : QJsonObject{};
     const auto loaded = LoadScreen(args.positional[1], args.positional[2]);
     if (!loaded->screen) return Refused(loaded->error, extra);
-    auto opened = OpenFor(args, *loaded->screen,
-                          polled ? cardlink::RawExchange::PolledMaintenance
-                                 : cardlink::RawExchange::TimedMaintenance,
-                          false);
+    auto opened = OpenFor(
+        args, *loaded->screen,
+        polled ? cardlink::RawExchange::PolledMaintenance : cardlink::RawExchange::TimedMaintenance,
+        false);
     if (!opened->link) return Refused(opened->error, extra);
     std::string shown;  // UART's early message is what the user sees at the end
-    const cardlink::CardCommandResult result =
-        cardlink::RunMaintenance(*opened->link, opened->frame, loaded->screen->connected,
-                                 command->second, TimeOf(args),
-                                 [&shown](const std::string& text) { shown = text; });
+    const cardlink::CardCommandResult result = cardlink::RunMaintenance(
+        *opened->link, opened->frame, loaded->screen->connected, command->second, TimeOf(args),
+        [&shown](const std::string& text) { shown = text; });
     QJsonObject out = extra;
     if (version) out["version"] = QString::fromStdString(result.ok ? result.reply : "");
     cardlink::CardCommandResult shownResult = result;

@@ -7,7 +7,7 @@
 #include <vector>
 
 namespace core {
-class DocumentTree;
+class ProjectDocument;
 }
 
 namespace probe {
@@ -27,8 +27,8 @@ int NewRecordsCommand(const Args& args);
 // project_commands.cpp
 int ProjectReadCommand(const Args& args);
 int ProjectWriteXmlCommand(const Args& args);
-// Reads a project file of either form into `tree`; the message on failure.
-std::optional<std::string> ReadAnyProject(const std::string& path, core::DocumentTree& tree);
+// Reads a project file of either form into `document`; the message on failure.
+std::optional<std::string> ReadAnyProject(const std::string& path, core::ProjectDocument& document);
 
 // encode_commands.cpp
 int PlanesCommand(const Args& args);
@@ -69,6 +69,8 @@ int BorderStampCommand(const Args& args);
 int EffectCommand(const Args& args);
 int MosaicOrdersCommand(const Args& args);
 int PlayCommand(const Args& args);
+// ui_commands.cpp: drives the windows offscreen from a script of steps.
+int UiCommand(const Args& args);
 
 // relay_commands.cpp: the relay login of a "KNW" screen.
 int RelayLoginCommand(const Args& args);

@@ -12,6 +12,7 @@
 
 #include "commands.h"
 #include "core/globals.h"
+#include "core/project_document.h"
 #include "encode/card_settings.h"
 #include "encode/plane_encoder.h"
 #include "encode/screen_format.h"
@@ -123,16 +124,16 @@ int SettingsBlockEncodeCommand(const Args& args) {
     }
     // The screen comes from a project file of either form, read as
     // `project read` reads it; a bad file is a message, not an abort.
-    core::DocumentTree tree;
+    core::ProjectDocument tree;
     if (const auto failure = ReadAnyProject(args[0], tree)) {
         std::fprintf(stderr, "%s\n", failure->c_str());
         return 1;
     }
-    if (index >= tree.ScreenCount()) {
+    if (index >= tree.Tree().ScreenCount()) {
         std::fprintf(stderr, "the project %s has no screen %zu\n", args[0].c_str(), index);
         return 1;
     }
-    const core::Scrn& screen = *tree.Screen(index).Screen();
+    const core::Scrn& screen = *tree.Tree().Screen(index).Screen();
     const encode::CardSettingsResult result =
         encode::EncodeCardSettings(screen, encode::OfflineDataFileSize(static_cast<int>(index)));
     if (!result.block) {

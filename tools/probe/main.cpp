@@ -1,13 +1,14 @@
 // probe: runs core operations on files and prints stable JSON.
+#include <QApplication>
 #include <QGuiApplication>
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
+#include <memory>
 #include <sstream>
 #include <string>
 
 #include "commands.h"
-#include "core/project_xml_commands.h"
 
 namespace {
 
@@ -54,6 +55,7 @@ const probe::Command kCommands[] = {
     {"render", "render PROJECT S P W OUT.png [--item I] [--page N] [--at T] [--work DIR]",
      probe::RenderCommand},
     {"clock", "clock PROJECT OUT.bin [--screen S] [--window P W] [--at TIME]", probe::ClockCommand},
+    {"ui", "ui [--work DIR] SCRIPT.json", probe::UiCommand},
     {"relay login", "relay login PROJECT N --relay HOST:PORT [--wait MS]",
      probe::RelayLoginCommand},
 };
@@ -74,8 +76,13 @@ int Usage() {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QGuiApplication app(argc, argv);
-    core::InstallXmlProjectHooks();  // commands that read a project find the reader
+    // Only the window script needs widgets.
+    const bool widgets = argc > 1 && std::string(argv[1]) == "ui";
+    std::unique_ptr<QGuiApplication> app;
+    if (widgets)
+        app = std::make_unique<QApplication>(argc, argv);
+    else
+        app = std::make_unique<QGuiApplication>(argc, argv);
     const probe::Args all(argv + 1, argv + argc);
     for (const auto& c : kCommands) {
         const probe::Args words = WordsOf(c.words);

@@ -20,6 +20,7 @@
 #include "core/document_tree.h"
 #include "core/globals.h"
 #include "core/mosaic_orders.h"
+#include "core/project_document.h"
 #include "platform/app_dir.h"
 #include "render/effect_lists.h"
 #include "render/flat_page_renderers.h"
@@ -244,7 +245,8 @@ int PlayCommand(const Args& args) {
     if (!outDir.empty() && !QDir().mkpath(QString::fromStdString(outDir)))
         return Fail("cannot create " + outDir);
 
-    core::DocumentTree tree;
+    // The preview plays the program's own document, as the program does.
+    core::ProjectDocument& tree = core::ProgramDocument();
     if (auto error = ReadAnyProject(options->positional[0], tree)) return Fail(*error);
     if (*screenIndex < 0 || static_cast<size_t>(*screenIndex) >= tree.ScreenCount())
         return Fail("the project has no screen " + std::to_string(*screenIndex));
@@ -252,9 +254,9 @@ int PlayCommand(const Args& args) {
     core::FillMosaicOrders();
     render::InitPlaybackGlobals();
     tree.Select(&tree.Screen(static_cast<size_t>(*screenIndex)));
-    core::SetCurrentScreenFromNode(tree.Selected());
-    core::PlayProgramNode = nullptr;
-    core::Scrn& screen = *core::CurrentScreen;
+    core::ProgramDocument().SetCurrentScreenFromNode(tree.Selected());
+    core::ProgramDocument().SetPlayProgramNode(nullptr);
+    core::Scrn& screen = *core::CurrentScreen();
     screen.frame.SetSize(screen.w, screen.h);
     if (options->flags.count("--stage")) render::StageMode = 1;
 
@@ -310,14 +312,14 @@ int PlayCommand(const Args& args) {
             screen.frame.Image().save(
                 QString::fromStdString(outDir + "/frame-" + Padded(k, 5) + ".png"));
         if (restarts->count(k)) {  // 停止, then 预览
-            render::ResetScreenPlayState(*core::CurrentScreenNode, true);
+            render::ResetScreenPlayState(*core::CurrentScreenNode(), true);
             firstFrame = k + 1;
             startTimers();
         }
     }
-    core::SetCurrentScreenFromNode(nullptr);
-    core::PlayProgramNode = nullptr;
-    core::PlayWindowNode = nullptr;
+    core::ProgramDocument().SetCurrentScreenFromNode(nullptr);
+    core::ProgramDocument().SetPlayProgramNode(nullptr);
+    core::ProgramDocument().SetPlayWindowNode(nullptr);
     return 0;
 }
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "commands.h"
-#include "core/document_tree.h"
 #include "core/project_binary_writer.h"
+#include "core/project_document.h"
 
 namespace probe {
 
@@ -34,14 +34,14 @@ int ProjectWriteBinaryCommand(const Args& args) {
         std::fputs("usage: probe project write-binary IN OUT\n", stderr);
         return 64;
     }
-    core::DocumentTree tree;
+    core::ProjectDocument tree;
     if (auto error = ReadAnyProject(args[0], tree)) return Failure(*error);
-    const core::BinarySaveResult saved = core::SaveBinaryProject(args[1], tree);
+    const core::BinarySaveResult saved = core::SaveBinaryProject(args[1], tree.Tree());
     if (!saved.ok) return Failure(saved.message);
     QJsonArray notes;
     for (const auto& note : saved.notes) notes.append(QString::fromStdString(note));
     return PrintJson({{"written", QString::fromStdString(args[1])},
-                      {"screens", static_cast<int>(tree.ScreenCount())},
+                      {"screens", static_cast<int>(tree.Tree().ScreenCount())},
                       {"notes", notes}},
                      0);
 }

@@ -13,6 +13,7 @@
 #include "commands.h"
 #include "core/document_tree.h"
 #include "core/globals.h"
+#include "core/project_document.h"
 #include "platform/app_dir.h"
 #include "platform/canvas.h"
 #include "platform/fonts.h"
@@ -119,9 +120,10 @@ KindRenderer RendererOf(const std::string& typet) {
 
 int Render(const Options& options, const std::filesystem::path& work) {
     platform::SetAppDirForTesting(work);
-    core::DocumentTree tree;
+    // Renderers read the program's document (the window being played).
+    core::ProjectDocument& tree = core::ProgramDocument();
     if (auto error = ReadAnyProject(options.project, tree)) return Fail(*error);
-    auto found = FindWindow(tree, options);
+    auto found = FindWindow(tree.Tree(), options);
     if (auto* error = std::get_if<std::string>(&found)) return Fail(*error);
     core::DocumentNode& node = *std::get<core::DocumentNode*>(found);
     core::Neir& window = *node.Window();
@@ -129,9 +131,9 @@ int Render(const Options& options, const std::filesystem::path& work) {
     if (renderer == nullptr)
         return Fail("no renderer for windows of kind \"" + window.typet + "\"");
 
-    core::PlayWindowNode = &node;
+    core::ProgramDocument().SetPlayWindowNode(&node);
     const RenderOutcome outcome = renderer({node, window, options.item, options.at, work});
-    core::PlayWindowNode = nullptr;
+    core::ProgramDocument().SetPlayWindowNode(nullptr);
     if (const auto* error = std::get_if<std::string>(&outcome)) return Fail(*error);
     const RenderedPages& rendered = std::get<RenderedPages>(outcome);
 

@@ -1,0 +1,115 @@
+#include "core/project_open.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "core/file_io.h"
+#include "core/project_binary_reader.h"
+#include "core/project_document.h"
+#include "core/project_xml_reader.h"
+
+namespace core {
+
+namespace {
+
+// Far above any project the program writes; a binary file carries its item
+// files and may be larger.
+constexpr qint64 kMaxXmlProjectBytes = qint64{256} << 20;
+constexpr qint64 kMaxBinaryProjectBytes = qint64{1} << 30;
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+}  // namespace
+
+ProjectForm FormOfProject(const QByteArray& head) {
+    if (head.startsWith("\xFF\xFE") || head.startsWith("\xFE\xFF")) return ProjectForm::Xml;
+    qsizetype i = head.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    while (i < head.size() && IsBlank(head[i])) ++i;
+    if (i < head.size() && head[i] == '<') return ProjectForm::Xml;
+    // UTF-16 without a byte-order mark: "<" next to a zero byte.
+    if (head.startsWith(QByteArray("\0<", 2)) || head.startsWith(QByteArray("<\0", 2)))
+        return ProjectForm::Xml;
+    return ProjectForm::Binary;
+}
+
+void InstallProject(ProjectDocument& document, ProjectContent& project, ProjectForm form,
+                    OpenMode mode) {
+    if (mode == OpenMode::Replace) document.Clear();
+    // An empty project adds nothing and selects nothing.
+    if (project.empty()) return;
+    ProjectFileHooks& hooks = document.Hooks();
+    DocumentNode* lastWindow = nullptr;
+    for (auto& screen : project) {
+        screen.screen->frame.SetSize(screen.screen->w, screen.screen->h);
+        DocumentNode& screenNode = document.AddScreen(std::move(*screen.screen));
+        document.SetCurrentScreenFromNode(&screenNode);
+        if (hooks.screenRead) hooks.screenRead(*screenNode.Screen());
+        for (auto& program : screen.programs) {
+            DocumentNode& programNode =
+                document.AddProgram(screenNode, std::move(*program.program));
+            for (auto& window : program.windows) {
+                lastWindow = &document.AddWindow(programNode, std::move(window));
+                // The XML reader renders each window as it comes.
+                if (form == ProjectForm::Xml) document.SelectAndUpdate(*lastWindow);
+            }
+        }
+    }
+    if (document.Empty()) return;
+    // The binary reader renders only the window read last.
+    if (form == ProjectForm::Binary && lastWindow != nullptr)
+        document.SelectAndUpdate(*lastWindow);
+    else if (document.Selected() == nullptr || form == ProjectForm::Binary)
+        document.SelectAndUpdate(document.Tree().Screen(0));
+    document.SetCurrentScreenFromNode(document.Selected());
+}
+
+std::variant<CheckedProject, std::string> CheckProjectFile(const std::string& path) {
+    auto read = ReadWholeFile(path, kMaxBinaryProjectBytes);
+    if (auto* error = std::get_if<FileError>(&read)) return error->message;
+    CheckedProject project;
+    project.path = path;
+    project.bytes = std::move(std::get<QByteArray>(read));
+    const QByteArray& bytes = project.bytes;
+    project.form = FormOfProject(bytes.first(std::min<qsizetype>(bytes.size(), 64)));
+    if (project.form == ProjectForm::Xml) {
+        if (bytes.size() > kMaxXmlProjectBytes)
+            return "Cannot open file \"" + path + "\". File too large";
+        auto parsed = ReadProjectXml(bytes);
+        if (auto* error = std::get_if<ProjectReadError>(&parsed)) return error->message;
+        project.xml = std::move(std::get<ProjectContent>(parsed));
+    } else {
+        auto parsed = binary::ParseBinaryProject(
+            std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+        if (auto* message = std::get_if<std::string>(&parsed)) return *message;
+        project.binary = std::make_shared<binary::ParsedProject>(
+            std::move(std::get<binary::ParsedProject>(parsed)));
+    }
+    return project;
+}
+
+std::optional<std::string> InstallCheckedProject(ProjectDocument& document, CheckedProject& project,
+                                                 OpenMode mode) {
+    if (project.form == ProjectForm::Xml) {
+        InstallProject(document, project.xml, project.form, mode);
+    } else {
+        if (auto extracted = binary::ExtractFiles(*project.binary);
+            auto* message = std::get_if<std::string>(&extracted))
+            return *message;
+        InstallProject(document, project.binary->screens, project.form, mode);
+    }
+    document.SetFileName(project.form == ProjectForm::Xml ? project.path : std::string());
+    return std::nullopt;
+}
+
+std::variant<ProjectForm, std::string> OpenProjectFile(ProjectDocument& document,
+                                                       const std::string& path, OpenMode mode) {
+    auto checked = CheckProjectFile(path);
+    if (auto* message = std::get_if<std::string>(&checked)) return *message;
+    auto& project = std::get<CheckedProject>(checked);
+    if (auto message = InstallCheckedProject(document, project, mode)) return *message;
+    return project.form;
+}
+
+}  // namespace core

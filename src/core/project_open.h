@@ -1,0 +1,71 @@
+#pragma once
+// Opening a project file into a document, either form: the start-up load, the
+// open command and the probe all come here. The whole file is read, told apart
+// (XML or binary) and checked, and a binary file's item files are extracted,
+// before the document is touched; a file that fails leaves the document
+// exactly as it was and tells no listener.
+
+#include <QByteArray>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "core/project_content.h"
+
+namespace core {
+
+class ProjectDocument;
+namespace binary {
+struct ParsedProject;
+}
+
+enum class ProjectForm { Xml, Binary };
+
+// An XML project starts with "<" after an optional byte-order mark and blanks,
+// in UTF-8 or in UTF-16 (either byte order, with or without a mark), whatever
+// encoding it then declares; anything else is taken for the binary form.
+ProjectForm FormOfProject(const QByteArray& head);
+
+enum class OpenMode {
+    Replace,  // the open command: the file's project replaces the document's
+    Append,   // the start-up load: after the nodes already there
+};
+
+// A project file read whole and checked, not yet in any document.
+struct CheckedProject {
+    std::string path;
+    ProjectForm form = ProjectForm::Xml;
+    ProjectContent xml;
+    // The binary form's records and item files refer into `bytes`.
+    QByteArray bytes;
+    std::shared_ptr<binary::ParsedProject> binary;
+};
+
+// Reads the whole file at `path`, tells its form and checks it; nothing is
+// written and no document touched. The message to show on failure.
+std::variant<CheckedProject, std::string> CheckProjectFile(const std::string& path);
+
+// Extracts a binary project's item files, then installs the records into
+// `document` (InstallProject) and names it: the path for an XML file, empty
+// for a binary one. A failed extraction leaves the document as it was and
+// gives the message.
+std::optional<std::string> InstallCheckedProject(ProjectDocument& document, CheckedProject& project,
+                                                 OpenMode mode);
+
+// Reads, checks and installs the project file at `path`: CheckProjectFile,
+// then InstallCheckedProject. The document's file
+// name becomes `path` for an XML file and empty for a binary one (saving it
+// then asks for a name). The result is the form read, or the message to show.
+std::variant<ProjectForm, std::string> OpenProjectFile(ProjectDocument& document,
+                                                       const std::string& path, OpenMode mode);
+
+// Moves checked records into the document: each screen read becomes current
+// and is told to the screen-read hook; an XML project selects (and
+// panel-updates) each window as it is added, a binary one only the window
+// read last; either selects the first screen when nothing else is selected
+// and makes the selection's screen current.
+void InstallProject(ProjectDocument& document, ProjectContent& project, ProjectForm form,
+                    OpenMode mode);
+
+}  // namespace core

@@ -1,0 +1,155 @@
+#include "ui/project_tree_panel.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QVBoxLayout>
+#include <functional>
+
+#include "core/new_window.h"
+
+namespace ui {
+
+namespace {
+
+constexpr int kNodeRole = Qt::UserRole + 1;
+constexpr int kImageRole = Qt::UserRole + 2;
+
+QAction* MenuItem(QMenu& menu, const char* name, const char* caption) {
+    QAction* action = menu.addAction(QString::fromUtf8(caption));
+    action->setObjectName(name);
+    return action;
+}
+
+void SetUpButton(QToolButton& button, const char* name, const char* caption, const char* hint) {
+    button.setObjectName(name);
+    button.setText(QString::fromUtf8(caption));
+    button.setToolTip(QString::fromUtf8(hint));
+}
+
+}  // namespace
+
+ProjectTreePanel::ProjectTreePanel(core::ProjectDocument& document, QWidget* parent)
+    : QWidget(parent), document_(document) {
+    setObjectName("TreePanel");
+    TreeView1.setObjectName("TreeView1");
+    TreeView1.setHeaderHidden(true);
+    TreeView1.setColumnCount(1);
+    ToolBar2.setObjectName("ToolBar2");
+    SetUpButton(SpeedButton5, "SpeedButton5", "添加", "添加");
+    SetUpButton(SpeedButton6, "SpeedButton6", "添加内容", "添加内容");
+    SetUpButton(SpeedButton10, "SpeedButton10", "上移", "");
+    SetUpButton(SpeedButton9, "SpeedButton9", "下移", "");
+    SetUpButton(SpeedButton8, "SpeedButton8", "删除", "删除");
+    for (QToolButton* button :
+         {&SpeedButton5, &SpeedButton6, &SpeedButton10, &SpeedButton9, &SpeedButton8})
+        ToolBar2.addWidget(button);
+
+    PopupMenu1.setObjectName("PopupMenu1");
+    N11 = MenuItem(PopupMenu1, "N11", "节目");
+    N22 = MenuItem(PopupMenu1, "N22", "显示屏");
+    PopupMenu2.setObjectName("PopupMenu2");
+    N13 = MenuItem(PopupMenu2, "N13", "图文窗");
+    N14 = MenuItem(PopupMenu2, "N14", "文本窗");
+    N15 = MenuItem(PopupMenu2, "N15", "单行文本");
+    N16 = MenuItem(PopupMenu2, "N16", "静止文本");
+    N21 = MenuItem(PopupMenu2, "N21", "动画窗");
+    N17 = MenuItem(PopupMenu2, "N17", "表格窗");
+    N18 = MenuItem(PopupMenu2, "N18", "计时窗");
+    N19 = MenuItem(PopupMenu2, "N19", "日期/时间窗");
+    N40 = MenuItem(PopupMenu2, "N40", "动态数据窗");
+
+    auto* layout = new QVBoxLayout(this);  // owned by this widget
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(&ToolBar2);
+    layout->addWidget(&TreeView1);
+
+    // The add buttons pop their menus up without waiting for them.
+    QObject::connect(&SpeedButton5, &QToolButton::clicked, this, [this] {
+        PopupMenu1.popup(SpeedButton5.mapToGlobal(QPoint(0, SpeedButton5.height())));
+    });
+    QObject::connect(&SpeedButton6, &QToolButton::clicked, this, [this] {
+        PopupMenu2.popup(SpeedButton6.mapToGlobal(QPoint(0, SpeedButton6.height())));
+    });
+    QObject::connect(&TreeView1, &QTreeWidget::currentItemChanged, this,
+                     [this](QTreeWidgetItem*, QTreeWidgetItem*) { UserSelected(); });
+    TreeView1.setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(
+        &TreeView1, &QTreeWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+            core::DocumentNode* node = NodeOf(TreeView1.itemAt(at));
+            if (node == nullptr) return;
+            QMenu& menu = node->Level() == core::NodeLevel::Screen ? PopupMenu1 : PopupMenu2;
+            menu.popup(TreeView1.viewport()->mapToGlobal(at));
+        });
+    subscription_ = document_.Subscribe(*this);
+    Rebuild();
+}
+
+core::DocumentNode* ProjectTreePanel::NodeOf(const QTreeWidgetItem* item) const {
+    if (item == nullptr) return nullptr;
+    return document_.Find(item->data(0, kNodeRole).value<core::NodeId>());
+}
+
+QTreeWidgetItem* ProjectTreePanel::ItemOf(const core::DocumentNode* node) const {
+    if (node == nullptr) return nullptr;
+    for (QTreeWidgetItemIterator it(const_cast<QTreeWidget*>(&TreeView1)); *it; ++it)
+        if ((*it)->data(0, kNodeRole).value<core::NodeId>() == node->Id()) return *it;
+    return nullptr;
+}
+
+void ProjectTreePanel::ExpandAll(const core::DocumentNode& node) {
+    if (QTreeWidgetItem* item = ItemOf(&node)) {
+        const std::function<void(QTreeWidgetItem*)> expand = [&](QTreeWidgetItem* i) {
+            i->setExpanded(true);
+            for (int c = 0; c < i->childCount(); ++c) expand(i->child(c));
+        };
+        expand(item);
+    }
+}
+
+void ProjectTreePanel::Rebuild() {
+    syncing_ = true;
+    // What was expanded stays expanded.
+    std::vector<core::NodeId> expanded;
+    for (QTreeWidgetItemIterator it(&TreeView1); *it; ++it)
+        if ((*it)->isExpanded())
+            expanded.push_back((*it)->data(0, kNodeRole).value<core::NodeId>());
+    TreeView1.clear();
+    const std::function<void(QTreeWidgetItem*, const core::DocumentNode&)> add =
+        [&](QTreeWidgetItem* parent, const core::DocumentNode& node) {
+            auto* item = parent != nullptr ? new QTreeWidgetItem(parent)  // owned by the tree
+                                           : new QTreeWidgetItem(&TreeView1);
+            item->setText(0, QString::fromStdString(node.Caption()));
+            item->setData(0, kNodeRole, QVariant::fromValue(node.Id()));
+            item->setData(0, kImageRole, node.ImageIndex());
+            for (const auto& child : node.Children()) add(item, *child);
+            if (std::find(expanded.begin(), expanded.end(), node.Id()) != expanded.end())
+                item->setExpanded(true);
+        };
+    for (const auto& screen : document_.Tree().Screens()) add(nullptr, *screen);
+    syncing_ = false;
+    ShowSelection(document_.Selected());
+}
+
+void ProjectTreePanel::NodeChanged(core::DocumentNode& node, core::FieldMask changed) {
+    if ((changed & core::fields::kName) == 0) return;
+    if (QTreeWidgetItem* item = ItemOf(&node))
+        item->setText(0, QString::fromStdString(node.Caption()));
+}
+
+void ProjectTreePanel::ShowSelection(core::DocumentNode* node) {
+    syncing_ = true;
+    QTreeWidgetItem* item = ItemOf(node);
+    TreeView1.setCurrentItem(item);
+    if (item == nullptr) TreeView1.clearSelection();
+    syncing_ = false;
+}
+
+void ProjectTreePanel::UserSelected() {
+    if (syncing_) return;
+    core::DocumentNode* node = NodeOf(TreeView1.currentItem());
+    if (node == document_.Selected()) return;
+    document_.Select(node);
+    if (selectionChanged) selectionChanged();
+}
+
+}  // namespace ui

@@ -1,0 +1,101 @@
+// `probe ui` run as outside checks run it: its lines and its exit codes.
+#ifdef VORLENTA_PROBE
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+namespace {
+
+struct UiRun {
+    int exitCode;
+    std::vector<QJsonObject> lines;
+};
+
+UiRun RunScript(const QTemporaryDir& dir, const QByteArray& script) {
+    const QString file = dir.filePath("script.json");
+    QFile out(file);
+    EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(script);
+    out.close();
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    process.setProcessEnvironment(environment);
+    process.start(VORLENTA_PROBE, {"ui", "--work", dir.path(), file});
+    EXPECT_TRUE(process.waitForFinished(60000));
+    UiRun run{process.exitCode(), {}};
+    for (const QByteArray& line : process.readAllStandardOutput().split('\n'))
+        if (!line.isEmpty()) run.lines.push_back(QJsonDocument::fromJson(line).object());
+    return run;
+}
+
+TEST(ProbeUi, StepsPrintTheirLinesAndTheRunEndsClosed) {
+    QTemporaryDir dir;
+    const UiRun run = RunScript(dir, R"([
+        {"select": [0]}, {"click": "N11"}, {"select": [0, 0]}, {"click": "N13"},
+        {"dump": "tree"}, {"read": "StaticText1"},
+        {"answer": ["cancel"]}, {"click": "SpeedButton8"},
+        {"answer": ["cancel"]}
+    ])");
+    EXPECT_EQ(run.exitCode, 0);
+    ASSERT_GE(run.lines.size(), 4u);
+    const QJsonObject* tree = nullptr;
+    const QJsonObject* question = nullptr;
+    for (const QJsonObject& line : run.lines) {
+        if (line.contains("tree")) tree = &line;
+        if (line["dialog"] == "question") question = &line;
+    }
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ((*tree)["tree"].toArray().size(), 3);
+    EXPECT_EQ((*tree)["current_screen"].toInt(-1), 0);
+    EXPECT_EQ((*tree)["list_title"].toString(), QString::fromUtf8("文件列表"));
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ((*question)["text"].toString(), QString::fromUtf8("确定要删除吗？"));
+    EXPECT_EQ((*question)["answer"].toString(), "cancel");
+    EXPECT_EQ(run.lines.back(), QJsonObject({{"closed", true}}));
+    // The close asked for a name to save under and was cancelled.
+    EXPECT_EQ(run.lines[run.lines.size() - 2]["dialog"].toString(), "save");
+}
+
+TEST(ProbeUi, AFailedStepStopsTheRunAndABadScriptRunsNothing) {
+    QTemporaryDir dir;
+    UiRun run = RunScript(dir, R"([{"click": "N25"}, {"dump": "menu"}])");
+    EXPECT_EQ(run.exitCode, 1);
+    ASSERT_GE(run.lines.size(), 2u);
+    EXPECT_EQ(run.lines[0]["step"].toInt(-1), 0);
+    EXPECT_TRUE(run.lines[0].contains("error")) << "N25 is disabled";
+    EXPECT_EQ(run.lines.back(), QJsonObject({{"closed", true}}));
+
+    run = RunScript(dir, R"([{"select": [5]}])");
+    EXPECT_EQ(run.exitCode, 1) << "no such node";
+
+    for (const char* bad : {R"({"click": "N3"})", R"([{"jump": 1}])", "not json"}) {
+        run = RunScript(dir, bad);
+        EXPECT_EQ(run.exitCode, 2) << bad;
+        EXPECT_TRUE(run.lines.empty()) << bad;
+    }
+}
+
+TEST(ProbeUi, QuitEndsTheRunWithTheSaveOfTheClose) {
+    QTemporaryDir dir;
+    const QString project = dir.filePath("p.qm");
+    const UiRun run =
+        RunScript(dir, QString(R"([{"answer": ["%1"]}, {"click": "N6"}, {"dump": "tree"}])")
+                           .arg(project)
+                           .toUtf8());
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(QFile::exists(project));
+    for (const QJsonObject& line : run.lines) EXPECT_FALSE(line.contains("tree")) << "not run";
+    EXPECT_EQ(run.lines.back(), QJsonObject({{"closed", true}}));
+}
+
+}  // namespace
+
+#endif
