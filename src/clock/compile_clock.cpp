@@ -3,6 +3,7 @@
 #include "clock/analog_clock.h"
 #include "clock/clock_blocks.h"
 #include "clock/digital_clock.h"
+#include "core/project_document.h"
 #include "core/globals.h"
 #include "render/number_text.h"
 
@@ -157,10 +158,10 @@ std::optional<std::string> CompileScreenClockWindows(const core::Scrn& screen,
 
 std::optional<std::string> CompileScreenClockWindows(encode::SectorSink& sink,
                                                      const ClockWindowRenderer& render) {
-    if (core::CurrentScreen == nullptr || core::CurrentScreenNode == nullptr ||
+    if (core::CurrentScreen() == nullptr || core::CurrentScreenNode() == nullptr ||
         !core::CurrentClockLayout)
         return std::nullopt;
-    return CompileScreenClockWindows(*core::CurrentScreen, *core::CurrentScreenNode,
+    return CompileScreenClockWindows(*core::CurrentScreen(), *core::CurrentScreenNode(),
                                      *core::CurrentClockLayout, sink, render);
 }
 

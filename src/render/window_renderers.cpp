@@ -1,5 +1,6 @@
 #include "render/window_renderers.h"
 
+#include "core/project_document.h"
 #include "core/globals.h"
 #include "render/analog_clock_renderer.h"
 #include "render/countdown_renderer.h"
@@ -29,7 +30,7 @@ RenderMessage RenderRecord(core::Neir& window, Draw draw,
 }  // namespace
 
 std::string CurrentScreenMode() {
-    return core::CurrentScreen != nullptr ? core::CurrentScreen->MS : std::string();
+    return core::CurrentScreen() != nullptr ? core::CurrentScreen()->MS : std::string();
 }
 
 core::ClockLayout& SharedClockLayout() {

@@ -264,7 +264,7 @@ void TForm4::FormClose() {
 
 core::Biaog* TForm4::BoundItem(core::Neir** window) const {
     if (!session_) return nullptr;
-    core::DocumentNode* node = core::ProjectTree().Find(session_->window);
+    core::DocumentNode* node = core::ProgramDocument().Find(session_->window);
     core::Neir* w = node != nullptr ? node->Window() : nullptr;
     const auto* items = w != nullptr ? w->Items<core::Biaog>() : nullptr;
     if (items == nullptr || !items->IndexOf(*session_->item)) return nullptr;

@@ -10,6 +10,7 @@
 #include "../support/qt_app.h"
 #include "../support/tiny_gif.h"
 #include "core/globals.h"
+#include "core/project_document.h"
 #include "platform/app_dir.h"
 #include "platform/dialogs.h"
 
@@ -22,20 +23,19 @@ class PlayerContentRenderers : public testing::Test {
         platform::SetAppDirForTesting(temp.path().toStdString());
         previousLayout = std::move(core::CurrentClockLayout);
         core::CurrentClockLayout = std::make_unique<core::ClockLayout>();
-        previousScreen = core::CurrentScreen;
-        core::CurrentScreen = nullptr;
+        core::ProgramDocument().SetCurrentScreenFromNode(nullptr);
         window.w = 40;
         window.h = 20;
     }
     void TearDown() override {
         platform::SetAppDirForTesting({});
         core::CurrentClockLayout = std::move(previousLayout);
-        core::CurrentScreen = previousScreen;
+        if (screenNode != nullptr) core::ProgramDocument().Delete(*screenNode);
     }
 
     QTemporaryDir temp;
     std::unique_ptr<core::ClockLayout> previousLayout;
-    core::Scrn* previousScreen = nullptr;
+    core::DocumentNode* screenNode = nullptr;
     core::Neir window;
     render::ContentRenderers renderers;
     platform::ScopedScriptedDialogs dialogs;
@@ -76,7 +76,8 @@ TEST_F(PlayerContentRenderers, ClocksFollowTheirStyleAndTheScreenMode) {
     clock.fenh = "单行";
     core::Scrn screen;
     screen.MS = "脱机+双色";
-    core::CurrentScreen = &screen;
+    screenNode = &core::ProgramDocument().AddScreen(screen);
+    core::ProgramDocument().SetCurrentScreenFromNode(screenNode);
     renderers.RenderDateTime(window, clock, QDateTime(QDate(2026, 1, 1), QTime(23, 59, 59)));
     const QImage offline = clock.bitmap.Image().copy();
     renderers.RenderDateTime(window, clock, QDateTime(QDate(2026, 1, 1), QTime(0, 0, 0)));

@@ -7,6 +7,7 @@
 
 #include "../support/qt_app.h"
 #include "core/globals.h"
+#include "core/project_document.h"
 #include "fake_measures.h"
 #include "render/digital_clock_renderer.h"
 
@@ -210,8 +211,9 @@ TEST_F(WindowRenderers, FormEntriesTakeTheCurrentScreenAndTheSharedLayout) {
     clock.gouc_s = clock.gouc_f = clock.gouc_m = "y";
     core::Scrn screen;
     screen.MS = "脱机+单色";
-    core::Scrn* const previousScreen = core::CurrentScreen;
-    core::CurrentScreen = &screen;
+    core::ProjectDocument& document = core::ProgramDocument();
+    core::DocumentNode& screenNode = document.AddScreen(screen);
+    document.SetCurrentScreenFromNode(&screenNode);
     auto previousLayout = std::move(core::CurrentClockLayout);
     core::CurrentClockLayout = std::make_unique<core::ClockLayout>();
 
@@ -229,7 +231,7 @@ TEST_F(WindowRenderers, FormEntriesTakeTheCurrentScreenAndTheSharedLayout) {
     EXPECT_EQ(core::CurrentClockLayout->analogRects[core::kSecondHand],
               (core::ClockRect{0, 0, 96, 32}));
 
-    core::CurrentScreen = previousScreen;
+    document.Delete(screenNode);
     core::CurrentClockLayout = std::move(previousLayout);
 }
 

@@ -32,8 +32,8 @@ std::string FileBytes(const fs::path& path) {
 class TableEditorTest : public ::testing::Test, public testsupport::StartUpFixture {
   protected:
     void SetUp() override {
-        core::ProjectTree().Clear();
-        core::DocumentTree& tree = core::ProjectTree();
+        core::ProjectDocument& tree = core::ProgramDocument();
+        tree.Clear();
         core::DocumentNode& screen = tree.AddScreen(core::NewScreen());
         core::DocumentNode& program = tree.AddProgram(screen, core::NewProgram());
         auto window = core::NewWindow(core::WindowCommand::Table, *screen.Screen());
@@ -43,7 +43,7 @@ class TableEditorTest : public ::testing::Test, public testsupport::StartUpFixtu
         core::PlacePreviewImage(*Window(), windowNode_->Id());
         fs::create_directories(Dir() / "rtf");
     }
-    void TearDown() override { core::ProjectTree().Clear(); }
+    void TearDown() override { core::ProgramDocument().Clear(); }
 
     core::Neir* Window() { return windowNode_->Window(); }
 

@@ -10,6 +10,7 @@
 
 #include "clock/compile_clock.h"
 #include "commands.h"
+#include "core/project_document.h"
 #include "core/document_tree.h"
 #include "core/globals.h"
 #include "encode/offline_file_sink.h"
@@ -145,7 +146,8 @@ int ClockCommand(const Args& args) {
         return 64;
     }
     platform::InstallFontSubstitutions();
-    core::DocumentTree tree;
+    // The screen-wide compiler reads the program's current screen.
+    core::ProjectDocument& tree = core::ProgramDocument();
     if (auto error = ReadAnyProject(parsed->project, tree)) return Fail(*error);
     if (parsed->screen >= static_cast<int>(tree.ScreenCount()))
         return Fail("no screen " + std::to_string(parsed->screen));
@@ -153,7 +155,7 @@ int ClockCommand(const Args& args) {
     const encode::ScreenFormatCheck check = encode::ScreenFormat(*screenNode.Screen());
     if (!check.ok) return Fail(check.reason);
 
-    core::SetCurrentScreenFromNode(&screenNode);
+    tree.SetCurrentScreenFromNode(&screenNode);
     core::CurrentClockLayout = std::make_unique<core::ClockLayout>();
     const clocks::ClockWindowRenderer render = RendererAt(screenNode.Screen()->MS, parsed->at);
     encode::FileSectorSink sink(parsed->out);

@@ -4,6 +4,7 @@
 #include <QJsonArray>
 #include <QString>
 
+#include "core/project_document.h"
 #include "core/clock_layout.h"
 #include "core/globals.h"
 #include "core/window_records.h"
@@ -78,8 +79,8 @@ RenderOutcome RenderDateTimeWindow(const RenderRequest& request) {
     if (auto* error = std::get_if<std::string>(&found)) return *error;
     core::Shiz& record = *std::get<core::Shiz*>(found);
     const core::Neir& window = request.window;
-    core::SetCurrentScreenFromNode(&request.windowNode);
-    const std::string mode = core::CurrentScreen != nullptr ? core::CurrentScreen->MS : "";
+    core::ProgramDocument().SetCurrentScreenFromNode(&request.windowNode);
+    const std::string mode = core::CurrentScreen() != nullptr ? core::CurrentScreen()->MS : "";
     core::ClockLayout layout;
     if (record.fengg == "模拟时钟") {
         if (auto message =
