@@ -9,7 +9,7 @@
 #include <string>
 
 #include "commands.h"
-#include "core/document_tree.h"
+#include "core/project_document.h"
 #include "link/relay_login.h"
 
 namespace probe {
@@ -85,7 +85,7 @@ int RelayLoginCommand(const Args& args) {
         std::fprintf(stderr, "usage: probe %s\n", kUsage);
         return kBadArguments;
     }
-    core::DocumentTree tree;
+    core::ProjectDocument tree;
     if (const auto error = ReadAnyProject(parsed->project, tree)) return Print(Failure(*error));
     if (static_cast<size_t>(parsed->screen) >= tree.ScreenCount())
         return Print(Failure("no screen " + std::to_string(parsed->screen)));
