@@ -75,4 +75,7 @@ int UiCommand(const Args& args);
 int CompileCommand(const Args& args);
 int FrameCommand(const Args& args);
 
+// relay_commands.cpp: the relay login of a "KNW" screen.
+int RelayLoginCommand(const Args& args);
+
 }  // namespace probe
