@@ -12,6 +12,7 @@
 
 #include "app_support.h"
 #include "core/document_tree.h"
+#include "core/project_document.h"
 #include "platform/bitmap.h"
 #include "render/window_outline.h"
 #include "ui/tform2.h"
@@ -121,7 +122,7 @@ class Form2Test : public ::testing::Test {
         AppFirst() { testsupport::EnsureApp(); }
     } app;
     platform::ScopedScriptedDialogs dialogs;
-    core::DocumentTree tree;
+    core::ProjectDocument tree;
     core::DocumentNode* screenNode = nullptr;
     core::DocumentNode* programNode = nullptr;
     core::DocumentNode* window = nullptr;
