@@ -85,4 +85,7 @@ int DevSramTestCommand(const Args& args);
 int GroupSendCommand(const Args& args);
 int GroupSyncCommand(const Args& args);
 
+// relay_commands.cpp: the relay login of a "KNW" screen.
+int RelayLoginCommand(const Args& args);
+
 }  // namespace probe

@@ -58,6 +58,8 @@ const probe::Command kCommands[] = {
     {"ui", "ui [--work DIR] SCRIPT.json", probe::UiCommand},
     {"compile", "compile PROJECT OUT.bin [--screen S] [--at TIME] [--work DIR]", probe::CompileCommand},
     {"frame", "frame --model M --mode MS --scan S --fold F IN.bmp", probe::FrameCommand},
+    {"relay login", "relay login PROJECT N --relay HOST:PORT [--wait MS]",
+     probe::RelayLoginCommand},
     {"export time", "export time DIR (--at TIME | --texts Y M D h m s W)", probe::ExportTimeCommand},
     {"export udisk", "export udisk PROJECT DIR [--screen S] [--at TIME] [--work DIR]",
      probe::ExportUdiskCommand},
