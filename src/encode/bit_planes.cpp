@@ -4,6 +4,7 @@
 #include <mutex>
 #include <shared_mutex>
 
+#include "core/globals.h"
 #include "core/project_document.h"
 #include "encode/globals.h"
 #include "encode/plane_encoder.h"
