@@ -16,11 +16,11 @@ class TCommPackageQueue {
     static constexpr int kMinSlotSize = 32;
 
     TCommPackageQueue() { SetQueue(kMinSlots, kMinSlotSize); }
-    TCommPackageQueue(int slots, int slotSize) { SetQueue(slots, slotSize); }
+    TCommPackageQueue(int slotCount, int slotSize) { SetQueue(slotCount, slotSize); }
 
     // Frees the storage, raises N and S to their minimums, empties the ring
     // and allocates N x S bytes.
-    void SetQueue(int slots, int slotSize);
+    void SetQueue(int slotCount, int slotSize);
     void Clear();
 
     // Copies the record (at most S bytes, the rest of the slot zeroed) into

@@ -30,6 +30,8 @@ RawOpenParameters OpenParametersFor(RawExchange exchange) {
             return {100, kNoLocal, -1};
         case RawExchange::DeveloperFrame:
             return {100, kNoLocal, 1000};
+        case RawExchange::SramTest:
+            return {100, kNoLocal, 100};
     }
     return {100, kNoLocal, -1};
 }

@@ -36,6 +36,7 @@ enum class RawExchange {
     TimedMaintenance,   // MAC write, UART enable
     PolledMaintenance,  // unit-board test, memory test, firmware version, online poll
     DeveloperFrame,     // the raw developer frame
+    SramTest,           // the developer SRAM test
 };
 
 RawOpenParameters OpenParametersFor(RawExchange exchange);

@@ -90,6 +90,8 @@ void SendCommand::Send(Sender sender) {
             ShowProgress();
             Call(hooks_.showMain, false);
             progress_.show();
+            // U盘: the dialog waits for the file, then offers the exports.
+            if (udisk) progress_.StartExportWait();
         }
     }
     Call(hooks_.lockEditing);

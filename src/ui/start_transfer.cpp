@@ -37,6 +37,9 @@ void StartSendData() {
                                       &core::FramesSent);
     };
     core::SendThread = std::make_unique<cardlink::SendData>(std::move(setup));
+    // Running from now on: the progress dialog and group control never take
+    // the previous transfer's result for this one's.
+    cardlink::PublishTransferResult({});
     core::SendThread->start();
 }
 

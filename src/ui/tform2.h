@@ -1,13 +1,142 @@
 #pragma once
-// Preview window of the current screen.
+// The preview window: the current screen at one pixel per LED on the desktop,
+// borderless and black, with every window's picture at its rectangle, the
+// eight grab handles around the selected window, the "全屏大小" menu and the
+// program's flowing border painted around the edge.
+//
+// The preview reaches the main window only through PreviewLinks, which the
+// main window installs: the tree's selection, the current screen, the window
+// panel's X/Y/W/H edits and the deferred re-render.
 
+#include <QFrame>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QWidget>
+#include <array>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "core/document_tree.h"
+#include "core/screen_records.h"
+#include "core/window_placement.h"
 
 namespace ui {
 
+struct PreviewLinks {
+    // The node selected in the project tree; null when none.
+    std::function<core::DocumentNode*()> selectedNode;
+    // Makes the selected node's screen current (selecting the first node when
+    // none is selected) and returns that screen; null for an empty tree.
+    std::function<core::Scrn*()> takeScreenFromSelection;
+    // The current screen; null when none.
+    std::function<core::Scrn*()> currentScreen;
+    // Writes the rectangle as decimal texts into the window panel's X, Y, W
+    // and H edits; each edit whose text changes runs its change handler.
+    std::function<void(const core::WindowRect&)> writeWindowEdits;
+    // Starts the 200 ms deferred re-render of the selected window.
+    std::function<void()> startRerender;
+    // The mouse on a window picture (press, move, release), with the event's
+    // position in the picture; empty while playback locks editing. A picture
+    // never passes the mouse on to the preview beneath it.
+    std::function<void(core::NodeId window, QMouseEvent& event)> pictureMouse;
+};
+
+// Alpha of the preview for a screen mode: the desktop-capturing modes see
+// through it (100 of 255), every other mode is opaque (255).
+int PreviewAlpha(const std::string& screenMode);
+
 class TForm2 : public QWidget {
   public:
-    explicit TForm2(QWidget* parent = nullptr) : QWidget(parent) { setObjectName("Form2"); }
+    explicit TForm2(QWidget* parent = nullptr);
+
+    // Start-up: "1.jpg" beside the executable replaces the main window's
+    // picture; one that cannot be read is reported and start-up goes on.
+    void FormCreate(QLabel* image1);
+
+    // Takes the screen's size and its place on the primary monitor.
+    void PlaceOnScreen(const core::Scrn& screen);
+    // Translucency for the main window's screen mode.
+    void SetScreenMode(const std::string& screenMode);
+
+    // The picture of a window node, created on first use, placed at the
+    // window's preview image and tagged with the node (property "node").
+    QLabel* ShowWindowPicture(core::DocumentNode& window);
+    QLabel* PictureOf(core::NodeId window) const;
+    // Moves and sizes a window's picture (the window panel's X/Y/W/H edits
+    // do so); a new size gives a black picture with the window's outline.
+    void PlaceWindowPicture(core::DocumentNode& window, const core::WindowRect& rect);
+    // Drops the picture of a window node that is going away.
+    void RemoveWindowPicture(core::NodeId window);
+
+    // The handles around a window rectangle.
+    void PlaceHandlesX(const core::WindowRect& image);
+    void PlaceHandlesY(const core::WindowRect& image);
+    void ShowHandles();
+    void HideHandles();
+
+    // Writes a picture's rectangle into the window panel's edits.
+    void imageXYWH(const core::WindowRect& image);
+    // The clamp of the selected window (only when a window is selected).
+    void size();
+    // "全屏大小": the selected window fills the screen inside the border.
+    void N1Click();
+    // Pops the menu up at a desktop position.
+    void PopUpMenuAt(const QPoint& globalPosition);
+
+    // Dragging the preview over the desktop.
+    void FormMouseDown(const QPoint& position);
+    void FormMouseMove(const QPoint& position);
+    void FormMouseUp();
+
+    // Dragging a handle; `handle` is the pressed panel, `position` is in its
+    // coordinates.
+    void Panel1MouseDown(QWidget* handle, const QPoint& position);
+    void Panel1MouseMove(QWidget* handle, const QPoint& position);
+    void Panel1MouseUp(QWidget* handle);
+
+    PreviewLinks links;
+
+    QFrame Panel1{this};
+    QFrame Panel2{this};
+    QFrame Panel3{this};
+    QFrame Panel4{this};
+    QFrame Panel5{this};
+    QFrame Panel6{this};
+    QFrame Panel7{this};
+    QFrame Panel8{this};
+    QMenu PopupMenu1{this};
+    QAction* N1 = nullptr;
+
+    bool PreviewDragging = false;
+    bool HandleDragging = false;
+    int32_t GrabPointX = 0;
+    int32_t GrabPointY = 0;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    std::array<QFrame*, core::kHandleCount> Handles();
+    int HandleIndex(const QWidget* handle);
+    // The selected window's node and picture; null when no window is selected.
+    core::DocumentNode* SelectedWindow() const;
+    // Gives a window picture a new rectangle, keeping its record's preview
+    // image in step.
+    void SetPictureRect(core::DocumentNode& window, QLabel& picture, const core::WindowRect& rect);
+    // A resized picture: black, its outline, shown again.
+    void RepaintPicture(core::DocumentNode& window, QLabel& picture);
+    // Hands the mouse on a window picture to the main window; true when
+    // `watched` is a picture and the event a mouse event.
+    bool PictureMouse(QObject* watched, QEvent* event);
+
+    std::map<core::NodeId, QPointer<QLabel>> pictures_;
 };
 
 }  // namespace ui

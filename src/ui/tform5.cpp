@@ -31,6 +31,7 @@ TForm5::TForm5(QWidget* parent)
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
     Timer1->setInterval(100);
+    BuildExportControls();
 }
 
 }  // namespace ui

@@ -4,10 +4,22 @@
 // far (beside "总数："), Label4 the sectors sent (beside "已发送："),
 // ProgressBar1 the upload.
 
+#include <QComboBox>
+#include <QDateTime>
+#include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "link/transfer_result.h"
+#include "platform/removable_media.h"
 
 namespace ui {
 
@@ -25,6 +37,64 @@ class TForm5 : public QWidget {
     QLabel* Label4;  // sectors sent
     QProgressBar* ProgressBar1;
     QTimer* Timer1;  // 100 ms progress of the upload
+
+    // ---- Cancel and the exports (U-disk, SD card, clock file) ----
+
+    // What the dialog calls outside itself; every hook may be empty.
+    struct Hooks {
+        std::function<void()> stop;                // the main window's 停止 (ToolButton15Click)
+        std::function<void()> showMain;            // the main window shown again
+        std::function<void()> restartGroupSend;    // the group-control window's Timer2
+        std::function<bool()> exportBuildRunning;  // the offline build still runs (default: its outcome)
+        std::function<std::string()> offlineFile;  // the current screen's offline data file
+        std::function<cardlink::TransferResult()> transferResult;  // defaults to the last one
+        std::function<std::vector<std::string>()> removableVolumes;
+        std::function<std::vector<platform::RemovableDisk>()> removableDisks;
+        std::function<QDateTime()> now;
+    };
+    void SetHooks(Hooks hooks) { hooks_ = std::move(hooks); }
+
+    // The U盘 command: Panel1 covers the dialog and Timer2 waits for the build.
+    void StartExportWait();
+    bool ExportMode() const { return exportMode_; }
+    // The export controls the screen's card model allows: the SD card for
+    // QM-A, QM-A+, QM-B and QM-C, the U-disk for every other model.
+    void SetModel(const std::string& model);
+
+    void Timer1Timer();
+    void Button1Click();  // 取消
+    void Timer2Timer();
+    void ComboBox2Enter();
+    void Button3Click();    // 数据写入u盘
+    void Button4Click();    // 时间写入u盘
+    void Button5Click();    // 当前时间
+    void ComboBox1Enter();  // lists the removable whole disks with nothing mounted
+    void ComboBox1Change();
+    void Button2Click();  // 使用读卡器写入
+
+    QPushButton* Button1;  // "取消"
+    QGroupBox* GroupBox1;  // "u盘卡"
+    QComboBox* ComboBox2;  // mount point of the U-disk
+    QPushButton* Button3;
+    std::array<QLineEdit*, 7> Edits;  // Edit1 .. Edit7
+    QPushButton* Button4;
+    QPushButton* Button5;
+    QGroupBox* GroupBox2;  // "老版AB卡"
+    QComboBox* ComboBox1;  // the SD card's whole disk
+    QPushButton* Button2;
+    QLabel* Panel1;  // "数据产生中!"
+    QTimer* Timer2;  // 100 ms wait for the export build
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;  // ComboBox2Enter
+
+  private:
+    void BuildExportControls();
+    std::string OfflineFile() const;
+    std::vector<platform::RemovableDisk> disks_;  // what ComboBox1 lists
+    Hooks hooks_;
+    bool exportMode_ = false;
 };
 
 }  // namespace ui

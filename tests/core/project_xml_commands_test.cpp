@@ -30,9 +30,11 @@ class ProjectXmlCommands : public ::testing::Test {
         InitGlobals();
     }
 
-    // The hooks as they were before SetUp installed the project's own.
-    testsupport::ScopedHook<std::function<void(const std::string&)>> loadHook{LoadProjectFileHook};
-    testsupport::ScopedHook<std::function<void()>> saveHook{SaveProjectHook};
+    // The document's hooks are put back as they were, whatever a test installs.
+    testsupport::ScopedHook<std::function<void(const Scrn&)>> screenReadHook{
+        ProgramDocument().Hooks().screenRead};
+    testsupport::ScopedHook<std::function<void(DocumentNode&)>> panelUpdateHook{
+        ProgramDocument().Hooks().panelUpdate};
     TempAppDir app;
     platform::ScopedScriptedDialogs dialogs;
 };

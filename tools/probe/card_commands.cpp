@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "card_link_args.h"
 #include "commands.h"
 #include "core/project_document.h"
 #include "core/records_json.h"
@@ -45,17 +46,23 @@ int Usage(const char* usage) {
     return kBadArguments;
 }
 
-// --udp HOST:PORT, --adapter DEV (repeatable), --at TIME, --work DIR, --all;
-// the other words are the positional arguments.
-struct CardArgs {
-    std::optional<cardlink::UdpEndpoint> udp;
-    std::vector<std::string> adapters;
-    std::optional<QDateTime> at;
-    std::string work;
-    bool all = false;
-    std::vector<std::string> positional;
-    bool valid = true;
-};
+int Finish(QJsonObject object, const cardlink::CardCommandResult& result) {
+    object["ok"] = result.ok;
+    object["message"] = QString::fromStdString(result.message);
+    object["reply"] = QString::fromStdString(result.reply);
+    Print(object);
+    return result.ok ? 0 : 1;
+}
+
+int Refused(const std::string& message, QJsonObject extra = {}) {
+    return Finish(std::move(extra), {false, message, ""});
+}
+
+cardlink::LocalTime TimeOf(const CardArgs& args) {
+    return cardlink::LocalTimeOf(args.at.value_or(QDateTime::currentDateTime()));
+}
+
+}  // namespace
 
 std::optional<cardlink::UdpEndpoint> ParseHostPort(const std::string& text) {
     const auto colon = text.rfind(':');
@@ -95,14 +102,6 @@ CardArgs ParseCardArgs(const Args& args) {
     return parsed;
 }
 
-// A project file and one of its screens, read as 打开 reads it.
-struct LoadedScreen {
-    core::ProjectDocument tree;
-    core::Scrn* screen = nullptr;
-    int index = 0;
-    std::string error;
-};
-
 std::unique_ptr<LoadedScreen> LoadScreen(const std::string& path, const std::string& indexText) {
     auto loaded = std::make_unique<LoadedScreen>();
     bool ok = false;
@@ -117,13 +116,6 @@ std::unique_ptr<LoadedScreen> LoadScreen(const std::string& path, const std::str
     }
     return loaded;
 }
-
-// The link a command uses and the frame addressed for it.
-struct OpenLink {
-    std::unique_ptr<cardlink::FrameLink> link;
-    cardlink::CommandFrame frame;
-    std::string error;
-};
 
 void BindCapture() {
     if (!platform::Pcap.Loaded()) platform::Pcap = platform::PcapApi::Bind();
@@ -179,34 +171,9 @@ std::unique_ptr<OpenLink> OpenFor(const CardArgs& args, const core::Scrn& screen
     return opened;
 }
 
-int Finish(QJsonObject object, const cardlink::CardCommandResult& result) {
-    object["ok"] = result.ok;
-    object["message"] = QString::fromStdString(result.message);
-    object["reply"] = QString::fromStdString(result.reply);
-    Print(object);
-    return result.ok ? 0 : 1;
+WorkFolder::WorkFolder(const std::string& dir) {
+    platform::SetAppDirForTesting(dir.empty() ? temp_.path().toStdString() : dir);
 }
-
-int Refused(const std::string& message, QJsonObject extra = {}) {
-    return Finish(std::move(extra), {false, message, ""});
-}
-
-cardlink::LocalTime TimeOf(const CardArgs& args) {
-    return cardlink::LocalTimeOf(args.at.value_or(QDateTime::currentDateTime()));
-}
-
-// The folder standing for the program's: --work DIR, else a new empty one.
-class WorkFolder {
-  public:
-    explicit WorkFolder(const std::string& dir) {
-        platform::SetAppDirForTesting(dir.empty() ? temp_.path().toStdString() : dir);
-    }
-
-  private:
-    QTemporaryDir temp_;
-};
-
-}  // namespace
 
 int CardDiscoverCommand(const Args& raw) {
     const CardArgs args = ParseCardArgs(raw);

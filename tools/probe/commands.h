@@ -74,5 +74,18 @@ int UiCommand(const Args& args);
 // compile_commands.cpp: a screen's offline data file; one frame's planes.
 int CompileCommand(const Args& args);
 int FrameCommand(const Args& args);
+// export_commands.cpp: the clock file, the U-disk copy, the raw SD write, the
+// serial monitor and the developer SRAM test.
+int ExportTimeCommand(const Args& args);
+int ExportUdiskCommand(const Args& args);
+int ExportSdCommand(const Args& args);
+int SerialMonitorCommand(const Args& args);
+int DevSramTestCommand(const Args& args);
+// group_commands.cpp: 脱机群发 to its end over UDP; ticks of 多屏同步.
+int GroupSendCommand(const Args& args);
+int GroupSyncCommand(const Args& args);
+
+// relay_commands.cpp: the relay login of a "KNW" screen.
+int RelayLoginCommand(const Args& args);
 
 }  // namespace probe

@@ -18,6 +18,7 @@
 #include "compile/globals.h"
 #include "compile/standard_hooks.h"
 #include "compile/whole_build.h"
+#include "core/project_document.h"
 #include "core/document_tree.h"
 #include "core/globals.h"
 #include "core/project_document.h"

@@ -58,6 +58,20 @@ const probe::Command kCommands[] = {
     {"ui", "ui [--work DIR] SCRIPT.json", probe::UiCommand},
     {"compile", "compile PROJECT OUT.bin [--screen S] [--at TIME] [--work DIR]", probe::CompileCommand},
     {"frame", "frame --model M --mode MS --scan S --fold F IN.bmp", probe::FrameCommand},
+    {"relay login", "relay login PROJECT N --relay HOST:PORT [--wait MS]",
+     probe::RelayLoginCommand},
+    {"export time", "export time DIR (--at TIME | --texts Y M D h m s W)", probe::ExportTimeCommand},
+    {"export udisk", "export udisk PROJECT DIR [--screen S] [--at TIME] [--work DIR]",
+     probe::ExportUdiskCommand},
+    {"export sd", "export sd PROJECT TARGET [--screen S] [--at TIME] [--image] [--work DIR]",
+     probe::ExportSdCommand},
+    {"serial monitor", "serial monitor --port DEV [--send HEX ...] [--listen MS]",
+     probe::SerialMonitorCommand},
+    {"dev sram-test", "dev sram-test PROJECT N --picture FILE (--udp HOST:PORT | --adapter DEV)",
+     probe::DevSramTestCommand},
+    {"group send", "group send PROJECT [--at TIME] [--work DIR] --card S=HOST:PORT ...",
+     probe::GroupSendCommand},
+    {"group sync", "group sync PROJECT --ticks K [--card S=HOST:PORT ...]", probe::GroupSyncCommand},
 };
 
 probe::Args WordsOf(const char* words) {

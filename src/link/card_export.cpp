@@ -1,0 +1,179 @@
+#include "link/card_export.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <algorithm>
+#include <utility>
+
+namespace cardlink {
+
+namespace {
+
+constexpr uint32_t kSector = 512;
+
+// A file descriptor closed with its owner.
+class Descriptor {
+  public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+    // Closes now; false when the close reported an error (data not written).
+    bool Close() { return ::close(std::exchange(fd_, -1)) == 0; }
+
+  private:
+    int fd_;
+};
+
+bool WriteAll(int fd, const char* data, size_t size, uint64_t offset) {
+    while (size > 0) {
+        const ssize_t n = ::pwrite(fd, data, size, static_cast<off_t>(offset));
+        if (n <= 0) return false;
+        data += n;
+        size -= static_cast<size_t>(n);
+        offset += static_cast<uint64_t>(n);
+    }
+    return true;
+}
+
+bool WriteFileSynced(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.flush() || ::fsync(file.handle()) != 0) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+}  // namespace
+
+std::vector<RawWriteStep> PlanCardImageWrite(uint64_t fileLength) {
+    std::vector<RawWriteStep> steps;
+    uint32_t sectors = 0;
+    for (uint64_t offset = 0; offset < fileLength; offset += kCardImageChunk) {
+        const auto bytes =
+            static_cast<uint32_t>(std::min<uint64_t>(kCardImageChunk, fileLength - offset));
+        sectors += bytes / kSector;
+        steps.push_back({offset, kCardImageOffset + offset, bytes, sectors});
+    }
+    return steps;
+}
+
+ExportResult WriteCardImage(const std::string& source, const std::string& target, bool imageFile,
+                            const ImageProgress& progress) {
+    QFile in(QString::fromStdString(source));
+    if (!in.open(QIODevice::ReadOnly)) return {false, kCardImageFailed, 0};
+    const auto length = static_cast<uint64_t>(in.size());
+    if (length == 0) return {false, kNoOfflineData, 0};
+    const int flags = O_WRONLY | O_CLOEXEC | (imageFile ? O_CREAT : 0);
+    Descriptor disk(::open(target.c_str(), flags, 0644));
+    if (!disk.valid()) return {false, kCardImageFailed, 0};
+    struct stat facts {};
+    if (::fstat(disk.get(), &facts) != 0 ||
+        (imageFile ? !S_ISREG(facts.st_mode) : !S_ISBLK(facts.st_mode)))
+        return {false, kCardImageFailed, 0};
+    const std::vector<RawWriteStep> steps = PlanCardImageWrite(length);
+    if (progress) progress(static_cast<uint32_t>(length / kSector), 0);
+    uint32_t written = 0;
+    for (const RawWriteStep& step : steps) {
+        const QByteArray chunk = in.read(step.bytes);
+        if (chunk.size() != static_cast<qsizetype>(step.bytes) ||
+            !WriteAll(disk.get(), chunk.constData(), step.bytes, step.diskOffset))
+            return {false, kCardImageFailed, written};
+        written = step.sectorsAfter;
+        if (progress) progress(static_cast<uint32_t>(length / kSector), written);
+    }
+    // Reported done only once the medium holds the data.
+    if (::fsync(disk.get()) != 0 || !disk.Close()) return {false, kCardImageFailed, written};
+    return {true, kCardImageWritten, written};
+}
+
+bool IsRawWriteTarget(const std::string& device,
+                      const std::vector<platform::RemovableDisk>& disks) {
+    const QString real = QFileInfo(QString::fromStdString(device)).canonicalFilePath();
+    if (real.isEmpty()) return false;
+    return std::any_of(disks.begin(), disks.end(), [&](const platform::RemovableDisk& disk) {
+        return QString::fromStdString(disk.device) == real;
+    });
+}
+
+bool DiskSizeNeedsConfirmation(uint64_t megabytes) {
+    return megabytes == 0 || megabytes > 8000;
+}
+
+std::string DiskSizeQuestion(const std::string& diskText) {
+    return "磁盘容量大于8G或者为0,确定sd卡使用的是" + diskText + "号磁盘吗?";
+}
+
+std::string DiskSizeMessage(uint64_t megabytes) {
+    return "磁盘容量：" + std::to_string(megabytes) + "MB";
+}
+
+std::string RawWriteConfirmation(const std::string& device, uint64_t megabytes) {
+    return "确定把脱机数据写入 " + device + " (" + std::to_string(megabytes) +
+           "MB) 吗? 该磁盘上的数据将被覆盖。";
+}
+
+ExportResult CopyToUdisk(const std::string& source, const std::string& folder) {
+    QFile in(QString::fromStdString(source));
+    if (folder.empty() || !QFileInfo(QString::fromStdString(folder)).isDir() ||
+        !in.open(QIODevice::ReadOnly))
+        return {false, kExportFailed, 0};
+    const QByteArray bytes = in.readAll();
+    const QString target = QDir(QString::fromStdString(folder)).filePath(kUdiskFileName);
+    if (!WriteFileSynced(target, bytes)) return {false, kExportFailed, 0};
+    return {true, kExportWritten, static_cast<uint32_t>(bytes.size() / kSector)};
+}
+
+int WeekdayDigit(const std::string& weekday) {
+    static const char* const kDays[] = {"日", "一", "二", "三", "四", "五", "六"};
+    for (int i = 0; i < 7; ++i)
+        if (weekday == kDays[i]) return i + 1;
+    return 0;
+}
+
+std::string TimeFileText(const ClockTexts& texts) {
+    std::string text;
+    for (size_t i = 0; i < 6; ++i) text += texts[i] + "-";
+    if (const int digit = WeekdayDigit(texts[6])) text += std::to_string(digit);
+    return text;
+}
+
+ClockTexts ClockTextsOf(const QDateTime& time) {
+    // Qt counts Monday 1 .. Sunday 7, whatever the locale.
+    static const char* const kDays[] = {"一", "二", "三", "四", "五", "六", "日"};
+    const auto part = [&](const char* format) { return time.toString(format).toStdString(); };
+    return {part("yyyy"),
+            part("MM"),
+            part("dd"),
+            part("HH"),
+            part("mm"),
+            part("ss"),
+            kDays[time.date().dayOfWeek() - 1]};
+}
+
+ExportResult WriteTimeFile(const std::string& folder, const std::string& text) {
+    if (folder.empty() || !QFileInfo(QString::fromStdString(folder)).isDir())
+        return {false, kTimeFileNotCreated, 0};
+    const QString path = QDir(QString::fromStdString(folder)).filePath(kTimeFileName);
+    if (!WriteFileSynced(path, QByteArray::fromStdString(text)))
+        return {false, kTimeFileNotCreated, 0};
+    return {true, kTimeFileWritten, 0};
+}
+
+}  // namespace cardlink

@@ -1,0 +1,154 @@
+#include "link/relay_login.h"
+
+#include <QEventLoop>
+#include <QHostInfo>
+#include <QNetworkDatagram>
+#include <QTimer>
+#include <QUdpSocket>
+#include <atomic>
+
+#include "platform/app_settings.h"
+
+namespace cardlink {
+
+namespace {
+
+std::atomic<int> waitingSenders{0};
+
+QHostAddress Plain(const QHostAddress& address) {
+    bool isV4 = false;
+    const quint32 v4 = address.toIPv4Address(&isV4);
+    return isV4 ? QHostAddress(v4) : address;
+}
+
+std::optional<QHostAddress> FirstIpv4(const QList<QHostAddress>& addresses) {
+    for (const QHostAddress& address : addresses) {
+        if (address.protocol() == QAbstractSocket::IPv4Protocol) return address;
+    }
+    return std::nullopt;
+}
+
+RelayOutcome Refusal(const std::string& message) {
+    return RelayOutcome{false, message, {}, 0};
+}
+
+}  // namespace
+
+RelayServer RelayServerSetting() {
+    return RelayServer{platform::AppSetting("link", "relay_host"), kRelayServerPort};
+}
+
+std::unique_ptr<RelayLogin> RelayLogin::Open(RelayScreenSource screen, const UdpEndpoint& bind,
+                                             std::string* error) {
+    auto socket = std::make_unique<QUdpSocket>();
+    const QHostAddress address(QString::fromStdString(bind.address));
+    if (address.isNull() || !socket->bind(address, bind.port)) {
+        if (error) *error = socket->errorString().toStdString();
+        return nullptr;
+    }
+    return std::unique_ptr<RelayLogin>(new RelayLogin(std::move(socket), std::move(screen)));
+}
+
+RelayLogin::RelayLogin(std::unique_ptr<QUdpSocket> socket, RelayScreenSource screen)
+    : socket_(std::move(socket)), screen_(std::move(screen)) {
+    QObject::connect(socket_.get(), &QUdpSocket::readyRead, socket_.get(),
+                     [this] { ReadAnswers(); });
+}
+
+RelayLogin::~RelayLogin() = default;
+
+uint16_t RelayLogin::LocalPort() const {
+    return socket_->localPort();
+}
+
+std::optional<RelayOutcome> RelayLogin::Login(const RelayServer& server) {
+    ++generation_;
+    core::Scrn* screen = screen_ ? screen_() : nullptr;
+    if (!screen) return Refusal("没有选择显示屏!");
+    screen->relayServerIp.clear();
+    screen->cardPublicAddress.clear();
+    screen->cardPublicPort.clear();
+    if (server.host.empty()) return Refusal(kRelayHostMissing);
+    std::string datagram = RelayLoginDatagram(screen->USER, screen->USER_MM, screen->BD);
+    if (datagram.size() > kRelayDatagramLimit) return Refusal(kRelayLoginTooLong);
+    serverPort_ = server.port;
+
+    const QHostAddress dotted(QString::fromStdString(server.host));
+    if (!dotted.isNull() && dotted.protocol() == QAbstractSocket::IPv4Protocol) {
+        SendTo(dotted, datagram);
+        return std::nullopt;
+    }
+    // The lookup runs on Qt's resolver threads; the result comes back here.
+    const int generation = generation_;
+    QHostInfo::lookupHost(QString::fromStdString(server.host), socket_.get(),
+                          [this, generation, datagram](const QHostInfo& info) {
+                              if (generation != generation_) return;
+                              const auto address = FirstIpv4(info.addresses());
+                              if (!address) return Report(Refusal(kRelayHostUnresolved));
+                              SendTo(*address, datagram);
+                          });
+    return std::nullopt;
+}
+
+void RelayLogin::SendTo(const QHostAddress& server, const std::string& datagram) {
+    if (core::Scrn* screen = screen_()) screen->relayServerIp = server.toString().toStdString();
+    socket_->writeDatagram(datagram.data(), static_cast<qint64>(datagram.size()), server,
+                           serverPort_);
+}
+
+void RelayLogin::ReadAnswers() {
+    while (socket_->hasPendingDatagrams()) {
+        const QNetworkDatagram datagram = socket_->receiveDatagram(kRelayDatagramLimit);
+        core::Scrn* screen = screen_();
+        if (!screen || screen->relayServerIp.empty()) continue;
+        const QHostAddress server(QString::fromStdString(screen->relayServerIp));
+        if (Plain(datagram.senderAddress()) != Plain(server) ||
+            datagram.senderPort() != serverPort_)
+            continue;  // a stray datagram on the relay's port
+        const QByteArray bytes = datagram.data();
+        const auto answer = ParseRelayAnswer({reinterpret_cast<const uint8_t*>(bytes.constData()),
+                                              static_cast<size_t>(bytes.size())});
+        if (answer) Take(*answer);
+    }
+}
+
+void RelayLogin::Take(const RelayAnswer& answer) {
+    RelayOutcome outcome{answer.status == RelayStatus::Success, RelayAnswerMessage(answer.status),
+                         answer.cardAddress, answer.cardPort};
+    core::Scrn* screen = screen_();
+    if (outcome.ok && screen) {
+        screen->cardPublicAddress = answer.cardAddress;
+        screen->cardPublicPort = std::to_string(answer.cardPort);
+    }
+    Report(outcome);
+}
+
+void RelayLogin::Report(const RelayOutcome& outcome) const {
+    if (hook_) hook_(outcome);
+}
+
+bool WaitForRelayCard(const core::Scrn& screen, const RelayWait& wait) {
+    const struct Waiting {
+        Waiting() { ++waitingSenders; }
+        ~Waiting() { --waitingSenders; }
+    } waiting;
+    const auto pause = wait.pause ? wait.pause : PauseWithEvents;
+    bool found = !screen.cardPublicAddress.empty();
+    for (int i = 0; !found && i < wait.attempts; ++i) {
+        pause(wait.step);
+        found = !screen.cardPublicAddress.empty();
+    }
+    return found;
+}
+
+void PauseWithEvents(std::chrono::milliseconds duration) {
+    QEventLoop loop;
+    QTimer::singleShot(duration, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+bool RelayWaitInProgress() {
+    return waitingSenders.load() > 0;
+}
+
+}  // namespace cardlink

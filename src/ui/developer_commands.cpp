@@ -1,0 +1,57 @@
+#include "ui/developer_commands.h"
+
+#include <QDir>
+#include <QImage>
+
+#include "link/card_command_link.h"
+#include "link/developer_tests.h"
+#include "link/globals.h"
+#include "link/messages.h"
+#include "platform/dialogs.h"
+#include "platform/globals.h"
+
+namespace ui {
+
+namespace {
+
+constexpr char kBusy[] = "正在与控制卡通讯,请稍候!";
+
+}  // namespace
+
+void RunSramTestCommand(core::Scrn& screen, const std::string& pictureFolder) {
+    const auto lock = cardlink::ExchangeLock::TryAcquire();
+    if (!lock) return platform::ShowMessage(kBusy);
+    cardlink::CardCommandLink opened = cardlink::OpenCardCommandLink(
+        screen, cardlink::RawExchange::SramTest, platform::Pcap, platform::AdapterList);
+    if (!opened.link) return platform::ShowMessage(opened.error);
+    const QString path =
+        QDir(QString::fromStdString(pictureFolder)).filePath(cardlink::kTestPictureName);
+    const QImage picture(path);
+    // Nothing goes to the card without its test picture.
+    if (picture.isNull()) return platform::ShowMessage("文件无法读取：" + path.toStdString());
+    cardlink::CommandFrame frame;
+    frame.SetAddresses(opened.card, opened.local);
+    const cardlink::SramTestResult r =
+        cardlink::RunSramTest(*opened.link, frame, screen.connected, picture);
+    if (r.ok)
+        platform::MessageBox(r.message, cardlink::kTimingCaption, platform::Buttons::Ok);
+    else
+        platform::ShowMessage(r.message);
+}
+
+void SendRawFrameCommand(const cardlink::CommandFrame& frame) {
+    const auto lock = cardlink::ExchangeLock::TryAcquire();
+    if (!lock) return platform::ShowMessage(kBusy);
+    const auto index = cardlink::DeveloperFrameAdapter(platform::AdapterList);
+    if (!index) return platform::ShowMessage(cardlink::kNoAdapterFound);
+    const platform::Adapter& adapter = platform::AdapterList[*index];
+    platform::ShowMessage(adapter.description);
+    const auto mac = platform::AdapterMac(adapter.name);
+    auto link = cardlink::RawEthernetLink::Open(
+        platform::Pcap, {adapter.name, mac.value_or(cardlink::MacAddress{})},
+        cardlink::OpenParametersFor(cardlink::RawExchange::DeveloperFrame));
+    if (!link) return platform::ShowMessage(cardlink::kCannotOpenAdapter);
+    if (!cardlink::SendDeveloperFrame(*link, frame)) platform::ShowMessage(cardlink::kSendFailed);
+}
+
+}  // namespace ui

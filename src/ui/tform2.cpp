@@ -1,0 +1,323 @@
+#include "ui/tform2.h"
+
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QScreen>
+#include <filesystem>
+
+#include "border/painter.h"
+#include "platform/app_dir.h"
+#include "platform/dialogs.h"
+#include "render/window_outline.h"
+
+namespace ui {
+
+namespace {
+
+constexpr int kOpaque = 255;
+constexpr int kSeeThrough = 100;
+
+// The cursor of each handle: the direction it drags.
+constexpr std::array<Qt::CursorShape, core::kHandleCount> kHandleCursors = {
+    Qt::SizeFDiagCursor, Qt::SizeVerCursor,   Qt::SizeBDiagCursor, Qt::SizeHorCursor,
+    Qt::SizeHorCursor,   Qt::SizeBDiagCursor, Qt::SizeVerCursor,   Qt::SizeFDiagCursor,
+};
+
+core::WindowRect RectOf(const QWidget& picture) {
+    const QRect r = picture.geometry();
+    return {r.x(), r.y(), r.width(), r.height()};
+}
+
+}  // namespace
+
+int PreviewAlpha(const std::string& screenMode) {
+    return screenMode == "同步+单色(桌面)" || screenMode == "同步+双色(桌面)" ? kSeeThrough
+                                                                              : kOpaque;
+}
+
+TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint) {
+    setObjectName("Form2");
+    QPalette black = palette();
+    black.setColor(QPalette::Window, Qt::black);
+    setPalette(black);
+    setAutoFillBackground(true);
+
+    const char* names[] = {"Panel1", "Panel2", "Panel3", "Panel4",
+                           "Panel5", "Panel6", "Panel7", "Panel8"};
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    const auto handles = Handles();
+    for (size_t i = 0; i < handles.size(); ++i) {
+        QFrame& handle = *handles[i];
+        handle.setObjectName(names[i]);
+        handle.setFrameShape(QFrame::NoFrame);
+        handle.setPalette(white);
+        handle.setAutoFillBackground(true);
+        handle.setFixedSize(core::kHandleSize, core::kHandleSize);
+        handle.setCursor(kHandleCursors[i]);
+        handle.installEventFilter(this);
+        handle.hide();
+    }
+
+    PopupMenu1.setObjectName("PopupMenu1");
+    N1 = PopupMenu1.addAction("全屏大小");
+    N1->setObjectName("N1");
+    connect(N1, &QAction::triggered, this, [this] { N1Click(); });
+}
+
+std::array<QFrame*, core::kHandleCount> TForm2::Handles() {
+    return {&Panel1, &Panel2, &Panel3, &Panel4, &Panel5, &Panel6, &Panel7, &Panel8};
+}
+
+int TForm2::HandleIndex(const QWidget* handle) {
+    const auto handles = Handles();
+    for (size_t i = 0; i < handles.size(); ++i)
+        if (handles[i] == handle) return static_cast<int>(i);
+    return -1;
+}
+
+void TForm2::FormCreate(QLabel* image1) {
+    const std::filesystem::path path = platform::AppDir() / "1.jpg";
+    std::error_code error;
+    if (image1 != nullptr && std::filesystem::exists(path, error)) {
+        QPixmap picture;
+        if (picture.load(QString::fromStdString(path.string())))
+            image1->setPixmap(picture);
+        else
+            platform::ShowMessage("图片 \"" + path.string() + "\" 无法读取。");
+    }
+    show();
+}
+
+void TForm2::PlaceOnScreen(const core::Scrn& screen) {
+    resize(screen.w, screen.h);
+    QPoint origin;
+    if (const QScreen* primary = QGuiApplication::primaryScreen())
+        origin = primary->geometry().topLeft();
+    move(origin + QPoint(screen.x, screen.y));
+}
+
+void TForm2::SetScreenMode(const std::string& screenMode) {
+    setWindowOpacity(PreviewAlpha(screenMode) / 255.0);
+}
+
+QLabel* TForm2::PictureOf(core::NodeId window) const {
+    const auto found = pictures_.find(window);
+    return found != pictures_.end() ? found->second.data() : nullptr;
+}
+
+QLabel* TForm2::ShowWindowPicture(core::DocumentNode& window) {
+    core::Neir* record = window.Window();
+    if (record == nullptr) return nullptr;
+    QLabel* picture = PictureOf(window.Id());
+    if (picture == nullptr) {
+        picture = new QLabel(this);  // owned by the preview
+        picture->setObjectName(QString("image%1").arg(window.Id()));
+        picture->setProperty("node", QVariant::fromValue(window.Id()));
+        picture->installEventFilter(this);
+        pictures_[window.Id()] = picture;
+    }
+    const platform::Bitmap& bitmap = record->image.picture;
+    picture->setGeometry(record->image.left, record->image.top, bitmap.Width(), bitmap.Height());
+    picture->setPixmap(QPixmap::fromImage(bitmap.Image()));
+    picture->show();
+    // The handles stay above every picture.
+    for (QFrame* handle : Handles()) handle->raise();
+    return picture;
+}
+
+void TForm2::PlaceWindowPicture(core::DocumentNode& window, const core::WindowRect& rect) {
+    QLabel* picture = PictureOf(window.Id());
+    if (picture == nullptr || window.Window() == nullptr) return;
+    const bool resized = rect.width != picture->width() || rect.height != picture->height();
+    SetPictureRect(window, *picture, rect);
+    if (resized) RepaintPicture(window, *picture);
+}
+
+void TForm2::RemoveWindowPicture(core::NodeId window) {
+    const auto found = pictures_.find(window);
+    if (found == pictures_.end()) return;
+    delete found->second.data();
+    pictures_.erase(found);
+}
+
+void TForm2::PlaceHandlesX(const core::WindowRect& image) {
+    const auto lefts = core::PlaceHandlesX(image);
+    const auto handles = Handles();
+    for (size_t i = 0; i < handles.size(); ++i) handles[i]->move(lefts[i], handles[i]->y());
+}
+
+void TForm2::PlaceHandlesY(const core::WindowRect& image) {
+    const auto tops = core::PlaceHandlesY(image);
+    const auto handles = Handles();
+    for (size_t i = 0; i < handles.size(); ++i) handles[i]->move(handles[i]->x(), tops[i]);
+}
+
+void TForm2::ShowHandles() {
+    for (QFrame* handle : Handles()) {
+        handle->show();
+        handle->raise();
+    }
+}
+
+void TForm2::HideHandles() {
+    for (QFrame* handle : Handles()) handle->hide();
+}
+
+void TForm2::imageXYWH(const core::WindowRect& image) {
+    if (links.writeWindowEdits) links.writeWindowEdits(image);
+}
+
+core::DocumentNode* TForm2::SelectedWindow() const {
+    core::DocumentNode* node = links.selectedNode ? links.selectedNode() : nullptr;
+    return node != nullptr && node->Level() == core::NodeLevel::Window ? node : nullptr;
+}
+
+void TForm2::SetPictureRect(core::DocumentNode& window, QLabel& picture,
+                            const core::WindowRect& rect) {
+    picture.setGeometry(rect.left, rect.top, rect.width, rect.height);
+    core::Neir& record = *window.Window();
+    record.image.left = rect.left;
+    record.image.top = rect.top;
+}
+
+void TForm2::RepaintPicture(core::DocumentNode& window, QLabel& picture) {
+    core::Neir& record = *window.Window();
+    record.image.picture.SetSize(picture.width(), picture.height());
+    record.image.picture.Fill(0);
+    render::DrawWindowBorder(record);
+    picture.setPixmap(QPixmap::fromImage(record.image.picture.Image()));
+}
+
+void TForm2::size() {
+    core::DocumentNode* window = SelectedWindow();
+    const core::Scrn* screen = links.currentScreen ? links.currentScreen() : nullptr;
+    QLabel* picture = window != nullptr ? PictureOf(window->Id()) : nullptr;
+    if (picture == nullptr || screen == nullptr) return;
+    const core::WindowRect clamped =
+        core::ClampWindowToScreen(RectOf(*picture), *window->Parent()->Program(), *screen);
+    PlaceWindowPicture(*window, clamped);
+    PlaceHandlesX(clamped);
+    PlaceHandlesY(clamped);
+    imageXYWH(clamped);
+}
+
+void TForm2::N1Click() {
+    core::DocumentNode* window = SelectedWindow();
+    const core::Scrn* screen = links.currentScreen ? links.currentScreen() : nullptr;
+    if (window == nullptr || screen == nullptr) return;
+    imageXYWH(core::FullScreenRect(*window->Parent()->Program(), *screen));
+}
+
+void TForm2::PopUpMenuAt(const QPoint& globalPosition) {
+    PopupMenu1.popup(globalPosition);
+}
+
+void TForm2::FormMouseDown(const QPoint& position) {
+    PreviewDragging = true;
+    GrabPointX = position.x();
+    GrabPointY = position.y();
+}
+
+void TForm2::FormMouseMove(const QPoint& position) {
+    if (!PreviewDragging) return;
+    move(x() + position.x() - GrabPointX, y() + position.y() - GrabPointY);
+}
+
+void TForm2::FormMouseUp() {
+    PreviewDragging = false;
+    core::Scrn* screen = links.takeScreenFromSelection ? links.takeScreenFromSelection() : nullptr;
+    if (screen == nullptr) return;  // an empty tree keeps no position
+    QPoint origin;
+    if (const QScreen* primary = QGuiApplication::primaryScreen())
+        origin = primary->geometry().topLeft();
+    screen->x = x() - origin.x();
+    screen->y = y() - origin.y();
+}
+
+void TForm2::Panel1MouseDown(QWidget* /*handle*/, const QPoint& position) {
+    HandleDragging = true;
+    GrabPointX = position.x();
+    GrabPointY = position.y();
+}
+
+void TForm2::Panel1MouseMove(QWidget* handle, const QPoint& position) {
+    if (!HandleDragging) return;
+    const int index = HandleIndex(handle);
+    core::DocumentNode* window = SelectedWindow();
+    QLabel* picture = window != nullptr ? PictureOf(window->Id()) : nullptr;
+    if (index < 0 || picture == nullptr) return;
+    const core::HandleDrag drag =
+        core::DragHandle(index, position.x() - GrabPointX, position.y() - GrabPointY,
+                         RectOf(*picture), width(), height());
+    SetPictureRect(*window, *picture, drag.window);
+    // A move that would turn the size negative holds it at 0 and ends there:
+    // the handles stay and nothing is redrawn.
+    if (!drag.redraw) return;
+    PlaceHandlesX(drag.window);
+    PlaceHandlesY(drag.window);
+    RepaintPicture(*window, *picture);
+    imageXYWH(drag.window);
+    if (links.startRerender) links.startRerender();
+}
+
+void TForm2::Panel1MouseUp(QWidget* /*handle*/) {
+    HandleDragging = false;
+    size();
+}
+
+void TForm2::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    core::DocumentNode* selected = links.selectedNode ? links.selectedNode() : nullptr;
+    core::DocumentNode* program = border::BorderProgramNode(selected);
+    if (program == nullptr) return;
+    QPainter painter(this);
+    border::RimToForm2(program, painter, QWidget::size());
+}
+
+void TForm2::mousePressEvent(QMouseEvent* event) {
+    FormMouseDown(event->position().toPoint());
+}
+
+void TForm2::mouseMoveEvent(QMouseEvent* event) {
+    FormMouseMove(event->position().toPoint());
+}
+
+void TForm2::mouseReleaseEvent(QMouseEvent* /*event*/) {
+    FormMouseUp();
+}
+
+bool TForm2::PictureMouse(QObject* watched, QEvent* event) {
+    const auto type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
+        type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonDblClick)
+        return false;
+    const QVariant tag = watched->property("node");
+    if (!tag.isValid() || PictureOf(tag.value<core::NodeId>()) != watched) return false;
+    if (links.pictureMouse)
+        links.pictureMouse(tag.value<core::NodeId>(), *static_cast<QMouseEvent*>(event));
+    return true;
+}
+
+bool TForm2::eventFilter(QObject* watched, QEvent* event) {
+    if (PictureMouse(watched, event)) return true;
+    auto* handle = qobject_cast<QWidget*>(watched);
+    if (handle == nullptr || HandleIndex(handle) < 0) return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            Panel1MouseDown(handle, static_cast<QMouseEvent*>(event)->position().toPoint());
+            return true;
+        case QEvent::MouseMove:
+            Panel1MouseMove(handle, static_cast<QMouseEvent*>(event)->position().toPoint());
+            return true;
+        case QEvent::MouseButtonRelease:
+            Panel1MouseUp(handle);
+            return true;
+        default:
+            return QWidget::eventFilter(watched, event);
+    }
+}
+
+}  // namespace ui

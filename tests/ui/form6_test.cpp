@@ -1,0 +1,111 @@
+// The group-control window over fakes: the sync button and its interval, the
+// status line, the group send handing on, both refused together and closing.
+#include <gtest/gtest.h>
+
+#include "app_support.h"
+#include "core/globals.h"
+#include "link/send_data.h"
+#include "ui/group_transfer_start.h"
+#include "ui/tform6.h"
+
+namespace {
+
+using cardlink::TransferEnd;
+using cardlink::TransferResult;
+
+class Form6Test : public ::testing::Test, public testsupport::StartUpFixture {
+  protected:
+    Form6Test() {
+        ui::TForm6::Hooks hooks;
+        hooks.screens = [] {
+            return std::vector<cardlink::GroupScreen>{
+                {"A", "脱机+单色"}, {"B", "同步+双色(桌面)"}, {"C", "脱机+双色"}};
+        };
+        hooks.selectScreen = [this](int s) { selected.push_back(s); };
+        hooks.showMainWindows = [this] { mainShown = true; };
+        hooks.group.serveFrame = [](int) { return std::string(); };
+        hooks.group.stop = [] {};
+        hooks.group.startSend = [](int) { return TransferResult{TransferEnd::Running}; };
+        hooks.group.result = [this] { return result; };
+        form.SetHooks(hooks);
+    }
+    std::vector<int> selected;
+    bool mainShown = false;
+    TransferResult result{TransferEnd::Running};
+    ui::TForm6 form;
+};
+
+TEST_F(Form6Test, SyncStartsWithTheTypedIntervalAndStopsOnTheSameButton) {
+    form.Edit1.setText("250");
+    form.Button1.click();
+    EXPECT_TRUE(form.Timer1.isActive());
+    EXPECT_EQ(form.Timer1.interval(), 250);
+    EXPECT_EQ(form.Button1.text(), "停止同步");
+    form.Timer1Timer();
+    EXPECT_EQ(form.Label2.text(), "正在同步B");
+    EXPECT_EQ(selected, std::vector<int>{1});
+    form.Button1.click();
+    EXPECT_FALSE(form.Timer1.isActive());
+    EXPECT_EQ(form.Button1.text(), "多屏同步");
+    EXPECT_EQ(core::GroupSyncActive.load(), 0);
+}
+
+TEST_F(Form6Test, BadIntervalStartsNothing) {
+    form.Edit1.setText("");
+    form.Button1.click();
+    EXPECT_TRUE(dialogs->messages.empty());
+    form.Edit1.setText("1e3");
+    form.Button1.click();
+    EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{"'1e3' is not a valid integer value"});
+    EXPECT_FALSE(form.Timer1.isActive());
+    EXPECT_EQ(form.Button1.text(), "多屏同步");
+}
+
+TEST_F(Form6Test, GroupSendShowsAFailureAndGoesOnThenSyncIsRefusedMeanwhile) {
+    form.Button2.click();
+    EXPECT_TRUE(form.Timer2.isActive());
+    EXPECT_EQ(form.Label2.text(), "正在发送A");
+    form.Button1.click();
+    EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{"脱机群发正在进行,请等待发送结束!"});
+    EXPECT_FALSE(form.Timer1.isActive());
+    result = {TransferEnd::Failed, "建立连接失败"};
+    form.Timer2Timer();  // A failed: shown, B skipped
+    EXPECT_EQ(form.Label2.text(), "发送失败A: 建立连接失败");
+    form.Timer2Timer();  // C started
+    EXPECT_EQ(form.Label2.text(), "正在发送C");
+    result = {TransferEnd::Done};
+    form.Timer2Timer();
+    EXPECT_FALSE(form.Timer2.isActive());
+    EXPECT_EQ(selected, (std::vector<int>{0, 2}));
+}
+
+TEST_F(Form6Test, ClosingStopsBothAndShowsTheMainWindows) {
+    form.show();
+    form.Button1.click();
+    form.close();
+    EXPECT_TRUE(mainShown);
+    EXPECT_FALSE(form.Timer1.isActive());
+    EXPECT_EQ(form.Button1.text(), "多屏同步");
+    EXPECT_EQ(core::GroupSyncActive.load(), 0);
+    EXPECT_EQ(core::GroupSendActive.load(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GroupTransferStart, StartedOrRefusedByTheSendCommand) {
+    using cardlink::TransferEnd;
+    // The send command started its transfer thread.
+    EXPECT_EQ(ui::StartGroupTransfer([] { cardlink::PublishTransferResult({}); }).end,
+              TransferEnd::Running);
+    // It refused (no card bound): the last transfer's Done is not taken for this one.
+    cardlink::TransferResult done;
+    done.end = TransferEnd::Done;
+    cardlink::PublishTransferResult(done);
+    const cardlink::TransferResult refused = ui::StartGroupTransfer([] {});
+    EXPECT_EQ(refused.end, TransferEnd::Failed);
+    EXPECT_EQ(refused.message, ui::kSendNotStarted);
+}
+
+}  // namespace
