@@ -131,7 +131,7 @@ std::optional<std::vector<uint8_t>> HexBytes(const std::string& text) {
 
 Built BuildScreenNodeFile(core::DocumentNode& screenNode, int screenIndex, const QDateTime& at) {
     Built built;
-    core::SetCurrentScreenFromNode(&screenNode);
+    core::ProgramDocument().SetCurrentScreenFromNode(&screenNode);
     built.file = encode::OfflineDataFilePath(screenIndex);
     std::error_code ignored;
     std::filesystem::create_directories(built.file.parent_path(), ignored);
