@@ -16,6 +16,17 @@
 namespace cardlink {
 namespace {
 
+// A fresh simulated card on its own link, misbehaving as told.
+struct FaultyCard {
+    explicit FaultyCard(const cardsim::Faults& faults) {
+        cardsim::AttachToFakeLink(sim, link);
+        link.ExpectCard(sim.Config().mac);
+        sim.SetFaults(faults);
+    }
+    cardsim::CardSimulator sim;
+    FakeLink link;
+};
+
 const LocalTime kThursday = LocalTimeOf(QDateTime(QDate(2026, 12, 10), QTime(21, 4, 28)));
 
 class CardCommands : public testing::Test {
@@ -78,11 +89,9 @@ TEST_F(CardCommands, CalibrateEndsAsEachFailureSays) {
          {0x01, 0x05, 0x02}, 0},
     };
     for (const Case& c : cases) {
-        cardsim::CardSimulator sim;
-        FakeLink link;
-        cardsim::AttachToFakeLink(sim, link);
-        link.ExpectCard(sim.Config().mac);
-        sim.SetFaults(c.faults);
+        FaultyCard faulty(c.faults);
+        cardsim::CardSimulator& sim = faulty.sim;
+        FakeLink& link = faulty.link;
         uint8_t flag = 1;  // an earlier command's flag never carries over
         const CardCommandResult r = CalibrateClock(link, frame, flag, kThursday);
         EXPECT_FALSE(r.ok) << c.name;
@@ -156,11 +165,9 @@ TEST_F(CardCommands, MaintenanceCommandsAsTheirTableSays) {
          false, "通讯超时!", {0x01, 0x13}},
     };
     for (const Case& c : cases) {
-        cardsim::CardSimulator sim;
-        FakeLink link;
-        cardsim::AttachToFakeLink(sim, link);
-        link.ExpectCard(sim.Config().mac);
-        sim.SetFaults(c.faults);
+        FaultyCard faulty(c.faults);
+        cardsim::CardSimulator& sim = faulty.sim;
+        FakeLink& link = faulty.link;
         uint8_t flag = 0;
         const CardCommandResult r = RunMaintenance(link, frame, flag, c.command, kThursday, {});
         EXPECT_EQ(r.ok, c.ok) << c.name;
@@ -205,11 +212,9 @@ TEST_F(CardCommands, SettingsWriteRetriesOnlyOnFlashFailures) {
         {{.silent = 1, .fromRequest = 2}, false, "加载失败!", {0x01, 0x06, 0x02}, true},
     };
     for (const Case& c : cases) {
-        cardsim::CardSimulator sim;
-        FakeLink link;
-        cardsim::AttachToFakeLink(sim, link);
-        link.ExpectCard(sim.Config().mac);
-        sim.SetFaults(c.faults);
+        FaultyCard faulty(c.faults);
+        cardsim::CardSimulator& sim = faulty.sim;
+        FakeLink& link = faulty.link;
         uint8_t flag = 0;
         const CardCommandResult r = WriteCardSettingsBlock(link, frame, flag, block);
         EXPECT_EQ(r.ok, c.ok) << c.message;
