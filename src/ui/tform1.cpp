@@ -1,5 +1,6 @@
 #include "ui/tform1.h"
 
+#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -91,6 +92,14 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), document(core::ProgramDoc
     for (QWidget* panel : {&Panel1, &XSP, &Panel3, &Panel2}) layout->addWidget(panel, 2);
     setCentralWidget(&central);
     WireCommands();
+    WireScreenBasic();
+    WireScreenPages();
+    WireProgramPanel();
+    WireTextPanels();
+    WirePreview();
+    WireDelivery();
+    WireCards();
+    WireRelay();
 }
 
 TForm1::~TForm1() = default;
@@ -149,6 +158,10 @@ bool TForm1::InstallCommand(const QString& name, const std::function<void()>& co
             MainMenu::Install(button, command);
             return true;
         }
+    if (auto* button = findChild<QAbstractButton*>(name)) {
+        QObject::connect(button, &QAbstractButton::clicked, this, [command] { command(); });
+        return true;
+    }
     return false;
 }
 
@@ -211,22 +224,35 @@ void TForm1::PanelUpdate() {
     switch (node->Level()) {
         case core::NodeLevel::Screen:
             ShowPanel(&XSP);
-            screenPages.Fill(*node->Screen());
+            FillScreenPanel(*node);
             if (hooks.fillScreen) hooks.fillScreen(*node);
             break;
         case core::NodeLevel::Program:
             ShowPanel(&Panel3);
-            programPage.Fill(*node->Program(), node->ScreenNode().Screen()->Type);
+            FillProgramPanel(*node);
             if (hooks.fillProgram) hooks.fillProgram(*node);
             break;
         case core::NodeLevel::Window:
-            windowPage.Fill(*node->Window());
-            kindPanels.ShowWindow(*node);
+            FillWindowPanel(*node);
             ShowPanel(&Panel2);
             if (hooks.fillWindow) hooks.fillWindow(*node);
             break;
     }
     imageXY(node);
+}
+
+// The fills of the panels; each area adds its own controls' lines here.
+void TForm1::FillScreenPanel(core::DocumentNode& node) {
+    screenPages.Fill(*node.Screen());
+}
+
+void TForm1::FillProgramPanel(core::DocumentNode& node) {
+    programPage.Fill(*node.Program(), node.ScreenNode().Screen()->Type);
+}
+
+void TForm1::FillWindowPanel(core::DocumentNode& node) {
+    windowPage.Fill(*node.Window());
+    kindPanels.ShowWindow(node);
 }
 
 // --- adding, deleting, moving ---

@@ -13,6 +13,7 @@
 
 #include "core/new_window.h"
 #include "core/project_document.h"
+#include "encode/card_settings.h"
 #include "ui/main_menu.h"
 #include "ui/preview_pictures.h"
 #include "ui/program_page.h"
@@ -35,6 +36,9 @@ struct MainWindowHooks {
     std::function<void(core::DocumentNode&)> newTextItem;
     // The unattended mode's creation; true when the mode was entered.
     std::function<bool()> enterUnattended;
+    // Shows a card's settings, just read, on the screen pages and stores them
+    // through the pages' handlers.
+    std::function<void(const encode::CardSettings&)> showReadSettings;
 };
 
 class TForm1 : public QMainWindow {
@@ -82,8 +86,21 @@ class TForm1 : public QMainWindow {
     void InstallUnattendedMode(const std::function<bool()>& enter);
 
     // Installs a later part's command on a menu item or tool button by name
-    // and enables it.
+    // and enables it. A push button of a panel found by name gets the command
+    // on its click and keeps its enabled state (the panel's rules own it).
     bool InstallCommand(const QString& name, const std::function<void()>& command);
+
+    // Each area of the main window keeps its handlers in its own file
+    // (tform1_<area>.cpp); the blocks below hold their declarations.
+
+    // ---- screen pages "基本" and "高级", wiring presets (tform1_screen_basic.cpp)
+    // ---- screen pages "帧速率" .. "开关机", settings password (tform1_screen_pages.cpp)
+    // ---- program panel and item list (tform1_program.cpp)
+    // ---- text, date/time and countdown panels (tform1_text_panels.cpp)
+    // ---- preview placement and playback (tform1_preview.cpp)
+    // ---- send, transfer, export and group commands (tform1_delivery.cpp)
+    // ---- card commands, tree handlers (tform1_cards.cpp)
+    // ---- relay, frame link, unattended mode (tform1_relay.cpp)
 
     MainWindowHooks hooks;
     core::ProjectDocument& document;
@@ -126,6 +143,19 @@ class TForm1 : public QMainWindow {
 
   private:
     void WireCommands();
+    // Each area's wiring, run once by the constructor.
+    void WireScreenBasic();
+    void WireScreenPages();
+    void WireProgramPanel();
+    void WireTextPanels();
+    void WirePreview();
+    void WireDelivery();
+    void WireCards();
+    void WireRelay();
+    // The panel fills of the hub, one per level; each area adds its part.
+    void FillScreenPanel(core::DocumentNode& node);
+    void FillProgramPanel(core::DocumentNode& node);
+    void FillWindowPanel(core::DocumentNode& node);
     void ShowPanel(QWidget* panel);
 
     QWidget* form2_ = nullptr;
