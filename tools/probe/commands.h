@@ -88,4 +88,7 @@ int GroupSyncCommand(const Args& args);
 // relay_commands.cpp: the relay login of a "KNW" screen.
 int RelayLoginCommand(const Args& args);
 
+// wiring_commands.cpp: a wiring illustration of the screen page as a PNG.
+int WiringCommand(const Args& args);
+
 }  // namespace probe

@@ -72,6 +72,7 @@ const probe::Command kCommands[] = {
     {"group send", "group send PROJECT [--at TIME] [--work DIR] --card S=HOST:PORT ...",
      probe::GroupSendCommand},
     {"group sync", "group sync PROJECT --ticks K [--card S=HOST:PORT ...]", probe::GroupSyncCommand},
+    {"wiring", "wiring NAME OUT.png", probe::WiringCommand},
 };
 
 probe::Args WordsOf(const char* words) {
