@@ -31,7 +31,6 @@ constexpr int kChipWidth = 44;
 constexpr int kDotsLeft = 160;
 constexpr int kDotsRight = 186;
 constexpr int kMargin = 4;
-constexpr int kRowGap = 4;
 constexpr int kArrowHead = 4;
 
 std::optional<Picture> PictureNamed(std::string_view name) {
@@ -87,10 +86,12 @@ void Link(QPainter& painter, QPoint from, QPoint to, bool head) {
 // One chain over the band from `top` to `bottom`.
 void Chain(QPainter& painter, int top, int bottom, const ChainShape& shape) {
     const int rows = shape.rows;
-    const int chipHeight = std::min(18, (bottom - top - (rows - 1) * kRowGap) / rows);
-    const int used = rows * chipHeight + (rows - 1) * kRowGap;
+    // Room for the arrows between the chips of a group, while there is room.
+    const int gap = rows <= 2 ? 10 : (rows <= 4 ? 8 : 4);
+    const int chipHeight = std::min(18, (bottom - top - (rows - 1) * gap) / rows);
+    const int used = rows * chipHeight + (rows - 1) * gap;
     const int first = top + (bottom - top - used) / 2;
-    auto rowTop = [&](int row) { return first + row * (chipHeight + kRowGap); };
+    auto rowTop = [&](int row) { return first + row * (chipHeight + gap); };
     auto box = [&](int group, int row) {
         return QRect(kGroupLefts[group], rowTop(row), kChipWidth, chipHeight);
     };

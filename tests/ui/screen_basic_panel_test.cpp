@@ -43,11 +43,17 @@ class ScreenBasicTest : public ::testing::Test, public testsupport::StartUpFixtu
         QTreeWidget& tree = main().tree.TreeView1;
         tree.setCurrentItem(tree.topLevelItem(index));
     }
+    // Types the characters one key each (Chinese ones included).
+    static void Type(QWidget& widget, const QString& keys) {
+        for (const QChar key : keys)
+            QTest::sendKeyEvent(QTest::Click, &widget, Qt::Key_unknown, QString(key),
+                                Qt::NoModifier);
+    }
     // Replaces the edit's whole text by typing `keys` after it is selected.
     static void Retype(QLineEdit& edit, const QString& keys) {
         edit.setFocus();
         edit.selectAll();
-        QTest::keyClicks(&edit, keys);
+        Type(edit, keys);
     }
     static void Retype(QComboBox& box, const QString& keys) { Retype(*box.lineEdit(), keys); }
     // Picks an item of the list as the arrow keys do.
@@ -138,7 +144,7 @@ TEST_F(ScreenBasicTest, TypedWidthAndHeightRunTheirRulesOnEveryKey) {
     EXPECT_EQ(height.text(), "512") << "60 then 600: capped";
     EXPECT_EQ(screen().h, 512);
     EXPECT_EQ(ui::Form2->height(), 512);
-    QTest::keyClicks(&height, "x");
+    Type(height, "x");
     EXPECT_EQ(height.text(), "512") << "the key filter admits digits only";
     EXPECT_TRUE(Messages().empty());
 }
@@ -302,7 +308,7 @@ TEST_F(ScreenBasicTest, SelectingScreensChangesNoRecordBeyondTheSizeRounding) {
     EXPECT_EQ(wide.sx_sd, 9) << "selecting never resets the refresh rate";
     EXPECT_EQ(pages().Edit12.text(), "1000");
     EXPECT_EQ(Picture(), "none") << "the screen's own wiring, none without one";
-    EXPECT_EQ(ui::Form2->size(), QSize(1000, 96));
+    EXPECT_EQ(ui::Form2->QWidget::size(), QSize(1000, 96));
     EXPECT_EQ(ui::Form2->windowOpacity(), opacity) << "the mode rule does not run";
     const QJsonObject first = core::ToJson(wide);
 
@@ -346,8 +352,8 @@ TEST_F(ScreenBasicTest, FoundCardsArePickedNeverTyped) {
     cards.addItems({"00:11:22:33:44:55", "00:11:22:33:44:66"});
     cards.setCurrentIndex(0);
     cards.setFocus();
-    QTest::keyClicks(cards.lineEdit(), "zz9");
-    QTest::keyClicks(&cards, "zz9");
+    Type(*cards.lineEdit(), "zz9");
+    Type(cards, "zz9");
     EXPECT_EQ(cards.currentText(), "00:11:22:33:44:55");
     QTest::keyClick(&cards, Qt::Key_Down);
     EXPECT_EQ(cards.currentText(), "00:11:22:33:44:66");
