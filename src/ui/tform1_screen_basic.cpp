@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QFormLayout>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QSignalBlocker>
 #include <functional>
 
@@ -173,6 +174,14 @@ void TForm1::WireScreenBasic() {
     for (size_t i = 0; i < presets.size(); ++i)
         QObject::connect(buttons[i], &QPushButton::clicked, this,
                          [this, handler = presets[i]] { (this->*handler)(); });
+    // A project read chooses the effect lists by each screen it reads (the
+    // last one decides), after any earlier hook.
+    core::ProjectFileHooks& hooks = document.Hooks();
+    hooks.screenRead = [earlier = hooks.screenRead,
+                        form = QPointer<TForm1>(this)](const core::Scrn& screen) {
+        if (earlier) earlier(screen);
+        if (form) form->ChooseEffectList(screen);
+    };
 }
 
 void TForm1::Edit8Change() {

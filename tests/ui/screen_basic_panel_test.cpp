@@ -370,6 +370,21 @@ TEST_F(ScreenBasicTest, WarningFollowsTheWidthAndClearsWhenEncodable) {
     EXPECT_EQ(pages().FormatWarning.text(), "");
 }
 
+TEST_F(ScreenBasicTest, OpeningAProjectChoosesTheEffectListsOfTheScreenRead) {
+    screen().MS = "脱机+单色";
+    screen().Type = "QM-D";
+    const std::string xml = (Dir() / "p.qm").string();
+    dialogs->fileAnswers = {{xml}};
+    main().N4Click();
+    main().ComboBox4.clear();
+    main().ComboBox18.clear();
+    dialogs->fileAnswers = {{xml}};
+    dialogs->replies = {platform::Reply::Ok};
+    main().N3Click();
+    EXPECT_EQ(main().ComboBox4.count(), 14);
+    EXPECT_EQ(main().ComboBox18.count(), 14);
+}
+
 TEST_F(ScreenBasicTest, RampWindowIsNeverShownAndStepsOnItsTimer) {
     ui::TForm10& ramp = *ui::Form10;
     EXPECT_FALSE(ramp.isVisible());
