@@ -8,6 +8,7 @@
 #include <QSignalBlocker>
 #include <functional>
 
+#include "core/record_texts.h"
 #include "core/screen_settings_rules.h"
 #include "encode/screen_format.h"
 #include "platform/dialogs.h"
@@ -255,8 +256,9 @@ void TForm1::ComboBox7Change() {
             picture = render::ScanRule(s, scan, screenPages.WiringPicture());
         }))
         return;
-    // "16扫" sets the fold too.
-    ShowText(screenPages.ComboBox8, BoundScreen(*this)->Screen()->ZL);
+    // "16扫" sets the fold box too; otherwise it keeps whatever it shows.
+    if (scan == core::texts::kScan16)
+        ShowText(screenPages.ComboBox8, std::string(core::texts::kFoldStraight));
     screenPages.ShowWiringPicture(picture);
     UpdateFormatWarning();
 }

@@ -346,6 +346,59 @@ TEST_F(ScreenBasicTest, HandlersWriteTheBoundScreenOnly) {
     EXPECT_EQ(screen(0).SM, "4扫");
 }
 
+TEST_F(ScreenBasicTest, HandlersRunInTheSettingsReadOrderStoreTheShownTexts) {
+    SelectScreen(0);
+    screen().sx_sd = 4;
+    ui::ScreenPages& p = pages();
+    const auto show = [](QComboBox& box, const char* text) {
+        const QSignalBlocker blocker(&box);
+        box.setEditText(QString::fromUtf8(text));
+    };
+    // As a card's settings read sets them: scan and fold with their handlers,
+    // the rest silently, then the handlers in the read's order.
+    show(p.ComboBox7, "4扫");
+    main().ComboBox7Change();
+    show(p.ComboBox8, "8列上折1次");
+    main().ComboBox8Change();
+    show(p.ComboBox56, "QM-2C");
+    show(p.ComboBox53, "脱机+双色");
+    show(p.ComboBox9, "R+G");
+    show(p.ComboBox11, "低");
+    show(p.ComboBox10, "5M");
+    show(p.ComboBox12, "低");
+    show(p.ComboBox51, "高");
+    show(p.ComboBox83, "镜像");
+    p.Edit12.setText("1001");
+    p.Edit13.setText("64");
+    for (void (ui::TForm1::*handler)() :
+         {&ui::TForm1::ComboBox56Change, &ui::TForm1::Edit12Change, &ui::TForm1::Edit13Change,
+          &ui::TForm1::ComboBox53Change, &ui::TForm1::ComboBox7Change, &ui::TForm1::ComboBox9Change,
+          &ui::TForm1::ComboBox11Change, &ui::TForm1::ComboBox10Change,
+          &ui::TForm1::ComboBox12Change, &ui::TForm1::ComboBox51Change,
+          &ui::TForm1::ComboBox83Change})
+        (main().*handler)();
+    const core::Scrn& s = screen();
+    EXPECT_EQ(s.Type, "QM-2C");
+    EXPECT_EQ(s.MS, "脱机+双色");
+    EXPECT_EQ(s.w, 1000);
+    EXPECT_EQ(p.Edit12.text(), "1000");
+    EXPECT_EQ(s.h, 64);
+    EXPECT_EQ(s.sx_sd, 0) << "wider than 512";
+    EXPECT_EQ(s.SM, "4扫");
+    EXPECT_EQ(s.ZL, "8列上折1次") << "the scan handler leaves the fold beside it";
+    EXPECT_EQ(p.ComboBox8.currentText(), "8列上折1次");
+    EXPECT_EQ((std::vector<std::string>{s.RG, s.SN, s.DPL, s.SC, s.SJ, s.JX}),
+              (std::vector<std::string>{"R+G", "低", "5M", "低", "高", "镜像"}));
+    EXPECT_EQ(Picture(), "4_3");
+    EXPECT_EQ(main().ComboBox4.count(), 28);
+
+    // A card at 16扫 leaves the fold box as it was until the scan handler.
+    show(p.ComboBox7, "16扫");
+    main().ComboBox7Change();
+    EXPECT_EQ(p.ComboBox8.currentText(), "直行");
+    EXPECT_EQ(s.ZL, "直行");
+}
+
 TEST_F(ScreenBasicTest, FoundCardsArePickedNeverTyped) {
     SelectScreen(0);
     QComboBox& cards = pages().ComboBox52;
