@@ -107,8 +107,8 @@ void SizeRule(TForm1& form, QLineEdit& edit, core::SizeAxis axis) {
         const int32_t refresh = s.sx_sd;
         core::StoreScreenSize(s, axis, size.value);
         refreshReset = s.sx_sd != refresh;
-        ResizePreview(s);
     });
+    ResizePreview(*BoundScreen(form)->Screen());
     if (refreshReset)
         if (auto* slider = form.findChild<QAbstractSlider*>("TrackBar3")) {
             const QSignalBlocker blocker(slider);
