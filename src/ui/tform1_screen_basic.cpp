@@ -8,6 +8,7 @@
 #include <QSignalBlocker>
 #include <functional>
 
+#include "compile/offline_build.h"
 #include "core/record_texts.h"
 #include "core/screen_settings_rules.h"
 #include "encode/screen_format.h"
@@ -325,8 +326,16 @@ void TForm1::ChooseEffectList(const core::Scrn& screen) {
 
 void TForm1::UpdateFormatWarning() {
     const core::DocumentNode* node = BoundScreen(*this);
-    const std::string reason = node != nullptr ? encode::ScreenFormat(*node->Screen()).reason : "";
-    screenPages.FormatWarning.setText(QString::fromStdString(reason));
+    if (node == nullptr) {
+        screenPages.FormatWarning.clear();
+        return;
+    }
+    // Checked as a send would: a synchronous screen is sent as frames.
+    const core::Scrn& screen = *node->Screen();
+    const bool frames = compile::ModeClassOf(screen.MS) == compile::ModeClass::Synchronous;
+    const auto check =
+        encode::ScreenFormat(screen, frames ? encode::PlaneUse::Frames : encode::PlaneUse::Pages);
+    screenPages.FormatWarning.setText(QString::fromStdString(check.reason));
 }
 
 void TForm1::FillScreenBasic(core::DocumentNode& node) {

@@ -421,6 +421,10 @@ TEST_F(ScreenBasicTest, WarningFollowsTheWidthAndClearsWhenEncodable) {
     EXPECT_EQ(pages().FormatWarning.text(), "屏幕宽度必须是8的倍数!");
     Retype(pages().Edit12, "16");
     EXPECT_EQ(pages().FormatWarning.text(), "");
+    Retype(pages().ComboBox56, "QM-X");
+    EXPECT_EQ(pages().FormatWarning.text(), "不支持的控制卡型号“QM-X”!");
+    Pick(pages().ComboBox53, "同步+单色");
+    EXPECT_EQ(pages().FormatWarning.text(), "") << "frames encode an unknown model plainly";
 }
 
 TEST_F(ScreenBasicTest, OpeningAProjectChoosesTheEffectListsOfTheScreenRead) {
