@@ -101,6 +101,9 @@ class TForm1 : public QMainWindow {
     void ComboBox56Change();  // model: model rules, effect lists, model picture
     void Edit12Change();      // width rule
     void Edit13Change();      // height rule
+    // Digits and the editing control codes pass; any other key is set to 0.
+    void Edit12KeyPress(char16_t& key);
+    void Edit13KeyPress(char16_t& key);
     void Edit22Change();      // bound card
     void ComboBox52KeyPress(char16_t& key);  // sets key to 0: typed characters are dropped
     void ComboBox11Change();  // OE polarity

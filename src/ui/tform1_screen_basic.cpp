@@ -8,6 +8,7 @@
 #include <QSignalBlocker>
 #include <functional>
 
+#include "border/editor_rules.h"
 #include "compile/offline_build.h"
 #include "core/record_texts.h"
 #include "core/screen_settings_rules.h"
@@ -15,7 +16,6 @@
 #include "platform/dialogs.h"
 #include "render/effect_lists.h"
 #include "render/wiring_rules.h"
-#include "ui/digit_key_filter.h"
 #include "ui/globals.h"
 #include "ui/tform1.h"
 #include "ui/tform11.h"
@@ -118,8 +118,9 @@ void SizeRule(TForm1& form, QLineEdit& edit, core::SizeAxis axis) {
     form.UpdateFormatWarning();
 }
 
-// Runs a handler for each key typed into a control, which drops the key by
-// setting it to 0.
+// Runs a key-press handler for each character typed into a control; the
+// handler drops the character by setting it to 0. Shortcuts and keys without
+// text pass untouched (so pasting reaches the control).
 class KeyPressFilter : public QObject {
   public:
     KeyPressFilter(QObject* parent, std::function<void(char16_t&)> handler)
@@ -129,8 +130,7 @@ class KeyPressFilter : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->matches(QKeySequence::Paste)) return true;
-        if (key->text().isEmpty()) return false;
+        if (key->text().isEmpty() || (key->modifiers() & Qt::ControlModifier)) return false;
         char16_t typed = key->text().at(0).unicode();
         handler_(typed);
         return typed == 0;
@@ -165,10 +165,13 @@ void TForm1::WireScreenBasic() {
         QObject::connect(box, &QComboBox::textActivated, this,
                          [this, handler = handler] { (this->*handler)(); });
     }
-    for (QLineEdit* edit : {&p.Edit12, &p.Edit13})
-        edit->installEventFilter(new DigitKeyFilter(edit));          // owned by the edit
-    p.ComboBox52.lineEdit()->installEventFilter(new KeyPressFilter(  // owned by the box
-        &p.ComboBox52, [this](char16_t& key) { ComboBox52KeyPress(key); }));
+    // The filters are owned by their controls.
+    p.Edit12.installEventFilter(
+        new KeyPressFilter(&p.Edit12, [this](char16_t& key) { Edit12KeyPress(key); }));
+    p.Edit13.installEventFilter(
+        new KeyPressFilter(&p.Edit13, [this](char16_t& key) { Edit13KeyPress(key); }));
+    p.ComboBox52.lineEdit()->installEventFilter(
+        new KeyPressFilter(&p.ComboBox52, [this](char16_t& key) { ComboBox52KeyPress(key); }));
     const std::array<void (TForm1::*)(), 6> presets = {
         &TForm1::Button4Click, &TForm1::Button13Click, &TForm1::Button5Click,
         &TForm1::Button9Click, &TForm1::Button6Click,  &TForm1::Button11Click};
@@ -216,6 +219,14 @@ void TForm1::Edit12Change() {
 
 void TForm1::Edit13Change() {
     SizeRule(*this, screenPages.Edit13, core::SizeAxis::Height);
+}
+
+void TForm1::Edit12KeyPress(char16_t& key) {
+    if (!border::SizeKeyPasses(key)) key = 0;
+}
+
+void TForm1::Edit13KeyPress(char16_t& key) {
+    if (!border::SizeKeyPasses(key)) key = 0;
 }
 
 void TForm1::Edit22Change() {

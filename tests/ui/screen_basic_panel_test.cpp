@@ -144,8 +144,18 @@ TEST_F(ScreenBasicTest, TypedWidthAndHeightRunTheirRulesOnEveryKey) {
     EXPECT_EQ(height.text(), "512") << "60 then 600: capped";
     EXPECT_EQ(screen().h, 512);
     EXPECT_EQ(ui::Form2->height(), 512);
-    Type(height, "x");
+    Type(height, "x中\r");
     EXPECT_EQ(height.text(), "512") << "the key filter admits digits only";
+    for (const char16_t key : {u'0', u'9', char16_t{8}, char16_t{22}, char16_t{3}}) {
+        char16_t passed = key;
+        main().Edit12KeyPress(passed);
+        EXPECT_EQ(passed, key);
+    }
+    for (const char16_t key : {u'a', u'-', u'\r', u'中', char16_t{2}}) {
+        char16_t dropped = key;
+        main().Edit13KeyPress(dropped);
+        EXPECT_EQ(dropped, 0);
+    }
     EXPECT_TRUE(Messages().empty());
 }
 
