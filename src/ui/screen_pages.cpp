@@ -6,7 +6,6 @@
 #include <QPixmap>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
-#include <span>
 
 #include "core/screen_settings_rules.h"
 #include "render/wiring_pictures.h"
