@@ -20,6 +20,7 @@ PasswordPanel::PasswordPanel(QWidget& xsp, QWidget& notebook)
     : Panel15(&xsp), MaskEdit4(&Panel15), BitBtn4(&Panel15), notebook_(notebook) {
     Panel15.setObjectName("Panel15");
     Panel15.setAutoFillBackground(true);
+    Panel15.setFrameStyle(QFrame::Panel | QFrame::Raised);
     MaskEdit4.setObjectName("MaskEdit4");
     MaskEdit4.setEchoMode(QLineEdit::Password);
     MaskEdit4.setPlaceholderText(QString::fromUtf8("输入密码"));

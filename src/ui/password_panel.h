@@ -4,6 +4,7 @@
 // holds the code box MaskEdit4 and the button 进入 (BitBtn4). The typed code
 // is masked. What a code unlocks is decided by the main window.
 
+#include <QFrame>
 #include <QLineEdit>
 #include <QObject>
 #include <QPushButton>
@@ -16,7 +17,7 @@ class PasswordPanel : public QObject {
     // Lays the panel over `notebook`, a child of `xsp`.
     PasswordPanel(QWidget& xsp, QWidget& notebook);
 
-    QWidget Panel15;
+    QFrame Panel15;
     QLineEdit MaskEdit4;
     QPushButton BitBtn4;
 

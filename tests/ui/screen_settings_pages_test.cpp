@@ -59,6 +59,7 @@ class ScreenSettingsPagesTest : public ::testing::Test, public testsupport::Star
     }
     // Replaces a box's or edit's text as typing does.
     static void Type(QWidget* box, const QString& text) {
+        if (auto* combo = qobject_cast<QComboBox*>(box)) box = combo->lineEdit();
         box->setFocus();
         QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
         if (text.isEmpty())
@@ -336,6 +337,7 @@ TEST_F(ScreenSettingsPagesTest, WithoutTheSettingsFileNoCodeUnlocks) {
 
 TEST_F(ScreenSettingsPagesTest, ASettingsReadStoresEveryShownValue) {
     AddScreenAndSelectFirst();
+    screen(1).tb_sd = 3;
     Select(1);
     encode::CardSettings read;
     read.IP = "192.168.3.4";
@@ -348,7 +350,6 @@ TEST_F(ScreenSettingsPagesTest, ASettingsReadStoresEveryShownValue) {
     read.kg_en = 1;
     for (size_t i = 0; i < read.powerHours.size(); ++i)
         read.powerHours[i] = static_cast<int32_t>(i + 5);
-    screen(1).tb_sd = 3;
     const QJsonObject first = Records()[0].toObject();
     ASSERT_TRUE(main().hooks.showReadSettings);
     main().hooks.showReadSettings(read);
