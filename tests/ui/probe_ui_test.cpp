@@ -125,8 +125,7 @@ TEST(ProbeUi, SlidersPagesAndPastesReachTheScreenRecord) {
     ASSERT_NE(password, nullptr);
     EXPECT_EQ((*password)["text"].toString(), "***");
     ASSERT_NE(project, nullptr);
-    const QJsonObject screen =
-        (*project)["screens"].toArray()[0].toObject()["screen"].toObject();
+    const QJsonObject screen = (*project)["screens"].toArray()[0].toObject()["screen"].toObject();
     EXPECT_EQ(screen["tj_sd"].toInt(), 33);
     EXPECT_EQ(screen["LD_SD_Z"].toInt(), 16);
     EXPECT_EQ(screen["LD_SD"].toInt(), 1);
@@ -137,10 +136,11 @@ TEST(ProbeUi, SlidersPagesAndPastesReachTheScreenRecord) {
     EXPECT_EQ(screen["IP"].toString(), "10.1.2.3");
     EXPECT_EQ(screen["TSMM"].toString(), "***") << "a secret is never printed";
 
-    for (const char* bad : {R"([{"select": [0]}, {"set": "TabbedNotebook2", "value": "无"}])",
-                            R"([{"select": [0]}, {"set": "TabbedNotebook2", "value": 6}])",
-                            R"([{"select": [0]}, {"set": "Button3", "value": "x", "paste": true}])",
-                            R"([{"select": [0]}, {"set": "ComboBox57", "value": "1", "paste": true}])"}) {
+    for (const char* bad :
+         {R"([{"select": [0]}, {"set": "TabbedNotebook2", "value": "无"}])",
+          R"([{"select": [0]}, {"set": "TabbedNotebook2", "value": 6}])",
+          R"([{"select": [0]}, {"set": "Button3", "value": "x", "paste": true}])",
+          R"([{"select": [0]}, {"set": "ComboBox57", "value": "1", "paste": true}])"}) {
         const UiRun refused = RunScript(dir, bad);
         EXPECT_EQ(refused.exitCode, 1) << bad;
     }

@@ -377,4 +377,15 @@ TEST_F(ScreenSettingsPagesTest, ASettingsReadStoresEveryShownValue) {
     EXPECT_TRUE(dialogs->messages.empty());
 }
 
+TEST_F(ScreenSettingsPagesTest, BeforeAScreenIsShownTheHandlersWriteNothing) {
+    const QJsonArray before = Records();
+    encode::CardSettings read;
+    read.IP = "1.2.3.4";
+    read.tj_sd = 7;
+    main().hooks.showReadSettings(read);
+    main().RadioButton19Click();
+    main().CheckBox15Click();
+    EXPECT_EQ(Records(), before);
+}
+
 }  // namespace
