@@ -42,6 +42,7 @@ BrightnessPage::BrightnessPage(QWidget& page) {
         grid->addWidget(new QLabel(QString::fromUtf8(after), &page), row, column + 1);
     }
     grid->setRowStretch(6, 1);
+    grid->setColumnStretch(6, 1);
 }
 
 std::array<QComboBox*, 12> BrightnessPage::Periods() {
