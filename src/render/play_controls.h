@@ -35,6 +35,8 @@ struct PlayControlHooks {
     std::function<void(bool playing)> playingChanged;
     // StatusBar1's simple text (the frame rate once a second).
     std::function<void(const std::string&)> statusText;
+    // A frame has been played: the preview shows the windows' images again.
+    std::function<void()> frameShown;
 };
 
 class PlayControls : public QObject {
