@@ -57,7 +57,8 @@ class KeyPreview : public QObject {
         auto* widget = qobject_cast<QWidget*>(watched);
         if (widget == nullptr || widget->window() != &window_) return false;
         // A key a control leaves goes on to its parents: count it once.
-        if (event == last_ && lastWidget_ != nullptr && widget->isAncestorOf(lastWidget_))
+        if (event == last_ && lastWidget_ != nullptr && widget != lastWidget_ &&
+            widget->isAncestorOf(lastWidget_))
             return false;
         last_ = event;
         lastWidget_ = widget;

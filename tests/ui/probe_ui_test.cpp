@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <map>
 
 namespace {
 
@@ -94,6 +95,31 @@ TEST(ProbeUi, QuitEndsTheRunWithTheSaveOfTheClose) {
     EXPECT_TRUE(QFile::exists(project));
     for (const QJsonObject& line : run.lines) EXPECT_FALSE(line.contains("tree")) << "not run";
     EXPECT_EQ(run.lines.back(), QJsonObject({{"closed", true}}));
+}
+
+TEST(ProbeUi, MouseDragsAWindowPictureAndAHandleOnThePreview) {
+    QTemporaryDir dir;
+    const UiRun run = RunScript(dir, R"([
+        {"select": [0]}, {"click": "N11"}, {"select": [0, 0]}, {"click": "N13"},
+        {"set": "Edit4", "value": "100"}, {"set": "Edit5", "value": "50"},
+        {"mouse": "Form2", "press": [10, 10], "release": [40, 30]},
+        {"read": "Edit2"}, {"read": "Edit3"},
+        {"mouse": "Form2", "press": [130, 70], "release": [150, 80], "button": "left"},
+        {"read": "Edit4"}, {"read": "Edit5"},
+        {"mouse": "Form2", "press": [300, 100], "release": [300, 100], "button": "thumb"}
+    ])");
+    EXPECT_EQ(run.exitCode, 1) << "an unknown button fails its step";
+    std::map<QString, QString> read;
+    QString error;
+    for (const QJsonObject& line : run.lines) {
+        if (line.contains("read")) read[line["read"].toString()] = line["text"].toString();
+        if (line.contains("error")) error = line["error"].toString();
+    }
+    EXPECT_EQ(read["Edit2"], "30") << "the picture moved with the pointer";
+    EXPECT_EQ(read["Edit3"], "20");
+    EXPECT_EQ(read["Edit4"], "120") << "the bottom-right handle was above the picture";
+    EXPECT_EQ(read["Edit5"], "60");
+    EXPECT_EQ(error, "no mouse button thumb");
 }
 
 }  // namespace
