@@ -103,12 +103,13 @@ void PlayControls::Stop() {
         Call(hooks_.showHandles);
     if (core::CurrentScreenNode() != nullptr)
         ResetScreenPlayState(*core::CurrentScreenNode(), true);
+    Call(hooks_.imagesChanged);
 }
 
 void PlayControls::PlayFrame() {
     try {
         player_.show();
-        Call(hooks_.frameShown);
+        Call(hooks_.imagesChanged);
     } catch (const std::exception& error) {
         Stop();
         platform::ShowMessage(error.what());

@@ -105,9 +105,8 @@ void TForm1::WirePreview() {
     }
     for (const auto& [box, change] : {std::pair{&windowPage.ComboBox1, &TForm1::ComboBox1Change},
                                       std::pair{&windowPage.ComboBox2, &TForm1::ComboBox2Change}}) {
-        connect(box, &QComboBox::textActivated, this,
-                [this, change = change] { (this->*change)(); });
-        connect(box->lineEdit(), &QLineEdit::textEdited, this,
+        // Filled with signals blocked, so a change of text is the user's.
+        connect(box, &QComboBox::currentTextChanged, this,
                 [this, change = change] { (this->*change)(); });
     }
     Timer2.setObjectName("Timer2");
@@ -137,10 +136,11 @@ void TForm1::WirePreview() {
     controls.statusText = [this](const std::string& text) {
         statusBar()->showMessage(QString::fromStdString(text));
     };
-    controls.frameShown = [this] {
-        core::DocumentNode* program = document.PlayProgramNode();
-        if (pictures_ == nullptr || program == nullptr) return;
-        for (const auto& window : program->Children()) pictures_->Refresh(*window);
+    controls.imagesChanged = [this] {
+        core::DocumentNode* screen = document.CurrentScreenNode();
+        if (pictures_ == nullptr || screen == nullptr) return;
+        for (const auto& program : screen->Children())
+            for (const auto& window : program->Children()) pictures_->Refresh(*window);
     };
     playback = std::make_unique<PreviewPlayback>(
         document,

@@ -274,19 +274,21 @@ TEST_F(PreviewPlacementTest, OnlyDigitsCanBeTypedAndPastedTextMustBeANumber) {
 
 TEST_F(PreviewPlacementTest, OutlineBoxesRedrawTheFrameAndTheNameRenamesTheNode) {
     page().ComboBox1.setCurrentText("双线");
-    emit page().ComboBox1.textActivated("双线");
     EXPECT_EQ(record().Biank, "双线");
     EXPECT_EQ(record().image.picture.Pixel(1, 1), kBlue);
     EXPECT_EQ(record().image.picture.Pixel(0, 0), kBlue) << "two pixels wide";
     page().ComboBox2.setCurrentText("红");
-    emit page().ComboBox2.textActivated("红");
     EXPECT_EQ(record().BiankColor, "红");
     EXPECT_EQ(record().image.picture.Pixel(1, 1), kRed);
     EXPECT_EQ(PictureLabel().pixmap().toImage().pixel(1, 1), qRgb(255, 0, 0));
     EXPECT_EQ(page().ComboBox1.currentText(), "双线") << "the page is filled again";
+    page().ComboBox2.setEditText("白");  // typed: any other name is yellow
+    EXPECT_EQ(record().BiankColor, "白");
+    EXPECT_EQ(record().image.picture.Pixel(1, 1), 0x00FFFFu);
 
     page().Edit1.selectAll();
-    QTest::keyClicks(&page().Edit1, "左窗");
+    QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, "左窗");
+    QApplication::sendEvent(&page().Edit1, &typed);
     EXPECT_EQ(record().Name, "左窗");
     EXPECT_EQ(main().tree.TreeView1.currentItem()->text(0), "左窗");
 }
