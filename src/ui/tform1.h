@@ -139,6 +139,10 @@ class TForm1 : public QMainWindow {
     // off while the screen plays, and on again.
     void LockEditing();
     void UnlockEditing();
+    // The send's start of the player (not in the two plain offline modes):
+    // editing locked, the player from the selected program when one is
+    // selected, 预览 and 发送 disabled, height 121. 停止 ends it.
+    void StartPlaybackForSend();
     render::PlayControls& PlayControls() { return playback->Controls(); }
 
     uint8_t Dragging = 0;

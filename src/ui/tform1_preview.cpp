@@ -418,6 +418,14 @@ void TForm1::FormKeyDown(int key) {
     PlayControls().KeyDown(key);
 }
 
+void TForm1::StartPlaybackForSend() {
+    LockEditing();
+    PlayControls().StartForSend();
+    menu.ToolButton12->setEnabled(false);
+    menu.ToolButton13->setEnabled(false);
+    resize(width(), render::kPlayingHeight);
+}
+
 void TForm1::LockEditing() {
     if (preview != nullptr) preview->links.pictureMouse = nullptr;
     if (Form3 != nullptr)

@@ -63,6 +63,16 @@ class PlayControlsTest : public ::testing::Test, public testsupport::StartUpFixt
         EXPECT_TRUE(ui::Form2->Panel1.isVisible()) << "the selected window's handles again";
     }
 
+    // Pixels of the window's picture on the preview that are not black,
+    // inside its outline.
+    int LitPixels() {
+        const QImage shown = Picture().pixmap().toImage();
+        int lit = 0;
+        for (int y = 3; y < shown.height() - 3; ++y)
+            for (int x = 3; x < shown.width() - 3; ++x) lit += qGray(shown.pixel(x, y)) > 0 ? 1 : 0;
+        return lit;
+    }
+
     std::unique_ptr<ui::Forms> forms_;
     core::DocumentNode* program_ = nullptr;
     core::DocumentNode* window_ = nullptr;
@@ -87,8 +97,13 @@ TEST_F(PlayControlsTest, ToolbarAndMenuStartAndStopAPreview) {
         QTest::qWait(300);
         EXPECT_GT(render::FramesDrawn, before);
         EXPECT_EQ(doc().PlayProgramNode(), program_);
+        EXPECT_GT(LitPixels(), 0) << "the clock's frames are on the preview";
         way.stop();
         ExpectStopped();
+        // The reset of 停止 is on the preview too: black inside the outline.
+        EXPECT_EQ(LitPixels(), 0);
+        const QImage shown = Picture().pixmap().toImage();
+        EXPECT_EQ(shown.pixel(0, 0), window_->Window()->image.picture.Image().pixel(0, 0));
     }
 }
 
@@ -166,6 +181,22 @@ TEST_F(PlayControlsTest, EditFoldsTheWindowAndSimulateShowsOrHidesThePreview) {
     EXPECT_FALSE(ui::Form2->isVisible());
     menu().ToolButton9->click();
     EXPECT_TRUE(ui::Form2->isVisible());
+}
+
+TEST_F(PlayControlsTest, TheSendStartsThePlayerAtTheSelectedProgram) {
+    core::DocumentNode& second = doc().AddProgram(doc().Screen(0), core::NewProgram());
+    doc().Select(&second);
+    main().PanelUpdate();
+    main().StartPlaybackForSend();
+    EXPECT_TRUE(Playing());
+    EXPECT_EQ(doc().PlayProgramNode(), &second);
+    EXPECT_FALSE(menu().ToolButton12->isEnabled());
+    EXPECT_FALSE(menu().ToolButton13->isEnabled());
+    EXPECT_EQ(main().height(), render::kPlayingHeight);
+    EXPECT_FALSE(ui::Form2->links.pictureMouse) << "editing is locked";
+    menu().ToolButton15->click();
+    EXPECT_FALSE(Playing());
+    EXPECT_TRUE(ui::Form2->links.pictureMouse);
 }
 
 TEST_F(PlayControlsTest, ClosingTheMainWindowWhilePlayingEndsThePacingThread) {
