@@ -199,6 +199,26 @@ TEST_F(PlayControlsTest, TheSendStartsThePlayerAtTheSelectedProgram) {
     EXPECT_TRUE(ui::Form2->links.pictureMouse);
 }
 
+TEST_F(PlayControlsTest, AFrameThatFailsStopsPlaybackAndSaysWhyOnce) {
+    QImage picture(40, 20, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    const std::string file = (Dir() / "a.bmp").string();
+    ASSERT_TRUE(picture.save(QString::fromStdString(file), "BMP"));
+    doc().Select(program_);
+    main().AddWindowClick(core::WindowCommand::PictureText);
+    core::Tuw item = core::NewTuw(file);
+    item.tl = "abc";  // a stay that is no number
+    doc().AddItem(*doc().Selected(), std::move(item));
+    dialogs->messages.clear();
+    menu().ToolButton12->click();
+    for (int i = 0; i < 50 && Playing(); ++i) QTest::qWait(20);
+    EXPECT_FALSE(Playing());
+    ASSERT_EQ(dialogs->messages.size(), 1u);
+    EXPECT_EQ(dialogs->messages[0].text, "'abc' is not a valid integer value");
+    EXPECT_EQ(main().height(), render::kEditingHeight) << "stopped as 停止 stops";
+    EXPECT_TRUE(menu().ToolButton12->isEnabled());
+}
+
 TEST_F(PlayControlsTest, ClosingTheMainWindowWhilePlayingEndsThePacingThread) {
     main().ToolButton12Click();
     QTest::qWait(100);
