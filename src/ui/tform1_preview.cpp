@@ -42,6 +42,37 @@ core::WindowRect ImageRect(const core::Neir& window) {
             window.image.picture.Height()};
 }
 
+using Handler = void (TForm1::*)();
+
+// The window page's X, Y, width and height edits with their change handlers.
+std::array<std::pair<QLineEdit*, Handler>, 4> PlacementEdits(TForm1& form) {
+    return {std::pair{&form.windowPage.Edit2, &TForm1::Edit2Change},
+            std::pair{&form.windowPage.Edit3, &TForm1::Edit3Change},
+            std::pair{&form.windowPage.Edit4, &TForm1::Edit4Change},
+            std::pair{&form.windowPage.Edit5, &TForm1::Edit5Change}};
+}
+
+// The window page's handlers on its controls, and the deferred re-render.
+void WireWindowPage(TForm1& form) {
+    QObject::connect(&form.windowPage.Edit1, &QLineEdit::textEdited, &form,
+                     [&form] { form.Edit1Change(); });
+    for (const auto& [edit, change] : PlacementEdits(form)) {
+        QObject::connect(edit, &QLineEdit::textEdited, &form,
+                         [&form, change = change] { (form.*change)(); });
+        QObject::connect(edit, &QLineEdit::editingFinished, &form, [&form] { form.Edit2Exit(); });
+    }
+    for (const auto& [box, change] :
+         {std::pair{&form.windowPage.ComboBox1, &TForm1::ComboBox1Change},
+          std::pair{&form.windowPage.ComboBox2, &TForm1::ComboBox2Change}})
+        // Filled with signals blocked, so a change of text is the user's.
+        QObject::connect(box, &QComboBox::currentTextChanged, &form,
+                         [&form, change = change] { (form.*change)(); });
+    form.Timer2.setObjectName("Timer2");
+    form.Timer2.setSingleShot(true);
+    form.Timer2.setInterval(kRerenderDelayMs);
+    QObject::connect(&form.Timer2, &QTimer::timeout, &form, [&form] { form.Timer2Timer(); });
+}
+
 // Sees every key pressed in one window before the focused control does, and
 // passes it on.
 class KeyPreview : public QObject {
@@ -93,26 +124,7 @@ void TForm1::WirePreview() {
     statusBar()->setObjectName("StatusBar1");
     layout()->setSizeConstraint(QLayout::SetNoConstraint);  // the playing height is 121
 
-    connect(&windowPage.Edit1, &QLineEdit::textEdited, this, [this] { Edit1Change(); });
-    const std::array<std::pair<QLineEdit*, void (TForm1::*)()>, 4> placements = {
-        std::pair{&windowPage.Edit2, &TForm1::Edit2Change},
-        std::pair{&windowPage.Edit3, &TForm1::Edit3Change},
-        std::pair{&windowPage.Edit4, &TForm1::Edit4Change},
-        std::pair{&windowPage.Edit5, &TForm1::Edit5Change}};
-    for (const auto& [edit, change] : placements) {
-        connect(edit, &QLineEdit::textEdited, this, [this, change = change] { (this->*change)(); });
-        connect(edit, &QLineEdit::editingFinished, this, [this] { Edit2Exit(); });
-    }
-    for (const auto& [box, change] : {std::pair{&windowPage.ComboBox1, &TForm1::ComboBox1Change},
-                                      std::pair{&windowPage.ComboBox2, &TForm1::ComboBox2Change}}) {
-        // Filled with signals blocked, so a change of text is the user's.
-        connect(box, &QComboBox::currentTextChanged, this,
-                [this, change = change] { (this->*change)(); });
-    }
-    Timer2.setObjectName("Timer2");
-    Timer2.setSingleShot(true);
-    Timer2.setInterval(kRerenderDelayMs);
-    connect(&Timer2, &QTimer::timeout, this, [this] { Timer2Timer(); });
+    WireWindowPage(*this);
 
     render::PlayControlHooks controls;
     controls.hideHandles = [this] {
@@ -172,11 +184,7 @@ void TForm1::ConnectPreview(TForm2& form2) {
     };
     links.currentScreen = [this] { return document.CurrentScreen(); };
     links.writeWindowEdits = [this](const core::WindowRect& rect) {
-        const std::array<std::pair<QLineEdit*, void (TForm1::*)()>, 4> edits = {
-            std::pair{&windowPage.Edit2, &TForm1::Edit2Change},
-            std::pair{&windowPage.Edit3, &TForm1::Edit3Change},
-            std::pair{&windowPage.Edit4, &TForm1::Edit4Change},
-            std::pair{&windowPage.Edit5, &TForm1::Edit5Change}};
+        const auto edits = PlacementEdits(*this);
         const std::array<int32_t, 4> values = {rect.left, rect.top, rect.width, rect.height};
         for (size_t i = 0; i < edits.size(); ++i) {
             const QString text = QString::number(values[i]);

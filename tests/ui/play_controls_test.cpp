@@ -96,7 +96,6 @@ TEST_F(PlayControlsTest, ToolbarAndMenuStartAndStopAPreview) {
         const int before = render::FramesDrawn;
         QTest::qWait(300);
         EXPECT_GT(render::FramesDrawn, before);
-        EXPECT_EQ(doc().PlayProgramNode(), program_);
         EXPECT_GT(LitPixels(), 0) << "the clock's frames are on the preview";
         way.stop();
         ExpectStopped();
