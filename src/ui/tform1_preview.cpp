@@ -292,10 +292,12 @@ void StoreSide(TForm1& form, QLineEdit& edit, Side side) {
                     return;
                 case Side::Width:
                     window.w = value;
+                    if (picture.Width() == value) return;  // the content stays
                     picture.SetSize(value, picture.Height());
                     break;
                 case Side::Height:
                     window.h = value;
+                    if (picture.Height() == value) return;
                     picture.SetSize(picture.Width(), value);
                     break;
             }

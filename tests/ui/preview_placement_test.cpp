@@ -249,6 +249,12 @@ TEST_F(PreviewPlacementTest, ANewSizeIsBlackWithItsOutlineAtOnceAndRedrawnLater)
     EXPECT_EQ(PictureLabel().pixmap().toImage().pixel(40, 25), qRgb(0, 0, 0));
     EXPECT_TRUE(main().Timer2.isActive());
     EXPECT_EQ(preview().Panel5.pos(), QPoint(40 + 80 - 3, 20 + 25 - 3));
+
+    // The same size again (pasted) keeps what the window shows.
+    record().image.picture.Fill(0x00FF00);
+    page().Edit4.setText("80");
+    emit page().Edit4.textEdited("80");
+    EXPECT_EQ(record().image.picture.Pixel(40, 25), 0x00FF00u);
 }
 
 TEST_F(PreviewPlacementTest, OnlyDigitsCanBeTypedAndPastedTextMustBeANumber) {
