@@ -8,6 +8,7 @@
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTextEdit>
+#include <QToolButton>
 #include <array>
 #include <stdexcept>
 
@@ -71,6 +72,22 @@ void WireWindowPage(TForm1& form) {
     form.Timer2.setSingleShot(true);
     form.Timer2.setInterval(kRerenderDelayMs);
     QObject::connect(&form.Timer2, &QTimer::timeout, &form, [&form] { form.Timer2Timer(); });
+}
+
+// 预览 and 发送 are off while the screen plays; afterwards each is as it was
+// (发送 stays off until the send is installed).
+constexpr const char* kEnabledBeforePlay = "enabledBeforePlay";
+
+void DisableForPlay(QToolButton& button) {
+    if (!button.property(kEnabledBeforePlay).isValid())
+        button.setProperty(kEnabledBeforePlay, button.isEnabled());
+    button.setEnabled(false);
+}
+
+void EnableAfterPlay(QToolButton& button) {
+    const QVariant before = button.property(kEnabledBeforePlay);
+    button.setEnabled(!before.isValid() || before.toBool());
+    button.setProperty(kEnabledBeforePlay, QVariant());
 }
 
 // Sees every key pressed in one window before the focused control does, and
@@ -141,8 +158,8 @@ void TForm1::WirePreview() {
     controls.lockEditing = [this] { LockEditing(); };
     controls.unlockEditing = [this] { UnlockEditing(); };
     controls.playingChanged = [this](bool playing) {
-        menu.ToolButton12->setEnabled(!playing);
-        menu.ToolButton13->setEnabled(!playing);
+        for (QToolButton* button : {menu.ToolButton12, menu.ToolButton13})
+            playing ? DisableForPlay(*button) : EnableAfterPlay(*button);
         resize(width(), playing ? render::kPlayingHeight : render::kEditingHeight);
     };
     controls.statusText = [this](const std::string& text) {
@@ -431,8 +448,8 @@ void TForm1::FormKeyDown(int key) {
 void TForm1::StartPlaybackForSend() {
     LockEditing();
     PlayControls().StartForSend();
-    menu.ToolButton12->setEnabled(false);
-    menu.ToolButton13->setEnabled(false);
+    DisableForPlay(*menu.ToolButton12);
+    DisableForPlay(*menu.ToolButton13);
     resize(width(), render::kPlayingHeight);
 }
 

@@ -32,6 +32,7 @@ class PlayControlsTest : public ::testing::Test, public testsupport::StartUpFixt
         main().PanelUpdate();
         main().AddWindowClick(core::WindowCommand::DateTime);
         window_ = doc().Selected();
+        main().InstallCommand("ToolButton13", [] {});  // the send, enabled
         render::StageMode = 0;
         render::StageHold = 0;
     }
@@ -196,6 +197,14 @@ TEST_F(PlayControlsTest, TheSendStartsThePlayerAtTheSelectedProgram) {
     menu().ToolButton15->click();
     EXPECT_FALSE(Playing());
     EXPECT_TRUE(ui::Form2->links.pictureMouse);
+}
+
+TEST_F(PlayControlsTest, AStopLeavesADisabledSendDisabled) {
+    menu().ToolButton13->setEnabled(false);
+    menu().ToolButton12->click();
+    menu().ToolButton15->click();
+    EXPECT_TRUE(menu().ToolButton12->isEnabled());
+    EXPECT_FALSE(menu().ToolButton13->isEnabled());
 }
 
 TEST_F(PlayControlsTest, AFrameThatFailsStopsPlaybackAndSaysWhyOnce) {
