@@ -299,4 +299,35 @@ TEST_F(PreviewPlacementTest, OutlineBoxesRedrawTheFrameAndTheNameRenamesTheNode)
     EXPECT_EQ(main().tree.TreeView1.currentItem()->text(0), "左窗");
 }
 
+TEST_F(PreviewPlacementTest, OnlyTheShownProgramsPicturesAreVisibleBesideThePartitionClocks) {
+    main().AddWindowClick(core::WindowCommand::DateTime);
+    core::DocumentNode* clock = doc().Selected();
+    core::DocumentNode& other = doc().AddProgram(doc().Screen(0), core::NewProgram());
+    doc().Select(&other);
+    main().PanelUpdate();
+    main().AddWindowClick(core::WindowCommand::PictureText);
+    core::DocumentNode* otherWindow = doc().Selected();
+    const auto visible = [this](core::DocumentNode* node) {
+        return preview().PictureOf(node->Id())->isVisible();
+    };
+    EXPECT_FALSE(visible(window_));
+    EXPECT_FALSE(visible(clock));
+    EXPECT_TRUE(visible(otherWindow));
+
+    // A screen that plays its clocks throughout keeps them in view.
+    doc().Screen(0).Screen()->MS = "脱机+单色(任意分区)";
+    main().PanelUpdate();
+    EXPECT_FALSE(visible(window_));
+    EXPECT_TRUE(visible(clock));
+    EXPECT_TRUE(visible(otherWindow));
+
+    // The screen itself shows its first program only.
+    doc().Select(&doc().Screen(0));
+    main().PanelUpdate();
+    EXPECT_TRUE(visible(window_));
+    EXPECT_TRUE(visible(clock));
+    EXPECT_FALSE(visible(otherWindow));
+    EXPECT_FALSE(preview().Panel1.isVisible()) << "no handles for a screen";
+}
+
 }  // namespace
