@@ -172,6 +172,23 @@ TEST(ProbeUi, SlidersPagesAndPastesReachTheScreenRecord) {
     }
 }
 
+TEST(ProbeUi, ThePreviewPlaysFromTheToolbarAndTheRateIsReadable) {
+    QTemporaryDir dir;
+    const UiRun run = RunScript(dir, R"([
+        {"select": [0]}, {"click": "N11"}, {"select": [0, 0]}, {"click": "N19"},
+        {"click": "ToolButton12"}, {"wait": 1200}, {"read": "StatusBar1"}, {"read": "ToolButton12"},
+        {"click": "ToolButton15"}, {"read": "ToolButton12"}
+    ])");
+    EXPECT_EQ(run.exitCode, 0);
+    std::vector<QJsonObject> reads;
+    for (const QJsonObject& line : run.lines)
+        if (line.contains("read")) reads.push_back(line);
+    ASSERT_EQ(reads.size(), 3u);
+    EXPECT_TRUE(reads[0]["text"].toString().startsWith(QString::fromUtf8("每秒")));
+    EXPECT_FALSE(reads[1]["enabled"].toBool()) << "预览 is off while playing";
+    EXPECT_TRUE(reads[2]["enabled"].toBool());
+}
+
 }  // namespace
 
 #endif
