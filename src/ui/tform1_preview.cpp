@@ -168,8 +168,14 @@ void TForm1::WirePreview() {
     controls.imagesChanged = [this] {
         core::DocumentNode* screen = document.CurrentScreenNode();
         if (pictures_ == nullptr || screen == nullptr) return;
+        // A frame changes what is shown; a stop may have changed any window.
+        const bool all = !PlayControls().Playing();
         for (const auto& program : screen->Children())
-            for (const auto& window : program->Children()) pictures_->Refresh(*window);
+            for (const auto& window : program->Children()) {
+                const QLabel* picture = pictures_->PictureOf(window->Id());
+                if (picture != nullptr && (all || picture->isVisible()))
+                    pictures_->Refresh(*window);
+            }
     };
     playback = std::make_unique<PreviewPlayback>(
         document,
