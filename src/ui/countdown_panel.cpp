@@ -78,11 +78,7 @@ CountdownPanel::CountdownPanel(core::ProjectDocument& document, QWidget& panel11
 
 void CountdownPanel::FillLists(const QStringList& fonts) {
     for (auto [box, items] : {std::pair{&ComboBox42, fonts}, {&ComboBox43, NumberTexts(1, 500)}}) {
-        const QString shown = box->currentText();
-        const QSignalBlocker blocker(box);
-        box->clear();
-        box->addItems(items);
-        ShowText(*box, shown.toStdString());
+        RefillItems(*box, items);
     }
 }
 
@@ -125,6 +121,7 @@ void CountdownPanel::Wire() {
 
 void CountdownPanel::Fill(core::DocumentNode& window) {
     record.Bind(window);
+    if (record.Get() == nullptr) return;
     const Jis& r = *record.Get();
     const std::pair<QCheckBox*, uint8_t> checks[] = {{&CheckBox10, r.tians},
                                                      {&CheckBox11, r.xiaos},

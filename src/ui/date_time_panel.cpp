@@ -176,11 +176,7 @@ DateTimePanel::DateTimePanel(core::ProjectDocument& document, QWidget& panel8, Q
 void DateTimePanel::FillLists(const QStringList& fonts) {
     for (auto [box, items] : {std::pair{&digital.ComboBox39, fonts},
                               {&digital.ComboBox40, NumberTexts(1, 500)}}) {
-        const QString shown = box->currentText();
-        const QSignalBlocker blocker(box);
-        box->clear();
-        box->addItems(items);
-        ShowText(*box, shown.toStdString());
+        RefillItems(*box, items);
     }
 }
 
@@ -269,6 +265,7 @@ void DateTimePanel::WireDigital() {
 
 void DateTimePanel::Fill(core::DocumentNode& window) {
     record.Bind(window);
+    if (record.Get() == nullptr) return;
     const Shiz& r = *record.Get();
     ShowText(ComboBox31, r.fengg);
     {

@@ -30,6 +30,8 @@ void SetUpBox(QComboBox& box, const char* name, const QStringList& items, const 
     box.setEditable(true);
     box.setInsertPolicy(QComboBox::NoInsert);
     box.lineEdit()->setReadOnly(!typed);
+    // What is typed is stored as typed, never completed to an item.
+    box.setCompleter(nullptr);
     if (!items.isEmpty()) {
         const QSignalBlocker blocker(&box);
         box.clear();
@@ -51,6 +53,16 @@ void ShowText(QComboBox& box, const std::string& text) {
     if (index >= 0) box.setCurrentIndex(index);
     box.setEditText(Qt8(text));
     box.setProperty(kHandledText, box.currentText());
+}
+
+void RefillItems(QComboBox& box, const QStringList& items) {
+    const QString shown = box.currentText();
+    {
+        const QSignalBlocker blocker(&box);
+        box.clear();
+        box.addItems(items);
+    }
+    ShowText(box, shown.toStdString());
 }
 
 void OnTextChange(QComboBox& box, const std::function<void(const QString&)>& change) {

@@ -65,6 +65,8 @@ QStringList ColourTexts(std::initializer_list<const char*> names);
 // changes only by choosing an item, yet shows a stored text outside its list.
 void SetUpBox(QComboBox& box, const char* name, const QStringList& items, const char* start,
               bool typed);
+// Replaces the box's items, keeping the text it shows; signals blocked.
+void RefillItems(QComboBox& box, const QStringList& items);
 // Shows a stored text, signals blocked.
 void ShowText(QComboBox& box, const std::string& text);
 // Runs `change` with the box's text once for each change of it, typed, chosen

@@ -108,11 +108,7 @@ SingleLinePanel::SingleLinePanel(core::ProjectDocument& document, QComboBox& eff
 
 void SingleLinePanel::FillLists(const QStringList& fonts) {
     for (auto [box, items] : {std::pair{&ComboBox15, fonts}, {&ComboBox16, NumberTexts(1, 500)}}) {
-        const QString shown = box->currentText();
-        const QSignalBlocker blocker(box);
-        box->clear();
-        box->addItems(items);
-        ShowText(*box, shown.toStdString());
+        RefillItems(*box, items);
     }
 }
 
@@ -158,6 +154,7 @@ void SingleLinePanel::ShowTextSource(uint8_t wbFile) {
 
 void SingleLinePanel::Fill(core::DocumentNode& window) {
     record.Bind(window);
+    if (record.Get() == nullptr) return;
     const DHWenb& r = *record.Get();
     {
         const QSignalBlocker memo(&Memo1);

@@ -73,11 +73,7 @@ void StaticTextPanel::FillLists(const QStringList& fonts) {
                                                         {&ComboBox22, NumberTexts(0, 500)},
                                                         {&ComboBox23, NumberTexts(0, 500)}};
     for (const auto& [box, items] : lists) {
-        const QString shown = box->currentText();
-        const QSignalBlocker blocker(box);
-        box->clear();
-        box->addItems(items);
-        ShowText(*box, shown.toStdString());
+        RefillItems(*box, items);
     }
 }
 
@@ -110,6 +106,7 @@ void StaticTextPanel::Wire() {
 
 void StaticTextPanel::Fill(core::DocumentNode& window) {
     record.Bind(window);
+    if (record.Get() == nullptr) return;
     const JZWenb& r = *record.Get();
     {
         const QSignalBlocker memo(&Memo2);

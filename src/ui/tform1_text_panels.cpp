@@ -54,7 +54,8 @@ void TForm1::FillTextPanels(core::DocumentNode& window) {
             break;
         case core::WindowKind::DateTime:
             dateTimePanel->Fill(window);
-            if (render::IsAnalogStyle(window.Window()->Content<core::Shiz>()->fengg))
+            if (const auto* clock = window.Window()->Content<core::Shiz>();
+                clock != nullptr && render::IsAnalogStyle(clock->fengg))
                 Button15Click(window);
             else
                 Button16Click(window);

@@ -96,6 +96,38 @@ TEST(ProbeUi, QuitEndsTheRunWithTheSaveOfTheClose) {
     EXPECT_EQ(run.lines.back(), QJsonObject({{"closed", true}}));
 }
 
+TEST(ProbeUi, MemoSetReplacesTheTextAndTheFontDialogTakesItsAnswer) {
+    QTemporaryDir dir;
+    const UiRun run = RunScript(dir, R"([
+        {"select": [0]}, {"click": "N11"}, {"select": [0, 0]}, {"click": "N15"},
+        {"set": "Memo1", "value": "old"}, {"set": "Memo1", "value": "a\nb"},
+        {"select": [0, 0]}, {"click": "N19"}, {"set": "ComboBox31", "value": "模拟时钟"},
+        {"answer": ["Arial,20,#C0C0C0"]}, {"click": "Button10"},
+        {"answer": ["cancel"]}, {"click": "Button10"},
+        {"dump": "project"}
+    ])");
+    EXPECT_EQ(run.exitCode, 0);
+    std::vector<QJsonObject> fonts;
+    QJsonArray windows;
+    for (const QJsonObject& line : run.lines) {
+        if (line["dialog"] == "font") fonts.push_back(line);
+        if (line.contains("screens"))
+            windows = line["screens"][0]["programs"][0]["windows"].toArray();
+    }
+    ASSERT_EQ(fonts.size(), 2u);
+    EXPECT_EQ(fonts[0]["text"].toString(), "MS Sans Serif,8,#000000");
+    EXPECT_EQ(fonts[0]["answer"].toString(), "Arial,20,#C0C0C0");
+    EXPECT_EQ(fonts[1]["text"].toString(), "Arial,20,#c0c0c0");
+    EXPECT_EQ(fonts[1]["answer"].toString(), "cancel");
+    ASSERT_EQ(windows.size(), 2);
+    EXPECT_EQ(windows[0]["content"]["stream"].toString(), "a\r\nb");
+    const QJsonObject clock = windows[1]["content"].toObject();
+    EXPECT_EQ(clock["fengg"].toString(), QString::fromUtf8("模拟时钟"));
+    EXPECT_EQ(clock["gud_zit"].toString(), "Arial");
+    EXPECT_EQ(clock["gud_dax"].toString(), "20");
+    EXPECT_EQ(clock["gud_yans"].toString(), QString::fromUtf8("黄"));
+}
+
 }  // namespace
 
 #endif
