@@ -9,7 +9,7 @@
 namespace render {
 
 TextSourceControls TextSourceFor(uint8_t wbFile) {
-    if (wbFile == 1) return {true, InputColour::Window, false, InputColour::ButtonFace};
+    if (wbFile != 0) return {true, InputColour::Window, false, InputColour::ButtonFace};
     return {false, InputColour::ButtonFace, true, InputColour::Window};
 }
 

@@ -26,7 +26,8 @@ struct TextSourceControls {
     bool operator==(const TextSourceControls&) const = default;
 };
 
-// `wbFile` 1: the imported file is live ("外部文件"); else the typed text ("文字").
+// `wbFile` 0: the typed text is live ("文字"); any other value the imported file
+// ("外部文件").
 TextSourceControls TextSourceFor(uint8_t wbFile);
 
 // --- texts ---

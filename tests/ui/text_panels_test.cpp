@@ -92,14 +92,20 @@ class TextPanelsTest : public ::testing::Test, public testsupport::StartUpFixtur
     QJsonObject SavedOf(DocumentNode& window) {
         return Saved(core::ToJson(RecordOf<Record>(window)));
     }
-    // Types into an editable box as a user would, replacing its text.
-    static void Type(QComboBox& box, const QString& text) {
-        box.lineEdit()->selectAll();
-        QTest::keyClicks(box.lineEdit(), text);
-    }
+    // Types into an editable box as a user would, replacing its text; keys
+    // for ASCII, an input method's commits for the rest.
     static void Type(QLineEdit& edit, const QString& text) {
         edit.selectAll();
-        QTest::keyClicks(&edit, text);
+        Append(edit, text);
+    }
+    static void Type(QComboBox& box, const QString& text) { Type(*box.lineEdit(), text); }
+    static void Append(QLineEdit& edit, const QString& text) {
+        for (const QChar c : text) {
+            if (c.unicode() < 128)
+                QTest::keyClicks(&edit, QString(c));
+            else
+                edit.insert(QString(c));
+        }
     }
     static void Choose(QComboBox& box, const char* item) {
         const int index = box.findText(QString::fromUtf8(item));
@@ -339,10 +345,10 @@ TEST_F(TextPanelsTest, ClockStyleSwitchesOnTheExactAnalogText) {
     ui::DateTimePanel& p = *main().dateTimePanel;
     EXPECT_TRUE(main().kindPanels.Panel10.isVisible());
     ExpectOnly<core::Shiz>(
-        *clock_, [&] { Type(p.ComboBox31, "模拟"); }, {{"fengg", U("模拟")}});
+        *clock_, [&] { Type(p.ComboBox31, U("模拟")); }, {{"fengg", U("模拟")}});
     EXPECT_TRUE(main().kindPanels.Panel10.isVisible());
     ExpectOnly<core::Shiz>(
-        *clock_, [&] { QTest::keyClicks(p.ComboBox31.lineEdit(), U("时钟")); },
+        *clock_, [&] { Append(*p.ComboBox31.lineEdit(), U("时钟")); },
         {{"fengg", U("模拟时钟")}});
     EXPECT_TRUE(main().kindPanels.Panel9.isVisible());
     EXPECT_FALSE(main().kindPanels.Panel10.isVisible());
