@@ -97,8 +97,7 @@ void CountdownPanel::Wire() {
             const core::FieldMask mask = isSize || field == &Jis::zit || field == &Jis::yans
                                              ? fields::kStyle
                                              : fields::kTiming;
-            if (record.Write(mask, [&](Jis& r) { r.*field = text.toStdString(); }))
-                record.Redraw();
+            if (record.Write(mask, [&](Jis& r) { r.*field = text.toStdString(); })) record.Redraw();
         });
     const std::pair<QToolButton*, uint8_t Jis::*> styles[] = {
         {&SpeedButton38, &Jis::b}, {&SpeedButton39, &Jis::u}, {&SpeedButton40, &Jis::i}};

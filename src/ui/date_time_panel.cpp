@@ -67,8 +67,8 @@ AnalogClockPart::AnalogClockPart(QWidget& panel9) : QWidget(&panel9) {
     LayOutMarks(hourMarks, ComboBox33, Edit11, Edit16, ComboBox34);
     LayOutMarks(minuteMarks, ComboBox32, Edit18, Edit19, ComboBox35);
     auto* handRow = new QHBoxLayout(&hands);  // owned by the group
-    for (auto [caption, box] : {std::pair{"时针", &ComboBox36}, {"分针", &ComboBox37},
-                                {"秒针", &ComboBox38}}) {
+    for (auto [caption, box] :
+         {std::pair{"时针", &ComboBox36}, {"分针", &ComboBox37}, {"秒针", &ComboBox38}}) {
         handRow->addWidget(Caption(caption, &hands));
         handRow->addWidget(box, 1);
     }
@@ -115,8 +115,8 @@ DigitalClockPart::DigitalClockPart(QWidget& panel10) : QWidget(&panel10) {
     }
     auto* grid = new QGridLayout(&parts);  // owned by the group
     int n = 0;
-    for (QCheckBox* box : {&CheckBox3, &CheckBox4, &CheckBox5, &CheckBox6, &CheckBox7, &CheckBox8,
-                           &CheckBox9}) {
+    for (QCheckBox* box :
+         {&CheckBox3, &CheckBox4, &CheckBox5, &CheckBox6, &CheckBox7, &CheckBox8, &CheckBox9}) {
         grid->addWidget(box, n / 4, n % 4);
         ++n;
     }
@@ -174,8 +174,8 @@ DateTimePanel::DateTimePanel(core::ProjectDocument& document, QWidget& panel8, Q
 }
 
 void DateTimePanel::FillLists(const QStringList& fonts) {
-    for (auto [box, items] : {std::pair{&digital.ComboBox39, fonts},
-                              {&digital.ComboBox40, NumberTexts(1, 500)}}) {
+    for (auto [box, items] :
+         {std::pair{&digital.ComboBox39, fonts}, {&digital.ComboBox40, NumberTexts(1, 500)}}) {
         RefillItems(*box, items);
     }
 }
@@ -203,9 +203,9 @@ void DateTimePanel::ShowPartOf(bool analogStyle) {
 
 void DateTimePanel::WireAnalog() {
     const std::pair<QComboBox*, std::string Shiz::*> boxes[] = {
-        {&analog.ComboBox33, &Shiz::shib_yans},  {&analog.ComboBox34, &Shiz::shib_xing},
-        {&analog.ComboBox32, &Shiz::fenb_yans},  {&analog.ComboBox35, &Shiz::fenb_xing},
-        {&analog.ComboBox36, &Shiz::shiz_yans},  {&analog.ComboBox37, &Shiz::fenz_yans},
+        {&analog.ComboBox33, &Shiz::shib_yans}, {&analog.ComboBox34, &Shiz::shib_xing},
+        {&analog.ComboBox32, &Shiz::fenb_yans}, {&analog.ComboBox35, &Shiz::fenb_xing},
+        {&analog.ComboBox36, &Shiz::shiz_yans}, {&analog.ComboBox37, &Shiz::fenz_yans},
         {&analog.ComboBox38, &Shiz::miaoz_yans}};
     for (const auto& [box, field] : boxes)
         OnTextChange(*box, [this, field = field](const QString& text) {
@@ -226,17 +226,20 @@ void DateTimePanel::WireAnalog() {
 
 void DateTimePanel::WireDigital() {
     const std::tuple<QRadioButton*, std::string Shiz::*, const char*> radios[] = {
-        {&digital.RadioButton5, &Shiz::xiaos, "24"}, {&digital.RadioButton6, &Shiz::xiaos, "12"},
-        {&digital.RadioButton7, &Shiz::nianf, "2"},  {&digital.RadioButton8, &Shiz::nianf, "4"},
-        {&digital.RadioButton9, &Shiz::fenh, "单行"}, {&digital.RadioButton10, &Shiz::fenh, "多行"}};
+        {&digital.RadioButton5, &Shiz::xiaos, "24"},
+        {&digital.RadioButton6, &Shiz::xiaos, "12"},
+        {&digital.RadioButton7, &Shiz::nianf, "2"},
+        {&digital.RadioButton8, &Shiz::nianf, "4"},
+        {&digital.RadioButton9, &Shiz::fenh, "单行"},
+        {&digital.RadioButton10, &Shiz::fenh, "多行"}};
     for (const auto& [radio, field, value] : radios)
         connect(radio, &QRadioButton::clicked, this, [this, field = field, value = value] {
             if (record.Write(fields::kStyle, [&](Shiz& r) { r.*field = value; })) DrawDigital();
         });
     const std::pair<QCheckBox*, std::string Shiz::*> checks[] = {
-        {&digital.CheckBox3, &Shiz::gouc_n},  {&digital.CheckBox4, &Shiz::gouc_y},
-        {&digital.CheckBox5, &Shiz::gouc_r},  {&digital.CheckBox6, &Shiz::gouc_xq},
-        {&digital.CheckBox7, &Shiz::gouc_s},  {&digital.CheckBox8, &Shiz::gouc_f},
+        {&digital.CheckBox3, &Shiz::gouc_n}, {&digital.CheckBox4, &Shiz::gouc_y},
+        {&digital.CheckBox5, &Shiz::gouc_r}, {&digital.CheckBox6, &Shiz::gouc_xq},
+        {&digital.CheckBox7, &Shiz::gouc_s}, {&digital.CheckBox8, &Shiz::gouc_f},
         {&digital.CheckBox9, &Shiz::gouc_m}};
     for (const auto& [check, field] : checks)
         connect(check, &QCheckBox::clicked, this, [this, field = field](bool ticked) {

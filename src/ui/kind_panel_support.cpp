@@ -91,8 +91,8 @@ void SetUpStyleButton(QAbstractButton& button, const char* name, const char* gly
 
 void PaintInput(QWidget& input, render::InputColour colour) {
     QPalette palette = input.palette();
-    const QColor shown = QPalette().color(
-        colour == render::InputColour::Window ? QPalette::Base : QPalette::Button);
+    const QColor shown =
+        QPalette().color(colour == render::InputColour::Window ? QPalette::Base : QPalette::Button);
     for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
         palette.setColor(group, QPalette::Base, shown);
     input.setPalette(palette);

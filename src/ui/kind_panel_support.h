@@ -3,9 +3,9 @@
 // countdown share: the record of the window a panel is bound to, written
 // through the document, and the set-up of their boxes and buttons.
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
-#include <QAbstractButton>
 #include <QStringList>
 #include <QWidget>
 #include <functional>
@@ -38,9 +38,8 @@ class BoundRecord {
     bool Write(core::FieldMask fields, const std::function<void(Record&)>& change) {
         core::DocumentNode* node = Node();
         if (node == nullptr) return false;
-        document_.Edit(*node, fields, [&](core::DocumentNode& n) {
-            change(*n.Window()->Content<Record>());
-        });
+        document_.Edit(*node, fields,
+                       [&](core::DocumentNode& n) { change(*n.Window()->Content<Record>()); });
         return true;
     }
     // Draws the bound window again through the renderer the main window

@@ -120,11 +120,10 @@ void SingleLinePanel::Wire() {
     const auto store = [this](QComboBox& box, std::string DHWenb::*field, core::FieldMask mask,
                               bool redraw, std::optional<render::NumberField> number = {}) {
         OnTextChange(box, [this, field, mask, redraw, number](const QString& text) {
-                    if (number && !AcceptNumberText(text, *number)) return;
-                    if (!record.Write(mask, [&](DHWenb& r) { r.*field = text.toStdString(); }))
-                        return;
-                    if (redraw) record.Redraw();
-                });
+            if (number && !AcceptNumberText(text, *number)) return;
+            if (!record.Write(mask, [&](DHWenb& r) { r.*field = text.toStdString(); })) return;
+            if (redraw) record.Redraw();
+        });
     };
     store(ComboBox15, &DHWenb::zit, fields::kStyle, true);
     store(ComboBox16, &DHWenb::dax, fields::kStyle, true, render::NumberField::FontSize);
@@ -138,7 +137,8 @@ void SingleLinePanel::Wire() {
         {&SpeedButton28, &DHWenb::b}, {&SpeedButton29, &DHWenb::i}, {&SpeedButton30, &DHWenb::u}};
     for (const auto& [button, flag] : styles)
         connect(button, &QToolButton::clicked, this, [this, flag = flag] {
-            if (record.Write(fields::kStyle, [&](DHWenb& r) { r.*flag = render::Flipped(r.*flag); }))
+            if (record.Write(fields::kStyle,
+                             [&](DHWenb& r) { r.*flag = render::Flipped(r.*flag); }))
                 record.Redraw();
         });
 }
@@ -177,8 +177,8 @@ void SingleLinePanel::Fill(core::DocumentNode& window) {
             ComboBox18.addItem(Qt8(std::string(effect)));
     }
     const std::pair<QComboBox*, const std::string*> boxes[] = {
-        {&ComboBox15, &r.zit}, {&ComboBox16, &r.dax}, {&ComboBox17, &r.yans},
-        {&ComboBox18, &r.tj},  {&ComboBox19, &r.sd},  {&ComboBox20, &r.tl},
+        {&ComboBox15, &r.zit}, {&ComboBox16, &r.dax},   {&ComboBox17, &r.yans},
+        {&ComboBox18, &r.tj},  {&ComboBox19, &r.sd},    {&ComboBox20, &r.tl},
         {&ComboBox21, &r.bj},  {&ComboBox84, &r.offset}};
     for (const auto& [box, text] : boxes) ShowText(*box, *text);
 }

@@ -82,11 +82,10 @@ void StaticTextPanel::Wire() {
     const auto store = [this](QComboBox& box, std::string JZWenb::*field,
                               std::optional<render::NumberField> number = {}) {
         OnTextChange(box, [this, field, number](const QString& text) {
-                    if (number && !AcceptNumberText(text, *number)) return;
-                    if (record.Write(fields::kStyle,
-                                     [&](JZWenb& r) { r.*field = text.toStdString(); }))
-                        record.Redraw();
-                });
+            if (number && !AcceptNumberText(text, *number)) return;
+            if (record.Write(fields::kStyle, [&](JZWenb& r) { r.*field = text.toStdString(); }))
+                record.Redraw();
+        });
     };
     store(ComboBox26, &JZWenb::zit);
     store(ComboBox27, &JZWenb::dax, render::NumberField::FontSize);
@@ -99,7 +98,8 @@ void StaticTextPanel::Wire() {
         {&SpeedButton31, &JZWenb::b}, {&SpeedButton32, &JZWenb::i}, {&SpeedButton33, &JZWenb::u}};
     for (const auto& [button, flag] : styles)
         connect(button, &QToolButton::clicked, this, [this, flag = flag] {
-            if (record.Write(fields::kStyle, [&](JZWenb& r) { r.*flag = render::Flipped(r.*flag); }))
+            if (record.Write(fields::kStyle,
+                             [&](JZWenb& r) { r.*flag = render::Flipped(r.*flag); }))
                 record.Redraw();
         });
 }
@@ -113,8 +113,8 @@ void StaticTextPanel::Fill(core::DocumentNode& window) {
         Memo2.setPlainText(Qt8(render::MemoTextOf(r.stream)));
     }
     const std::pair<QComboBox*, const std::string*> boxes[] = {
-        {&ComboBox26, &r.zit},   {&ComboBox27, &r.dax},  {&ComboBox28, &r.yans},
-        {&ComboBox22, &r.hangj}, {&ComboBox23, &r.zij},  {&ComboBox24, &r.duiq},
+        {&ComboBox26, &r.zit},   {&ComboBox27, &r.dax}, {&ComboBox28, &r.yans},
+        {&ComboBox22, &r.hangj}, {&ComboBox23, &r.zij}, {&ComboBox24, &r.duiq},
         {&ComboBox25, &r.bj}};
     for (const auto& [box, text] : boxes) ShowText(*box, *text);
 }

@@ -26,7 +26,7 @@ void TForm1::WireTextPanels() {
     singleLinePanel = new SingleLinePanel(document, ComboBox18, kindPanels.Panel5);  // Qt-owned
     staticTextPanel = new StaticTextPanel(document, kindPanels.Panel6);              // Qt-owned
     dateTimePanel = new DateTimePanel(document, kindPanels.Panel8, kindPanels.Panel9,
-                                      kindPanels.Panel10);        // Qt-owned
+                                      kindPanels.Panel10);              // Qt-owned
     countdownPanel = new CountdownPanel(document, kindPanels.Panel11);  // Qt-owned
     singleLinePanel->record.redraw = [this](core::DocumentNode&) { Button8Click(); };
     staticTextPanel->record.redraw = [this](core::DocumentNode&) { Button12Click(); };

@@ -1,8 +1,9 @@
 // The rules of the text, date/time and countdown panels, without widgets.
+#include "render/text_panel_rules.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/gbk.h"
-#include "render/text_panel_rules.h"
 
 namespace {
 
@@ -44,11 +45,13 @@ TEST(TextStream, LinesJoinedByCrLfWithNothingAfterTheLast) {
 TEST(ImportedText, LineBreaksNulAndEncodings) {
     const std::string gbk = platform::ToGbk("中文\n第二行");
     const std::pair<QByteArray, std::string> cases[] = {
-        {QByteArray("first\nsecond\nthird"), "first\r\nsecond\r\nthird"},   // LF only
-        {QByteArray("a\rb\r\nc\n\nd"), "a\r\nb\r\nc\r\n\r\nd"},           // every break
-        {QByteArray("kept\0dropped\nmore", 17), "kept"},                    // up to NUL
-        {QByteArray("\xEF\xBB\xBF" "utf\xE4\xB8\xAD"), "utf中"},           // BOM dropped
-        {QByteArray::fromStdString(gbk), "中文\r\n第二行"},                 // not UTF-8: GBK
+        {QByteArray("first\nsecond\nthird"), "first\r\nsecond\r\nthird"},  // LF only
+        {QByteArray("a\rb\r\nc\n\nd"), "a\r\nb\r\nc\r\n\r\nd"},            // every break
+        {QByteArray("kept\0dropped\nmore", 17), "kept"},                   // up to NUL
+        {QByteArray("\xEF\xBB\xBF"
+                    "utf\xE4\xB8\xAD"),
+         "utf中"},                                           // BOM dropped
+        {QByteArray::fromStdString(gbk), "中文\r\n第二行"},  // not UTF-8: GBK
         {QByteArray(), ""},
     };
     for (const auto& [bytes, text] : cases) EXPECT_EQ(render::ImportedText(bytes), text) << text;

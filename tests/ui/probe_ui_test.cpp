@@ -128,6 +128,20 @@ TEST(ProbeUi, MemoSetReplacesTheTextAndTheFontDialogTakesItsAnswer) {
     EXPECT_EQ(clock["gud_yans"].toString(), QString::fromUtf8("黄"));
 }
 
+TEST(ProbeUi, APickOnlyBoxTakesOnlyItsItems) {
+    QTemporaryDir dir;
+    const UiRun run = RunScript(dir, R"([
+        {"select": [0]}, {"click": "N11"}, {"select": [0, 0]}, {"click": "N15"},
+        {"set": "ComboBox17", "value": "红"}, {"set": "ComboBox20", "value": "77"},
+        {"set": "ComboBox17", "value": "紫"}
+    ])");
+    EXPECT_EQ(run.exitCode, 1);
+    ASSERT_GE(run.lines.size(), 7u);
+    EXPECT_EQ(run.lines[4], QJsonObject({{"step", 4}, {"ok", true}}));
+    EXPECT_EQ(run.lines[5], QJsonObject({{"step", 5}, {"ok", true}})) << "a typed box";
+    EXPECT_EQ(run.lines[6], QJsonObject({{"step", 6}, {"error", "no such item"}}));
+}
+
 }  // namespace
 
 #endif

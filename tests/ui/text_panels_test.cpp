@@ -27,8 +27,8 @@ using core::WindowCommand;
 
 // The fields a project file keeps: the runtime state of a record goes.
 QJsonObject Saved(QJsonObject record) {
-    for (const char* runtime : {"bitmap", "strip", "lastPage", "page", "tailWidth", "progress",
-                                "done", "digitWidth"})
+    for (const char* runtime :
+         {"bitmap", "strip", "lastPage", "page", "tailWidth", "progress", "done", "digitWidth"})
         record.remove(runtime);
     return record;
 }
@@ -196,15 +196,13 @@ TEST_F(TextPanelsTest, SingleLineSourceRadiosSwitchTheLiveInputWithoutTouchingTh
     QTest::keyClicks(&p.Memo1, "abc");
     const std::string stream = RecordOf<core::DHWenb>(*singleLine_).stream;
     ASSERT_EQ(stream, "abc");
-    ExpectOnly<core::DHWenb>(
-        *singleLine_, [&] { p.RadioButton3.click(); }, {{"wbFile", 1}});
+    ExpectOnly<core::DHWenb>(*singleLine_, [&] { p.RadioButton3.click(); }, {{"wbFile", 1}});
     EXPECT_TRUE(p.Edit10.isEnabled());
     EXPECT_TRUE(p.Button7.isEnabled());
     EXPECT_FALSE(p.Memo1.isEnabled());
     EXPECT_EQ(p.Memo1.palette().color(QPalette::Base), QPalette().color(QPalette::Button));
     EXPECT_EQ(p.Edit10.palette().color(QPalette::Base), QPalette().color(QPalette::Base));
-    ExpectOnly<core::DHWenb>(
-        *singleLine_, [&] { p.RadioButton4.click(); }, {{"wbFile", 0}});
+    ExpectOnly<core::DHWenb>(*singleLine_, [&] { p.RadioButton4.click(); }, {{"wbFile", 0}});
     EXPECT_FALSE(p.Edit10.isEnabled());
     EXPECT_FALSE(p.Button7.isEnabled());
     EXPECT_TRUE(p.Memo1.isEnabled());
@@ -217,14 +215,13 @@ TEST_F(TextPanelsTest, SingleLineMemoWritesTheStreamAndDrawsTheWindow) {
     Select(*singleLine_);
     ui::SingleLinePanel& p = *main().singleLinePanel;
     p.Memo1.clear();
-    ExpectOnly<core::DHWenb>(
-        *singleLine_,
-        [&] {
-            QTest::keyClicks(&p.Memo1, "ab");
-            QTest::keyClick(&p.Memo1, Qt::Key_Return);
-            QTest::keyClicks(&p.Memo1, "cd");
-        },
-        {{"stream", "ab\r\ncd"}});
+    ExpectOnly<core::DHWenb>(*singleLine_,
+                             [&] {
+                                 QTest::keyClicks(&p.Memo1, "ab");
+                                 QTest::keyClick(&p.Memo1, Qt::Key_Return);
+                                 QTest::keyClicks(&p.Memo1, "cd");
+                             },
+                             {{"stream", "ab\r\ncd"}});
     const core::Neir& window = *singleLine_->Window();
     EXPECT_GT(RecordOf<core::DHWenb>(*singleLine_).strip.Width(), 0);
     EXPECT_EQ(window.image.picture.Width(), window.w);
@@ -233,51 +230,39 @@ TEST_F(TextPanelsTest, SingleLineMemoWritesTheStreamAndDrawsTheWindow) {
 TEST_F(TextPanelsTest, SingleLineBoxesStoreTheirFields) {
     Select(*singleLine_);
     ui::SingleLinePanel& p = *main().singleLinePanel;
-    ExpectOnly<core::DHWenb>(
-        *singleLine_, [&] { Choose(p.ComboBox17, "红"); }, {{"yans", "红"}});
-    ExpectOnly<core::DHWenb>(
-        *singleLine_, [&] { Choose(p.ComboBox16, "30"); }, {{"dax", "30"}});
-    ExpectOnly<core::DHWenb>(
-        *singleLine_, [&] { Choose(p.ComboBox21, "绿"); }, {{"bj", "绿"}});
-    ExpectOnly<core::DHWenb>(
-        *singleLine_, [&] { Type(p.ComboBox20, "35"); }, {{"tl", "35"}});
-    ExpectOnly<core::DHWenb>(
-        *singleLine_, [&] { Type(p.ComboBox20, "x"); }, {{"tl", "x"}});
+    ExpectOnly<core::DHWenb>(*singleLine_, [&] { Choose(p.ComboBox17, "红"); }, {{"yans", "红"}});
+    ExpectOnly<core::DHWenb>(*singleLine_, [&] { Choose(p.ComboBox16, "30"); }, {{"dax", "30"}});
+    ExpectOnly<core::DHWenb>(*singleLine_, [&] { Choose(p.ComboBox21, "绿"); }, {{"bj", "绿"}});
+    ExpectOnly<core::DHWenb>(*singleLine_, [&] { Type(p.ComboBox20, "35"); }, {{"tl", "35"}});
+    ExpectOnly<core::DHWenb>(*singleLine_, [&] { Type(p.ComboBox20, "x"); }, {{"tl", "x"}});
     // Pick-only boxes drop typed keys.
-    ExpectOnly<core::DHWenb>(
-        *singleLine_, [&] { QTest::keyClicks(p.ComboBox16.lineEdit(), "7a"); }, {});
+    ExpectOnly<core::DHWenb>(*singleLine_, [&] { QTest::keyClicks(p.ComboBox16.lineEdit(), "7a"); },
+                             {});
     EXPECT_EQ(p.ComboBox16.currentText(), "30");
     // Flashing forces the ninth speed; a speed chosen afterwards stays.
-    ExpectOnly<core::DHWenb>(
-        *singleLine_, [&] { Choose(p.ComboBox18, "闪烁3次"); },
-        {{"tj", U("闪烁3次")}, {"sd", U("九级")}});
+    ExpectOnly<core::DHWenb>(*singleLine_, [&] { Choose(p.ComboBox18, "闪烁3次"); },
+                             {{"tj", U("闪烁3次")}, {"sd", U("九级")}});
     EXPECT_EQ(p.ComboBox19.currentText(), U("九级"));
-    ExpectOnly<core::DHWenb>(
-        *singleLine_, [&] { Choose(p.ComboBox19, "二级"); }, {{"sd", U("二级")}});
-    ExpectOnly<core::DHWenb>(
-        *singleLine_, [&] { Choose(p.ComboBox18, "左移"); }, {{"tj", U("左移")}});
+    ExpectOnly<core::DHWenb>(*singleLine_, [&] { Choose(p.ComboBox19, "二级"); },
+                             {{"sd", U("二级")}});
+    ExpectOnly<core::DHWenb>(*singleLine_, [&] { Choose(p.ComboBox18, "左移"); },
+                             {{"tj", U("左移")}});
     // Bold twice: as it was.
-    ExpectOnly<core::DHWenb>(
-        *singleLine_, [&] { p.SpeedButton28.click(); }, {{"b", 1}});
-    ExpectOnly<core::DHWenb>(
-        *singleLine_, [&] { p.SpeedButton28.click(); }, {{"b", 0}});
-    ExpectOnly<core::DHWenb>(
-        *singleLine_, [&] { p.SpeedButton30.click(); }, {{"u", 1}});
+    ExpectOnly<core::DHWenb>(*singleLine_, [&] { p.SpeedButton28.click(); }, {{"b", 1}});
+    ExpectOnly<core::DHWenb>(*singleLine_, [&] { p.SpeedButton28.click(); }, {{"b", 0}});
+    ExpectOnly<core::DHWenb>(*singleLine_, [&] { p.SpeedButton30.click(); }, {{"u", 1}});
     EXPECT_TRUE(dialogs->messages.empty());
 }
 
 TEST_F(TextPanelsTest, OffsetWaitsForTheNumberAndRefusesText) {
     Select(*singleLine_);
     ui::SingleLinePanel& p = *main().singleLinePanel;
-    ExpectOnly<core::DHWenb>(
-        *singleLine_, [&] { Type(p.ComboBox84, "-"); }, {});
-    ExpectOnly<core::DHWenb>(
-        *singleLine_, [&] { QTest::keyClicks(p.ComboBox84.lineEdit(), "3"); }, {{"offset", "-3"}});
-    ExpectOnly<core::DHWenb>(
-        *singleLine_, [&] { p.ComboBox84.lineEdit()->clear(); }, {});
+    ExpectOnly<core::DHWenb>(*singleLine_, [&] { Type(p.ComboBox84, "-"); }, {});
+    ExpectOnly<core::DHWenb>(*singleLine_, [&] { QTest::keyClicks(p.ComboBox84.lineEdit(), "3"); },
+                             {{"offset", "-3"}});
+    ExpectOnly<core::DHWenb>(*singleLine_, [&] { p.ComboBox84.lineEdit()->clear(); }, {});
     EXPECT_TRUE(dialogs->messages.empty());
-    ExpectOnly<core::DHWenb>(
-        *singleLine_, [&] { Type(p.ComboBox84, "q"); }, {});
+    ExpectOnly<core::DHWenb>(*singleLine_, [&] { Type(p.ComboBox84, "q"); }, {});
     EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{"'q' is not a valid integer value"});
 }
 
@@ -289,8 +274,8 @@ TEST_F(TextPanelsTest, ImportReadsUtf8OrGbkAndStoresThePathOnlyWhenRead) {
     std::ofstream(lf, std::ios::binary) << "one\ntwo\n";
     dialogs->fileAnswers = {{lf}};
     ExpectOnly<core::DHWenb>(
-        *singleLine_, [&] { p.Button7.click(); }, {{"FileName", QString::fromStdString(lf)},
-                                                   {"stream", "one\r\ntwo\r\n"}});
+        *singleLine_, [&] { p.Button7.click(); },
+        {{"FileName", QString::fromStdString(lf)}, {"stream", "one\r\ntwo\r\n"}});
     EXPECT_EQ(dialogs->fileRequests.back().filter, "文本文件|*.txt");
     EXPECT_EQ(p.Edit10.text().toStdString(), lf);
 
@@ -303,90 +288,72 @@ TEST_F(TextPanelsTest, ImportReadsUtf8OrGbkAndStoresThePathOnlyWhenRead) {
 
     // A file that cannot be read changes nothing but says why.
     dialogs->fileAnswers = {{(Dir() / "missing.txt").string()}};
-    ExpectOnly<core::DHWenb>(
-        *singleLine_, [&] { p.Button7.click(); }, {});
+    ExpectOnly<core::DHWenb>(*singleLine_, [&] { p.Button7.click(); }, {});
     EXPECT_EQ(dialogs->messages.size(), 1u);
     EXPECT_EQ(p.Edit10.text().toStdString(), gbk);
     // Cancelled: nothing.
-    ExpectOnly<core::DHWenb>(
-        *singleLine_, [&] { p.Button7.click(); }, {});
+    ExpectOnly<core::DHWenb>(*singleLine_, [&] { p.Button7.click(); }, {});
 }
 
 TEST_F(TextPanelsTest, StaticTextWritesItsFieldsAndRefusesBadNumbers) {
     Select(*staticText_);
     ui::StaticTextPanel& p = *main().staticTextPanel;
-    ExpectOnly<core::JZWenb>(
-        *staticText_, [&] { p.Memo2.setPlainText("first\nsecond"); },
-        {{"stream", "first\r\nsecond"}});
+    ExpectOnly<core::JZWenb>(*staticText_, [&] { p.Memo2.setPlainText("first\nsecond"); },
+                             {{"stream", "first\r\nsecond"}});
     EXPECT_GT(RecordOf<core::JZWenb>(*staticText_).bitmap.Width(), 0);
-    ExpectOnly<core::JZWenb>(
-        *staticText_, [&] { Choose(p.ComboBox24, "平分"); }, {{"duiq", U("平分")}});
-    ExpectOnly<core::JZWenb>(
-        *staticText_, [&] { Type(p.ComboBox22, "4"); }, {{"hangj", "4"}});
-    ExpectOnly<core::JZWenb>(
-        *staticText_, [&] { Type(p.ComboBox23, "0"); }, {{"zij", "0"}});
-    ExpectOnly<core::JZWenb>(
-        *staticText_, [&] { p.SpeedButton32.click(); }, {{"i", 1}});
+    ExpectOnly<core::JZWenb>(*staticText_, [&] { Choose(p.ComboBox24, "平分"); },
+                             {{"duiq", U("平分")}});
+    ExpectOnly<core::JZWenb>(*staticText_, [&] { Type(p.ComboBox22, "4"); }, {{"hangj", "4"}});
+    ExpectOnly<core::JZWenb>(*staticText_, [&] { Type(p.ComboBox23, "0"); }, {{"zij", "0"}});
+    ExpectOnly<core::JZWenb>(*staticText_, [&] { p.SpeedButton32.click(); }, {{"i", 1}});
     ASSERT_TRUE(dialogs->messages.empty());
-    ExpectOnly<core::JZWenb>(
-        *staticText_, [&] { Type(p.ComboBox27, "0"); }, {});
-    ExpectOnly<core::JZWenb>(
-        *staticText_, [&] { Type(p.ComboBox22, "a"); }, {});
-    EXPECT_EQ(dialogs->Texts(), (std::vector<std::string>{"大小必须大于0!",
-                                                          "'a' is not a valid integer value"}));
+    ExpectOnly<core::JZWenb>(*staticText_, [&] { Type(p.ComboBox27, "0"); }, {});
+    ExpectOnly<core::JZWenb>(*staticText_, [&] { Type(p.ComboBox22, "a"); }, {});
+    EXPECT_EQ(dialogs->Texts(),
+              (std::vector<std::string>{"大小必须大于0!", "'a' is not a valid integer value"}));
     EXPECT_EQ(p.ComboBox22.currentText(), "a") << "the user corrects what was typed";
     // Clearing the memo stores an empty text.
-    ExpectOnly<core::JZWenb>(
-        *staticText_, [&] { p.Memo2.clear(); }, {{"stream", ""}});
+    ExpectOnly<core::JZWenb>(*staticText_, [&] { p.Memo2.clear(); }, {{"stream", ""}});
 }
 
 TEST_F(TextPanelsTest, ClockStyleSwitchesOnTheExactAnalogText) {
     Select(*clock_);
     ui::DateTimePanel& p = *main().dateTimePanel;
     EXPECT_TRUE(main().kindPanels.Panel10.isVisible());
-    ExpectOnly<core::Shiz>(
-        *clock_, [&] { Type(p.ComboBox31, U("模拟")); }, {{"fengg", U("模拟")}});
+    ExpectOnly<core::Shiz>(*clock_, [&] { Type(p.ComboBox31, U("模拟")); }, {{"fengg", U("模拟")}});
     EXPECT_TRUE(main().kindPanels.Panel10.isVisible());
-    ExpectOnly<core::Shiz>(
-        *clock_, [&] { Append(*p.ComboBox31.lineEdit(), U("时钟")); },
-        {{"fengg", U("模拟时钟")}});
+    ExpectOnly<core::Shiz>(*clock_, [&] { Append(*p.ComboBox31.lineEdit(), U("时钟")); },
+                           {{"fengg", U("模拟时钟")}});
     EXPECT_TRUE(main().kindPanels.Panel9.isVisible());
     EXPECT_FALSE(main().kindPanels.Panel10.isVisible());
-    ExpectOnly<core::Shiz>(
-        *clock_, [&] { Type(p.Edit17, "Hi"); }, {{"gud", "Hi"}});
-    ExpectOnly<core::Shiz>(
-        *clock_, [&] { Choose(p.analog.ComboBox34, "方形"); }, {{"shib_xing", U("方形")}});
+    ExpectOnly<core::Shiz>(*clock_, [&] { Type(p.Edit17, "Hi"); }, {{"gud", "Hi"}});
+    ExpectOnly<core::Shiz>(*clock_, [&] { Choose(p.analog.ComboBox34, "方形"); },
+                           {{"shib_xing", U("方形")}});
     // A mark size: empty waits, then each digit is stored.
-    ExpectOnly<core::Shiz>(
-        *clock_, [&] { p.analog.Edit11.selectAll(); QTest::keyClick(&p.analog.Edit11, Qt::Key_Delete); },
-        {});
-    ExpectOnly<core::Shiz>(
-        *clock_, [&] { QTest::keyClicks(&p.analog.Edit11, "1x2"); }, {{"shib_x", "12"}});
+    ExpectOnly<core::Shiz>(*clock_,
+                           [&] {
+                               p.analog.Edit11.selectAll();
+                               QTest::keyClick(&p.analog.Edit11, Qt::Key_Delete);
+                           },
+                           {});
+    ExpectOnly<core::Shiz>(*clock_, [&] { QTest::keyClicks(&p.analog.Edit11, "1x2"); },
+                           {{"shib_x", "12"}});
     EXPECT_EQ(p.analog.Edit11.text(), "12") << "letters are dropped";
-    ExpectOnly<core::Shiz>(
-        *clock_, [&] { Type(p.analog.Edit16, "0"); }, {});
+    ExpectOnly<core::Shiz>(*clock_, [&] { Type(p.analog.Edit16, "0"); }, {});
     EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{"大小必须大于0!"});
 }
 
 TEST_F(TextPanelsTest, DigitalClockControlsStoreTheirTexts) {
     Select(*clock_);
     ui::DigitalClockPart& p = main().dateTimePanel->digital;
-    ExpectOnly<core::Shiz>(
-        *clock_, [&] { p.CheckBox3.click(); }, {{"gouc_n", "n"}});
-    ExpectOnly<core::Shiz>(
-        *clock_, [&] { p.RadioButton6.click(); }, {{"xiaos", "12"}});
-    ExpectOnly<core::Shiz>(
-        *clock_, [&] { p.RadioButton5.click(); }, {{"xiaos", "24"}});
-    ExpectOnly<core::Shiz>(
-        *clock_, [&] { p.RadioButton7.click(); }, {{"nianf", "2"}});
-    ExpectOnly<core::Shiz>(
-        *clock_, [&] { p.RadioButton9.click(); }, {{"fenh", U("单行")}});
-    ExpectOnly<core::Shiz>(
-        *clock_, [&] { Type(p.ComboBox40, "20"); }, {{"dax", "20"}});
-    ExpectOnly<core::Shiz>(
-        *clock_, [&] { Choose(p.ComboBox41, "绿"); }, {{"yans", U("绿")}});
-    ExpectOnly<core::Shiz>(
-        *clock_, [&] { p.SpeedButton37.click(); }, {{"u", 1}});
+    ExpectOnly<core::Shiz>(*clock_, [&] { p.CheckBox3.click(); }, {{"gouc_n", "n"}});
+    ExpectOnly<core::Shiz>(*clock_, [&] { p.RadioButton6.click(); }, {{"xiaos", "12"}});
+    ExpectOnly<core::Shiz>(*clock_, [&] { p.RadioButton5.click(); }, {{"xiaos", "24"}});
+    ExpectOnly<core::Shiz>(*clock_, [&] { p.RadioButton7.click(); }, {{"nianf", "2"}});
+    ExpectOnly<core::Shiz>(*clock_, [&] { p.RadioButton9.click(); }, {{"fenh", U("单行")}});
+    ExpectOnly<core::Shiz>(*clock_, [&] { Type(p.ComboBox40, "20"); }, {{"dax", "20"}});
+    ExpectOnly<core::Shiz>(*clock_, [&] { Choose(p.ComboBox41, "绿"); }, {{"yans", U("绿")}});
+    ExpectOnly<core::Shiz>(*clock_, [&] { p.SpeedButton37.click(); }, {{"u", 1}});
     EXPECT_TRUE(dialogs->messages.empty());
 }
 
@@ -394,49 +361,51 @@ TEST_F(TextPanelsTest, FontDialogStoresTheFixedTextsFont) {
     Select(*clock_);
     ui::DateTimePanel& p = *main().dateTimePanel;
     dialogs->fontAnswers = {platform::FontChoice{"Arial", 20, 0xC0C0C0, true, false, true}};
-    ExpectOnly<core::Shiz>(
-        *clock_, [&] { p.Button10.click(); },
-        {{"gud_zit", "Arial"}, {"gud_dax", "20"}, {"gud_yans", U("黄")}, {"gud_b", 1},
-         {"gud_u", 1}});
+    ExpectOnly<core::Shiz>(*clock_, [&] { p.Button10.click(); },
+                           {{"gud_zit", "Arial"},
+                            {"gud_dax", "20"},
+                            {"gud_yans", U("黄")},
+                            {"gud_b", 1},
+                            {"gud_u", 1}});
     EXPECT_EQ(dialogs->fontRequests.back().face, "MS Sans Serif");
     // Cancelled: nothing; the next dialog opens with the last choice.
-    ExpectOnly<core::Shiz>(
-        *clock_, [&] { p.Button10.click(); }, {});
+    ExpectOnly<core::Shiz>(*clock_, [&] { p.Button10.click(); }, {});
     EXPECT_EQ(dialogs->fontRequests.back().face, "Arial");
     dialogs->fontAnswers = {platform::FontChoice{"宋体", 9, 0x800000}};
-    ExpectOnly<core::Shiz>(
-        *clock_, [&] { p.Button10.click(); },
-        {{"gud_zit", U("宋体")}, {"gud_dax", "9"}, {"gud_yans", U("绿")}, {"gud_b", 0},
-         {"gud_u", 0}});
+    ExpectOnly<core::Shiz>(*clock_, [&] { p.Button10.click(); },
+                           {{"gud_zit", U("宋体")},
+                            {"gud_dax", "9"},
+                            {"gud_yans", U("绿")},
+                            {"gud_b", 0},
+                            {"gud_u", 0}});
 }
 
 TEST_F(TextPanelsTest, CountdownStylesInItsOwnOrderAndTextsAsTyped) {
     Select(*countdown_);
     ui::CountdownPanel& p = *main().countdownPanel;
-    ExpectOnly<core::Jis>(
-        *countdown_, [&] { p.SpeedButton39.click(); }, {{"u", 1}});
-    ExpectOnly<core::Jis>(
-        *countdown_, [&] { p.SpeedButton40.click(); }, {{"i", 1}});
-    ExpectOnly<core::Jis>(
-        *countdown_, [&] { p.SpeedButton38.click(); }, {{"b", 1}});
-    ExpectOnly<core::Jis>(
-        *countdown_, [&] { p.CheckBox10.click(); }, {{"tians", 0}});
-    ExpectOnly<core::Jis>(
-        *countdown_, [&] { p.CheckBox10.click(); }, {{"tians", 1}});
-    ExpectOnly<core::Jis>(
-        *countdown_, [&] { Choose(p.ComboBox48, "5"); }, {{"daod_shi", "5"}});
-    ExpectOnly<core::Jis>(
-        *countdown_, [&] { Type(p.ComboBox48, "0"); }, {{"daod_shi", "0"}});
-    ExpectOnly<core::Jis>(
-        *countdown_, [&] { Choose(p.ComboBox45, "2015"); }, {{"daod_nian", "2015"}});
-    ExpectOnly<core::Jis>(
-        *countdown_, [&] { p.Edit20.selectAll(); QTest::keyClick(&p.Edit20, Qt::Key_Delete); },
-        {{"gud", ""}});
+    ExpectOnly<core::Jis>(*countdown_, [&] { p.SpeedButton39.click(); }, {{"u", 1}});
+    ExpectOnly<core::Jis>(*countdown_, [&] { p.SpeedButton40.click(); }, {{"i", 1}});
+    ExpectOnly<core::Jis>(*countdown_, [&] { p.SpeedButton38.click(); }, {{"b", 1}});
+    ExpectOnly<core::Jis>(*countdown_, [&] { p.CheckBox10.click(); }, {{"tians", 0}});
+    ExpectOnly<core::Jis>(*countdown_, [&] { p.CheckBox10.click(); }, {{"tians", 1}});
+    ExpectOnly<core::Jis>(*countdown_, [&] { Choose(p.ComboBox48, "5"); }, {{"daod_shi", "5"}});
+    ExpectOnly<core::Jis>(*countdown_, [&] { Type(p.ComboBox48, "0"); }, {{"daod_shi", "0"}});
+    ExpectOnly<core::Jis>(*countdown_, [&] { Choose(p.ComboBox45, "2015"); },
+                          {{"daod_nian", "2015"}});
+    ExpectOnly<core::Jis>(*countdown_,
+                          [&] {
+                              p.Edit20.selectAll();
+                              QTest::keyClick(&p.Edit20, Qt::Key_Delete);
+                          },
+                          {{"gud", ""}});
     ASSERT_TRUE(dialogs->messages.empty());
     // A day that the month lacks is stored; the drawing says why it stops.
-    ExpectOnly<core::Jis>(
-        *countdown_, [&] { Type(p.ComboBox47, "31"); Choose(p.ComboBox46, "2"); },
-        {{"daod_ri", "31"}, {"daod_yue", "2"}});
+    ExpectOnly<core::Jis>(*countdown_,
+                          [&] {
+                              Type(p.ComboBox47, "31");
+                              Choose(p.ComboBox46, "2");
+                          },
+                          {{"daod_ri", "31"}, {"daod_yue", "2"}});
     EXPECT_FALSE(dialogs->messages.empty());
 }
 
@@ -446,8 +415,8 @@ TEST_F(TextPanelsTest, APanelWritesTheWindowItWasFilledFor) {
     QTest::keyClicks(&p.Memo1, "mine");
     Select(*other_);
     EXPECT_TRUE(p.Memo1.toPlainText().isEmpty());
-    ExpectOnly<core::DHWenb>(
-        *other_, [&] { QTest::keyClicks(&p.Memo1, "theirs"); }, {{"stream", "theirs"}});
+    ExpectOnly<core::DHWenb>(*other_, [&] { QTest::keyClicks(&p.Memo1, "theirs"); },
+                             {{"stream", "theirs"}});
     EXPECT_EQ(RecordOf<core::DHWenb>(*singleLine_).stream, "mine");
 }
 
