@@ -160,13 +160,11 @@ void SingleLinePanel::Fill(core::DocumentNode& window) {
         const QSignalBlocker memo(&Memo1);
         const QSignalBlocker file(&RadioButton3);
         const QSignalBlocker text(&RadioButton4);
-        if (r.wbFile == 0) {
-            RadioButton4.setChecked(true);
-            Memo1.setPlainText(Qt8(render::MemoTextOf(r.stream)));
-        } else {
-            RadioButton3.setChecked(true);
-            Edit10.setText(Qt8(r.FileName));
-        }
+        (r.wbFile == 0 ? RadioButton4 : RadioButton3).setChecked(true);
+        // The memo shows this window's own text, also an imported one: the
+        // text of the window shown before never reaches this record.
+        Memo1.setPlainText(Qt8(render::MemoTextOf(r.stream)));
+        Edit10.setText(Qt8(r.FileName));
     }
     ShowTextSource(r.wbFile == 0 ? 0 : 1);
     const core::Scrn& screen = *window.ScreenNode().Screen();

@@ -409,6 +409,24 @@ TEST_F(TextPanelsTest, CountdownStylesInItsOwnOrderAndTextsAsTyped) {
     EXPECT_FALSE(dialogs->messages.empty());
 }
 
+TEST_F(TextPanelsTest, AnImportedTextShowsWithItsOwnWindow) {
+    doc().Edit(*other_, core::fields::kContent, [](DocumentNode& n) {
+        auto& r = *n.Window()->Content<core::DHWenb>();
+        r.wbFile = 1;
+        r.FileName = "/data/news.txt";
+        r.stream = "news\r\nline";
+    });
+    Select(*singleLine_);
+    ui::SingleLinePanel& p = *main().singleLinePanel;
+    QTest::keyClicks(&p.Memo1, "typed");
+    Select(*other_);
+    EXPECT_TRUE(p.RadioButton3.isChecked());
+    EXPECT_EQ(p.Edit10.text(), "/data/news.txt");
+    EXPECT_EQ(p.Memo1.toPlainText(), "news\nline");
+    ExpectOnly<core::DHWenb>(*other_, [&] { p.RadioButton4.click(); }, {{"wbFile", 0}});
+    EXPECT_EQ(RecordOf<core::DHWenb>(*singleLine_).stream, "typed");
+}
+
 TEST_F(TextPanelsTest, APanelWritesTheWindowItWasFilledFor) {
     Select(*singleLine_);
     ui::SingleLinePanel& p = *main().singleLinePanel;
