@@ -341,6 +341,9 @@ TEST_F(TextPanelsTest, ClockStyleSwitchesOnTheExactAnalogText) {
     EXPECT_EQ(p.analog.Edit11.text(), "12") << "letters are dropped";
     ExpectOnly<core::Shiz>(*clock_, [&] { Type(p.analog.Edit16, "0"); }, {});
     EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{"大小必须大于0!"});
+    // A paste is not filtered by the keys, but what does not convert is refused.
+    ExpectOnly<core::Shiz>(*clock_, [&] { p.analog.Edit18.insert("a"); }, {});
+    EXPECT_EQ(dialogs->Texts().back(), "'2a' is not a valid integer value");
 }
 
 TEST_F(TextPanelsTest, DigitalClockControlsStoreTheirTexts) {
