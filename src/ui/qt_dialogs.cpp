@@ -5,13 +5,13 @@
 #include <QColorDialog>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QFontComboBox>
-#include <QFormLayout>
-#include <QPushButton>
-#include <QSpinBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontComboBox>
+#include <QFormLayout>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QThread>
 
 namespace ui {

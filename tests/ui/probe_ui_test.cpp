@@ -120,7 +120,8 @@ TEST(ProbeUi, MemoSetReplacesTheTextAndTheFontDialogTakesItsAnswer) {
     EXPECT_EQ(fonts[1]["text"].toString(), "Arial,20,#c0c0c0");
     EXPECT_EQ(fonts[1]["answer"].toString(), "cancel");
     ASSERT_EQ(windows.size(), 2);
-    EXPECT_EQ(windows[0].toObject().value("content").toObject().value("stream").toString(), "a\r\nb");
+    EXPECT_EQ(windows[0].toObject().value("content").toObject().value("stream").toString(),
+              "a\r\nb");
     const QJsonObject clock = windows[1].toObject().value("content").toObject();
     EXPECT_EQ(clock["fengg"].toString(), QString::fromUtf8("模拟时钟"));
     EXPECT_EQ(clock["gud_zit"].toString(), "Arial");
