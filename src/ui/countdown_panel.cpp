@@ -23,18 +23,18 @@ CountdownPanel::CountdownPanel(core::ProjectDocument& document, QWidget& panel11
     : QWidget(&panel11), record(document) {
     setObjectName("CountdownPanel");
     Edit20.setObjectName("Edit20");
-    SetUpBox(ComboBox42, "ComboBox42", {}, "宋体", true);
-    SetUpBox(ComboBox43, "ComboBox43", {}, "12", true);
-    SetUpBox(ComboBox44, "ComboBox44", ColourTexts({"黄", "红", "绿"}), "黄", true);
+    SetUpKindBox(ComboBox42, "ComboBox42", {}, "宋体", true);
+    SetUpKindBox(ComboBox43, "ComboBox43", {}, "12", true);
+    SetUpKindBox(ComboBox44, "ComboBox44", ColourTexts({"黄", "红", "绿"}), "黄", true);
     SetUpStyleButton(SpeedButton38, "SpeedButton38", "B");
     SetUpStyleButton(SpeedButton39, "SpeedButton39", "U");
     SetUpStyleButton(SpeedButton40, "SpeedButton40", "I");
-    SetUpBox(ComboBox45, "ComboBox45", NumberTexts(2009, 2019), "2009", true);
-    SetUpBox(ComboBox46, "ComboBox46", NumberTexts(1, 12), "10", true);
-    SetUpBox(ComboBox47, "ComboBox47", NumberTexts(1, 31), "20", true);
-    SetUpBox(ComboBox48, "ComboBox48", NumberTexts(0, 23), "00", true);
-    SetUpBox(ComboBox49, "ComboBox49", NumberTexts(0, 59), "00", true);
-    SetUpBox(ComboBox50, "ComboBox50", NumberTexts(0, 59), "00", true);
+    SetUpKindBox(ComboBox45, "ComboBox45", NumberTexts(2009, 2019), "2009", true);
+    SetUpKindBox(ComboBox46, "ComboBox46", NumberTexts(1, 12), "10", true);
+    SetUpKindBox(ComboBox47, "ComboBox47", NumberTexts(1, 31), "20", true);
+    SetUpKindBox(ComboBox48, "ComboBox48", NumberTexts(0, 23), "00", true);
+    SetUpKindBox(ComboBox49, "ComboBox49", NumberTexts(0, 59), "00", true);
+    SetUpKindBox(ComboBox50, "ComboBox50", NumberTexts(0, 59), "00", true);
     const std::pair<QCheckBox*, const char*> checks[] = {{&CheckBox10, "CheckBox10"},
                                                          {&CheckBox11, "CheckBox11"},
                                                          {&CheckBox12, "CheckBox12"},
@@ -139,7 +139,7 @@ void CountdownPanel::Fill(core::DocumentNode& window) {
         {&ComboBox42, &r.zit},       {&ComboBox43, &r.dax},      {&ComboBox44, &r.yans},
         {&ComboBox45, &r.daod_nian}, {&ComboBox46, &r.daod_yue}, {&ComboBox47, &r.daod_ri},
         {&ComboBox48, &r.daod_shi},  {&ComboBox49, &r.daod_fen}, {&ComboBox50, &r.daod_miao}};
-    for (const auto& [box, text] : boxes) ShowText(*box, *text);
+    for (const auto& [box, text] : boxes) ShowStoredText(*box, *text);
 }
 
 void CountdownPanel::Edit20Change() {

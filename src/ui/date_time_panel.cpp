@@ -53,17 +53,17 @@ void SetUpMarkEdit(QLineEdit& edit, const char* name, const char* start) {
 
 AnalogClockPart::AnalogClockPart(QWidget& panel9) : QWidget(&panel9) {
     setObjectName("AnalogClockPart");
-    SetUpBox(ComboBox33, "ComboBox33", MarkColours(), "黄", true);
+    SetUpKindBox(ComboBox33, "ComboBox33", MarkColours(), "黄", true);
     SetUpMarkEdit(Edit11, "Edit11", "8");
     SetUpMarkEdit(Edit16, "Edit16", "8");
-    SetUpBox(ComboBox34, "ComboBox34", Shapes(), "圆形", true);
-    SetUpBox(ComboBox32, "ComboBox32", MarkColours(), "红", true);
+    SetUpKindBox(ComboBox34, "ComboBox34", Shapes(), "圆形", true);
+    SetUpKindBox(ComboBox32, "ComboBox32", MarkColours(), "红", true);
     SetUpMarkEdit(Edit18, "Edit18", "2");
     SetUpMarkEdit(Edit19, "Edit19", "2");
-    SetUpBox(ComboBox35, "ComboBox35", Shapes(), "方形", true);
-    SetUpBox(ComboBox36, "ComboBox36", MarkColours(), "黄", true);
-    SetUpBox(ComboBox37, "ComboBox37", MarkColours(), "红", true);
-    SetUpBox(ComboBox38, "ComboBox38", MarkColours(), "绿", true);
+    SetUpKindBox(ComboBox35, "ComboBox35", Shapes(), "方形", true);
+    SetUpKindBox(ComboBox36, "ComboBox36", MarkColours(), "黄", true);
+    SetUpKindBox(ComboBox37, "ComboBox37", MarkColours(), "红", true);
+    SetUpKindBox(ComboBox38, "ComboBox38", MarkColours(), "绿", true);
     LayOutMarks(hourMarks, ComboBox33, Edit11, Edit16, ComboBox34);
     LayOutMarks(minuteMarks, ComboBox32, Edit18, Edit19, ComboBox35);
     auto* handRow = new QHBoxLayout(&hands);  // owned by the group
@@ -95,9 +95,9 @@ DigitalClockPart::DigitalClockPart(QWidget& panel10) : QWidget(&panel10) {
     RadioButton6.setChecked(true);
     RadioButton8.setChecked(true);
     RadioButton10.setChecked(true);
-    SetUpBox(ComboBox39, "ComboBox39", {}, "宋体", true);
-    SetUpBox(ComboBox40, "ComboBox40", {}, "12", true);
-    SetUpBox(ComboBox41, "ComboBox41", ColourTexts({"黄", "红", "绿", "黑"}), "黄", true);
+    SetUpKindBox(ComboBox39, "ComboBox39", {}, "宋体", true);
+    SetUpKindBox(ComboBox40, "ComboBox40", {}, "12", true);
+    SetUpKindBox(ComboBox41, "ComboBox41", ColourTexts({"黄", "红", "绿", "黑"}), "黄", true);
     SetUpStyleButton(SpeedButton35, "SpeedButton35", "B");
     SetUpStyleButton(SpeedButton36, "SpeedButton36", "I");
     SetUpStyleButton(SpeedButton37, "SpeedButton37", "U");
@@ -146,9 +146,9 @@ DateTimePanel::DateTimePanel(core::ProjectDocument& document, QWidget& panel8, Q
       panel9_(panel9),
       panel10_(panel10) {
     setObjectName("DateTimePanel");
-    SetUpBox(ComboBox31, "ComboBox31",
-             ColourTexts({"模拟时钟", "2009年01月01号", "2009/01/01", "2009-01-01"}), "模拟时钟",
-             true);
+    SetUpKindBox(ComboBox31, "ComboBox31",
+                 ColourTexts({"模拟时钟", "2009年01月01号", "2009/01/01", "2009-01-01"}),
+                 "模拟时钟", true);
     Edit17.setObjectName("Edit17");
     Button10.setObjectName("Button10");
     auto* head = new QFormLayout(this);  // owned by the panel
@@ -270,7 +270,7 @@ void DateTimePanel::Fill(core::DocumentNode& window) {
     record.Bind(window);
     if (record.Get() == nullptr) return;
     const Shiz& r = *record.Get();
-    ShowText(ComboBox31, r.fengg);
+    ShowStoredText(ComboBox31, r.fengg);
     {
         const QSignalBlocker blocker(&Edit17);
         Edit17.setText(Qt8(r.gud));
@@ -281,7 +281,7 @@ void DateTimePanel::Fill(core::DocumentNode& window) {
         {&analog.ComboBox36, &r.shiz_yans},  {&analog.ComboBox37, &r.fenz_yans},
         {&analog.ComboBox38, &r.miaoz_yans}, {&digital.ComboBox39, &r.zit},
         {&digital.ComboBox40, &r.dax},       {&digital.ComboBox41, &r.yans}};
-    for (const auto& [box, text] : boxes) ShowText(*box, *text);
+    for (const auto& [box, text] : boxes) ShowStoredText(*box, *text);
     const std::pair<QLineEdit*, const std::string*> edits[] = {{&analog.Edit11, &r.shib_x},
                                                                {&analog.Edit16, &r.shib_y},
                                                                {&analog.Edit18, &r.fenb_x},

@@ -24,8 +24,8 @@ QStringList ColourTexts(std::initializer_list<const char*> names) {
     return texts;
 }
 
-void SetUpBox(QComboBox& box, const char* name, const QStringList& items, const char* start,
-              bool typed) {
+void SetUpKindBox(QComboBox& box, const char* name, const QStringList& items, const char* start,
+                  bool typed) {
     box.setObjectName(name);
     box.setEditable(true);
     box.setInsertPolicy(QComboBox::NoInsert);
@@ -37,7 +37,7 @@ void SetUpBox(QComboBox& box, const char* name, const QStringList& items, const 
         box.clear();
         box.addItems(items);
     }
-    ShowText(box, start);
+    ShowStoredText(box, start);
 }
 
 namespace {
@@ -47,7 +47,7 @@ constexpr const char* kHandledText = "handledText";
 
 }  // namespace
 
-void ShowText(QComboBox& box, const std::string& text) {
+void ShowStoredText(QComboBox& box, const std::string& text) {
     const QSignalBlocker blocker(&box);
     const int index = box.findText(Qt8(text));
     if (index >= 0) box.setCurrentIndex(index);
@@ -62,7 +62,7 @@ void RefillItems(QComboBox& box, const QStringList& items) {
         box.clear();
         box.addItems(items);
     }
-    ShowText(box, shown.toStdString());
+    ShowStoredText(box, shown.toStdString());
 }
 
 void OnTextChange(QComboBox& box, const std::function<void(const QString&)>& change) {

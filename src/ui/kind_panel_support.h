@@ -62,14 +62,14 @@ QStringList ColourTexts(std::initializer_list<const char*> names);
 
 // A box with its items and start text. A pick-only box drops typed keys: it
 // changes only by choosing an item, yet shows a stored text outside its list.
-void SetUpBox(QComboBox& box, const char* name, const QStringList& items, const char* start,
-              bool typed);
+void SetUpKindBox(QComboBox& box, const char* name, const QStringList& items, const char* start,
+                  bool typed);
 // Replaces the box's items, keeping the text it shows; signals blocked.
 void RefillItems(QComboBox& box, const QStringList& items);
 // Shows a stored text, signals blocked.
-void ShowText(QComboBox& box, const std::string& text);
+void ShowStoredText(QComboBox& box, const std::string& text);
 // Runs `change` with the box's text once for each change of it, typed, chosen
-// from the list or put there by a script; a text shown by ShowText is no
+// from the list or put there by a script; a text shown by ShowStoredText is no
 // change.
 void OnTextChange(QComboBox& box, const std::function<void(const QString&)>& change);
 // A plain push button with a style glyph (B, I or U) that never stays pressed.

@@ -55,17 +55,17 @@ SingleLinePanel::SingleLinePanel(core::ProjectDocument& document, QComboBox& eff
     Memo1.setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Edit10.setReadOnly(true);
     RadioButton4.setChecked(true);
-    SetUpBox(ComboBox84, "ComboBox84", OffsetTexts(), "0", true);
-    SetUpBox(ComboBox15, "ComboBox15", {}, "宋体", false);
-    SetUpBox(ComboBox16, "ComboBox16", {}, "12", false);
-    SetUpBox(ComboBox17, "ComboBox17", ColourTexts({"黄", "绿", "红", "黑"}), "黄", false);
+    SetUpKindBox(ComboBox84, "ComboBox84", OffsetTexts(), "0", true);
+    SetUpKindBox(ComboBox15, "ComboBox15", {}, "宋体", false);
+    SetUpKindBox(ComboBox16, "ComboBox16", {}, "12", false);
+    SetUpKindBox(ComboBox17, "ComboBox17", ColourTexts({"黄", "绿", "红", "黑"}), "黄", false);
     SetUpStyleButton(SpeedButton28, "SpeedButton28", "B");
     SetUpStyleButton(SpeedButton29, "SpeedButton29", "I");
     SetUpStyleButton(SpeedButton30, "SpeedButton30", "U");
-    SetUpBox(ComboBox18, "ComboBox18", {}, "随机", false);
-    SetUpBox(ComboBox19, "ComboBox19", SpeedTexts(), "三级", false);
-    SetUpBox(ComboBox20, "ComboBox20", StayTexts(), "10", true);
-    SetUpBox(ComboBox21, "ComboBox21", ColourTexts({"黑", "红", "绿", "黄"}), "黑", false);
+    SetUpKindBox(ComboBox18, "ComboBox18", {}, "随机", false);
+    SetUpKindBox(ComboBox19, "ComboBox19", SpeedTexts(), "三级", false);
+    SetUpKindBox(ComboBox20, "ComboBox20", StayTexts(), "10", true);
+    SetUpKindBox(ComboBox21, "ComboBox21", ColourTexts({"黑", "红", "绿", "黄"}), "黑", false);
     ShowTextSource(0);
 
     auto* grid = new QGridLayout;  // owned by the panel's layout
@@ -178,7 +178,7 @@ void SingleLinePanel::Fill(core::DocumentNode& window) {
         {&ComboBox15, &r.zit}, {&ComboBox16, &r.dax},   {&ComboBox17, &r.yans},
         {&ComboBox18, &r.tj},  {&ComboBox19, &r.sd},    {&ComboBox20, &r.tl},
         {&ComboBox21, &r.bj},  {&ComboBox84, &r.offset}};
-    for (const auto& [box, text] : boxes) ShowText(*box, *text);
+    for (const auto& [box, text] : boxes) ShowStoredText(*box, *text);
 }
 
 void SingleLinePanel::RadioButton3Click() {
@@ -217,7 +217,7 @@ void SingleLinePanel::ComboBox18Change() {
     const std::string effect = ComboBox18.currentText().toStdString();
     if (!record.Write(fields::kEffect, [&](DHWenb& r) { r.tj = effect; })) return;
     if (const auto speed = render::SpeedForcedBy(effect)) {
-        ShowText(ComboBox19, *speed);
+        ShowStoredText(ComboBox19, *speed);
         ComboBox19Change();
     }
 }

@@ -26,17 +26,17 @@ StaticTextPanel::StaticTextPanel(core::ProjectDocument& document, QWidget& panel
     Memo2.setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo2.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo2.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    SetUpBox(ComboBox26, "ComboBox26", {}, "宋体", true);
-    SetUpBox(ComboBox27, "ComboBox27", {}, "12", true);
-    SetUpBox(ComboBox28, "ComboBox28", ColourTexts({"黄", "红", "绿", "黑"}), "黄", true);
+    SetUpKindBox(ComboBox26, "ComboBox26", {}, "宋体", true);
+    SetUpKindBox(ComboBox27, "ComboBox27", {}, "12", true);
+    SetUpKindBox(ComboBox28, "ComboBox28", ColourTexts({"黄", "红", "绿", "黑"}), "黄", true);
     SetUpStyleButton(SpeedButton31, "SpeedButton31", "B");
     SetUpStyleButton(SpeedButton32, "SpeedButton32", "I");
     SetUpStyleButton(SpeedButton33, "SpeedButton33", "U");
-    SetUpBox(ComboBox22, "ComboBox22", {}, "10", true);
-    SetUpBox(ComboBox23, "ComboBox23", {}, "5", true);
-    SetUpBox(ComboBox24, "ComboBox24", ColourTexts({"左对齐", "右对齐", "居中", "平分"}), "居中",
-             true);
-    SetUpBox(ComboBox25, "ComboBox25", ColourTexts({"黑", "红", "绿", "黄"}), "黑", true);
+    SetUpKindBox(ComboBox22, "ComboBox22", {}, "10", true);
+    SetUpKindBox(ComboBox23, "ComboBox23", {}, "5", true);
+    SetUpKindBox(ComboBox24, "ComboBox24", ColourTexts({"左对齐", "右对齐", "居中", "平分"}),
+                 "居中", true);
+    SetUpKindBox(ComboBox25, "ComboBox25", ColourTexts({"黑", "红", "绿", "黄"}), "黑", true);
 
     auto* font = new QHBoxLayout;  // owned by the panel's layout
     font->addWidget(Caption("字体：", this));
@@ -116,7 +116,7 @@ void StaticTextPanel::Fill(core::DocumentNode& window) {
         {&ComboBox26, &r.zit},   {&ComboBox27, &r.dax}, {&ComboBox28, &r.yans},
         {&ComboBox22, &r.hangj}, {&ComboBox23, &r.zij}, {&ComboBox24, &r.duiq},
         {&ComboBox25, &r.bj}};
-    for (const auto& [box, text] : boxes) ShowText(*box, *text);
+    for (const auto& [box, text] : boxes) ShowStoredText(*box, *text);
 }
 
 void StaticTextPanel::Memo2Change() {
