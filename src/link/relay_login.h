@@ -28,7 +28,7 @@ struct RelayServer {
 };
 
 // The program's relay: host from vorlenta.ini ([link] relay_host, empty when
-// unset), port 8453.
+// unset), port 8453 unless the setting says "host:port".
 RelayServer RelayServerSetting();
 
 // What a login came to: the answer's text and, on success, the card's endpoint.
