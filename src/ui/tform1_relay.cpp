@@ -28,7 +28,7 @@ void StoreScreenField(core::ProjectDocument& document, std::string core::Scrn::*
     if (!document.TakeCurrentScreenFromSelection()) return;
     core::DocumentNode* node = document.CurrentScreenNode();
     if (node == nullptr || node->Screen() == nullptr) return;
-    document.Edit(*node, core::kSettings,
+    document.Edit(*node, core::fields::kSettings,
                   [&](core::DocumentNode& n) { n.Screen()->*field = value; });
 }
 

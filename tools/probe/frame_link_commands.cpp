@@ -15,6 +15,7 @@
 #include "core/project_document.h"
 #include "core/record_texts.h"
 #include "link/card_frame_link.h"
+#include "link/messages.h"
 #include "link/raw_ethernet_link.h"
 #include "link/send_data.h"
 #include "link/unattended_mode.h"
