@@ -12,11 +12,14 @@
 #include <QTemporaryDir>
 #include <QUdpSocket>
 #include <algorithm>
+#include <thread>
 
+#include "../support/card_wait.h"
 #include "../support/qt_app.h"
 #include "cardsim/card_simulator.h"
 #include "cardsim/fake_card.h"
 #include "cardsim/udp_card_server.h"
+#include "compile/frame_encoder.h"
 #include "core/globals.h"
 #include "encode/globals.h"
 #include "link/card_command_runner.h"
@@ -215,6 +218,18 @@ TEST_F(RawFrameLink, SerialModelsSendNothing) {
     EXPECT_TRUE(fake.Sent().empty());
 }
 
+// The red plane the encoder makes of a 64 x 16 picture with `lit` columns of red.
+std::vector<uint8_t> RedPlaneOf(int lit) {
+    platform::Bitmap picture(64, 16);
+    picture.Fill(0);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < lit; ++x) picture.SetPixel(x, y, 0x0000FF);
+    std::vector<uint8_t> red(1024), green(1024);
+    compile::EncodeFramePlanes(picture, {"QM-E", "同步+单色(桌面)", "16扫", "直行", 64, 16}, red,
+                               green);
+    return red;
+}
+
 // OpenCardLink itself over UDP to a card on loopback.
 class UdpFrameLink : public testing::Test {
   protected:
@@ -272,18 +287,17 @@ TEST_F(UdpFrameLink, DatagramSizesAndTheRedPlaneOnTheCard) {
     EXPECT_TRUE(r.swapSent);
     EXPECT_EQ(core::FramesSent, before + 1);
     EXPECT_EQ(screen.connected, 1);
+    ASSERT_TRUE(testsupport::SwapsReach(card, 1));
     EXPECT_EQ(DatagramSizes(), (std::vector<size_t>{50, 50, 8, 1032, 18}));
-    EXPECT_EQ(card.Swaps(), 1);
-    // A red screen: every bit of the 64 x 16 red plane lit.
-    EXPECT_EQ(card.ShownFrame(0, 1024), std::vector<uint8_t>(1024, 0xFF));
+    EXPECT_EQ(card.ShownFrame(0, 1024), RedPlaneOf(64));
+    EXPECT_NE(RedPlaneOf(64), RedPlaneOf(0));
 }
 
 TEST_F(UdpFrameLink, ABitmapOfAnotherSizeLiesAtTheTopLeftOnBlack) {
     WriteBitmap(Qt::red, 8, 16);  // the left eighth of the screen only
     ASSERT_TRUE(OpenCardLink(screen, "bmp", setup).swapSent);
-    const auto shown = card.ShownFrame(0, 1024);
-    EXPECT_GT(std::count(shown.begin(), shown.end(), 0), 0);
-    EXPECT_GT(std::count_if(shown.begin(), shown.end(), [](uint8_t b) { return b != 0; }), 0);
+    ASSERT_TRUE(testsupport::SwapsReach(card, 1));
+    EXPECT_EQ(card.ShownFrame(0, 1024), RedPlaneOf(8));
 }
 
 TEST_F(UdpFrameLink, MissingOrUnreadableBitmapSendsNothing) {
@@ -314,7 +328,8 @@ TEST_F(UdpFrameLink, DesktopWithoutCaptureSaysSoAndSendsNothing) {
     screen.x = 30;
     screen.y = 40;
     EXPECT_TRUE(OpenCardLink(screen, "", setup).swapSent);
-    EXPECT_EQ(card.ShownFrame(0, 1024), std::vector<uint8_t>(1024, 0xFF));
+    ASSERT_TRUE(testsupport::SwapsReach(card, 1));
+    EXPECT_EQ(card.ShownFrame(0, 1024), RedPlaneOf(64));
 }
 
 TEST_F(UdpFrameLink, WrongPasswordAndSilentCardStopAfterTheConnect) {
@@ -345,8 +360,7 @@ TEST_F(UdpFrameLink, WrongPasswordAndSilentCardStopAfterTheConnect) {
 
 TEST_F(UdpFrameLink, RefusalsBeforeAnyLinkStep) {
     WriteBitmap(Qt::red);
-    screen.SM = "2扫";
-    screen.ZL = "8列上折7次";  // no band height
+    screen.SM = "9扫";  // no band height
     EXPECT_NE(OpenCardLink(screen, "bmp", setup).status, "");
     screen.SM = "16扫";
     screen.ZL = "直行";
@@ -393,7 +407,7 @@ TEST_F(UdpFrameLink, RelayLinkWaitsForTheRelayAndUsesTheCardItReports) {
     EXPECT_TRUE(r.swapSent);
     EXPECT_EQ(login, QByteArray("u:p:00:11:22:33:44:55"));
     EXPECT_EQ(screen.cardPublicAddress, "127.0.0.1");
-    EXPECT_EQ(card.Swaps(), 1);
+    EXPECT_TRUE(testsupport::SwapsReach(card, 1));
 
     // No answer: the wait runs out.
     relay.close();

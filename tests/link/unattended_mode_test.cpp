@@ -10,7 +10,9 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <fstream>
+#include <thread>
 
+#include "../support/card_wait.h"
 #include "../support/qt_app.h"
 #include "cardsim/card_simulator.h"
 #include "cardsim/udp_card_server.h"
@@ -104,7 +106,7 @@ TEST_F(UnattendedModeTest, SentOnceThenNothingNewUntilTouched) {
     EXPECT_EQ(r.screen, 0);
     EXPECT_EQ(r.label, "正在发送显示屏");
     EXPECT_TRUE(r.sent);
-    EXPECT_EQ(card.Swaps(), 1);
+    EXPECT_TRUE(testsupport::SwapsReach(card, 1));
     for (int i = 0; i < 2; ++i) {
         r = Mode().Tick();
         EXPECT_EQ(r.label, "没有新内容!");
@@ -113,7 +115,7 @@ TEST_F(UnattendedModeTest, SentOnceThenNothingNewUntilTouched) {
     Write("显示屏", 2, Qt::green);
     r = Mode().Tick();
     EXPECT_TRUE(r.sent);
-    EXPECT_EQ(card.Swaps(), 2);
+    EXPECT_TRUE(testsupport::SwapsReach(card, 2));
     Mode().Stop();
     EXPECT_EQ(core::UnattendedMode, 0);
     EXPECT_EQ(core::GroupSendActive, 0);
@@ -132,7 +134,7 @@ TEST_F(UnattendedModeTest, TwoScreensKeepTheirOwnTimes) {
     }
     EXPECT_EQ(seen, (std::vector<std::pair<int, bool>>{
                         {1, true}, {0, true}, {1, false}, {0, false}, {1, false}, {0, false}}));
-    EXPECT_EQ(card.Swaps(), 2);
+    EXPECT_TRUE(testsupport::SwapsReach(card, 2));
 }
 
 TEST_F(UnattendedModeTest, ModesMissingFilesAndProgramScreens) {

@@ -10,7 +10,9 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QWidget>
+#include <filesystem>
 
+#include "../support/card_wait.h"
 #include "../support/qt_app.h"
 #include "cardsim/card_simulator.h"
 #include "cardsim/udp_card_server.h"
@@ -48,7 +50,9 @@ TEST(DesktopFrameLink, AWindowOfKnownColoursGivesItsPlanes) {
         env.insert(kChildFlag, "1");
         child.setProcessEnvironment(env);
         child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start("xvfb-run", {"-a", "-s", "-screen 0 640x480x24", "/proc/self/exe",
+        const QString self =
+            QString::fromStdString(std::filesystem::read_symlink("/proc/self/exe").string());
+        child.start("xvfb-run", {"-a", "-s", "-screen 0 640x480x24", self,
                                  "--gtest_filter=DesktopFrameLink.*"});
         ASSERT_TRUE(child.waitForFinished(120000));
         const QByteArray out = child.readAll();
@@ -103,6 +107,7 @@ TEST(DesktopFrameLink, AWindowOfKnownColoursGivesItsPlanes) {
     const compile::FrameEncoding encoding = compile::EncodeFramePlanes(
         expected, {screen.Type, screen.MS, screen.SM, screen.ZL, screen.w, screen.h}, red, green);
     ASSERT_TRUE(encoding.encoded);
+    ASSERT_TRUE(testsupport::SwapsReach(card, 1));
     EXPECT_EQ(card.ShownFrame(0, 1024), red);
     EXPECT_EQ(card.ShownFrame(0x32 * 256, 1024), green);
     EXPECT_NE(red, green);

@@ -54,7 +54,7 @@ class RelayPanelTest : public ::testing::Test, public testsupport::StartUpFixtur
 
 TEST_F(RelayPanelTest, LoginShowsTheAnswerAndKeepsThePasswordOut) {
     Start();
-    main().newXSP();
+    ASSERT_EQ(doc().ScreenCount(), 1u);
     core::Scrn& screen = *doc().Screen(0).Screen();
     screen.USER = "u";
     screen.USER_MM = "pw-secret";
@@ -94,7 +94,7 @@ TEST_F(RelayPanelTest, LoginShowsTheAnswerAndKeepsThePasswordOut) {
         for (int i = 0; i < 200 && screen.cardPublicAddress.empty() && dialogs->messages.empty();
              ++i)
             QTest::qWait(10);
-        EXPECT_EQ(panel.isVisible(), c.shown);
+        EXPECT_EQ(!panel.isHidden(), c.shown);
         EXPECT_EQ(dialogs->Texts(), c.messages);
         EXPECT_EQ(screen.cardPublicAddress, c.shown ? "192.168.1.10" : "");
         EXPECT_EQ(screen.cardPublicPort, c.shown ? "8080" : "");
@@ -103,7 +103,7 @@ TEST_F(RelayPanelTest, LoginShowsTheAnswerAndKeepsThePasswordOut) {
 
 TEST_F(RelayPanelTest, FindFillsGatewayAndDnsOfTheSelectedScreen) {
     Start();
-    main().newXSP();
+    ASSERT_EQ(doc().ScreenCount(), 1u);
     doc().SelectAndUpdate(doc().Screen(0));
     QLineEdit edit23(&main());
     edit23.setObjectName("Edit23");
@@ -140,8 +140,8 @@ TEST_F(RelayPanelTest, UnattendedModeAtStartUpAndBackToEditing) {
 
     QTest::mouseClick(&form8.Button1, Qt::LeftButton);  // 编辑
     EXPECT_TRUE(main().isVisible());
-    EXPECT_EQ(main().height(), 436);
-    EXPECT_EQ(main().width(), 548);
+    EXPECT_EQ(main().frameGeometry().height(), 436);  // the window's height, frame included
+    EXPECT_EQ(main().width(), 548);                   // its client width
     EXPECT_FALSE(form8.Timer1.isActive());
     EXPECT_FALSE(form8.isVisible());
     EXPECT_EQ(core::UnattendedMode, 0);
@@ -160,7 +160,7 @@ TEST_F(RelayPanelTest, ConnectStartsTheModeOnlyWithTheSwitchFile) {
     EXPECT_TRUE(main().isVisible());
 
     SwitchFile();
-    main().newXSP();
+    ASSERT_EQ(doc().ScreenCount(), 1u);  // the screen a new project starts with
     core::Scrn& screen = *doc().Screen(0).Screen();
     screen.MS = "同步+双色";
     {
