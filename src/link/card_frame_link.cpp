@@ -43,7 +43,11 @@ class Exchange {
   public:
     Exchange(FrameLink& link, TransferLink kind, const TransferPlan& plan,
              const CardLinkWaits& waits, CardLinkResult& result)
-        : link_(link), kind_(kind), plan_(plan), waits_(waits), result_(result),
+        : link_(link),
+          kind_(kind),
+          plan_(plan),
+          waits_(waits),
+          result_(result),
           pace_(plan.frameDelayMs + 1) {}
 
     bool Udp() const { return kind_ == TransferLink::Udp; }
@@ -149,9 +153,9 @@ bool SendPlane(Exchange& x, const CommandFrame& frame, std::span<uint8_t> bank, 
             x.Result().status = kSendFailed;
             return false;
         }
-        const bool sent = x.Udp() ? x.UdpSend(BlockToSend(framed))
-                                  : x.RawRequest(BlockToSend(framed), written, wait,
-                                                 kFrameLinkTimedOut);
+        const bool sent =
+            x.Udp() ? x.UdpSend(BlockToSend(framed))
+                    : x.RawRequest(BlockToSend(framed), written, wait, kFrameLinkTimedOut);
         if (!sent) return false;
         if (k < blocks.fullBlocks) address = static_cast<uint16_t>(address + 4);
     }

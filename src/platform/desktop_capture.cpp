@@ -23,8 +23,7 @@ DesktopPicture GrabDesktop(int x, int y, int width, int height) {
         return picture;
     }
     // Window 0 is the root window: the whole desktop, layered windows included.
-    const QPixmap grabbed =
-        QGuiApplication::primaryScreen()->grabWindow(0, x, y, width, height);
+    const QPixmap grabbed = QGuiApplication::primaryScreen()->grabWindow(0, x, y, width, height);
     if (grabbed.isNull()) {
         picture.reason = "桌面截取失败!";
         return picture;

@@ -8,8 +8,7 @@
 
 namespace platform {
 
-inline constexpr char kNoDesktopCapture[] =
-    "桌面截取只能在X11(或XWayland)下进行,本次没有发送!";
+inline constexpr char kNoDesktopCapture[] = "桌面截取只能在X11(或XWayland)下进行,本次没有发送!";
 
 struct DesktopPicture {
     QImage image;        // width x height, null when there is none

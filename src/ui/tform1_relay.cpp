@@ -69,7 +69,8 @@ void TForm1::UDP2DataReceived(const cardlink::RelayOutcome& outcome) {
 
 void TForm1::BitBtn1Click() {
     const cardlink::NetworkProbeResult found = cardlink::ProbeNetwork(networkProbeFiles);
-    const std::pair<const std::optional<std::string>&, std::pair<const char*, std::string core::Scrn::*>>
+    const std::pair<const std::optional<std::string>&,
+                    std::pair<const char*, std::string core::Scrn::*>>
         fields[] = {{found.gatewayMac, {"Edit23", &core::Scrn::WGMAC}},
                     {found.dnsServer, {"Edit24", &core::Scrn::DNS}}};
     for (const auto& [value, target] : fields) {

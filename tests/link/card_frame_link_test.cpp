@@ -113,14 +113,14 @@ TEST_F(RawFrameLink, OneShortBlockFramedInFrontOfThePlaneThenTheSwap) {
 
 TEST_F(RawFrameLink, BlockAddressesOfBothPlanesByModel) {
     using Blocks = std::vector<std::pair<int, int>>;
-    const Blocks plane1{{0, 1024}, {4, 1024}, {8, 1024}, {12, 1024}, {16, 1024}, {20, 1024},
-                        {24, 256}};
+    const Blocks plane1{{0, 1024},  {4, 1024},  {8, 1024}, {12, 1024},
+                        {16, 1024}, {20, 1024}, {24, 256}};
     struct Case {
         const char* model;
         int plane2;
     };
-    for (const Case c : {Case{"QM-E", 0x32}, Case{"QM-D", 24}, Case{"QM-A", 0x39},
-                         Case{"QM-2A-6432", 0x15}}) {
+    for (const Case c :
+         {Case{"QM-E", 0x32}, Case{"QM-D", 24}, Case{"QM-A", 0x39}, Case{"QM-2A-6432", 0x15}}) {
         FakeLink link;
         cardsim::CardSimulator sim;
         cardsim::AttachToFakeLink(sim, link);
@@ -132,8 +132,7 @@ TEST_F(RawFrameLink, BlockAddressesOfBothPlanesByModel) {
             NoSleep());
         EXPECT_TRUE(r.swapSent) << c.model;
         Blocks expected = plane1;
-        for (int k = 0; k < 7; ++k)
-            expected.emplace_back(c.plane2 + 4 * k, k < 6 ? 1024 : 256);
+        for (int k = 0; k < 7; ++k) expected.emplace_back(c.plane2 + 4 * k, k < 6 ? 1024 : 256);
         Blocks sent;
         for (const auto& f : link.Sent())
             if (f[42] == 0x03) sent.emplace_back(f[44] | f[45] << 8, f[48] << 8 | f[49]);
@@ -183,10 +182,14 @@ TEST_F(RawFrameLink, SilenceAndWrongAnswersEndTheCall) {
         size_t framesSent;
     };
     const Case cases[] = {
-        {0x01, false, "", 1},           {0x01, true, "", 1},
-        {0x09, false, "切换同步模式错误", 2}, {0x09, true, "", 2},
-        {0x03, false, "通讯超时", 3},   {0x03, true, "", 3},
-        {0x04, false, "通讯超时", 4},   {0x04, true, "", 4},
+        {0x01, false, "", 1},
+        {0x01, true, "", 1},
+        {0x09, false, "切换同步模式错误", 2},
+        {0x09, true, "", 2},
+        {0x03, false, "通讯超时", 3},
+        {0x03, true, "", 3},
+        {0x04, false, "通讯超时", 4},
+        {0x04, true, "", 4},
     };
     for (const Case& c : cases) {
         FakeLink link;
@@ -392,9 +395,7 @@ TEST_F(UdpFrameLink, RelayLinkWaitsForTheRelayAndUsesTheCardItReports) {
     std::string error;
     auto udp2 = RelayLogin::Open([this] { return &screen; }, {"127.0.0.1", 0}, &error);
     ASSERT_TRUE(udp2) << error;
-    setup.relayLogin = [&](core::Scrn&) {
-        return udp2->Login({"127.0.0.1", relay.localPort()});
-    };
+    setup.relayLogin = [&](core::Scrn&) { return udp2->Login({"127.0.0.1", relay.localPort()}); };
     setup.relayWait.step = std::chrono::milliseconds(20);
     setup.open = {};  // the program's own opener, from a free port
     SetUdpBindSetting({"127.0.0.1", 0});

@@ -83,8 +83,8 @@ TEST_F(ProbeFrameLinkTest, BitmapToACardOverUdp) {
 }
 
 TEST_F(ProbeFrameLinkTest, FailuresAndBadArguments) {
-    Screens({{"显示屏", "同步+单色(桌面)"}, {"密码屏", "同步+单色(桌面)", "QM-E", "16扫", 64, 16,
-                                             "IP", "123456"}});
+    Screens({{"显示屏", "同步+单色(桌面)"},
+             {"密码屏", "同步+单色(桌面)", "QM-E", "16扫", 64, 16, "IP", "123456"}});
     // No bitmap: nothing sent, no status.
     Run r = Probe({"frame-link", project, "0", "--led-dir", led, "--udp", Card()});
     EXPECT_EQ(r.status, 1);
@@ -144,8 +144,8 @@ TEST_F(ProbeFrameLinkTest, UnattendedTicks) {
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
     ini.close();
     Bitmap("显示屏", Qt::red);
-    r = Probe({"unattended", project, "--led-dir", led, "--ticks", "3", "--interval", "10",
-               "--udp", Card()});
+    r = Probe({"unattended", project, "--led-dir", led, "--ticks", "3", "--interval", "10", "--udp",
+               Card()});
     EXPECT_EQ(r.status, 0) << r.all.toStdString();
     ASSERT_EQ(r.lines.size(), 3u);
     const char* labels[] = {"正在发送显示屏", "没有新内容!", "没有新内容!"};

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
-#include <QTest>
 #include <QNetworkDatagram>
+#include <QTest>
 #include <QToolButton>
 #include <QUdpSocket>
 #include <fstream>
@@ -44,8 +44,7 @@ class RelayPanelTest : public ::testing::Test, public testsupport::StartUpFixtur
     core::ProjectDocument& doc() { return core::ProgramDocument(); }
     void SwitchFile() { std::ofstream(Led() / "led.ini") << ""; }
     void RelaySetting(uint16_t port) {
-        std::ofstream(Dir() / "vorlenta.ini")
-            << "[link]\nrelay_host=127.0.0.1:" << port << "\n";
+        std::ofstream(Dir() / "vorlenta.ini") << "[link]\nrelay_host=127.0.0.1:" << port << "\n";
     }
 
     std::unique_ptr<ui::Forms> forms_;

@@ -18,8 +18,8 @@
 #include "link/messages.h"
 #include "link/raw_ethernet_link.h"
 #include "link/send_data.h"
-#include "link/unattended_mode.h"
 #include "link/udp_link.h"
+#include "link/unattended_mode.h"
 #include "offline_file_build.h"
 #include "platform/adapters.h"
 #include "platform/globals.h"
@@ -90,8 +90,8 @@ FrameLinkArgs ParseArgs(const Args& args) {
             parsed.positional.push_back(a);
         }
     }
-    const int links = int(parsed.udp.has_value()) + int(parsed.relay.has_value()) +
-                      int(!parsed.adapter.empty());
+    const int links =
+        int(parsed.udp.has_value()) + int(parsed.relay.has_value()) + int(!parsed.adapter.empty());
     if (links > 1 || parsed.ledDir.empty()) parsed.valid = false;
     return parsed;
 }
@@ -144,8 +144,8 @@ std::unique_ptr<FrameLinkSetup> SetUpFor(const FrameLinkArgs& args, core::Scrn& 
         };
     } else if (args.relay) {
         screen.TS = std::string(core::texts::kLinkRelay);
-        made->relay = cardlink::RelayLogin::Open([&screen] { return &screen; }, {"0.0.0.0", 0},
-                                                 &made->error);
+        made->relay =
+            cardlink::RelayLogin::Open([&screen] { return &screen; }, {"0.0.0.0", 0}, &made->error);
         const cardlink::RelayServer server{args.relay->address, args.relay->port};
         setup.relayLogin = [relay = made->relay.get(), server](core::Scrn&) {
             return relay->Login(server);
@@ -213,13 +213,15 @@ class ProgramSender {
 
 }  // namespace
 
-// frame-link PROJECT N --led-dir DIR [--desktop] [--udp HOST:PORT | --adapter DEV | --relay HOST:PORT]
+// frame-link PROJECT N --led-dir DIR [--desktop] [--udp HOST:PORT | --adapter DEV | --relay
+// HOST:PORT]
 int FrameLinkCommand(const Args& raw) {
     constexpr char kUsage[] =
         "frame-link PROJECT N --led-dir DIR [--desktop] "
         "[--udp HOST:PORT | --adapter DEV | --relay HOST:PORT]";
     const FrameLinkArgs args = ParseArgs(raw);
-    if (!args.valid || args.positional.size() != 2 || args.ticks >= 0 || !Number(args.positional[1]))
+    if (!args.valid || args.positional.size() != 2 || args.ticks >= 0 ||
+        !Number(args.positional[1]))
         return Usage(kUsage);
     const auto print = [](const cardlink::CardLinkResult& r) {
         Print({{"ok", r.swapSent},
@@ -231,8 +233,7 @@ int FrameLinkCommand(const Args& raw) {
     if (!loaded->screen) return print({loaded->error, false, 0});
     auto made = SetUpFor(args, *loaded->screen);
     if (!made->error.empty()) return print({made->error, false, 0});
-    return print(
-        cardlink::OpenCardLink(*loaded->screen, args.desktop ? "" : "bmp", made->setup));
+    return print(cardlink::OpenCardLink(*loaded->screen, args.desktop ? "" : "bmp", made->setup));
 }
 
 // unattended PROJECT --led-dir DIR --ticks K [--interval MS] [--udp HOST:PORT]
@@ -270,9 +271,9 @@ int UnattendedCommand(const Args& raw) {
     };
     cardlink::UnattendedMode mode(args.ledDir, hooks);
     if (!mode.Start()) {
-        Print({{"error", QString::fromStdString("没有找到 " +
-                                                (mode.Folder() / cardlink::kUnattendedSwitchFile)
-                                                    .string())}});
+        Print({{"error",
+                QString::fromStdString(
+                    "没有找到 " + (mode.Folder() / cardlink::kUnattendedSwitchFile).string())}});
         return 1;
     }
     for (int k = 0; k < args.ticks; ++k) {
