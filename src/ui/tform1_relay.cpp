@@ -1,6 +1,7 @@
 // The relay, the frame link and the unattended mode.
 
 #include <QLineEdit>
+#include <QSignalBlocker>
 
 #include "core/globals.h"
 #include "core/project_document.h"
@@ -10,6 +11,7 @@
 #include "platform/led_folder.h"
 #include "ui/globals.h"
 #include "ui/group_transfer_start.h"
+#include "ui/link_page.h"
 #include "ui/tform1.h"
 #include "ui/tform2.h"
 #include "ui/tform8.h"
@@ -22,21 +24,13 @@ constexpr char kRelayPortBusy[] = "中转登陆端口不能使用: ";
 constexpr int kEditingHeight = 436;
 constexpr int kEditingClientWidth = 548;
 
-// A field of the selected screen written as its edit's handler writes it.
-void StoreScreenField(core::ProjectDocument& document, std::string core::Scrn::*field,
-                      const std::string& value) {
-    if (!document.TakeCurrentScreenFromSelection()) return;
-    core::DocumentNode* node = document.CurrentScreenNode();
-    if (node == nullptr || node->Screen() == nullptr) return;
-    document.Edit(*node, core::fields::kSettings,
-                  [&](core::DocumentNode& n) { n.Screen()->*field = value; });
-}
-
 }  // namespace
 
 void TForm1::WireRelay() {
-    InstallCommand("Button1", [this] { Button1Click(); });
-    InstallCommand("BitBtn1", [this] { BitBtn1Click(); });
+    QObject::connect(&settingsPages->link.Button1, &QPushButton::clicked, this,
+                     [this] { Button1Click(); });
+    QObject::connect(&settingsPages->link.BitBtn1, &QPushButton::clicked, this,
+                     [this] { BitBtn1Click(); });
 }
 
 std::optional<cardlink::RelayOutcome> TForm1::StartRelayLogin() {
@@ -56,12 +50,9 @@ void TForm1::Button1Click() {
 }
 
 void TForm1::UDP2DataReceived(const cardlink::RelayOutcome& outcome) {
-    auto* panel = findChild<QWidget*>("TS_DL");
-    if (outcome.ok) {
-        if (panel != nullptr) panel->show();
-        return;
-    }
-    if (panel != nullptr) panel->hide();
+    QWidget& panel = settingsPages->link.TS_DL;
+    panel.setVisible(outcome.ok);
+    if (outcome.ok) return;
     // The unattended mode has nobody to close a box; its frame link reports
     // the missing answer itself.
     if (!core::UnattendedMode) platform::ShowMessage(outcome.message);
@@ -69,17 +60,18 @@ void TForm1::UDP2DataReceived(const cardlink::RelayOutcome& outcome) {
 
 void TForm1::BitBtn1Click() {
     const cardlink::NetworkProbeResult found = cardlink::ProbeNetwork(networkProbeFiles);
-    const std::pair<const std::optional<std::string>&,
-                    std::pair<const char*, std::string core::Scrn::*>>
-        fields[] = {{found.gatewayMac, {"Edit23", &core::Scrn::WGMAC}},
-                    {found.dnsServer, {"Edit24", &core::Scrn::DNS}}};
-    for (const auto& [value, target] : fields) {
-        if (!value) continue;  // nothing found: the edit keeps its text
-        if (auto* edit = findChild<QLineEdit*>(target.first)) {
-            const QSignalBlocker quiet(edit);
-            edit->setText(QString::fromStdString(*value));
-        }
-        StoreScreenField(document, target.second, *value);
+    // Nothing found: the edit keeps its text. What is found is stored as the
+    // edit's own handler stores a typed text.
+    LinkPage& link = settingsPages->link;
+    if (found.gatewayMac) {
+        const QSignalBlocker quiet(&link.Edit23);
+        link.Edit23.setText(QString::fromStdString(*found.gatewayMac));
+        Edit23Change();
+    }
+    if (found.dnsServer) {
+        const QSignalBlocker quiet(&link.Edit24);
+        link.Edit24.setText(QString::fromStdString(*found.dnsServer));
+        Edit24Change();
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QNetworkDatagram>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QUdpSocket>
 #include <fstream>
 
@@ -53,18 +54,19 @@ class RelayPanelTest : public ::testing::Test, public testsupport::StartUpFixtur
 
 TEST_F(RelayPanelTest, LoginShowsTheAnswerAndKeepsThePasswordOut) {
     Start();
+    main().show();
     ASSERT_EQ(doc().ScreenCount(), 1u);
     core::Scrn& screen = *doc().Screen(0).Screen();
     screen.USER = "u";
     screen.USER_MM = "pw-secret";
     screen.BD = "00:11:22:33:44:55";
-    QWidget panel(&main());
-    panel.setObjectName("TS_DL");
-    panel.hide();
+    doc().SelectAndUpdate(doc().Screen(0));
+    QWidget& panel = main().settingsPages->link.TS_DL;
+    EXPECT_TRUE(panel.isHidden());
     main().relayBind = {"127.0.0.1", 0};
 
     // No relay configured: nothing sent, the setting named.
-    main().Button1Click();
+    QTest::mouseClick(&main().settingsPages->link.Button1, Qt::LeftButton);  // 登陆
     EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{cardlink::kRelayHostMissing});
 
     QUdpSocket relay;
@@ -102,12 +104,13 @@ TEST_F(RelayPanelTest, LoginShowsTheAnswerAndKeepsThePasswordOut) {
 
 TEST_F(RelayPanelTest, FindFillsGatewayAndDnsOfTheSelectedScreen) {
     Start();
+    main().show();
     ASSERT_EQ(doc().ScreenCount(), 1u);
-    doc().SelectAndUpdate(doc().Screen(0));
-    QLineEdit edit23(&main());
-    edit23.setObjectName("Edit23");
-    QLineEdit edit24(&main());
-    edit24.setObjectName("Edit24");
+    QTreeWidget& tree = main().tree.TreeView1;
+    tree.setCurrentItem(nullptr);
+    tree.setCurrentItem(tree.topLevelItem(0));  // the 通讯 page now shows screen 0
+    QLineEdit& edit23 = main().settingsPages->link.Edit23;
+    QLineEdit& edit24 = main().settingsPages->link.Edit24;
     edit24.setText("keep");
     const fs::path routes = Dir() / "route";
     const fs::path arp = Dir() / "arp";
@@ -118,7 +121,7 @@ TEST_F(RelayPanelTest, FindFillsGatewayAndDnsOfTheSelectedScreen) {
                           "Device\n192.0.2.1        0x1         0x2         02:11:22:33:44:5a     "
                           "*        eth0\n";
     main().networkProbeFiles = {routes, arp, Dir() / "none", Dir() / "none"};
-    main().BitBtn1Click();
+    QTest::mouseClick(&main().settingsPages->link.BitBtn1, Qt::LeftButton);  // 查找
     EXPECT_EQ(edit23.text(), "02:11:22:33:44:5A");
     EXPECT_EQ(edit24.text(), "keep");  // no resolver: the edit keeps its text
     EXPECT_EQ(doc().Screen(0).Screen()->WGMAC, "02:11:22:33:44:5A");
