@@ -103,11 +103,13 @@ void TForm1::InstallUnattended(TForm8& form8) {
         if (index >= document.ScreenCount()) return false;
         document.SelectAndUpdate(document.Screen(index));
         document.SetCurrentScreenFromNode(&document.Screen(index));
+        // The mode runs the commands themselves, whatever the settings password
+        // or the playback state make of the buttons' enabled states.
         const cardlink::TransferResult started =
-            StartGroupTransfer([this] { menu.ToolButton13->click(); });
+            StartGroupTransfer([this] { emit menu.ToolButton13->clicked(false); });
         return started.end == cardlink::TransferEnd::Running;
     };
-    hooks.stop = [this] { menu.ToolButton15->click(); };
+    hooks.stop = [this] { emit menu.ToolButton15->clicked(false); };
     hooks.showMain = [this](bool on) { setVisible(on); };
     hooks.backToEditing = [this] {
         show();

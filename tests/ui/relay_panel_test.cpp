@@ -3,6 +3,7 @@
 // entry at start-up and through 连接, its window and 编辑.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QLineEdit>
 #include <QNetworkDatagram>
 #include <QTest>
@@ -13,6 +14,7 @@
 
 #include "app_support.h"
 #include "core/globals.h"
+#include "link/send_data.h"
 #include "ui/forms.h"
 #include "ui/globals.h"
 #include "ui/main_menu.h"
@@ -182,6 +184,35 @@ TEST_F(RelayPanelTest, ConnectStartsTheModeOnlyWithTheSwitchFile) {
     form8.close();
     EXPECT_TRUE(form8.Timer1.isActive());
     EXPECT_EQ(core::UnattendedMode, 0);
+}
+
+TEST_F(RelayPanelTest, ProgramScreensGoThroughTheSendCommandAndEditStops) {
+    Start();
+    core::Scrn& screen = *doc().Screen(0).Screen();
+    screen.MS = "脱机+单色";
+    QImage image(8, 8, QImage::Format_RGB888);
+    image.fill(Qt::red);
+    ASSERT_TRUE(
+        image.save(QString::fromStdString((Led() / (screen.Name + ".bmp")).string()), "BMP"));
+    int sends = 0;
+    int stops = 0;
+    ASSERT_TRUE(main().InstallCommand("ToolButton13", [&] {
+        ++sends;
+        cardlink::PublishTransferResult({});  // a transfer runs
+    }));
+    ASSERT_TRUE(main().InstallCommand("ToolButton15", [&] { ++stops; }));
+    main().menu.ToolButton13->setEnabled(false);  // the settings are still locked
+    main().menu.ToolButton15->setEnabled(false);  // nothing plays
+
+    SwitchFile();
+    QTest::mouseClick(main().menu.ToolButton18, Qt::LeftButton);  // 连接
+    ui::TForm8& form8 = *ui::Form8;
+    form8.Timer1Timer();
+    EXPECT_EQ(form8.Label1.text(), QString::fromStdString("正在发送" + screen.Name));
+    EXPECT_EQ(sends, 1);
+    EXPECT_TRUE(form8.LastTick().sent);
+    QTest::mouseClick(&form8.Button1, Qt::LeftButton);  // 编辑
+    EXPECT_EQ(stops, 1);
 }
 
 }  // namespace
