@@ -267,17 +267,28 @@ namespace {
 std::optional<std::string> ReachThroughRelay(core::Scrn& screen, const CardLinkSetup& setup) {
     std::unique_ptr<RelayLogin> own;
     std::optional<RelayOutcome> refusal;
+    std::optional<RelayOutcome> ownAnswer;
+    auto answer = setup.relayAnswer;
     if (setup.relayLogin) {
         refusal = setup.relayLogin(screen);
     } else {
         std::string error;
         own = RelayLogin::Open([&screen] { return &screen; }, {"0.0.0.0", 0}, &error);
         if (!own) return error;
+        own->SetOutcomeHook([&ownAnswer](const RelayOutcome& outcome) { ownAnswer = outcome; });
+        answer = [&ownAnswer] { return ownAnswer; };
         refusal = own->Login(RelayServerSetting());
     }
     if (refusal) return refusal->message;
-    if (!WaitForRelayCard(screen, setup.relayWait)) return std::string(kTimedOut);
-    return std::nullopt;
+    const auto failed = [&answer]() -> std::optional<RelayOutcome> {
+        auto outcome = answer ? answer() : std::nullopt;
+        return outcome && !outcome->ok ? outcome : std::nullopt;
+    };
+    RelayWait wait = setup.relayWait;
+    wait.answeredWithoutCard = [&failed] { return failed().has_value(); };
+    if (WaitForRelayCard(screen, wait)) return std::nullopt;
+    if (const auto outcome = failed()) return outcome->message;
+    return std::string(kTimedOut);
 }
 
 }  // namespace

@@ -63,6 +63,9 @@ struct CardLinkSetup {
     // the answer fills the screen's cardPublicAddress. When empty a login of
     // its own goes to the relay of vorlenta.ini.
     std::function<std::optional<RelayOutcome>(core::Scrn&)> relayLogin;
+    // The relay's answer to that login once it came (none before); a failed
+    // answer ends the wait with its text.
+    std::function<std::optional<RelayOutcome>()> relayAnswer;
     RelayWait relayWait;
     // Opens the link; raw Ethernet through the adapter matching `BDMAC`, or
     // UDP to the card (or the relay-reported endpoint) when empty.

@@ -147,6 +147,7 @@ bool WaitForRelayCard(const core::Scrn& screen, const RelayWait& wait) {
     const auto pause = wait.pause ? wait.pause : PauseWithEvents;
     bool found = !screen.cardPublicAddress.empty();
     for (int i = 0; !found && i < wait.attempts; ++i) {
+        if (wait.answeredWithoutCard && wait.answeredWithoutCard()) break;
         pause(wait.step);
         found = !screen.cardPublicAddress.empty();
     }

@@ -83,6 +83,9 @@ struct RelayWait {
     int attempts = 100;
     std::chrono::milliseconds step{500};
     std::function<void(std::chrono::milliseconds)> pause;
+    // True once the relay answered without a card (offline, refused): the
+    // wait ends there instead of running out.
+    std::function<bool()> answeredWithoutCard;
 };
 
 // True once cardPublicAddress is filled; false when the tests ran out.

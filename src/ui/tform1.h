@@ -189,6 +189,7 @@ class TForm1 : public QMainWindow {
     // Where 查找 reads the routing and neighbour tables and the resolver.
     cardlink::NetworkProbeFiles networkProbeFiles;
     std::unique_ptr<cardlink::RelayLogin> UDP2;  // bound at the first login
+    std::optional<cardlink::RelayOutcome> relayAnswer;  // the last login's answer, none yet
     TForm8* unattendedForm = nullptr;
 
     MainWindowHooks hooks;

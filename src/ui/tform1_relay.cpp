@@ -41,6 +41,7 @@ std::optional<cardlink::RelayOutcome> TForm1::StartRelayLogin() {
         UDP2->SetOutcomeHook(
             [this](const cardlink::RelayOutcome& outcome) { UDP2DataReceived(outcome); });
     }
+    relayAnswer.reset();
     return UDP2->Login(cardlink::RelayServerSetting());
 }
 
@@ -50,6 +51,7 @@ void TForm1::Button1Click() {
 }
 
 void TForm1::UDP2DataReceived(const cardlink::RelayOutcome& outcome) {
+    relayAnswer = outcome;
     QWidget& panel = settingsPages->link.TS_DL;
     panel.setVisible(outcome.ok);
     if (outcome.ok) return;
@@ -81,6 +83,7 @@ cardlink::CardLinkResult TForm1::OpenCardLink(const std::string& source) {
     cardlink::CardLinkSetup setup;
     if (unattendedForm != nullptr) setup.ledFolder = unattendedForm->Mode().Folder();
     setup.relayLogin = [this](core::Scrn&) { return StartRelayLogin(); };
+    setup.relayAnswer = [this] { return relayAnswer; };
     return cardlink::OpenCardLink(*screen, source, setup);
 }
 

@@ -410,10 +410,27 @@ TEST_F(UdpFrameLink, RelayLinkWaitsForTheRelayAndUsesTheCardItReports) {
     EXPECT_EQ(screen.cardPublicAddress, "127.0.0.1");
     EXPECT_TRUE(testsupport::SwapsReach(card, 1));
 
+    // The relay says the card is offline: the wait ends with its text.
+    QObject::disconnect(&relay, nullptr, nullptr, nullptr);
+    QObject::connect(&relay, &QUdpSocket::readyRead, [&] {
+        const QNetworkDatagram d = relay.receiveDatagram();
+        relay.writeDatagram(QByteArray("n\0\0\0\0\0\0\0\0", 9), d.senderAddress(), d.senderPort());
+    });
+    std::optional<RelayOutcome> answer;
+    udp2->SetOutcomeHook([&](const RelayOutcome& outcome) { answer = outcome; });
+    setup.relayAnswer = [&] { return answer; };
+    setup.relayWait.attempts = 500;  // 10 s: the answer must end it long before
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(OpenCardLink(screen, "bmp", setup).status,
+              "控制卡不在线,请确认控制卡网络参数是否正确!");
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+
     // No answer: the wait runs out.
     relay.close();
+    answer.reset();
     setup.relayWait.attempts = 3;
     EXPECT_EQ(OpenCardLink(screen, "bmp", setup).status, "通讯超时!");
+    EXPECT_EQ(card.Swaps(), 1);
 }
 
 }  // namespace

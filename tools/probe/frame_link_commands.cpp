@@ -129,6 +129,7 @@ cardlink::OpenedTransferLink OpenAdapter(const cardlink::TransferPlan& plan,
 struct FrameLinkSetup {
     cardlink::CardLinkSetup setup;
     std::unique_ptr<cardlink::RelayLogin> relay;
+    std::optional<cardlink::RelayOutcome> answer;
     std::string error;
 };
 
@@ -147,9 +148,13 @@ std::unique_ptr<FrameLinkSetup> SetUpFor(const FrameLinkArgs& args, core::Scrn& 
         made->relay =
             cardlink::RelayLogin::Open([&screen] { return &screen; }, {"0.0.0.0", 0}, &made->error);
         const cardlink::RelayServer server{args.relay->address, args.relay->port};
+        if (!made->relay) return made;
+        made->relay->SetOutcomeHook(
+            [answer = &made->answer](const cardlink::RelayOutcome& outcome) { *answer = outcome; });
         setup.relayLogin = [relay = made->relay.get(), server](core::Scrn&) {
             return relay->Login(server);
         };
+        setup.relayAnswer = [answer = &made->answer] { return *answer; };
         setup.open = [](const cardlink::TransferPlan& plan, cardlink::TransferLink) {
             return OpenUdp(plan, std::nullopt);
         };
