@@ -88,6 +88,11 @@ int GroupSyncCommand(const Args& args);
 // relay_commands.cpp: the relay login of a "KNW" screen.
 int RelayLoginCommand(const Args& args);
 
+// frame_link_commands.cpp: one OpenCardLink for a screen; the unattended
+// mode's ticks.
+int FrameLinkCommand(const Args& args);
+int UnattendedCommand(const Args& args);
+
 // wiring_commands.cpp: a wiring illustration of the screen page as a PNG.
 int WiringCommand(const Args& args);
 
