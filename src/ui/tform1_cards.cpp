@@ -323,6 +323,10 @@ void TForm1::Button23Click() {
                    const encode::CardSettings settings = encode::DecodeCardSettings(**block);
                    if (shown && hooks.showReadSettings) {
                        hooks.showReadSettings(settings);
+                       // The storage size has no page handler: it is kept here.
+                       document.Edit(*started, core::fields::kSettings, [&](core::DocumentNode& n) {
+                           n.Screen()->sd_size = settings.sd_size;
+                       });
                    } else {
                        document.Edit(*started, core::fields::kAll, [&](core::DocumentNode& n) {
                            encode::ApplyCardSettings(settings, *n.Screen());
