@@ -362,4 +362,15 @@ TEST_F(CardCommandsWindowTest, WindowRunsOnWhileTheCardIsLateAndTheResultKeepsIt
     EXPECT_EQ(doc().CurrentScreenNode(), &doc().Screen(1));
 }
 
+TEST_F(CardCommandsWindowTest, ClosingTheWindowWaitsForTheRunningCommand) {
+    ServedCard& card = Card();
+    card.sim.SetFaults(
+        {.late = 1, .lateDelay = std::chrono::milliseconds(300), .onlyCode = uint8_t{0x0B}});
+    main().Button23Click();
+    ASSERT_TRUE(main().cardRunner.Running());
+    main().FormClose();
+    EXPECT_FALSE(main().cardRunner.Running()) << "the capture library may go now";
+    EXPECT_EQ(card.sim.ReceivedCommands(), (std::vector<uint8_t>{0x01, 0x0B, 0x02}));
+}
+
 }  // namespace

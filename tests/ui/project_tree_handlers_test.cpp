@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QLineEdit>
+#include <QPalette>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -69,6 +70,10 @@ TEST_F(TreeHandlersTest, SelectedNodeIsBlueOnWhiteWithAndWithoutTheFocus) {
         EXPECT_EQ(QColor(picture.pixel(RowPoint(doc().Screen(0)))), ui::kNodeColour);
         EXPECT_EQ(QColor(picture.pixel(RowPoint(doc().Screen(0).Child(0)))), ui::kNodeColour);
     }
+    // The item list is painted alike.
+    const QPalette list = main().kindPanels.TreeView2.palette();
+    EXPECT_EQ(list.color(QPalette::Inactive, QPalette::Highlight), ui::kSelectedNodeColour);
+    EXPECT_EQ(list.color(QPalette::Active, QPalette::Base), ui::kNodeColour);
 }
 
 TEST_F(TreeHandlersTest, MousePressSelectsWithAnyButtonAndTheRightOneOpensTheLevelsMenu) {
