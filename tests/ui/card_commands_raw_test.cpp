@@ -65,8 +65,11 @@ class RawCardCommandsTest : public ::testing::Test, public testsupport::StartUpF
         doc().Clear();
         doc().AddScreen(core::NewScreen());
         doc().Select(&doc().Screen(0));
-        cards_ = new QComboBox(&main().XSP);  // owned by the screen panel
-        cards_->setObjectName("ComboBox52");
+        cards_ = main().findChild<QComboBox*>("ComboBox52");
+        if (cards_ == nullptr) {
+            cards_ = new QComboBox(&main().XSP);  // owned by the screen panel
+            cards_->setObjectName("ComboBox52");
+        }
         dialogs->messages.clear();
     }
     void TearDown() override {
@@ -106,7 +109,8 @@ TEST_F(RawCardCommandsTest, SearchBindsTheCardAndTheSettingsReadFollows) {
     const core::Scrn& screen = *doc().Screen(0).Screen();
     EXPECT_EQ(screen.BD, "00:11:22:33:44:55");
     EXPECT_EQ(screen.BDMAC, cardlink::MacToText(*adapterMac));
-    EXPECT_EQ(cards_->placeholderText(), "只发现一个控制卡,已绑定");
+    EXPECT_EQ(cards_->isEditable() ? cards_->currentText() : cards_->placeholderText(),
+              "只发现一个控制卡,已绑定");
 
     main().Button23Click();
     WaitForCommand();

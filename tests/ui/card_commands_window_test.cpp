@@ -119,11 +119,18 @@ class CardCommandsWindowTest : public ::testing::Test, public testsupport::Start
         forms_.reset();
     }
 
+    // The screen pages' control of that name, made here when they lack it.
     template <class Widget>
     Widget* Add(const char* name) {
+        if (auto* existing = main().findChild<Widget*>(name)) return existing;
         auto* widget = new Widget(&main().XSP);  // owned by the screen panel
         widget->setObjectName(name);
         return widget;
+    }
+    // What the card list says after a search.
+    QString Outcome() {
+        const auto& cards = Find<QComboBox>("ComboBox52");
+        return cards.isEditable() ? cards.currentText() : cards.placeholderText();
     }
     template <class Widget>
     Widget& Find(const char* name) {
@@ -156,9 +163,9 @@ TEST_F(CardCommandsWindowTest, SearchBindsTheOneCardThroughTheFirstAdapterThatHe
     screen().BD.clear();
     screen().BDMAC.clear();
     main().Button3Click();
-    EXPECT_TRUE(Find<QProgressBar>("ProgressBar1").isVisibleTo(&main().XSP)) << "shown meanwhile";
+    EXPECT_FALSE(Find<QProgressBar>("ProgressBar1").isHidden()) << "shown meanwhile";
     WaitForCommand();
-    EXPECT_FALSE(Find<QProgressBar>("ProgressBar1").isVisibleTo(&main().XSP));
+    EXPECT_TRUE(Find<QProgressBar>("ProgressBar1").isHidden());
     EXPECT_EQ(main().Memo3->toPlainText(), "0A:0B:0C:0D:0E:0F>00:11:22:33:44:55");
     EXPECT_EQ(screen().BD, "00:11:22:33:44:55");
     EXPECT_EQ(screen().MAC, "00:11:22:33:44:55");
@@ -167,7 +174,7 @@ TEST_F(CardCommandsWindowTest, SearchBindsTheOneCardThroughTheFirstAdapterThatHe
     EXPECT_EQ(Find<QLineEdit>("Edit21").text(), "0A:0B:0C:0D:0E:0F");
     EXPECT_EQ(Find<QLineEdit>("Edit15").text(), "00:11:22:33:44:55");
     const auto& cards = Find<QComboBox>("ComboBox52");
-    EXPECT_EQ(cards.placeholderText(), "只发现一个控制卡,已绑定");
+    EXPECT_EQ(Outcome(), "只发现一个控制卡,已绑定");
     ASSERT_EQ(cards.count(), 1);
     EXPECT_EQ(cards.itemText(0), "00:11:22:33:44:55");
     EXPECT_EQ(card.sim.ReceivedCommands(), (std::vector<uint8_t>{0x07, 0x07}));
@@ -181,7 +188,7 @@ TEST_F(CardCommandsWindowTest, SearchWithTwoCardsLetsTheUserChooseAndWithNoneKee
     main().Button3Click();
     WaitForCommand();
     auto& cards = Find<QComboBox>("ComboBox52");
-    EXPECT_EQ(cards.placeholderText(), "请选择");
+    EXPECT_EQ(Outcome(), "请选择");
     ASSERT_EQ(cards.count(), 2);
     EXPECT_EQ(screen().BDMAC, "0A:0B:0C:0D:0E:0F") << "bound only when chosen";
     cards.setCurrentIndex(1);
@@ -194,7 +201,7 @@ TEST_F(CardCommandsWindowTest, SearchWithTwoCardsLetsTheUserChooseAndWithNoneKee
     searched_.clear();  // no adapter, no card
     main().Button3Click();
     WaitForCommand();
-    EXPECT_EQ(cards.placeholderText(), "没有发现任何控制卡");
+    EXPECT_EQ(Outcome(), "没有发现任何控制卡");
     EXPECT_EQ(cards.count(), 0);
     EXPECT_EQ(screen().BD, "00:11:22:33:44:66");
     EXPECT_TRUE(main().Memo3->toPlainText().isEmpty());
