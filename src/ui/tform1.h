@@ -7,7 +7,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMainWindow>
-#include <QPlainTextEdit>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -120,8 +119,6 @@ class TForm1 : public QMainWindow {
     // points them elsewhere), and the worker that runs one command at a time.
     CardLinks cardLinks = RawCardLinks();
     cardlink::CardCommandRunner cardRunner{this};
-    // The reply lines of the last card search, one card each.
-    QPlainTextEdit* Memo3;
     // ---- relay, frame link, unattended mode (tform1_relay.cpp)
 
     MainWindowHooks hooks;

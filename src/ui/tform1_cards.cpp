@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
 #include <QSignalBlocker>
@@ -177,13 +178,21 @@ void RunMaintenanceCommand(TForm1& form, QObject* control, cardlink::Maintenance
         });
 }
 
+// `Memo3`, the form's hidden memo that lists the replies of the last card
+// search (one line a card), made here when the form has none yet.
+QPlainTextEdit& ReplyList(TForm1& form) {
+    if (auto* memo = form.findChild<QPlainTextEdit*>("Memo3", Qt::FindDirectChildrenOnly))
+        return *memo;
+    auto* memo = new QPlainTextEdit(&form);  // owned by the form; kept out of sight
+    memo->setObjectName("Memo3");
+    memo->hide();
+    return *memo;
+}
+
 }  // namespace
 
 void TForm1::WireCards() {
-    Memo3 = new QPlainTextEdit(this);  // owned by the window; kept out of sight
-    Memo3->setObjectName("Memo3");
-    Memo3->setReadOnly(true);
-    Memo3->hide();
+    ReplyList(*this);
 
     InstallCommand("Button3", [this] { Button3Click(); });
     InstallCommand("Button23", [this] { Button23Click(); });
@@ -211,7 +220,7 @@ void TForm1::WireCards() {
 void TForm1::Button3Click() {
     core::DocumentNode* node = CommandScreen(*this);
     if (node == nullptr) return;
-    Memo3->clear();
+    ReplyList(*this).clear();
     auto lines = std::make_shared<std::vector<std::string>>();
     const CardLinks links = cardLinks;
     QPointer<QProgressBar> bar = findChild<QProgressBar*>("ProgressBar1");
@@ -235,7 +244,7 @@ void TForm1::Button3Click() {
            [this, id, lines](const CardCommandResult&) {
                const std::vector<std::string> unique = cardlink::RemoveRepeatedCards(*lines);
                for (const std::string& line : unique)
-                   Memo3->appendPlainText(QString::fromStdString(line));
+                   ReplyList(*this).appendPlainText(QString::fromStdString(line));
                const cardlink::DiscoveryOutcome outcome = cardlink::OutcomeOf(unique);
                core::DocumentNode* started = document.Find(id);
                if (!outcome.boundLine.empty() && started != nullptr) {
@@ -276,7 +285,7 @@ void TForm1::ComboBox52Change() {
     if (node == nullptr) return;
     const std::string card = cards->currentText().toStdString();
     std::string local;
-    for (const QString& line : Memo3->toPlainText().split('\n'))
+    for (const QString& line : ReplyList(*this).toPlainText().split('\n'))
         if (cardlink::CardMacOfLine(line.toStdString()) == card)
             local = cardlink::LocalMacOfLine(line.toStdString());
     document.Edit(*node, core::fields::kSettings, [&](core::DocumentNode& n) {

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -166,7 +167,7 @@ TEST_F(CardCommandsWindowTest, SearchBindsTheOneCardThroughTheFirstAdapterThatHe
     EXPECT_FALSE(Find<QProgressBar>("ProgressBar1").isHidden()) << "shown meanwhile";
     WaitForCommand();
     EXPECT_TRUE(Find<QProgressBar>("ProgressBar1").isHidden());
-    EXPECT_EQ(main().Memo3->toPlainText(), "0A:0B:0C:0D:0E:0F>00:11:22:33:44:55");
+    EXPECT_EQ(Find<QPlainTextEdit>("Memo3").toPlainText(), "0A:0B:0C:0D:0E:0F>00:11:22:33:44:55");
     EXPECT_EQ(screen().BD, "00:11:22:33:44:55");
     EXPECT_EQ(screen().MAC, "00:11:22:33:44:55");
     EXPECT_EQ(screen().BDMAC, "0A:0B:0C:0D:0E:0F");
@@ -204,7 +205,7 @@ TEST_F(CardCommandsWindowTest, SearchWithTwoCardsLetsTheUserChooseAndWithNoneKee
     EXPECT_EQ(Outcome(), "没有发现任何控制卡");
     EXPECT_EQ(cards.count(), 0);
     EXPECT_EQ(screen().BD, "00:11:22:33:44:66");
-    EXPECT_TRUE(main().Memo3->toPlainText().isEmpty());
+    EXPECT_TRUE(Find<QPlainTextEdit>("Memo3").toPlainText().isEmpty());
 }
 
 TEST_F(CardCommandsWindowTest, SettingsReadFillsTheRecordAndTheStoragePanel) {
