@@ -17,6 +17,7 @@
 #include "app_support.h"
 #include "cardsim/card_simulator.h"
 #include "cardsim/udp_card_server.h"
+#include "core/new_window.h"
 #include "core/screen_records.h"
 #include "encode/card_settings.h"
 #include "link/card_time.h"
@@ -92,6 +93,7 @@ class CardCommandsWindowTest : public ::testing::Test, public testsupport::Start
         main().show();
         main().cardLinks.open = [this](const core::Scrn& screen, cardlink::RawExchange,
                                        bool broadcast) {
+            openedFor_.push_back(screen.BD);
             return OpenTo(*cards_.front(), kAdapterA,
                           broadcast ? cardlink::kBroadcastMac : cardlink::MacFromText(screen.BD));
         };
@@ -155,6 +157,7 @@ class CardCommandsWindowTest : public ::testing::Test, public testsupport::Start
     std::unique_ptr<ui::Forms> forms_;
     std::vector<std::unique_ptr<ServedCard>> cards_;
     std::vector<std::pair<ServedCard*, MacAddress>> searched_;
+    std::vector<std::string> openedFor_;  // the bound card of each link opened
 };
 
 TEST_F(CardCommandsWindowTest, SearchBindsTheOneCardThroughTheFirstAdapterThatHeardIt) {
@@ -379,6 +382,27 @@ TEST_F(CardCommandsWindowTest, ClosingTheWindowWaitsForTheRunningCommand) {
     main().FormClose();
     EXPECT_FALSE(main().cardRunner.Running()) << "the capture library may go now";
     EXPECT_EQ(card.sim.ReceivedCommands(), (std::vector<uint8_t>{0x01, 0x0B, 0x02}));
+}
+
+TEST_F(CardCommandsWindowTest, CommandsTakeTheScreenOfTheSelection) {
+    Card();
+    screen(1).BD = "00:11:22:33:44:66";
+    core::DocumentNode& program = doc().AddProgram(doc().Screen(1), core::NewProgram());
+    core::DocumentNode& window =
+        doc().AddWindow(program, core::NewWindow(core::WindowCommand::PictureText, screen(1)));
+    doc().Select(&window);
+    main().ToolButton1Click();
+    WaitForCommand();
+    EXPECT_EQ(openedFor_, std::vector<std::string>{"00:11:22:33:44:66"});
+    EXPECT_EQ(doc().CurrentScreenNode(), &doc().Screen(1));
+
+    // Nothing selected: the first node is selected and its screen used.
+    doc().Select(nullptr);
+    main().ToolButton1Click();
+    WaitForCommand();
+    EXPECT_EQ(doc().Selected(), &doc().Screen(0));
+    EXPECT_EQ(openedFor_.back(), "00:11:22:33:44:55");
+    EXPECT_EQ(dialogs->Texts(), std::vector<std::string>(2, "校验成功"));
 }
 
 }  // namespace
