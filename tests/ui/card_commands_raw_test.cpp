@@ -65,6 +65,7 @@ class RawCardCommandsTest : public ::testing::Test, public testsupport::StartUpF
         doc().Clear();
         doc().AddScreen(core::NewScreen());
         doc().Select(&doc().Screen(0));
+        main().PanelUpdate();
         cards_ = main().findChild<QComboBox*>("ComboBox52");
         if (cards_ == nullptr) {
             cards_ = new QComboBox(&main().XSP);  // owned by the screen panel
@@ -114,7 +115,7 @@ TEST_F(RawCardCommandsTest, SearchBindsTheCardAndTheSettingsReadFollows) {
 
     main().Button23Click();
     WaitForCommand();
-    EXPECT_TRUE(dialogs->Texts().empty());
+    EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{});
     EXPECT_EQ(screen.sd_size, "2000");
     EXPECT_EQ(screen.connected, 0);
 }

@@ -221,6 +221,9 @@ TEST_F(CardCommandsWindowTest, SettingsReadFillsTheRecordAndTheStoragePanel) {
     onCard.LD_SD_Z = 9;
     card.sim.SetSettingsBlock(*encode::EncodeCardSettings(onCard, std::nullopt).block);
 
+    // Without the screen pages' handlers the block is stored as decoded.
+    const auto pagesStore = main().hooks.showReadSettings;
+    main().hooks.showReadSettings = {};
     auto& button = Find<QPushButton>("Button23");
     main().Button23Click();
     EXPECT_FALSE(button.isEnabled()) << "the starting control waits for the command";
@@ -238,7 +241,21 @@ TEST_F(CardCommandsWindowTest, SettingsReadFillsTheRecordAndTheStoragePanel) {
     EXPECT_EQ(card.sim.ReceivedCommands(), (std::vector<uint8_t>{0x01, 0x0B, 0x02}));
     EXPECT_TRUE(dialogs->Texts().empty()) << "a read shows nothing when it succeeds";
 
-    // With the screen pages' handlers installed, they store the block.
+    // With the screen pages' handlers, they store what they show.
+    if (pagesStore) {
+        onCard.LD_SD = 0;
+        onCard.LD_SD_Z = 4;
+        card.sim.SetSettingsBlock(*encode::EncodeCardSettings(onCard, std::nullopt).block);
+        main().hooks.showReadSettings = pagesStore;
+        main().Button23Click();
+        WaitForCommand();
+        EXPECT_EQ(screen().LD_SD, 0);
+        EXPECT_EQ(screen().LD_SD_Z, 4);
+        EXPECT_EQ(screen().sd_size, "2000");
+        EXPECT_TRUE(dialogs->Texts().empty()) << dialogs->Texts().front();
+    }
+
+    // Any installed handlers get the block.
     std::optional<encode::CardSettings> shown;
     main().hooks.showReadSettings = [&](const encode::CardSettings& s) { shown = s; };
     screen().w = 64;
