@@ -166,7 +166,9 @@ TEST_F(CardCommandsWindowTest, SearchBindsTheOneCardThroughTheFirstAdapterThatHe
     searched_ = {{&card, kAdapterA}, {&card, kAdapterB}};
     screen().BD.clear();
     screen().BDMAC.clear();
-    main().Button3Click();
+    auto* search = main().findChild<QPushButton*>("Button3");
+    ASSERT_NE(search, nullptr);
+    search->click();  // 寻找控制卡 on the screen page
     EXPECT_FALSE(Find<QProgressBar>("ProgressBar1").isHidden()) << "shown meanwhile";
     WaitForCommand();
     EXPECT_TRUE(Find<QProgressBar>("ProgressBar1").isHidden());
@@ -225,7 +227,7 @@ TEST_F(CardCommandsWindowTest, SettingsReadFillsTheRecordAndTheStoragePanel) {
     const auto pagesStore = main().hooks.showReadSettings;
     main().hooks.showReadSettings = {};
     auto& button = Find<QPushButton>("Button23");
-    main().Button23Click();
+    button.click();
     EXPECT_FALSE(button.isEnabled()) << "the starting control waits for the command";
     WaitForCommand();
     EXPECT_TRUE(button.isEnabled());
