@@ -115,7 +115,12 @@ TEST_F(RawCardCommandsTest, SearchBindsTheCardAndTheSettingsReadFollows) {
 
     main().Button23Click();
     WaitForCommand();
-    EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{});
+    // A fresh card keeps no screen size: the width and height boxes refuse
+    // the zeros and the record keeps its size.
+    const std::string refused = "屏幕的宽度和高度必须大于0!";
+    EXPECT_EQ(dialogs->Texts(), (std::vector<std::string>{refused, refused}));
+    EXPECT_GT(screen.w, 0);
+    EXPECT_GT(screen.h, 0);
     EXPECT_EQ(screen.sd_size, "2000");
     EXPECT_EQ(screen.connected, 0);
 }
