@@ -88,4 +88,7 @@ int GroupSyncCommand(const Args& args);
 // relay_commands.cpp: the relay login of a "KNW" screen.
 int RelayLoginCommand(const Args& args);
 
+// send_commands.cpp: 发送 to a card over UDP, with its progress and result.
+int SendCommand(const Args& args);
+
 }  // namespace probe

@@ -72,6 +72,8 @@ const probe::Command kCommands[] = {
     {"group send", "group send PROJECT [--at TIME] [--work DIR] --card S=HOST:PORT ...",
      probe::GroupSendCommand},
     {"group sync", "group sync PROJECT --ticks K [--card S=HOST:PORT ...]", probe::GroupSyncCommand},
+    {"send", "send PROJECT --udp HOST:PORT [--screen S] [--work DIR] [--frames N] [--stop-after K]",
+     probe::SendCommand},
 };
 
 probe::Args WordsOf(const char* words) {
@@ -90,8 +92,8 @@ int Usage() {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    // Only the window script needs widgets.
-    const bool widgets = argc > 1 && std::string(argv[1]) == "ui";
+    // Only the window script and the send (its progress dialog) need widgets.
+    const bool widgets = argc > 1 && (std::string(argv[1]) == "ui" || std::string(argv[1]) == "send");
     std::unique_ptr<QGuiApplication> app;
     if (widgets)
         app = std::make_unique<QApplication>(argc, argv);
