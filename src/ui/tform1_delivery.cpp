@@ -148,9 +148,13 @@ void TForm1::N32Click() {
 void TForm1::ToolButton2Click() {
     if (!sendCommand) return;
     sendCommand->ToolButton2Click();
-    // The export controls follow the card model of the screen just built.
-    if (core::CurrentScreen() != nullptr && progressForm != nullptr)
-        progressForm->SetModel(core::CurrentScreen()->Type);
+    if (progressForm == nullptr || !progressForm->ExportMode()) return;
+    // The export controls follow the card model of the screen being built;
+    // the removable volumes are listed, and a single one is chosen.
+    if (core::CurrentScreen() != nullptr) progressForm->SetModel(core::CurrentScreen()->Type);
+    progressForm->ComboBox2Enter();
+    if (progressForm->ComboBox2->count() == 1)
+        progressForm->ComboBox2->setEditText(progressForm->ComboBox2->itemText(0));
 }
 
 void TForm1::Timer6Timer() {
