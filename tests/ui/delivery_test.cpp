@@ -44,6 +44,7 @@ class DeliveryTest : public ::testing::Test, public testsupport::StartUpFixture 
         ui::StartUpOptions options;
         options.pcapLibraryNames = {"/nonexistent/libpcap.so.0.8"};
         forms_ = std::make_unique<ui::Forms>(options);
+        doc().Clear();  // the start-up's screen: each test makes its own
         dialogs->messages.clear();
         main().show();
         // The transfer reaches the simulated card over loopback.
@@ -183,7 +184,9 @@ TEST_F(DeliveryTest, CancelInTheMiddleOfTheUploadEndsStopped) {
     EXPECT_EQ(cardlink::LastTransferResult().end, cardlink::TransferEnd::Stopped);
     EXPECT_FALSE(progress().isVisible());
     EXPECT_TRUE(main().isVisible());
-    EXPECT_EQ(card_.WrittenSectors(), (std::vector<uint32_t>{3840, 3841}));
+    // The card kept the unanswered block; the rest of the file never went out.
+    EXPECT_EQ(card_.WrittenSectors(), (std::vector<uint32_t>{3840, 3841, 3842, 3843}));
+    EXPECT_GT(Bytes(encode::OfflineDataFilePath(0)).size(), 4u * 512);
     const auto commands = card_.ReceivedCommands();
     EXPECT_EQ(std::count(commands.begin(), commands.end(), 0x02), 0) << "never ended as done";
 }

@@ -246,16 +246,18 @@ int SendCommand(const Args& raw) {
     const bool synchronous = compile::ModeClassOf(screen.MS) == compile::ModeClass::Synchronous;
     uint32_t sectors = 0;
     bool stopAsked = false;
-    const auto progressLine = [&] {
-        const bool building = !synchronous && (command.Building() ||
-                                               compile::OfflineDataOutcome ==
-                                                   compile::OfflineOutcome::Building);
+    const auto stageNow = [&]() -> const char* {
+        if (synchronous) return "stream";
+        const bool building =
+            command.Building() || compile::OfflineDataOutcome == compile::OfflineOutcome::Building;
+        return building ? "build" : "upload";
+    };
+    const auto progressLine = [&](const char* stage) {
         if (!synchronous) sectors = std::max<uint32_t>(sectors, core::SectorsWritten.load());
-        Print({{"progress", synchronous ? "stream" : building ? "build" : "upload"},
+        Print({{"progress", stage},
                {"sectors", static_cast<qint64>(sectors)},
                {"sectors_sent", static_cast<qint64>(core::SectorsSent.load())},
                {"frames_sent", static_cast<qint64>(core::FramesSent.load())}});
-        return building;
     };
     const auto askStop = [&] {
         if (stopAsked || !core::SendThread) return;
@@ -264,25 +266,29 @@ int SendCommand(const Args& raw) {
     };
 
     command.ToolButton13Click();
-    bool wasBuilding = true;
+    const char* stage = stageNow();
     QElapsedTimer sinceLine;
     sinceLine.start();
     for (;;) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        const bool running = command.Building() || (core::SendThread && core::SendThread->isRunning());
+        const bool running =
+            command.Building() || (core::SendThread && core::SendThread->isRunning());
         if (args->stopAfter && core::SectorsSent.load() >= *args->stopAfter) askStop();
         if (synchronous && core::FramesSent.load() >= args->frames) askStop();
         if (!running) break;
+        if (const char* now = stageNow(); now != stage) {
+            progressLine(stage);  // the end of the stage
+            stage = now;
+            sinceLine.restart();
+        }
         if (sinceLine.elapsed() >= kProgressMs) {
-            const bool building = progressLine();
-            if (wasBuilding && !building) progressLine();  // the build's stage ends
-            wasBuilding = building;
+            progressLine(stage);
             sinceLine.restart();
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     player.Stop();
-    progressLine();
+    progressLine(stage);
 
     cardlink::TransferResult result;
     if (core::SendThread) {
