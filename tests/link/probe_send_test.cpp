@@ -108,6 +108,12 @@ TEST_F(ProbeSend, UploadsTheScreenToItsEndAndTheCardHoldsTheFile) {
 }
 
 TEST_F(ProbeSend, StopAfterKSectorsEndsStopped) {
+    // Each block is answered late, so the stop is heard before the upload ends.
+    cardsim::Faults faults;
+    faults.late = 1000;
+    faults.lateDelay = std::chrono::milliseconds(100);
+    faults.onlyCode = 0x03;
+    card.SetFaults(faults);
     const SendRun run =
         Run({Project("脱机+单色", 12), "--udp", Card(), "--stop-after", "2", "--work", dir.filePath("work")});
     EXPECT_EQ(run.status, 1);
