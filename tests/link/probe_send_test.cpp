@@ -148,6 +148,7 @@ TEST_F(ProbeSend, ASynchronousScreenStreamsNFramesThenEnds) {
     const auto commands = card.ReceivedCommands();
     ASSERT_FALSE(commands.empty());
     EXPECT_EQ(commands.front(), 0x01);
+    EXPECT_EQ(commands.back(), 0x02) << "the stream's end is sent";
 }
 
 TEST_F(ProbeSend, BadArgumentsAndAMissingScreen) {
