@@ -52,7 +52,8 @@ class ProbeSend : public testing::Test {
         core::DocumentNode& node = tree.AddScreen(std::move(screen));
         for (int p = 0; p < programs; ++p) {
             auto& program = tree.AddProgram(node, core::NewProgram());
-            tree.AddWindow(program, core::NewWindow(core::WindowCommand::PictureText, *node.Screen()));
+            tree.AddWindow(program,
+                           core::NewWindow(core::WindowCommand::PictureText, *node.Screen()));
         }
         const QString path = dir.filePath("p.xml");
         EXPECT_FALSE(core::WriteProjectXmlFile(tree.Tree(), path.toStdString()));
@@ -65,7 +66,8 @@ class ProbeSend : public testing::Test {
         EXPECT_TRUE(process.waitForFinished(60000));
         SendRun run{process.exitCode(), {}};
         for (const QByteArray& line : process.readAllStandardOutput().split('\n'))
-            if (!line.trimmed().isEmpty()) run.lines.push_back(QJsonDocument::fromJson(line).object());
+            if (!line.trimmed().isEmpty())
+                run.lines.push_back(QJsonDocument::fromJson(line).object());
         return run;
     }
     QString Card() const { return QString("127.0.0.1:%1").arg(server.Port()); }
@@ -80,7 +82,8 @@ class ProbeSend : public testing::Test {
 };
 
 TEST_F(ProbeSend, UploadsTheScreenToItsEndAndTheCardHoldsTheFile) {
-    const SendRun run = Run({Project("脱机+单色"), "--udp", Card(), "--work", dir.filePath("work")});
+    const SendRun run =
+        Run({Project("脱机+单色"), "--udp", Card(), "--work", dir.filePath("work")});
     ASSERT_EQ(run.status, 0);
     const QJsonObject last = run.Last();
     EXPECT_EQ(last["result"].toString(), "done");
@@ -95,7 +98,8 @@ TEST_F(ProbeSend, UploadsTheScreenToItsEndAndTheCardHoldsTheFile) {
     for (size_t s = 0; s < file.size() / 512; ++s) {
         const auto sector = card.Sector(3840 + static_cast<uint32_t>(s));
         ASSERT_TRUE(sector.has_value()) << s;
-        EXPECT_TRUE(std::equal(sector->begin(), sector->end(), file.begin() + static_cast<long>(s * 512)));
+        EXPECT_TRUE(
+            std::equal(sector->begin(), sector->end(), file.begin() + static_cast<long>(s * 512)));
     }
     // Progress lines of both stages, each with its keys, ending with the upload's.
     const auto progress = run.With("progress");
@@ -114,8 +118,8 @@ TEST_F(ProbeSend, StopAfterKSectorsEndsStopped) {
     faults.lateDelay = std::chrono::milliseconds(100);
     faults.onlyCode = 0x03;
     card.SetFaults(faults);
-    const SendRun run =
-        Run({Project("脱机+单色", 12), "--udp", Card(), "--stop-after", "2", "--work", dir.filePath("work")});
+    const SendRun run = Run({Project("脱机+单色", 12), "--udp", Card(), "--stop-after", "2",
+                             "--work", dir.filePath("work")});
     EXPECT_EQ(run.status, 1);
     const QJsonObject last = run.Last();
     EXPECT_EQ(last["result"].toString(), "stopped");

@@ -47,7 +47,8 @@ TEST(SendDataOverVeth, UploadsTheFileByRawEthernetAndTheCardHoldsIt) {
     if (const std::string why = veth.Create(); !why.empty()) GTEST_SKIP() << why;
     const CaptureState restore;
     platform::Pcap = platform::PcapApi::Bind();
-    if (!platform::Pcap.Loaded()) GTEST_SKIP() << "libpcap not available: " << platform::Pcap.Error();
+    if (!platform::Pcap.Loaded())
+        GTEST_SKIP() << "libpcap not available: " << platform::Pcap.Error();
     platform::AdapterList = {{veth.hostEnd.toStdString(), "", {}}};
     const auto hostMac = platform::AdapterMac(veth.hostEnd.toStdString());
     ASSERT_TRUE(hostMac.has_value());
@@ -79,7 +80,8 @@ TEST(SendDataOverVeth, UploadsTheFileByRawEthernetAndTheCardHoldsIt) {
     plan.password = "888888";
     plan.dataFile = dir.filePath("显示屏0.bin").toStdString();
     std::ofstream(plan.dataFile, std::ios::binary)
-        .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+        .write(reinterpret_cast<const char*>(file.data()),
+               static_cast<std::streamsize>(file.size()));
 
     platform::ScopedScriptedDialogs dialogs;
     core::SectorsSent = 0;
@@ -95,7 +97,7 @@ TEST(SendDataOverVeth, UploadsTheFileByRawEthernetAndTheCardHoldsIt) {
     EXPECT_TRUE(dialogs->messages.empty());
 
     std::this_thread::sleep_for(100ms);  // the end command needs no answer
-    card.closeWriteChannel();  // the card writes its dump and ends
+    card.closeWriteChannel();            // the card writes its dump and ends
     ASSERT_TRUE(card.waitForFinished(5000));
     QFile json(dump);
     ASSERT_TRUE(json.open(QIODevice::ReadOnly));
@@ -103,8 +105,9 @@ TEST(SendDataOverVeth, UploadsTheFileByRawEthernetAndTheCardHoldsIt) {
     EXPECT_EQ(state["storage_first"].toInt(), 3840);
     const QByteArray storage = QByteArray::fromHex(state["storage"].toString().toLatin1());
     ASSERT_GE(static_cast<size_t>(storage.size()), file.size());
-    EXPECT_EQ(std::vector<uint8_t>(storage.begin(), storage.begin() + static_cast<long>(file.size())),
-              file);
+    EXPECT_EQ(
+        std::vector<uint8_t>(storage.begin(), storage.begin() + static_cast<long>(file.size())),
+        file);
     // The short last block went out zero-filled.
     for (qsizetype i = static_cast<qsizetype>(file.size()); i < storage.size(); ++i)
         ASSERT_EQ(storage[i], 0) << "at " << i;

@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include <QImage>
-#include <algorithm>
 #include <QTest>
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <iterator>
@@ -150,7 +150,8 @@ TEST_F(DeliveryTest, SendDeliversTheFileToTheCardAndTheProgressDialogClosesOnThe
     EXPECT_FALSE(main().isVisible()) << "the main window makes way for the progress";
     EXPECT_TRUE(progress().isVisible());
     EXPECT_FALSE(main().menu.ToolButton13->isEnabled());
-    ASSERT_TRUE(WaitFor([] { return cardlink::LastTransferResult().end != cardlink::TransferEnd::Running; }));
+    ASSERT_TRUE(WaitFor(
+        [] { return cardlink::LastTransferResult().end != cardlink::TransferEnd::Running; }));
     EXPECT_EQ(cardlink::LastTransferResult().end, cardlink::TransferEnd::Done)
         << cardlink::LastTransferResult().message;
     // The dialog closes on the result and 停止 brings the main window back.
@@ -263,9 +264,10 @@ TEST_F(DeliveryTest, SerialMonitorListsTheCardsPackagesInMemo3) {
     EXPECT_TRUE(main().Timer7.isActive());
     std::vector<uint8_t> wire;
     for (const std::vector<uint8_t>& payload :
-         {std::vector<uint8_t>{0x01, 0x0A, 0xFF}, std::vector<uint8_t>{}, std::vector<uint8_t>{0xAA}}) {
-        const auto encoded =
-            cardlink::EncodePackage(payload, cardlink::kCardSerialMarks, cardlink::kMonitorPackageSize);
+         {std::vector<uint8_t>{0x01, 0x0A, 0xFF}, std::vector<uint8_t>{},
+          std::vector<uint8_t>{0xAA}}) {
+        const auto encoded = cardlink::EncodePackage(payload, cardlink::kCardSerialMarks,
+                                                     cardlink::kMonitorPackageSize);
         wire.insert(wire.end(), encoded.begin(), encoded.end());
     }
     ASSERT_EQ(::write(master, wire.data(), wire.size()), static_cast<ssize_t>(wire.size()));
