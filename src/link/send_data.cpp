@@ -3,14 +3,14 @@
 #include <thread>
 
 #include "core/globals.h"
-#include "link/card_session.h"
 #include "link/globals.h"
+#include "link/card_session.h"
 #include "link/mac_address.h"
-#include "link/messages.h"
 #include "link/raw_ethernet_link.h"
 #include "link/udp_link.h"
-#include "platform/dialogs.h"
+#include "link/messages.h"
 #include "platform/globals.h"
+#include "platform/dialogs.h"
 
 namespace cardlink {
 
@@ -120,8 +120,8 @@ TransferResult SendData::Transfer() {
     CommandFrame frame(32000);
     const MacAddress card = plan.broadcast ? kBroadcastMac : MacFromText(plan.boundCard);
     frame.SetAddresses(card, opened.link->LocalMac());
-    const TransferContext context{
-        *opened.link, frame, kind, plan.broadcast, stop, setup_.sleep, &core::SectorsSent};
+    const TransferContext context{*opened.link, frame,       kind, plan.broadcast,
+                                  stop,          setup_.sleep, &core::SectorsSent};
     uint8_t connected = 0;
     TransferResult result = ConnectForTransfer(context, plan, connected);
     if (result.end != TransferEnd::Running) return result;

@@ -36,12 +36,11 @@ void StartSendData(const cardlink::TransferLinkOpener& open) {
                    ? compile::OfflineDataMessage
                    : std::string();
     };
-    setup.stream = [](const cardlink::TransferContext& context,
-                      const cardlink::TransferPlan& plan) {
+    setup.stream = [](const cardlink::TransferContext& context, const cardlink::TransferPlan& plan) {
         EncoderFrameSource source;
-        return cardlink::StreamFrames(
-            context, plan, source, [] { return core::GroupSyncActive.load() != 0; },
-            &core::FramesSent);
+        return cardlink::StreamFrames(context, plan, source,
+                                      [] { return core::GroupSyncActive.load() != 0; },
+                                      &core::FramesSent);
     };
     core::SendThread = std::make_unique<cardlink::SendData>(std::move(setup));
     // Running from now on: the progress dialog and group control never take
