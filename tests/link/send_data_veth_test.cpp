@@ -13,12 +13,12 @@
 #include <thread>
 
 #include "../support/qt_app.h"
+#include "../support/veth_namespace.h"
 #include "core/globals.h"
 #include "link/mac_address.h"
 #include "link/send_data.h"
 #include "platform/dialogs.h"
 #include "platform/globals.h"
-#include "veth_namespace.h"
 
 namespace cardlink {
 namespace {
@@ -27,25 +27,11 @@ using namespace std::chrono_literals;
 
 constexpr char kCardMac[] = "00:11:22:33:44:66";
 
-// Puts the process-wide capture binding and adapter list back afterwards.
-class CaptureState {
-  public:
-    CaptureState() : pcap_(platform::Pcap), adapters_(platform::AdapterList) {}
-    ~CaptureState() {
-        platform::Pcap = pcap_;
-        platform::AdapterList = adapters_;
-    }
-
-  private:
-    platform::PcapApi pcap_;
-    std::vector<platform::Adapter> adapters_;
-};
-
 TEST(SendDataOverVeth, UploadsTheFileByRawEthernetAndTheCardHoldsIt) {
     testsupport::EnsureQtApp<QCoreApplication>();
     testsupport::VethNamespace veth("sd");
     if (const std::string why = veth.Create(); !why.empty()) GTEST_SKIP() << why;
-    const CaptureState restore;
+    const testsupport::ScopedCaptureState restore;
     platform::Pcap = platform::PcapApi::Bind();
     if (!platform::Pcap.Loaded())
         GTEST_SKIP() << "libpcap not available: " << platform::Pcap.Error();
@@ -56,17 +42,9 @@ TEST(SendDataOverVeth, UploadsTheFileByRawEthernetAndTheCardHoldsIt) {
     QTemporaryDir dir;
     const QString dump = dir.filePath("card.json");
     QProcess card;
-    card.setProgram("ip");
-    card.setArguments({"netns", "exec", veth.ns, CARDSIM_PROGRAM, "--raw", veth.cardEnd, "--mac",
-                       kCardMac, "--dump", dump});
-    card.start();
-    ASSERT_TRUE(card.waitForStarted(5000));
-    bool ready = false;
-    for (int i = 0; i < 50 && !ready; ++i) {
-        card.waitForReadyRead(100);
-        while (card.canReadLine()) ready = ready || card.readLine().startsWith("ready");
-    }
-    ASSERT_TRUE(ready) << card.readAllStandardError().toStdString();
+    ASSERT_TRUE(testsupport::StartCardInNamespace(card, veth, CARDSIM_PROGRAM,
+                                                  {"--mac", kCardMac, "--dump", dump}))
+        << card.readAllStandardError().toStdString();
 
     // Five whole blocks and a short last one, each sector told apart.
     std::vector<uint8_t> file(5 * 1024 + 512);

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "../support/veth_namespace.h"
 #include "app_support.h"
 #include "cardsim/card_simulator.h"
 #include "cardsim/udp_card_server.h"
@@ -21,6 +22,8 @@
 #include "encode/card_settings.h"
 #include "encode/offline_check.h"
 #include "link/comm_package_framing.h"
+#include "link/developer_tests.h"
+#include "link/mac_address.h"
 #include "link/send_data.h"
 #include "link/udp_link.h"
 #include "ui/forms.h"
@@ -288,6 +291,40 @@ TEST_F(DeliveryTest, SerialPortThatDoesNotOpenIsNamedAndCancellingLeavesItClosed
     EXPECT_FALSE(main().RvCommDevice1.Active());
     EXPECT_TRUE(main().Timer7.isActive()) << "the monitor runs; it finds nothing";
     EXPECT_TRUE(main().isVisible()) << "the program goes on";
+}
+
+TEST_F(DeliveryTest, SramTestWritesThePictureToADeveloperCardOverVethAndShowsItsTime) {
+    testsupport::VethNamespace veth("ui");
+    if (const std::string why = veth.Create(); !why.empty()) GTEST_SKIP() << why;
+    const testsupport::ScopedCaptureState restore;
+    platform::Pcap = platform::PcapApi::Bind();
+    if (!platform::Pcap.Loaded())
+        GTEST_SKIP() << "libpcap not available: " << platform::Pcap.Error();
+    platform::AdapterList = {{veth.hostEnd.toStdString(), "", {}}};
+    const auto hostMac = platform::AdapterMac(veth.hostEnd.toStdString());
+    ASSERT_TRUE(hostMac.has_value());
+    QProcess card;
+    ASSERT_TRUE(testsupport::StartCardInNamespace(card, veth, CARDSIM_PROGRAM,
+                                                  {"--mac", "00:11:22:33:44:77", "--developer"}));
+
+    core::DocumentNode& node = AddScreen("屏一", "同步+单色", 1);
+    node.Screen()->TS = "MAC";
+    node.Screen()->BD = "00:11:22:33:44:77";
+    node.Screen()->BDMAC = cardlink::MacToText(*hostMac);
+    doc().SetCurrentScreenFromNode(&node);
+    QImage picture(64, 32, QImage::Format_RGB888);
+    picture.fill(Qt::black);
+    ASSERT_TRUE(
+        picture.save(QString::fromStdString((Dir() / cardlink::kTestPictureName).string())));
+    main().Button20Click();
+
+    ASSERT_EQ(dialogs->messages.size(), 1u);
+    const platform::Message& shown = dialogs->messages.front();
+    EXPECT_EQ(shown.caption, cardlink::kTimingCaption) << shown.text;
+    EXPECT_EQ(shown.text.rfind("所用时间", 0), 0u) << shown.text;
+    EXPECT_TRUE(shown.text.ends_with("秒。")) << shown.text;
+    card.closeWriteChannel();
+    card.waitForFinished(3000);
 }
 
 }  // namespace

@@ -8,6 +8,9 @@
 #include <QString>
 #include <QStringList>
 #include <string>
+#include <vector>
+
+#include "platform/globals.h"
 
 namespace testsupport {
 
@@ -65,5 +68,38 @@ class VethNamespace {
   private:
     bool created_ = false;
 };
+
+// Puts the process-wide capture binding and adapter list back afterwards.
+class ScopedCaptureState {
+  public:
+    ScopedCaptureState() : pcap_(platform::Pcap), adapters_(platform::AdapterList) {}
+    ~ScopedCaptureState() {
+        platform::Pcap = pcap_;
+        platform::AdapterList = adapters_;
+    }
+    ScopedCaptureState(const ScopedCaptureState&) = delete;
+    ScopedCaptureState& operator=(const ScopedCaptureState&) = delete;
+
+  private:
+    platform::PcapApi pcap_;
+    std::vector<platform::Adapter> adapters_;
+};
+
+// Starts the simulated card program on the namespace's end; true once it
+// listens.
+inline bool StartCardInNamespace(QProcess& card, const VethNamespace& veth, const char* program,
+                                 const QStringList& options) {
+    card.setProgram("ip");
+    card.setArguments(QStringList{"netns", "exec", veth.ns, program, "--raw", veth.cardEnd} +
+                      options);
+    card.start();
+    if (!card.waitForStarted(5000)) return false;
+    for (int i = 0; i < 50; ++i) {
+        card.waitForReadyRead(100);
+        while (card.canReadLine())
+            if (card.readLine().startsWith("ready")) return true;
+    }
+    return false;
+}
 
 }  // namespace testsupport
