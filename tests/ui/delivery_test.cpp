@@ -11,6 +11,7 @@
 #include <chrono>
 #include <fstream>
 #include <iterator>
+#include <map>
 
 #include "../support/veth_namespace.h"
 #include "app_support.h"
@@ -238,22 +239,50 @@ TEST_F(DeliveryTest, GroupControlOpensFromTheMenuAndTheToolBarAndClosingBringsTh
     }
 }
 
-TEST_F(DeliveryTest, GroupSendDeliversEachProgramScreenThroughTheSendCommand) {
+TEST_F(DeliveryTest, GroupSendDeliversEachProgramScreenToItsCardAndPassesOverAFailure) {
+    // Each screen's IP names its card; the third card has another password.
+    cardsim::CardSimulator refusing({.password = "123456"});
+    cardsim::UdpCardServer refusingServer(refusing, "127.0.0.1", 0);
+    cardsim::CardSimulator other;
+    cardsim::UdpCardServer otherServer(other, "127.0.0.1", 0);
+    const std::map<std::string, uint16_t> ports = {{"127.0.0.1", server_.Port()},
+                                                   {"127.0.0.2", refusingServer.Port()},
+                                                   {"127.0.0.3", otherServer.Port()}};
+    main().delivery.openTransferLink = [&ports](const cardlink::TransferPlan& plan,
+                                                cardlink::TransferLink) {
+        cardlink::OpenedTransferLink opened;
+        auto udp = cardlink::UdpLink::Open({"127.0.0.1", 0}, &opened.error);
+        if (udp) udp->SetCard({"127.0.0.1", ports.at(plan.cardAddress)});
+        opened.link = std::move(udp);
+        return opened;
+    };
     AddScreen("屏一", "脱机+单色", 1);
     AddScreen("桌面", "同步+单色(桌面)", 1);
-    AddScreen("屏三", "脱机+双色", 1);
+    AddScreen("坏屏", "脱机+单色", 1).Screen()->IP = "127.0.0.2";
+    AddScreen("屏四", "脱机+双色", 1).Screen()->IP = "127.0.0.3";
     main().menu.N35->trigger();
     QTest::mouseClick(&ui::Form6->Button2, Qt::LeftButton);  // 脱机群发
     ASSERT_TRUE(WaitFor([] { return !ui::Form6->Group().SendRunning(); }, 60s));
+
     const auto& records = ui::Form6->Group().SendRecords();
-    ASSERT_EQ(records.size(), 3u);
+    ASSERT_EQ(records.size(), 4u);
     EXPECT_EQ(records[0].outcome, cardlink::SendOutcome::Done) << records[0].status;
     EXPECT_EQ(records[1].outcome, cardlink::SendOutcome::Skipped);
-    EXPECT_EQ(records[2].outcome, cardlink::SendOutcome::Done) << records[2].status;
-    // Both screens' files went to the (one) card: the last one is what it holds.
-    const auto last = Bytes(encode::OfflineDataFilePath(2));
-    EXPECT_EQ(CardStorage(last.size()), last);
-    EXPECT_TRUE(dialogs->messages.empty()) << dialogs->Texts().front();
+    EXPECT_EQ(records[2].outcome, cardlink::SendOutcome::Failed) << records[2].status;
+    EXPECT_EQ(records[3].outcome, cardlink::SendOutcome::Done) << records[3].status;
+    // Each card holds its own screen's file.
+    const auto first = Bytes(encode::OfflineDataFilePath(0));
+    const auto fourth = Bytes(encode::OfflineDataFilePath(3));
+    EXPECT_EQ(CardStorage(first.size()), first);
+    std::vector<uint8_t> held;
+    for (uint32_t s = 0; s < fourth.size() / 512; ++s) {
+        const auto sector = other.Sector(3840 + s);
+        ASSERT_TRUE(sector.has_value()) << s;
+        held.insert(held.end(), sector->begin(), sector->end());
+    }
+    EXPECT_EQ(held, fourth);
+    EXPECT_TRUE(refusing.WrittenSectors().empty());
+    EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{"通讯密码验证失败!"});
 }
 
 TEST_F(DeliveryTest, SerialMonitorListsTheCardsPackagesInMemo3) {
