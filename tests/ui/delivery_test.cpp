@@ -148,7 +148,12 @@ TEST_F(DeliveryTest, SendAndPlaySendStayDisabledUntilUnlockedTheOthersAreInstall
 TEST_F(DeliveryTest, SendDeliversTheFileToTheCardAndTheProgressDialogClosesOnTheResult) {
     AddScreen("屏一", "脱机+单色");
     doc().Select(&doc().Screen(0));
-    main().menu.ToolButton13->setEnabled(true);  // as the settings password does
+    // 发送 is used once the settings password unlocked it.
+    std::ofstream(Dir() / "vorlenta.ini") << "[settings_password]\nlevel1=Q7v\n";
+    main().PanelUpdate();
+    main().settingsPages->password.MaskEdit4.setText("Q7v");
+    main().settingsPages->password.BitBtn4.click();
+    ASSERT_TRUE(main().menu.ToolButton13->isEnabled());
     QTest::mouseClick(main().menu.ToolButton13, Qt::LeftButton);
 
     EXPECT_FALSE(main().isVisible()) << "the main window makes way for the progress";
