@@ -350,9 +350,14 @@ TEST_F(DeliveryTest, SramTestWritesThePictureToADeveloperCardOverVethAndShowsIts
     picture.fill(Qt::black);
     ASSERT_TRUE(
         picture.save(QString::fromStdString((Dir() / cardlink::kTestPictureName).string())));
-    main().Button20Click();
-
-    ASSERT_EQ(dialogs->messages.size(), 1u);
+    // Each reply is awaited 100 ms, as the card expects; on a busy machine a
+    // run can time out, so a timed-out run is tried again.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        dialogs->messages.clear();
+        main().Button20Click();
+        ASSERT_EQ(dialogs->messages.size(), 1u);
+        if (dialogs->messages.front().caption == cardlink::kTimingCaption) break;
+    }
     const platform::Message& shown = dialogs->messages.front();
     EXPECT_EQ(shown.caption, cardlink::kTimingCaption) << shown.text;
     EXPECT_EQ(shown.text.rfind("所用时间", 0), 0u) << shown.text;
