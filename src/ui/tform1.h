@@ -19,6 +19,8 @@
 #include "encode/card_settings.h"
 #include "link/rv_comm_device.h"
 #include "link/send_data.h"
+#include "ui/countdown_panel.h"
+#include "ui/date_time_panel.h"
 #include "ui/main_menu.h"
 #include "ui/preview_pictures.h"
 #include "ui/program_page.h"
@@ -26,6 +28,8 @@
 #include "ui/screen_pages.h"
 #include "ui/screen_settings_pages.h"
 #include "ui/send_command.h"
+#include "ui/single_line_panel.h"
+#include "ui/static_text_panel.h"
 #include "ui/window_kind_panels.h"
 #include "ui/window_page.h"
 
@@ -171,6 +175,22 @@ class TForm1 : public QMainWindow {
     std::unique_ptr<ScreenSettingsPages> settingsPages;
     // ---- program panel and item list (tform1_program.cpp)
     // ---- text, date/time and countdown panels (tform1_text_panels.cpp)
+    // The renderers' entries: the selected window (static text, single-line
+    // text) or the window given (analog clock, digital clock, countdown).
+    void Button12Click();
+    void Button8Click();
+    void Button15Click(core::DocumentNode& window);
+    void Button16Click(core::DocumentNode& window);
+    void Button27Click(core::DocumentNode& window);
+    // The kind panels `Panel5`, `Panel6`, `Panel8` and `Panel11`, owned by them.
+    SingleLinePanel* singleLinePanel = nullptr;
+    StaticTextPanel* staticTextPanel = nullptr;
+    DateTimePanel* dateTimePanel = nullptr;
+    CountdownPanel* countdownPanel = nullptr;
+    // Fills the kind panel of a single-line, static text, date/time or
+    // countdown window and draws the window.
+    void FillTextPanels(core::DocumentNode& window);
+    void FillTextPanelLists(const QStringList& fonts);
     // ---- preview placement and playback (tform1_preview.cpp)
     // ---- send, transfer, export and group commands (tform1_delivery.cpp)
     void ToolButton13Click();  // 发送
@@ -240,21 +260,9 @@ class TForm1 : public QMainWindow {
     WindowKindPanels kindPanels{document, Panel2};
     ProgramPage programPage{Panel3};
 
-    // Font-name lists: single-line text, static text, date/time, countdown.
-    QComboBox ComboBox15{&Panel2};
-    QComboBox ComboBox26{&Panel2};
-    QComboBox ComboBox39{&Panel2};
-    QComboBox ComboBox42{&Panel2};
-    // Size lists "0".."500": single-line size, static size, line and character
-    // spacing, animation plays and pause, date/time size, countdown size.
-    QComboBox ComboBox16{&Panel2};
-    QComboBox ComboBox27{&Panel2};
-    QComboBox ComboBox22{&Panel2};
-    QComboBox ComboBox23{&Panel2};
+    // Number lists "0".."500" of the animation's plays and pause.
     QComboBox ComboBox29{&Panel2};
     QComboBox ComboBox30{&Panel2};
-    QComboBox ComboBox40{&Panel2};
-    QComboBox ComboBox43{&Panel2};
     // Effect lists of the single-line panel and of the item panel.
     QComboBox ComboBox18{&Panel2};
     QComboBox ComboBox4{&Panel2};

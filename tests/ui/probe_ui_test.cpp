@@ -96,6 +96,53 @@ TEST(ProbeUi, QuitEndsTheRunWithTheSaveOfTheClose) {
     EXPECT_EQ(run.lines.back(), QJsonObject({{"closed", true}}));
 }
 
+TEST(ProbeUi, MemoSetReplacesTheTextAndTheFontDialogTakesItsAnswer) {
+    QTemporaryDir dir;
+    const UiRun run = RunScript(dir, R"([
+        {"select": [0]}, {"click": "N11"}, {"select": [0, 0]}, {"click": "N15"},
+        {"set": "Memo1", "value": "old"}, {"set": "Memo1", "value": "a\nb", "paste": true},
+        {"select": [0, 0]}, {"click": "N19"}, {"set": "ComboBox31", "value": "模拟时钟"},
+        {"answer": ["Arial,20,#C0C0C0"]}, {"click": "Button10"},
+        {"answer": ["cancel"]}, {"click": "Button10"},
+        {"dump": "project"}
+    ])");
+    EXPECT_EQ(run.exitCode, 0);
+    std::vector<QJsonObject> fonts;
+    QJsonArray windows;
+    for (const QJsonObject& line : run.lines) {
+        if (line["dialog"] == "font") fonts.push_back(line);
+        if (line.contains("screens"))
+            windows = line["screens"][0]["programs"][0]["windows"].toArray();
+    }
+    ASSERT_EQ(fonts.size(), 2u);
+    EXPECT_EQ(fonts[0]["text"].toString(), "MS Sans Serif,8,#000000");
+    EXPECT_EQ(fonts[0]["answer"].toString(), "Arial,20,#C0C0C0");
+    EXPECT_EQ(fonts[1]["text"].toString(), "Arial,20,#c0c0c0");
+    EXPECT_EQ(fonts[1]["answer"].toString(), "cancel");
+    ASSERT_EQ(windows.size(), 2);
+    EXPECT_EQ(windows[0].toObject().value("content").toObject().value("stream").toString(),
+              "a\r\nb");
+    const QJsonObject clock = windows[1].toObject().value("content").toObject();
+    EXPECT_EQ(clock["fengg"].toString(), QString::fromUtf8("模拟时钟"));
+    EXPECT_EQ(clock["gud_zit"].toString(), "Arial");
+    EXPECT_EQ(clock["gud_dax"].toString(), "20");
+    EXPECT_EQ(clock["gud_yans"].toString(), QString::fromUtf8("黄"));
+}
+
+TEST(ProbeUi, APickOnlyBoxTakesOnlyItsItems) {
+    QTemporaryDir dir;
+    const UiRun run = RunScript(dir, R"([
+        {"select": [0]}, {"click": "N11"}, {"select": [0, 0]}, {"click": "N15"},
+        {"set": "ComboBox17", "value": "红"}, {"set": "ComboBox20", "value": "77"},
+        {"set": "ComboBox17", "value": "紫"}
+    ])");
+    EXPECT_EQ(run.exitCode, 1);
+    ASSERT_GE(run.lines.size(), 7u);
+    EXPECT_EQ(run.lines[4], QJsonObject({{"step", 4}, {"ok", true}}));
+    EXPECT_EQ(run.lines[5], QJsonObject({{"step", 5}, {"ok", true}})) << "a typed box";
+    EXPECT_EQ(run.lines[6], QJsonObject({{"step", 6}, {"error", "no such item"}}));
+}
+
 TEST(ProbeUi, SlidersPagesAndPastesReachTheScreenRecord) {
     QTemporaryDir dir;
     const UiRun run = RunScript(dir, R"([
