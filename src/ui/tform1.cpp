@@ -15,6 +15,7 @@
 #include "platform/fonts.h"
 #include "render/window_outline.h"
 #include "ui/startup.h"
+#include "ui/tform2.h"
 #include "ui/tool_programs.h"
 
 namespace ui {
@@ -170,9 +171,10 @@ void TForm1::FormCreate() {
     AllocateClockLayout();
 }
 
-void TForm1::AttachPreview(QWidget& form2) {
+void TForm1::AttachPreview(TForm2& form2) {
     form2_ = &form2;
     pictures_ = std::make_unique<PreviewPictures>(document, form2);
+    ConnectPreview(form2);
 }
 
 void TForm1::newXSP() {
@@ -224,17 +226,20 @@ void TForm1::PanelUpdate() {
 // The fills of the panels; each area adds its own controls' lines here.
 void TForm1::FillScreenPanel(core::DocumentNode& node) {
     screenPages.Fill(*node.Screen());
+    FillPlacement(node);
     FillScreenSettings(node);
 }
 
 void TForm1::FillProgramPanel(core::DocumentNode& node) {
     programPage.Fill(*node.Program(), node.ScreenNode().Screen()->Type);
+    FillPlacement(node);
 }
 
 void TForm1::FillWindowPanel(core::DocumentNode& node) {
     windowPage.Fill(*node.Window());
     FillTextPanels(node);
     kindPanels.ShowWindow(node);
+    FillPlacement(node);
 }
 
 // --- adding, deleting, moving ---

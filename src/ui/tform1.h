@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMainWindow>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -23,9 +24,11 @@
 #include "ui/date_time_panel.h"
 #include "ui/main_menu.h"
 #include "ui/preview_pictures.h"
+#include "ui/preview_playback.h"
 #include "ui/program_page.h"
 #include "ui/project_tree_panel.h"
 #include "ui/screen_pages.h"
+#include "ui/tform2.h"
 #include "ui/screen_settings_pages.h"
 #include "ui/send_command.h"
 #include "ui/single_line_panel.h"
@@ -69,7 +72,7 @@ class TForm1 : public QMainWindow {
     void FormClose();
 
     // Puts the windows' pictures onto the preview form.
-    void AttachPreview(QWidget& form2);
+    void AttachPreview(TForm2& form2);
     PreviewPictures* Pictures() const { return pictures_.get(); }
 
     // A new screen with the default settings as the last screen of the tree;
@@ -192,6 +195,57 @@ class TForm1 : public QMainWindow {
     void FillTextPanels(core::DocumentNode& window);
     void FillTextPanelLists(const QStringList& fonts);
     // ---- preview placement and playback (tform1_preview.cpp)
+    // Links the preview's pictures, handles and menu to this window.
+    void ConnectPreview(TForm2& form2);
+    // The hub's share of the preview: the handles around a selected window
+    // (hidden for a screen or a program) and the clamp of the window.
+    void FillPlacement(core::DocumentNode& node);
+    // The mouse on a window picture of the preview, in the picture's
+    // coordinates; detached while the screen plays.
+    void MouseDown(core::NodeId window, QMouseEvent& event);
+    void MouseMove(core::NodeId window, QMouseEvent& event);
+    void MouseUp(core::NodeId window, QMouseEvent& event);
+    // The window page: name, X, Y, width, height, outline style and colour.
+    void Edit1Change();
+    void Edit2Change();
+    void Edit3Change();
+    void Edit4Change();
+    void Edit5Change();
+    void Edit2Exit();  // leaving any of Edit2 .. Edit5
+    void ComboBox1Change();
+    void ComboBox2Change();
+    // The deferred re-render of the selected window after a size change.
+    void Timer2Timer();
+    // Play controls.
+    void ToolButton12Click();  // 预览
+    void N24Click();
+    void ToolButton14Click();  // 暂停
+    void N26Click();
+    void ToolButton15Click();  // 停止
+    void N27Click();
+    void N34Click();           // 舞台模式
+    void ToolButton9Click();   // 模拟: the preview shown or hidden
+    void ToolButton10Click();  // 编辑: folds the main window
+    // A key pressed anywhere in the main window (the stage keys).
+    void FormKeyDown(int key);
+    // The window pictures' mouse and the rich-text editor's change handler
+    // off while the screen plays, and on again.
+    void LockEditing();
+    void UnlockEditing();
+    // The send's start of the player (not in the two plain offline modes):
+    // editing locked, the player from the selected program when one is
+    // selected, 预览 and 发送 disabled, height 121. 停止 ends it.
+    void StartPlaybackForSend();
+    render::PlayControls& PlayControls() { return playback->Controls(); }
+
+    uint8_t Dragging = 0;
+    int32_t DragStartX = 0;
+    int32_t DragStartY = 0;
+    QTimer Timer2;
+    QPointer<TForm2> preview;  // the preview form may go first
+    std::unique_ptr<PreviewPlayback> playback;
+    // The send's end of an arbitrary-partition screen; empty in a preview.
+    std::function<void()> endOfScreen;
     // ---- send, transfer, export and group commands (tform1_delivery.cpp)
     void ToolButton13Click();  // 发送
     void N25Click();           // 播放或发送

@@ -12,6 +12,7 @@
 #include "ui/group_transfer_start.h"
 #include "ui/start_transfer.h"
 #include "ui/tform1.h"
+#include "ui/tform2.h"
 #include "ui/tform5.h"
 #include "ui/tform6.h"
 
@@ -43,6 +44,12 @@ core::Scrn* DeveloperScreen(core::ProjectDocument& document) {
     return core::CurrentScreen();
 }
 
+// 停止 as the delivery forms run it: the playback's stop, then the send's.
+void StopAll(TForm1& form) {
+    form.ToolButton15Click();
+    form.StopDelivery();
+}
+
 }  // namespace
 
 void TForm1::WireDelivery() {
@@ -66,7 +73,18 @@ void TForm1::WireDelivery() {
     // 停止 ends the send too; the playback's own part of it is the player's.
     QObject::connect(menu.ToolButton15, &QToolButton::clicked, this, [this] { StopDelivery(); });
     QObject::connect(menu.N27, &QAction::triggered, this, [this] { StopDelivery(); });
+
+    // The player's side of a send. Once an arbitrary-partition file is
+    // complete the player goes on (it appends nothing more) until the
+    // transfer's end runs 停止, which would also end the transfer if run now.
+    endOfScreen = [this] { EndOfScreen(); };
+    delivery.startSendPlayback = [this] { StartPlaybackForSend(); };
+    delivery.lockEditing = [this] { LockEditing(); };
+    delivery.hideHandles = [this] {
+        if (preview != nullptr) preview->HideHandles();
+    };
 }
+
 
 void TForm1::AttachDelivery(TForm5& form5, TForm6& form6, QWidget* form2) {
     progressForm = &form5;
@@ -105,7 +123,7 @@ void TForm1::AttachDelivery(TForm5& form5, TForm6& form6, QWidget* form2) {
 
     TForm5::Hooks progress;
     // 取消 is 停止: the playback's stop and the send's.
-    progress.stop = [this] { emit menu.ToolButton15->clicked(); };
+    progress.stop = [this] { StopAll(*this); };
     progress.showMain = [this] { show(); };
     progress.restartGroupSend = [&form6] { form6.Timer2.start(); };
     form5.SetHooks(std::move(progress));
@@ -114,7 +132,7 @@ void TForm1::AttachDelivery(TForm5& form5, TForm6& form6, QWidget* form2) {
     group.group.serveFrame = [this](int screen) {
         return delivery.openCardLink ? delivery.openCardLink(screen) : std::string();
     };
-    group.group.stop = [this] { emit menu.ToolButton15->clicked(); };
+    group.group.stop = [this] { StopAll(*this); };
     group.group.startSend = [this](int) {
         return StartGroupTransfer([this] { ToolButton13Click(); });
     };

@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <map>
 
 namespace {
 
@@ -94,6 +95,31 @@ TEST(ProbeUi, QuitEndsTheRunWithTheSaveOfTheClose) {
     EXPECT_TRUE(QFile::exists(project));
     for (const QJsonObject& line : run.lines) EXPECT_FALSE(line.contains("tree")) << "not run";
     EXPECT_EQ(run.lines.back(), QJsonObject({{"closed", true}}));
+}
+
+TEST(ProbeUi, MouseDragsAWindowPictureAndAHandleOnThePreview) {
+    QTemporaryDir dir;
+    const UiRun run = RunScript(dir, R"([
+        {"select": [0]}, {"click": "N11"}, {"select": [0, 0]}, {"click": "N13"},
+        {"set": "Edit4", "value": "100"}, {"set": "Edit5", "value": "50"},
+        {"mouse": "Form2", "press": [10, 10], "release": [40, 30]},
+        {"read": "Edit2"}, {"read": "Edit3"},
+        {"mouse": "Form2", "press": [130, 70], "release": [150, 80], "button": "left"},
+        {"read": "Edit4"}, {"read": "Edit5"},
+        {"mouse": "Form2", "press": [300, 100], "release": [300, 100], "button": "thumb"}
+    ])");
+    EXPECT_EQ(run.exitCode, 1) << "an unknown button fails its step";
+    std::map<QString, QString> read;
+    QString error;
+    for (const QJsonObject& line : run.lines) {
+        if (line.contains("read")) read[line["read"].toString()] = line["text"].toString();
+        if (line.contains("error")) error = line["error"].toString();
+    }
+    EXPECT_EQ(read["Edit2"], "30") << "the picture moved with the pointer";
+    EXPECT_EQ(read["Edit3"], "20");
+    EXPECT_EQ(read["Edit4"], "120") << "the bottom-right handle was above the picture";
+    EXPECT_EQ(read["Edit5"], "60");
+    EXPECT_EQ(error, "no mouse button thumb");
 }
 
 TEST(ProbeUi, MemoSetReplacesTheTextAndTheFontDialogTakesItsAnswer) {
@@ -191,6 +217,23 @@ TEST(ProbeUi, SlidersPagesAndPastesReachTheScreenRecord) {
         const UiRun refused = RunScript(dir, bad);
         EXPECT_EQ(refused.exitCode, 1) << bad;
     }
+}
+
+TEST(ProbeUi, ThePreviewPlaysFromTheToolbarAndTheRateIsReadable) {
+    QTemporaryDir dir;
+    const UiRun run = RunScript(dir, R"([
+        {"select": [0]}, {"click": "N11"}, {"select": [0, 0]}, {"click": "N19"},
+        {"click": "ToolButton12"}, {"wait": 1200}, {"read": "StatusBar1"}, {"read": "ToolButton12"},
+        {"click": "ToolButton15"}, {"read": "ToolButton12"}
+    ])");
+    EXPECT_EQ(run.exitCode, 0);
+    std::vector<QJsonObject> reads;
+    for (const QJsonObject& line : run.lines)
+        if (line.contains("read")) reads.push_back(line);
+    ASSERT_EQ(reads.size(), 3u);
+    EXPECT_TRUE(reads[0]["text"].toString().startsWith(QString::fromUtf8("每秒")));
+    EXPECT_FALSE(reads[1]["enabled"].toBool()) << "预览 is off while playing";
+    EXPECT_TRUE(reads[2]["enabled"].toBool());
 }
 
 }  // namespace
