@@ -85,7 +85,6 @@ void TForm1::WireDelivery() {
     };
 }
 
-
 void TForm1::AttachDelivery(TForm5& form5, TForm6& form6, QWidget* form2) {
     progressForm = &form5;
     groupForm = &form6;

@@ -17,6 +17,7 @@
 #include "app_support.h"
 #include "cardsim/card_simulator.h"
 #include "cardsim/udp_card_server.h"
+#include "compile/frame_encoder.h"
 #include "compile/globals.h"
 #include "core/globals.h"
 #include "core/new_window.h"
@@ -27,6 +28,7 @@
 #include "link/mac_address.h"
 #include "link/send_data.h"
 #include "link/udp_link.h"
+#include "render/globals.h"
 #include "ui/forms.h"
 #include "ui/globals.h"
 #include "ui/tform5.h"
@@ -45,6 +47,7 @@ class DeliveryTest : public ::testing::Test, public testsupport::StartUpFixture 
   protected:
     DeliveryTest() {
         compile::InitCompileGlobals();
+        compile::InstallFrameEncoder();  // as the program's start does
         ui::StartUpOptions options;
         options.pcapLibraryNames = {"/nonexistent/libpcap.so.0.8"};
         forms_ = std::make_unique<ui::Forms>(options);
@@ -64,6 +67,7 @@ class DeliveryTest : public ::testing::Test, public testsupport::StartUpFixture 
     ~DeliveryTest() override {
         core::StopAndJoin(core::SendThread);
         forms_.reset();
+        render::EncodeScreenFrameHook = nullptr;
     }
 
     ui::TForm1& main() { return forms_->Main(); }
@@ -175,6 +179,43 @@ TEST_F(DeliveryTest, SendDeliversTheFileToTheCardAndTheProgressDialogClosesOnThe
     ASSERT_FALSE(commands.empty());
     EXPECT_EQ(commands.front(), 0x01);
     EXPECT_TRUE(dialogs->messages.empty()) << dialogs->Texts().front();
+}
+
+TEST_F(DeliveryTest, APartitionScreenIsPlayedIntoItsFileThenDelivered) {
+    core::DocumentNode& node = AddScreen("分区", "脱机+单色(任意分区)", 1);
+    for (auto& program : node.Children())
+        for (auto& window : program->Children())
+            for (const auto& item : window->Window()->Items<core::Tuw>()->Items()) item->tl = "1";
+    doc().Select(&node);
+    main().N25Click();
+    EXPECT_TRUE(main().PlayControls().Playing()) << "the player makes the frames";
+    ASSERT_TRUE(WaitFor(
+        [] { return cardlink::LastTransferResult().end != cardlink::TransferEnd::Running; }, 60s));
+    EXPECT_EQ(cardlink::LastTransferResult().end, cardlink::TransferEnd::Done)
+        << cardlink::LastTransferResult().message;
+    const auto file = Bytes(encode::OfflineDataFilePath(0));
+    EXPECT_TRUE(encode::CheckOfflineData(file).sound);
+    EXPECT_EQ(CardStorage(file.size()), file);
+    // The progress dialog's close ran 停止: the player stopped too.
+    ASSERT_TRUE(WaitFor([this] { return !progress().isVisible(); }));
+    EXPECT_FALSE(main().PlayControls().Playing());
+}
+
+TEST_F(DeliveryTest, ASynchronousScreenStreamsUntilStop) {
+    doc().Select(&AddScreen("同步", "同步+单色", 1));
+    main().N25Click();
+    ASSERT_TRUE(WaitFor([] { return core::FramesSent.load() >= 3; }));
+    QTest::mouseClick(main().menu.ToolButton15, Qt::LeftButton);  // 停止
+    EXPECT_FALSE(core::SendThread);
+    EXPECT_FALSE(main().PlayControls().Playing());
+    EXPECT_GE(card_.Swaps(), 3);
+    EXPECT_FALSE(std::filesystem::exists(encode::OfflineDataFilePath(0)));
+    ASSERT_TRUE(WaitFor(
+        [this] {
+            return !card_.ReceivedCommands().empty() && card_.ReceivedCommands().back() == 0x02;
+        },
+        2s))
+        << "the stream ends with its end command";
 }
 
 TEST_F(DeliveryTest, CancelInTheMiddleOfTheUploadEndsStopped) {
