@@ -83,6 +83,8 @@ void TForm1::WireDelivery() {
     delivery.hideHandles = [this] {
         if (preview != nullptr) preview->HideHandles();
     };
+    // 多屏同步 serves each screen one desktop frame through the frame link.
+    delivery.openCardLink = [this](int) { return OpenCardLink("").status; };
 }
 
 void TForm1::AttachDelivery(TForm5& form5, TForm6& form6, QWidget* form2) {

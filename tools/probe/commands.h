@@ -88,6 +88,10 @@ int GroupSyncCommand(const Args& args);
 // relay_commands.cpp: the relay login of a "KNW" screen.
 int RelayLoginCommand(const Args& args);
 
+// frame_link_commands.cpp: one OpenCardLink for a screen; the unattended
+// mode's ticks.
+int FrameLinkCommand(const Args& args);
+int UnattendedCommand(const Args& args);
 // send_commands.cpp: 发送 to a card over UDP, with its progress and result.
 int SendCommand(const Args& args);
 
