@@ -78,6 +78,7 @@ const probe::Command kCommands[] = {
      probe::FrameLinkCommand},
     {"unattended", "unattended PROJECT --led-dir DIR --ticks K [--interval MS] [--udp HOST:PORT]",
      probe::UnattendedCommand},
+    {"wiring", "wiring NAME OUT.png", probe::WiringCommand},
     {"send", "send PROJECT --udp HOST:PORT [--screen S] [--work DIR] [--frames N] [--stop-after K]",
      probe::SendCommand},
 };
