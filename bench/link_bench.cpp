@@ -1,13 +1,28 @@
 // The exchange loop over the in-memory link with a card that answers at
-// once: what the link code itself costs per frame.
+// once: what the link code itself costs per frame. Beside it, in one run, a
+// whole 4 MB upload by the transfer thread to the simulated card over UDP
+// loopback, and a bare loopback exchange (a datagram and its reply, none of
+// the program's code) as the ceiling that upload is measured against.
+#include <arpa/inet.h>
 #include <benchmark/benchmark.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <atomic>
+#include <fstream>
 #include <numeric>
+#include <thread>
 
 #include "cardsim/card_simulator.h"
 #include "cardsim/fake_card.h"
+#include "cardsim/udp_card_server.h"
 #include "link/exchange.h"
 #include "link/fake_link.h"
+#include "link/send_data.h"
+#include "link/udp_link.h"
 
 namespace {
 
@@ -46,5 +61,119 @@ void BM_BlockExchange(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_BlockExchange)->Arg(4096)->Arg(16000);
+
+constexpr size_t kUploadBytes = 4 * 1024 * 1024;
+constexpr size_t kBlockDatagram = 1066 - 42;  // a block frame from byte 42 on
+constexpr size_t kReplyDatagram = 64;
+
+QCoreApplication& App() {
+    static int argc = 1;
+    static char name[] = "link_bench";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication app(argc, argv);
+    return app;
+}
+
+// 发送's upload of a 4 MB offline file, connect to end command, over UDP
+// loopback to the simulated card.
+void BM_UdpUpload(benchmark::State& state) {
+    App();
+    cardsim::CardSimulator card({.storageKb = 8192, .recordFrames = false});
+    cardsim::UdpCardServer server(card, "127.0.0.1", 0);
+    QTemporaryDir dir;
+    TransferPlan plan;
+    plan.model = "QM-D";
+    plan.mode = "脱机+单色";
+    plan.linkType = "IP";
+    plan.cardAddress = "127.0.0.1";
+    plan.cardPort = server.Port();
+    plan.password = card.Config().password;
+    plan.dataFile = dir.filePath("显示屏0.bin").toStdString();
+    std::ofstream(plan.dataFile, std::ios::binary) << std::string(kUploadBytes, '\x5A');
+    int64_t blocks = 0;
+    for (auto _ : state) {
+        SendDataSetup setup;
+        setup.plan = plan;
+        setup.open = [](const TransferPlan& p, TransferLink) {
+            OpenedTransferLink opened;
+            auto udp = UdpLink::Open({"127.0.0.1", 0}, &opened.error);
+            if (udp) udp->SetCard({p.cardAddress, p.cardPort});
+            opened.link = std::move(udp);
+            return opened;
+        };
+        setup.waitForData = [](const std::function<bool()>&) { return true; };
+        SendData thread(std::move(setup));
+        thread.start();
+        thread.wait();
+        if (thread.Result().end != TransferEnd::Done) {
+            state.SkipWithError(thread.Result().message.c_str());
+            break;
+        }
+        blocks += thread.Result().blocks;
+    }
+    state.counters["blocks_per_second"] =
+        benchmark::Counter(static_cast<double>(blocks), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_UdpUpload)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A socket bound to a free loopback port; -1 when none.
+int LoopbackSocket(sockaddr_in& address) {
+    const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+    address = {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        if (fd >= 0) ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// A block-sized datagram and a short reply over loopback, nothing else.
+void BM_BareLoopbackExchange(benchmark::State& state) {
+    sockaddr_in cardAddress{};
+    sockaddr_in hostAddress{};
+    const int card = LoopbackSocket(cardAddress);
+    const int host = LoopbackSocket(hostAddress);
+    if (card < 0 || host < 0) {
+        state.SkipWithError("no loopback socket");
+        return;
+    }
+    std::atomic<bool> stop{false};
+    std::thread echo([&] {
+        std::vector<char> buffer(2048);
+        const std::vector<char> reply(kReplyDatagram, 'r');
+        timeval wait{0, 100000};
+        ::setsockopt(card, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+        while (!stop) {
+            sockaddr_in from{};
+            socklen_t length = sizeof from;
+            if (::recvfrom(card, buffer.data(), buffer.size(), 0,
+                           reinterpret_cast<sockaddr*>(&from), &length) > 0)
+                ::sendto(card, reply.data(), reply.size(), 0, reinterpret_cast<sockaddr*>(&from),
+                         length);
+        }
+    });
+    const std::vector<char> block(kBlockDatagram, 'b');
+    std::vector<char> buffer(2048);
+    int64_t exchanges = 0;
+    for (auto _ : state) {
+        for (size_t k = 0; k < kUploadBytes / 1024; ++k) {
+            ::sendto(host, block.data(), block.size(), 0,
+                     reinterpret_cast<const sockaddr*>(&cardAddress), sizeof cardAddress);
+            benchmark::DoNotOptimize(::recv(host, buffer.data(), buffer.size(), 0));
+            ++exchanges;
+        }
+    }
+    stop = true;
+    echo.join();
+    ::close(card);
+    ::close(host);
+    state.counters["blocks_per_second"] =
+        benchmark::Counter(static_cast<double>(exchanges), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_BareLoopbackExchange)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -79,7 +79,8 @@ void SendData::Finish(TransferResult result) {
     if (result.end == TransferEnd::Running) result.end = TransferEnd::Done;
     // The unattended mode shows a transfer's message in its own status line:
     // nobody is there to close a box.
-    if (!result.message.empty() && !core::UnattendedMode) platform::ShowMessage(result.message);
+    if (!result.message.empty() && !messageShown_ && !core::UnattendedMode)
+        platform::ShowMessage(result.message);
     {
         std::lock_guard lock(mutex_);
         result_ = result;
@@ -93,9 +94,15 @@ TransferResult SendData::Transfer() {
     const auto stop = [this] { return isInterruptionRequested(); };
     const bool offline = IsOfflineMode(plan.mode);
     if (offline && !setup_.waitForData(stop)) {
+        // A refused, failed or cancelled build never connects.
+        const std::string failure = !stop() && setup_.dataFailure ? setup_.dataFailure() : "";
+        if (!failure.empty()) {
+            messageShown_ = true;
+            return Failed(failure);
+        }
         TransferResult stopped;
         stopped.end = TransferEnd::Stopped;
-        return stopped;  // a refused or cancelled build never connects
+        return stopped;
     }
     if (stop()) return {TransferEnd::Stopped};
 

@@ -42,6 +42,10 @@ struct SendDataSetup {
     // Waits for the offline data; true when it is ready, false when the wait
     // ended for a stop. Defaults to OfflineDataReadyEvent.
     std::function<bool(const std::function<bool()>& stopRequested)> waitForData;
+    // After a wait that ended without data and without a stop: why the data
+    // was not made (the build's message, already shown), empty when it was
+    // refused as stopped (停止, the card's capacity).
+    std::function<std::string()> dataFailure;
     std::function<void(std::chrono::milliseconds)> sleep;  // defaults to a real sleep
 };
 
@@ -61,6 +65,7 @@ class SendData : public QThread {
     void Finish(TransferResult result);
 
     SendDataSetup setup_;
+    bool messageShown_ = false;  // the end's message was shown by its maker
     mutable std::mutex mutex_;
     TransferResult result_;
 };

@@ -49,7 +49,7 @@ Forms::Forms(const StartUpOptions& options) {
     Make(form3_, Form3, [](TForm3&) {});
     Make(form4_, Form4, [](TForm4& form) { form.FormCreate(); });
     Make(form5_, Form5, [](TForm5&) {});
-    Make(form6_, Form6, [](TForm6&) {});
+    Make(form6_, Form6, [](TForm6& form) { Form1->AttachDelivery(*Form5, form, Form2); });
     Make(form8_, Form8, [](TForm8& form) {
         Form1->InstallUnattended(form);
         form.FormCreate();
@@ -60,6 +60,8 @@ Forms::Forms(const StartUpOptions& options) {
 }
 
 Forms::~Forms() {
+    // The send command reaches the progress dialog, which goes first.
+    if (form1_) form1_->sendCommand.reset();
     Drop(form11_, Form11);
     Drop(form10_, Form10);
     Drop(form9_, Form9);

@@ -24,12 +24,18 @@ class EncoderFrameSource : public cardlink::FrameSource {
 
 }  // namespace
 
-void StartSendData() {
+void StartSendData(const cardlink::TransferLinkOpener& open) {
     if (core::CurrentScreen() == nullptr || core::CurrentScreenNode() == nullptr) return;
     cardlink::SendDataSetup setup;
     setup.plan = cardlink::PlanTransfer(*core::CurrentScreen(),
                                         static_cast<int>(core::CurrentScreenNode()->Index()));
+    if (open) setup.open = open;
     setup.waitForData = compile::WaitForOfflineBuild;
+    setup.dataFailure = [] {
+        return compile::OfflineDataOutcome == compile::OfflineOutcome::Failed
+                   ? compile::OfflineDataMessage
+                   : std::string();
+    };
     setup.stream = [](const cardlink::TransferContext& context, const cardlink::TransferPlan& plan) {
         EncoderFrameSource source;
         return cardlink::StreamFrames(context, plan, source,

@@ -3,8 +3,11 @@
 // in core::SendThread, waiting for the offline build's outcome (a build that
 // failed or stopped ends the transfer before it connects).
 
+#include "link/send_data.h"
+
 namespace ui {
 
-void StartSendData();
+// `open` gives the transfer its link; empty: the screen's own (OpenTransferLink).
+void StartSendData(const cardlink::TransferLinkOpener& open = {});
 
 }  // namespace ui

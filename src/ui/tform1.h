@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -23,6 +25,8 @@
 #include "link/network_probe.h"
 #include "link/relay_login.h"
 #include "ui/card_links.h"
+#include "link/rv_comm_device.h"
+#include "link/send_data.h"
 #include "ui/countdown_panel.h"
 #include "ui/date_time_panel.h"
 #include "ui/main_menu.h"
@@ -33,6 +37,7 @@
 #include "ui/screen_pages.h"
 #include "ui/tform2.h"
 #include "ui/screen_settings_pages.h"
+#include "ui/send_command.h"
 #include "ui/single_line_panel.h"
 #include "ui/static_text_panel.h"
 #include "ui/window_kind_panels.h"
@@ -58,6 +63,9 @@ struct MainWindowHooks {
     // through the pages' handlers.
     std::function<void(const encode::CardSettings&)> showReadSettings;
 };
+
+class TForm5;
+class TForm6;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -286,6 +294,53 @@ class TForm1 : public QMainWindow {
     // The send's end of an arbitrary-partition screen; empty in a preview.
     std::function<void()> endOfScreen;
     // ---- send, transfer, export and group commands (tform1_delivery.cpp)
+    void ToolButton13Click();  // 发送
+    void N25Click();           // 播放或发送
+    void N32Click();           // 群发
+    void ToolButton2Click();   // U盘
+    void Timer6Timer();        // the offline build's tick
+    // The player's end of an arbitrary-partition screen (its endOfScreen hook).
+    void EndOfScreen();
+    void N35Click();           // 集群同步
+    void ToolButton3Click();   // 群控
+    void Button2Click();       // serial link set-up (developer control)
+    void Timer7Timer();        // serial monitor
+    void Button20Click();      // SRAM test (developer)
+    void Button17Click();      // raw test frame (developer)
+    // The send's part of 停止 (ToolButton15, N27, Form5's 取消): a running
+    // build ends without its file, the transfer thread is stopped and joined.
+    void StopDelivery();
+    // Connects the progress dialog, group control and the preview window,
+    // which are created after this window.
+    void AttachDelivery(TForm5& form5, TForm6& form6, QWidget* form2);
+    // What other parts of the program give the send; each may stay empty.
+    struct DeliveryHooks {
+        // The card search (寻找控制卡); binds BD when a card answers.
+        std::function<void(core::DocumentNode& screenNode)> findCard;
+        // The player of a synchronous or arbitrary-partition send, and its
+        // stop once an arbitrary-partition file is complete (the transfer goes on).
+        std::function<void()> startSendPlayback;
+        std::function<void()> stopSendPlayback;
+        // HideHandles and LockEditing of the preview.
+        std::function<void()> hideHandles;
+        std::function<void()> lockEditing;
+        // The transfer thread's link; empty: the screen's own.
+        cardlink::TransferLinkOpener openTransferLink;
+        // OpenCardLink of the frame link for group control's 多屏同步: the
+        // status text; empty: no frame is sent.
+        std::function<std::string(int screen)> openCardLink;
+        // The renderers of a build; empty: the standard ones at the current time.
+        std::function<compile::ContentHooks()> contentHooks;
+    };
+    DeliveryHooks delivery;
+    // The send command and the delivery forms, once AttachDelivery ran.
+    std::unique_ptr<SendCommand> sendCommand;
+    TForm5* progressForm = nullptr;
+    TForm6* groupForm = nullptr;
+    QPushButton Button2{"Button2", this};
+    QPlainTextEdit Memo3{"Memo3", this};
+    QTimer Timer7{this};  // 50 ms, on once the serial link is set up
+    cardlink::TRvCommDevice RvCommDevice1;
     // ---- card commands, tree handlers (tform1_cards.cpp)
     void Button3Click();      // 寻找控制卡: finds the cards, binds the one that answers alone
     void ComboBox52Change();  // the card chosen in the card list becomes the bound card

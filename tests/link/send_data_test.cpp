@@ -100,6 +100,22 @@ TEST_F(SendDataTest, AStopBeforeTheDataIsReadyNeverConnects) {
     EXPECT_TRUE(card.ReceivedCommands().empty());
 }
 
+TEST_F(SendDataTest, ABuildThatFailedEndsFailedAndOneThatWasRefusedEndsStopped) {
+    for (const std::string failure : {"写入文件失败!请检查磁盘空间", ""}) {
+        SendDataSetup setup = Setup();
+        setup.waitForData = [](const std::function<bool()>&) { return false; };
+        setup.dataFailure = [failure] { return failure; };
+        SendData thread(std::move(setup));
+        thread.start();
+        ASSERT_TRUE(thread.wait(5000));
+        EXPECT_EQ(thread.Result().end, failure.empty() ? TransferEnd::Stopped : TransferEnd::Failed);
+        EXPECT_EQ(thread.Result().message, failure);
+        EXPECT_EQ(LastTransferResult().end, thread.Result().end);
+    }
+    EXPECT_TRUE(dialogs->messages.empty()) << "the build showed its own message";
+    EXPECT_TRUE(card.ReceivedCommands().empty());
+}
+
 TEST_F(SendDataTest, RefusalsBeforeAnyFrame) {
     struct Case {
         const char* name;

@@ -76,7 +76,7 @@ TEST_F(MainWindowTest, MenuAndToolBarCarryTheirNamesCaptionsAndStates) {
     EXPECT_EQ(names, expected);
     EXPECT_FALSE(menu.N25->isEnabled());
     EXPECT_FALSE(menu.N37->isEnabled());
-    EXPECT_FALSE(menu.N35->isEnabled()) << "until group control is installed";
+    EXPECT_TRUE(menu.N35->isEnabled()) << "group control is installed";
     EXPECT_TRUE(menu.ToolButton18->isEnabled()) << "连接 starts the unattended mode";
     EXPECT_TRUE(menu.N3->isEnabled());
     ASSERT_EQ(menu.Buttons().size(), 13u);

@@ -220,8 +220,10 @@ TEST_F(SendCommandTest, FailedBuildEndsTheRealTransferBeforeItConnects) {
     ASSERT_TRUE(core::SendThread);
     ASSERT_TRUE(core::SendThread->wait(5000));
     const auto result = static_cast<cardlink::SendData&>(*core::SendThread).Result();
-    EXPECT_EQ(result.end, cardlink::TransferEnd::Stopped);
+    EXPECT_EQ(result.end, cardlink::TransferEnd::Failed);
+    EXPECT_EQ(result.message, "图片无法打开");
     core::SendThread.reset();
+    // The build showed its message; the transfer does not show it again.
     EXPECT_EQ(fixture_.dialogs->Texts(), std::vector<std::string>{"图片无法打开"});
 }
 

@@ -92,6 +92,8 @@ int RelayLoginCommand(const Args& args);
 // mode's ticks.
 int FrameLinkCommand(const Args& args);
 int UnattendedCommand(const Args& args);
+// send_commands.cpp: 发送 to a card over UDP, with its progress and result.
+int SendCommand(const Args& args);
 
 // wiring_commands.cpp: a wiring illustration of the screen page as a PNG.
 int WiringCommand(const Args& args);

@@ -79,6 +79,8 @@ const probe::Command kCommands[] = {
     {"unattended", "unattended PROJECT --led-dir DIR --ticks K [--interval MS] [--udp HOST:PORT]",
      probe::UnattendedCommand},
     {"wiring", "wiring NAME OUT.png", probe::WiringCommand},
+    {"send", "send PROJECT --udp HOST:PORT [--screen S] [--work DIR] [--frames N] [--stop-after K]",
+     probe::SendCommand},
 };
 
 probe::Args WordsOf(const char* words) {
@@ -97,8 +99,8 @@ int Usage() {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    // Only the window script needs widgets.
-    const bool widgets = argc > 1 && std::string(argv[1]) == "ui";
+    // Only the window script and the send (its progress dialog) need widgets.
+    const bool widgets = argc > 1 && (std::string(argv[1]) == "ui" || std::string(argv[1]) == "send");
     std::unique_ptr<QGuiApplication> app;
     if (widgets)
         app = std::make_unique<QApplication>(argc, argv);

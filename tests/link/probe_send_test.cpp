@@ -1,0 +1,170 @@
+// `probe send` run as a separate program against a simulated card served on
+// loopback: an upload to its end, a stop after K sectors, a silent card, a
+// synchronous stream of N frames, and bad arguments.
+#ifdef VORLENTA_PROBE
+
+#include <gtest/gtest.h>
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <fstream>
+#include <iterator>
+
+#include "../support/qt_app.h"
+#include "cardsim/card_simulator.h"
+#include "cardsim/udp_card_server.h"
+#include "core/new_window.h"
+#include "core/project_document.h"
+#include "core/project_xml_file.h"
+
+namespace {
+
+struct SendRun {
+    int status = -1;
+    std::vector<QJsonObject> lines;
+    QJsonObject Last() const { return lines.empty() ? QJsonObject() : lines.back(); }
+    std::vector<QJsonObject> With(const char* key) const {
+        std::vector<QJsonObject> out;
+        for (const QJsonObject& line : lines)
+            if (line.contains(key)) out.push_back(line);
+        return out;
+    }
+};
+
+class ProbeSend : public testing::Test {
+  protected:
+    void SetUp() override { testsupport::EnsureQtApp<QCoreApplication>(); }
+
+    // A project of one 64 x 32 QM-D screen in `mode` with `programs` programs.
+    QString Project(const std::string& mode, int programs = 4) {
+        core::ProjectDocument tree;
+        core::Scrn screen = core::NewScreen();
+        screen.Type = "QM-D";
+        screen.SM = "16扫";
+        screen.ZL = "直行";
+        screen.MS = mode;
+        screen.w = 64;
+        screen.h = 32;
+        screen.TS = "MAC";  // the probe makes the link UDP
+        screen.TSMM = "888888";
+        core::DocumentNode& node = tree.AddScreen(std::move(screen));
+        for (int p = 0; p < programs; ++p) {
+            auto& program = tree.AddProgram(node, core::NewProgram());
+            tree.AddWindow(program,
+                           core::NewWindow(core::WindowCommand::PictureText, *node.Screen()));
+        }
+        const QString path = dir.filePath("p.xml");
+        EXPECT_FALSE(core::WriteProjectXmlFile(tree.Tree(), path.toStdString()));
+        return path;
+    }
+
+    SendRun Run(const QStringList& args) {
+        QProcess process;
+        process.start(VORLENTA_PROBE, QStringList{"send"} + args);
+        EXPECT_TRUE(process.waitForFinished(60000));
+        SendRun run{process.exitCode(), {}};
+        for (const QByteArray& line : process.readAllStandardOutput().split('\n'))
+            if (!line.trimmed().isEmpty())
+                run.lines.push_back(QJsonDocument::fromJson(line).object());
+        return run;
+    }
+    QString Card() const { return QString("127.0.0.1:%1").arg(server.Port()); }
+    std::vector<uint8_t> File() const {
+        std::ifstream in(dir.filePath("work/data/显示屏0.bin").toStdString(), std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    QTemporaryDir dir;
+    cardsim::CardSimulator card;
+    cardsim::UdpCardServer server{card, "127.0.0.1", 0};
+};
+
+TEST_F(ProbeSend, UploadsTheScreenToItsEndAndTheCardHoldsTheFile) {
+    const SendRun run =
+        Run({Project("脱机+单色"), "--udp", Card(), "--work", dir.filePath("work")});
+    ASSERT_EQ(run.status, 0);
+    const QJsonObject last = run.Last();
+    EXPECT_EQ(last["result"].toString(), "done");
+    EXPECT_EQ(last["message"].toString(), "");
+    const auto file = File();
+    ASSERT_FALSE(file.empty());
+    EXPECT_EQ(last["sectors"].toInt(), static_cast<int>(file.size() / 512));
+    EXPECT_EQ(last["sectors_sent"].toInt(), last["sectors"].toInt());
+    EXPECT_EQ(last["blocks"].toInt(), static_cast<int>((file.size() + 1023) / 1024));
+    EXPECT_GE(last["upload_ms"].toInt(), 0);
+    EXPECT_EQ(last["frames_sent"].toInt(), 0);
+    for (size_t s = 0; s < file.size() / 512; ++s) {
+        const auto sector = card.Sector(3840 + static_cast<uint32_t>(s));
+        ASSERT_TRUE(sector.has_value()) << s;
+        EXPECT_TRUE(
+            std::equal(sector->begin(), sector->end(), file.begin() + static_cast<long>(s * 512)));
+    }
+    // Progress lines of both stages, each with its keys, ending with the upload's.
+    const auto progress = run.With("progress");
+    ASSERT_FALSE(progress.empty());
+    for (const QJsonObject& line : progress)
+        for (const char* key : {"sectors", "sectors_sent", "frames_sent"})
+            EXPECT_TRUE(line.contains(key)) << key;
+    EXPECT_EQ(progress.back()["progress"].toString(), "upload");
+    EXPECT_EQ(progress.back()["sectors_sent"].toInt(), last["sectors"].toInt());
+}
+
+TEST_F(ProbeSend, StopAfterKSectorsEndsStopped) {
+    // Each block is answered late, so the stop is heard before the upload ends.
+    cardsim::Faults faults;
+    faults.late = 1000;
+    faults.lateDelay = std::chrono::milliseconds(100);
+    faults.onlyCode = 0x03;
+    card.SetFaults(faults);
+    const SendRun run = Run({Project("脱机+单色", 12), "--udp", Card(), "--stop-after", "2",
+                             "--work", dir.filePath("work")});
+    EXPECT_EQ(run.status, 1);
+    const QJsonObject last = run.Last();
+    EXPECT_EQ(last["result"].toString(), "stopped");
+    EXPECT_GE(last["sectors_sent"].toInt(), 2);
+    EXPECT_LT(last["sectors_sent"].toInt(), last["sectors"].toInt());
+}
+
+TEST_F(ProbeSend, ASilentCardFailsByTheTriesWithItsMessage) {
+    cardsim::Faults faults;
+    faults.silent = 100000;
+    faults.fromRequest = 4;  // connect, password and offline mode answered
+    card.SetFaults(faults);
+    const SendRun run = Run({Project("脱机+单色", 1), "--udp", Card()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.Last()["result"].toString(), "failed");
+    EXPECT_EQ(run.Last()["message"].toString(), "通讯超时!");
+    // The message box came as a dialog line before the result.
+    const auto shown = run.With("dialog");
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0]["text"].toString(), "通讯超时!");
+}
+
+TEST_F(ProbeSend, ASynchronousScreenStreamsNFramesThenEnds) {
+    const SendRun run = Run({Project("同步+单色", 1), "--udp", Card(), "--frames", "3"});
+    ASSERT_EQ(run.status, 0) << run.Last()["message"].toString().toStdString();
+    EXPECT_EQ(run.Last()["result"].toString(), "done");
+    EXPECT_GE(run.Last()["frames_sent"].toInt(), 3);
+    EXPECT_EQ(run.With("progress").back()["progress"].toString(), "stream");
+    EXPECT_GE(card.Swaps(), 3);
+    const auto commands = card.ReceivedCommands();
+    ASSERT_FALSE(commands.empty());
+    EXPECT_EQ(commands.front(), 0x01);
+    EXPECT_EQ(commands.back(), 0x02) << "the stream's end is sent";
+}
+
+TEST_F(ProbeSend, BadArgumentsAndAMissingScreen) {
+    EXPECT_EQ(Run({}).status, 64);
+    EXPECT_EQ(Run({Project("脱机+单色")}).status, 64) << "--udp is required";
+    EXPECT_EQ(Run({Project("脱机+单色"), "--udp", "nohost"}).status, 64);
+    EXPECT_EQ(Run({Project("脱机+单色"), "--udp", Card(), "--frames", "x"}).status, 64);
+    const SendRun missing = Run({Project("脱机+单色"), "--udp", Card(), "--screen", "3"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.Last()["result"].toString(), "failed");
+}
+
+}  // namespace
+
+#endif

@@ -1,0 +1,105 @@
+#pragma once
+// A network namespace holding one end of a veth pair, made and removed by the
+// test that uses it (root only); the host keeps the other end, up.
+
+#include <unistd.h>
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <string>
+#include <vector>
+
+#include "platform/globals.h"
+
+namespace testsupport {
+
+// Runs a command to its end (bounded); true when it exits with 0.
+inline bool RunCommand(const QStringList& command, std::string* output = nullptr) {
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(command.front(), command.mid(1));
+    if (!process.waitForFinished(5000)) {
+        if (output) *output = process.errorString().toStdString();
+        process.kill();
+        process.waitForFinished(1000);
+        return false;
+    }
+    if (output) *output = process.readAll().toStdString();
+    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+class VethNamespace {
+  public:
+    // `tag` keeps the names of tests running at once apart.
+    explicit VethNamespace(const QString& tag) {
+        const QString id = tag + QString::number(getpid());
+        ns = "vlns" + id;
+        hostEnd = "vlh" + id;
+        cardEnd = "vlc" + id;
+    }
+    ~VethNamespace() {
+        if (!created_) return;
+        RunCommand({"ip", "link", "del", hostEnd});
+        RunCommand({"ip", "netns", "del", ns});
+    }
+    VethNamespace(const VethNamespace&) = delete;
+    VethNamespace& operator=(const VethNamespace&) = delete;
+
+    // Empty when made and up, else why not (the caller skips with it).
+    std::string Create() {
+        if (geteuid() != 0) return "needs root to create a network namespace";
+        std::string why;
+        if (!RunCommand({"ip", "netns", "add", ns}, &why))
+            return "cannot create a network namespace: " + why;
+        created_ = true;
+        if (!RunCommand({"ip", "link", "add", hostEnd, "type", "veth", "peer", "name", cardEnd},
+                        &why))
+            return "cannot create a veth pair: " + why;
+        if (!RunCommand({"ip", "link", "set", cardEnd, "netns", ns}, &why) ||
+            !RunCommand({"ip", "link", "set", hostEnd, "up"}, &why) ||
+            !RunCommand({"ip", "-n", ns, "link", "set", cardEnd, "up"}, &why))
+            return "cannot bring the veth pair up: " + why;
+        return {};
+    }
+
+    QString ns, hostEnd, cardEnd;
+
+  private:
+    bool created_ = false;
+};
+
+// Puts the process-wide capture binding and adapter list back afterwards.
+class ScopedCaptureState {
+  public:
+    ScopedCaptureState() : pcap_(platform::Pcap), adapters_(platform::AdapterList) {}
+    ~ScopedCaptureState() {
+        platform::Pcap = pcap_;
+        platform::AdapterList = adapters_;
+    }
+    ScopedCaptureState(const ScopedCaptureState&) = delete;
+    ScopedCaptureState& operator=(const ScopedCaptureState&) = delete;
+
+  private:
+    platform::PcapApi pcap_;
+    std::vector<platform::Adapter> adapters_;
+};
+
+// Starts the simulated card program on the namespace's end; true once it
+// listens.
+inline bool StartCardInNamespace(QProcess& card, const VethNamespace& veth, const char* program,
+                                 const QStringList& options) {
+    card.setProgram("ip");
+    card.setArguments(QStringList{"netns", "exec", veth.ns, program, "--raw", veth.cardEnd} +
+                      options);
+    card.start();
+    if (!card.waitForStarted(5000)) return false;
+    for (int i = 0; i < 50; ++i) {
+        card.waitForReadyRead(100);
+        while (card.canReadLine())
+            if (card.readLine().startsWith("ready")) return true;
+    }
+    return false;
+}
+
+}  // namespace testsupport

@@ -1,0 +1,410 @@
+// The main window's delivery commands driven through its real widgets: 发送 to
+// a simulated card on loopback, 停止 in the middle of the upload, U盘, group
+// control opened from the menu, and the hidden serial monitor.
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <unistd.h>
+
+#include <QImage>
+#include <QTest>
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+#include "../support/veth_namespace.h"
+#include "app_support.h"
+#include "cardsim/card_simulator.h"
+#include "cardsim/udp_card_server.h"
+#include "compile/frame_encoder.h"
+#include "compile/globals.h"
+#include "core/globals.h"
+#include "core/new_window.h"
+#include "encode/card_settings.h"
+#include "encode/offline_check.h"
+#include "link/comm_package_framing.h"
+#include "link/developer_tests.h"
+#include "link/mac_address.h"
+#include "link/send_data.h"
+#include "link/udp_link.h"
+#include "render/globals.h"
+#include "ui/forms.h"
+#include "ui/globals.h"
+#include "ui/tform5.h"
+#include "ui/tform6.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+std::vector<uint8_t> Bytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class DeliveryTest : public ::testing::Test, public testsupport::StartUpFixture {
+  protected:
+    DeliveryTest() {
+        compile::InitCompileGlobals();
+        compile::InstallFrameEncoder();  // as the program's start does
+        ui::StartUpOptions options;
+        options.pcapLibraryNames = {"/nonexistent/libpcap.so.0.8"};
+        forms_ = std::make_unique<ui::Forms>(options);
+        doc().Clear();  // the start-up's screen: each test makes its own
+        dialogs->messages.clear();
+        main().show();
+        // The transfer reaches the simulated card over loopback.
+        main().delivery.openTransferLink = [this](const cardlink::TransferPlan&,
+                                                  cardlink::TransferLink) {
+            cardlink::OpenedTransferLink opened;
+            auto udp = cardlink::UdpLink::Open({"127.0.0.1", 0}, &opened.error);
+            if (udp) udp->SetCard({"127.0.0.1", server_.Port()});
+            opened.link = std::move(udp);
+            return opened;
+        };
+    }
+    ~DeliveryTest() override {
+        core::StopAndJoin(core::SendThread);
+        forms_.reset();
+        render::EncodeScreenFrameHook = nullptr;
+    }
+
+    ui::TForm1& main() { return forms_->Main(); }
+    core::ProjectDocument& doc() { return core::ProgramDocument(); }
+
+    // A screen of `programs` programs, each with a picture-text window.
+    core::DocumentNode& AddScreen(const std::string& name, const std::string& mode,
+                                  int programs = 3) {
+        core::Scrn screen = core::NewScreen();
+        screen.Name = name;
+        screen.Type = "QM-D";
+        screen.SM = "16扫";
+        screen.ZL = "直行";
+        screen.MS = mode;
+        screen.w = 64;
+        screen.h = 32;
+        screen.TS = "IP";
+        screen.IP = "127.0.0.1";
+        screen.TSMM = "888888";
+        core::DocumentNode& node = doc().AddScreen(std::move(screen));
+        const auto picture = (Dir() / "a.bmp").string();
+        QImage image(64, 32, QImage::Format_RGB888);
+        image.fill(Qt::red);
+        image.save(QString::fromStdString(picture));
+        for (int p = 0; p < programs; ++p) {
+            auto& program = doc().AddProgram(node, core::NewProgram());
+            auto window = core::NewWindow(core::WindowCommand::PictureText, *node.Screen());
+            window->Items<core::Tuw>()->Append(core::NewTuw(picture));
+            doc().AddWindow(program, std::move(window));
+        }
+        return node;
+    }
+
+    // Waits (bounded) until the condition holds, the event loop running.
+    template <class Condition>
+    bool WaitFor(Condition condition, std::chrono::milliseconds limit = 20s) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            QTest::qWait(10);
+        }
+        return true;
+    }
+
+    // What the card holds from its first data sector on, as long as `size`.
+    std::vector<uint8_t> CardStorage(size_t size) const {
+        std::vector<uint8_t> bytes;
+        for (uint32_t s = 0; bytes.size() < size; ++s) {
+            const auto sector = card_.Sector(3840 + s);
+            if (!sector) break;
+            bytes.insert(bytes.end(), sector->begin(), sector->end());
+        }
+        bytes.resize(std::min(bytes.size(), size));
+        return bytes;
+    }
+
+    ui::TForm5& progress() { return *ui::Form5; }
+
+    cardsim::CardSimulator card_;
+    cardsim::UdpCardServer server_{card_, "127.0.0.1", 0};
+    std::unique_ptr<ui::Forms> forms_;
+};
+
+TEST_F(DeliveryTest, SendAndPlaySendStayDisabledUntilUnlockedTheOthersAreInstalled) {
+    ui::MainMenu& menu = main().menu;
+    EXPECT_FALSE(menu.ToolButton13->isEnabled());
+    EXPECT_FALSE(menu.N25->isEnabled());
+    for (QAction* item : {menu.N32, menu.N35})
+        EXPECT_TRUE(item->isEnabled()) << item->objectName().toStdString();
+    for (QToolButton* button : {menu.ToolButton2, menu.ToolButton3})
+        EXPECT_TRUE(button->isEnabled()) << button->objectName().toStdString();
+    // The developer controls exist by name and are never shown.
+    auto* button2 = main().findChild<QPushButton*>("Button2", Qt::FindDirectChildrenOnly);
+    auto* memo3 = main().findChild<QPlainTextEdit*>("Memo3", Qt::FindDirectChildrenOnly);
+    ASSERT_NE(button2, nullptr);
+    ASSERT_NE(memo3, nullptr);
+    EXPECT_FALSE(button2->isVisible());
+    EXPECT_FALSE(memo3->isVisible());
+    EXPECT_EQ(memo3->toPlainText(), "Memo3");
+}
+
+TEST_F(DeliveryTest, SendDeliversTheFileToTheCardAndTheProgressDialogClosesOnTheResult) {
+    AddScreen("屏一", "脱机+单色");
+    doc().Select(&doc().Screen(0));
+    // 发送 is used once the settings password unlocked it.
+    std::ofstream(Dir() / "vorlenta.ini") << "[settings_password]\nlevel1=Q7v\n";
+    main().PanelUpdate();
+    main().settingsPages->password.MaskEdit4.setText("Q7v");
+    main().settingsPages->password.BitBtn4.click();
+    ASSERT_TRUE(main().menu.ToolButton13->isEnabled());
+    QTest::mouseClick(main().menu.ToolButton13, Qt::LeftButton);
+
+    EXPECT_FALSE(main().isVisible()) << "the main window makes way for the progress";
+    EXPECT_TRUE(progress().isVisible());
+    EXPECT_FALSE(main().menu.ToolButton13->isEnabled());
+    ASSERT_TRUE(WaitFor(
+        [] { return cardlink::LastTransferResult().end != cardlink::TransferEnd::Running; }));
+    EXPECT_EQ(cardlink::LastTransferResult().end, cardlink::TransferEnd::Done)
+        << cardlink::LastTransferResult().message;
+    // The dialog closes on the result and 停止 brings the main window back.
+    ASSERT_TRUE(WaitFor([this] { return !progress().isVisible(); }));
+    EXPECT_TRUE(main().isVisible());
+
+    const auto file = Bytes(encode::OfflineDataFilePath(0));
+    ASSERT_GE(file.size(), 2048u);
+    EXPECT_TRUE(encode::CheckOfflineData(file).sound);
+    EXPECT_EQ(CardStorage(file.size()), file);
+    const auto commands = card_.ReceivedCommands();
+    ASSERT_FALSE(commands.empty());
+    EXPECT_EQ(commands.front(), 0x01);
+    EXPECT_TRUE(dialogs->messages.empty()) << dialogs->Texts().front();
+}
+
+TEST_F(DeliveryTest, APartitionScreenIsPlayedIntoItsFileThenDelivered) {
+    core::DocumentNode& node = AddScreen("分区", "脱机+单色(任意分区)", 1);
+    for (auto& program : node.Children())
+        for (auto& window : program->Children())
+            for (const auto& item : window->Window()->Items<core::Tuw>()->Items()) item->tl = "1";
+    doc().Select(&node);
+    main().N25Click();
+    EXPECT_TRUE(main().PlayControls().Playing()) << "the player makes the frames";
+    ASSERT_TRUE(WaitFor(
+        [] { return cardlink::LastTransferResult().end != cardlink::TransferEnd::Running; }, 60s));
+    EXPECT_EQ(cardlink::LastTransferResult().end, cardlink::TransferEnd::Done)
+        << cardlink::LastTransferResult().message;
+    const auto file = Bytes(encode::OfflineDataFilePath(0));
+    EXPECT_TRUE(encode::CheckOfflineData(file).sound);
+    EXPECT_EQ(CardStorage(file.size()), file);
+    // The progress dialog's close ran 停止: the player stopped too.
+    ASSERT_TRUE(WaitFor([this] { return !progress().isVisible(); }));
+    EXPECT_FALSE(main().PlayControls().Playing());
+}
+
+TEST_F(DeliveryTest, ASynchronousScreenStreamsUntilStop) {
+    doc().Select(&AddScreen("同步", "同步+单色", 1));
+    main().N25Click();
+    ASSERT_TRUE(WaitFor([] { return core::FramesSent.load() >= 3; }));
+    QTest::mouseClick(main().menu.ToolButton15, Qt::LeftButton);  // 停止
+    EXPECT_FALSE(core::SendThread);
+    EXPECT_FALSE(main().PlayControls().Playing());
+    EXPECT_GE(card_.Swaps(), 3);
+    EXPECT_FALSE(std::filesystem::exists(encode::OfflineDataFilePath(0)));
+    ASSERT_TRUE(WaitFor(
+        [this] {
+            return !card_.ReceivedCommands().empty() && card_.ReceivedCommands().back() == 0x02;
+        },
+        2s))
+        << "the stream ends with its end command";
+}
+
+TEST_F(DeliveryTest, CancelInTheMiddleOfTheUploadEndsStopped) {
+    AddScreen("屏一", "脱机+单色");
+    doc().Select(&doc().Screen(0));
+    // The second block is never answered, so the upload hangs in its tries.
+    cardsim::Faults faults;
+    faults.silent = 100000;
+    faults.onlyCode = 0x03;
+    faults.fromRequest = 2;
+    card_.SetFaults(faults);
+    main().N25Click();  // 播放或发送: the same command
+    ASSERT_TRUE(WaitFor([] { return core::SectorsSent.load() >= 2; }));
+    QTest::mouseClick(progress().Button1, Qt::LeftButton);  // 取消
+
+    EXPECT_FALSE(core::SendThread) << "停止 joins the transfer";
+    EXPECT_EQ(cardlink::LastTransferResult().end, cardlink::TransferEnd::Stopped);
+    EXPECT_FALSE(progress().isVisible());
+    EXPECT_TRUE(main().isVisible());
+    // The card kept the unanswered block; the rest of the file never went out.
+    EXPECT_EQ(card_.WrittenSectors(), (std::vector<uint32_t>{3840, 3841, 3842, 3843}));
+    EXPECT_GT(Bytes(encode::OfflineDataFilePath(0)).size(), 4u * 512);
+    const auto commands = card_.ReceivedCommands();
+    EXPECT_EQ(std::count(commands.begin(), commands.end(), 0x02), 0) << "never ended as done";
+}
+
+TEST_F(DeliveryTest, CancelDuringTheBuildLeavesNoFileAndNeverConnects) {
+    AddScreen("屏一", "脱机+单色", 12);
+    doc().Select(&doc().Screen(0));
+    main().ToolButton13Click();
+    ASSERT_TRUE(main().sendCommand->Building());
+    QTest::mouseClick(progress().Button1, Qt::LeftButton);  // 取消 at once
+    EXPECT_FALSE(main().sendCommand->Building());
+    EXPECT_FALSE(std::filesystem::exists(encode::OfflineDataFilePath(0)));
+    EXPECT_TRUE(card_.ReceivedCommands().empty());
+}
+
+TEST_F(DeliveryTest, UDiskBuildsTheFileAndOffersTheExportsWithoutATransfer) {
+    AddScreen("屏一", "脱机+单色");
+    doc().Select(&doc().Screen(0));
+    QTest::mouseClick(main().menu.ToolButton2, Qt::LeftButton);
+    EXPECT_TRUE(progress().ExportMode());
+    ASSERT_TRUE(WaitFor([this] { return !progress().Timer2->isActive(); }));
+    EXPECT_FALSE(progress().Panel1->isVisible());
+    EXPECT_FALSE(core::SendThread);
+    const auto file = Bytes(encode::OfflineDataFilePath(0));
+    EXPECT_TRUE(encode::CheckOfflineData(file).sound);
+    EXPECT_EQ(progress().Label2->text().toLong(), static_cast<long>(file.size() / 512));
+    // QM-D takes the U-disk, not the card reader.
+    EXPECT_TRUE(progress().Button3->isEnabled());
+    EXPECT_FALSE(progress().ComboBox1->isEnabled());
+    EXPECT_TRUE(card_.ReceivedCommands().empty());
+}
+
+TEST_F(DeliveryTest, GroupControlOpensFromTheMenuAndTheToolBarAndClosingBringsTheMainBack) {
+    for (auto open : {std::function<void()>([this] { main().menu.N35->trigger(); }),
+                      std::function<void()>([this] {
+                          QTest::mouseClick(main().menu.ToolButton3, Qt::LeftButton);
+                      })}) {
+        open();
+        EXPECT_TRUE(ui::Form6->isVisible());
+        EXPECT_FALSE(main().isVisible());
+        EXPECT_FALSE(ui::Form2->isVisible());
+        ui::Form6->close();
+        EXPECT_TRUE(main().isVisible());
+        EXPECT_TRUE(ui::Form2->isVisible());
+    }
+}
+
+TEST_F(DeliveryTest, GroupSendDeliversEachProgramScreenToItsCardAndPassesOverAFailure) {
+    // Each screen's IP names its card; the third card has another password.
+    cardsim::CardSimulator refusing({.password = "123456"});
+    cardsim::UdpCardServer refusingServer(refusing, "127.0.0.1", 0);
+    cardsim::CardSimulator other;
+    cardsim::UdpCardServer otherServer(other, "127.0.0.1", 0);
+    const std::map<std::string, uint16_t> ports = {{"127.0.0.1", server_.Port()},
+                                                   {"127.0.0.2", refusingServer.Port()},
+                                                   {"127.0.0.3", otherServer.Port()}};
+    main().delivery.openTransferLink = [&ports](const cardlink::TransferPlan& plan,
+                                                cardlink::TransferLink) {
+        cardlink::OpenedTransferLink opened;
+        auto udp = cardlink::UdpLink::Open({"127.0.0.1", 0}, &opened.error);
+        if (udp) udp->SetCard({"127.0.0.1", ports.at(plan.cardAddress)});
+        opened.link = std::move(udp);
+        return opened;
+    };
+    AddScreen("屏一", "脱机+单色", 1);
+    AddScreen("桌面", "同步+单色(桌面)", 1);
+    AddScreen("坏屏", "脱机+单色", 1).Screen()->IP = "127.0.0.2";
+    AddScreen("屏四", "脱机+双色", 1).Screen()->IP = "127.0.0.3";
+    main().menu.N35->trigger();
+    QTest::mouseClick(&ui::Form6->Button2, Qt::LeftButton);  // 脱机群发
+    ASSERT_TRUE(WaitFor([] { return !ui::Form6->Group().SendRunning(); }, 60s));
+
+    const auto& records = ui::Form6->Group().SendRecords();
+    ASSERT_EQ(records.size(), 4u);
+    EXPECT_EQ(records[0].outcome, cardlink::SendOutcome::Done) << records[0].status;
+    EXPECT_EQ(records[1].outcome, cardlink::SendOutcome::Skipped);
+    EXPECT_EQ(records[2].outcome, cardlink::SendOutcome::Failed) << records[2].status;
+    EXPECT_EQ(records[3].outcome, cardlink::SendOutcome::Done) << records[3].status;
+    // Each card holds its own screen's file.
+    const auto first = Bytes(encode::OfflineDataFilePath(0));
+    const auto fourth = Bytes(encode::OfflineDataFilePath(3));
+    EXPECT_EQ(CardStorage(first.size()), first);
+    std::vector<uint8_t> held;
+    for (uint32_t s = 0; s < fourth.size() / 512; ++s) {
+        const auto sector = other.Sector(3840 + s);
+        ASSERT_TRUE(sector.has_value()) << s;
+        held.insert(held.end(), sector->begin(), sector->end());
+    }
+    EXPECT_EQ(held, fourth);
+    EXPECT_TRUE(refusing.WrittenSectors().empty());
+    EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{"通讯密码验证失败!"});
+}
+
+TEST_F(DeliveryTest, SerialMonitorListsTheCardsPackagesInMemo3) {
+    int master = -1;
+    int slave = -1;
+    char name[256] = {};
+    ASSERT_EQ(::openpty(&master, &slave, name, nullptr, nullptr), 0);
+    main().RvCommDevice1.SetPortName(name);
+    main().Button2.click();
+    EXPECT_TRUE(main().RvCommDevice1.Active());
+    EXPECT_TRUE(main().Timer7.isActive());
+    std::vector<uint8_t> wire;
+    for (const std::vector<uint8_t>& payload :
+         {std::vector<uint8_t>{0x01, 0x0A, 0xFF}, std::vector<uint8_t>{},
+          std::vector<uint8_t>{0xAA}}) {
+        const auto encoded = cardlink::EncodePackage(payload, cardlink::kCardSerialMarks,
+                                                     cardlink::kMonitorPackageSize);
+        wire.insert(wire.end(), encoded.begin(), encoded.end());
+    }
+    ASSERT_EQ(::write(master, wire.data(), wire.size()), static_cast<ssize_t>(wire.size()));
+    EXPECT_TRUE(WaitFor([this] { return main().Memo3.toPlainText().count('\n') >= 2; }, 5s));
+    QTest::qWait(100);  // nothing more comes
+    EXPECT_EQ(main().Memo3.toPlainText(), "Memo3\n01 0A FF\nAA");
+    main().RvCommDevice1.fSetActive(false);
+    ::close(master);
+    ::close(slave);
+}
+
+TEST_F(DeliveryTest, SerialPortThatDoesNotOpenIsNamedAndCancellingLeavesItClosed) {
+    main().RvCommDevice1.SetPortName((Dir() / "no-such-tty").string());
+    main().Button2.click();
+    ASSERT_FALSE(dialogs->messages.empty());
+    EXPECT_EQ(dialogs->messages.front().text.rfind("RvCommDevice1: ", 0), 0u);
+    ASSERT_EQ(dialogs->fileRequests.size(), 1u) << "the port settings follow";
+    EXPECT_FALSE(main().RvCommDevice1.Active());
+    EXPECT_TRUE(main().Timer7.isActive()) << "the monitor runs; it finds nothing";
+    EXPECT_TRUE(main().isVisible()) << "the program goes on";
+}
+
+TEST_F(DeliveryTest, SramTestWritesThePictureToADeveloperCardOverVethAndShowsItsTime) {
+    testsupport::VethNamespace veth("ui");
+    if (const std::string why = veth.Create(); !why.empty()) GTEST_SKIP() << why;
+    const testsupport::ScopedCaptureState restore;
+    platform::Pcap = platform::PcapApi::Bind();
+    if (!platform::Pcap.Loaded())
+        GTEST_SKIP() << "libpcap not available: " << platform::Pcap.Error();
+    platform::AdapterList = {{veth.hostEnd.toStdString(), "", {}}};
+    const auto hostMac = platform::AdapterMac(veth.hostEnd.toStdString());
+    ASSERT_TRUE(hostMac.has_value());
+    QProcess card;
+    ASSERT_TRUE(testsupport::StartCardInNamespace(card, veth, CARDSIM_PROGRAM,
+                                                  {"--mac", "00:11:22:33:44:77", "--developer"}));
+
+    core::DocumentNode& node = AddScreen("屏一", "同步+单色", 1);
+    node.Screen()->TS = "MAC";
+    node.Screen()->BD = "00:11:22:33:44:77";
+    node.Screen()->BDMAC = cardlink::MacToText(*hostMac);
+    doc().SetCurrentScreenFromNode(&node);
+    QImage picture(64, 32, QImage::Format_RGB888);
+    picture.fill(Qt::black);
+    ASSERT_TRUE(
+        picture.save(QString::fromStdString((Dir() / cardlink::kTestPictureName).string())));
+    // Each reply is awaited 100 ms, as the card expects; on a busy machine a
+    // run can time out, so a timed-out run is tried again.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        dialogs->messages.clear();
+        main().Button20Click();
+        ASSERT_EQ(dialogs->messages.size(), 1u);
+        if (dialogs->messages.front().caption == cardlink::kTimingCaption) break;
+    }
+    const platform::Message& shown = dialogs->messages.front();
+    EXPECT_EQ(shown.caption, cardlink::kTimingCaption) << shown.text;
+    EXPECT_EQ(shown.text.rfind("所用时间", 0), 0u) << shown.text;
+    EXPECT_TRUE(shown.text.ends_with("秒。")) << shown.text;
+    card.closeWriteChannel();
+    card.waitForFinished(3000);
+}
+
+}  // namespace

@@ -1,0 +1,319 @@
+// Probe command for 发送: screen S delivered to a card over UDP as the tool
+// bar's send does it (the send command, the offline build or the player, the
+// transfer thread), with its progress, messages and result as JSON lines.
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTimer>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "card_link_args.h"
+#include "commands.h"
+#include "compile/frame_encoder.h"
+#include "compile/globals.h"
+#include "compile/standard_hooks.h"
+#include "core/globals.h"
+#include "core/project_document.h"
+#include "link/send_data.h"
+#include "link/udp_link.h"
+#include "platform/dialogs.h"
+#include "render/content_renderers.h"
+#include "render/globals.h"
+#include "render/player.h"
+#include "ui/send_command.h"
+#include "ui/start_transfer.h"
+#include "ui/tform5.h"
+
+namespace probe {
+
+namespace {
+
+constexpr char kUsage[] =
+    "usage: probe send PROJECT --udp HOST:PORT [--screen S] [--work DIR] [--frames N] "
+    "[--stop-after K]\n";
+constexpr int kProgressMs = 100;
+
+std::mutex& OutputMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+// One JSON line; the transfer thread prints its messages too.
+void Print(const QJsonObject& object) {
+    const std::lock_guard lock(OutputMutex());
+    std::fputs(QJsonDocument(object).toJson(QJsonDocument::Compact).constData(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+// Every message box printed as `probe ui` prints a dialog; questions get
+// their negative answer, file dialogs are cancelled.
+class PrintedDialogs : public platform::Dialogs {
+  public:
+    platform::Reply Show(const platform::Message& message) override {
+        const bool question = message.buttons != platform::Buttons::Ok;
+        Print({{"dialog", question ? "question" : "message"},
+               {"caption", QString::fromStdString(message.caption)},
+               {"text", QString::fromStdString(message.text)},
+               {"answer", question ? "cancel" : "ok"}});
+        const std::lock_guard lock(mutex_);
+        last_ = message.text;
+        if (!question) return platform::Reply::Ok;
+        return message.buttons == platform::Buttons::YesNo ? platform::Reply::No
+                                                           : platform::Reply::Cancel;
+    }
+    std::vector<std::string> ChooseFiles(const platform::FileRequest& request) override {
+        Print({{"dialog", request.kind == platform::FileDialogKind::Save ? "save" : "open"},
+               {"caption", QString::fromStdString(request.title)},
+               {"text", QString::fromStdString(request.filter)},
+               {"answer", "cancel"}});
+        return {};
+    }
+    std::string Last() const {
+        const std::lock_guard lock(mutex_);
+        return last_;
+    }
+
+  private:
+    mutable std::mutex mutex_;
+    std::string last_;
+};
+
+struct SendArgs {
+    std::string project;
+    cardlink::UdpEndpoint card;
+    int screen = 0;
+    std::string work;
+    long frames = 3;
+    std::optional<long> stopAfter;
+};
+
+std::optional<long> WholeNumber(const std::string& text) {
+    bool ok = false;
+    const long value = QString::fromStdString(text).toLong(&ok);
+    return ok ? std::optional<long>(value) : std::nullopt;
+}
+
+std::optional<SendArgs> ParseSendArgs(const Args& args) {
+    SendArgs parsed;
+    bool haveCard = false;
+    std::vector<std::string> positional;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a.rfind("--", 0) != 0) {
+            positional.push_back(a);
+            continue;
+        }
+        if (i + 1 >= args.size()) return std::nullopt;
+        const std::string value = args[++i];
+        if (a == "--udp") {
+            const auto endpoint = ParseHostPort(value);
+            if (!endpoint) return std::nullopt;
+            parsed.card = *endpoint;
+            haveCard = true;
+        } else if (a == "--work") {
+            parsed.work = value;
+        } else {
+            const auto number = WholeNumber(value);
+            if (!number || *number < 0) return std::nullopt;
+            if (a == "--screen")
+                parsed.screen = static_cast<int>(*number);
+            else if (a == "--frames")
+                parsed.frames = *number;
+            else if (a == "--stop-after")
+                parsed.stopAfter = *number;
+            else
+                return std::nullopt;
+        }
+    }
+    if (positional.size() != 1 || !haveCard) return std::nullopt;
+    parsed.project = positional[0];
+    return parsed;
+}
+
+// The player of a synchronous send: one frame per tb_sd + 25 ms, handed to
+// the frame encoder as the pacing thread has the window play it.
+class SendPlayer {
+  public:
+    explicit SendPlayer(int intervalMs)
+        : player_(renderers_, clock_, Hooks(),
+                  [] { return static_cast<uint32_t>(render::EffectRandom()()); }) {
+        timer_.setInterval(intervalMs);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            try {
+                player_.show();
+            } catch (const std::exception& error) {
+                // A frame that fails stops the playback, as 停止 does.
+                timer_.stop();
+                platform::ShowMessage(error.what());
+            }
+        });
+    }
+    void Start() { timer_.start(); }
+    void Stop() { timer_.stop(); }
+
+  private:
+    static render::PlayerHooks Hooks() {
+        render::PlayerHooks hooks;
+        hooks.encodeScreenFrame = [] { compile::EncodeScreenFrame(); };
+        return hooks;
+    }
+    render::ContentRenderers renderers_;
+    render::SystemClock clock_;
+    render::Player player_;
+    QTimer timer_;
+};
+
+const char* ResultName(cardlink::TransferEnd end) {
+    switch (end) {
+        case cardlink::TransferEnd::Done:
+            return "done";
+        case cardlink::TransferEnd::Stopped:
+            return "stopped";
+        default:
+            return "failed";
+    }
+}
+
+}  // namespace
+
+// send PROJECT --udp HOST:PORT [--screen S] [--work DIR] [--frames N] [--stop-after K]
+int SendCommand(const Args& raw) {
+    const auto args = ParseSendArgs(raw);
+    if (!args) {
+        std::fputs(kUsage, stderr);
+        return 64;
+    }
+    const WorkFolder work(args->work);
+    auto dialogs = std::make_shared<PrintedDialogs>();
+    platform::InstallDialogs(dialogs);
+    core::ProjectDocument& tree = core::ProgramDocument();
+    const auto fail = [](const std::string& message) {
+        Print({{"result", "failed"},
+               {"message", QString::fromStdString(message)},
+               {"sectors", 0},
+               {"sectors_sent", 0},
+               {"blocks", 0},
+               {"upload_ms", 0},
+               {"frames_sent", 0}});
+        return 1;
+    };
+    if (auto error = ReadAnyProject(args->project, tree)) return fail(*error);
+    if (static_cast<size_t>(args->screen) >= tree.ScreenCount()) return fail("没有这个显示屏");
+    core::DocumentNode& screenNode = tree.Screen(static_cast<size_t>(args->screen));
+    core::Scrn& screen = *screenNode.Screen();
+    // The card is reached over UDP at the given address in place of its own link.
+    screen.TS = "IP";
+    screen.IP = args->card.address;
+    const cardlink::UdpEndpoint card = args->card;
+    const cardlink::TransferLinkOpener open = [card](const cardlink::TransferPlan&,
+                                                     cardlink::TransferLink) {
+        cardlink::OpenedTransferLink opened;
+        auto udp = cardlink::UdpLink::Open({"0.0.0.0", 0}, &opened.error);
+        if (udp) udp->SetCard(card);
+        opened.link = std::move(udp);
+        return opened;
+    };
+
+    compile::InitCompileGlobals();
+    render::InitPlaybackGlobals();
+    SendPlayer player(screen.tb_sd + 25);
+    ui::TForm5 progress;
+    // The dialog's own close on the result would clear the counters this
+    // command reports; the probe reads the result itself.
+    QObject::disconnect(progress.Timer1, nullptr, nullptr, nullptr);
+    ui::SendHooks hooks;
+    hooks.contentHooks = [] {
+        return compile::StandardContentHooks([] { return QDateTime::currentDateTime(); });
+    };
+    hooks.playScreenOnce = compile::StandardPlayScreenOnce(QDateTime::currentDateTime());
+    hooks.startTransfer = [open] { ui::StartSendData(open); };
+    hooks.startPlayback = [&player] { player.Start(); };
+    hooks.stopPlayback = [&player] { player.Stop(); };
+    ui::SendCommand command(tree, progress, hooks);
+    tree.Select(&screenNode);
+
+    const bool synchronous = compile::ModeClassOf(screen.MS) == compile::ModeClass::Synchronous;
+    uint32_t sectors = 0;
+    bool stopAsked = false;
+    const auto stageNow = [&]() -> const char* {
+        if (synchronous) return "stream";
+        const bool building =
+            command.Building() || compile::OfflineDataOutcome == compile::OfflineOutcome::Building;
+        return building ? "build" : "upload";
+    };
+    const auto progressLine = [&](const char* stage) {
+        if (!synchronous) sectors = std::max<uint32_t>(sectors, core::SectorsWritten.load());
+        Print({{"progress", stage},
+               {"sectors", static_cast<qint64>(sectors)},
+               {"sectors_sent", static_cast<qint64>(core::SectorsSent.load())},
+               {"frames_sent", static_cast<qint64>(core::FramesSent.load())}});
+    };
+    const auto askStop = [&] {
+        if (stopAsked || !core::SendThread) return;
+        stopAsked = true;
+        core::SendThread->requestInterruption();
+    };
+
+    command.ToolButton13Click();
+    const char* stage = stageNow();
+    QElapsedTimer sinceLine;
+    sinceLine.start();
+    for (;;) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        const bool running =
+            command.Building() || (core::SendThread && core::SendThread->isRunning());
+        if (args->stopAfter && core::SectorsSent.load() >= *args->stopAfter) askStop();
+        if (synchronous && core::FramesSent.load() >= args->frames) askStop();
+        if (!running) break;
+        if (const char* now = stageNow(); now != stage) {
+            progressLine(stage);  // the end of the stage
+            stage = now;
+            sinceLine.restart();
+        }
+        if (sinceLine.elapsed() >= kProgressMs) {
+            progressLine(stage);
+            sinceLine.restart();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    player.Stop();
+    progressLine(stage);
+
+    cardlink::TransferResult result;
+    if (core::SendThread) {
+        result = static_cast<cardlink::SendData&>(*core::SendThread).Result();
+    } else {
+        // Refused before a transfer started: its message was shown.
+        result.end = cardlink::TransferEnd::Failed;
+        result.message = dialogs->Last();
+    }
+    const long framesSent = core::FramesSent.load();
+    // A stream ends by its stop once N frames went out: that is its success.
+    const bool done = result.end == cardlink::TransferEnd::Done ||
+                      (synchronous && framesSent >= args->frames && args->frames > 0 &&
+                       result.end == cardlink::TransferEnd::Stopped && !args->stopAfter);
+    const char* name = done ? "done" : ResultName(result.end);
+    Print({{"result", name},
+           {"message", QString::fromStdString(result.message)},
+           {"sectors", static_cast<qint64>(sectors)},
+           {"sectors_sent", static_cast<qint64>(core::SectorsSent.load())},
+           {"blocks", result.blocks},
+           {"upload_ms", static_cast<qint64>(result.uploadTime.count())},
+           {"frames_sent", static_cast<qint64>(framesSent)}});
+    core::StopAndJoin(core::SendThread);
+    core::ProgramDocument().SetCurrentScreenFromNode(nullptr);
+    return done ? 0 : 1;
+}
+
+}  // namespace probe
