@@ -247,12 +247,13 @@ void TForm1::FillScreenPanel(core::DocumentNode& node) {
 }
 
 void TForm1::FillProgramPanel(core::DocumentNode& node) {
-    programPage.Fill(*node.Program(), node.ScreenNode().Screen()->Type);
+    FillProgramArea(node);
 }
 
 void TForm1::FillWindowPanel(core::DocumentNode& node) {
     windowPage.Fill(*node.Window());
     kindPanels.ShowWindow(node);
+    FillItemList(node);
 }
 
 // --- adding, deleting, moving ---

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMainWindow>
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "core/new_window.h"
 #include "core/project_document.h"
 #include "encode/card_settings.h"
+#include "ui/item_list_panel.h"
 #include "ui/main_menu.h"
 #include "ui/preview_pictures.h"
 #include "ui/program_page.h"
@@ -21,6 +23,7 @@
 #include "ui/screen_pages.h"
 #include "ui/window_kind_panels.h"
 #include "ui/window_page.h"
+#include "platform/bitmap.h"
 
 namespace ui {
 
@@ -96,6 +99,65 @@ class TForm1 : public QMainWindow {
     // ---- screen pages "基本" and "高级", wiring presets (tform1_screen_basic.cpp)
     // ---- screen pages "帧速率" .. "开关机", settings password (tform1_screen_pages.cpp)
     // ---- program panel and item list (tform1_program.cpp)
+    // Program panel Panel3: each writes the program the panel is bound to.
+    void Edit6Change();
+    void Edit7Change();
+    void CheckBox2Click();
+    void ComboBox85Change();
+    void ComboBox96Change();
+    void ComboBox86Change();
+    void CheckBox16Click();
+    void CheckBox17Click();
+    void CheckBox18Click();
+    void CheckBox19Click();
+    void CheckBox20Click();
+    void ComboBox87Change();
+    void ComboBox88Change();
+    void ComboBox89Change();
+    void ComboBox90Change();
+    void ComboBox91Change();
+    void ComboBox92Change();
+    void ComboBox93Change();
+    void ComboBox95Change();
+    void Button18Click();  // DIY流水边框
+    // Item list Panel4: each acts on the listed window and its selected item.
+    void SpeedButton11Click();  // add picture and text files
+    void SpeedButton34Click();  // add GIF files
+    void SpeedButton23Click();  // new item
+    void TreeView2DblClick();
+    void SpeedButton27Click();  // edit
+    void SpeedButton12Click();  // remove (picture list)
+    void SpeedButton24Click();  // remove
+    void SpeedButton14Click();  // up (picture list)
+    void SpeedButton13Click();  // down (picture list)
+    void SpeedButton25Click();  // up
+    void SpeedButton26Click();  // down
+    void ComboBox3Change();
+    void ComboBox4Change();
+    void ComboBox5Change();
+    void ComboBox6Change();
+    void CheckBox1Click();
+    void ComboBox29Change();
+    void ComboBox30Change();
+    void ComboBox94Change();
+    void TreeView2Click();
+    void TreeView2KeyUp();
+    // Shows the selected item's settings and the item in its window's image.
+    void TreeView2Update();
+    // The deferred re-render of the selected window after a resize.
+    void Timer2Timer();
+    // Starts Timer2 unless it already runs (a running wait is not restarted).
+    void ArmTimer2();
+    // Draws the picture file stretched over the bitmap; false when unreadable.
+    bool hua(const std::string& path, platform::Bitmap& bitmap);
+    // Connects the editors made after the main window: the rich-text editor,
+    // the table editor and the border editor with its preset pickers.
+    void ConnectItemEditors();
+    // The program area's part of the hub's program and window fills.
+    void FillProgramArea(core::DocumentNode& node);
+    void FillItemList(core::DocumentNode& node);
+    std::unique_ptr<ItemListPanel> itemList;
+    QTimer Timer2;
     // ---- text, date/time and countdown panels (tform1_text_panels.cpp)
     // ---- preview placement and playback (tform1_preview.cpp)
     // ---- send, transfer, export and group commands (tform1_delivery.cpp)
