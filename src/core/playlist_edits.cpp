@@ -38,10 +38,9 @@ std::string* AnimationField(Dongh& item, ItemField field) {
 }
 
 FieldMask MaskOf(ItemField field) {
-    return field == ItemField::PlayCount || field == ItemField::Stay ? fields::kTiming
-           : field == ItemField::Background || field == ItemField::Filter
-               ? fields::kStyle
-               : fields::kEffect;
+    return field == ItemField::PlayCount || field == ItemField::Stay      ? fields::kTiming
+           : field == ItemField::Background || field == ItemField::Filter ? fields::kStyle
+                                                                          : fields::kEffect;
 }
 
 template <class Item>
@@ -84,7 +83,8 @@ bool SetItemField(ProjectDocument& document, DocumentNode& window, size_t row, I
             }
             return;
         }
-        written = OnPagedList(*record, [&](auto& list) { return SetPaged(list, row, field, value); });
+        written =
+            OnPagedList(*record, [&](auto& list) { return SetPaged(list, row, field, value); });
     });
     return written;
 }

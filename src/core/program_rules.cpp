@@ -47,7 +47,8 @@ ProgramPanelEnables FillProgramEnables(ProgramPanelEnables enables, const Progra
         {ProgramCheck::ByWeekday, {shown.byWeekday, next.byWeekday}},
         {ProgramCheck::ByTime, {shown.byTime, next.byTime}}};
     for (const auto& [check, states] : order)
-        if (states.first != states.second) enables = AfterProgramCheck(enables, check, states.second);
+        if (states.first != states.second)
+            enables = AfterProgramCheck(enables, check, states.second);
     enables.playTime = !next.over;
     return enables;
 }

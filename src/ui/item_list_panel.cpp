@@ -76,7 +76,8 @@ ItemListPanel::ItemListPanel(WindowKindPanels& panels, QComboBox& effect, QCombo
     ComboBox94.setObjectName("ComboBox94");
     ItemSettings.setObjectName("ItemSettings");
     CheckBox1.setText(QString::fromUtf8("播放时清场"));
-    for (QComboBox* box : {&ComboBox3, &ComboBox5, &ComboBox6, &ComboBox94, &effect, &plays, &pause})
+    for (QComboBox* box :
+         {&ComboBox3, &ComboBox5, &ComboBox6, &ComboBox94, &effect, &plays, &pause})
         box->setEditable(true);
     ComboBox3.addItems(BackgroundTexts());
     ComboBox5.addItems(SpeedTexts());

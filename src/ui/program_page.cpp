@@ -14,8 +14,9 @@ bool FixedBorderModel(const std::string& model) {
 }
 
 QStringList FixedBorderStyles() {
-    return {"无",     "单点顺",         "单点逆",         "双点顺",       "双点逆",      "四点顺",
-            "红绿单点交替顺", "红绿单点交替逆", "红绿双点交替", "红绿四点交替", "红绿黄闪烁"};
+    return {"无",           "单点顺",       "单点逆",         "双点顺",
+            "双点逆",       "四点顺",       "红绿单点交替顺", "红绿单点交替逆",
+            "红绿双点交替", "红绿四点交替", "红绿黄闪烁"};
 }
 
 QStringList PatternBorderStyles() {
@@ -61,15 +62,29 @@ QWidget* Row(QWidget& parent, std::initializer_list<std::pair<QWidget*, const ch
 }  // namespace
 
 ProgramPage::ProgramPage(QWidget& panel3) : digits_(&panel3) {
-    const std::pair<QWidget*, const char*> names[] = {
-        {&Edit6, "Edit6"},           {&CheckBox2, "CheckBox2"},     {&Edit7, "Edit7"},
-        {&ComboBox85, "ComboBox85"}, {&ComboBox96, "ComboBox96"},   {&Button18, "Button18"},
-        {&ComboBox86, "ComboBox86"}, {&ComboBoxEx1, "ComboBoxEx1"}, {&ComboBoxEx2, "ComboBoxEx2"},
-        {&ComboBoxEx3, "ComboBoxEx3"}, {&CheckBox16, "CheckBox16"}, {&CheckBox17, "CheckBox17"},
-        {&CheckBox18, "CheckBox18"}, {&CheckBox19, "CheckBox19"},   {&CheckBox20, "CheckBox20"},
-        {&ComboBox87, "ComboBox87"}, {&ComboBox88, "ComboBox88"},   {&ComboBox89, "ComboBox89"},
-        {&ComboBox90, "ComboBox90"}, {&ComboBox91, "ComboBox91"},   {&ComboBox92, "ComboBox92"},
-        {&ComboBox93, "ComboBox93"}, {&ComboBox95, "ComboBox95"}};
+    const std::pair<QWidget*, const char*> names[] = {{&Edit6, "Edit6"},
+                                                      {&CheckBox2, "CheckBox2"},
+                                                      {&Edit7, "Edit7"},
+                                                      {&ComboBox85, "ComboBox85"},
+                                                      {&ComboBox96, "ComboBox96"},
+                                                      {&Button18, "Button18"},
+                                                      {&ComboBox86, "ComboBox86"},
+                                                      {&ComboBoxEx1, "ComboBoxEx1"},
+                                                      {&ComboBoxEx2, "ComboBoxEx2"},
+                                                      {&ComboBoxEx3, "ComboBoxEx3"},
+                                                      {&CheckBox16, "CheckBox16"},
+                                                      {&CheckBox17, "CheckBox17"},
+                                                      {&CheckBox18, "CheckBox18"},
+                                                      {&CheckBox19, "CheckBox19"},
+                                                      {&CheckBox20, "CheckBox20"},
+                                                      {&ComboBox87, "ComboBox87"},
+                                                      {&ComboBox88, "ComboBox88"},
+                                                      {&ComboBox89, "ComboBox89"},
+                                                      {&ComboBox90, "ComboBox90"},
+                                                      {&ComboBox91, "ComboBox91"},
+                                                      {&ComboBox92, "ComboBox92"},
+                                                      {&ComboBox93, "ComboBox93"},
+                                                      {&ComboBox95, "ComboBox95"}};
     for (const auto& [widget, name] : names) {
         widget->setParent(&panel3);
         widget->setObjectName(name);
@@ -83,9 +98,9 @@ ProgramPage::ProgramPage(QWidget& panel3) : digits_(&panel3) {
     CheckBox20.setText(QString::fromUtf8("按时间"));
     Edit7.installEventFilter(&digits_);
 
-    for (QComboBox* box : {&ComboBox85, &ComboBox96, &ComboBox86, &ComboBox87, &ComboBox88,
-                           &ComboBox89, &ComboBox90, &ComboBox91, &ComboBox92, &ComboBox93,
-                           &ComboBox95})
+    for (QComboBox* box :
+         {&ComboBox85, &ComboBox96, &ComboBox86, &ComboBox87, &ComboBox88, &ComboBox89, &ComboBox90,
+          &ComboBox91, &ComboBox92, &ComboBox93, &ComboBox95})
         box->setEditable(true);
     ComboBox85.addItems(FixedBorderStyles());
     ComboBox96.addItems(PatternBorderStyles());
@@ -131,7 +146,8 @@ void ProgramPage::ApplyEnables() {
     Edit7.setEnabled(enables_.playTime);
     for (QWidget* box : {&CheckBox18, &CheckBox19, &CheckBox20})
         box->setEnabled(enables_.scheduleChecks);
-    for (QWidget* box : {&ComboBox87, &ComboBox88, &ComboBox89}) box->setEnabled(enables_.dateBoxes);
+    for (QWidget* box : {&ComboBox87, &ComboBox88, &ComboBox89})
+        box->setEnabled(enables_.dateBoxes);
     ComboBox90.setEnabled(enables_.weekdayBox);
     for (QWidget* box : {&ComboBox91, &ComboBox92, &ComboBox93, &ComboBox95})
         box->setEnabled(enables_.timeBoxes);

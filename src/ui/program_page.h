@@ -23,29 +23,29 @@ class ProgramPage {
   public:
     explicit ProgramPage(QWidget& panel3);
 
-    QLineEdit Edit6;       // name
-    QCheckBox CheckBox2;   // 等待节目播完
-    QLineEdit Edit7;       // play seconds, digits only
-    QComboBox ComboBox85;  // border style, older models
-    QComboBox ComboBox96;  // border style, other models
-    QPushButton Button18;  // DIY流水边框
-    QComboBox ComboBox86;  // border speed
+    QLineEdit Edit6;        // name
+    QCheckBox CheckBox2;    // 等待节目播完
+    QLineEdit Edit7;        // play seconds, digits only
+    QComboBox ComboBox85;   // border style, older models
+    QComboBox ComboBox96;   // border style, other models
+    QPushButton Button18;   // DIY流水边框
+    QComboBox ComboBox86;   // border speed
     QComboBox ComboBoxEx1;  // preset patterns 常用小
     QComboBox ComboBoxEx2;  // 常用中
     QComboBox ComboBoxEx3;  // 常用大
-    QCheckBox CheckBox16;  // 播放前清场
-    QCheckBox CheckBox17;  // 定时播放
-    QCheckBox CheckBox18;  // 按日期
-    QCheckBox CheckBox19;  // 按星期
-    QCheckBox CheckBox20;  // 按时间
-    QComboBox ComboBox87;  // year
-    QComboBox ComboBox88;  // month
-    QComboBox ComboBox89;  // day
-    QComboBox ComboBox90;  // weekday
-    QComboBox ComboBox91;  // start hour
-    QComboBox ComboBox92;  // start minute
-    QComboBox ComboBox93;  // end hour
-    QComboBox ComboBox95;  // end minute
+    QCheckBox CheckBox16;   // 播放前清场
+    QCheckBox CheckBox17;   // 定时播放
+    QCheckBox CheckBox18;   // 按日期
+    QCheckBox CheckBox19;   // 按星期
+    QCheckBox CheckBox20;   // 按时间
+    QComboBox ComboBox87;   // year
+    QComboBox ComboBox88;   // month
+    QComboBox ComboBox89;   // day
+    QComboBox ComboBox90;   // weekday
+    QComboBox ComboBox91;   // start hour
+    QComboBox ComboBox92;   // start minute
+    QComboBox ComboBox93;   // end hour
+    QComboBox ComboBox95;   // end minute
 
     // Shows the program's values and binds the page to its node; `model` (its
     // screen's `Type`) chooses the border style box. The check boxes that

@@ -118,8 +118,8 @@ void ShowAnimationFrame(core::Neir& window, core::Dongh& item) {
     render::ExtractGifFrames(item);
     if (item.frameCount <= 0) return;
     if (item.frame >= static_cast<uint32_t>(item.frameCount)) item.frame = 0;
-    const auto file = render::GifFrameFile(platform::AppDir() / "gif", item.bianh,
-                                           static_cast<int>(item.frame));
+    const auto file =
+        render::GifFrameFile(platform::AppDir() / "gif", item.bianh, static_cast<int>(item.frame));
     if (!file) return;
     item.bitmap.SetSize(window.w, window.h);
     render::DrawPictureStretched(file->string(), item.bitmap);
@@ -267,9 +267,9 @@ void TForm1::WireProgramPanel() {
         connect(button, &QToolButton::clicked, this,
                 [this, handler = handler] { (this->*handler)(); });
     const std::pair<QComboBox*, void (TForm1::*)()> settings[] = {
-        {&l.ComboBox3, &TForm1::ComboBox3Change}, {&ComboBox4, &TForm1::ComboBox4Change},
-        {&l.ComboBox5, &TForm1::ComboBox5Change}, {&l.ComboBox6, &TForm1::ComboBox6Change},
-        {&ComboBox29, &TForm1::ComboBox29Change}, {&ComboBox30, &TForm1::ComboBox30Change},
+        {&l.ComboBox3, &TForm1::ComboBox3Change},  {&ComboBox4, &TForm1::ComboBox4Change},
+        {&l.ComboBox5, &TForm1::ComboBox5Change},  {&l.ComboBox6, &TForm1::ComboBox6Change},
+        {&ComboBox29, &TForm1::ComboBox29Change},  {&ComboBox30, &TForm1::ComboBox30Change},
         {&l.ComboBox94, &TForm1::ComboBox94Change}};
     for (const auto& [box, handler] : settings)
         OnUserText(*box, this, [this, handler = handler] { (this->*handler)(); });
@@ -328,14 +328,14 @@ void TForm1::FillItemList(core::DocumentNode& node) {
         const QString shown = ComboBox4.currentText();
         ComboBox4.clear();
         for (std::string_view effect : render::ChooseEffectList(screen.MS, screen.Type))
-            ComboBox4.addItem(QString::fromUtf8(effect.data(), static_cast<qsizetype>(effect.size())));
+            ComboBox4.addItem(
+                QString::fromUtf8(effect.data(), static_cast<qsizetype>(effect.size())));
         ComboBox4.setEditText(shown);
     }
     itemList->ShowBoxesFor(kind);
     if (kind == core::WindowKind::PictureText && core::ProjectDocument::ItemCount(node) == 0)
-        document.Edit(node, core::fields::kContent, [](core::DocumentNode& n) {
-            n.Window()->image.picture.Fill(0x000000);
-        });
+        document.Edit(node, core::fields::kContent,
+                      [](core::DocumentNode& n) { n.Window()->image.picture.Fill(0x000000); });
     TreeView2Update();
 }
 
@@ -462,7 +462,8 @@ void TForm1::SpeedButton34Click() {
     const std::vector<std::string> files = platform::OpenFilesDialog(kGifFilter);
     const QDateTime now = QDateTime::currentDateTime();
     for (size_t i = 0; i < files.size(); ++i)
-        document.AddItem(*window, core::NewDongh(files[i], core::AnimationStem(now, static_cast<int>(i))));
+        document.AddItem(*window,
+                         core::NewDongh(files[i], core::AnimationStem(now, static_cast<int>(i))));
 }
 
 void TForm1::SpeedButton23Click() {
@@ -578,7 +579,8 @@ void TForm1::CheckBox1Click() {
 }
 
 void TForm1::ComboBox29Change() {
-    SetSelectedItem(*this, false, core::ItemField::PlayCount, ComboBox29.currentText().toStdString());
+    SetSelectedItem(*this, false, core::ItemField::PlayCount,
+                    ComboBox29.currentText().toStdString());
 }
 
 void TForm1::ComboBox30Change() {

@@ -42,7 +42,7 @@ QString AddedItemCaption(const core::Neir& window, size_t row) {
         return FileNameOf(items->At(row).name);
     const QStringList captions = ItemCaptions(window);
     return row < static_cast<size_t>(captions.size()) ? captions[static_cast<qsizetype>(row)]
-                                                       : QString();
+                                                      : QString();
 }
 
 QString ListTitle(core::WindowKind kind) {

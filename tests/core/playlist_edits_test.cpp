@@ -171,8 +171,8 @@ TEST(PlaylistEdits, TheEffectRuleNeedsAnItemOfAPagedList) {
     EXPECT_FALSE(core::ApplyItemEffect(f.document, *f.window, 0, "闪烁3次", "脱机+单色"));
     Fixture animation(WindowCommand::Animation);
     animation.document.AddItem(*animation.window, Make<core::Dongh>(1));
-    EXPECT_FALSE(core::ApplyItemEffect(animation.document, *animation.window, 0, "闪烁3次",
-                                       "脱机+单色"));
+    EXPECT_FALSE(
+        core::ApplyItemEffect(animation.document, *animation.window, 0, "闪烁3次", "脱机+单色"));
 }
 
 TEST(PlaylistEdits, ItemFieldsGoToTheRowAndOnlyWhereTheKindHasThem) {

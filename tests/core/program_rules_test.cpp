@@ -70,7 +70,8 @@ struct ClampFixture {
         program = &document.AddProgram(s, core::NewProgram());
     }
     core::Neir& AddWindow(int x, int y, int w, int h) {
-        auto window = core::NewWindow(core::WindowCommand::PictureText, *program->Parent()->Screen());
+        auto window =
+            core::NewWindow(core::WindowCommand::PictureText, *program->Parent()->Screen());
         window->x = x;
         window->y = y;
         window->w = w;

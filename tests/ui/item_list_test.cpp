@@ -84,7 +84,9 @@ class ItemListTest : public ::testing::Test, public testsupport::StartUpFixture 
             if (w.get() != &except) all.append(core::ToJson(*w->Window()));
         return QJsonDocument(all).toJson();
     }
-    std::string Dir(const char* name) { return (this->testsupport::StartUpFixture::Dir() / name).string(); }
+    std::string Dir(const char* name) {
+        return (this->testsupport::StartUpFixture::Dir() / name).string();
+    }
 
     std::unique_ptr<ui::Forms> forms_;
 };
