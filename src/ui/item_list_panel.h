@@ -20,29 +20,31 @@
 
 namespace ui {
 
+// The widgets belong to the panels they are placed on (Qt parents), so they
+// go with those panels whatever is destroyed first.
 class ItemListPanel : public QObject {
   public:
     // `effect` (ComboBox4), `plays` (ComboBox29) and `pause` (ComboBox30) are
     // the main window's boxes; the panel places them.
     ItemListPanel(WindowKindPanels& panels, QComboBox& effect, QComboBox& plays, QComboBox& pause);
 
-    QToolButton SpeedButton11;  // 打开 (picture list)
-    QToolButton SpeedButton12;  // 删除
-    QToolButton SpeedButton14;  // 上移
-    QToolButton SpeedButton13;  // 下移
-    QToolButton SpeedButton23;  // 新建
-    QToolButton SpeedButton27;  // edit
-    QToolButton SpeedButton24;  // remove
-    QToolButton SpeedButton25;  // up
-    QToolButton SpeedButton26;  // down
-    QComboBox ComboBox3;        // 背景
-    QComboBox ComboBox5;        // 速度
-    QComboBox ComboBox6;        // 停留
-    QCheckBox CheckBox1;        // 播放时清场
-    QComboBox ComboBox94;       // 过滤掉颜色
+    QToolButton* SpeedButton11;  // 打开 (picture list)
+    QToolButton* SpeedButton12;  // 删除
+    QToolButton* SpeedButton14;  // 上移
+    QToolButton* SpeedButton13;  // 下移
+    QToolButton* SpeedButton23;  // 新建
+    QToolButton* SpeedButton27;  // edit
+    QToolButton* SpeedButton24;  // remove
+    QToolButton* SpeedButton25;  // up
+    QToolButton* SpeedButton26;  // down
+    QComboBox* ComboBox3;        // 背景
+    QComboBox* ComboBox5;        // 速度
+    QComboBox* ComboBox6;        // 停留
+    QCheckBox* CheckBox1;        // 播放时清场
+    QComboBox* ComboBox94;       // 过滤掉颜色
     // The setting boxes of picture-text, text and table items; Panel7 takes
     // their place for animations.
-    QWidget ItemSettings;
+    QWidget* ItemSettings;
 
     // The row of the item selected in TreeView2, none when no item is.
     std::optional<size_t> SelectedRow() const;

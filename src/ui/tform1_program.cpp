@@ -253,27 +253,27 @@ void TForm1::WireProgramPanel() {
     itemList = std::make_unique<ItemListPanel>(kindPanels, ComboBox4, ComboBox29, ComboBox30);
     ItemListPanel& l = *itemList;
     const std::pair<QToolButton*, void (TForm1::*)()> tools[] = {
-        {&l.SpeedButton11, &TForm1::SpeedButton11Click},
-        {&l.SpeedButton12, &TForm1::SpeedButton12Click},
-        {&l.SpeedButton14, &TForm1::SpeedButton14Click},
-        {&l.SpeedButton13, &TForm1::SpeedButton13Click},
-        {&l.SpeedButton23, &TForm1::SpeedButton23Click},
-        {&l.SpeedButton27, &TForm1::SpeedButton27Click},
-        {&l.SpeedButton24, &TForm1::SpeedButton24Click},
-        {&l.SpeedButton25, &TForm1::SpeedButton25Click},
-        {&l.SpeedButton26, &TForm1::SpeedButton26Click},
+        {l.SpeedButton11, &TForm1::SpeedButton11Click},
+        {l.SpeedButton12, &TForm1::SpeedButton12Click},
+        {l.SpeedButton14, &TForm1::SpeedButton14Click},
+        {l.SpeedButton13, &TForm1::SpeedButton13Click},
+        {l.SpeedButton23, &TForm1::SpeedButton23Click},
+        {l.SpeedButton27, &TForm1::SpeedButton27Click},
+        {l.SpeedButton24, &TForm1::SpeedButton24Click},
+        {l.SpeedButton25, &TForm1::SpeedButton25Click},
+        {l.SpeedButton26, &TForm1::SpeedButton26Click},
         {&kindPanels.SpeedButton34, &TForm1::SpeedButton34Click}};
     for (const auto& [button, handler] : tools)
         connect(button, &QToolButton::clicked, this,
                 [this, handler = handler] { (this->*handler)(); });
     const std::pair<QComboBox*, void (TForm1::*)()> settings[] = {
-        {&l.ComboBox3, &TForm1::ComboBox3Change},  {&ComboBox4, &TForm1::ComboBox4Change},
-        {&l.ComboBox5, &TForm1::ComboBox5Change},  {&l.ComboBox6, &TForm1::ComboBox6Change},
-        {&ComboBox29, &TForm1::ComboBox29Change},  {&ComboBox30, &TForm1::ComboBox30Change},
-        {&l.ComboBox94, &TForm1::ComboBox94Change}};
+        {l.ComboBox3, &TForm1::ComboBox3Change},  {&ComboBox4, &TForm1::ComboBox4Change},
+        {l.ComboBox5, &TForm1::ComboBox5Change},  {l.ComboBox6, &TForm1::ComboBox6Change},
+        {&ComboBox29, &TForm1::ComboBox29Change}, {&ComboBox30, &TForm1::ComboBox30Change},
+        {l.ComboBox94, &TForm1::ComboBox94Change}};
     for (const auto& [box, handler] : settings)
         OnUserText(*box, this, [this, handler = handler] { (this->*handler)(); });
-    connect(&l.CheckBox1, &QCheckBox::clicked, this, [this] { CheckBox1Click(); });
+    connect(l.CheckBox1, &QCheckBox::clicked, this, [this] { CheckBox1Click(); });
     l.clicked = [this] { TreeView2Click(); };
     l.keyReleased = [this] { TreeView2KeyUp(); };
     l.doubleClicked = [this] { TreeView2DblClick(); };
@@ -547,7 +547,7 @@ void TForm1::SpeedButton26Click() {
 
 void TForm1::ComboBox3Change() {
     SetSelectedItem(*this, true, core::ItemField::Background,
-                    itemList->ComboBox3.currentText().toStdString());
+                    itemList->ComboBox3->currentText().toStdString());
 }
 
 void TForm1::ComboBox4Change() {
@@ -558,24 +558,24 @@ void TForm1::ComboBox4Change() {
     const std::string& mode = window->ScreenNode().Screen()->MS;
     if (core::ApplyItemEffect(document, *window, *row, ComboBox4.currentText().toStdString(),
                               mode)) {
-        const QSignalBlocker blocker(&itemList->ComboBox5);
-        itemList->ComboBox5.setEditText(QString::fromUtf8(core::kFlashSpeed));
+        const QSignalBlocker blocker(itemList->ComboBox5);
+        itemList->ComboBox5->setEditText(QString::fromUtf8(core::kFlashSpeed));
     }
 }
 
 void TForm1::ComboBox5Change() {
     SetSelectedItem(*this, true, core::ItemField::Speed,
-                    itemList->ComboBox5.currentText().toStdString());
+                    itemList->ComboBox5->currentText().toStdString());
 }
 
 void TForm1::ComboBox6Change() {
     SetSelectedItem(*this, true, core::ItemField::Stay,
-                    itemList->ComboBox6.currentText().toStdString());
+                    itemList->ComboBox6->currentText().toStdString());
 }
 
 void TForm1::CheckBox1Click() {
     SetSelectedItem(*this, true, core::ItemField::Clear,
-                    itemList->CheckBox1.isChecked() ? "1" : "0");
+                    itemList->CheckBox1->isChecked() ? "1" : "0");
 }
 
 void TForm1::ComboBox29Change() {
@@ -589,7 +589,7 @@ void TForm1::ComboBox30Change() {
 
 void TForm1::ComboBox94Change() {
     SetSelectedItem(*this, false, core::ItemField::Filter,
-                    itemList->ComboBox94.currentText().toStdString());
+                    itemList->ComboBox94->currentText().toStdString());
 }
 
 // ---- showing items ----

@@ -97,7 +97,7 @@ TEST_F(ItemListTest, PictureFilesAreAddedInDialogOrderAndMovedAndRemovedWithThei
     const QByteArray others = OtherWindows(window);
     EXPECT_FALSE(main().kindPanels.ToolBar3.isHidden());
     dialogs->fileAnswers = {{"/p/1.bmp", "/p/2.TXT", "/p/x.gif", "/p/3.jpeg"}};
-    list().SpeedButton11.click();
+    list().SpeedButton11->click();
     ASSERT_EQ(dialogs->fileRequests.size(), 1u);
     EXPECT_EQ(dialogs->fileRequests[0].kind, platform::FileDialogKind::OpenMany);
     EXPECT_EQ(dialogs->fileRequests[0].filter, "所有可播放节目|*.txt;*.rtf;*.bmp;*.jpeg;*.jpg");
@@ -114,28 +114,28 @@ TEST_F(ItemListTest, PictureFilesAreAddedInDialogOrderAndMovedAndRemovedWithThei
 
     // The second of three up: 2, 1, 3, and it stays selected.
     ClickRow(1);
-    list().SpeedButton14.click();
+    list().SpeedButton14->click();
     EXPECT_EQ(Captions(), (QStringList{"2.TXT", "1.bmp", "3.jpeg"}));
     EXPECT_EQ(items.First()->FileN, "/p/2.TXT");
     EXPECT_EQ(list().SelectedRow(), 0u);
-    list().SpeedButton14.click();  // the first cannot go up
+    list().SpeedButton14->click();  // the first cannot go up
     EXPECT_EQ(Captions(), (QStringList{"2.TXT", "1.bmp", "3.jpeg"}));
-    list().SpeedButton13.click();
-    list().SpeedButton13.click();
-    list().SpeedButton13.click();  // the last cannot go down
+    list().SpeedButton13->click();
+    list().SpeedButton13->click();
+    list().SpeedButton13->click();  // the last cannot go down
     EXPECT_EQ(Captions(), (QStringList{"1.bmp", "3.jpeg", "2.TXT"}));
     EXPECT_EQ(items.At(2).FileN, "/p/2.TXT");
-    list().SpeedButton25.click();  // the text list's button does nothing here
+    list().SpeedButton25->click();  // the text list's button does nothing here
     EXPECT_EQ(Captions(), (QStringList{"1.bmp", "3.jpeg", "2.TXT"}));
 
     ClickRow(0);
-    list().SpeedButton12.click();
+    list().SpeedButton12->click();
     EXPECT_EQ(Captions(), (QStringList{"3.jpeg", "2.TXT"}));
     EXPECT_EQ(items.First()->FileN, "/p/3.jpeg");
     EXPECT_EQ(OtherWindows(window), others);
 
     // Cancelling the dialog adds nothing.
-    list().SpeedButton11.click();
+    list().SpeedButton11->click();
     EXPECT_EQ(items.Size(), 2u);
 }
 
@@ -157,11 +157,11 @@ TEST_F(ItemListTest, ItemSettingsAndTheEffectRuleOfThePlainOfflineModes) {
     for (size_t i = 0; i < 3; ++i) EXPECT_EQ(items.At(i).tj, "闪烁5次");
     EXPECT_EQ(items.At(0).sd, "一级");
     EXPECT_EQ(items.At(1).sd, "九级");
-    EXPECT_EQ(list().ComboBox5.currentText(), "九级");
+    EXPECT_EQ(list().ComboBox5->currentText(), "九级");
 
-    Pick(list().ComboBox3, "红");
-    QTest::keyClicks(list().ComboBox6.lineEdit(), "5x");
-    list().CheckBox1.click();
+    Pick(*list().ComboBox3, "红");
+    QTest::keyClicks(list().ComboBox6->lineEdit(), "5x");
+    list().CheckBox1->click();
     EXPECT_EQ(items.At(1).bj, "红");
     EXPECT_EQ(items.At(1).tl, "105x") << "stored as typed";
     EXPECT_EQ(items.At(1).qc, 0);
@@ -169,9 +169,9 @@ TEST_F(ItemListTest, ItemSettingsAndTheEffectRuleOfThePlainOfflineModes) {
 
     // Another item shows its own settings.
     ClickRow(0);
-    EXPECT_EQ(list().ComboBox3.currentText(), "黑");
-    EXPECT_EQ(list().ComboBox5.currentText(), "一级");
-    EXPECT_TRUE(list().CheckBox1.isChecked());
+    EXPECT_EQ(list().ComboBox3->currentText(), "黑");
+    EXPECT_EQ(list().ComboBox5->currentText(), "一级");
+    EXPECT_TRUE(list().CheckBox1->isChecked());
 
     // In the arbitrary-partition variant only the selected item takes it.
     doc().Edit(doc().Screen(0), core::fields::kSettings,
@@ -206,7 +206,7 @@ TEST_F(ItemListTest, ANewTextItemOpensItsOwnEditorSessionWhichEndsWithTheItem) {
     // A second item; editing the first binds the editor to the first only.
     doc().AddItem(window, core::NewWenb());
     ClickRow(0);
-    list().SpeedButton27.click();
+    list().SpeedButton27->click();
     EXPECT_EQ(ui::Form3->BoundItem(), &items.At(0));
     EXPECT_EQ(ui::Form3->Edit2->text(), "标题");
     EXPECT_TRUE(main().isEnabled()) << "editing an existing item keeps the main window";
@@ -215,7 +215,7 @@ TEST_F(ItemListTest, ANewTextItemOpensItsOwnEditorSessionWhichEndsWithTheItem) {
 
     // Removing the edited item ends its session.
     ClickRow(0);
-    list().SpeedButton24.click();
+    list().SpeedButton24->click();
     EXPECT_FALSE(ui::Form3->isVisible());
     EXPECT_EQ(ui::Form3->BoundItem(), nullptr);
     ASSERT_EQ(items.Size(), 1u);
@@ -233,7 +233,7 @@ TEST_F(ItemListTest, ANewTableItemGetsAFreshDocumentNameAndItsEditor) {
     DocumentNode& window = AddWindow(main().tree.N17);
     namespace fs = std::filesystem;
     ASSERT_FALSE(fs::exists(Dir("rtf")));
-    list().SpeedButton23.click();
+    list().SpeedButton23->click();
     const auto& items = *window.Window()->Items<core::Biaog>();
     ASSERT_EQ(items.Size(), 1u);
     const std::string& file = items.At(0).FileName;
@@ -263,7 +263,7 @@ TEST_F(ItemListTest, ANewTableItemGetsAFreshDocumentNameAndItsEditor) {
 TEST_F(ItemListTest, GifFilesGetTheirStemsAndTheAnimationToolOnlyAsSet) {
     DocumentNode& window = AddWindow(main().tree.N21);
     EXPECT_FALSE(main().kindPanels.Panel7.isHidden());
-    EXPECT_TRUE(list().ItemSettings.isHidden());
+    EXPECT_TRUE(list().ItemSettings->isHidden());
     dialogs->fileAnswers = {{"/g/一.gif", "/g/two.gif"}};
     main().kindPanels.SpeedButton34.click();
     EXPECT_EQ(dialogs->fileRequests.back().filter, "gif动画|*.gif");
@@ -282,23 +282,23 @@ TEST_F(ItemListTest, GifFilesGetTheirStemsAndTheAnimationToolOnlyAsSet) {
 
     // Settings with no item selected store nothing.
     tree2().setCurrentItem(nullptr);
-    Pick(list().ComboBox94, "黑色");
+    Pick(*list().ComboBox94, "黑色");
     EXPECT_EQ(items.At(0).gldys, "白色");
     ClickRow(1);
-    Pick(list().ComboBox94, "黑色");
+    Pick(*list().ComboBox94, "黑色");
     QTest::keyClicks(main().ComboBox29.lineEdit(), "9");
     EXPECT_EQ(items.At(1).gldys, "黑色");
     EXPECT_EQ(items.At(1).cis, "19");
-    list().SpeedButton25.click();
+    list().SpeedButton25->click();
     EXPECT_EQ(Captions(), (QStringList{"two.gif", "一.gif"}));
 
     dialogs->messages.clear();
-    list().SpeedButton23.click();
+    list().SpeedButton23->click();
     EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{"没有设置文字动画程序"});
     EXPECT_EQ(items.Size(), 2u) << "no item is made";
     std::ofstream(Dir("vorlenta.ini")) << "[tools]\nanimation=/bin/true --x\n";
     dialogs->messages.clear();
-    list().SpeedButton23.click();
+    list().SpeedButton23->click();
     EXPECT_TRUE(dialogs->messages.empty());
 }
 
