@@ -176,6 +176,7 @@ TEST_F(ItemListTest, ItemSettingsAndTheEffectRuleOfThePlainOfflineModes) {
     // In the arbitrary-partition variant only the selected item takes it.
     doc().Edit(doc().Screen(0), core::fields::kSettings,
                [](DocumentNode& n) { n.Screen()->MS = "脱机+双色(任意分区)"; });
+    Select({0, 0});
     Select({0, 0, 0});
     EXPECT_EQ(main().ComboBox4.count(), 50);
     ClickRow(2);

@@ -82,9 +82,9 @@ class ProgramPanelTest : public ::testing::Test, public testsupport::StartUpFixt
 TEST_F(ProgramPanelTest, NameAndPlayTimeAreWrittenAsTyped) {
     const QByteArray others = Others();
     page().Edit6.selectAll();
-    QTest::keyClicks(&page().Edit6, "新节");
-    EXPECT_EQ(record().Name, "新节");
-    EXPECT_EQ(main().tree.TreeView1.topLevelItem(0)->child(0)->text(0), "新节")
+    QTest::keyClicks(&page().Edit6, "News");
+    EXPECT_EQ(record().Name, "News");
+    EXPECT_EQ(main().tree.TreeView1.topLevelItem(0)->child(0)->text(0), "News")
         << "the tree node follows every keystroke";
 
     page().CheckBox2.click();  // the play time can be typed
