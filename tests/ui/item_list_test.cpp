@@ -4,6 +4,7 @@
 // editor sessions bound to their items.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
@@ -301,6 +302,49 @@ TEST_F(ItemListTest, GifFilesGetTheirStemsAndTheAnimationToolOnlyAsSet) {
     dialogs->messages.clear();
     list().SpeedButton23->click();
     EXPECT_TRUE(dialogs->messages.empty());
+}
+
+TEST_F(ItemListTest, SelectingAnItemShowsItInTheWindowAndAResizeRendersItAgain) {
+    DocumentNode& window = AddWindow(main().tree.N13);
+    QImage red(64, 32, QImage::Format_RGB32);
+    red.fill(qRgb(255, 0, 0));
+    QImage green(8, 8, QImage::Format_RGB32);
+    green.fill(qRgb(0, 255, 0));
+    ASSERT_TRUE(red.save(QString::fromStdString(Dir("red.bmp")), "BMP"));
+    ASSERT_TRUE(green.save(QString::fromStdString(Dir("green.jpg")), "JPG"));
+    dialogs->fileAnswers = {{Dir("red.bmp"), Dir("green.jpg")}};
+    list().SpeedButton11->click();
+    const core::Neir& record = *window.Window();
+    EXPECT_EQ(record.image.picture.Image().pixel(200, 64), qRgb(0, 0, 0)) << "nothing drawn yet";
+
+    ClickRow(0);
+    EXPECT_EQ(record.image.picture.Image().pixel(200, 64), qRgb(255, 0, 0))
+        << "the picture stretched over the whole window";
+    EXPECT_EQ(record.image.picture.Image().pixel(0, 0), qRgb(0, 0, 255)) << "with its outline";
+    QTest::keyClick(&tree2(), Qt::Key_Down);
+    EXPECT_EQ(list().SelectedRow(), 1u);
+    const QRgb shown = record.image.picture.Image().pixel(200, 64);
+    EXPECT_GT(qGreen(shown), 200) << "a key in the list shows the item it moved to";
+    EXPECT_LT(qRed(shown), 60);
+
+    // A new width: 200 ms later every item is laid out anew and the selected
+    // one is shown again.
+    auto& items = *window.Window()->Items<core::Tuw>();
+    ASSERT_EQ(items.At(1).prepared, 1);
+    doc().Edit(window, core::fields::kGeometry, [](DocumentNode& n) {
+        n.Window()->w = 100;
+        core::PlacePreviewImage(*n.Window(), n.Id());
+    });
+    main().ArmTimer2();
+    main().ArmTimer2();  // a running wait is not restarted
+    EXPECT_TRUE(main().Timer2.isActive());
+    QTRY_VERIFY_WITH_TIMEOUT(!main().Timer2.isActive(), 2000);
+    EXPECT_EQ(record.image.picture.Width(), 100);
+    EXPECT_EQ(items.At(1).bitmap.Width(), 400) << "the other item waits for its next play";
+    EXPECT_EQ(items.At(1).prepared, 0);
+    EXPECT_EQ(items.At(0).bitmap.Width(), 100);
+    EXPECT_EQ(qRed(record.image.picture.Image().pixel(50, 64)), 255)
+        << "the first item is selected and shown again";
 }
 
 TEST_F(ItemListTest, Screenshot) {
