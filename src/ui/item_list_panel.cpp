@@ -24,17 +24,40 @@ QStringList StayTexts() {
     return texts;
 }
 
+namespace {
+
+constexpr const char* kHandledText = "handledText";
+
+}  // namespace
+
 void OnUserText(QComboBox& box, QObject* context, const std::function<void()>& handler) {
-    QObject::connect(&box, &QComboBox::textActivated, context, [handler] { handler(); });
-    if (QLineEdit* edit = box.lineEdit())
-        QObject::connect(edit, &QLineEdit::textEdited, context, [handler] { handler(); });
+    // One typed text or pick reaches the box by several signals (the text
+    // changes, then the pick is announced; a script may announce the text
+    // again): the handler runs once per text until code shows another one.
+    // A box that is not on show (its panel hidden) is being refilled, not
+    // edited.
+    QComboBox* watched = &box;
+    const auto run = [watched, handler](const QString& text) {
+        if (!watched->isVisibleTo(watched->window())) return;
+        const QVariant handled = watched->property(kHandledText);
+        if (handled.isValid() && handled.toString() == text) return;
+        watched->setProperty(kHandledText, text);
+        handler();
+    };
+    QObject::connect(&box, &QComboBox::currentTextChanged, context, run);
+    QObject::connect(&box, &QComboBox::textActivated, context, run);
+}
+
+void ShowBoxText(QComboBox& box, const QString& text) {
+    const QSignalBlocker blocker(&box);
+    box.setEditText(text);
+    box.setProperty(kHandledText, QVariant());
 }
 
 namespace {
 
 void ShowText(QComboBox& box, const std::string& text) {
-    const QSignalBlocker blocker(&box);
-    box.setEditText(QString::fromStdString(text));
+    ShowBoxText(box, QString::fromStdString(text));
 }
 
 // Takes a box out of the layout it was put in, so another layout can hold it.

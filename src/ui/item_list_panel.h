@@ -83,7 +83,11 @@ QStringList BackgroundTexts();
 QStringList SpeedTexts();
 QStringList StayTexts();
 
-// Connects an editable box's handler to the user's typing and picking only.
+// Connects an editable box's handler to typing and picking (and to a script
+// that sets its text), once per new text.
 void OnUserText(QComboBox& box, QObject* context, const std::function<void()>& handler);
+// Shows a text in such a box from code: no handler runs, and the next typed
+// or picked text runs it even when it is the same.
+void ShowBoxText(QComboBox& box, const QString& text);
 
 }  // namespace ui

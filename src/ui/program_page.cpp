@@ -6,6 +6,7 @@
 #include <QSignalBlocker>
 
 #include "border/painter.h"
+#include "ui/item_list_panel.h"
 
 namespace ui {
 
@@ -32,8 +33,7 @@ QStringList Numbers(int first, int last) {
 }
 
 void ShowText(QComboBox& box, const QString& text) {
-    const QSignalBlocker blocker(&box);
-    box.setEditText(text);
+    ShowBoxText(box, text);
 }
 
 void ShowNumber(QComboBox& box, int value) {

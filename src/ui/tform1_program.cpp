@@ -323,15 +323,15 @@ void TForm1::FillItemList(core::DocumentNode& node) {
     if (!IsPagedKind(kind) && kind != core::WindowKind::Animation) return;
     // The effects the window's own screen plays, whatever was offered before.
     const core::Scrn& screen = *node.ScreenNode().Screen();
+    const QString shown = ComboBox4.currentText();
     {
         const QSignalBlocker blocker(&ComboBox4);
-        const QString shown = ComboBox4.currentText();
         ComboBox4.clear();
         for (std::string_view effect : render::ChooseEffectList(screen.MS, screen.Type))
             ComboBox4.addItem(
                 QString::fromUtf8(effect.data(), static_cast<qsizetype>(effect.size())));
-        ComboBox4.setEditText(shown);
     }
+    ShowBoxText(ComboBox4, shown);
     itemList->ShowBoxesFor(kind);
     if (kind == core::WindowKind::PictureText && core::ProjectDocument::ItemCount(node) == 0)
         document.Edit(node, core::fields::kContent,
@@ -558,8 +558,7 @@ void TForm1::ComboBox4Change() {
     const std::string& mode = window->ScreenNode().Screen()->MS;
     if (core::ApplyItemEffect(document, *window, *row, ComboBox4.currentText().toStdString(),
                               mode)) {
-        const QSignalBlocker blocker(itemList->ComboBox5);
-        itemList->ComboBox5->setEditText(QString::fromUtf8(core::kFlashSpeed));
+        ShowBoxText(*itemList->ComboBox5, QString::fromUtf8(core::kFlashSpeed));
     }
 }
 

@@ -152,6 +152,15 @@ TEST_F(ProgramPanelTest, NumberBoxesConvertOrSayWhyAndKeepTheField) {
     ASSERT_EQ(dialogs->Texts(), std::vector<std::string>{"'x' is not a valid integer value"});
     EXPECT_EQ(record().miao1, core::NewProgram().miao1);
 
+    // A script sets a typed text as `probe ui` does: one conversion, one message.
+    dialogs->messages.clear();
+    page().ComboBox87.setEditText("y");
+    emit page().ComboBox87.currentTextChanged("y");
+    EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{"'y' is not a valid integer value"});
+    page().ComboBox87.setEditText("33");
+    emit page().ComboBox87.currentTextChanged("33");
+    EXPECT_EQ(record().nian, 33);
+
     dialogs->messages.clear();
     const int32_t speed = record().bk_sd;
     page().ComboBox86.lineEdit()->selectAll();
