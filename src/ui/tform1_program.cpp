@@ -181,11 +181,16 @@ void StartAnimationTool() {
         platform::ShowMessage("无法启动文字动画程序：" + program.toStdString());
 }
 
-// Ends the rich-text session of an item about to go.
+// Ends the editor session of an item about to go. The table editor does not
+// name its item, so any table item's removal closes it (its own item stores
+// first): a session must not outlive its item, whose place a new item may take.
 void CloseEditorOf(const core::Neir& window, size_t row) {
-    const auto* items = window.Items<core::Wenb>();
-    if (Form3 == nullptr || items == nullptr || row >= items->Size()) return;
-    if (Form3->BoundItem() == &items->At(row)) Form3->close();
+    const auto* texts = window.Items<core::Wenb>();
+    if (Form3 != nullptr && texts != nullptr && row < texts->Size() &&
+        Form3->BoundItem() == &texts->At(row))
+        Form3->close();
+    if (Form4 != nullptr && window.Items<core::Biaog>() != nullptr && Form4->HasItem())
+        Form4->close();
 }
 
 void RemoveSelected(TForm1& form, std::initializer_list<core::WindowKind> kinds) {
@@ -334,8 +339,11 @@ void TForm1::FillItemList(core::DocumentNode& node) {
     ShowBoxText(ComboBox4, shown);
     itemList->ShowBoxesFor(kind);
     if (kind == core::WindowKind::PictureText && core::ProjectDocument::ItemCount(node) == 0)
-        document.Edit(node, core::fields::kContent,
-                      [](core::DocumentNode& n) { n.Window()->image.picture.Fill(0x000000); });
+        document.Edit(node, core::fields::kContent, [](core::DocumentNode& n) {
+            // An empty picture list shows black inside its outline.
+            n.Window()->image.picture.Fill(0x000000);
+            render::DrawWindowBorder(*n.Window());
+        });
     TreeView2Update();
 }
 

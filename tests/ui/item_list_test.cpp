@@ -260,6 +260,16 @@ TEST_F(ItemListTest, ANewTableItemGetsAFreshDocumentNameAndItsEditor) {
     // Double clicking a table list does nothing.
     QTest::mouseDClick(tree2().viewport(), Qt::LeftButton, {}, QPoint(3, 3));
     EXPECT_EQ(items.Size(), 1u);
+
+    // Editing it and removing it: the editor's session ends with the item.
+    ClickRow(0);
+    list().SpeedButton27->click();
+    EXPECT_TRUE(ui::Form4->HasItem());
+    EXPECT_TRUE(main().isEnabled());
+    list().SpeedButton24->click();
+    EXPECT_FALSE(ui::Form4->HasItem());
+    EXPECT_EQ(items.Size(), 0u);
+    EXPECT_EQ(tree2().topLevelItemCount(), 0);
 }
 
 TEST_F(ItemListTest, GifFilesGetTheirStemsAndTheAnimationToolOnlyAsSet) {
