@@ -368,6 +368,15 @@ TEST_F(ItemListTest, Screenshot) {
     main().resize(1100, 700);
     QTest::qWait(200);
     main().grab().save(QString::fromUtf8(dir) + "/item_list_panel4.png");
+
+    // An animation list: its tool buttons and Panel7 in place of the settings.
+    DocumentNode& animation = AddWindow(main().tree.N21);
+    doc().AddItem(animation, core::NewDongh("/动画/欢迎.gif", "12-05-17-09-30-05-0"));
+    doc().AddItem(animation, core::NewDongh("/动画/促销.gif", "12-05-17-09-30-05-1"));
+    Select({0, 0});
+    Select({0, 0, 1});
+    QTest::qWait(200);
+    main().grab().save(QString::fromUtf8(dir) + "/item_list_panel4_animation.png");
 }
 
 }  // namespace
