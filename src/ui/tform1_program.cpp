@@ -297,7 +297,19 @@ void TForm1::ConnectItemEditors() {
             if (stored != nullptr) ShowItemName(*this, *stored);
         };
         Form3->hooks.windowImageChanged = [this](core::Neir& window) {
-            if (pictures_) pictures_->Refresh(*document.Find(window.image.tag));
+            if (const core::DocumentNode* node = document.Find(window.image.tag); node && pictures_)
+                pictures_->Refresh(*node);
+        };
+    }
+    if (Form3 != nullptr) {
+        // The editor's background became its item's: the item panel shows it
+        // when that item is the one selected.
+        Form3->hooks.backgroundPicked = [this](core::Wenb& item) {
+            const core::DocumentNode* window = kindPanels.ListedWindow();
+            const auto* items = window != nullptr ? window->Window()->Items<core::Wenb>() : nullptr;
+            const std::optional<size_t> row = itemList->SelectedRow();
+            if (items != nullptr && row && items->IndexOf(item) == row)
+                ShowBoxText(*itemList->ComboBox3, QString::fromStdString(item.bj));
         };
     }
     if (Form4 != nullptr) {

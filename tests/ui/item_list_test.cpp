@@ -212,6 +212,10 @@ TEST_F(ItemListTest, ANewTextItemOpensItsOwnEditorSessionWhichEndsWithTheItem) {
     EXPECT_EQ(ui::Form3->BoundItem(), &items.At(0));
     EXPECT_EQ(ui::Form3->Edit2->text(), "标题");
     EXPECT_TRUE(main().isEnabled()) << "editing an existing item keeps the main window";
+    ui::Form3->ComboBox1->setCurrentText("红");
+    ui::Form3->ComboBox1Change();  // the editor's background, nothing selected
+    EXPECT_EQ(items.At(0).bj, "红");
+    EXPECT_EQ(list().ComboBox3->currentText(), "红") << "the item panel shows it";
     ClickRow(1);
     EXPECT_EQ(ui::Form3->BoundItem(), &items.At(0)) << "selecting another item does not rebind";
 
