@@ -215,8 +215,10 @@ void SetSelectedItem(TForm1& form, bool paged, core::ItemField field, const std:
     core::DocumentNode* window = form.kindPanels.ListedWindow();
     const std::optional<size_t> row = form.itemList->SelectedRow();
     if (window == nullptr || !row) return;
-    const bool isPaged = IsPagedKind(ListedKind(form));
-    if (paged != isPaged || (!paged && ListedKind(form) != core::WindowKind::Animation)) return;
+    // The paged boxes act for picture-text, text and table items, the others
+    // for animation items only.
+    const core::WindowKind kind = ListedKind(form);
+    if (paged ? !IsPagedKind(kind) : kind != core::WindowKind::Animation) return;
     core::SetItemField(form.document, *window, *row, field, value);
 }
 
