@@ -193,6 +193,21 @@ void CloseEditorOf(const core::Neir& window, size_t row) {
         Form4->close();
 }
 
+// Ends the editor sessions of the windows below a node about to go.
+void CloseEditorsWithin(core::ProjectDocument& document, const core::DocumentNode& node) {
+    if (Form3 != nullptr && Form3->BoundWindow() != nullptr &&
+        core::DocumentTree::Contains(node, document.Find(Form3->BoundWindow()->image.tag)))
+        Form3->close();
+    if (Form4 == nullptr || !Form4->HasItem()) return;
+    bool tables = false;
+    const auto visit = [&](const core::DocumentNode& n, const auto& self) -> void {
+        if (n.Window() != nullptr && n.Window()->Items<core::Biaog>() != nullptr) tables = true;
+        for (const auto& child : n.Children()) self(*child, self);
+    };
+    visit(node, visit);
+    if (tables) Form4->close();
+}
+
 void RemoveSelected(TForm1& form, std::initializer_list<core::WindowKind> kinds) {
     core::DocumentNode* window = ListedWindowOf(form, kinds);
     const std::optional<size_t> row = form.itemList->SelectedRow();
@@ -290,6 +305,7 @@ void TForm1::WireProgramPanel() {
     Timer2.setInterval(200);
     connect(&Timer2, &QTimer::timeout, this, [this] { Timer2Timer(); });
     hooks.newTextItem = [this](core::DocumentNode& window) { NewTextItem(*this, window); };
+    kindPanels.nodeGoing = [this](core::DocumentNode& node) { CloseEditorsWithin(document, node); };
 }
 
 void TForm1::ConnectItemEditors() {

@@ -11,6 +11,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QWidget>
+#include <functional>
 
 #include "core/project_document.h"
 
@@ -40,6 +41,8 @@ class WindowKindPanels : private core::DocumentListener {
     void ShowWindow(core::DocumentNode& window);
     // The window whose items the list shows, null when none.
     core::DocumentNode* ListedWindow() const;
+    // Told before a node and everything below it go, while they are whole.
+    std::function<void(core::DocumentNode&)> nodeGoing;
     // Sets the node text of the item at `row`.
     void SetItemText(size_t row, const QString& text);
 

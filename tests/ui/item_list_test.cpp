@@ -232,7 +232,13 @@ TEST_F(ItemListTest, ANewTextItemOpensItsOwnEditorSessionWhichEndsWithTheItem) {
     const QRect empty(0, tree2().viewport()->height() - 5, 5, 5);
     QTest::mouseDClick(tree2().viewport(), Qt::LeftButton, {}, empty.center());
     EXPECT_EQ(items.Size(), 2u);
-    ui::Form3->close();
+    EXPECT_TRUE(ui::Form3->isVisible());
+
+    // Deleting the window ends the session of its item.
+    doc().Delete(window);
+    EXPECT_FALSE(ui::Form3->isVisible());
+    EXPECT_EQ(ui::Form3->BoundItem(), nullptr);
+    EXPECT_TRUE(main().isEnabled());
 }
 
 TEST_F(ItemListTest, ANewTableItemGetsAFreshDocumentNameAndItsEditor) {
