@@ -102,7 +102,11 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), document(core::ProgramDoc
     WireRelay();
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+    // Panels made after the members go first: their widgets sit on pages the
+    // members own.
+    settingsPages.reset();
+}
 
 void TForm1::WireCommands() {
     MainMenu::Install(menu.N3, [this] { N3Click(); });
@@ -244,6 +248,7 @@ void TForm1::PanelUpdate() {
 // The fills of the panels; each area adds its own controls' lines here.
 void TForm1::FillScreenPanel(core::DocumentNode& node) {
     screenPages.Fill(*node.Screen());
+    FillScreenSettings(node);
 }
 
 void TForm1::FillProgramPanel(core::DocumentNode& node) {

@@ -21,6 +21,7 @@
 #include "ui/program_page.h"
 #include "ui/project_tree_panel.h"
 #include "ui/screen_pages.h"
+#include "ui/screen_settings_pages.h"
 #include "ui/window_kind_panels.h"
 #include "ui/window_page.h"
 #include "platform/bitmap.h"
@@ -98,6 +99,70 @@ class TForm1 : public QMainWindow {
 
     // ---- screen pages "基本" and "高级", wiring presets (tform1_screen_basic.cpp)
     // ---- screen pages "帧速率" .. "开关机", settings password (tform1_screen_pages.cpp)
+    // 帧速率 and 亮度: sliders, brightness mode and the four periods.
+    void TrackBar1Change();
+    void TrackBar2Change();
+    void TrackBar3Change();
+    void TrackBar4Change();
+    void RadioButton11Click();  // 手动
+    void RadioButton12Click();  // 定时
+    void ComboBox57Change();
+    void ComboBox58Change();
+    void ComboBox59Change();
+    void ComboBox60Change();
+    void ComboBox61Change();
+    void ComboBox62Change();
+    void ComboBox63Change();
+    void ComboBox64Change();
+    void ComboBox65Change();
+    void ComboBox66Change();
+    void ComboBox67Change();
+    void ComboBox68Change();
+    // 通讯: link mode, addresses, passwords, serial port.
+    void RadioButton1Click();   // IP
+    void RadioButton2Click();   // MAC
+    void RadioButton19Click();  // 跨内网
+    void Edit14Change();
+    void Edit15Change();
+    void Edit21Change();
+    void Edit9Change();
+    void Edit23Change();
+    void Edit24Change();
+    void Edit25Change();
+    void Edit26Change();
+    void ComboBox13Change();
+    void ComboBox14Change();
+    // 开关机: the weekly power schedule.
+    void CheckBox15Click();
+    void ComboBox69Change();
+    void ComboBox70Change();
+    void ComboBox71Change();
+    void ComboBox72Change();
+    void ComboBox73Change();
+    void ComboBox74Change();
+    void ComboBox75Change();
+    void ComboBox76Change();
+    void ComboBox77Change();
+    void ComboBox78Change();
+    void ComboBox79Change();
+    void ComboBox80Change();
+    void ComboBox81Change();
+    void ComboBox82Change();
+    // The settings password: 进入 (BitBtn4) and a key in MaskEdit4 (Enter
+    // checks the box's current text).
+    void BitBtn3Click();
+    void MaskEdit4KeyDown(int key);
+    // True once a settings password has been entered; only then can the send
+    // and test commands be enabled.
+    bool SettingsUnlocked() const;
+    // Binds the four pages to the screen node and shows its values.
+    void FillScreenSettings(core::DocumentNode& node);
+    // Puts a card's settings, just read, into the pages and stores them
+    // through the handlers (hooks.showReadSettings).
+    void ShowReadSettings(const encode::CardSettings& settings);
+    // The pages, the card buttons and the password overlay; made by
+    // WireScreenPages.
+    std::unique_ptr<ScreenSettingsPages> settingsPages;
     // ---- program panel and item list (tform1_program.cpp)
     // Program panel Panel3: each writes the program the panel is bound to.
     void Edit6Change();

@@ -96,6 +96,56 @@ TEST(ProbeUi, QuitEndsTheRunWithTheSaveOfTheClose) {
     EXPECT_EQ(run.lines.back(), QJsonObject({{"closed", true}}));
 }
 
+TEST(ProbeUi, SlidersPagesAndPastesReachTheScreenRecord) {
+    QTemporaryDir dir;
+    const UiRun run = RunScript(dir, R"([
+        {"select": [0]},
+        {"set": "TabbedNotebook2", "value": "亮度"}, {"read": "TabbedNotebook2"},
+        {"set": "TabbedNotebook2", "value": 4}, {"read": "TabbedNotebook2"},
+        {"set": "TrackBar1", "value": 33}, {"set": "TrackBar4", "value": 16},
+        {"set": "RadioButton12", "value": true},
+        {"set": "ComboBox57", "value": "9"}, {"set": "ComboBox58", "value": "99"},
+        {"set": "ComboBox60", "value": "13", "paste": true},
+        {"set": "RadioButton19", "value": true},
+        {"set": "Edit14", "value": "10.1.2.3", "paste": true},
+        {"set": "Edit9", "value": "pw"}, {"read": "Edit9"},
+        {"dump": "project"}
+    ])");
+    EXPECT_EQ(run.exitCode, 0);
+    std::vector<QString> pages;
+    const QJsonObject* project = nullptr;
+    const QJsonObject* password = nullptr;
+    for (const QJsonObject& line : run.lines) {
+        if (line["read"] == "TabbedNotebook2") pages.push_back(line["page"].toString());
+        if (line["read"] == "Edit9") password = &line;
+        if (line.contains("screens")) project = &line;
+        EXPECT_FALSE(line.contains("error")) << QJsonDocument(line).toJson().constData();
+    }
+    EXPECT_EQ(pages, (std::vector<QString>{QString::fromUtf8("亮度"), QString::fromUtf8("通讯")}));
+    ASSERT_NE(password, nullptr);
+    EXPECT_EQ((*password)["text"].toString(), "***");
+    ASSERT_NE(project, nullptr);
+    const QJsonObject screen = (*project)["screens"].toArray()[0].toObject()["screen"].toObject();
+    EXPECT_EQ(screen["tj_sd"].toInt(), 33);
+    EXPECT_EQ(screen["LD_SD_Z"].toInt(), 16);
+    EXPECT_EQ(screen["LD_SD"].toInt(), 1);
+    EXPECT_EQ(screen["LD_1_K"].toInt(), 9);
+    EXPECT_EQ(screen["LD_1_J"].toInt(), 99);
+    EXPECT_EQ(screen["LD_2_K"].toInt(), 13);
+    EXPECT_EQ(screen["TS"].toString(), "KNW");
+    EXPECT_EQ(screen["IP"].toString(), "10.1.2.3");
+    EXPECT_EQ(screen["TSMM"].toString(), "***") << "a secret is never printed";
+
+    for (const char* bad :
+         {R"([{"select": [0]}, {"set": "TabbedNotebook2", "value": "无"}])",
+          R"([{"select": [0]}, {"set": "TabbedNotebook2", "value": 6}])",
+          R"([{"select": [0]}, {"set": "Button3", "value": "x", "paste": true}])",
+          R"([{"select": [0]}, {"set": "ComboBox57", "value": "1", "paste": true}])"}) {
+        const UiRun refused = RunScript(dir, bad);
+        EXPECT_EQ(refused.exitCode, 1) << bad;
+    }
+}
+
 // The program panel and the item list answer to their names.
 const QJsonObject* LineWith(const std::vector<QJsonObject>& lines, const char* key,
                             const QString& value) {

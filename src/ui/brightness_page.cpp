@@ -1,0 +1,75 @@
+#include "ui/brightness_page.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSignalBlocker>
+
+#include "ui/screen_page_controls.h"
+
+namespace ui {
+
+BrightnessPage::BrightnessPage(QWidget& page) {
+    auto* grid = new QGridLayout(&page);  // owned by the page
+    Name(RadioButton11, page, "RadioButton11", "手动");
+    Name(RadioButton12, page, "RadioButton12", "定时");
+    modes_.addButton(&RadioButton11);
+    modes_.addButton(&RadioButton12);
+    auto* radios = new QHBoxLayout;  // owned by the grid
+    radios->addWidget(&RadioButton11);
+    radios->addWidget(&RadioButton12);
+    radios->addStretch();
+    grid->addLayout(radios, 0, 0, 1, 6);
+
+    TrackBar4.setParent(&page);
+    TrackBar4.setObjectName("TrackBar4");
+    const core::SliderRange range = core::RangeOf(&core::Scrn::LD_SD_Z);
+    TrackBar4.setRange(range.minimum, range.maximum);
+    TrackBar4.setPageStep(1);
+    grid->addWidget(new QLabel(QString::fromUtf8("亮"), &page), 1, 0);
+    grid->addWidget(&TrackBar4, 1, 1, 1, 4);
+    grid->addWidget(new QLabel(QString::fromUtf8("暗"), &page), 1, 5);
+
+    const std::array<QComboBox*, 12> boxes = Periods();
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        const bool level = i % 3 == 2;
+        SetUpBox(*boxes[i], page, core::BrightnessPeriodBoxes()[i].control,
+                 level ? Items(core::BrightnessLevelItems()) : Items(core::BrightnessHourItems()));
+        const int row = 2 + static_cast<int>(i / 3);
+        const int column = static_cast<int>(i % 3) * 2;
+        grid->addWidget(boxes[i], row, column);
+        const char* after = i % 3 == 0 ? "点 到" : i % 3 == 1 ? "点" : "级亮度";
+        grid->addWidget(new QLabel(QString::fromUtf8(after), &page), row, column + 1);
+    }
+    grid->setRowStretch(6, 1);
+    grid->setColumnStretch(6, 1);
+}
+
+std::array<QComboBox*, 12> BrightnessPage::Periods() {
+    return {&ComboBox57, &ComboBox58, &ComboBox59, &ComboBox60, &ComboBox61, &ComboBox62,
+            &ComboBox63, &ComboBox64, &ComboBox65, &ComboBox66, &ComboBox67, &ComboBox68};
+}
+
+void BrightnessPage::ShowMode(core::BrightnessMode mode) {
+    QRadioButton& radio = mode == core::BrightnessMode::Timed ? RadioButton12 : RadioButton11;
+    {
+        const QSignalBlocker blocker(&radio);
+        radio.setChecked(true);
+    }
+    const core::BrightnessEnables enables = core::BrightnessEnableSet(mode);
+    TrackBar4.setEnabled(enables.slider);
+    for (QComboBox* box : Periods()) box->setEnabled(enables.periods);
+}
+
+void BrightnessPage::Fill(const core::Scrn& screen) {
+    ShowMode(core::BrightnessModeOf(screen.LD_SD));
+    {
+        const QSignalBlocker blocker(&TrackBar4);
+        TrackBar4.setValue(screen.LD_SD_Z);
+    }
+    const std::array<QComboBox*, 12> boxes = Periods();
+    for (size_t i = 0; i < boxes.size(); ++i)
+        ShowNumber(*boxes[i], screen.*core::BrightnessPeriodBoxes()[i].field);
+}
+
+}  // namespace ui

@@ -1,0 +1,56 @@
+#include "ui/password_panel.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace ui {
+
+namespace {
+
+// The part of the notebook the panel covers: its tabs and the upper part of
+// its pages (214 of 278 rows), so the bound-card display and the card list at
+// the foot of the first page stay usable.
+constexpr int kCoveredRows = 214;
+constexpr int kNotebookRows = 278;
+
+}  // namespace
+
+PasswordPanel::PasswordPanel(QWidget& xsp, QWidget& notebook)
+    : Panel15(&xsp), MaskEdit4(&Panel15), BitBtn4(&Panel15), notebook_(notebook) {
+    Panel15.setObjectName("Panel15");
+    Panel15.setAutoFillBackground(true);
+    Panel15.setFrameStyle(QFrame::Panel | QFrame::Raised);
+    MaskEdit4.setObjectName("MaskEdit4");
+    MaskEdit4.setEchoMode(QLineEdit::Password);
+    MaskEdit4.setPlaceholderText(QString::fromUtf8("输入密码"));
+    BitBtn4.setObjectName("BitBtn4");
+    BitBtn4.setText(QString::fromUtf8("进入"));
+    auto* column = new QVBoxLayout(&Panel15);  // owned by the panel
+    auto* row = new QHBoxLayout;               // owned by the column
+    row->addStretch();
+    row->addWidget(&MaskEdit4);
+    row->addWidget(&BitBtn4);
+    row->addStretch();
+    column->addStretch();
+    column->addLayout(row);
+    column->addStretch();
+    notebook.installEventFilter(this);
+    Cover();
+    Panel15.raise();
+}
+
+bool PasswordPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &notebook_ && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        Cover();
+    return QObject::eventFilter(watched, event);
+}
+
+void PasswordPanel::Cover() {
+    const QRect area = notebook_.geometry();
+    Panel15.setGeometry(area.x(), area.y(), area.width(),
+                        area.height() * kCoveredRows / kNotebookRows);
+    Panel15.raise();
+}
+
+}  // namespace ui

@@ -1,0 +1,391 @@
+// The screen pages "帧速率", "亮度", "通讯" and "开关机" and the settings
+// password, driven through the real widgets: what is typed lands in the bound
+// screen and nowhere else.
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTest>
+#include <QTreeWidget>
+#include <fstream>
+
+#include "app_support.h"
+#include "core/project_document.h"
+#include "core/project_json.h"
+#include "encode/card_settings.h"
+#include "ui/forms.h"
+
+namespace {
+
+using core::DocumentNode;
+using core::Scrn;
+
+class ScreenSettingsPagesTest : public ::testing::Test, public testsupport::StartUpFixture {
+  protected:
+    ScreenSettingsPagesTest() {
+        std::ofstream(Dir() / "vorlenta.ini")
+            << "[settings_password]\nlevel1=Q7v,8Pq\nlevel2=w9K,Zx4,Vb3,Kq9\n";
+        ui::StartUpOptions options;
+        options.pcapLibraryNames = {"/nonexistent/libpcap.so.0.8"};
+        forms_ = std::make_unique<ui::Forms>(options);
+        dialogs->messages.clear();
+        main().show();
+    }
+    ~ScreenSettingsPagesTest() override { forms_.reset(); }
+
+    ui::TForm1& main() { return forms_->Main(); }
+    ui::ScreenSettingsPages& pages() { return *main().settingsPages; }
+    core::ProjectDocument& doc() { return core::ProgramDocument(); }
+    Scrn& screen(size_t i) { return *doc().Screen(i).Screen(); }
+
+    void Select(int screenIndex) {
+        main().tree.TreeView1.setCurrentItem(main().tree.TreeView1.topLevelItem(screenIndex));
+    }
+    void AddScreenAndSelectFirst() {
+        main().N22Click();
+        Select(0);
+    }
+    // The project's records as JSON, secrets in the clear.
+    QJsonArray Records() { return core::ProjectToJson(doc().Tree(), core::Secrets::Clear); }
+    // The records with one field of one screen set as `expected`.
+    static QJsonArray With(QJsonArray records, int screenIndex, const char* field,
+                           const QJsonValue& value) {
+        QJsonObject screen = records[screenIndex].toObject();
+        QJsonObject record = screen["screen"].toObject();
+        record[field] = value;
+        screen["screen"] = record;
+        records[screenIndex] = screen;
+        return records;
+    }
+    // Replaces a box's or edit's text as typing does.
+    static void Type(QWidget* box, const QString& text) {
+        if (auto* combo = qobject_cast<QComboBox*>(box)) box = combo->lineEdit();
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        if (text.isEmpty())
+            QTest::keyClick(box, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(box, text);
+    }
+    std::vector<std::string> Messages() {
+        std::vector<std::string> texts;
+        for (const auto& message : dialogs->messages) texts.push_back(message.text);
+        return texts;
+    }
+
+    std::unique_ptr<ui::Forms> forms_;
+};
+
+TEST_F(ScreenSettingsPagesTest, RecordsJsonNamesTheFieldsTheTestsChange) {
+    const QJsonObject record = Records()[0].toObject()["screen"].toObject();
+    for (const char* field : {"IP", "TS", "TSMM", "LD_1_K", "kg_en", "tj_sd", "BTL"})
+        EXPECT_TRUE(record.contains(field)) << field;
+}
+
+TEST_F(ScreenSettingsPagesTest, TypedValuesLandInTheBoundScreenOnly) {
+    AddScreenAndSelectFirst();
+    ui::LinkPage& link = pages().link;
+    link.RadioButton19.click();  // every link edit usable
+    ASSERT_EQ(screen(0).TS, "KNW");
+
+    const struct {
+        QWidget* control;
+        const char* text;
+        const char* field;
+        QJsonValue stored;
+    } cases[] = {
+        {&link.Edit14, "10.0.0.7", "IP", "10.0.0.7"},
+        {&link.Edit15, "00:11:22:33:44:55", "BD", "00:11:22:33:44:55"},
+        {&link.Edit21, "aa-bb", "BDMAC", "aa-bb"},
+        {&link.Edit9, "pw12", "TSMM", "pw12"},
+        {&link.Edit23, "not a mac", "WGMAC", "not a mac"},
+        {&link.Edit24, "8.8.8.8", "DNS", "8.8.8.8"},
+        {&link.Edit25, "user", "USER", "user"},
+        {&link.Edit26, "secret", "USER_MM", "secret"},
+        {&pages().brightness.ComboBox59, "99", "LD_1_Z", 99},
+        {&pages().brightness.ComboBox68, "7", "LD_4_Z", 7},
+        {&pages().power.ComboBox70, "99", "kg_1_g", 99},
+        {&pages().power.ComboBox81, "6", "kg_7_k", 6},
+    };
+    for (const auto& c : cases) {
+        // The boxes are enabled by their modes; enable them as a user would.
+        pages().brightness.RadioButton12.click();
+        if (!pages().power.CheckBox15.isChecked()) pages().power.CheckBox15.click();
+        const QJsonArray before = Records();
+        Type(c.control, QString::fromUtf8(c.text));
+        EXPECT_EQ(Records(), With(before, 0, c.field, c.stored)) << c.field;
+    }
+    EXPECT_TRUE(dialogs->messages.empty());
+}
+
+TEST_F(ScreenSettingsPagesTest, IntegerBoxesRefuseWhatIsNoNumberAndKeepTheField) {
+    Select(0);
+    pages().brightness.RadioButton12.click();
+    pages().power.CheckBox15.click();
+    screen(0).LD_1_K = 6;
+    screen(0).kg_1_k = 8;
+    const QJsonArray before = Records();
+    Type(&pages().brightness.ComboBox57, "");
+    Type(&pages().power.ComboBox69, "7x");
+    EXPECT_EQ(Records(), With(before, 0, "kg_1_k", 7));
+    // Each keystroke converts the whole text: "7" stored, "7x" refused.
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"'' is not a valid integer value",
+                                                    "'7x' is not a valid integer value"}));
+    EXPECT_EQ(screen(0).kg_1_k, 7);
+    EXPECT_EQ(screen(0).LD_1_K, 6);
+
+    // The hidden baud box, run as the settings read runs it.
+    pages().link.ComboBox14.setEditText("abc");
+    main().ComboBox14Change();
+    EXPECT_EQ(screen(0).BTL, 9600);
+    EXPECT_EQ(Messages().back(), "'abc' is not a valid integer value");
+    pages().link.ComboBox14.setEditText("115200");
+    main().ComboBox14Change();
+    EXPECT_EQ(screen(0).BTL, 115200);
+}
+
+TEST_F(ScreenSettingsPagesTest, ModesSwitchTheirControlsAndKeepTheValues) {
+    Select(0);
+    ui::BrightnessPage& brightness = pages().brightness;
+    screen(0).LD_2_J = 11;
+    brightness.RadioButton12.click();
+    EXPECT_EQ(screen(0).LD_SD, 1);
+    EXPECT_FALSE(brightness.TrackBar4.isEnabled());
+    for (QComboBox* box : brightness.Periods()) EXPECT_TRUE(box->isEnabled());
+    brightness.RadioButton11.click();
+    EXPECT_EQ(screen(0).LD_SD, 0);
+    EXPECT_TRUE(brightness.TrackBar4.isEnabled());
+    for (QComboBox* box : brightness.Periods()) EXPECT_FALSE(box->isEnabled());
+    EXPECT_EQ(screen(0).LD_2_J, 11);
+
+    ui::PowerPage& power = pages().power;
+    power.CheckBox15.click();
+    EXPECT_EQ(screen(0).kg_en, 1);
+    for (QComboBox* box : power.Hours()) EXPECT_TRUE(box->isEnabled());
+    screen(0).kg_5_k = 4;
+    power.CheckBox15.click();
+    EXPECT_EQ(screen(0).kg_en, 0);
+    for (QComboBox* box : power.Hours()) EXPECT_FALSE(box->isEnabled());
+    EXPECT_EQ(screen(0).kg_5_k, 4);
+
+    ui::LinkPage& link = pages().link;
+    link.RadioButton2.click();
+    EXPECT_EQ(screen(0).TS, "MAC");
+    const std::array<bool, 8> mac = {false, true, true, false, false, false, false, false};
+    for (size_t i = 0; i < 8; ++i) EXPECT_EQ(link.Edits()[i]->isEnabled(), mac[i]) << i;
+    link.RadioButton1.click();
+    EXPECT_EQ(screen(0).TS, "IP");
+    EXPECT_TRUE(link.Edit14.isEnabled());
+    EXPECT_TRUE(link.Edit9.isEnabled());
+    EXPECT_FALSE(link.Edit15.isEnabled());
+}
+
+TEST_F(ScreenSettingsPagesTest, SlidersStoreTheirPositions) {
+    Select(0);
+    ui::FrameRatePage& rates = pages().frameRate;
+    for (QSlider* slider : {&rates.TrackBar1, &rates.TrackBar2, &rates.TrackBar3}) {
+        slider->setFocus();
+        QTest::keyClick(slider, Qt::Key_End);
+    }
+    EXPECT_EQ(screen(0).tj_sd, 50);
+    EXPECT_EQ(screen(0).tb_sd, 50);
+    EXPECT_EQ(screen(0).sx_sd, 100);
+    pages().brightness.TrackBar4.setFocus();
+    QTest::keyClick(&pages().brightness.TrackBar4, Qt::Key_End);
+    EXPECT_EQ(screen(0).LD_SD_Z, 16);
+    QTest::keyClick(&pages().brightness.TrackBar4, Qt::Key_Left);
+    EXPECT_EQ(screen(0).LD_SD_Z, 15);
+}
+
+TEST_F(ScreenSettingsPagesTest, SelectingShowsTheScreenAndChangesNoRecord) {
+    AddScreenAndSelectFirst();
+    doc().Edit(doc().Screen(1), core::fields::kSettings, [](DocumentNode& n) {
+        Scrn& s = *n.Screen();
+        s.TS = "IP";
+        s.IP = "192.168.0.20";
+        s.TSMM = "abc";
+        s.tj_sd = 12;
+        s.sx_sd = 70;
+        s.LD_SD = 1;
+        s.LD_SD_Z = 3;
+        s.LD_3_Z = 17;
+        s.kg_en = 1;
+        s.kg_7_g = 21;
+        s.BTL = 4800;
+        s.COM = "COM4";
+    });
+    const QJsonArray before = Records();
+    Select(1);
+    Select(0);
+    Select(1);
+    EXPECT_EQ(Records(), before);
+    ui::ScreenSettingsPages& p = pages();
+    EXPECT_TRUE(p.link.RadioButton1.isChecked());
+    EXPECT_EQ(p.link.Edit14.text(), "192.168.0.20");
+    EXPECT_EQ(p.link.Edit9.text(), "abc");
+    EXPECT_EQ(p.link.Edit9.echoMode(), QLineEdit::Password);
+    EXPECT_EQ(p.link.Edit26.echoMode(), QLineEdit::Password);
+    EXPECT_FALSE(p.link.Edit15.isEnabled());
+    EXPECT_EQ(p.link.ComboBox13.currentText(), "COM4");
+    EXPECT_EQ(p.link.ComboBox14.currentText(), "4800");
+    EXPECT_TRUE(p.link.ComboBox13.isHidden());
+    EXPECT_TRUE(p.link.TS_DL.isHidden());
+    EXPECT_EQ(p.frameRate.TrackBar1.value(), 12);
+    EXPECT_EQ(p.frameRate.TrackBar3.value(), 70);
+    EXPECT_TRUE(p.brightness.RadioButton12.isChecked());
+    EXPECT_FALSE(p.brightness.TrackBar4.isEnabled());
+    EXPECT_EQ(p.brightness.ComboBox65.currentText(), "17");
+    EXPECT_TRUE(p.power.CheckBox15.isChecked());
+    EXPECT_EQ(p.power.ComboBox82.currentText(), "21");
+    EXPECT_TRUE(p.power.ComboBox82.isEnabled());
+
+    // The first screen (MAC link) after the second.
+    Select(0);
+    EXPECT_TRUE(p.link.RadioButton2.isChecked());
+    EXPECT_FALSE(p.link.Edit14.isEnabled());
+    EXPECT_TRUE(p.brightness.RadioButton11.isChecked());
+    EXPECT_FALSE(p.power.ComboBox82.isEnabled());
+    EXPECT_EQ(Records(), before);
+
+    // A card MAC typed on 通讯 is the bound card 基本 shows.
+    Type(&p.link.Edit15, "01:02:03:04:05:06");
+    EXPECT_EQ(screen(0).BD, "01:02:03:04:05:06");
+    EXPECT_EQ(screen(1).BD,
+              before[1].toObject()["screen"].toObject()["BD"].toString().toStdString());
+}
+
+TEST_F(ScreenSettingsPagesTest, ItemListsAndCaptions) {
+    ui::ScreenSettingsPages& p = pages();
+    EXPECT_EQ(p.brightness.ComboBox57.count(), 25);
+    EXPECT_EQ(p.brightness.ComboBox59.count(), 20);
+    EXPECT_EQ(p.power.ComboBox69.count(), 24);
+    EXPECT_EQ(p.link.ComboBox14.itemText(3), "115200");
+    EXPECT_EQ(p.link.ComboBox13.itemText(9), "COM10");
+    EXPECT_TRUE(p.power.ComboBox69.isEditable());
+    EXPECT_EQ(p.frameRate.TrackBar3.maximum(), 100);
+    EXPECT_EQ(p.brightness.TrackBar4.maximum(), 16);
+    EXPECT_EQ(p.link.RadioButton19.text(), "跨内网");
+    EXPECT_EQ(p.power.CheckBox15.text(), "使用定时开关");
+    EXPECT_EQ(p.Button3.text(), "寻找控制卡");
+    EXPECT_EQ(p.Button23.text(), "读取设置");
+    EXPECT_EQ(p.Button24.text(), "加载设置");
+    EXPECT_EQ(p.ProgressBar1.maximum(), 50);
+    EXPECT_TRUE(p.ProgressBar1.isHidden());
+    for (const char* name : {"BitBtn1", "Button1", "TS_DL", "Panel15", "MaskEdit4", "BitBtn4",
+                             "TrackBar2", "RadioButton11", "Edit26", "ComboBox82"})
+        EXPECT_NE(main().findChild<QWidget*>(name), nullptr) << name;
+}
+
+TEST_F(ScreenSettingsPagesTest, PasswordLevelsUnlockWhatTheirTableSays) {
+    Select(0);
+    ui::ScreenSettingsPages& p = pages();
+    ui::MainMenu& menu = main().menu;
+    EXPECT_FALSE(p.password.Panel15.isHidden());
+    EXPECT_EQ(p.password.MaskEdit4.echoMode(), QLineEdit::Password);
+    EXPECT_EQ(p.password.MaskEdit4.placeholderText(), "输入密码");
+    EXPECT_TRUE(p.Button3.isEnabled());
+    EXPECT_TRUE(p.Button23.isEnabled());
+    EXPECT_FALSE(p.Button24.isEnabled());
+    // A command installed while locked stays disabled.
+    ASSERT_TRUE(main().InstallCommand("ToolButton13", [] {}));
+    ASSERT_TRUE(main().InstallCommand("N25", [] {}));
+    EXPECT_FALSE(menu.ToolButton13->isEnabled());
+    EXPECT_FALSE(menu.N25->isEnabled());
+    EXPECT_FALSE(main().SettingsUnlocked());
+
+    // Wrong codes change nothing; a code typed is not yet applied.
+    for (const char* wrong : {"q7v", "Q7v ", "Q7"}) {
+        Type(&p.password.MaskEdit4, wrong);
+        p.password.BitBtn4.click();
+        EXPECT_FALSE(p.password.Panel15.isHidden()) << wrong;
+    }
+    Type(&p.password.MaskEdit4, "Q7v");
+    EXPECT_FALSE(main().SettingsUnlocked()) << "typing the last character applies nothing";
+    QTest::keyClick(&p.password.MaskEdit4, Qt::Key_Tab);
+    EXPECT_FALSE(main().SettingsUnlocked()) << "only Enter or 进入 checks";
+    p.password.BitBtn4.click();
+    EXPECT_TRUE(main().SettingsUnlocked());
+    EXPECT_TRUE(p.password.Panel15.isHidden());
+    for (QAction* item : {menu.N25, menu.N37}) EXPECT_TRUE(item->isEnabled());
+    EXPECT_TRUE(menu.ToolButton13->isEnabled());
+    EXPECT_FALSE(p.Button24.isEnabled()) << "加载设置 needs the second level";
+
+    Type(&p.password.MaskEdit4, "Kq9");
+    QTest::keyClick(&p.password.MaskEdit4, Qt::Key_Return);
+    EXPECT_TRUE(p.Button24.isEnabled());
+    // A level-1 code afterwards and a wrong one change nothing.
+    Type(&p.password.MaskEdit4, "8Pq");
+    p.password.BitBtn4.click();
+    Type(&p.password.MaskEdit4, "nope");
+    p.password.BitBtn4.click();
+    EXPECT_TRUE(p.Button24.isEnabled());
+    EXPECT_TRUE(menu.N37->isEnabled());
+    EXPECT_TRUE(dialogs->messages.empty()) << "a code gives no feedback";
+}
+
+TEST_F(ScreenSettingsPagesTest, WithoutTheSettingsFileNoCodeUnlocks) {
+    std::filesystem::remove(Dir() / "vorlenta.ini");
+    Select(0);
+    for (const char* code : {"Q7v", "w9K"}) {
+        Type(&pages().password.MaskEdit4, code);
+        pages().password.BitBtn4.click();
+    }
+    EXPECT_FALSE(main().SettingsUnlocked());
+    EXPECT_FALSE(pages().password.Panel15.isHidden());
+    EXPECT_FALSE(pages().Button24.isEnabled());
+}
+
+TEST_F(ScreenSettingsPagesTest, ASettingsReadStoresEveryShownValue) {
+    AddScreenAndSelectFirst();
+    screen(1).tb_sd = 3;
+    Select(1);
+    encode::CardSettings read;
+    read.IP = "192.168.3.4";
+    read.tj_sd = 9;
+    read.sx_sd = 44;
+    read.LD_SD = 1;
+    read.LD_SD_Z = 5;
+    for (size_t i = 0; i < read.brightnessPeriods.size(); ++i)
+        read.brightnessPeriods[i] = static_cast<int32_t>(i + 1);
+    read.kg_en = 1;
+    for (size_t i = 0; i < read.powerHours.size(); ++i)
+        read.powerHours[i] = static_cast<int32_t>(i + 5);
+    const QJsonObject first = Records()[0].toObject();
+    ASSERT_TRUE(main().hooks.showReadSettings);
+    main().hooks.showReadSettings(read);
+
+    const Scrn& s = screen(1);
+    EXPECT_EQ(s.IP, "192.168.3.4");
+    EXPECT_EQ(s.tj_sd, 9);
+    EXPECT_EQ(s.tb_sd, 3) << "not in the block: the shown value again";
+    EXPECT_EQ(s.sx_sd, 44);
+    EXPECT_EQ(s.LD_SD, 1);
+    EXPECT_EQ(s.LD_SD_Z, 5);
+    EXPECT_EQ(s.LD_1_K, 1);
+    EXPECT_EQ(s.LD_4_Z, 12);
+    EXPECT_EQ(s.kg_en, 1);
+    EXPECT_EQ(s.kg_1_k, 5);
+    EXPECT_EQ(s.kg_7_g, 18);
+    EXPECT_EQ(s.BTL, 9600);
+    EXPECT_EQ(s.COM, "COM1");
+    EXPECT_EQ(pages().link.Edit14.text(), "192.168.3.4");
+    EXPECT_TRUE(pages().brightness.RadioButton12.isChecked());
+    EXPECT_TRUE(pages().brightness.ComboBox57.isEnabled());
+    EXPECT_EQ(pages().power.ComboBox82.currentText(), "18");
+    EXPECT_TRUE(pages().power.ComboBox82.isEnabled());
+    EXPECT_EQ(Records()[0].toObject(), first) << "the other screen stays as it was";
+    EXPECT_TRUE(dialogs->messages.empty());
+}
+
+TEST_F(ScreenSettingsPagesTest, BeforeAScreenIsShownTheHandlersWriteNothing) {
+    const QJsonArray before = Records();
+    encode::CardSettings read;
+    read.IP = "1.2.3.4";
+    read.tj_sd = 7;
+    main().hooks.showReadSettings(read);
+    main().RadioButton19Click();
+    main().CheckBox15Click();
+    EXPECT_EQ(Records(), before);
+}
+
+}  // namespace
