@@ -106,6 +106,10 @@ std::optional<std::string> SaveFileDialog(const std::string& filter,
     return chosen.front();
 }
 
+std::optional<FontChoice> FontDialog(const FontChoice& initial) {
+    return CurrentDialogs()->ChooseFont(initial);
+}
+
 std::string QtFilterFromPipes(const std::string& filter) {
     std::vector<std::string> parts;
     std::stringstream in(filter);
@@ -138,6 +142,14 @@ std::vector<std::string> ScriptedDialogs::ChooseFiles(const FileRequest& request
     if (fileAnswers.empty()) return {};
     std::vector<std::string> answer = fileAnswers.front();
     fileAnswers.erase(fileAnswers.begin());
+    return answer;
+}
+
+std::optional<FontChoice> ScriptedDialogs::ChooseFont(const FontChoice& initial) {
+    fontRequests.push_back(initial);
+    if (fontAnswers.empty()) return std::nullopt;
+    std::optional<FontChoice> answer = fontAnswers.front();
+    fontAnswers.erase(fontAnswers.begin());
     return answer;
 }
 

@@ -6,6 +6,7 @@
 // is installed, messages go to standard error and questions get their
 // negative answer.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,12 +37,28 @@ struct FileRequest {
     bool operator==(const FileRequest&) const = default;
 };
 
+// A font as the font dialog shows and answers it: face, size in points,
+// colour 0xRRGGBB and style.
+struct FontChoice {
+    std::string face;
+    int points = 0;
+    uint32_t colour = 0;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool operator==(const FontChoice&) const = default;
+};
+
 class Dialogs {
   public:
     virtual ~Dialogs() = default;
     virtual Reply Show(const Message& message) = 0;
     // The chosen paths (UTF-8); empty when the user cancelled.
     virtual std::vector<std::string> ChooseFiles(const FileRequest& request) = 0;
+    // The font chosen, starting from `initial`; none when the user cancelled.
+    virtual std::optional<FontChoice> ChooseFont(const FontChoice& /*initial*/) {
+        return std::nullopt;
+    }
 };
 
 // Installs the implementation every later message goes through; returns the
@@ -59,6 +76,7 @@ std::vector<std::string> OpenFilesDialog(const std::string& filter, const std::s
 std::optional<std::string> SaveFileDialog(const std::string& filter,
                                           const std::string& defaultExtension,
                                           const std::string& title = {});
+std::optional<FontChoice> FontDialog(const FontChoice& initial);
 
 // "节目文件|*.qm|所有文件|*.*" -> "节目文件 (*.qm);;所有文件 (*)".
 std::string QtFilterFromPipes(const std::string& filter);
@@ -73,9 +91,13 @@ class ScriptedDialogs : public Dialogs {
     // cancels file dialogs.
     std::vector<Reply> replies;
     std::vector<std::vector<std::string>> fileAnswers;
+    // Font dialogs: what each opened with, and the answers (none: cancel).
+    std::vector<FontChoice> fontRequests;
+    std::vector<std::optional<FontChoice>> fontAnswers;
 
     Reply Show(const Message& message) override;
     std::vector<std::string> ChooseFiles(const FileRequest& request) override;
+    std::optional<FontChoice> ChooseFont(const FontChoice& initial) override;
 
     // The texts of the messages shown, for short assertions.
     std::vector<std::string> Texts() const;

@@ -2,8 +2,8 @@
 
 #include <exception>
 
-#include "core/project_document.h"
 #include "core/globals.h"
+#include "core/project_document.h"
 #include "platform/dialogs.h"
 #include "render/globals.h"
 #include "render/pace_thread.h"
@@ -101,12 +101,15 @@ void PlayControls::Stop() {
     core::DocumentNode* selected = tree_.Selected();
     if (selected != nullptr && selected->Level() == core::NodeLevel::Window)
         Call(hooks_.showHandles);
-    if (core::CurrentScreenNode() != nullptr) ResetScreenPlayState(*core::CurrentScreenNode(), true);
+    if (core::CurrentScreenNode() != nullptr)
+        ResetScreenPlayState(*core::CurrentScreenNode(), true);
+    Call(hooks_.imagesChanged);
 }
 
 void PlayControls::PlayFrame() {
     try {
         player_.show();
+        Call(hooks_.imagesChanged);
     } catch (const std::exception& error) {
         Stop();
         platform::ShowMessage(error.what());

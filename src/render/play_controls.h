@@ -35,6 +35,9 @@ struct PlayControlHooks {
     std::function<void(bool playing)> playingChanged;
     // StatusBar1's simple text (the frame rate once a second).
     std::function<void(const std::string&)> statusText;
+    // The windows' images were drawn anew (a frame, the reset of 停止): the
+    // preview shows them again.
+    std::function<void()> imagesChanged;
 };
 
 class PlayControls : public QObject {

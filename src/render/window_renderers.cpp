@@ -7,13 +7,12 @@
 #include "render/digital_clock_renderer.h"
 #include "render/single_line_renderer.h"
 #include "render/static_text_renderer.h"
+#include "render/text_panel_rules.h"
 #include "render/window_outline.h"
 
 namespace render {
 
 namespace {
-
-constexpr const char* kAnalogStyle = "模拟时钟";
 
 // Renders the window's record of type Record with `draw`, then shows its
 // bitmap; a window without that record is left alone.
@@ -84,7 +83,7 @@ RenderMessage RenderDateTimeWindow(core::Neir& window, const std::string& screen
                                    core::ClockLayout& layout, const QDateTime& now,
                                    const FontMeasures& measures) {
     const core::Shiz* record = window.Content<core::Shiz>();
-    if (record != nullptr && record->fengg == kAnalogStyle)
+    if (record != nullptr && IsAnalogStyle(record->fengg))
         return RenderAnalogClockWindow(window, layout, now);
     return RenderDigitalClockWindow(window, screenMode, layout, now, measures);
 }

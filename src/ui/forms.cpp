@@ -42,7 +42,10 @@ Forms::Forms(const StartUpOptions& options) {
         BindPacketCapture(options.pcapLibraryNames);
         form.FormCreate();
     });
-    Make(form2_, Form2, [](TForm2& form) { Form1->AttachPreview(form); });
+    Make(form2_, Form2, [](TForm2& form) {
+        Form1->AttachPreview(form);
+        form.FormCreate(&Form1->Image1);
+    });
     Make(form3_, Form3, [](TForm3&) {});
     Make(form4_, Form4, [](TForm4& form) { form.FormCreate(); });
     Make(form5_, Form5, [](TForm5&) {});

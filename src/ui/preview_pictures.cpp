@@ -1,52 +1,40 @@
 #include "ui/preview_pictures.h"
 
-#include <QPixmap>
+#include "core/record_texts.h"
+#include "render/player.h"
+#include "ui/tform2.h"
 
 namespace ui {
 
-PreviewPictures::PreviewPictures(core::ProjectDocument& document, QWidget& form) : form_(form) {
+PreviewPictures::PreviewPictures(core::ProjectDocument& document, TForm2& form)
+    : document_(document), form_(&form) {
     for (core::DocumentNode* window : document.NodesOfLevel(core::NodeLevel::Window))
         NodeAdded(*window);
     subscription_ = document.Subscribe(*this);
 }
 
 PreviewPictures::~PreviewPictures() {
-    for (auto& [id, picture] : pictures_) delete picture.data();
+    if (form_.isNull()) return;
+    for (core::DocumentNode* window : document_.NodesOfLevel(core::NodeLevel::Window))
+        form_->RemoveWindowPicture(window->Id());
 }
 
 QLabel* PreviewPictures::PictureOf(core::NodeId window) const {
-    const auto found = pictures_.find(window);
-    return found != pictures_.end() ? found->second.data() : nullptr;
+    return form_.isNull() ? nullptr : form_->PictureOf(window);
 }
 
-void PreviewPictures::Refresh(const core::DocumentNode& window) {
-    QLabel* picture = PictureOf(window.Id());
-    const core::Neir* record = window.Window();
-    if (picture == nullptr || record == nullptr) return;
-    picture->setGeometry(record->image.left, record->image.top, record->w, record->h);
-    picture->setPixmap(QPixmap::fromImage(record->image.picture.Image()));
+void PreviewPictures::Refresh(core::DocumentNode& window) {
+    if (PictureOf(window.Id()) != nullptr) form_->UpdateWindowPicture(window);
 }
 
 void PreviewPictures::NodeAdded(core::DocumentNode& node) {
-    if (node.Window() == nullptr) return;
-    auto* picture = new QLabel(&form_);  // owned by the preview form
-    picture->setObjectName(QString("image%1").arg(node.Id()));
-    picture->setProperty("node", QVariant::fromValue(node.Id()));
-    picture->setCursor(Qt::SizeAllCursor);
-    pictures_[node.Id()] = picture;
-    Refresh(node);
-    PictureOf(node.Id())->show();
+    if (node.Window() != nullptr && !form_.isNull()) form_->ShowWindowPicture(node);
 }
 
 void PreviewPictures::NodeAboutToBeRemoved(core::DocumentNode& node) {
-    for (auto it = pictures_.begin(); it != pictures_.end();) {
-        const core::DocumentNode* window = node.Tree().Find(it->first);
-        if (window == nullptr || core::DocumentTree::Contains(node, window)) {
-            delete it->second.data();
-            it = pictures_.erase(it);
-        } else
-            ++it;
-    }
+    if (form_.isNull()) return;
+    for (core::DocumentNode* window : document_.NodesOfLevel(core::NodeLevel::Window))
+        if (core::DocumentTree::Contains(node, window)) form_->RemoveWindowPicture(window->Id());
 }
 
 void PreviewPictures::NodeChanged(core::DocumentNode& node, core::FieldMask changed) {
@@ -69,13 +57,17 @@ void PreviewPictures::ShowProgramOf(const core::DocumentNode* node) {
                 break;
         }
     }
-    for (const auto& [id, picture] : pictures_) {
-        if (picture.isNull()) continue;
-        bool shown = false;
-        if (program != nullptr)
-            for (const auto& window : program->Children()) shown = shown || window->Id() == id;
-        picture->setVisible(shown);
-    }
+    // While a program (not a screen) is shown, the clocks of the other
+    // programs stay in view on a screen that plays its clocks throughout.
+    const core::Scrn* screen = document_.CurrentScreen();
+    const bool clocksStay = node != nullptr && node->Level() != core::NodeLevel::Screen &&
+                            screen != nullptr && render::IsArbitraryPartitionMode(screen->MS);
+    for (core::DocumentNode* window : document_.NodesOfLevel(core::NodeLevel::Window))
+        if (QLabel* picture = PictureOf(window->Id()))
+            picture->setVisible(
+                program != nullptr &&
+                (window->Parent() == program ||
+                 (clocksStay && window->Window()->typet == core::texts::kKindDateTime)));
 }
 
 }  // namespace ui

@@ -1,22 +1,20 @@
 #pragma once
-// The windows' pictures on the preview form: one picture per window node,
-// placed at the window's rectangle, showing its preview image and tagged with
-// its node (the "node" property). They follow the document: a new window gets
-// its picture, a released one loses it.
+// The windows' pictures on the preview form follow the document: a new window
+// gets its picture, a changed one shows its record again, a released one
+// loses it. The preview form owns and places the pictures; this keeps them in
+// step with the document and chooses which program's pictures are shown.
 
 #include <QLabel>
 #include <QPointer>
-#include <QWidget>
-#include <map>
-#include <memory>
 
 #include "core/project_document.h"
+#include "ui/tform2.h"
 
 namespace ui {
 
 class PreviewPictures : private core::DocumentListener {
   public:
-    PreviewPictures(core::ProjectDocument& document, QWidget& form);
+    PreviewPictures(core::ProjectDocument& document, TForm2& form);
     ~PreviewPictures();
     PreviewPictures(const PreviewPictures&) = delete;
     PreviewPictures& operator=(const PreviewPictures&) = delete;
@@ -24,7 +22,7 @@ class PreviewPictures : private core::DocumentListener {
     // The picture of a window node, null when none.
     QLabel* PictureOf(core::NodeId window) const;
     // Shows the window's preview image again at its rectangle.
-    void Refresh(const core::DocumentNode& window);
+    void Refresh(core::DocumentNode& window);
     // Shows the pictures of the program concerned by `node` (a screen: its
     // first program; a program: itself; a window: its program) and hides
     // every other picture.
@@ -35,9 +33,8 @@ class PreviewPictures : private core::DocumentListener {
     void NodeAboutToBeRemoved(core::DocumentNode& node) override;
     void NodeChanged(core::DocumentNode& node, core::FieldMask changed) override;
 
-    QWidget& form_;
-    // Owned by the preview form, which may go first.
-    std::map<core::NodeId, QPointer<QLabel>> pictures_;
+    core::ProjectDocument& document_;
+    QPointer<TForm2> form_;  // the preview form may go first
     core::ProjectDocument::Subscription subscription_;
 };
 

@@ -1,9 +1,17 @@
 #include "ui/qt_dialogs.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontComboBox>
+#include <QFormLayout>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QThread>
 
 namespace ui {
@@ -52,7 +60,68 @@ platform::Reply ReplyOf(int button) {
     }
 }
 
+// Face, size, colour and style in one dialog, as the font dialog of the
+// windows' fixed texts offers them.
+class FontColourDialog : public QDialog {
+  public:
+    explicit FontColourDialog(const platform::FontChoice& initial, QWidget* parent)
+        : QDialog(parent), colour_(QColor::fromRgb(initial.colour)) {
+        setWindowTitle(QString::fromUtf8("字体"));
+        face_.setCurrentFont(QFont(Text(initial.face)));
+        size_.setRange(1, 500);
+        size_.setValue(initial.points > 0 ? initial.points : 8);
+        bold_.setChecked(initial.bold);
+        italic_.setChecked(initial.italic);
+        underline_.setChecked(initial.underline);
+        ShowColour();
+        connect(&colourButton_, &QPushButton::clicked, this, [this] {
+            const QColor chosen = QColorDialog::getColor(colour_, this);
+            if (chosen.isValid()) colour_ = chosen;
+            ShowColour();
+        });
+        auto* form = new QFormLayout(this);  // owned by the dialog
+        form->addRow(QString::fromUtf8("字体"), &face_);
+        form->addRow(QString::fromUtf8("大小"), &size_);
+        form->addRow(QString::fromUtf8("颜色"), &colourButton_);
+        form->addRow(&bold_);
+        form->addRow(&italic_);
+        form->addRow(&underline_);
+        form->addRow(&buttons_);
+        connect(&buttons_, &QDialogButtonBox::accepted, this, &QDialog::accept);
+        connect(&buttons_, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    }
+
+    platform::FontChoice Choice() const {
+        return {face_.currentFont().family().toStdString(),
+                size_.value(),
+                static_cast<uint32_t>(colour_.rgb() & 0xFFFFFF),
+                bold_.isChecked(),
+                italic_.isChecked(),
+                underline_.isChecked()};
+    }
+
+  private:
+    void ShowColour() { colourButton_.setText(colour_.name(QColor::HexRgb)); }
+
+    QColor colour_;
+    QFontComboBox face_{this};
+    QSpinBox size_{this};
+    QPushButton colourButton_{this};
+    QCheckBox bold_{QString::fromUtf8("粗体"), this};
+    QCheckBox italic_{QString::fromUtf8("斜体"), this};
+    QCheckBox underline_{QString::fromUtf8("下划线"), this};
+    QDialogButtonBox buttons_{QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this};
+};
+
 }  // namespace
+
+std::optional<platform::FontChoice> QtDialogs::ChooseFont(const platform::FontChoice& initial) {
+    return InGuiThread([&]() -> std::optional<platform::FontChoice> {
+        FontColourDialog dialog(initial, QApplication::activeWindow());
+        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+        return dialog.Choice();
+    });
+}
 
 platform::Reply QtDialogs::Show(const platform::Message& message) {
     return InGuiThread([&] {

@@ -15,6 +15,7 @@
 #include "platform/fonts.h"
 #include "render/window_outline.h"
 #include "ui/startup.h"
+#include "ui/tform2.h"
 #include "ui/tool_programs.h"
 
 namespace ui {
@@ -52,36 +53,17 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), document(core::ProgramDoc
                                 {&Panel2, "Panel2"},
                                 {&Panel3, "Panel3"},
                                 {&XSP, "XSP"},
-                                {&ComboBox15, "ComboBox15"},
-                                {&ComboBox26, "ComboBox26"},
-                                {&ComboBox39, "ComboBox39"},
-                                {&ComboBox42, "ComboBox42"},
-                                {&ComboBox16, "ComboBox16"},
-                                {&ComboBox27, "ComboBox27"},
-                                {&ComboBox22, "ComboBox22"},
-                                {&ComboBox23, "ComboBox23"},
                                 {&ComboBox29, "ComboBox29"},
                                 {&ComboBox30, "ComboBox30"},
-                                {&ComboBox40, "ComboBox40"},
-                                {&ComboBox43, "ComboBox43"},
                                 {&ComboBox18, "ComboBox18"},
                                 {&ComboBox4, "ComboBox4"}})
         widget->setObjectName(name);
-    for (QComboBox* box :
-         {&ComboBox15, &ComboBox26, &ComboBox39, &ComboBox42, &ComboBox16, &ComboBox27, &ComboBox22,
-          &ComboBox23, &ComboBox29, &ComboBox30, &ComboBox40, &ComboBox43, &ComboBox18, &ComboBox4})
+    for (QComboBox* box : {&ComboBox29, &ComboBox30, &ComboBox18, &ComboBox4})
         box->setEditable(true);
     // The boxes of each kind panel.
-    Stack(kindPanels.Panel5, {&ComboBox15, &ComboBox16, &ComboBox18});
-    Stack(kindPanels.Panel6, {&ComboBox26, &ComboBox27, &ComboBox22, &ComboBox23});
     Stack(kindPanels.Panel7, {&ComboBox29, &ComboBox30});
-    Stack(kindPanels.Panel10, {&ComboBox39, &ComboBox40});
-    Stack(kindPanels.Panel11, {&ComboBox42, &ComboBox43});
     ComboBox4.setParent(&kindPanels.Panel4);
     kindPanels.Panel4.layout()->addWidget(&ComboBox4);
-    auto* clock = new QVBoxLayout(&kindPanels.Panel8);  // owned by the panel
-    clock->addWidget(&kindPanels.Panel9);
-    clock->addWidget(&kindPanels.Panel10);
 
     Image1.setText(QString::fromUtf8("RUZidaz"));
     Image1.setAlignment(Qt::AlignCenter);
@@ -170,14 +152,9 @@ bool TForm1::InstallCommand(const QString& name, const std::function<void()>& co
 }
 
 void TForm1::FormCreate() {
-    const QStringList fonts = platform::FontFamilyList();
-    for (QComboBox* list : {&ComboBox15, &ComboBox26, &ComboBox39, &ComboBox42}) {
-        list->clear();
-        list->addItems(fonts);
-    }
+    FillTextPanelLists(platform::FontFamilyList());
     const QStringList sizes = SizeTexts();
-    for (QComboBox* list : {&ComboBox16, &ComboBox27, &ComboBox22, &ComboBox23, &ComboBox29,
-                            &ComboBox30, &ComboBox40, &ComboBox43}) {
+    for (QComboBox* list : {&ComboBox29, &ComboBox30}) {
         list->clear();
         list->addItems(sizes);
     }
@@ -194,9 +171,10 @@ void TForm1::FormCreate() {
     AllocateClockLayout();
 }
 
-void TForm1::AttachPreview(QWidget& form2) {
+void TForm1::AttachPreview(TForm2& form2) {
     form2_ = &form2;
     pictures_ = std::make_unique<PreviewPictures>(document, form2);
+    ConnectPreview(form2);
 }
 
 void TForm1::newXSP() {
@@ -248,17 +226,21 @@ void TForm1::PanelUpdate() {
 // The fills of the panels; each area adds its own controls' lines here.
 void TForm1::FillScreenPanel(core::DocumentNode& node) {
     screenPages.Fill(*node.Screen());
+    FillPlacement(node);
     FillScreenSettings(node);
 }
 
 void TForm1::FillProgramPanel(core::DocumentNode& node) {
     FillProgramArea(node);
+    FillPlacement(node);
 }
 
 void TForm1::FillWindowPanel(core::DocumentNode& node) {
     windowPage.Fill(*node.Window());
+    FillTextPanels(node);
     kindPanels.ShowWindow(node);
     FillItemList(node);
+    FillPlacement(node);
 }
 
 // --- adding, deleting, moving ---

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMainWindow>
+#include <QMouseEvent>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -16,12 +17,18 @@
 #include "core/project_document.h"
 #include "encode/card_settings.h"
 #include "ui/item_list_panel.h"
+#include "ui/countdown_panel.h"
+#include "ui/date_time_panel.h"
 #include "ui/main_menu.h"
 #include "ui/preview_pictures.h"
+#include "ui/preview_playback.h"
 #include "ui/program_page.h"
 #include "ui/project_tree_panel.h"
 #include "ui/screen_pages.h"
+#include "ui/tform2.h"
 #include "ui/screen_settings_pages.h"
+#include "ui/single_line_panel.h"
+#include "ui/static_text_panel.h"
 #include "ui/window_kind_panels.h"
 #include "ui/window_page.h"
 #include "platform/bitmap.h"
@@ -59,7 +66,7 @@ class TForm1 : public QMainWindow {
     void FormClose();
 
     // Puts the windows' pictures onto the preview form.
-    void AttachPreview(QWidget& form2);
+    void AttachPreview(TForm2& form2);
     PreviewPictures* Pictures() const { return pictures_.get(); }
 
     // A new screen with the default settings as the last screen of the tree;
@@ -209,10 +216,10 @@ class TForm1 : public QMainWindow {
     void TreeView2KeyUp();
     // Shows the selected item's settings and the item in its window's image.
     void TreeView2Update();
-    // The deferred re-render of the selected window after a resize.
-    void Timer2Timer();
-    // Starts Timer2 unless it already runs (a running wait is not restarted).
-    void ArmTimer2();
+    // The deferred re-render of a list window after a resize: its items lose
+    // their pages and the selected one is shown again (Timer2Timer's list
+    // kinds, through hooks.fillWindow).
+    void RerenderListWindow(core::DocumentNode& window);
     // Draws the picture file stretched over the bitmap; false when unreadable.
     bool hua(const std::string& path, platform::Bitmap& bitmap);
     // Connects the editors made after the main window: the rich-text editor,
@@ -222,9 +229,78 @@ class TForm1 : public QMainWindow {
     void FillProgramArea(core::DocumentNode& node);
     void FillItemList(core::DocumentNode& node);
     std::unique_ptr<ItemListPanel> itemList;
-    QTimer Timer2;
+    // Set by the hub's fill of a list window, taken by hooks.fillWindow, which
+    // then has nothing more to draw.
+    bool listJustFilled = false;
     // ---- text, date/time and countdown panels (tform1_text_panels.cpp)
+    // The renderers' entries: the selected window (static text, single-line
+    // text) or the window given (analog clock, digital clock, countdown).
+    void Button12Click();
+    void Button8Click();
+    void Button15Click(core::DocumentNode& window);
+    void Button16Click(core::DocumentNode& window);
+    void Button27Click(core::DocumentNode& window);
+    // The kind panels `Panel5`, `Panel6`, `Panel8` and `Panel11`, owned by them.
+    SingleLinePanel* singleLinePanel = nullptr;
+    StaticTextPanel* staticTextPanel = nullptr;
+    DateTimePanel* dateTimePanel = nullptr;
+    CountdownPanel* countdownPanel = nullptr;
+    // Fills the kind panel of a single-line, static text, date/time or
+    // countdown window and draws the window.
+    void FillTextPanels(core::DocumentNode& window);
+    void FillTextPanelLists(const QStringList& fonts);
     // ---- preview placement and playback (tform1_preview.cpp)
+    // Links the preview's pictures, handles and menu to this window.
+    void ConnectPreview(TForm2& form2);
+    // The hub's share of the preview: the handles around a selected window
+    // (hidden for a screen or a program) and the clamp of the window.
+    void FillPlacement(core::DocumentNode& node);
+    // The mouse on a window picture of the preview, in the picture's
+    // coordinates; detached while the screen plays.
+    void MouseDown(core::NodeId window, QMouseEvent& event);
+    void MouseMove(core::NodeId window, QMouseEvent& event);
+    void MouseUp(core::NodeId window, QMouseEvent& event);
+    // The window page: name, X, Y, width, height, outline style and colour.
+    void Edit1Change();
+    void Edit2Change();
+    void Edit3Change();
+    void Edit4Change();
+    void Edit5Change();
+    void Edit2Exit();  // leaving any of Edit2 .. Edit5
+    void ComboBox1Change();
+    void ComboBox2Change();
+    // The deferred re-render of the selected window after a size change.
+    void Timer2Timer();
+    // Play controls.
+    void ToolButton12Click();  // 预览
+    void N24Click();
+    void ToolButton14Click();  // 暂停
+    void N26Click();
+    void ToolButton15Click();  // 停止
+    void N27Click();
+    void N34Click();           // 舞台模式
+    void ToolButton9Click();   // 模拟: the preview shown or hidden
+    void ToolButton10Click();  // 编辑: folds the main window
+    // A key pressed anywhere in the main window (the stage keys).
+    void FormKeyDown(int key);
+    // The window pictures' mouse and the rich-text editor's change handler
+    // off while the screen plays, and on again.
+    void LockEditing();
+    void UnlockEditing();
+    // The send's start of the player (not in the two plain offline modes):
+    // editing locked, the player from the selected program when one is
+    // selected, 预览 and 发送 disabled, height 121. 停止 ends it.
+    void StartPlaybackForSend();
+    render::PlayControls& PlayControls() { return playback->Controls(); }
+
+    uint8_t Dragging = 0;
+    int32_t DragStartX = 0;
+    int32_t DragStartY = 0;
+    QTimer Timer2;
+    QPointer<TForm2> preview;  // the preview form may go first
+    std::unique_ptr<PreviewPlayback> playback;
+    // The send's end of an arbitrary-partition screen; empty in a preview.
+    std::function<void()> endOfScreen;
     // ---- send, transfer, export and group commands (tform1_delivery.cpp)
     // ---- card commands, tree handlers (tform1_cards.cpp)
     // ---- relay, frame link, unattended mode (tform1_relay.cpp)
@@ -246,21 +322,9 @@ class TForm1 : public QMainWindow {
     WindowKindPanels kindPanels{document, Panel2};
     ProgramPage programPage{Panel3};
 
-    // Font-name lists: single-line text, static text, date/time, countdown.
-    QComboBox ComboBox15{&Panel2};
-    QComboBox ComboBox26{&Panel2};
-    QComboBox ComboBox39{&Panel2};
-    QComboBox ComboBox42{&Panel2};
-    // Size lists "0".."500": single-line size, static size, line and character
-    // spacing, animation plays and pause, date/time size, countdown size.
-    QComboBox ComboBox16{&Panel2};
-    QComboBox ComboBox27{&Panel2};
-    QComboBox ComboBox22{&Panel2};
-    QComboBox ComboBox23{&Panel2};
+    // Number lists "0".."500" of the animation's plays and pause.
     QComboBox ComboBox29{&Panel2};
     QComboBox ComboBox30{&Panel2};
-    QComboBox ComboBox40{&Panel2};
-    QComboBox ComboBox43{&Panel2};
     // Effect lists of the single-line panel and of the item panel.
     QComboBox ComboBox18{&Panel2};
     QComboBox ComboBox4{&Panel2};

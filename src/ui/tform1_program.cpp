@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QSignalBlocker>
 #include <stdexcept>
+#include <utility>
 
 #include "core/animation_stem.h"
 #include "core/playlist_edits.h"
@@ -300,10 +301,11 @@ void TForm1::WireProgramPanel() {
     l.keyReleased = [this] { TreeView2KeyUp(); };
     l.doubleClicked = [this] { TreeView2DblClick(); };
 
-    Timer2.setObjectName("Timer2");
-    Timer2.setSingleShot(true);
-    Timer2.setInterval(200);
-    connect(&Timer2, &QTimer::timeout, this, [this] { Timer2Timer(); });
+    // The deferred re-render's list kinds; in the hub the list was just drawn.
+    hooks.fillWindow = [this](core::DocumentNode& window) {
+        if (std::exchange(listJustFilled, false)) return;
+        RerenderListWindow(window);
+    };
     hooks.newTextItem = [this](core::DocumentNode& window) { NewTextItem(*this, window); };
     kindPanels.nodeGoing = [this](core::DocumentNode& node) { CloseEditorsWithin(document, node); };
 }
@@ -315,7 +317,7 @@ void TForm1::ConnectItemEditors() {
             if (stored != nullptr) ShowItemName(*this, *stored);
         };
         Form3->hooks.windowImageChanged = [this](core::Neir& window) {
-            if (const core::DocumentNode* node = document.Find(window.image.tag); node && pictures_)
+            if (core::DocumentNode* node = document.Find(window.image.tag); node && pictures_)
                 pictures_->Refresh(*node);
         };
     }
@@ -333,7 +335,7 @@ void TForm1::ConnectItemEditors() {
     if (Form4 != nullptr) {
         Form4->onItemRenamed = [this](core::Biaog& item) { ShowItemName(*this, item); };
         Form4->onWindowImageChanged = [this](core::Neir& window) {
-            if (const core::DocumentNode* node = document.Find(window.image.tag); node && pictures_)
+            if (core::DocumentNode* node = document.Find(window.image.tag); node && pictures_)
                 pictures_->Refresh(*node);
         };
     }
@@ -368,6 +370,7 @@ void TForm1::FillItemList(core::DocumentNode& node) {
     }
     ShowBoxText(ComboBox4, shown);
     itemList->ShowBoxesFor(kind);
+    listJustFilled = true;
     if (kind == core::WindowKind::PictureText && core::ProjectDocument::ItemCount(node) == 0)
         document.Edit(node, core::fields::kContent, [](core::DocumentNode& n) {
             // An empty picture list shows black inside its outline.
@@ -653,31 +656,17 @@ void TForm1::TreeView2Update() {
     ShowIfAny(message);
 }
 
-void TForm1::Timer2Timer() {
-    Timer2.stop();
-    core::DocumentNode* selected = document.Selected();
-    if (selected == nullptr || selected->Window() == nullptr) return;
+void TForm1::RerenderListWindow(core::DocumentNode& window) {
     render::ResizeHooks resize;
     resize.panelUpdate = [this] { PanelUpdate(); };
-    // The one-record kinds are drawn again by their panel's fill.
-    const auto refill = [this](core::DocumentNode&) { PanelUpdate(); };
-    resize.singleLineText = refill;
-    resize.staticText = refill;
-    resize.analogClock = refill;
-    resize.digitalClock = refill;
-    resize.countdown = refill;
-    resize.tableItem = [](core::DocumentNode& window, core::Biaog& item) {
-        return render::RenderTableItemOfWindow(window, item);
+    resize.tableItem = [](core::DocumentNode& node, core::Biaog& item) {
+        return render::RenderTableItemOfWindow(node, item);
     };
     std::optional<std::string> message;
-    document.Edit(*selected, core::fields::kContent, [&](core::DocumentNode& node) {
+    document.Edit(window, core::fields::kContent, [&](core::DocumentNode& node) {
         message = render::RerenderAfterResize(node, resize);
     });
     ShowIfAny(message);
-}
-
-void TForm1::ArmTimer2() {
-    if (!Timer2.isActive()) Timer2.start();
 }
 
 bool TForm1::hua(const std::string& path, platform::Bitmap& bitmap) {

@@ -108,7 +108,7 @@ QLabel* TForm2::PictureOf(core::NodeId window) const {
     return found != pictures_.end() ? found->second.data() : nullptr;
 }
 
-QLabel* TForm2::ShowWindowPicture(core::DocumentNode& window) {
+QLabel* TForm2::UpdateWindowPicture(core::DocumentNode& window) {
     core::Neir* record = window.Window();
     if (record == nullptr) return nullptr;
     QLabel* picture = PictureOf(window.Id());
@@ -116,12 +116,20 @@ QLabel* TForm2::ShowWindowPicture(core::DocumentNode& window) {
         picture = new QLabel(this);  // owned by the preview
         picture->setObjectName(QString("image%1").arg(window.Id()));
         picture->setProperty("node", QVariant::fromValue(window.Id()));
+        picture->setCursor(Qt::SizeAllCursor);
         picture->installEventFilter(this);
+        picture->hide();
         pictures_[window.Id()] = picture;
     }
     const platform::Bitmap& bitmap = record->image.picture;
     picture->setGeometry(record->image.left, record->image.top, bitmap.Width(), bitmap.Height());
     picture->setPixmap(QPixmap::fromImage(bitmap.Image()));
+    return picture;
+}
+
+QLabel* TForm2::ShowWindowPicture(core::DocumentNode& window) {
+    QLabel* picture = UpdateWindowPicture(window);
+    if (picture == nullptr) return nullptr;
     picture->show();
     // The handles stay above every picture.
     for (QFrame* handle : Handles()) handle->raise();

@@ -64,6 +64,9 @@ class TForm2 : public QWidget {
     // The picture of a window node, created on first use, placed at the
     // window's preview image and tagged with the node (property "node").
     QLabel* ShowWindowPicture(core::DocumentNode& window);
+    // The same without changing whether the picture is shown: the picture
+    // follows its record's preview image (place, size and pixels).
+    QLabel* UpdateWindowPicture(core::DocumentNode& window);
     QLabel* PictureOf(core::NodeId window) const;
     // Moves and sizes a window's picture (the window panel's X/Y/W/H edits
     // do so); a new size gives a black picture with the window's outline.

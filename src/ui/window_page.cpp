@@ -22,10 +22,11 @@ WindowPage::WindowPage(QWidget& panel2) : Header(&panel2) {
         widget->setObjectName(name);
         form->addRow(QString::fromUtf8(label), widget);
     }
-    for (const char* style : {"无", "单线", "双线", "粗线"})
+    for (const char* style : {"无", "单线", "双线", "三线"})
         ComboBox1.addItem(QString::fromUtf8(style));
     for (const char* colour : {"蓝", "红", "绿", "黄"})
         ComboBox2.addItem(QString::fromUtf8(colour));
+    for (QLineEdit* edit : {&Edit2, &Edit3, &Edit4, &Edit5}) edit->installEventFilter(&digits_);
     ComboBox1.setEditable(true);
     ComboBox2.setEditable(true);
     auto* layout = qobject_cast<QVBoxLayout*>(panel2.layout());

@@ -1,13 +1,15 @@
 #pragma once
 // The common part of the window page `Panel2`: the window's name, rectangle
-// and outline. The hub fills it with signals blocked; the placement handlers
-// come with the window panel's rules.
+// and outline. The hub fills it with signals blocked; the main window's
+// placement handlers react to what the user types. Only digits and the editing
+// control keys can be typed into X, Y, width and height.
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QWidget>
 
 #include "core/window_records.h"
+#include "ui/digit_key_filter.h"
 
 namespace ui {
 
@@ -25,6 +27,9 @@ class WindowPage {
     QComboBox ComboBox2;  // outline colour
 
     void Fill(const core::Neir& window);
+
+  private:
+    DigitKeyFilter digits_;
 };
 
 }  // namespace ui

@@ -57,17 +57,23 @@ TEST_F(FormsTest, StartsWithoutPacketCaptureAndBuildsEveryWindow) {
             ASSERT_NE(widget, nullptr) << panel;
             EXPECT_TRUE(widget->isHidden()) << panel;
         }
-        for (const char* name : {"ComboBox16", "ComboBox27", "ComboBox22", "ComboBox23",
-                                 "ComboBox29", "ComboBox30", "ComboBox40", "ComboBox43"}) {
+        for (const char* name : {"ComboBox22", "ComboBox23", "ComboBox29", "ComboBox30"}) {
             QComboBox* sizes = main.findChild<QComboBox*>(name);
             ASSERT_NE(sizes, nullptr) << name;
             ASSERT_EQ(sizes->count(), 501) << name;
             EXPECT_EQ(sizes->itemText(0), "0") << name;
             EXPECT_EQ(sizes->itemText(500), "500") << name;
         }
-        for (QComboBox* fonts :
-             {&main.ComboBox15, &main.ComboBox26, &main.ComboBox39, &main.ComboBox42})
-            EXPECT_GE(fonts->findText(QString::fromUtf8("宋体")), 0);
+        // Font sizes start at 1: a size of 0 is refused.
+        for (const char* name : {"ComboBox16", "ComboBox27", "ComboBox40", "ComboBox43"}) {
+            QComboBox* sizes = main.findChild<QComboBox*>(name);
+            ASSERT_NE(sizes, nullptr) << name;
+            ASSERT_EQ(sizes->count(), 500) << name;
+            EXPECT_EQ(sizes->itemText(0), "1") << name;
+            EXPECT_EQ(sizes->itemText(499), "500") << name;
+        }
+        for (const char* name : {"ComboBox15", "ComboBox26", "ComboBox39", "ComboBox42"})
+            EXPECT_GE(main.findChild<QComboBox*>(name)->findText(QString::fromUtf8("宋体")), 0);
         EXPECT_NE(core::CurrentClockLayout, nullptr);
 
         // The start-up load found no led_config.ini: created empty, one screen.
@@ -129,7 +135,7 @@ TEST_F(FormsTest, FailedAdapterListingIsReportedAndStartUpGoesOn) {
     EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{"Error in pcap_findalldevs_ex"});
     EXPECT_TRUE(platform::AdapterList.empty());
     EXPECT_NE(core::CurrentClockLayout, nullptr);
-    EXPECT_EQ(form.ComboBox16.count(), 501);
+    EXPECT_EQ(form.findChild<QComboBox*>("ComboBox16")->count(), 500);
 }
 
 TEST_F(FormsTest, WithLibpcapTheAdaptersAreListedSilently) {

@@ -355,8 +355,7 @@ TEST_F(ItemListTest, SelectingAnItemShowsItInTheWindowAndAResizeRendersItAgain) 
         n.Window()->w = 100;
         core::PlacePreviewImage(*n.Window(), n.Id());
     });
-    main().ArmTimer2();
-    main().ArmTimer2();  // a running wait is not restarted
+    main().Timer2.start();
     EXPECT_TRUE(main().Timer2.isActive());
     QTRY_VERIFY_WITH_TIMEOUT(!main().Timer2.isActive(), 2000);
     EXPECT_EQ(record.image.picture.Width(), 100);

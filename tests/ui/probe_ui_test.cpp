@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <map>
 
 namespace {
 
@@ -96,6 +97,78 @@ TEST(ProbeUi, QuitEndsTheRunWithTheSaveOfTheClose) {
     EXPECT_EQ(run.lines.back(), QJsonObject({{"closed", true}}));
 }
 
+TEST(ProbeUi, MouseDragsAWindowPictureAndAHandleOnThePreview) {
+    QTemporaryDir dir;
+    const UiRun run = RunScript(dir, R"([
+        {"select": [0]}, {"click": "N11"}, {"select": [0, 0]}, {"click": "N13"},
+        {"set": "Edit4", "value": "100"}, {"set": "Edit5", "value": "50"},
+        {"mouse": "Form2", "press": [10, 10], "release": [40, 30]},
+        {"read": "Edit2"}, {"read": "Edit3"},
+        {"mouse": "Form2", "press": [130, 70], "release": [150, 80], "button": "left"},
+        {"read": "Edit4"}, {"read": "Edit5"},
+        {"mouse": "Form2", "press": [300, 100], "release": [300, 100], "button": "thumb"}
+    ])");
+    EXPECT_EQ(run.exitCode, 1) << "an unknown button fails its step";
+    std::map<QString, QString> read;
+    QString error;
+    for (const QJsonObject& line : run.lines) {
+        if (line.contains("read")) read[line["read"].toString()] = line["text"].toString();
+        if (line.contains("error")) error = line["error"].toString();
+    }
+    EXPECT_EQ(read["Edit2"], "30") << "the picture moved with the pointer";
+    EXPECT_EQ(read["Edit3"], "20");
+    EXPECT_EQ(read["Edit4"], "120") << "the bottom-right handle was above the picture";
+    EXPECT_EQ(read["Edit5"], "60");
+    EXPECT_EQ(error, "no mouse button thumb");
+}
+
+TEST(ProbeUi, MemoSetReplacesTheTextAndTheFontDialogTakesItsAnswer) {
+    QTemporaryDir dir;
+    const UiRun run = RunScript(dir, R"([
+        {"select": [0]}, {"click": "N11"}, {"select": [0, 0]}, {"click": "N15"},
+        {"set": "Memo1", "value": "old"}, {"set": "Memo1", "value": "a\nb", "paste": true},
+        {"select": [0, 0]}, {"click": "N19"}, {"set": "ComboBox31", "value": "模拟时钟"},
+        {"answer": ["Arial,20,#C0C0C0"]}, {"click": "Button10"},
+        {"answer": ["cancel"]}, {"click": "Button10"},
+        {"dump": "project"}
+    ])");
+    EXPECT_EQ(run.exitCode, 0);
+    std::vector<QJsonObject> fonts;
+    QJsonArray windows;
+    for (const QJsonObject& line : run.lines) {
+        if (line["dialog"] == "font") fonts.push_back(line);
+        if (line.contains("screens"))
+            windows = line["screens"][0]["programs"][0]["windows"].toArray();
+    }
+    ASSERT_EQ(fonts.size(), 2u);
+    EXPECT_EQ(fonts[0]["text"].toString(), "MS Sans Serif,8,#000000");
+    EXPECT_EQ(fonts[0]["answer"].toString(), "Arial,20,#C0C0C0");
+    EXPECT_EQ(fonts[1]["text"].toString(), "Arial,20,#c0c0c0");
+    EXPECT_EQ(fonts[1]["answer"].toString(), "cancel");
+    ASSERT_EQ(windows.size(), 2);
+    EXPECT_EQ(windows[0].toObject().value("content").toObject().value("stream").toString(),
+              "a\r\nb");
+    const QJsonObject clock = windows[1].toObject().value("content").toObject();
+    EXPECT_EQ(clock["fengg"].toString(), QString::fromUtf8("模拟时钟"));
+    EXPECT_EQ(clock["gud_zit"].toString(), "Arial");
+    EXPECT_EQ(clock["gud_dax"].toString(), "20");
+    EXPECT_EQ(clock["gud_yans"].toString(), QString::fromUtf8("黄"));
+}
+
+TEST(ProbeUi, APickOnlyBoxTakesOnlyItsItems) {
+    QTemporaryDir dir;
+    const UiRun run = RunScript(dir, R"([
+        {"select": [0]}, {"click": "N11"}, {"select": [0, 0]}, {"click": "N15"},
+        {"set": "ComboBox17", "value": "红"}, {"set": "ComboBox20", "value": "77"},
+        {"set": "ComboBox17", "value": "紫"}
+    ])");
+    EXPECT_EQ(run.exitCode, 1);
+    ASSERT_GE(run.lines.size(), 7u);
+    EXPECT_EQ(run.lines[4], QJsonObject({{"step", 4}, {"ok", true}}));
+    EXPECT_EQ(run.lines[5], QJsonObject({{"step", 5}, {"ok", true}})) << "a typed box";
+    EXPECT_EQ(run.lines[6], QJsonObject({{"step", 6}, {"error", "no such item"}}));
+}
+
 TEST(ProbeUi, SlidersPagesAndPastesReachTheScreenRecord) {
     QTemporaryDir dir;
     const UiRun run = RunScript(dir, R"([
@@ -144,6 +217,23 @@ TEST(ProbeUi, SlidersPagesAndPastesReachTheScreenRecord) {
         const UiRun refused = RunScript(dir, bad);
         EXPECT_EQ(refused.exitCode, 1) << bad;
     }
+}
+
+TEST(ProbeUi, ThePreviewPlaysFromTheToolbarAndTheRateIsReadable) {
+    QTemporaryDir dir;
+    const UiRun run = RunScript(dir, R"([
+        {"select": [0]}, {"click": "N11"}, {"select": [0, 0]}, {"click": "N19"},
+        {"click": "ToolButton12"}, {"wait": 1200}, {"read": "StatusBar1"}, {"read": "ToolButton12"},
+        {"click": "ToolButton15"}, {"read": "ToolButton12"}
+    ])");
+    EXPECT_EQ(run.exitCode, 0);
+    std::vector<QJsonObject> reads;
+    for (const QJsonObject& line : run.lines)
+        if (line.contains("read")) reads.push_back(line);
+    ASSERT_EQ(reads.size(), 3u);
+    EXPECT_TRUE(reads[0]["text"].toString().startsWith(QString::fromUtf8("每秒")));
+    EXPECT_FALSE(reads[1]["enabled"].toBool()) << "预览 is off while playing";
+    EXPECT_TRUE(reads[2]["enabled"].toBool());
 }
 
 // The program panel and the item list answer to their names.

@@ -1,0 +1,108 @@
+#include "ui/kind_panel_support.h"
+
+#include <QLineEdit>
+#include <QPalette>
+#include <QSignalBlocker>
+
+#include "platform/dialogs.h"
+
+namespace ui {
+
+QString Qt8(const std::string& utf8) {
+    return QString::fromStdString(utf8);
+}
+
+QStringList NumberTexts(int first, int last) {
+    QStringList texts;
+    for (int n = first; n <= last; ++n) texts << QString::number(n);
+    return texts;
+}
+
+QStringList ColourTexts(std::initializer_list<const char*> names) {
+    QStringList texts;
+    for (const char* name : names) texts << QString::fromUtf8(name);
+    return texts;
+}
+
+void SetUpKindBox(QComboBox& box, const char* name, const QStringList& items, const char* start,
+                  bool typed) {
+    box.setObjectName(name);
+    box.setEditable(true);
+    box.setInsertPolicy(QComboBox::NoInsert);
+    box.lineEdit()->setReadOnly(!typed);
+    // What is typed is stored as typed, never completed to an item.
+    box.setCompleter(nullptr);
+    if (!items.isEmpty()) {
+        const QSignalBlocker blocker(&box);
+        box.clear();
+        box.addItems(items);
+    }
+    ShowStoredText(box, start);
+}
+
+namespace {
+
+// The text a box's change was last handled for.
+constexpr const char* kHandledText = "handledText";
+
+}  // namespace
+
+void ShowStoredText(QComboBox& box, const std::string& text) {
+    const QSignalBlocker blocker(&box);
+    const int index = box.findText(Qt8(text));
+    if (index >= 0) box.setCurrentIndex(index);
+    box.setEditText(Qt8(text));
+    box.setProperty(kHandledText, box.currentText());
+}
+
+void RefillItems(QComboBox& box, const QStringList& items) {
+    const QString shown = box.currentText();
+    {
+        const QSignalBlocker blocker(&box);
+        box.clear();
+        box.addItems(items);
+    }
+    ShowStoredText(box, shown.toStdString());
+}
+
+void OnTextChange(QComboBox& box, const std::function<void(const QString&)>& change) {
+    box.setProperty(kHandledText, box.currentText());
+    QObject::connect(&box, &QComboBox::currentTextChanged, &box,
+                     [&box, change](const QString& text) {
+                         // An edit of the line and a script's own signal may
+                         // both report one change.
+                         if (box.property(kHandledText).toString() == text) return;
+                         box.setProperty(kHandledText, text);
+                         change(text);
+                     });
+}
+
+void SetUpStyleButton(QAbstractButton& button, const char* name, const char* glyph) {
+    button.setObjectName(name);
+    button.setText(glyph);
+    button.setCheckable(false);
+    button.setFixedWidth(24);
+    QFont font = button.font();
+    font.setBold(glyph[0] == 'B');
+    font.setItalic(glyph[0] == 'I');
+    font.setUnderline(glyph[0] == 'U');
+    button.setFont(font);
+}
+
+void PaintInput(QWidget& input, render::InputColour colour) {
+    QPalette palette = input.palette();
+    const QColor shown =
+        QPalette().color(colour == render::InputColour::Window ? QPalette::Base : QPalette::Button);
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        palette.setColor(group, QPalette::Base, shown);
+    input.setPalette(palette);
+    input.setAutoFillBackground(true);
+}
+
+bool AcceptNumberText(const QString& text, render::NumberField field) {
+    const render::NumberCheck check = render::CheckNumberText(text.toStdString(), field);
+    if (check.kind == render::NumberCheck::Kind::Refuse) platform::ShowMessage(check.message);
+    return check.kind == render::NumberCheck::Kind::Store;
+}
+
+}  // namespace ui

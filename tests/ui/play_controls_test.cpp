@@ -1,0 +1,239 @@
+// The play controls on the main window's real toolbar, menu and keys, with the
+// real pacing thread: 预览, 暂停, 停止, 舞台模式, the stage keys, the locked
+// editing, the window heights and the frames reaching the preview.
+#include "render/play_controls.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QStatusBar>
+#include <QTest>
+#include <memory>
+
+#include "app_support.h"
+#include "core/new_window.h"
+#include "core/project_document.h"
+#include "render/globals.h"
+#include "ui/forms.h"
+#include "ui/globals.h"
+
+namespace {
+
+class PlayControlsTest : public ::testing::Test, public testsupport::StartUpFixture {
+  protected:
+    PlayControlsTest() {
+        ui::StartUpOptions options;
+        options.pcapLibraryNames = {"/nonexistent/libpcap.so.0.8"};
+        forms_ = std::make_unique<ui::Forms>(options);
+        dialogs->messages.clear();
+        main().show();
+        program_ = &doc().AddProgram(doc().Screen(0), core::NewProgram());
+        doc().Select(program_);
+        main().PanelUpdate();
+        main().AddWindowClick(core::WindowCommand::DateTime);
+        window_ = doc().Selected();
+        sendEnabled_ = menu().ToolButton13->isEnabled();  // the send may be locked
+        render::StageMode = 0;
+        render::StageHold = 0;
+    }
+    ~PlayControlsTest() override {
+        main().ToolButton15Click();
+        forms_.reset();
+    }
+
+    ui::TForm1& main() { return forms_->Main(); }
+    ui::MainMenu& menu() { return main().menu; }
+    core::ProjectDocument& doc() { return core::ProgramDocument(); }
+    bool Playing() { return main().PlayControls().Playing(); }
+    QLabel& Picture() { return *ui::Form2->PictureOf(window_->Id()); }
+
+    void ExpectPlaying() {
+        EXPECT_TRUE(Playing());
+        EXPECT_FALSE(menu().ToolButton12->isEnabled());
+        EXPECT_FALSE(menu().ToolButton13->isEnabled());
+        EXPECT_EQ(main().height(), render::kPlayingHeight);
+        EXPECT_FALSE(ui::Form2->Panel1.isVisible()) << "no handles while playing";
+        EXPECT_TRUE(main().PlayControls().Timer4.isActive());
+    }
+    void ExpectStopped() {
+        EXPECT_FALSE(Playing());
+        EXPECT_TRUE(menu().ToolButton12->isEnabled());
+        EXPECT_EQ(menu().ToolButton13->isEnabled(), sendEnabled_) << "as before";
+        EXPECT_EQ(main().height(), render::kEditingHeight);
+        EXPECT_FALSE(main().PlayControls().Timer1.isActive());
+        EXPECT_TRUE(ui::Form2->Panel1.isVisible()) << "the selected window's handles again";
+    }
+
+    // Pixels of the window's picture on the preview that are not black,
+    // inside its outline.
+    int LitPixels() {
+        const QImage shown = Picture().pixmap().toImage();
+        int lit = 0;
+        for (int y = 3; y < shown.height() - 3; ++y)
+            for (int x = 3; x < shown.width() - 3; ++x) lit += qGray(shown.pixel(x, y)) > 0 ? 1 : 0;
+        return lit;
+    }
+
+    std::unique_ptr<ui::Forms> forms_;
+    bool sendEnabled_ = false;
+    core::DocumentNode* program_ = nullptr;
+    core::DocumentNode* window_ = nullptr;
+};
+
+TEST_F(PlayControlsTest, ToolbarAndMenuStartAndStopAPreview) {
+    struct Way {
+        const char* name;
+        std::function<void()> start;
+        std::function<void()> stop;
+    } const ways[] = {
+        {"toolbar", [this] { menu().ToolButton12->click(); },
+         [this] { menu().ToolButton15->click(); }},
+        {"menu", [this] { menu().N24->trigger(); }, [this] { menu().N27->trigger(); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        way.start();
+        ExpectPlaying();
+        // Frames come from the pacing thread and reach the preview.
+        const int before = render::FramesDrawn;
+        QTest::qWait(300);
+        EXPECT_GT(render::FramesDrawn, before);
+        EXPECT_GT(LitPixels(), 0) << "the clock's frames are on the preview";
+        way.stop();
+        ExpectStopped();
+        // The reset of 停止 is on the preview too: black inside the outline.
+        EXPECT_EQ(LitPixels(), 0);
+        const QImage shown = Picture().pixmap().toImage();
+        EXPECT_EQ(shown.pixel(0, 0), window_->Window()->image.picture.Image().pixel(0, 0));
+    }
+}
+
+TEST_F(PlayControlsTest, APreviewStartsNothingWhileOneRunsAndTheRateShowsEverySecond) {
+    menu().ToolButton12->click();
+    menu().N24->trigger();  // the menu item does what the disabled button would
+    EXPECT_TRUE(Playing());
+    QTest::qWait(1200);
+    EXPECT_TRUE(main().statusBar()->currentMessage().startsWith("每秒"))
+        << main().statusBar()->currentMessage().toStdString();
+    EXPECT_EQ(main().statusBar()->objectName(), "StatusBar1");
+}
+
+TEST_F(PlayControlsTest, EditingIsLockedWhilePlaying) {
+    const core::Neir& record = *window_->Window();
+    const int left = record.x;
+    main().ToolButton12Click();
+    QTest::mousePress(&Picture(), Qt::LeftButton, {}, QPoint(5, 5));
+    QMouseEvent move(QEvent::MouseMove, QPointF(25, 5), Picture().mapToGlobal(QPointF(25, 5)),
+                     Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(&Picture(), &move);
+    QTest::mouseRelease(&Picture(), Qt::LeftButton, {}, QPoint(25, 5));
+    EXPECT_EQ(main().Dragging, 0);
+    EXPECT_EQ(record.x, left) << "no window moves while the screen plays";
+    EXPECT_FALSE(ui::Form2->links.pictureMouse);
+
+    main().ToolButton15Click();
+    ASSERT_TRUE(ui::Form2->links.pictureMouse);
+    QTest::mousePress(&Picture(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(main().Dragging, 1) << "editing is back";
+    QTest::mouseRelease(&Picture(), Qt::LeftButton, {}, QPoint(5, 5));
+}
+
+TEST_F(PlayControlsTest, PauseStageModeAndTheStageKeys) {
+    main().ToolButton12Click();
+    menu().N34->trigger();
+    EXPECT_EQ(render::StageMode, 1);
+    render::StageHold = 1;
+    menu().ToolButton14->click();
+    EXPECT_EQ(render::StageHold, 0) << "暂停 lets one step through";
+    render::StageHold = 1;
+    menu().N26->trigger();
+    EXPECT_EQ(render::StageHold, 0);
+
+    struct Key {
+        Qt::Key key;
+        bool clears;
+    } const keys[] = {{Qt::Key_Space, true}, {Qt::Key_Return, true}, {Qt::Key_Right, true},
+                      {Qt::Key_Down, true},  {Qt::Key_Equal, true},  {Qt::Key_A, false},
+                      {Qt::Key_Left, false}};
+    for (const Key& k : keys) {
+        SCOPED_TRACE(k.key);
+        render::StageHold = 1;
+        // Pressed on a control of the main window: the window sees it first.
+        QTest::keyClick(&main().tree.TreeView1, k.key);
+        EXPECT_EQ(render::StageHold, k.clears ? 0 : 1);
+    }
+    render::StageHold = 1;
+    QTest::keyClick(ui::Form2, Qt::Key_Space);
+    EXPECT_EQ(render::StageHold, 1) << "keys of other windows are theirs";
+    menu().N34->trigger();
+    EXPECT_EQ(render::StageMode, 0);
+}
+
+TEST_F(PlayControlsTest, EditFoldsTheWindowAndSimulateShowsOrHidesThePreview) {
+    main().ToolButton12Click();
+    ASSERT_EQ(main().height(), 121);
+    menu().ToolButton10->click();
+    EXPECT_EQ(main().height(), 111);
+    menu().ToolButton10->click();
+    EXPECT_EQ(main().height(), 450);
+
+    ASSERT_TRUE(ui::Form2->isVisible());
+    menu().ToolButton9->click();
+    EXPECT_FALSE(ui::Form2->isVisible());
+    menu().ToolButton9->click();
+    EXPECT_TRUE(ui::Form2->isVisible());
+}
+
+TEST_F(PlayControlsTest, TheSendStartsThePlayerAtTheSelectedProgram) {
+    core::DocumentNode& second = doc().AddProgram(doc().Screen(0), core::NewProgram());
+    doc().Select(&second);
+    main().PanelUpdate();
+    main().StartPlaybackForSend();
+    EXPECT_TRUE(Playing());
+    EXPECT_EQ(doc().PlayProgramNode(), &second);
+    EXPECT_FALSE(menu().ToolButton12->isEnabled());
+    EXPECT_FALSE(menu().ToolButton13->isEnabled());
+    EXPECT_EQ(main().height(), render::kPlayingHeight);
+    EXPECT_FALSE(ui::Form2->links.pictureMouse) << "editing is locked";
+    menu().ToolButton15->click();
+    EXPECT_FALSE(Playing());
+    EXPECT_TRUE(ui::Form2->links.pictureMouse);
+}
+
+TEST_F(PlayControlsTest, AStopLeavesADisabledSendDisabled) {
+    menu().ToolButton13->setEnabled(false);
+    menu().ToolButton12->click();
+    menu().ToolButton15->click();
+    EXPECT_TRUE(menu().ToolButton12->isEnabled());
+    EXPECT_FALSE(menu().ToolButton13->isEnabled());
+}
+
+TEST_F(PlayControlsTest, AFrameThatFailsStopsPlaybackAndSaysWhyOnce) {
+    QImage picture(40, 20, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    const std::string file = (Dir() / "a.bmp").string();
+    ASSERT_TRUE(picture.save(QString::fromStdString(file), "BMP"));
+    doc().Select(program_);
+    main().AddWindowClick(core::WindowCommand::PictureText);
+    core::Tuw item = core::NewTuw(file);
+    item.tl = "abc";  // a stay that is no number
+    doc().AddItem(*doc().Selected(), std::move(item));
+    dialogs->messages.clear();
+    menu().ToolButton12->click();
+    for (int i = 0; i < 50 && Playing(); ++i) QTest::qWait(20);
+    EXPECT_FALSE(Playing());
+    ASSERT_EQ(dialogs->messages.size(), 1u);
+    EXPECT_EQ(dialogs->messages[0].text, "'abc' is not a valid integer value");
+    EXPECT_EQ(main().height(), render::kEditingHeight) << "stopped as 停止 stops";
+    EXPECT_TRUE(menu().ToolButton12->isEnabled());
+}
+
+TEST_F(PlayControlsTest, ClosingTheMainWindowWhilePlayingEndsThePacingThread) {
+    main().ToolButton12Click();
+    QTest::qWait(100);
+    main().close();
+    EXPECT_EQ(render::PaceThread, nullptr);
+    EXPECT_FALSE(Playing());
+}
+
+}  // namespace

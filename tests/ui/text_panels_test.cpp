@@ -1,0 +1,444 @@
+// The single-line, static text, date/time and countdown panels driven through
+// their widgets: each writes the fields of its own window's record, draws the
+// window again, and leaves every other record as it was.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QPalette>
+#include <QTest>
+#include <QTreeWidget>
+#include <fstream>
+
+#include "app_support.h"
+#include "core/project_document.h"
+#include "core/project_json.h"
+#include "core/records_json.h"
+#include "platform/gbk.h"
+#include "ui/forms.h"
+#include "ui/globals.h"
+
+namespace {
+
+using core::DocumentNode;
+using core::WindowCommand;
+
+// The fields a project file keeps: the runtime state of a record goes.
+QJsonObject Saved(QJsonObject record) {
+    for (const char* runtime :
+         {"bitmap", "strip", "lastPage", "page", "tailWidth", "progress", "done", "digitWidth"})
+        record.remove(runtime);
+    return record;
+}
+
+class TextPanelsTest : public ::testing::Test, public testsupport::StartUpFixture {
+  protected:
+    TextPanelsTest() {
+        ui::StartUpOptions options;
+        options.pcapLibraryNames = {"/nonexistent/libpcap.so.0.8"};
+        forms_ = std::make_unique<ui::Forms>(options);
+        main().show();
+        if (doc().Empty()) main().N22Click();
+        Select(doc().Screen(0));
+        main().N11Click();
+        program_ = &doc().Screen(0).Child(0);
+        singleLine_ = &AddWindow(WindowCommand::SingleLineText);
+        staticText_ = &AddWindow(WindowCommand::StaticText);
+        clock_ = &AddWindow(WindowCommand::DateTime);
+        countdown_ = &AddWindow(WindowCommand::Countdown);
+        other_ = &AddWindow(WindowCommand::SingleLineText);
+        dialogs->messages.clear();
+    }
+    ~TextPanelsTest() override { forms_.reset(); }
+
+    ui::TForm1& main() { return forms_->Main(); }
+    core::ProjectDocument& doc() { return core::ProgramDocument(); }
+
+    DocumentNode& AddWindow(WindowCommand command) {
+        Select(*program_);
+        main().AddWindowClick(command);
+        return *doc().Selected();
+    }
+    // A click on the node in the project tree.
+    void Select(DocumentNode& node) {
+        main().tree.TreeView1.setCurrentItem(main().tree.ItemOf(&node));
+        ASSERT_EQ(doc().Selected(), &node);
+    }
+    template <class Record>
+    Record& RecordOf(DocumentNode& window) {
+        return *window.Window()->Content<Record>();
+    }
+    // Every record but the saved fields of `window`'s content.
+    QJsonArray Others(const DocumentNode& window) {
+        QJsonArray screens = core::ProjectToJson(doc().Tree());
+        const DocumentNode& program = *window.Parent();
+        QJsonObject screen = screens[0].toObject();
+        QJsonArray programs = screen["programs"].toArray();
+        QJsonObject programJson = programs[static_cast<int>(program.Index())].toObject();
+        QJsonArray windows = programJson["windows"].toArray();
+        QJsonObject windowJson = windows[static_cast<int>(window.Index())].toObject();
+        windowJson.remove("content");
+        windowJson.remove("image");
+        windows[static_cast<int>(window.Index())] = windowJson;
+        programJson["windows"] = windows;
+        programs[static_cast<int>(program.Index())] = programJson;
+        screen["programs"] = programs;
+        screens[0] = screen;
+        return screens;
+    }
+    template <class Record>
+    QJsonObject SavedOf(DocumentNode& window) {
+        return Saved(core::ToJson(RecordOf<Record>(window)));
+    }
+    // Types into an editable box as a user would, replacing its text; keys
+    // for ASCII, an input method's commits for the rest.
+    static void Type(QLineEdit& edit, const QString& text) {
+        edit.selectAll();
+        Append(edit, text);
+    }
+    static void Type(QComboBox& box, const QString& text) { Type(*box.lineEdit(), text); }
+    static void Append(QLineEdit& edit, const QString& text) {
+        for (const QChar c : text) {
+            if (c.unicode() < 128)
+                QTest::keyClicks(&edit, QString(c));
+            else
+                edit.insert(QString(c));
+        }
+    }
+    static void Choose(QComboBox& box, const char* item) {
+        const int index = box.findText(QString::fromUtf8(item));
+        ASSERT_GE(index, 0) << item;
+        box.setCurrentIndex(index);
+        emit box.textActivated(box.itemText(index));
+    }
+    // Checks that `act` changed exactly `changes` in the window's saved
+    // fields and nothing anywhere else.
+    template <class Record>
+    void ExpectOnly(DocumentNode& window, const std::function<void()>& act,
+                    const QJsonObject& changes) {
+        const QJsonArray others = Others(window);
+        QJsonObject expected = SavedOf<Record>(window);
+        for (auto it = changes.begin(); it != changes.end(); ++it) expected[it.key()] = it.value();
+        act();
+        EXPECT_EQ(SavedOf<Record>(window), expected);
+        EXPECT_EQ(Others(window), others);
+    }
+
+    std::unique_ptr<ui::Forms> forms_;
+    DocumentNode* program_ = nullptr;
+    DocumentNode* singleLine_ = nullptr;
+    DocumentNode* staticText_ = nullptr;
+    DocumentNode* clock_ = nullptr;
+    DocumentNode* countdown_ = nullptr;
+    DocumentNode* other_ = nullptr;
+};
+
+QString U(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+TEST_F(TextPanelsTest, EachKindShowsItsPanelFilledFromItsRecord) {
+    Select(*singleLine_);
+    EXPECT_TRUE(main().kindPanels.Panel5.isVisible());
+    ui::SingleLinePanel& p5 = *main().singleLinePanel;
+    const core::DHWenb& line = RecordOf<core::DHWenb>(*singleLine_);
+    EXPECT_EQ(p5.ComboBox16.currentText().toStdString(), line.dax);
+    EXPECT_EQ(p5.ComboBox18.currentText().toStdString(), line.tj);
+    EXPECT_EQ(p5.ComboBox84.currentText(), "0");
+    EXPECT_EQ(p5.ComboBox20.count(), 28);
+    EXPECT_EQ(p5.ComboBox84.count(), 19);
+    EXPECT_EQ(p5.ComboBox16.itemText(0), "1") << "a size of 0 is refused";
+
+    Select(*staticText_);
+    EXPECT_TRUE(main().kindPanels.Panel6.isVisible());
+    EXPECT_FALSE(main().kindPanels.Panel5.isVisible());
+    EXPECT_EQ(main().staticTextPanel->ComboBox24.currentText(), U("居中"));
+
+    RecordOf<core::Shiz>(*clock_).fengg = "模拟时钟";
+    Select(*clock_);
+    EXPECT_TRUE(main().kindPanels.Panel8.isVisible());
+    EXPECT_TRUE(main().kindPanels.Panel9.isVisible());
+    EXPECT_FALSE(main().kindPanels.Panel10.isVisible());
+    EXPECT_TRUE(main().dateTimePanel->digital.RadioButton5.isChecked()) << "xiaos 24";
+    EXPECT_TRUE(main().dateTimePanel->digital.CheckBox3.isChecked());
+    EXPECT_FALSE(main().dateTimePanel->digital.CheckBox6.isChecked()) << "weekday n";
+
+    Select(*countdown_);
+    EXPECT_TRUE(main().kindPanels.Panel11.isVisible());
+    ui::CountdownPanel& p11 = *main().countdownPanel;
+    EXPECT_EQ(p11.Edit20.text(), U("固定文字"));
+    EXPECT_TRUE(p11.CheckBox10.isChecked());
+    EXPECT_EQ(p11.ComboBox48.itemText(0), "0");
+    EXPECT_EQ(p11.ComboBox48.count(), 24);
+    EXPECT_EQ(p11.ComboBox50.count(), 60);
+    EXPECT_TRUE(dialogs->messages.empty());
+}
+
+TEST_F(TextPanelsTest, EffectListIsTheOneOfTheWindowsOwnScreen) {
+    doc().Edit(doc().Screen(0), core::fields::kSettings, [](DocumentNode& n) {
+        n.Screen()->MS = "脱机+单色";
+        n.Screen()->Type = "QM-D";
+    });
+    Select(*singleLine_);
+    QComboBox& effects = main().ComboBox18;
+    EXPECT_EQ(effects.count(), 14) << "the short list of QM-D offline";
+    doc().Edit(doc().Screen(0), core::fields::kSettings,
+               [](DocumentNode& n) { n.Screen()->MS = "同步+单色"; });
+    Select(*other_);
+    EXPECT_EQ(effects.count(), 50);
+}
+
+TEST_F(TextPanelsTest, SingleLineSourceRadiosSwitchTheLiveInputWithoutTouchingTheText) {
+    Select(*singleLine_);
+    ui::SingleLinePanel& p = *main().singleLinePanel;
+    QTest::keyClicks(&p.Memo1, "abc");
+    const std::string stream = RecordOf<core::DHWenb>(*singleLine_).stream;
+    ASSERT_EQ(stream, "abc");
+    ExpectOnly<core::DHWenb>(*singleLine_, [&] { p.RadioButton3.click(); }, {{"wbFile", 1}});
+    EXPECT_TRUE(p.Edit10.isEnabled());
+    EXPECT_TRUE(p.Button7.isEnabled());
+    EXPECT_FALSE(p.Memo1.isEnabled());
+    EXPECT_EQ(p.Memo1.palette().color(QPalette::Base), QPalette().color(QPalette::Button));
+    EXPECT_EQ(p.Edit10.palette().color(QPalette::Base), QPalette().color(QPalette::Base));
+    ExpectOnly<core::DHWenb>(*singleLine_, [&] { p.RadioButton4.click(); }, {{"wbFile", 0}});
+    EXPECT_FALSE(p.Edit10.isEnabled());
+    EXPECT_FALSE(p.Button7.isEnabled());
+    EXPECT_TRUE(p.Memo1.isEnabled());
+    EXPECT_EQ(p.Memo1.palette().color(QPalette::Base), QPalette().color(QPalette::Base));
+    EXPECT_EQ(RecordOf<core::DHWenb>(*singleLine_).stream, stream);
+    EXPECT_EQ(p.Memo1.toPlainText(), "abc");
+}
+
+TEST_F(TextPanelsTest, SingleLineMemoWritesTheStreamAndDrawsTheWindow) {
+    Select(*singleLine_);
+    ui::SingleLinePanel& p = *main().singleLinePanel;
+    p.Memo1.clear();
+    ExpectOnly<core::DHWenb>(*singleLine_,
+                             [&] {
+                                 QTest::keyClicks(&p.Memo1, "ab");
+                                 QTest::keyClick(&p.Memo1, Qt::Key_Return);
+                                 QTest::keyClicks(&p.Memo1, "cd");
+                             },
+                             {{"stream", "ab\r\ncd"}});
+    const core::Neir& window = *singleLine_->Window();
+    EXPECT_GT(RecordOf<core::DHWenb>(*singleLine_).strip.Width(), 0);
+    EXPECT_EQ(window.image.picture.Width(), window.w);
+}
+
+TEST_F(TextPanelsTest, SingleLineBoxesStoreTheirFields) {
+    Select(*singleLine_);
+    ui::SingleLinePanel& p = *main().singleLinePanel;
+    ExpectOnly<core::DHWenb>(*singleLine_, [&] { Choose(p.ComboBox17, "红"); }, {{"yans", "红"}});
+    ExpectOnly<core::DHWenb>(*singleLine_, [&] { Choose(p.ComboBox16, "30"); }, {{"dax", "30"}});
+    ExpectOnly<core::DHWenb>(*singleLine_, [&] { Choose(p.ComboBox21, "绿"); }, {{"bj", "绿"}});
+    ExpectOnly<core::DHWenb>(*singleLine_, [&] { Type(p.ComboBox20, "35"); }, {{"tl", "35"}});
+    ExpectOnly<core::DHWenb>(*singleLine_, [&] { Type(p.ComboBox20, "x"); }, {{"tl", "x"}});
+    // Pick-only boxes drop typed keys.
+    ExpectOnly<core::DHWenb>(*singleLine_, [&] { QTest::keyClicks(p.ComboBox16.lineEdit(), "7a"); },
+                             {});
+    EXPECT_EQ(p.ComboBox16.currentText(), "30");
+    // Flashing forces the ninth speed; a speed chosen afterwards stays.
+    ExpectOnly<core::DHWenb>(*singleLine_, [&] { Choose(p.ComboBox18, "闪烁3次"); },
+                             {{"tj", U("闪烁3次")}, {"sd", U("九级")}});
+    EXPECT_EQ(p.ComboBox19.currentText(), U("九级"));
+    ExpectOnly<core::DHWenb>(*singleLine_, [&] { Choose(p.ComboBox19, "二级"); },
+                             {{"sd", U("二级")}});
+    ExpectOnly<core::DHWenb>(*singleLine_, [&] { Choose(p.ComboBox18, "左移"); },
+                             {{"tj", U("左移")}});
+    // Bold twice: as it was.
+    ExpectOnly<core::DHWenb>(*singleLine_, [&] { p.SpeedButton28.click(); }, {{"b", 1}});
+    ExpectOnly<core::DHWenb>(*singleLine_, [&] { p.SpeedButton28.click(); }, {{"b", 0}});
+    ExpectOnly<core::DHWenb>(*singleLine_, [&] { p.SpeedButton30.click(); }, {{"u", 1}});
+    EXPECT_TRUE(dialogs->messages.empty());
+}
+
+TEST_F(TextPanelsTest, OffsetWaitsForTheNumberAndRefusesText) {
+    Select(*singleLine_);
+    ui::SingleLinePanel& p = *main().singleLinePanel;
+    ExpectOnly<core::DHWenb>(*singleLine_, [&] { Type(p.ComboBox84, "-"); }, {});
+    ExpectOnly<core::DHWenb>(*singleLine_, [&] { QTest::keyClicks(p.ComboBox84.lineEdit(), "3"); },
+                             {{"offset", "-3"}});
+    ExpectOnly<core::DHWenb>(*singleLine_, [&] { p.ComboBox84.lineEdit()->clear(); }, {});
+    EXPECT_TRUE(dialogs->messages.empty());
+    ExpectOnly<core::DHWenb>(*singleLine_, [&] { Type(p.ComboBox84, "q"); }, {});
+    EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{"'q' is not a valid integer value"});
+}
+
+TEST_F(TextPanelsTest, ImportReadsUtf8OrGbkAndStoresThePathOnlyWhenRead) {
+    Select(*singleLine_);
+    ui::SingleLinePanel& p = *main().singleLinePanel;
+    p.RadioButton3.click();
+    const std::string lf = (Dir() / "lf.txt").string();
+    std::ofstream(lf, std::ios::binary) << "one\ntwo\n";
+    dialogs->fileAnswers = {{lf}};
+    ExpectOnly<core::DHWenb>(
+        *singleLine_, [&] { p.Button7.click(); },
+        {{"FileName", QString::fromStdString(lf)}, {"stream", "one\r\ntwo\r\n"}});
+    EXPECT_EQ(dialogs->fileRequests.back().filter, "文本文件|*.txt");
+    EXPECT_EQ(p.Edit10.text().toStdString(), lf);
+
+    const std::string gbk = (Dir() / "gbk.txt").string();
+    std::ofstream(gbk, std::ios::binary) << platform::ToGbk("中文\r\n行") << '\0' << "tail";
+    dialogs->fileAnswers = {{gbk}};
+    ExpectOnly<core::DHWenb>(
+        *singleLine_, [&] { p.Button7.click(); },
+        {{"FileName", QString::fromStdString(gbk)}, {"stream", U("中文\r\n行")}});
+
+    // A file that cannot be read changes nothing but says why.
+    dialogs->fileAnswers = {{(Dir() / "missing.txt").string()}};
+    ExpectOnly<core::DHWenb>(*singleLine_, [&] { p.Button7.click(); }, {});
+    EXPECT_EQ(dialogs->messages.size(), 1u);
+    EXPECT_EQ(p.Edit10.text().toStdString(), gbk);
+    // Cancelled: nothing.
+    ExpectOnly<core::DHWenb>(*singleLine_, [&] { p.Button7.click(); }, {});
+}
+
+TEST_F(TextPanelsTest, StaticTextWritesItsFieldsAndRefusesBadNumbers) {
+    Select(*staticText_);
+    ui::StaticTextPanel& p = *main().staticTextPanel;
+    ExpectOnly<core::JZWenb>(*staticText_, [&] { p.Memo2.setPlainText("first\nsecond"); },
+                             {{"stream", "first\r\nsecond"}});
+    EXPECT_GT(RecordOf<core::JZWenb>(*staticText_).bitmap.Width(), 0);
+    ExpectOnly<core::JZWenb>(*staticText_, [&] { Choose(p.ComboBox24, "平分"); },
+                             {{"duiq", U("平分")}});
+    ExpectOnly<core::JZWenb>(*staticText_, [&] { Type(p.ComboBox22, "4"); }, {{"hangj", "4"}});
+    ExpectOnly<core::JZWenb>(*staticText_, [&] { Type(p.ComboBox23, "0"); }, {{"zij", "0"}});
+    ExpectOnly<core::JZWenb>(*staticText_, [&] { p.SpeedButton32.click(); }, {{"i", 1}});
+    ASSERT_TRUE(dialogs->messages.empty());
+    ExpectOnly<core::JZWenb>(*staticText_, [&] { Type(p.ComboBox27, "0"); }, {});
+    ExpectOnly<core::JZWenb>(*staticText_, [&] { Type(p.ComboBox22, "a"); }, {});
+    EXPECT_EQ(dialogs->Texts(),
+              (std::vector<std::string>{"大小必须大于0!", "'a' is not a valid integer value"}));
+    EXPECT_EQ(p.ComboBox22.currentText(), "a") << "the user corrects what was typed";
+    // Clearing the memo stores an empty text.
+    ExpectOnly<core::JZWenb>(*staticText_, [&] { p.Memo2.clear(); }, {{"stream", ""}});
+}
+
+TEST_F(TextPanelsTest, ClockStyleSwitchesOnTheExactAnalogText) {
+    Select(*clock_);
+    ui::DateTimePanel& p = *main().dateTimePanel;
+    EXPECT_TRUE(main().kindPanels.Panel10.isVisible());
+    ExpectOnly<core::Shiz>(*clock_, [&] { Type(p.ComboBox31, U("模拟")); }, {{"fengg", U("模拟")}});
+    EXPECT_TRUE(main().kindPanels.Panel10.isVisible());
+    ExpectOnly<core::Shiz>(*clock_, [&] { Append(*p.ComboBox31.lineEdit(), U("时钟")); },
+                           {{"fengg", U("模拟时钟")}});
+    EXPECT_TRUE(main().kindPanels.Panel9.isVisible());
+    EXPECT_FALSE(main().kindPanels.Panel10.isVisible());
+    ExpectOnly<core::Shiz>(*clock_, [&] { Type(p.Edit17, "Hi"); }, {{"gud", "Hi"}});
+    ExpectOnly<core::Shiz>(*clock_, [&] { Choose(p.analog.ComboBox34, "方形"); },
+                           {{"shib_xing", U("方形")}});
+    // A mark size: empty waits, then each digit is stored.
+    ExpectOnly<core::Shiz>(*clock_,
+                           [&] {
+                               p.analog.Edit11.selectAll();
+                               QTest::keyClick(&p.analog.Edit11, Qt::Key_Delete);
+                           },
+                           {});
+    ExpectOnly<core::Shiz>(*clock_, [&] { QTest::keyClicks(&p.analog.Edit11, "1x2"); },
+                           {{"shib_x", "12"}});
+    EXPECT_EQ(p.analog.Edit11.text(), "12") << "letters are dropped";
+    ExpectOnly<core::Shiz>(*clock_, [&] { Type(p.analog.Edit16, "0"); }, {});
+    EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{"大小必须大于0!"});
+    // A paste is not filtered by the keys, but what does not convert is refused.
+    ExpectOnly<core::Shiz>(*clock_, [&] { p.analog.Edit18.insert("a"); }, {});
+    EXPECT_EQ(dialogs->Texts().back(), "'2a' is not a valid integer value");
+}
+
+TEST_F(TextPanelsTest, DigitalClockControlsStoreTheirTexts) {
+    Select(*clock_);
+    ui::DigitalClockPart& p = main().dateTimePanel->digital;
+    ExpectOnly<core::Shiz>(*clock_, [&] { p.CheckBox3.click(); }, {{"gouc_n", "n"}});
+    ExpectOnly<core::Shiz>(*clock_, [&] { p.RadioButton6.click(); }, {{"xiaos", "12"}});
+    ExpectOnly<core::Shiz>(*clock_, [&] { p.RadioButton5.click(); }, {{"xiaos", "24"}});
+    ExpectOnly<core::Shiz>(*clock_, [&] { p.RadioButton7.click(); }, {{"nianf", "2"}});
+    ExpectOnly<core::Shiz>(*clock_, [&] { p.RadioButton9.click(); }, {{"fenh", U("单行")}});
+    ExpectOnly<core::Shiz>(*clock_, [&] { Type(p.ComboBox40, "20"); }, {{"dax", "20"}});
+    ExpectOnly<core::Shiz>(*clock_, [&] { Choose(p.ComboBox41, "绿"); }, {{"yans", U("绿")}});
+    ExpectOnly<core::Shiz>(*clock_, [&] { p.SpeedButton37.click(); }, {{"u", 1}});
+    EXPECT_TRUE(dialogs->messages.empty());
+}
+
+TEST_F(TextPanelsTest, FontDialogStoresTheFixedTextsFont) {
+    Select(*clock_);
+    ui::DateTimePanel& p = *main().dateTimePanel;
+    dialogs->fontAnswers = {platform::FontChoice{"Arial", 20, 0xC0C0C0, true, false, true}};
+    ExpectOnly<core::Shiz>(*clock_, [&] { p.Button10.click(); },
+                           {{"gud_zit", "Arial"},
+                            {"gud_dax", "20"},
+                            {"gud_yans", U("黄")},
+                            {"gud_b", 1},
+                            {"gud_u", 1}});
+    EXPECT_EQ(dialogs->fontRequests.back().face, "MS Sans Serif");
+    // Cancelled: nothing; the next dialog opens with the last choice.
+    ExpectOnly<core::Shiz>(*clock_, [&] { p.Button10.click(); }, {});
+    EXPECT_EQ(dialogs->fontRequests.back().face, "Arial");
+    dialogs->fontAnswers = {platform::FontChoice{"宋体", 9, 0x800000}};
+    ExpectOnly<core::Shiz>(*clock_, [&] { p.Button10.click(); },
+                           {{"gud_zit", U("宋体")},
+                            {"gud_dax", "9"},
+                            {"gud_yans", U("绿")},
+                            {"gud_b", 0},
+                            {"gud_u", 0}});
+}
+
+TEST_F(TextPanelsTest, CountdownStylesInItsOwnOrderAndTextsAsTyped) {
+    Select(*countdown_);
+    ui::CountdownPanel& p = *main().countdownPanel;
+    ExpectOnly<core::Jis>(*countdown_, [&] { p.SpeedButton39.click(); }, {{"u", 1}});
+    ExpectOnly<core::Jis>(*countdown_, [&] { p.SpeedButton40.click(); }, {{"i", 1}});
+    ExpectOnly<core::Jis>(*countdown_, [&] { p.SpeedButton38.click(); }, {{"b", 1}});
+    ExpectOnly<core::Jis>(*countdown_, [&] { p.CheckBox10.click(); }, {{"tians", 0}});
+    ExpectOnly<core::Jis>(*countdown_, [&] { p.CheckBox10.click(); }, {{"tians", 1}});
+    ExpectOnly<core::Jis>(*countdown_, [&] { Choose(p.ComboBox48, "5"); }, {{"daod_shi", "5"}});
+    ExpectOnly<core::Jis>(*countdown_, [&] { Type(p.ComboBox48, "0"); }, {{"daod_shi", "0"}});
+    ExpectOnly<core::Jis>(*countdown_, [&] { Choose(p.ComboBox45, "2015"); },
+                          {{"daod_nian", "2015"}});
+    ExpectOnly<core::Jis>(*countdown_,
+                          [&] {
+                              p.Edit20.selectAll();
+                              QTest::keyClick(&p.Edit20, Qt::Key_Delete);
+                          },
+                          {{"gud", ""}});
+    ASSERT_TRUE(dialogs->messages.empty());
+    // A day that the month lacks is stored; the drawing says why it stops.
+    ExpectOnly<core::Jis>(*countdown_,
+                          [&] {
+                              Type(p.ComboBox47, "31");
+                              Choose(p.ComboBox46, "2");
+                          },
+                          {{"daod_ri", "31"}, {"daod_yue", "2"}});
+    EXPECT_FALSE(dialogs->messages.empty());
+}
+
+TEST_F(TextPanelsTest, AnImportedTextShowsWithItsOwnWindow) {
+    doc().Edit(*other_, core::fields::kContent, [](DocumentNode& n) {
+        auto& r = *n.Window()->Content<core::DHWenb>();
+        r.wbFile = 1;
+        r.FileName = "/data/news.txt";
+        r.stream = "news\r\nline";
+    });
+    Select(*singleLine_);
+    ui::SingleLinePanel& p = *main().singleLinePanel;
+    QTest::keyClicks(&p.Memo1, "typed");
+    Select(*other_);
+    EXPECT_TRUE(p.RadioButton3.isChecked());
+    EXPECT_EQ(p.Edit10.text(), "/data/news.txt");
+    EXPECT_EQ(p.Memo1.toPlainText(), "news\nline");
+    ExpectOnly<core::DHWenb>(*other_, [&] { p.RadioButton4.click(); }, {{"wbFile", 0}});
+    EXPECT_EQ(RecordOf<core::DHWenb>(*singleLine_).stream, "typed");
+}
+
+TEST_F(TextPanelsTest, APanelWritesTheWindowItWasFilledFor) {
+    Select(*singleLine_);
+    ui::SingleLinePanel& p = *main().singleLinePanel;
+    QTest::keyClicks(&p.Memo1, "mine");
+    Select(*other_);
+    EXPECT_TRUE(p.Memo1.toPlainText().isEmpty());
+    ExpectOnly<core::DHWenb>(*other_, [&] { QTest::keyClicks(&p.Memo1, "theirs"); },
+                             {{"stream", "theirs"}});
+    EXPECT_EQ(RecordOf<core::DHWenb>(*singleLine_).stream, "mine");
+}
+
+}  // namespace
