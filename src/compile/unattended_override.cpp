@@ -1,6 +1,6 @@
 #include "compile/unattended_override.h"
 
-#include <cstdlib>
+#include "platform/led_folder.h"
 
 namespace compile {
 namespace {
@@ -13,8 +13,7 @@ bool StaysInFolder(const std::string& name) {
 }  // namespace
 
 std::filesystem::path UnattendedFolder() {
-    const char* home = std::getenv("HOME");
-    return std::filesystem::path(home != nullptr && *home != '\0' ? home : ".") / "led";
+    return platform::LedFolder();
 }
 
 std::optional<std::filesystem::path> OverridePath(const std::filesystem::path& folder,

@@ -10,7 +10,7 @@
 
 namespace compile {
 
-// $HOME/led (the current folder's "led" when HOME is not set).
+// The unattended folder, platform::LedFolder() ($HOME/led).
 std::filesystem::path UnattendedFolder();
 
 // The override file of a window, or none when a name holds "/", "\" or ".."

@@ -35,7 +35,19 @@ RelayOutcome Refusal(const std::string& message) {
 }  // namespace
 
 RelayServer RelayServerSetting() {
-    return RelayServer{platform::AppSetting("link", "relay_host"), kRelayServerPort};
+    RelayServer server{platform::AppSetting("link", "relay_host"), kRelayServerPort};
+    // "host:port" names another port than the relay's usual one.
+    const auto colon = server.host.find(':');
+    if (colon != std::string::npos && colon == server.host.rfind(':')) {
+        bool ok = false;
+        const unsigned port =
+            QString::fromStdString(server.host.substr(colon + 1)).toUInt(&ok);
+        if (ok && port > 0 && port <= 0xFFFF) {
+            server.port = static_cast<uint16_t>(port);
+            server.host.resize(colon);
+        }
+    }
+    return server;
 }
 
 std::unique_ptr<RelayLogin> RelayLogin::Open(RelayScreenSource screen, const UdpEndpoint& bind,
@@ -135,6 +147,7 @@ bool WaitForRelayCard(const core::Scrn& screen, const RelayWait& wait) {
     const auto pause = wait.pause ? wait.pause : PauseWithEvents;
     bool found = !screen.cardPublicAddress.empty();
     for (int i = 0; !found && i < wait.attempts; ++i) {
+        if (wait.answeredWithoutCard && wait.answeredWithoutCard()) break;
         pause(wait.step);
         found = !screen.cardPublicAddress.empty();
     }

@@ -28,7 +28,7 @@ struct RelayServer {
 };
 
 // The program's relay: host from vorlenta.ini ([link] relay_host, empty when
-// unset), port 8453.
+// unset), port 8453 unless the setting says "host:port".
 RelayServer RelayServerSetting();
 
 // What a login came to: the answer's text and, on success, the card's endpoint.
@@ -83,6 +83,9 @@ struct RelayWait {
     int attempts = 100;
     std::chrono::milliseconds step{500};
     std::function<void(std::chrono::milliseconds)> pause;
+    // True once the relay answered without a card (offline, refused): the
+    // wait ends there instead of running out.
+    std::function<bool()> answeredWithoutCard;
 };
 
 // True once cardPublicAddress is filled; false when the tests ran out.

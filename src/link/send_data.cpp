@@ -77,7 +77,9 @@ void SendData::run() {
 
 void SendData::Finish(TransferResult result) {
     if (result.end == TransferEnd::Running) result.end = TransferEnd::Done;
-    if (!result.message.empty()) platform::ShowMessage(result.message);
+    // The unattended mode shows a transfer's message in its own status line:
+    // nobody is there to close a box.
+    if (!result.message.empty() && !core::UnattendedMode) platform::ShowMessage(result.message);
     {
         std::lock_guard lock(mutex_);
         result_ = result;

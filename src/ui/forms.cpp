@@ -50,7 +50,10 @@ Forms::Forms(const StartUpOptions& options) {
     Make(form4_, Form4, [](TForm4& form) { form.FormCreate(); });
     Make(form5_, Form5, [](TForm5&) {});
     Make(form6_, Form6, [](TForm6&) {});
-    Make(form8_, Form8, [](TForm8&) {});
+    Make(form8_, Form8, [](TForm8& form) {
+        Form1->InstallUnattended(form);
+        form.FormCreate();
+    });
     Make(form9_, Form9, [](TForm9& form) { form.FormCreate(); });
     Make(form10_, Form10, [](TForm10&) {});
     Make(form11_, Form11, [](TForm11&) {});

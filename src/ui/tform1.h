@@ -12,10 +12,15 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "core/new_window.h"
 #include "core/project_document.h"
 #include "encode/card_settings.h"
+#include "link/card_frame_link.h"
+#include "link/network_probe.h"
+#include "link/relay_login.h"
 #include "ui/item_list_panel.h"
 #include "ui/countdown_panel.h"
 #include "ui/date_time_panel.h"
@@ -34,6 +39,8 @@
 #include "platform/bitmap.h"
 
 namespace ui {
+
+class TForm8;
 
 // What later parts of the program plug into the main window. Each may stay
 // empty; the command or step that calls it then does nothing.
@@ -304,6 +311,24 @@ class TForm1 : public QMainWindow {
     // ---- send, transfer, export and group commands (tform1_delivery.cpp)
     // ---- card commands, tree handlers (tform1_cards.cpp)
     // ---- relay, frame link, unattended mode (tform1_relay.cpp)
+    void Button1Click();  // 登陆: the relay login of the current screen through UDP2
+    // The relay's answer: TS_DL shown on success, a message otherwise.
+    void UDP2DataReceived(const cardlink::RelayOutcome& outcome);
+    void BitBtn1Click();  // 查找: the gateway's MAC and the DNS server into Edit23, Edit24
+    // Starts the current screen's relay login; the refusal, when nothing was sent.
+    std::optional<cardlink::RelayOutcome> StartRelayLogin();
+    // One frame for the current screen ("bmp" or "" for the desktop), a
+    // "KNW" link logging in through UDP2. Group control shows the status.
+    cardlink::CardLinkResult OpenCardLink(const std::string& source);
+    // Connects the unattended-mode window to the program; 连接 runs its start.
+    void InstallUnattended(TForm8& form8);
+    // Where UDP2 binds (port 4321 on every address; tests take a free port).
+    cardlink::UdpEndpoint relayBind{"0.0.0.0", cardlink::kRelayLocalPort};
+    // Where 查找 reads the routing and neighbour tables and the resolver.
+    cardlink::NetworkProbeFiles networkProbeFiles;
+    std::unique_ptr<cardlink::RelayLogin> UDP2;  // bound at the first login
+    std::optional<cardlink::RelayOutcome> relayAnswer;  // the last login's answer, none yet
+    TForm8* unattendedForm = nullptr;
 
     MainWindowHooks hooks;
     core::ProjectDocument& document;

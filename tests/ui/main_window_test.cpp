@@ -77,7 +77,7 @@ TEST_F(MainWindowTest, MenuAndToolBarCarryTheirNamesCaptionsAndStates) {
     EXPECT_FALSE(menu.N25->isEnabled());
     EXPECT_FALSE(menu.N37->isEnabled());
     EXPECT_FALSE(menu.N35->isEnabled()) << "until group control is installed";
-    EXPECT_FALSE(menu.ToolButton18->isEnabled()) << "until the unattended mode is installed";
+    EXPECT_TRUE(menu.ToolButton18->isEnabled()) << "连接 starts the unattended mode";
     EXPECT_TRUE(menu.N3->isEnabled());
     ASSERT_EQ(menu.Buttons().size(), 13u);
     EXPECT_EQ(menu.ToolButton2->text(), "U盘");

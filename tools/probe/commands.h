@@ -88,4 +88,9 @@ int GroupSyncCommand(const Args& args);
 // relay_commands.cpp: the relay login of a "KNW" screen.
 int RelayLoginCommand(const Args& args);
 
+// frame_link_commands.cpp: one OpenCardLink for a screen; the unattended
+// mode's ticks.
+int FrameLinkCommand(const Args& args);
+int UnattendedCommand(const Args& args);
+
 }  // namespace probe

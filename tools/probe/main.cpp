@@ -72,6 +72,12 @@ const probe::Command kCommands[] = {
     {"group send", "group send PROJECT [--at TIME] [--work DIR] --card S=HOST:PORT ...",
      probe::GroupSendCommand},
     {"group sync", "group sync PROJECT --ticks K [--card S=HOST:PORT ...]", probe::GroupSyncCommand},
+    {"frame-link",
+     "frame-link PROJECT N --led-dir DIR [--desktop] [--udp HOST:PORT | --adapter DEV | --relay "
+     "HOST:PORT]",
+     probe::FrameLinkCommand},
+    {"unattended", "unattended PROJECT --led-dir DIR --ticks K [--interval MS] [--udp HOST:PORT]",
+     probe::UnattendedCommand},
 };
 
 probe::Args WordsOf(const char* words) {
