@@ -225,7 +225,7 @@ void TForm1::PanelUpdate() {
 
 // The fills of the panels; each area adds its own controls' lines here.
 void TForm1::FillScreenPanel(core::DocumentNode& node) {
-    screenPages.Fill(*node.Screen());
+    FillScreenBasic(node);
     FillPlacement(node);
     FillScreenSettings(node);
 }

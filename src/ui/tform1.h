@@ -112,6 +112,44 @@ class TForm1 : public QMainWindow {
     // (tform1_<area>.cpp); the blocks below hold their declarations.
 
     // ---- screen pages "基本" and "高级", wiring presets (tform1_screen_basic.cpp)
+    // Each handler acts on the screen the pages are bound to (none: nothing
+    // happens) with its control's current text, and may run at any time.
+    void Edit8Change();       // name; also the tree node's caption
+    void ComboBox53Change();  // mode: effect lists, preview translucency
+    void ComboBox56Change();  // model: model rules, effect lists, model picture
+    void Edit12Change();      // width rule
+    void Edit13Change();      // height rule
+    // Digits and the editing control codes pass; any other key is set to 0.
+    void Edit12KeyPress(char16_t& key);
+    void Edit13KeyPress(char16_t& key);
+    void Edit22Change();      // bound card
+    void ComboBox52KeyPress(char16_t& key);  // sets key to 0: typed characters are dropped
+    void ComboBox11Change();  // OE polarity
+    void ComboBox12Change();  // latch polarity
+    void ComboBox51Change();  // data polarity
+    void ComboBox9Change();   // colour order
+    void ComboBox10Change();  // pixel clock
+    void ComboBox83Change();  // mirror
+    void ComboBox7Change();   // scan rule
+    void ComboBox8Change();   // fold rule
+    // The wiring presets "16扫_低", "16扫_高", "P10_12", "P10_08", "P16", "P12_12".
+    void Button4Click();
+    void Button13Click();
+    void Button5Click();
+    void Button9Click();
+    void Button6Click();
+    void Button11Click();
+    // Sets the preset's seven boxes and stores them through their rules;
+    // `row` indexes render::kWiringPresets.
+    void ApplyWiringPreset(size_t row);
+    // The effect lists of ComboBox4 and ComboBox18 for the screen's mode and
+    // model; the boxes keep their texts.
+    void ChooseEffectList(const core::Scrn& screen);
+    // The warning under the notebook for the bound screen.
+    void UpdateFormatWarning();
+    // The panel hub's part for the pages "基本" and "高级": binds the pages to
+    // the screen node, fits its stored size and shows its values.
+    void FillScreenBasic(core::DocumentNode& node);
     // ---- screen pages "帧速率" .. "开关机", settings password (tform1_screen_pages.cpp)
     // 帧速率 and 亮度: sliders, brightness mode and the four periods.
     void TrackBar1Change();

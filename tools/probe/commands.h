@@ -93,4 +93,7 @@ int RelayLoginCommand(const Args& args);
 int FrameLinkCommand(const Args& args);
 int UnattendedCommand(const Args& args);
 
+// wiring_commands.cpp: a wiring illustration of the screen page as a PNG.
+int WiringCommand(const Args& args);
+
 }  // namespace probe

@@ -78,6 +78,7 @@ const probe::Command kCommands[] = {
      probe::FrameLinkCommand},
     {"unattended", "unattended PROJECT --led-dir DIR --ticks K [--interval MS] [--udp HOST:PORT]",
      probe::UnattendedCommand},
+    {"wiring", "wiring NAME OUT.png", probe::WiringCommand},
 };
 
 probe::Args WordsOf(const char* words) {

@@ -1,0 +1,52 @@
+#include "ui/tform11.h"
+
+#include <QMouseEvent>
+#include <QPixmap>
+
+namespace ui {
+
+namespace {
+constexpr int kLeft = 742;
+constexpr int kTop = 395;
+constexpr int kWidth = 185;
+constexpr int kHeight = 137;
+}  // namespace
+
+TForm11::TForm11(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint) {
+    setObjectName("Form11");
+    setGeometry(kLeft, kTop, kWidth, kHeight);
+    Image1.setObjectName("Image1");
+    Image1.setGeometry(0, 0, kWidth, kHeight);
+    Image1.setScaledContents(true);
+    // The image passes its clicks to the form.
+    Image1.setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+bool TForm11::ShowPicture(const std::filesystem::path& file) {
+    QPixmap picture;
+    if (!picture.load(QString::fromStdString(file.string()))) return false;
+    Image1.setPixmap(picture);
+    Image1.setGeometry(0, 0, picture.width(), picture.height());
+    resize(picture.size());
+    move(kLeft, kTop);
+    show();
+    return true;
+}
+
+void TForm11::FormClick() {
+    hide();
+}
+
+void TForm11::Image1Click() {
+    hide();
+}
+
+void TForm11::mousePressEvent(QMouseEvent* event) {
+    if (Image1.geometry().contains(event->position().toPoint()))
+        Image1Click();
+    else
+        FormClick();
+    event->accept();
+}
+
+}  // namespace ui

@@ -1,0 +1,473 @@
+// The screen pages "基本" and "高级" driven through their real widgets: the
+// handlers write the bound screen's record, the size, model, mode, scan and
+// fold rules, the presets, and what selecting screens does and does not do.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QJsonObject>
+#include <QSignalBlocker>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "app_support.h"
+#include "core/project_document.h"
+#include "core/records_json.h"
+#include "ui/forms.h"
+#include "ui/globals.h"
+#include "ui/tform10.h"
+#include "ui/tform11.h"
+#include "ui/tform2.h"
+#include "ui/tform5.h"
+
+namespace {
+
+class ScreenBasicTest : public ::testing::Test, public testsupport::StartUpFixture {
+  protected:
+    ScreenBasicTest() {
+        ui::StartUpOptions options;
+        options.pcapLibraryNames = {"/nonexistent/libpcap.so.0.8"};
+        forms_ = std::make_unique<ui::Forms>(options);
+        dialogs->messages.clear();
+        main().show();
+    }
+    ~ScreenBasicTest() override { forms_.reset(); }
+
+    ui::TForm1& main() { return forms_->Main(); }
+    ui::ScreenPages& pages() { return main().screenPages; }
+    core::ProjectDocument& doc() { return core::ProgramDocument(); }
+    core::Scrn& screen(size_t i = 0) { return *doc().Screen(i).Screen(); }
+
+    void SelectScreen(int index) {
+        QTreeWidget& tree = main().tree.TreeView1;
+        tree.setCurrentItem(tree.topLevelItem(index));
+    }
+    // Types the characters one key each (Chinese ones included).
+    static void Type(QWidget& widget, const QString& keys) {
+        for (const QChar key : keys)
+            QTest::sendKeyEvent(QTest::Click, &widget, Qt::Key_unknown, QString(key),
+                                Qt::NoModifier);
+    }
+    // Replaces the edit's whole text by typing `keys` after it is selected.
+    static void Retype(QLineEdit& edit, const QString& keys) {
+        edit.setFocus();
+        edit.selectAll();
+        Type(edit, keys);
+    }
+    static void Retype(QComboBox& box, const QString& keys) { Retype(*box.lineEdit(), keys); }
+    // Picks an item of the list as the arrow keys do.
+    static void Pick(QComboBox& box, const QString& text) {
+        const int index = box.findText(text);
+        ASSERT_GE(index, 0) << text.toStdString();
+        {
+            const QSignalBlocker blocker(&box);
+            box.setCurrentIndex(index == 0 ? 1 : index - 1);
+        }
+        QTest::keyClick(&box, index == 0 ? Qt::Key_Up : Qt::Key_Down);
+        ASSERT_EQ(box.currentText(), text);
+    }
+    static QStringList Items(const QComboBox& box) {
+        QStringList items;
+        for (int i = 0; i < box.count(); ++i) items << box.itemText(i);
+        return items;
+    }
+    std::vector<std::string> Messages() {
+        std::vector<std::string> texts;
+        for (const auto& m : dialogs->messages) texts.push_back(m.text);
+        return texts;
+    }
+    std::string Picture() { return pages().Image2.property("picture").toString().toStdString(); }
+
+    std::unique_ptr<ui::Forms> forms_;
+};
+
+TEST_F(ScreenBasicTest, PagesCarryTheirControlsListsAndPresetCaptions) {
+    SelectScreen(0);
+    ui::ScreenPages& p = pages();
+    EXPECT_EQ(Items(p.ComboBox56), QStringList({"QM-A", "QM-2A", "QM-2A-6432", "QM-A+", "QM-B",
+                                                "QM-C", "QM-2C", "QM-D", "QM-E", "QM-F", "QM-U"}));
+    EXPECT_EQ(Items(p.ComboBox53), QStringList({"脱机+单色", "脱机+双色", "同步+单色(桌面)",
+                                                "同步+双色(桌面)", "同步+单色", "同步+双色"}));
+    EXPECT_EQ(Items(p.ComboBox8).size(), 9);
+    EXPECT_EQ(Items(p.ComboBox8).last(), "16列上折1次");
+    EXPECT_EQ(Items(p.ComboBox10), QStringList({"6M", "5M", "4M"}));
+    for (QComboBox* box : {&p.ComboBox53, &p.ComboBox56, &p.ComboBox11, &p.ComboBox7, &p.ComboBox8})
+        EXPECT_TRUE(box->isEditable()) << box->objectName().toStdString();
+    EXPECT_FALSE(p.Edit22.isEnabled());
+    EXPECT_EQ(p.Image2.size(), QSize(297, 129));
+    EXPECT_EQ(p.Edit12.parentWidget(), p.Page(0));
+    EXPECT_EQ(p.ComboBox7.parentWidget(), p.Page(1));
+    QStringList captions;
+    for (QPushButton* b : p.PresetButtons()) captions << b->objectName() + "=" + b->text();
+    EXPECT_EQ(captions, QStringList({"Button4=16扫_低", "Button13=16扫_高", "Button5=P10_12",
+                                     "Button9=P10_08", "Button6=P16", "Button11=P12_12"}));
+    EXPECT_EQ(p.Label73.text(), "2000KB");
+    EXPECT_EQ(Picture(), "4_4") << "the new screen is 4扫 with 8列下折3次";
+    EXPECT_EQ(main().findChild<QLabel*>("FormatWarning")->text(), "");
+}
+
+TEST_F(ScreenBasicTest, TypedWidthAndHeightRunTheirRulesOnEveryKey) {
+    SelectScreen(0);
+    screen().sx_sd = 5;
+    QLineEdit& width = pages().Edit12;
+    Retype(width, "1234");
+    EXPECT_EQ(width.text(), "1232");
+    EXPECT_EQ(screen().w, 1232);
+    EXPECT_EQ(screen().sx_sd, 0) << "wider than 512";
+    EXPECT_EQ(ui::Form2->width(), 1232);
+    EXPECT_EQ(screen().frame.Width(), 1232);
+
+    Retype(width, "2000");
+    EXPECT_EQ(width.text(), "1800");
+    EXPECT_EQ(screen().w, 1800);
+
+    width.selectAll();
+    QTest::keyClick(&width, Qt::Key_Backspace);
+    EXPECT_EQ(width.text(), "8");
+    EXPECT_EQ(screen().w, 8);
+    EXPECT_EQ(ui::Form2->width(), 8);
+
+    screen().sx_sd = 5;
+    Retype(width, "512");
+    EXPECT_EQ(screen().sx_sd, 5) << "512 is not wider than 512";
+    Retype(width, "513");
+    EXPECT_EQ(screen().sx_sd, 0);
+
+    QLineEdit& height = pages().Edit13;
+    Retype(height, "99");
+    EXPECT_EQ(screen().h, 99);
+    Retype(height, "101");
+    EXPECT_EQ(height.text(), "96");
+    EXPECT_EQ(screen().h, 96);
+    Retype(height, "600");
+    EXPECT_EQ(height.text(), "512") << "60 then 600: capped";
+    EXPECT_EQ(screen().h, 512);
+    EXPECT_EQ(ui::Form2->height(), 512);
+    Type(height, "x中\r");
+    EXPECT_EQ(height.text(), "512") << "the key filter admits digits only";
+    for (const char16_t key : {u'0', u'9', char16_t{8}, char16_t{22}, char16_t{3}}) {
+        char16_t passed = key;
+        main().Edit12KeyPress(passed);
+        EXPECT_EQ(passed, key);
+    }
+    for (const char16_t key : {u'a', u'-', u'\r', u'中', char16_t{2}}) {
+        char16_t dropped = key;
+        main().Edit13KeyPress(dropped);
+        EXPECT_EQ(dropped, 0);
+    }
+    EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(ScreenBasicTest, PastedBadSizesKeepRecordAndTextAndSayWhy) {
+    SelectScreen(0);
+    QLineEdit& width = pages().Edit12;
+    QApplication::clipboard()->setText("12a");
+    width.setFocus();
+    width.selectAll();
+    QTest::keyClick(&width, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(width.text(), "12a");
+    EXPECT_EQ(screen().w, 400);
+    QApplication::clipboard()->setText("0");
+    QLineEdit& height = pages().Edit13;
+    height.setFocus();
+    height.selectAll();
+    QTest::keyClick(&height, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(height.text(), "0");
+    EXPECT_EQ(screen().h, 128);
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"'12a' is not a valid integer value",
+                                                    "屏幕的宽度和高度必须大于0!"}));
+}
+
+TEST_F(ScreenBasicTest, NameRenamesTheTreeNodeAndTextBoxesStoreAsTyped) {
+    SelectScreen(0);
+    Retype(pages().Edit8, "大厅");
+    EXPECT_EQ(screen().Name, "大厅");
+    EXPECT_EQ(main().tree.TreeView1.topLevelItem(0)->text(0), "大厅");
+    Retype(pages().ComboBox83, "镜像X");
+    Retype(pages().ComboBox11, "低");
+    Pick(pages().ComboBox12, "低");
+    Pick(pages().ComboBox51, "高");
+    Pick(pages().ComboBox9, "R+G");
+    Pick(pages().ComboBox10, "4M");
+    EXPECT_EQ(screen().JX, "镜像X");
+    EXPECT_EQ(screen().SN, "低");
+    EXPECT_EQ(screen().SC, "低");
+    EXPECT_EQ(screen().SJ, "高");
+    EXPECT_EQ(screen().RG, "R+G");
+    EXPECT_EQ(screen().DPL, "4M");
+}
+
+TEST_F(ScreenBasicTest, ModeAndModelChooseEffectListsAndTheOtherWindowsFollow) {
+    SelectScreen(0);
+    main().ComboBox4.setEditText("左移");
+    Pick(pages().ComboBox53, "脱机+双色");
+    Pick(pages().ComboBox56, "QM-D");
+    EXPECT_EQ(screen().Type, "QM-D");
+    EXPECT_EQ(main().ComboBox4.count(), 14);
+    EXPECT_EQ(main().ComboBox18.count(), 14);
+    EXPECT_EQ(main().ComboBox4.currentText(), "左移") << "the box keeps its text";
+    EXPECT_TRUE(main().programPage.ComboBox85.isHidden());
+    EXPECT_FALSE(main().programPage.ComboBox96.isHidden());
+    EXPECT_FALSE(ui::Form5->ComboBox1->isEnabled());
+    EXPECT_TRUE(ui::Form5->ComboBox2->isEnabled());
+    EXPECT_TRUE(ui::Form5->Button3->isEnabled());
+
+    Pick(pages().ComboBox53, "同步+双色");
+    EXPECT_EQ(main().ComboBox4.count(), 50);
+    EXPECT_DOUBLE_EQ(ui::Form2->windowOpacity(), 1.0);
+    Pick(pages().ComboBox56, "QM-B");
+    EXPECT_EQ(main().ComboBox18.count(), 50);
+    EXPECT_FALSE(main().programPage.ComboBox85.isHidden());
+    EXPECT_TRUE(main().programPage.ComboBox96.isHidden());
+    EXPECT_TRUE(ui::Form5->ComboBox1->isEnabled());
+    EXPECT_FALSE(ui::Form5->Button3->isEnabled());
+
+    Pick(pages().ComboBox53, "同步+单色(桌面)");
+    EXPECT_NEAR(ui::Form2->windowOpacity(), 100 / 255.0, 0.01);
+    Retype(pages().ComboBox53, "脱机+单色");
+    EXPECT_EQ(screen().MS, "脱机+单色");
+    EXPECT_EQ(main().ComboBox4.count(), 28);
+    EXPECT_DOUBLE_EQ(ui::Form2->windowOpacity(), 1.0);
+}
+
+TEST_F(ScreenBasicTest, AModelWithItsPictureBesideTheProgramPopsItUpUntilClicked) {
+    QImage picture(220, 100, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(QString::fromStdString((Dir() / "QM-E.jpg").string())));
+    SelectScreen(0);
+    Pick(pages().ComboBox56, "QM-F");
+    EXPECT_FALSE(ui::Form11->isVisible()) << "no picture: nothing shown";
+    Pick(pages().ComboBox56, "QM-E");
+    ASSERT_TRUE(ui::Form11->isVisible());
+    EXPECT_EQ(ui::Form11->size(), QSize(220, 100));
+    EXPECT_EQ(ui::Form11->Image1.size(), QSize(220, 100));
+    EXPECT_EQ(ui::Form11->pos(), QPoint(742, 395));
+    EXPECT_TRUE(ui::Form11->windowFlags() & Qt::FramelessWindowHint);
+    QTest::mouseClick(ui::Form11, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_FALSE(ui::Form11->isVisible());
+}
+
+TEST_F(ScreenBasicTest, ScanAndFoldShowTheirWiringPicture) {
+    SelectScreen(0);
+    ui::ScreenPages& p = pages();
+    Pick(p.ComboBox7, "16扫");
+    EXPECT_EQ(p.ComboBox8.currentText(), "直行");
+    EXPECT_EQ(screen().ZL, "直行");
+    EXPECT_EQ(Picture(), "16_1");
+    Pick(p.ComboBox7, "4扫");
+    Pick(p.ComboBox8, "8列上折3次");
+    EXPECT_EQ(Picture(), "4_5");
+    Pick(p.ComboBox7, "8扫");
+    EXPECT_EQ(Picture(), "4_5") << "a scan change without a picture keeps it";
+    Pick(p.ComboBox8, "8列上折3次");
+    EXPECT_EQ(Picture(), "none");
+    EXPECT_FALSE(p.Image2.pixmap().isNull());
+    EXPECT_EQ(screen().SM, "8扫");
+    EXPECT_EQ(screen().ZL, "8列上折3次");
+    EXPECT_NE(p.FormatWarning.text(), "") << "QM-A cannot encode 8扫 with 8列上折3次";
+}
+
+TEST_F(ScreenBasicTest, PresetsSetTheSevenBoxesAndTheRecord) {
+    SelectScreen(0);
+    ui::ScreenPages& p = pages();
+    Pick(p.ComboBox7, "8扫");
+    Pick(p.ComboBox8, "8列上折3次");
+    QTest::mouseClick(&p.Button6, Qt::LeftButton);  // P16
+    EXPECT_EQ(screen().SM, "4扫");
+    EXPECT_EQ(screen().ZL, "8列下折1次");
+    EXPECT_EQ(screen().SJ, "高");
+    EXPECT_EQ(screen().SN, "低");
+    EXPECT_EQ(p.ComboBox7.currentText(), "4扫");
+    EXPECT_EQ(p.ComboBox8.currentText(), "8列下折1次");
+    EXPECT_EQ(p.ComboBox51.currentText(), "高");
+    EXPECT_EQ(Picture(), "4_2");
+    EXPECT_EQ(p.checkedPreset, 4u);
+
+    main().Button13Click();  // 16扫_高
+    EXPECT_EQ(screen().SN, "高");
+    EXPECT_EQ(screen().SM, "16扫");
+    EXPECT_EQ(Picture(), "16_1");
+
+    main().Button5Click();  // P10_12
+    Pick(p.ComboBox11, "低");
+    EXPECT_EQ(p.checkedPreset, 2u) << "a hand change leaves the last preset";
+    main().N22Click();
+    SelectScreen(0);
+    EXPECT_EQ(p.checkedPreset, 5u) << "selecting the screen recognises P12_12";
+}
+
+TEST_F(ScreenBasicTest, SelectingScreensChangesNoRecordBeyondTheSizeRounding) {
+    main().N22Click();
+    main().N11Click();
+    core::Scrn& wide = screen(0);
+    wide.w = 1001;
+    wide.h = 101;
+    wide.sx_sd = 9;
+    wide.SM = "8扫";
+    wide.ZL = "8列上折3次";
+    wide.MS = "同步+单色(桌面)";
+    screen(1).Name = "second";
+    screen(1).BD = "AA:BB:CC:DD:EE:FF";
+    const double opacity = ui::Form2->windowOpacity();
+    const QJsonObject second = core::ToJson(screen(1));
+
+    SelectScreen(0);
+    EXPECT_EQ(wide.w, 1000);
+    EXPECT_EQ(wide.h, 96);
+    EXPECT_EQ(wide.sx_sd, 9) << "selecting never resets the refresh rate";
+    EXPECT_EQ(pages().Edit12.text(), "1000");
+    EXPECT_EQ(Picture(), "none") << "the screen's own wiring, none without one";
+    EXPECT_EQ(ui::Form2->QWidget::size(), QSize(1000, 96));
+    EXPECT_EQ(ui::Form2->windowOpacity(), opacity) << "the mode rule does not run";
+    const QJsonObject first = core::ToJson(wide);
+
+    SelectScreen(1);
+    EXPECT_EQ(pages().Edit22.text(), "AA:BB:CC:DD:EE:FF");
+    EXPECT_EQ(Picture(), "4_4");
+    main().tree.TreeView1.setCurrentItem(main().tree.TreeView1.topLevelItem(1)->child(0));
+    SelectScreen(0);
+    SelectScreen(1);
+    EXPECT_EQ(core::ToJson(screen(0)), first);
+    EXPECT_EQ(core::ToJson(screen(1)), second);
+    EXPECT_FALSE(ui::Form11->isVisible());
+}
+
+TEST_F(ScreenBasicTest, HandlersWriteTheBoundScreenOnly) {
+    main().N22Click();
+    SelectScreen(0);
+    // Another screen becomes current without a selection change.
+    doc().SetCurrentScreenFromNode(&doc().Screen(1));
+    pages().Edit22.setText("11:22:33:44:55:66");
+    main().Edit22Change();
+    pages().ComboBox83.setEditText("镜像");
+    main().ComboBox83Change();
+    EXPECT_EQ(screen(0).BD, "11:22:33:44:55:66");
+    EXPECT_EQ(screen(0).JX, "镜像");
+    EXPECT_EQ(screen(1).BD, "");
+    EXPECT_EQ(screen(1).JX, "正常");
+
+    // With no screen bound, the handlers do nothing.
+    pages().boundScreen = core::kNoNode;
+    pages().Edit12.setText("64");
+    main().Edit12Change();
+    main().Button4Click();
+    EXPECT_EQ(screen(0).w, 400);
+    EXPECT_EQ(screen(0).SM, "4扫");
+}
+
+TEST_F(ScreenBasicTest, HandlersRunInTheSettingsReadOrderStoreTheShownTexts) {
+    SelectScreen(0);
+    screen().sx_sd = 4;
+    ui::ScreenPages& p = pages();
+    const auto show = [](QComboBox& box, const char* text) {
+        const QSignalBlocker blocker(&box);
+        box.setEditText(QString::fromUtf8(text));
+    };
+    // As a card's settings read sets them: scan and fold with their handlers,
+    // the rest silently, then the handlers in the read's order.
+    show(p.ComboBox7, "4扫");
+    main().ComboBox7Change();
+    show(p.ComboBox8, "8列上折1次");
+    main().ComboBox8Change();
+    show(p.ComboBox56, "QM-2C");
+    show(p.ComboBox53, "脱机+双色");
+    show(p.ComboBox9, "R+G");
+    show(p.ComboBox11, "低");
+    show(p.ComboBox10, "5M");
+    show(p.ComboBox12, "低");
+    show(p.ComboBox51, "高");
+    show(p.ComboBox83, "镜像");
+    p.Edit12.setText("1001");
+    p.Edit13.setText("64");
+    for (void (ui::TForm1::*handler)() :
+         {&ui::TForm1::ComboBox56Change, &ui::TForm1::Edit12Change, &ui::TForm1::Edit13Change,
+          &ui::TForm1::ComboBox53Change, &ui::TForm1::ComboBox7Change, &ui::TForm1::ComboBox9Change,
+          &ui::TForm1::ComboBox11Change, &ui::TForm1::ComboBox10Change,
+          &ui::TForm1::ComboBox12Change, &ui::TForm1::ComboBox51Change,
+          &ui::TForm1::ComboBox83Change})
+        (main().*handler)();
+    const core::Scrn& s = screen();
+    EXPECT_EQ(s.Type, "QM-2C");
+    EXPECT_EQ(s.MS, "脱机+双色");
+    EXPECT_EQ(s.w, 1000);
+    EXPECT_EQ(p.Edit12.text(), "1000");
+    EXPECT_EQ(s.h, 64);
+    EXPECT_EQ(s.sx_sd, 0) << "wider than 512";
+    EXPECT_EQ(s.SM, "4扫");
+    EXPECT_EQ(s.ZL, "8列上折1次") << "the scan handler leaves the fold beside it";
+    EXPECT_EQ(p.ComboBox8.currentText(), "8列上折1次");
+    EXPECT_EQ((std::vector<std::string>{s.RG, s.SN, s.DPL, s.SC, s.SJ, s.JX}),
+              (std::vector<std::string>{"R+G", "低", "5M", "低", "高", "镜像"}));
+    EXPECT_EQ(Picture(), "4_3");
+    EXPECT_EQ(main().ComboBox4.count(), 28);
+
+    // A card at 16扫 leaves the fold box as it was until the scan handler.
+    show(p.ComboBox7, "16扫");
+    main().ComboBox7Change();
+    EXPECT_EQ(p.ComboBox8.currentText(), "直行");
+    EXPECT_EQ(s.ZL, "直行");
+}
+
+TEST_F(ScreenBasicTest, FoundCardsArePickedNeverTyped) {
+    SelectScreen(0);
+    QComboBox& cards = pages().ComboBox52;
+    cards.addItems({"00:11:22:33:44:55", "00:11:22:33:44:66"});
+    cards.setCurrentIndex(0);
+    cards.setFocus();
+    Type(*cards.lineEdit(), "zz9");
+    Type(cards, "zz9");
+    EXPECT_EQ(cards.currentText(), "00:11:22:33:44:55");
+    QTest::keyClick(&cards, Qt::Key_Down);
+    EXPECT_EQ(cards.currentText(), "00:11:22:33:44:66");
+    char16_t key = u'a';
+    main().ComboBox52KeyPress(key);
+    EXPECT_EQ(key, 0);
+}
+
+TEST_F(ScreenBasicTest, WarningFollowsTheWidthAndClearsWhenEncodable) {
+    SelectScreen(0);
+    Retype(pages().Edit12, "12");
+    EXPECT_EQ(pages().FormatWarning.text(), "屏幕宽度必须是8的倍数!");
+    Retype(pages().Edit12, "16");
+    EXPECT_EQ(pages().FormatWarning.text(), "");
+    Retype(pages().ComboBox56, "QM-X");
+    EXPECT_EQ(pages().FormatWarning.text(), "不支持的控制卡型号“QM-X”!");
+    Pick(pages().ComboBox53, "同步+单色");
+    EXPECT_EQ(pages().FormatWarning.text(), "") << "frames encode an unknown model plainly";
+}
+
+TEST_F(ScreenBasicTest, OpeningAProjectChoosesTheEffectListsOfTheScreenRead) {
+    screen().MS = "脱机+单色";
+    screen().Type = "QM-D";
+    const std::string xml = (Dir() / "p.qm").string();
+    dialogs->fileAnswers = {{xml}};
+    main().N4Click();
+    main().ComboBox4.clear();
+    main().ComboBox18.clear();
+    dialogs->fileAnswers = {{xml}};
+    dialogs->replies = {platform::Reply::Ok};
+    main().N3Click();
+    EXPECT_EQ(main().ComboBox4.count(), 14);
+    EXPECT_EQ(main().ComboBox18.count(), 14);
+}
+
+TEST_F(ScreenBasicTest, RampWindowIsNeverShownAndStepsOnItsTimer) {
+    ui::TForm10& ramp = *ui::Form10;
+    EXPECT_FALSE(ramp.isVisible());
+    EXPECT_EQ(ramp.windowTitle(), "Form10");
+    EXPECT_EQ(ramp.geometry(), QRect(188, 135, 210, 164));
+    EXPECT_FALSE(ramp.Timer1.isActive());
+    ramp.FormClick();
+    EXPECT_TRUE(ramp.Timer1.isActive());
+    EXPECT_EQ(ramp.Timer1.interval(), 500);
+    ramp.Timer1Timer();
+    ramp.Timer1Timer();
+    EXPECT_EQ(ramp.Step(), 2);
+    EXPECT_EQ(ramp.windowTitle(), "2");
+    ramp.FormClick();
+    EXPECT_FALSE(ramp.Timer1.isActive());
+    EXPECT_EQ(ramp.Step(), 0);
+}
+
+}  // namespace
