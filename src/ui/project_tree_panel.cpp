@@ -2,10 +2,12 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QVBoxLayout>
 #include <functional>
 
 #include "core/new_window.h"
+#include "ui/tree_colours.h"
 
 namespace ui {
 
@@ -72,14 +74,12 @@ ProjectTreePanel::ProjectTreePanel(core::ProjectDocument& document, QWidget* par
     });
     QObject::connect(&TreeView1, &QTreeWidget::currentItemChanged, this,
                      [this](QTreeWidgetItem*, QTreeWidgetItem*) { UserSelected(); });
+    // The menus open from the mouse press (MousePressed), not from the
+    // tree's own context menu.
     TreeView1.setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(
-        &TreeView1, &QTreeWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-            core::DocumentNode* node = NodeOf(TreeView1.itemAt(at));
-            if (node == nullptr) return;
-            QMenu& menu = node->Level() == core::NodeLevel::Screen ? PopupMenu1 : PopupMenu2;
-            menu.popup(TreeView1.viewport()->mapToGlobal(at));
-        });
+    TreeView1.viewport()->installEventFilter(this);
+    TreeView1.installEventFilter(this);
+    PaintSelectionColours(TreeView1);
     subscription_ = document_.Subscribe(*this);
     Rebuild();
 }
@@ -142,6 +142,32 @@ void ProjectTreePanel::ShowSelection(core::DocumentNode* node) {
     TreeView1.setCurrentItem(item);
     if (item == nullptr) TreeView1.clearSelection();
     syncing_ = false;
+}
+
+bool ProjectTreePanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == TreeView1.viewport() && event->type() == QEvent::MouseButtonPress) {
+        const auto* press = static_cast<QMouseEvent*>(event);
+        // With nothing selected only the tree's own left click selects.
+        if (document_.Selected() == nullptr && press->button() != Qt::LeftButton) return true;
+        MousePressed(press->button(), press->position().toPoint(),
+                     press->globalPosition().toPoint());
+    } else if (watched == &TreeView1 && event->type() == QEvent::KeyRelease) {
+        if (keyReleased) keyReleased();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ProjectTreePanel::MousePressed(Qt::MouseButton button, const QPoint& at,
+                                    const QPoint& global) {
+    core::DocumentNode* node = NodeOf(TreeView1.itemAt(at));
+    if (document_.Selected() == nullptr || node == nullptr) return;
+    if (node != document_.Selected()) {
+        document_.Select(node);
+        if (selectionChanged) selectionChanged();
+    }
+    if (button != Qt::RightButton) return;
+    QMenu& menu = node->Level() == core::NodeLevel::Screen ? PopupMenu1 : PopupMenu2;
+    menu.popup(global);
 }
 
 void ProjectTreePanel::UserSelected() {

@@ -42,12 +42,24 @@ class ProjectTreePanel : public QWidget, private core::DocumentListener {
 
     // Runs when the user changes the selection (click or key).
     std::function<void()> selectionChanged;
+    // Runs when a key is released while the tree has the focus, whatever the
+    // key and whether or not it moved the selection.
+    std::function<void()> keyReleased;
+
+    // A mouse press over the tree at `at` (the tree's viewport coordinates):
+    // while a node is selected, the node under the pointer becomes selected
+    // for any button, and the right button opens the add menu of its level
+    // at `global`. Nothing happens while nothing is selected.
+    void MousePressed(Qt::MouseButton button, const QPoint& at, const QPoint& global);
 
     // The tree item of a node, null when none.
     QTreeWidgetItem* ItemOf(const core::DocumentNode* node) const;
     core::DocumentNode* NodeOf(const QTreeWidgetItem* item) const;
     // Expands the node's item with all its descendants.
     void ExpandAll(const core::DocumentNode& node);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void Rebuild();

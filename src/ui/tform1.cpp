@@ -382,6 +382,7 @@ void TForm1::FormClose() {
     closed_ = true;
     core::SaveProject();
     // Nothing may still use the capture library when it goes.
+    cardRunner.Wait();
     StopWorkerThreads();
     ReleasePacketCapture();
 }

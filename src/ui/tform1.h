@@ -18,9 +18,11 @@
 #include "core/new_window.h"
 #include "core/project_document.h"
 #include "encode/card_settings.h"
+#include "link/card_command_runner.h"
 #include "link/card_frame_link.h"
 #include "link/network_probe.h"
 #include "link/relay_login.h"
+#include "ui/card_links.h"
 #include "ui/item_list_panel.h"
 #include "ui/countdown_panel.h"
 #include "ui/date_time_panel.h"
@@ -348,6 +350,23 @@ class TForm1 : public QMainWindow {
     std::function<void()> endOfScreen;
     // ---- send, transfer, export and group commands (tform1_delivery.cpp)
     // ---- card commands, tree handlers (tform1_cards.cpp)
+    void Button3Click();      // 寻找控制卡: finds the cards, binds the one that answers alone
+    void ComboBox52Change();  // the card chosen in the card list becomes the bound card
+    void Button23Click();     // 读取设置
+    void Button24Click();     // 加载设置
+    void ToolButton1Click();  // 校时
+    void N39Click();          // 校准时钟
+    void N36Click();          // 群校时钟
+    void MAC1Click();         // MAC写入
+    void UART1Click();        // UART使能
+    void N37Click();          // 测试单元板
+    void N38Click();          // 结束测试单元板
+    void N16Mb1Click();       // 测试16Mb存储器
+    void N33Click();          // 固件版本检测
+    // Where the card commands' links come from (raw Ethernet unless a test
+    // points them elsewhere), and the worker that runs one command at a time.
+    CardLinks cardLinks = RawCardLinks();
+    cardlink::CardCommandRunner cardRunner{this};
     // ---- relay, frame link, unattended mode (tform1_relay.cpp)
     void Button1Click();  // 登陆: the relay login of the current screen through UDP2
     // The relay's answer: TS_DL shown on success, a message otherwise.

@@ -360,7 +360,29 @@ void TForm1::MaskEdit4KeyDown(int key) {
 void TForm1::ShowReadSettings(const encode::CardSettings& settings) {
     ScreenSettingsPages& p = *settingsPages;
     // The values shown first, as a fill does; the handlers store them below.
-    // ---- pages "基本" and "高级": their controls are set here ----
+    ScreenPages& basic = screenPages;
+    ShowText(basic.Edit8, settings.Name);
+    Edit8Change();  // the name also names the tree node
+    if (settings.Type) ShowText(basic.ComboBox56, *settings.Type);
+    ShowText(basic.Edit12, std::to_string(settings.w));
+    ShowText(basic.Edit13, std::to_string(settings.h));
+    ShowText(basic.ComboBox53, settings.MS);
+    ShowText(basic.ComboBox9, settings.RG);
+    ShowText(basic.ComboBox83, settings.JX);
+    ShowText(basic.ComboBox11, settings.SN);
+    ShowText(basic.ComboBox12, settings.SC);
+    ShowText(basic.ComboBox51, settings.SJ);
+    ShowText(basic.ComboBox10, settings.DPL);
+    basic.Label73.setText(QString::fromStdString(settings.sd_size) + "KB");
+    // Scan and fold run their handlers once as they are set.
+    if (settings.SM) {
+        ShowText(basic.ComboBox7, *settings.SM);
+        ComboBox7Change();
+    }
+    if (settings.ZL) {
+        ShowText(basic.ComboBox8, *settings.ZL);
+        ComboBox8Change();
+    }
     {
         const QSignalBlocker blocker(&p.link.Edit14);
         p.link.Edit14.setText(QString::fromStdString(settings.IP));
@@ -385,10 +407,17 @@ void TForm1::ShowReadSettings(const encode::CardSettings& settings) {
     for (size_t i = 0; i < hours.size(); ++i) ShowNumber(*hours[i], settings.powerHours[i]);
 
     // The handlers in the order of the settings read.
-    // ---- ComboBox56Change, Edit12Change, Edit13Change go here ----
+    ComboBox56Change();
+    Edit12Change();
+    Edit13Change();
     Edit14Change();
-    // ---- ComboBox53Change, ComboBox7Change, ComboBox9Change, ComboBox11Change,
-    //      ComboBox10Change, ComboBox12Change, ComboBox51Change go here ----
+    ComboBox53Change();
+    ComboBox7Change();
+    ComboBox9Change();
+    ComboBox11Change();
+    ComboBox10Change();
+    ComboBox12Change();
+    ComboBox51Change();
     ComboBox13Change();
     ComboBox14Change();
     TrackBar1Change();
@@ -422,7 +451,9 @@ void TForm1::ShowReadSettings(const encode::CardSettings& settings) {
     ComboBox80Change();
     ComboBox81Change();
     ComboBox82Change();
-    // ---- ComboBox83Change, then the effect lists (ChooseEffectList) go here ----
+    ComboBox83Change();
+    if (core::DocumentNode* node = document.Find(settingsPages->bound))
+        ChooseEffectList(*node->Screen());
 }
 
 }  // namespace ui

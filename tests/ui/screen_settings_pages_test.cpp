@@ -340,6 +340,20 @@ TEST_F(ScreenSettingsPagesTest, ASettingsReadStoresEveryShownValue) {
     screen(1).tb_sd = 3;
     Select(1);
     encode::CardSettings read;
+    read.Name = "门口";
+    read.Type = "QM-C";
+    read.w = 1001;  // stored rounded, as typed into the width box
+    read.h = 64;
+    read.MS = "脱机+双色";
+    read.SM = "8扫";
+    read.ZL = "8列上折1次";
+    read.RG = "R+G";
+    read.JX = "镜像";
+    read.SN = "高";
+    read.SC = "低";
+    read.SJ = "高";
+    read.DPL = "4M";
+    read.sd_size = "2048";
     read.IP = "192.168.3.4";
     read.tj_sd = 9;
     read.sx_sd = 44;
@@ -355,10 +369,24 @@ TEST_F(ScreenSettingsPagesTest, ASettingsReadStoresEveryShownValue) {
     main().hooks.showReadSettings(read);
 
     const Scrn& s = screen(1);
+    EXPECT_EQ(s.Name, "门口");
+    EXPECT_EQ(s.Type, "QM-C");
+    EXPECT_EQ(s.w, 1000);
+    EXPECT_EQ(s.h, 64);
+    EXPECT_EQ(s.MS, "脱机+双色");
+    EXPECT_EQ(s.SM, "8扫");
+    EXPECT_EQ(s.ZL, "8列上折1次");
+    EXPECT_EQ(s.RG, "R+G");
+    EXPECT_EQ(s.JX, "镜像");
+    EXPECT_EQ(s.SN, "高");
+    EXPECT_EQ(s.SC, "低");
+    EXPECT_EQ(s.SJ, "高");
+    EXPECT_EQ(s.DPL, "4M");
+    EXPECT_EQ(main().screenPages.Label73.text(), "2048KB");
+    EXPECT_EQ(s.sx_sd, 0) << "a width above 512 refreshes at 0";
     EXPECT_EQ(s.IP, "192.168.3.4");
     EXPECT_EQ(s.tj_sd, 9);
     EXPECT_EQ(s.tb_sd, 3) << "not in the block: the shown value again";
-    EXPECT_EQ(s.sx_sd, 44);
     EXPECT_EQ(s.LD_SD, 1);
     EXPECT_EQ(s.LD_SD_Z, 5);
     EXPECT_EQ(s.LD_1_K, 1);
