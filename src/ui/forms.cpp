@@ -57,6 +57,8 @@ Forms::Forms(const StartUpOptions& options) {
     Make(form9_, Form9, [](TForm9& form) { form.FormCreate(); });
     Make(form10_, Form10, [](TForm10&) {});
     Make(form11_, Form11, [](TForm11&) {});
+    // The main window's item list and program panel open the editors made after it.
+    form1_->ConnectItemEditors();
 }
 
 Forms::~Forms() {

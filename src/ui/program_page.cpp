@@ -1,19 +1,39 @@
 #include "ui/program_page.h"
 
 #include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QSignalBlocker>
+
+#include "border/painter.h"
+#include "ui/item_list_panel.h"
 
 namespace ui {
 
 bool FixedBorderModel(const std::string& model) {
-    return model == "QM-A" || model == "QM-A+" || model == "QM-B" || model == "QM-C";
+    return border::IsFixedStyleModel(model);
+}
+
+QStringList FixedBorderStyles() {
+    return {"无",           "单点顺",       "单点逆",         "双点顺",
+            "双点逆",       "四点顺",       "红绿单点交替顺", "红绿单点交替逆",
+            "红绿双点交替", "红绿四点交替", "红绿黄闪烁"};
+}
+
+QStringList PatternBorderStyles() {
+    return {"无", "静止", "逆时针", "顺时针", "中间向四周", "四周向中间", "闪烁"};
 }
 
 namespace {
 
+QStringList Numbers(int first, int last) {
+    QStringList list;
+    for (int i = first; i <= last; ++i) list << QString::number(i);
+    return list;
+}
+
 void ShowText(QComboBox& box, const QString& text) {
-    const QSignalBlocker blocker(&box);
-    box.setEditText(text);
+    ShowBoxText(box, text);
 }
 
 void ShowNumber(QComboBox& box, int value) {
@@ -25,48 +45,127 @@ void ShowFlag(QCheckBox& box, bool on) {
     box.setChecked(on);
 }
 
+// A row of boxes, each followed by its unit caption.
+QWidget* Row(QWidget& parent, std::initializer_list<std::pair<QWidget*, const char*>> parts) {
+    auto* row = new QWidget(&parent);  // owned by the panel
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    for (const auto& [widget, caption] : parts) {
+        layout->addWidget(widget);
+        if (caption != nullptr && *caption != '\0')
+            layout->addWidget(new QLabel(QString::fromUtf8(caption), row));
+    }
+    layout->addStretch();
+    return row;
+}
+
 }  // namespace
 
-ProgramPage::ProgramPage(QWidget& panel3) {
-    auto* form = new QFormLayout(&panel3);  // owned by the panel
-    form_ = form;
-    const auto add = [&](QWidget& widget, const char* name, const char* label) {
-        widget.setParent(&panel3);
-        widget.setObjectName(name);
-        form->addRow(QString::fromUtf8(label), &widget);
-    };
-    add(Edit6, "Edit6", "节目名称");
-    add(CheckBox2, "CheckBox2", "");
-    CheckBox2.setText(QString::fromUtf8("等待节目播完"));
-    add(Edit7, "Edit7", "播放时间(秒)");
-    add(ComboBox85, "ComboBox85", "流水边框");
-    add(ComboBox96, "ComboBox96", "流水边框");
-    add(Button18, "Button18", "");
-    Button18.setText(QString::fromUtf8("DIY流水边框"));
-    add(ComboBox86, "ComboBox86", "边框速度");
-    const std::pair<QCheckBox*, const char*> checks[] = {{&CheckBox16, "播放前清场"},
-                                                         {&CheckBox17, "定时播放"},
-                                                         {&CheckBox18, "按日期"},
-                                                         {&CheckBox19, "按星期"},
-                                                         {&CheckBox20, "按时间"}};
-    for (const auto& [box, text] : checks) {
-        add(*box, QString("CheckBox%1").arg(16 + (box - &CheckBox16)).toUtf8().constData(), "");
-        box->setText(QString::fromUtf8(text));
+ProgramPage::ProgramPage(QWidget& panel3) : digits_(&panel3) {
+    const std::pair<QWidget*, const char*> names[] = {{&Edit6, "Edit6"},
+                                                      {&CheckBox2, "CheckBox2"},
+                                                      {&Edit7, "Edit7"},
+                                                      {&ComboBox85, "ComboBox85"},
+                                                      {&ComboBox96, "ComboBox96"},
+                                                      {&Button18, "Button18"},
+                                                      {&ComboBox86, "ComboBox86"},
+                                                      {&ComboBoxEx1, "ComboBoxEx1"},
+                                                      {&ComboBoxEx2, "ComboBoxEx2"},
+                                                      {&ComboBoxEx3, "ComboBoxEx3"},
+                                                      {&CheckBox16, "CheckBox16"},
+                                                      {&CheckBox17, "CheckBox17"},
+                                                      {&CheckBox18, "CheckBox18"},
+                                                      {&CheckBox19, "CheckBox19"},
+                                                      {&CheckBox20, "CheckBox20"},
+                                                      {&ComboBox87, "ComboBox87"},
+                                                      {&ComboBox88, "ComboBox88"},
+                                                      {&ComboBox89, "ComboBox89"},
+                                                      {&ComboBox90, "ComboBox90"},
+                                                      {&ComboBox91, "ComboBox91"},
+                                                      {&ComboBox92, "ComboBox92"},
+                                                      {&ComboBox93, "ComboBox93"},
+                                                      {&ComboBox95, "ComboBox95"}};
+    for (const auto& [widget, name] : names) {
+        widget->setParent(&panel3);
+        widget->setObjectName(name);
     }
-    const std::pair<QComboBox*, const char*> times[] = {
-        {&ComboBox87, "年"},     {&ComboBox88, "月"},     {&ComboBox89, "日"},
-        {&ComboBox90, "星期"},   {&ComboBox91, "开始时"}, {&ComboBox92, "开始分"},
-        {&ComboBox93, "结束时"}, {&ComboBox95, "结束分"}};
-    const char* names[] = {"ComboBox87", "ComboBox88", "ComboBox89", "ComboBox90",
-                           "ComboBox91", "ComboBox92", "ComboBox93", "ComboBox95"};
-    for (size_t i = 0; i < std::size(times); ++i) add(*times[i].first, names[i], times[i].second);
+    CheckBox2.setText(QString::fromUtf8("等待节目播完"));
+    Button18.setText(QString::fromUtf8("DIY流水边框"));
+    CheckBox16.setText(QString::fromUtf8("播放前清场"));
+    CheckBox17.setText(QString::fromUtf8("定时播放"));
+    CheckBox18.setText(QString::fromUtf8("按日期"));
+    CheckBox19.setText(QString::fromUtf8("按星期"));
+    CheckBox20.setText(QString::fromUtf8("按时间"));
+    Edit7.installEventFilter(&digits_);
+
     for (QComboBox* box :
          {&ComboBox85, &ComboBox96, &ComboBox86, &ComboBox87, &ComboBox88, &ComboBox89, &ComboBox90,
           &ComboBox91, &ComboBox92, &ComboBox93, &ComboBox95})
         box->setEditable(true);
+    ComboBox85.addItems(FixedBorderStyles());
+    ComboBox96.addItems(PatternBorderStyles());
+    ComboBox86.addItems(Numbers(0, 50));
+    ComboBox87.addItems(Numbers(10, 50));
+    ComboBox88.addItems(Numbers(1, 12));
+    ComboBox89.addItems(Numbers(1, 31));
+    ComboBox90.addItems(Numbers(1, 7));
+    ComboBox91.addItems(Numbers(0, 23));
+    ComboBox92.addItems(Numbers(0, 59));
+    ComboBox93.addItems(Numbers(0, 23));
+    ComboBox95.addItems(Numbers(0, 59));
+
+    auto* form = new QFormLayout(&panel3);  // owned by the panel
+    const auto label = [](const char* text) { return QString::fromUtf8(text); };
+    form->addRow(label("节目名："), &Edit6);
+    form->addRow(label("播放时间(秒)："), Row(panel3, {{&Edit7, ""}, {&CheckBox2, ""}}));
+    form->addRow(label("流水边框："),
+                 Row(panel3, {{&ComboBox85, ""}, {&ComboBox96, ""}, {&Button18, ""}}));
+    form->addRow(label("速度："), &ComboBox86);
+    form->addRow(label("常用小"), &ComboBoxEx1);
+    form->addRow(label("常用中"), &ComboBoxEx2);
+    form->addRow(label("常用大"), &ComboBoxEx3);
+    form->addRow(&CheckBox16);
+    form->addRow(&CheckBox17);
+    form->addRow(&CheckBox18,
+                 Row(panel3, {{&ComboBox87, "年"}, {&ComboBox88, "月"}, {&ComboBox89, "日"}}));
+    form->addRow(&CheckBox19, &ComboBox90);
+    form->addRow(&CheckBox20, Row(panel3, {{&ComboBox91, "时"},
+                                           {&ComboBox92, "分  到"},
+                                           {&ComboBox93, "时"},
+                                           {&ComboBox95, "分"}}));
+    ComboBox96.hide();
+    ApplyEnables();
 }
 
-void ProgramPage::Fill(const core::Prgrm& program, const std::string& model) {
+std::vector<QWidget*> ProgramPage::ScheduleControls() {
+    return {&CheckBox18, &ComboBox87, &ComboBox88, &ComboBox89, &CheckBox19, &ComboBox90,
+            &CheckBox20, &ComboBox91, &ComboBox92, &ComboBox93, &ComboBox95};
+}
+
+void ProgramPage::ApplyEnables() {
+    Edit7.setEnabled(enables_.playTime);
+    for (QWidget* box : {&CheckBox18, &CheckBox19, &CheckBox20})
+        box->setEnabled(enables_.scheduleChecks);
+    for (QWidget* box : {&ComboBox87, &ComboBox88, &ComboBox89})
+        box->setEnabled(enables_.dateBoxes);
+    ComboBox90.setEnabled(enables_.weekdayBox);
+    for (QWidget* box : {&ComboBox91, &ComboBox92, &ComboBox93, &ComboBox95})
+        box->setEnabled(enables_.timeBoxes);
+}
+
+void ProgramPage::AfterCheck(core::ProgramCheck check, bool checked) {
+    enables_ = core::AfterProgramCheck(enables_, check, checked);
+    ApplyEnables();
+}
+
+core::ProgramChecks ProgramPage::ShownChecks() const {
+    return {CheckBox2.isChecked(),  CheckBox16.isChecked(), CheckBox17.isChecked(),
+            CheckBox18.isChecked(), CheckBox19.isChecked(), CheckBox20.isChecked()};
+}
+
+void ProgramPage::Fill(const core::Prgrm& program, core::NodeId node, const std::string& model) {
+    bound_ = node;
+    enables_ = core::FillProgramEnables(enables_, ShownChecks(), program);
     {
         const QSignalBlocker blocker(&Edit6);
         Edit6.setText(QString::fromStdString(program.Name));
@@ -76,12 +175,10 @@ void ProgramPage::Fill(const core::Prgrm& program, const std::string& model) {
         const QSignalBlocker blocker(&Edit7);
         Edit7.setText(QString::fromStdString(program.Time));
     }
-    Edit7.setEnabled(program.Over == 0);
     const bool fixed = FixedBorderModel(model);
-    QComboBox& style = fixed ? ComboBox85 : ComboBox96;
-    ShowText(style, QString::fromStdString(program.bk));
-    form_->setRowVisible(&ComboBox85, fixed);
-    form_->setRowVisible(&ComboBox96, !fixed);
+    ShowText(fixed ? ComboBox85 : ComboBox96, QString::fromStdString(program.bk));
+    ComboBox85.setVisible(fixed);
+    ComboBox96.setVisible(!fixed);
     Button18.setEnabled(!fixed);
     ShowNumber(ComboBox86, program.bk_sd);
     ShowFlag(CheckBox16, program.bfqqc != 0);
@@ -97,6 +194,7 @@ void ProgramPage::Fill(const core::Prgrm& program, const std::string& model) {
     ShowNumber(ComboBox92, program.fen);
     ShowNumber(ComboBox93, program.miao);
     ShowNumber(ComboBox95, program.miao1);
+    ApplyEnables();
 }
 
 }  // namespace ui

@@ -231,7 +231,7 @@ void TForm1::FillScreenPanel(core::DocumentNode& node) {
 }
 
 void TForm1::FillProgramPanel(core::DocumentNode& node) {
-    programPage.Fill(*node.Program(), node.ScreenNode().Screen()->Type);
+    FillProgramArea(node);
     FillPlacement(node);
 }
 
@@ -239,6 +239,7 @@ void TForm1::FillWindowPanel(core::DocumentNode& node) {
     windowPage.Fill(*node.Window());
     FillTextPanels(node);
     kindPanels.ShowWindow(node);
+    FillItemList(node);
     FillPlacement(node);
 }
 

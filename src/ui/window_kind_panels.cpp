@@ -12,6 +12,39 @@ QString ItemCaption(const core::Tuw& item) {
     return QFileInfo(path).fileName();
 }
 
+namespace {
+
+QString FileNameOf(const std::string& path) {
+    QString text = QString::fromStdString(path);
+    text.replace('\\', '/');
+    return QFileInfo(text).fileName();
+}
+
+}  // namespace
+
+QStringList ItemCaptions(const core::Neir& window) {
+    QStringList captions;
+    if (const auto* items = window.Items<core::Tuw>())
+        for (const auto& item : items->Items()) captions << ItemCaption(*item);
+    if (const auto* items = window.Items<core::Wenb>())
+        for (const auto& item : items->Items()) captions << QString::fromStdString(item->name);
+    if (const auto* items = window.Items<core::Dongh>())
+        for (const auto& item : items->Items()) captions << QString::fromStdString(item->name);
+    if (const auto* items = window.Items<core::Biaog>())
+        for (const auto& item : items->Items()) captions << QString::fromStdString(item->name);
+    return captions;
+}
+
+QString AddedItemCaption(const core::Neir& window, size_t row) {
+    if (const auto* items = window.Items<core::Tuw>(); items && row < items->Size())
+        return ItemCaption(items->At(row));
+    if (const auto* items = window.Items<core::Dongh>(); items && row < items->Size())
+        return FileNameOf(items->At(row).name);
+    const QStringList captions = ItemCaptions(window);
+    return row < static_cast<size_t>(captions.size()) ? captions[static_cast<qsizetype>(row)]
+                                                      : QString();
+}
+
 QString ListTitle(core::WindowKind kind) {
     switch (kind) {
         case core::WindowKind::PictureText:
@@ -111,25 +144,41 @@ void WindowKindPanels::FillList(const core::DocumentNode& window) {
     listed_ = window.Id();
     const QSignalBlocker blocker(&TreeView2);
     TreeView2.clear();
-    const auto add = [this](const QString& text) {
+    for (const QString& text : ItemCaptions(record))
         new QTreeWidgetItem(&TreeView2, QStringList{text});  // owned by the list
-    };
-    if (const auto* items = record.Items<core::Tuw>())
-        for (const auto& item : items->Items()) add(ItemCaption(*item));
-    if (const auto* items = record.Items<core::Wenb>())
-        for (const auto& item : items->Items()) add(QString::fromStdString(item->name));
-    if (const auto* items = record.Items<core::Dongh>())
-        for (const auto& item : items->Items()) add(QString::fromStdString(item->name));
-    if (const auto* items = record.Items<core::Biaog>())
-        for (const auto& item : items->Items()) add(QString::fromStdString(item->name));
     if (TreeView2.topLevelItemCount() > 0) TreeView2.setCurrentItem(TreeView2.topLevelItem(0));
 }
 
-void WindowKindPanels::Refill(core::DocumentNode& window) {
-    if (window.Id() == listed_) FillList(window);
+void WindowKindPanels::SetItemText(size_t row, const QString& text) {
+    if (QTreeWidgetItem* item = TreeView2.topLevelItem(static_cast<int>(row)))
+        item->setText(0, text);
+}
+
+void WindowKindPanels::ItemAdded(core::DocumentNode& window, size_t row) {
+    if (window.Id() != listed_ || window.Window() == nullptr) return;
+    const QSignalBlocker blocker(&TreeView2);
+    auto* node = new QTreeWidgetItem(QStringList{AddedItemCaption(*window.Window(), row)});
+    TreeView2.insertTopLevelItem(static_cast<int>(row), node);  // owned by the list
+}
+
+void WindowKindPanels::ItemRemoved(core::DocumentNode& window, size_t row) {
+    if (window.Id() != listed_) return;
+    const QSignalBlocker blocker(&TreeView2);
+    delete TreeView2.takeTopLevelItem(static_cast<int>(row));
+}
+
+void WindowKindPanels::ItemMoved(core::DocumentNode& window, size_t from, size_t to) {
+    if (window.Id() != listed_) return;
+    const QSignalBlocker blocker(&TreeView2);
+    QTreeWidgetItem* current = TreeView2.currentItem();
+    QTreeWidgetItem* node = TreeView2.takeTopLevelItem(static_cast<int>(from));
+    if (node == nullptr) return;
+    TreeView2.insertTopLevelItem(static_cast<int>(to), node);
+    if (current != nullptr) TreeView2.setCurrentItem(current);
 }
 
 void WindowKindPanels::NodeAboutToBeRemoved(core::DocumentNode& node) {
+    if (nodeGoing) nodeGoing(node);
     // No item of a released window stays listed.
     const core::DocumentNode* listed = ListedWindow();
     if (listed != nullptr && core::DocumentTree::Contains(node, listed)) {

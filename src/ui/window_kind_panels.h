@@ -11,6 +11,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QWidget>
+#include <functional>
 
 #include "core/project_document.h"
 
@@ -40,16 +41,21 @@ class WindowKindPanels : private core::DocumentListener {
     void ShowWindow(core::DocumentNode& window);
     // The window whose items the list shows, null when none.
     core::DocumentNode* ListedWindow() const;
+    // Told before a node and everything below it go, while they are whole.
+    std::function<void(core::DocumentNode&)> nodeGoing;
+    // Sets the node text of the item at `row`.
+    void SetItemText(size_t row, const QString& text);
 
   private:
     void FillList(const core::DocumentNode& window);
     void ShowOnly(QWidget* panel);
 
-    void ItemAdded(core::DocumentNode& window, size_t) override { Refill(window); }
-    void ItemRemoved(core::DocumentNode& window, size_t) override { Refill(window); }
-    void ItemMoved(core::DocumentNode& window, size_t, size_t) override { Refill(window); }
+    // The list follows its window's playlist node by node, keeping the
+    // selected item selected.
+    void ItemAdded(core::DocumentNode& window, size_t row) override;
+    void ItemRemoved(core::DocumentNode& window, size_t row) override;
+    void ItemMoved(core::DocumentNode& window, size_t from, size_t to) override;
     void NodeAboutToBeRemoved(core::DocumentNode& node) override;
-    void Refill(core::DocumentNode& window);
 
     core::ProjectDocument& document_;
     core::ProjectDocument::Subscription subscription_;
@@ -59,6 +65,12 @@ class WindowKindPanels : private core::DocumentListener {
 // The node text of an item of a list window: a picture's file name without
 // its folders, else the item's name.
 QString ItemCaption(const core::Tuw& item);
+// The node texts of the window's items in list order, as the panel fill
+// shows them.
+QStringList ItemCaptions(const core::Neir& window);
+// The node text of the item just added at `row`: an animation's file name
+// without its folders, else as the fill shows it.
+QString AddedItemCaption(const core::Neir& window, size_t row);
 // The title of a list kind's list ("文件列表" ...), empty for other kinds.
 QString ListTitle(core::WindowKind kind);
 

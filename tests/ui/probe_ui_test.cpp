@@ -236,6 +236,50 @@ TEST(ProbeUi, ThePreviewPlaysFromTheToolbarAndTheRateIsReadable) {
     EXPECT_TRUE(reads[2]["enabled"].toBool());
 }
 
+// The program panel and the item list answer to their names.
+const QJsonObject* LineWith(const std::vector<QJsonObject>& lines, const char* key,
+                            const QString& value) {
+    for (const QJsonObject& line : lines)
+        if (line[key].toString() == value) return &line;
+    return nullptr;
+}
+
+TEST(ProgramProbe, PanelsAnswerToTheirNames) {
+    QTemporaryDir dir;
+    const UiRun run = RunScript(dir, R"([
+        {"select": [0]}, {"click": "N11"}, {"select": [0, 0]},
+        {"set": "Edit6", "value": "Morning"},
+        {"set": "CheckBox17", "value": true},
+        {"set": "ComboBox95", "value": "x"},
+        {"read": "ComboBox90"},
+        {"click": "N13"},
+        {"answer": [["/p/a.bmp", "/p/b.txt"]]}, {"click": "SpeedButton11"},
+        {"dump": "tree"},
+        {"answer": ["cancel"]}
+    ])");
+    EXPECT_EQ(run.exitCode, 0);
+    const std::vector<QJsonObject>& lines = run.lines;
+    const QJsonObject* message =
+        LineWith(lines, "text", QString::fromUtf8("'x' is not a valid integer value"));
+    ASSERT_NE(message, nullptr) << "a typed schedule text that is no integer";
+    const QJsonObject* weekday = LineWith(lines, "read", "ComboBox90");
+    ASSERT_NE(weekday, nullptr);
+    EXPECT_TRUE((*weekday)["enabled"].toBool()) << "定时播放 enables the schedule";
+    const QJsonObject* open = LineWith(lines, "dialog", "open");
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ((*open)["text"].toString(),
+              QString::fromUtf8("所有可播放节目|*.txt;*.rtf;*.bmp;*.jpeg;*.jpg"));
+    const QJsonObject* tree = nullptr;
+    for (const QJsonObject& line : lines)
+        if (line.contains("tree")) tree = &line;
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ((*tree)["tree"].toArray()[1].toObject()["text"].toString(), "Morning");
+    const QJsonArray list = (*tree)["list"].toArray();
+    ASSERT_EQ(list.size(), 2);
+    EXPECT_EQ(list[0].toObject()["text"].toString(), "a.bmp");
+    EXPECT_EQ(list[1].toObject()["text"].toString(), "b.txt");
+}
+
 }  // namespace
 
 #endif

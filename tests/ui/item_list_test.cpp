@@ -1,0 +1,391 @@
+// The item list Panel4 driven through its real widgets: adding, creating,
+// editing, removing and moving items of the four list kinds with TreeView2
+// kept equal to the list, the item settings and the effect rule, and the
+// editor sessions bound to their items.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTreeWidget>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "app_support.h"
+#include "core/records_json.h"
+#include "ui/forms.h"
+#include "ui/globals.h"
+#include "ui/tform3.h"
+#include "ui/tform4.h"
+
+namespace {
+
+using core::DocumentNode;
+
+class ItemListTest : public ::testing::Test, public testsupport::StartUpFixture {
+  protected:
+    ItemListTest() {
+        ui::StartUpOptions options;
+        options.pcapLibraryNames = {"/nonexistent/libpcap.so.0.8"};
+        forms_ = std::make_unique<ui::Forms>(options);
+        main().show();
+        Select({0});
+        main().tree.N11->trigger();
+        Select({0, 0});
+        dialogs->messages.clear();
+    }
+    ~ItemListTest() override {
+        if (ui::Form3 != nullptr) ui::Form3->hide();
+        forms_.reset();
+    }
+
+    ui::TForm1& main() { return forms_->Main(); }
+    ui::ItemListPanel& list() { return *main().itemList; }
+    QTreeWidget& tree2() { return main().kindPanels.TreeView2; }
+    core::ProjectDocument& doc() { return core::ProgramDocument(); }
+    DocumentNode& program() { return doc().Screen(0).Child(0); }
+
+    void Select(std::initializer_list<int> path) {
+        QTreeWidget& tree = main().tree.TreeView1;
+        QTreeWidgetItem* item = nullptr;
+        for (int index : path)
+            item = item == nullptr ? tree.topLevelItem(index) : item->child(index);
+        ASSERT_NE(item, nullptr);
+        tree.setCurrentItem(item);
+    }
+    // A new window of the kind, selected; its node.
+    DocumentNode& AddWindow(QAction* command) {
+        Select({0, 0});
+        command->trigger();
+        return program().Child(program().ChildCount() - 1);
+    }
+    QStringList Captions() {
+        QStringList texts;
+        for (int i = 0; i < tree2().topLevelItemCount(); ++i)
+            texts << tree2().topLevelItem(i)->text(0);
+        return texts;
+    }
+    void ClickRow(int row) {
+        QTreeWidgetItem* item = tree2().topLevelItem(row);
+        ASSERT_NE(item, nullptr);
+        const QRect rect = tree2().visualItemRect(item);
+        QTest::mouseClick(tree2().viewport(), Qt::LeftButton, {}, rect.center());
+    }
+    static void Pick(QComboBox& box, const QString& text) {
+        box.setCurrentText(text);
+        emit box.textActivated(text);
+    }
+    // The other windows' records, to show that an action touched none of them.
+    QByteArray OtherWindows(const DocumentNode& except) {
+        QJsonArray all;
+        for (const auto& w : program().Children())
+            if (w.get() != &except) all.append(core::ToJson(*w->Window()));
+        return QJsonDocument(all).toJson();
+    }
+    std::string Dir(const char* name) {
+        return (this->testsupport::StartUpFixture::Dir() / name).string();
+    }
+
+    std::unique_ptr<ui::Forms> forms_;
+};
+
+TEST_F(ItemListTest, PictureFilesAreAddedInDialogOrderAndMovedAndRemovedWithTheirNodes) {
+    AddWindow(main().tree.N16);  // a static text window that must stay as it is
+    DocumentNode& window = AddWindow(main().tree.N13);
+    const QByteArray others = OtherWindows(window);
+    EXPECT_FALSE(main().kindPanels.ToolBar3.isHidden());
+    dialogs->fileAnswers = {{"/p/1.bmp", "/p/2.TXT", "/p/x.gif", "/p/3.jpeg"}};
+    list().SpeedButton11->click();
+    ASSERT_EQ(dialogs->fileRequests.size(), 1u);
+    EXPECT_EQ(dialogs->fileRequests[0].kind, platform::FileDialogKind::OpenMany);
+    EXPECT_EQ(dialogs->fileRequests[0].filter, "所有可播放节目|*.txt;*.rtf;*.bmp;*.jpeg;*.jpg");
+    ASSERT_EQ(dialogs->messages.size(), 1u) << "the GIF cannot play in a picture window";
+    EXPECT_NE(dialogs->messages[0].text.find("/p/x.gif"), std::string::npos);
+
+    const auto& items = *window.Window()->Items<core::Tuw>();
+    ASSERT_EQ(items.Size(), 3u);
+    EXPECT_EQ(items.At(1).type, ".TXT");
+    EXPECT_EQ(items.At(2).tj, "翻页");
+    EXPECT_EQ(items.At(2).tl, "10");
+    EXPECT_EQ(items.At(2).qc, 1);
+    EXPECT_EQ(Captions(), (QStringList{"1.bmp", "2.TXT", "3.jpeg"}));
+
+    // The second of three up: 2, 1, 3, and it stays selected.
+    ClickRow(1);
+    list().SpeedButton14->click();
+    EXPECT_EQ(Captions(), (QStringList{"2.TXT", "1.bmp", "3.jpeg"}));
+    EXPECT_EQ(items.First()->FileN, "/p/2.TXT");
+    EXPECT_EQ(list().SelectedRow(), 0u);
+    list().SpeedButton14->click();  // the first cannot go up
+    EXPECT_EQ(Captions(), (QStringList{"2.TXT", "1.bmp", "3.jpeg"}));
+    list().SpeedButton13->click();
+    list().SpeedButton13->click();
+    list().SpeedButton13->click();  // the last cannot go down
+    EXPECT_EQ(Captions(), (QStringList{"1.bmp", "3.jpeg", "2.TXT"}));
+    EXPECT_EQ(items.At(2).FileN, "/p/2.TXT");
+    list().SpeedButton25->click();  // the text list's button does nothing here
+    EXPECT_EQ(Captions(), (QStringList{"1.bmp", "3.jpeg", "2.TXT"}));
+
+    ClickRow(0);
+    list().SpeedButton12->click();
+    EXPECT_EQ(Captions(), (QStringList{"3.jpeg", "2.TXT"}));
+    EXPECT_EQ(items.First()->FileN, "/p/3.jpeg");
+    EXPECT_EQ(OtherWindows(window), others);
+
+    // Cancelling the dialog adds nothing.
+    list().SpeedButton11->click();
+    EXPECT_EQ(items.Size(), 2u);
+}
+
+TEST_F(ItemListTest, ItemSettingsAndTheEffectRuleOfThePlainOfflineModes) {
+    doc().Edit(doc().Screen(0), core::fields::kSettings, [](DocumentNode& n) {
+        n.Screen()->MS = "脱机+双色";
+        n.Screen()->Type = "QM-D";
+    });
+    DocumentNode& window = AddWindow(main().tree.N17);  // a table window
+    for (int i = 0; i < 3; ++i) doc().AddItem(window, core::NewBiaog(Dir("none.biaog")));
+    Select({0, 0, 0});
+    EXPECT_EQ(main().ComboBox4.count(), 14) << "the QM-D list of the plain offline modes";
+    ASSERT_EQ(tree2().topLevelItemCount(), 3);
+    dialogs->messages.clear();
+
+    ClickRow(1);
+    Pick(main().ComboBox4, "闪烁5次");
+    const auto& items = *window.Window()->Items<core::Biaog>();
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(items.At(i).tj, "闪烁5次");
+    EXPECT_EQ(items.At(0).sd, "一级");
+    EXPECT_EQ(items.At(1).sd, "九级");
+    EXPECT_EQ(list().ComboBox5->currentText(), "九级");
+
+    Pick(*list().ComboBox3, "红");
+    QTest::keyClicks(list().ComboBox6->lineEdit(), "5x");
+    list().CheckBox1->click();
+    EXPECT_EQ(items.At(1).bj, "红");
+    EXPECT_EQ(items.At(1).tl, "105x") << "stored as typed";
+    EXPECT_EQ(items.At(1).qc, 0);
+    EXPECT_EQ(items.At(0).bj, "黑");
+
+    // Another item shows its own settings.
+    ClickRow(0);
+    EXPECT_EQ(list().ComboBox3->currentText(), "黑");
+    EXPECT_EQ(list().ComboBox5->currentText(), "一级");
+    EXPECT_TRUE(list().CheckBox1->isChecked());
+
+    // In the arbitrary-partition variant only the selected item takes it.
+    doc().Edit(doc().Screen(0), core::fields::kSettings,
+               [](DocumentNode& n) { n.Screen()->MS = "脱机+双色(任意分区)"; });
+    Select({0, 0});
+    Select({0, 0, 0});
+    EXPECT_EQ(main().ComboBox4.count(), 50);
+    ClickRow(2);
+    Pick(main().ComboBox4, "左移");
+    EXPECT_EQ(items.At(2).tj, "左移");
+    EXPECT_EQ(items.At(1).tj, "闪烁5次");
+}
+
+TEST_F(ItemListTest, ANewTextItemOpensItsOwnEditorSessionWhichEndsWithTheItem) {
+    DocumentNode& window = AddWindow(main().tree.N14);  // runs the new-item command
+    const auto& items = *window.Window()->Items<core::Wenb>();
+    ASSERT_EQ(items.Size(), 1u);
+    EXPECT_EQ(items.At(0).name, "文本");
+    EXPECT_EQ(items.At(0).tj, "翻页");
+    ASSERT_NE(ui::Form3, nullptr);
+    EXPECT_TRUE(ui::Form3->isVisible());
+    EXPECT_EQ(ui::Form3->BoundItem(), &items.At(0));
+    EXPECT_FALSE(main().isEnabled()) << "the main window waits for a new item's editor";
+
+    ui::Form3->Edit2->setText("标题");
+    ui::Form3->RichEdit1->setPlainText("你好");
+    ui::Form3->close();
+    EXPECT_TRUE(main().isEnabled());
+    EXPECT_EQ(items.At(0).name, "标题");
+    EXPECT_NE(items.At(0).stream.find("\\rtf"), std::string::npos);
+    EXPECT_EQ(Captions(), QStringList{"标题"});
+
+    // A second item; editing the first binds the editor to the first only.
+    doc().AddItem(window, core::NewWenb());
+    ClickRow(0);
+    list().SpeedButton27->click();
+    EXPECT_EQ(ui::Form3->BoundItem(), &items.At(0));
+    EXPECT_EQ(ui::Form3->Edit2->text(), "标题");
+    EXPECT_TRUE(main().isEnabled()) << "editing an existing item keeps the main window";
+    ui::Form3->ComboBox1->setCurrentText("红");
+    ui::Form3->ComboBox1Change();  // the editor's background, nothing selected
+    EXPECT_EQ(items.At(0).bj, "红");
+    EXPECT_EQ(list().ComboBox3->currentText(), "红") << "the item panel shows it";
+    ClickRow(1);
+    EXPECT_EQ(ui::Form3->BoundItem(), &items.At(0)) << "selecting another item does not rebind";
+
+    // Removing the edited item ends its session.
+    ClickRow(0);
+    list().SpeedButton24->click();
+    EXPECT_FALSE(ui::Form3->isVisible());
+    EXPECT_EQ(ui::Form3->BoundItem(), nullptr);
+    ASSERT_EQ(items.Size(), 1u);
+    EXPECT_EQ(Captions(), QStringList{"文本"});
+    EXPECT_EQ(items.At(0).name, "文本") << "the remaining item kept its own name";
+
+    // Double clicking a text list makes a new item.
+    const QRect empty(0, tree2().viewport()->height() - 5, 5, 5);
+    QTest::mouseDClick(tree2().viewport(), Qt::LeftButton, {}, empty.center());
+    EXPECT_EQ(items.Size(), 2u);
+    EXPECT_TRUE(ui::Form3->isVisible());
+
+    // Deleting the window ends the session of its item.
+    doc().Delete(window);
+    EXPECT_FALSE(ui::Form3->isVisible());
+    EXPECT_EQ(ui::Form3->BoundItem(), nullptr);
+    EXPECT_TRUE(main().isEnabled());
+}
+
+TEST_F(ItemListTest, ANewTableItemGetsAFreshDocumentNameAndItsEditor) {
+    DocumentNode& window = AddWindow(main().tree.N17);
+    namespace fs = std::filesystem;
+    ASSERT_FALSE(fs::exists(Dir("rtf")));
+    list().SpeedButton23->click();
+    const auto& items = *window.Window()->Items<core::Biaog>();
+    ASSERT_EQ(items.Size(), 1u);
+    const std::string& file = items.At(0).FileName;
+    EXPECT_TRUE(fs::is_directory(Dir("rtf"))) << "the folder is made when missing";
+    EXPECT_EQ(fs::path(file).parent_path(), fs::path(Dir("rtf")));
+    EXPECT_TRUE(QRegularExpression("^(0|[1-9][0-9]{0,7})\\.biaog$")
+                    .match(QString::fromStdString(fs::path(file).filename().string()))
+                    .hasMatch())
+        << file;
+    EXPECT_EQ(items.At(0).name, "表格");
+    EXPECT_EQ(Captions(), QStringList{"表格"});
+    ASSERT_NE(ui::Form4, nullptr);
+    EXPECT_TRUE(ui::Form4->HasItem());
+    EXPECT_FALSE(main().isEnabled());
+    ui::Form4->Edit1.setText("价目");
+    ui::Form4->close();
+    EXPECT_TRUE(main().isEnabled());
+    EXPECT_TRUE(fs::exists(file)) << "the editor's close writes the document";
+    EXPECT_EQ(items.At(0).name, "价目");
+    EXPECT_EQ(Captions(), QStringList{"价目"});
+
+    // Double clicking a table list does nothing.
+    QTest::mouseDClick(tree2().viewport(), Qt::LeftButton, {}, QPoint(3, 3));
+    EXPECT_EQ(items.Size(), 1u);
+
+    // Editing it and removing it: the editor's session ends with the item.
+    ClickRow(0);
+    list().SpeedButton27->click();
+    EXPECT_TRUE(ui::Form4->HasItem());
+    EXPECT_TRUE(main().isEnabled());
+    list().SpeedButton24->click();
+    EXPECT_FALSE(ui::Form4->HasItem());
+    EXPECT_EQ(items.Size(), 0u);
+    EXPECT_EQ(tree2().topLevelItemCount(), 0);
+}
+
+TEST_F(ItemListTest, GifFilesGetTheirStemsAndTheAnimationToolOnlyAsSet) {
+    DocumentNode& window = AddWindow(main().tree.N21);
+    EXPECT_FALSE(main().kindPanels.Panel7.isHidden());
+    EXPECT_TRUE(list().ItemSettings->isHidden());
+    dialogs->fileAnswers = {{"/g/一.gif", "/g/two.gif"}};
+    main().kindPanels.SpeedButton34.click();
+    EXPECT_EQ(dialogs->fileRequests.back().filter, "gif动画|*.gif");
+    const auto& items = *window.Window()->Items<core::Dongh>();
+    ASSERT_EQ(items.Size(), 2u);
+    const QRegularExpression stem("^\\d\\d-\\d\\d-\\d\\d-\\d\\d-\\d\\d-\\d\\d-(\\d)$");
+    for (size_t i = 0; i < 2; ++i) {
+        const auto match = stem.match(QString::fromStdString(items.At(i).bianh));
+        ASSERT_TRUE(match.hasMatch()) << items.At(i).bianh;
+        EXPECT_EQ(match.captured(1).toInt(), static_cast<int>(i));
+    }
+    EXPECT_EQ(items.At(0).name, "/g/一.gif");
+    EXPECT_EQ(items.At(0).cis, "1");
+    EXPECT_EQ(items.At(0).gldys, "白色");
+    EXPECT_EQ(Captions(), (QStringList{"一.gif", "two.gif"}));
+
+    // Settings with no item selected store nothing.
+    tree2().setCurrentItem(nullptr);
+    Pick(*list().ComboBox94, "黑色");
+    EXPECT_EQ(items.At(0).gldys, "白色");
+    ClickRow(1);
+    Pick(*list().ComboBox94, "黑色");
+    QTest::keyClicks(main().ComboBox29.lineEdit(), "9");
+    EXPECT_EQ(items.At(1).gldys, "黑色");
+    EXPECT_EQ(items.At(1).cis, "19");
+    list().SpeedButton25->click();
+    EXPECT_EQ(Captions(), (QStringList{"two.gif", "一.gif"}));
+
+    dialogs->messages.clear();
+    list().SpeedButton23->click();
+    EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{"没有设置文字动画程序"});
+    EXPECT_EQ(items.Size(), 2u) << "no item is made";
+    std::ofstream(Dir("vorlenta.ini")) << "[tools]\nanimation=/bin/true --x\n";
+    dialogs->messages.clear();
+    list().SpeedButton23->click();
+    EXPECT_TRUE(dialogs->messages.empty());
+}
+
+TEST_F(ItemListTest, SelectingAnItemShowsItInTheWindowAndAResizeRendersItAgain) {
+    DocumentNode& window = AddWindow(main().tree.N13);
+    QImage red(64, 32, QImage::Format_RGB32);
+    red.fill(qRgb(255, 0, 0));
+    QImage green(8, 8, QImage::Format_RGB32);
+    green.fill(qRgb(0, 255, 0));
+    ASSERT_TRUE(red.save(QString::fromStdString(Dir("red.bmp")), "BMP"));
+    ASSERT_TRUE(green.save(QString::fromStdString(Dir("green.jpg")), "JPG"));
+    dialogs->fileAnswers = {{Dir("red.bmp"), Dir("green.jpg")}};
+    list().SpeedButton11->click();
+    const core::Neir& record = *window.Window();
+    EXPECT_EQ(record.image.picture.Image().pixel(200, 64), qRgb(0, 0, 0)) << "nothing drawn yet";
+
+    ClickRow(0);
+    EXPECT_EQ(record.image.picture.Image().pixel(200, 64), qRgb(255, 0, 0))
+        << "the picture stretched over the whole window";
+    EXPECT_EQ(record.image.picture.Image().pixel(0, 0), qRgb(0, 0, 255)) << "with its outline";
+    QTest::keyClick(&tree2(), Qt::Key_Down);
+    EXPECT_EQ(list().SelectedRow(), 1u);
+    const QRgb shown = record.image.picture.Image().pixel(200, 64);
+    EXPECT_GT(qGreen(shown), 200) << "a key in the list shows the item it moved to";
+    EXPECT_LT(qRed(shown), 60);
+
+    // A new width: 200 ms later every item is laid out anew and the selected
+    // one is shown again.
+    auto& items = *window.Window()->Items<core::Tuw>();
+    ASSERT_EQ(items.At(1).prepared, 1);
+    doc().Edit(window, core::fields::kGeometry, [](DocumentNode& n) {
+        n.Window()->w = 100;
+        core::PlacePreviewImage(*n.Window(), n.Id());
+    });
+    main().Timer2.start();
+    EXPECT_TRUE(main().Timer2.isActive());
+    QTRY_VERIFY_WITH_TIMEOUT(!main().Timer2.isActive(), 2000);
+    EXPECT_EQ(record.image.picture.Width(), 100);
+    EXPECT_EQ(items.At(1).bitmap.Width(), 400) << "the other item waits for its next play";
+    EXPECT_EQ(items.At(1).prepared, 0);
+    EXPECT_EQ(items.At(0).bitmap.Width(), 100);
+    EXPECT_EQ(qRed(record.image.picture.Image().pixel(50, 64)), 255)
+        << "the first item is selected and shown again";
+}
+
+TEST_F(ItemListTest, Screenshot) {
+    const char* dir = std::getenv("VORLENTA_SHOT_DIR");
+    if (dir == nullptr) GTEST_SKIP() << "screenshots only when asked";
+    DocumentNode& window = AddWindow(main().tree.N13);
+    for (const char* name : {"/图片/早安.bmp", "/图片/通知.txt", "/图片/广告.jpg"})
+        doc().AddItem(window, core::NewTuw(name));
+    Select({0, 0, 0});
+    ClickRow(1);
+    main().resize(1100, 700);
+    QTest::qWait(200);
+    main().grab().save(QString::fromUtf8(dir) + "/item_list_panel4.png");
+
+    // An animation list: its tool buttons and Panel7 in place of the settings.
+    DocumentNode& animation = AddWindow(main().tree.N21);
+    doc().AddItem(animation, core::NewDongh("/动画/欢迎.gif", "12-05-17-09-30-05-0"));
+    doc().AddItem(animation, core::NewDongh("/动画/促销.gif", "12-05-17-09-30-05-1"));
+    Select({0, 0});
+    Select({0, 0, 1});
+    QTest::qWait(200);
+    main().grab().save(QString::fromUtf8(dir) + "/item_list_panel4_animation.png");
+}
+
+}  // namespace

@@ -1,0 +1,221 @@
+// The program panel Panel3 driven through its real widgets: each control
+// writes the bound program and no other record; enable rules, bad numbers and
+// the border clamp of the style box.
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLineEdit>
+#include <QTest>
+#include <QTreeWidget>
+#include <cstdlib>
+
+#include "app_support.h"
+#include "core/records_json.h"
+#include "ui/forms.h"
+#include "ui/globals.h"
+#include "ui/tform9.h"
+
+namespace {
+
+using core::DocumentNode;
+
+class ProgramPanelTest : public ::testing::Test, public testsupport::StartUpFixture {
+  protected:
+    ProgramPanelTest() {
+        ui::StartUpOptions options;
+        options.pcapLibraryNames = {"/nonexistent/libpcap.so.0.8"};
+        forms_ = std::make_unique<ui::Forms>(options);
+        main().show();
+        // One screen with two programs, each with a picture window.
+        Select({0});
+        main().tree.N11->trigger();
+        main().tree.N11->trigger();
+        for (int p : {0, 1}) {
+            Select({0, p});
+            main().tree.N13->trigger();
+        }
+        Select({0, 0});
+        dialogs->messages.clear();
+    }
+    ~ProgramPanelTest() override { forms_.reset(); }
+
+    ui::TForm1& main() { return forms_->Main(); }
+    ui::ProgramPage& page() { return main().programPage; }
+    core::ProjectDocument& doc() { return core::ProgramDocument(); }
+    DocumentNode& program(int p) { return doc().Screen(0).Child(static_cast<size_t>(p)); }
+    core::Prgrm& record() { return *program(0).Program(); }
+
+    void Select(std::initializer_list<int> path) {
+        QTreeWidget& tree = main().tree.TreeView1;
+        QTreeWidgetItem* item = nullptr;
+        for (int index : path)
+            item = item == nullptr ? tree.topLevelItem(index) : item->child(index);
+        ASSERT_NE(item, nullptr);
+        tree.setCurrentItem(item);
+    }
+    // Every record but the first program's (and, when asked, its windows').
+    QByteArray Others(bool withOwnWindows = true) {
+        QJsonArray all;
+        const DocumentNode& screen = doc().Screen(0);
+        all.append(core::ToJson(*screen.Screen(), core::Secrets::Masked));
+        for (const auto& p : screen.Children()) {
+            if (p.get() != &program(0)) all.append(core::ToJson(*p->Program()));
+            if (p.get() == &program(0) && !withOwnWindows) continue;
+            for (const auto& w : p->Children()) all.append(core::ToJson(*w->Window()));
+        }
+        return QJsonDocument(all).toJson();
+    }
+    // Types into an editable box as the user does, replacing its text.
+    static void Type(QComboBox& box, const QString& text) {
+        box.lineEdit()->selectAll();
+        QTest::keyClicks(box.lineEdit(), text);
+    }
+    static void Pick(QComboBox& box, const QString& text) {
+        box.setCurrentText(text);
+        emit box.textActivated(text);
+    }
+
+    std::unique_ptr<ui::Forms> forms_;
+};
+
+TEST_F(ProgramPanelTest, NameAndPlayTimeAreWrittenAsTyped) {
+    const QByteArray others = Others();
+    page().Edit6.selectAll();
+    QTest::keyClicks(&page().Edit6, "News");
+    EXPECT_EQ(record().Name, "News");
+    EXPECT_EQ(main().tree.TreeView1.topLevelItem(0)->child(0)->text(0), "News")
+        << "the tree node follows every keystroke";
+
+    page().CheckBox2.click();  // the play time can be typed
+    page().Edit7.selectAll();
+    QTest::keyClicks(&page().Edit7, "1a2-3");
+    EXPECT_EQ(page().Edit7.text(), "123") << "digits only";
+    EXPECT_EQ(record().Time, "123");
+    page().Edit7.selectAll();
+    QTest::keyClick(&page().Edit7, Qt::Key_Backspace);
+    EXPECT_EQ(record().Time, "");
+    EXPECT_EQ(Others(), others);
+    EXPECT_TRUE(dialogs->messages.empty());
+}
+
+TEST_F(ProgramPanelTest, CheckBoxesStoreTheirFlagsAndEnableTheirGroups) {
+    const QByteArray others = Others();
+    ASSERT_TRUE(page().CheckBox2.isChecked());
+    EXPECT_FALSE(page().Edit7.isEnabled());
+    const std::string time = record().Time;
+    page().CheckBox2.click();
+    EXPECT_EQ(record().Over, 0);
+    EXPECT_TRUE(page().Edit7.isEnabled());
+    page().CheckBox2.click();
+    EXPECT_EQ(record().Over, 1);
+    EXPECT_FALSE(page().Edit7.isEnabled());
+    EXPECT_EQ(record().Time, time) << "greying out keeps the play time";
+
+    page().CheckBox16.click();
+    EXPECT_EQ(record().bfqqc, 1 - core::NewProgram().bfqqc);
+
+    for (QWidget* w : page().ScheduleControls()) EXPECT_FALSE(w->isEnabled());
+    page().CheckBox17.click();
+    EXPECT_EQ(record().dsbf, 1);
+    for (QWidget* w : page().ScheduleControls())
+        EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+    page().CheckBox18.click();  // checked: the date boxes stay on
+    page().CheckBox18.click();  // unchecked: they go off
+    EXPECT_EQ(record().arq, 0);
+    EXPECT_FALSE(page().ComboBox87.isEnabled());
+    EXPECT_TRUE(page().ComboBox90.isEnabled());
+    page().CheckBox19.click();
+    page().CheckBox20.click();
+    EXPECT_EQ(record().axq, 1);
+    EXPECT_EQ(record().asj, 1);
+    page().CheckBox17.click();
+    EXPECT_EQ(record().dsbf, 0);
+    for (QWidget* w : page().ScheduleControls()) EXPECT_FALSE(w->isEnabled());
+
+    // The other program shows its own state; coming back shows this one.
+    Select({0, 1});
+    EXPECT_FALSE(page().CheckBox19.isChecked());
+    Select({0, 0});
+    EXPECT_TRUE(page().CheckBox19.isChecked());
+    EXPECT_EQ(Others(), others);
+}
+
+TEST_F(ProgramPanelTest, NumberBoxesConvertOrSayWhyAndKeepTheField) {
+    const QByteArray others = Others();
+    page().CheckBox17.click();
+    Type(page().ComboBox91, "30");
+    EXPECT_EQ(record().shi, 30) << "no range is enforced";
+    Pick(page().ComboBox88, "12");
+    EXPECT_EQ(record().yue, 12);
+    Type(page().ComboBox95, "x");
+    ASSERT_EQ(dialogs->Texts(), std::vector<std::string>{"'x' is not a valid integer value"});
+    EXPECT_EQ(record().miao1, core::NewProgram().miao1);
+
+    // A script sets a typed text as `probe ui` does: one conversion, one message.
+    dialogs->messages.clear();
+    page().ComboBox87.setEditText("y");
+    emit page().ComboBox87.currentTextChanged("y");
+    EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{"'y' is not a valid integer value"});
+    page().ComboBox87.setEditText("33");
+    emit page().ComboBox87.currentTextChanged("33");
+    EXPECT_EQ(record().nian, 33);
+
+    dialogs->messages.clear();
+    const int32_t speed = record().bk_sd;
+    page().ComboBox86.lineEdit()->selectAll();
+    QTest::keyClick(page().ComboBox86.lineEdit(), Qt::Key_Backspace);
+    EXPECT_EQ(record().bk_sd, speed) << "an empty speed changes nothing";
+    EXPECT_TRUE(dialogs->messages.empty()) << "and says nothing";
+    QTest::keyClicks(page().ComboBox86.lineEdit(), "25");
+    EXPECT_EQ(record().bk_sd, 25);
+    EXPECT_EQ(Others(), others);
+}
+
+TEST_F(ProgramPanelTest, BorderBoxesByModelAndTheClampWritesTheWindowsAtOnce) {
+    // QM-A (start-up screen): the fixed list; no clamp, no editor.
+    EXPECT_FALSE(page().ComboBox85.isHidden());
+    EXPECT_FALSE(page().Button18.isEnabled());
+    Pick(page().ComboBox85, "单点顺");
+    EXPECT_EQ(record().bk, "单点顺");
+
+    doc().Edit(doc().Screen(0), core::fields::kSettings,
+               [](DocumentNode& n) { n.Screen()->Type = "QM-E"; });
+    Select({0});
+    Select({0, 0});
+    ASSERT_FALSE(page().ComboBox96.isHidden());
+    EXPECT_TRUE(page().Button18.isEnabled());
+    ASSERT_NE(ui::Form9, nullptr);
+    EXPECT_EQ(page().ComboBoxEx1.count(), 97);
+    EXPECT_EQ(page().ComboBoxEx2.count(), 64);
+    EXPECT_EQ(page().ComboBoxEx3.count(), 30);
+    EXPECT_EQ(ui::Form9->Program(), &record()) << "the border editor edits this program";
+    page().Button18.click();
+    EXPECT_TRUE(ui::Form9->isVisible());
+    ui::Form9->hide();
+
+    doc().Edit(program(0), core::fields::kBorder, [](DocumentNode& n) { n.Program()->rim_h = 8; });
+    const QByteArray others = Others(false);
+    Pick(page().ComboBox96, "静止");
+    EXPECT_EQ(record().bk, "静止");
+    const core::Neir& window = *program(0).Child(0).Window();
+    EXPECT_EQ(window.x, 8);
+    EXPECT_EQ(window.y, 8);
+    EXPECT_EQ(window.w, 384);
+    EXPECT_EQ(window.h, 112);
+    EXPECT_EQ(Others(false), others) << "the other program's window stays";
+    Pick(page().ComboBox96, "无");
+    EXPECT_EQ(window.w, 384) << "nothing exceeds the screen without a border";
+}
+
+TEST_F(ProgramPanelTest, Screenshot) {
+    const char* dir = std::getenv("VORLENTA_SHOT_DIR");
+    if (dir == nullptr) GTEST_SKIP() << "screenshots only when asked";
+    page().CheckBox17.click();
+    page().CheckBox18.click();
+    main().resize(1100, 700);
+    QTest::qWait(200);
+    main().grab().save(QString::fromUtf8(dir) + "/program_panel3.png");
+}
+
+}  // namespace
