@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -195,6 +196,13 @@ void TForm1::WireCards() {
     ReplyList(*this);
 
     InstallCommand("Button3", [this] { Button3Click(); });
+    // The send looks for the card of an unbound raw-Ethernet screen itself and
+    // needs the answer before it goes on, so it waits for the search.
+    delivery.findCard = [this](core::DocumentNode&) {
+        Button3Click();
+        cardRunner.Wait();
+        QCoreApplication::sendPostedEvents();
+    };
     InstallCommand("Button23", [this] { Button23Click(); });
     // 加载设置 and 测试单元板 stay as the settings password leaves them.
     InstallCommand("Button24", [this] { Button24Click(); });

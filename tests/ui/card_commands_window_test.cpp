@@ -187,6 +187,18 @@ TEST_F(CardCommandsWindowTest, SearchBindsTheOneCardThroughTheFirstAdapterThatHe
     EXPECT_TRUE(dialogs->Texts().empty());
 }
 
+TEST_F(CardCommandsWindowTest, TheSendsOwnSearchBindsTheCardBeforeItGoesOn) {
+    ServedCard& card = Card();
+    searched_ = {{&card, kAdapterA}};
+    screen().BD.clear();
+    screen().BDMAC.clear();
+    ASSERT_TRUE(main().delivery.findCard);
+    main().delivery.findCard(*doc().Selected());
+    // No waiting here: the send reads the binding right after the call.
+    EXPECT_EQ(screen().BD, "00:11:22:33:44:55");
+    EXPECT_EQ(screen().BDMAC, "0A:0B:0C:0D:0E:0F");
+}
+
 TEST_F(CardCommandsWindowTest, SearchWithTwoCardsLetsTheUserChooseAndWithNoneKeepsTheBinding) {
     ServedCard& first = Card();
     ServedCard& second = Card({.mac = {0x00, 0x11, 0x22, 0x33, 0x44, 0x66}});
