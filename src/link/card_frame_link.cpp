@@ -239,25 +239,7 @@ CardLinkPicture ComposeCardLinkPicture(const core::Scrn& screen, const std::stri
 }
 
 OpenedTransferLink OpenFrameLinkLink(const TransferPlan& plan, TransferLink kind) {
-    OpenedTransferLink opened;
-    if (kind == TransferLink::Raw) {
-        const auto adapter = MatchAdapter(platform::AdapterList, plan.localMac);
-        if (!adapter) {
-            opened.error = kNoMatchingAdapter;
-            return opened;
-        }
-        auto raw = RawEthernetLink::Open(platform::Pcap, *adapter,
-                                         OpenParametersFor(RawExchange::FrameLink));
-        if (!raw) {
-            opened.error = kCannotOpenAdapter;
-            return opened;
-        }
-        raw->ExpectCard(plan.broadcast ? std::nullopt
-                                       : std::optional<MacAddress>(MacFromText(plan.boundCard)));
-        opened.link = std::move(raw);
-        return opened;
-    }
-    return OpenTransferLink(plan, kind);
+    return OpenPlannedLink(plan, kind, RawExchange::FrameLink);
 }
 
 namespace {

@@ -136,6 +136,11 @@ TransferResult SendData::Transfer() {
 }
 
 OpenedTransferLink OpenTransferLink(const TransferPlan& plan, TransferLink kind) {
+    return OpenPlannedLink(plan, kind, RawExchange::Transfer);
+}
+
+OpenedTransferLink OpenPlannedLink(const TransferPlan& plan, TransferLink kind,
+                                   RawExchange exchange) {
     OpenedTransferLink opened;
     if (kind == TransferLink::Raw) {
         const auto adapter = MatchAdapter(platform::AdapterList, plan.localMac);
@@ -143,8 +148,7 @@ OpenedTransferLink OpenTransferLink(const TransferPlan& plan, TransferLink kind)
             opened.error = kNoMatchingAdapter;
             return opened;
         }
-        auto raw = RawEthernetLink::Open(platform::Pcap, *adapter,
-                                         OpenParametersFor(RawExchange::Transfer));
+        auto raw = RawEthernetLink::Open(platform::Pcap, *adapter, OpenParametersFor(exchange));
         if (!raw) {
             opened.error = kCannotOpenAdapter;
             return opened;

@@ -15,6 +15,7 @@
 #include "link/command_frame.h"
 #include "link/frame_link.h"
 #include "link/offline_upload.h"
+#include "link/raw_ethernet_link.h"
 #include "link/transfer_plan.h"
 #include "link/transfer_result.h"
 
@@ -30,6 +31,9 @@ using TransferLinkOpener = std::function<OpenedTransferLink(const TransferPlan&,
 // The program's links: raw Ethernet through the adapter matching `BDMAC`, or
 // UDP from the program's socket to the card's (or the relay-reported) address.
 OpenedTransferLink OpenTransferLink(const TransferPlan& plan, TransferLink kind);
+// The same for a raw link opened with the waits of another kind of exchange.
+OpenedTransferLink OpenPlannedLink(const TransferPlan& plan, TransferLink kind,
+                                   RawExchange exchange);
 
 // The synchronous stream, run once connected; installed by the code that owns
 // the frame banks and the hand-off.
