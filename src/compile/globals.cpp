@@ -24,8 +24,12 @@ void SignalOfflineData(OfflineOutcome outcome, const std::string& message) {
 
 bool WaitForOfflineBuild(const std::function<bool()>& stopRequested) {
     while (!stopRequested()) {
-        if (core::OfflineDataReadyEvent.Wait(std::chrono::milliseconds(50)))
-            return OfflineDataOutcome == OfflineOutcome::Ready;
+        if (!core::OfflineDataReadyEvent.Wait(std::chrono::milliseconds(50))) continue;
+        // A signal left behind by a build nobody waited for (a U盘 export)
+        // does not end the build that is running now.
+        const OfflineOutcome outcome = OfflineDataOutcome;
+        if (outcome == OfflineOutcome::Building) continue;
+        return outcome == OfflineOutcome::Ready;
     }
     return false;
 }

@@ -36,6 +36,7 @@ GroupStart ParseSyncInterval(const std::string& text) {
 GroupStart GroupControl::StartSync(const std::string& intervalText) {
     if (syncRunning_) return {true, "", 0};
     if (sendRunning_) return {false, kSendRunningRefusal, 0};
+    if (screens_.empty()) return {};  // no screen to serve
     if (intervalText.empty()) return {};
     GroupStart start = ParseSyncInterval(intervalText);
     if (!start.started) return start;
@@ -127,7 +128,19 @@ bool GroupControl::SendTimerTick() {
     if (waiting_ || cursor_ + 1 < static_cast<int>(screens_.size())) return true;
     sendRunning_ = false;
     SetFlags();
+    status_ = GroupSendSummary(records_);
     return false;
+}
+
+std::string GroupSendSummary(const std::vector<SendRecord>& records) {
+    int delivered = 0;
+    int failed = 0;
+    for (const SendRecord& record : records) {
+        if (record.outcome == SendOutcome::Done) ++delivered;
+        if (record.outcome == SendOutcome::Failed) ++failed;
+    }
+    return kSendEndedStatus + std::to_string(delivered) + kSendEndedFailed +
+           std::to_string(failed) + "个";
 }
 
 void GroupControl::Close() {

@@ -18,6 +18,9 @@ namespace cardlink {
 inline constexpr char kSyncStatus[] = "正在同步";
 inline constexpr char kSendStatus[] = "正在发送";
 inline constexpr char kSendFailedStatus[] = "发送失败";
+// The group send's last status: "脱机群发结束：成功N个，失败M个".
+inline constexpr char kSendEndedStatus[] = "脱机群发结束：成功";
+inline constexpr char kSendEndedFailed[] = "个，失败";
 inline constexpr char kSendRunningRefusal[] = "脱机群发正在进行,请等待发送结束!";
 inline constexpr char kSyncRunningRefusal[] = "多屏同步正在进行,请先停止同步!";
 inline constexpr char kSyncButtonStart[] = "多屏同步";
@@ -65,6 +68,10 @@ struct GroupStart {
     std::string message;
     int intervalMs = 0;  // the sync's tick interval
 };
+
+// How a finished group send went: screens delivered and screens failed (the
+// screens of other modes are neither).
+std::string GroupSendSummary(const std::vector<SendRecord>& records);
 
 // A tick interval typed into 帧间隔: a whole number of at least 1; otherwise
 // the conversion message.

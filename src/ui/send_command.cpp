@@ -1,6 +1,7 @@
 #include "ui/send_command.h"
 
 #include <QCoreApplication>
+#include <filesystem>
 
 #include "compile/frame_encoder.h"
 #include "compile/globals.h"
@@ -8,8 +9,13 @@
 #include "core/project_document.h"
 #include "encode/card_settings.h"
 #include "encode/screen_format.h"
+#include "encode/sector_sink.h"
+#include "link/send_data.h"
 #include "platform/app_dir.h"
+#include "platform/desktop_capture.h"
 #include "platform/dialogs.h"
+#include "render/player.h"
+#include "ui/send_outcome.h"
 #include "ui/start_transfer.h"
 
 namespace ui {
@@ -24,11 +30,17 @@ void Call(const F& hook, Args&&... args) {
 
 SendCommand::SendCommand(core::ProjectDocument& document, TForm5& progress, SendHooks hooks,
                          QObject* parent)
-    : QObject(parent), Timer6(new QTimer(this)), document_(document), progress_(progress),
-      hooks_(std::move(hooks)) {
+    : QObject(parent),
+      Timer6(new QTimer(this)),
+      document_(document),
+      progress_(progress),
+      hooks_(std::move(hooks)),
+      watch_(new QTimer(this)) {
     Timer6->setObjectName("Timer6");
     Timer6->setInterval(100);
     connect(Timer6, &QTimer::timeout, this, &SendCommand::Timer6Timer);
+    watch_->setInterval(100);
+    connect(watch_, &QTimer::timeout, this, &SendCommand::Watch);
 }
 
 SendCommand::~SendCommand() {
@@ -41,6 +53,7 @@ void SendCommand::Send(Sender sender) {
     // A new send ends the previous one first: its build and its transfer.
     Stop();
     core::StopAndJoin(core::SendThread);
+    ReportEnd();
     core::SendFinished = 0;
     core::SectorsWritten = 0;
     core::SectorsSent = 0;
@@ -51,6 +64,13 @@ void SendCommand::Send(Sender sender) {
     screen.frame.SetSize(screen.w, screen.h);
 
     const compile::ModeClass mode = compile::ModeClassOf(screen.MS);
+    if (udisk && mode == compile::ModeClass::Synchronous) {
+        // A synchronous screen has no offline data: the export dialog opens
+        // and says so, and nothing is locked or started.
+        core::OfflineFileName.clear();
+        if (!core::UnattendedMode) progress_.OpenExportWithoutData();
+        return;
+    }
     const auto format = encode::ScreenFormat(screen, mode == compile::ModeClass::Synchronous
                                                          ? encode::PlaneUse::Frames
                                                          : encode::PlaneUse::Pages);
@@ -58,11 +78,20 @@ void SendCommand::Send(Sender sender) {
         platform::ShowMessage(format.reason);
         return;
     }
+    // A desktop mode sends what lies under the preview; where the desktop
+    // cannot be read, the preview's own frame would go out instead.
+    if (!udisk && render::IsDesktopMode(screen.MS) && !platform::DesktopCaptureAvailable()) {
+        platform::ShowMessage(platform::kNoDesktopCapture);
+        return;
+    }
     if (!udisk && screen.TS == "MAC" && screen.BD.empty()) {
         Call(hooks_.findCard, screenNode);
         if (core::CurrentScreen() == &screen && screen.BD.empty()) platform::ShowMessage(kNoCardMessage);
     }
     compile::FrameBlockBytes = compile::FrameBlockSize(screen.w, screen.SM, screen.ZL).value_or(0);
+    // What an earlier build signalled with nobody waiting (a U盘 export) is
+    // not this build's end.
+    core::OfflineDataReadyEvent.Reset();
     compile::OfflineDataOutcome = compile::OfflineOutcome::Building;
 
     if (mode == compile::ModeClass::Program || mode == compile::ModeClass::Partition) {
@@ -109,11 +138,34 @@ void SendCommand::Send(Sender sender) {
     Call(hooks_.setSendButtonsEnabled, false);
     Call(hooks_.setMainHeight, 121);
     screen.broadcastSend = sender == Sender::Broadcast ? 1 : 0;
+    if (build_ && mode == compile::ModeClass::Partition) watch_->start();
     if (udisk) return;
     if (hooks_.startTransfer)
         hooks_.startTransfer();
     else
         StartSendData();
+    reportPending_ = core::SendThread != nullptr;
+    if (reportPending_) watch_->start();
+}
+
+void SendCommand::Watch() {
+    // The player appends a partition screen's frames: Label2 follows them.
+    if (build_ && build_->Mode() == compile::ModeClass::Partition) ShowProgress();
+    ReportEnd();
+    if (!build_ && !reportPending_) watch_->stop();
+}
+
+void SendCommand::ReportEnd() {
+    if (!reportPending_) return;
+    const cardlink::TransferResult result = cardlink::LastTransferResult();
+    if (result.end == cardlink::TransferEnd::Running) return;
+    reportPending_ = false;
+    std::error_code error;
+    const auto size = core::OfflineFileName.empty()
+                          ? 0
+                          : std::filesystem::file_size(core::OfflineFileName, error);
+    const uint64_t sectors = error ? 0 : size / encode::kSectorSize;
+    Call(hooks_.statusText, SendOutcomeText(result, sectors));
 }
 
 void SendCommand::BetweenPages() {
@@ -149,6 +201,7 @@ void SendCommand::Finished() {
     const uint32_t sectors = build_->Sectors();
     const bool partition = build_->Mode() == compile::ModeClass::Partition;
     build_.reset();
+    ShowProgress();
     switch (state) {
         case compile::OfflineBuild::State::Done:
             if (!core::UnattendedMode) {

@@ -49,6 +49,8 @@ struct SendHooks {
     // plays an arbitrary-partition screen once for the U盘 command.
     std::function<compile::ContentHooks()> contentHooks;
     compile::PlayScreenOnce playScreenOnce;
+    // The main window's status line: how the send ended.
+    std::function<void(const std::string&)> statusText;
 };
 
 class SendCommand : public QObject {
@@ -71,6 +73,9 @@ class SendCommand : public QObject {
     void EndOfScreen();
     // 停止 / 取消: a running build ends and its partial file is removed.
     void Stop();
+    // Once the transfer this command started has ended, the status line says
+    // how; the command's own watch calls it too.
+    void ReportEnd();
 
     bool Building() const { return build_ != nullptr; }
     QTimer* Timer6;
@@ -80,12 +85,17 @@ class SendCommand : public QObject {
     void ShowProgress();
     void Finished();
     void EndBuild();
+    void Watch();
 
     core::ProjectDocument& document_;
     TForm5& progress_;
     SendHooks hooks_;
     std::unique_ptr<compile::OfflineBuild> build_;
     bool ticking_ = false;
+    // Follows an arbitrary-partition build's sectors into Form5 and waits for
+    // the started transfer's end.
+    QTimer* watch_;
+    bool reportPending_ = false;
 };
 
 }  // namespace ui

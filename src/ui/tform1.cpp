@@ -3,7 +3,9 @@
 #include <QAbstractButton>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QSessionManager>
 #include <QVBoxLayout>
 
 #include "core/globals.h"
@@ -14,8 +16,11 @@
 #include "platform/dialogs.h"
 #include "platform/fonts.h"
 #include "render/window_outline.h"
+#include "ui/globals.h"
 #include "ui/startup.h"
 #include "ui/tform2.h"
+#include "ui/tform3.h"
+#include "ui/tform4.h"
 #include "ui/tool_programs.h"
 
 namespace ui {
@@ -82,6 +87,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), document(core::ProgramDoc
     WireDelivery();
     WireCards();
     WireRelay();
+    ConnectSessionEnd();
 }
 
 TForm1::~TForm1() {
@@ -380,11 +386,28 @@ void TForm1::InstallUnattendedMode(const std::function<bool()>& enter) {
 void TForm1::FormClose() {
     if (closed_) return;
     closed_ = true;
+    CloseOpenEditors();
     core::SaveProject();
     // Nothing may still use the capture library when it goes.
     cardRunner.Wait();
     StopWorkerThreads();
     ReleasePacketCapture();
+}
+
+// An open text or table editor holds edits its item has not taken yet: it
+// closes as the user's close would, so the item is saved with the project.
+void TForm1::CloseOpenEditors() {
+    if (Form3 != nullptr && Form3->isVisible()) Form3->close();
+    if (Form4 != nullptr && Form4->isVisible()) Form4->close();
+}
+
+// The desktop session ending closes the program as its close box does; a
+// quit that bypassed the close still runs the close's work once.
+void TForm1::ConnectSessionEnd() {
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (app == nullptr) return;
+    connect(app, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { close(); });
+    connect(app, &QCoreApplication::aboutToQuit, this, [this] { FormClose(); });
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

@@ -480,6 +480,8 @@ class TForm1 : public QMainWindow {
     void WireDelivery();
     void WireCards();
     void WireRelay();
+    void ConnectSessionEnd();
+    void CloseOpenEditors();
     // The panel fills of the hub, one per level; each area adds its part.
     void FillScreenPanel(core::DocumentNode& node);
     void FillProgramPanel(core::DocumentNode& node);

@@ -1,6 +1,7 @@
 // Sending, transfer, export and group commands.
 
 #include <QDateTime>
+#include <QStatusBar>
 
 #include "compile/standard_hooks.h"
 #include "core/globals.h"
@@ -120,6 +121,9 @@ void TForm1::AttachDelivery(TForm5& form5, TForm6& form6, QWidget* form2) {
     hooks.playScreenOnce = [](core::DocumentNode& screenNode) {
         return compile::StandardPlayScreenOnce(QDateTime::currentDateTime())(screenNode);
     };
+    hooks.statusText = [this](const std::string& text) {
+        statusBar()->showMessage(QString::fromStdString(text));
+    };
     sendCommand = std::make_unique<SendCommand>(document, form5, std::move(hooks), this);
 
     TForm5::Hooks progress;
@@ -187,6 +191,7 @@ void TForm1::EndOfScreen() {
 void TForm1::StopDelivery() {
     if (sendCommand) sendCommand->Stop();
     core::StopAndJoin(core::SendThread);
+    if (sendCommand) sendCommand->ReportEnd();
 }
 
 // --- group control ---

@@ -4,7 +4,6 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPointer>
-#include <QScreen>
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTextEdit>
@@ -12,8 +11,10 @@
 #include <array>
 #include <stdexcept>
 
+#include "core/globals.h"
 #include "core/record_texts.h"
 #include "core/window_placement.h"
+#include "platform/desktop_capture.h"
 #include "platform/dialogs.h"
 #include "render/play_numbers.h"
 #include "render/window_outline.h"
@@ -122,13 +123,18 @@ class KeyPreview : public QObject {
 };
 
 // The desktop under the preview into the screen bitmap (the desktop modes).
+// A preview goes on without it; a send stops with the reason rather than
+// hand the card the preview's own frame as if it were the desktop.
 void CaptureDesktop(const QWidget* preview) {
     core::Scrn* screen = core::CurrentScreen();
-    QScreen* desktop = QGuiApplication::primaryScreen();
-    if (screen == nullptr || desktop == nullptr || preview == nullptr) return;
-    const QImage shot =
-        desktop->grabWindow(0, preview->x(), preview->y(), screen->w, screen->h).toImage();
-    if (shot.isNull()) return;
+    if (screen == nullptr || preview == nullptr) return;
+    const platform::DesktopPicture picture =
+        platform::GrabDesktop(preview->x(), preview->y(), screen->w, screen->h);
+    if (picture.image.isNull()) {
+        if (core::SendThread) throw std::runtime_error(picture.reason);
+        return;
+    }
+    const QImage& shot = picture.image;
     platform::Bitmap& frame = screen->frame;
     frame.SetSize(screen->w, screen->h);
     QPainter painter(&frame.Image());

@@ -22,6 +22,7 @@ TForm5::TForm5(QWidget* parent)
       ProgressBar1(Named(new QProgressBar(this), "ProgressBar1")),
       Timer1(Named(new QTimer(this), "Timer1")) {
     setObjectName("Form5");
+    setWindowTitle(kCaption);
     auto* layout = new QGridLayout(this);
     layout->addWidget(Label1, 0, 0);
     layout->addWidget(Label2, 0, 1);

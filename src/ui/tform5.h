@@ -28,6 +28,7 @@ class TForm5 : public QWidget {
     explicit TForm5(QWidget* parent = nullptr);
 
     // Send texts.
+    static constexpr const char* kCaption = "发送进度";
     static constexpr const char* kBuildingCaption = "脱机数据产生中.....";
     static constexpr const char* kSendingCaption = "脱机数据发送中......";
 
@@ -56,6 +57,9 @@ class TForm5 : public QWidget {
 
     // The U盘 command: Panel1 covers the dialog and Timer2 waits for the build.
     void StartExportWait();
+    // The U盘 command on a screen that builds no offline data (a synchronous
+    // mode): the dialog opens for the exports and says there is no data.
+    void OpenExportWithoutData();
     bool ExportMode() const { return exportMode_; }
     // The export controls the screen's card model allows: the SD card for
     // QM-A, QM-A+, QM-B and QM-C, the U-disk for every other model.

@@ -97,6 +97,20 @@ void TForm5::StartExportWait() {
     Timer2->start();
 }
 
+void TForm5::OpenExportWithoutData() {
+    exportMode_ = true;
+    Timer1->stop();
+    Timer2->stop();
+    Panel1->hide();
+    setWindowTitle(kCaption);
+    Label2->setText("0");
+    Label4->setText("0");
+    ProgressBar1->setValue(0);
+    show();
+    raise();
+    platform::ShowMessage(cardlink::kNoOfflineData);
+}
+
 void TForm5::SetModel(const std::string& model) {
     const bool old = IsOldModel(model);
     ComboBox1->setEnabled(old);

@@ -117,6 +117,7 @@ TEST(GroupSend, SkipsSyncScreensAndPassesOverAFailure) {
     EXPECT_EQ(group.SendRecords()[1].outcome, SendOutcome::Skipped);
     EXPECT_EQ(group.SendRecords()[2].outcome, SendOutcome::Done);
     EXPECT_EQ(fakes.calls, (std::vector<std::string>{"send 0", "send 2"}));
+    EXPECT_EQ(group.Status(), "脱机群发结束：成功1个，失败1个") << "the skipped screen is neither";
 }
 
 TEST(GroupSend, SendThatCannotStartIsFailedAndTheGroupGoesOn) {
@@ -131,6 +132,20 @@ TEST(GroupSend, SendThatCannotStartIsFailedAndTheGroupGoesOn) {
     EXPECT_FALSE(group.SendTimerTick());
     ASSERT_EQ(group.SendRecords().size(), 2u);
     EXPECT_EQ(group.SendRecords()[1].outcome, SendOutcome::Failed);
+    EXPECT_EQ(group.Status(), "脱机群发结束：成功0个，失败2个");
+}
+
+TEST(GroupControlBoth, NeitherStartsWithoutAScreen) {
+    Fakes fakes;
+    GroupControl group(fakes.Hooks());
+    EXPECT_FALSE(group.StartSync("100").started);
+    EXPECT_FALSE(group.SyncRunning());
+    EXPECT_FALSE(group.StartSend().started);
+    EXPECT_FALSE(group.SendRunning());
+    EXPECT_EQ(core::GroupSyncActive.load(), 0);
+    EXPECT_EQ(core::GroupSendActive.load(), 0);
+    EXPECT_FALSE(group.SyncTimerTick().serve);
+    EXPECT_TRUE(fakes.calls.empty());
 }
 
 TEST(GroupControlBoth, EachRefusesWhileTheOtherRuns) {

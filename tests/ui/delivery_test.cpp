@@ -6,12 +6,14 @@
 #include <unistd.h>
 
 #include <QImage>
+#include <QStatusBar>
 #include <QTest>
 #include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 
 #include "../support/veth_namespace.h"
 #include "app_support.h"
@@ -28,6 +30,7 @@
 #include "link/mac_address.h"
 #include "link/send_data.h"
 #include "link/udp_link.h"
+#include "platform/desktop_capture.h"
 #include "render/globals.h"
 #include "ui/forms.h"
 #include "ui/globals.h"
@@ -126,6 +129,16 @@ class DeliveryTest : public ::testing::Test, public testsupport::StartUpFixture 
 
     ui::TForm5& progress() { return *ui::Form5; }
 
+    // 发送 is used once the settings password unlocked it.
+    void UnlockSettings() {
+        std::ofstream(Dir() / "vorlenta.ini") << "[settings_password]\nlevel1=Q7v\n";
+        main().PanelUpdate();
+        main().settingsPages->password.MaskEdit4.setText("Q7v");
+        main().settingsPages->password.BitBtn4.click();
+        ASSERT_TRUE(main().menu.ToolButton13->isEnabled());
+    }
+    QString Status() { return main().statusBar()->currentMessage(); }
+
     cardsim::CardSimulator card_;
     cardsim::UdpCardServer server_{card_, "127.0.0.1", 0};
     std::unique_ptr<ui::Forms> forms_;
@@ -152,12 +165,7 @@ TEST_F(DeliveryTest, SendAndPlaySendStayDisabledUntilUnlockedTheOthersAreInstall
 TEST_F(DeliveryTest, SendDeliversTheFileToTheCardAndTheProgressDialogClosesOnTheResult) {
     AddScreen("屏一", "脱机+单色");
     doc().Select(&doc().Screen(0));
-    // 发送 is used once the settings password unlocked it.
-    std::ofstream(Dir() / "vorlenta.ini") << "[settings_password]\nlevel1=Q7v\n";
-    main().PanelUpdate();
-    main().settingsPages->password.MaskEdit4.setText("Q7v");
-    main().settingsPages->password.BitBtn4.click();
-    ASSERT_TRUE(main().menu.ToolButton13->isEnabled());
+    UnlockSettings();
     QTest::mouseClick(main().menu.ToolButton13, Qt::LeftButton);
 
     EXPECT_FALSE(main().isVisible()) << "the main window makes way for the progress";
@@ -179,6 +187,8 @@ TEST_F(DeliveryTest, SendDeliversTheFileToTheCardAndTheProgressDialogClosesOnThe
     ASSERT_FALSE(commands.empty());
     EXPECT_EQ(commands.front(), 0x01);
     EXPECT_TRUE(dialogs->messages.empty()) << dialogs->Texts().front();
+    // The status line tells a delivered send from one that did nothing.
+    EXPECT_EQ(Status(), QString("发送完成：控制卡已收到 %1 个扇区").arg(file.size() / 512));
 }
 
 TEST_F(DeliveryTest, APartitionScreenIsPlayedIntoItsFileThenDelivered) {
@@ -240,6 +250,7 @@ TEST_F(DeliveryTest, CancelInTheMiddleOfTheUploadEndsStopped) {
     EXPECT_GT(Bytes(encode::OfflineDataFilePath(0)).size(), 4u * 512);
     const auto commands = card_.ReceivedCommands();
     EXPECT_EQ(std::count(commands.begin(), commands.end(), 0x02), 0) << "never ended as done";
+    EXPECT_EQ(Status(), "发送已停止");
 }
 
 TEST_F(DeliveryTest, CancelDuringTheBuildLeavesNoFileAndNeverConnects) {
@@ -268,6 +279,101 @@ TEST_F(DeliveryTest, UDiskBuildsTheFileAndOffersTheExportsWithoutATransfer) {
     EXPECT_TRUE(progress().Button3->isEnabled());
     EXPECT_FALSE(progress().ComboBox1->isEnabled());
     EXPECT_TRUE(card_.ReceivedCommands().empty());
+}
+
+TEST_F(DeliveryTest, UDiskThenCancelLeavesNothingBehindThatStopsTheNextSends) {
+    AddScreen("屏一", "脱机+单色");
+    doc().Select(&doc().Screen(0));
+    UnlockSettings();
+    QTest::mouseClick(main().menu.ToolButton2, Qt::LeftButton);  // U盘
+    ASSERT_TRUE(WaitFor([this] { return !progress().Timer2->isActive(); }));
+    QTest::mouseClick(progress().Button1, Qt::LeftButton);  // 取消
+    ASSERT_TRUE(card_.ReceivedCommands().empty());
+
+    for (int send = 0; send < 2; ++send) {
+        const size_t heard = card_.ReceivedCommands().size();
+        QTest::mouseClick(main().menu.ToolButton13, Qt::LeftButton);  // 发送
+        ASSERT_TRUE(WaitFor(
+            [] { return cardlink::LastTransferResult().end != cardlink::TransferEnd::Running; }));
+        EXPECT_EQ(cardlink::LastTransferResult().end, cardlink::TransferEnd::Done) << send;
+        ASSERT_TRUE(WaitFor([this] { return !progress().isVisible(); }));
+        const auto file = Bytes(encode::OfflineDataFilePath(0));
+        ASSERT_GE(file.size(), 2048u);
+        EXPECT_EQ(CardStorage(file.size()), file) << send;
+        EXPECT_GT(card_.ReceivedCommands().size(), heard) << send;
+    }
+    EXPECT_TRUE(dialogs->messages.empty()) << dialogs->Texts().front();
+}
+
+TEST_F(DeliveryTest, UDiskOnASynchronousScreenSaysThereIsNoDataAndLeavesTheWindowUsable) {
+    AddScreen("同步", "同步+单色", 1);
+    doc().Select(&doc().Screen(0));
+    UnlockSettings();
+    const int height = main().height();
+    QTest::mouseClick(main().menu.ToolButton2, Qt::LeftButton);  // U盘
+    EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{"没有产生过脱机数据，请点播放按钮！"});
+    EXPECT_TRUE(progress().isVisible());
+    EXPECT_TRUE(progress().ExportMode());
+    EXPECT_FALSE(progress().Panel1->isVisible());
+    EXPECT_FALSE(progress().Timer2->isActive());
+    EXPECT_TRUE(progress().Button4->isEnabled()) << "the clock file can still be written";
+    // The main window is as 停止 leaves it.
+    EXPECT_TRUE(main().isVisible());
+    EXPECT_EQ(main().height(), height);
+    EXPECT_TRUE(main().menu.ToolButton13->isEnabled());
+    EXPECT_TRUE(main().menu.ToolButton12->isEnabled());
+    EXPECT_FALSE(main().PlayControls().Playing());
+    EXPECT_FALSE(core::SendThread);
+    EXPECT_FALSE(std::filesystem::exists(encode::OfflineDataFilePath(0)));
+    QTest::mouseClick(progress().Button1, Qt::LeftButton);  // 取消
+    EXPECT_FALSE(progress().isVisible());
+    EXPECT_TRUE(main().menu.ToolButton13->isEnabled());
+}
+
+TEST_F(DeliveryTest, ADesktopScreenWhoseDesktopCannotBeReadSaysSoAndSendsNothing) {
+    ASSERT_FALSE(platform::DesktopCaptureAvailable()) << "the tests run offscreen";
+    doc().Select(&AddScreen("桌面", "同步+单色(桌面)", 1));
+    main().N25Click();
+    EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{platform::kNoDesktopCapture});
+    EXPECT_FALSE(core::SendThread);
+    EXPECT_FALSE(main().PlayControls().Playing());
+    QTest::qWait(300);
+    EXPECT_TRUE(card_.ReceivedCommands().empty());
+    EXPECT_TRUE(main().menu.ToolButton12->isEnabled()) << "nothing was left disabled";
+}
+
+TEST_F(DeliveryTest, AFailedSendSaysSoOnTheStatusLine) {
+    AddScreen("屏一", "脱机+单色", 1).Screen()->TSMM = "000000";  // the card's is another
+    doc().Select(&doc().Screen(0));
+    main().N25Click();
+    ASSERT_TRUE(WaitFor(
+        [] { return cardlink::LastTransferResult().end != cardlink::TransferEnd::Running; }));
+    ASSERT_TRUE(WaitFor([this] { return !progress().isVisible(); }));
+    EXPECT_EQ(Status(), "发送失败：通讯密码验证失败!");
+    EXPECT_TRUE(card_.WrittenSectors().empty());
+}
+
+TEST_F(DeliveryTest, ProgressDialogCarriesItsCaptionAndItsTotalFollowsAPartitionBuild) {
+    EXPECT_EQ(progress().windowTitle(), "发送进度");
+    core::DocumentNode& node = AddScreen("分区", "脱机+单色(任意分区)", 1);
+    for (auto& program : node.Children())
+        for (auto& window : program->Children())
+            for (const auto& item : window->Window()->Items<core::Tuw>()->Items()) item->tl = "1";
+    doc().Select(&node);
+    main().N25Click();
+    // Each played frame adds its sectors to the file; the total follows them.
+    std::set<long> totals;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            totals.insert(progress().Label2->text().toLong());
+            return compile::OfflineDataOutcome != compile::OfflineOutcome::Building;
+        },
+        60s));
+    const auto file = Bytes(encode::OfflineDataFilePath(0));
+    EXPECT_GE(totals.size(), 3u) << "seen only while the file grows";
+    EXPECT_EQ(*totals.rbegin(), static_cast<long>(file.size() / 512));
+    ASSERT_TRUE(WaitFor(
+        [] { return cardlink::LastTransferResult().end != cardlink::TransferEnd::Running; }, 60s));
 }
 
 TEST_F(DeliveryTest, GroupControlOpensFromTheMenuAndTheToolBarAndClosingBringsTheMainBack) {
@@ -329,6 +435,7 @@ TEST_F(DeliveryTest, GroupSendDeliversEachProgramScreenToItsCardAndPassesOverAFa
     EXPECT_EQ(held, fourth);
     EXPECT_TRUE(refusing.WrittenSectors().empty());
     EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{"通讯密码验证失败!"});
+    EXPECT_EQ(ui::Form6->Label2.text(), "脱机群发结束：成功2个，失败1个");
 }
 
 TEST_F(DeliveryTest, SerialMonitorListsTheCardsPackagesInMemo3) {

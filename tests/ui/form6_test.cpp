@@ -4,6 +4,7 @@
 
 #include "app_support.h"
 #include "core/globals.h"
+#include "core/project_document.h"
 #include "link/send_data.h"
 #include "ui/group_transfer_start.h"
 #include "ui/tform6.h"
@@ -77,6 +78,25 @@ TEST_F(Form6Test, GroupSendShowsAFailureAndGoesOnThenSyncIsRefusedMeanwhile) {
     form.Timer2Timer();
     EXPECT_FALSE(form.Timer2.isActive());
     EXPECT_EQ(selected, (std::vector<int>{0, 2}));
+    EXPECT_EQ(form.Label2.text(), "脱机群发结束：成功1个，失败1个");
+}
+
+TEST_F(Form6Test, MultiScreenSyncDoesNotStartOnAnEmptyProject) {
+    ui::TForm6 empty;
+    ASSERT_TRUE(core::ProgramDocument().Empty());
+    ui::TForm6::Hooks hooks;  // the project's own screens: none
+    hooks.group.serveFrame = [this](int s) { return selected.push_back(s), std::string(); };
+    empty.SetHooks(hooks);
+    empty.Button1.click();
+    EXPECT_FALSE(empty.Timer1.isActive());
+    EXPECT_EQ(empty.Button1.text(), "多屏同步");
+    EXPECT_EQ(core::GroupSyncActive.load(), 0);
+    empty.Button2.click();
+    EXPECT_FALSE(empty.Timer2.isActive());
+    EXPECT_EQ(core::GroupSendActive.load(), 0);
+    EXPECT_EQ(empty.Label2.text(), "准备");
+    EXPECT_TRUE(selected.empty());
+    EXPECT_TRUE(dialogs->messages.empty());
 }
 
 TEST_F(Form6Test, ClosingStopsBothAndShowsTheMainWindows) {

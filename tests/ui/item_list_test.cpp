@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "app_support.h"
 #include "core/records_json.h"
@@ -280,6 +281,58 @@ TEST_F(ItemListTest, ANewTableItemGetsAFreshDocumentNameAndItsEditor) {
     EXPECT_FALSE(ui::Form4->HasItem());
     EXPECT_EQ(items.Size(), 0u);
     EXPECT_EQ(tree2().topLevelItemCount(), 0);
+}
+
+std::string FileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Closing the main window while an editor is open: the editor closes first, as
+// the user's close would, and the project saved at close holds its edits.
+TEST_F(ItemListTest, TheCloseBoxClosesAnOpenTextEditorFirstSoItsItemIsSaved) {
+    DocumentNode& window = AddWindow(main().tree.N14);  // a new item opens Form3
+    ASSERT_TRUE(ui::Form3->isVisible());
+    ui::Form3->Edit2->setText("标题");
+    ui::Form3->RichEdit1->setPlainText("closing words");
+    const std::string project = Dir("close.qm");
+    dialogs->fileAnswers = {{project}};
+    main().close();
+    EXPECT_FALSE(ui::Form3->isVisible());
+    const core::Wenb& item = window.Window()->Items<core::Wenb>()->At(0);
+    EXPECT_EQ(item.name, "标题");
+    EXPECT_NE(item.stream.find("closing words"), std::string::npos);
+    EXPECT_NE(FileText(project).find("标题"), std::string::npos) << "saved after the editor";
+    EXPECT_NE(FileText(item.FileName).find("closing words"), std::string::npos) << item.FileName;
+}
+
+TEST_F(ItemListTest, QuitClosesAnOpenTableEditorFirstSoItsDocumentIsWritten) {
+    DocumentNode& window = AddWindow(main().tree.N17);
+    list().SpeedButton23->click();  // a new table item opens Form4
+    ASSERT_TRUE(ui::Form4->HasItem());
+    const core::Biaog& item = window.Window()->Items<core::Biaog>()->At(0);
+    ASSERT_FALSE(std::filesystem::exists(item.FileName));
+    ui::Form4->Edit1.setText("价目");
+    const std::string project = Dir("quit.qm");
+    dialogs->fileAnswers = {{project}};
+    main().menu.N6->trigger();  // 退出
+    EXPECT_FALSE(ui::Form4->HasItem());
+    EXPECT_TRUE(std::filesystem::exists(item.FileName)) << "the editor's close wrote it";
+    EXPECT_EQ(item.name, "价目");
+    EXPECT_NE(FileText(project).find("价目"), std::string::npos);
+}
+
+TEST_F(ItemListTest, TheSessionEndingClosesAnOpenEditorBeforeTheSave) {
+    DocumentNode& window = AddWindow(main().tree.N14);
+    ui::Form3->Edit2->setText("会话");
+    const std::string project = Dir("session.qm");
+    dialogs->fileAnswers = {{project}};
+    // The application's last signal before it ends, as the desktop session's end gives it.
+    ASSERT_TRUE(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit",
+                                          Qt::DirectConnection));
+    EXPECT_FALSE(ui::Form3->isVisible());
+    EXPECT_EQ(window.Window()->Items<core::Wenb>()->At(0).name, "会话");
+    EXPECT_NE(FileText(project).find("会话"), std::string::npos);
 }
 
 TEST_F(ItemListTest, GifFilesGetTheirStemsAndTheAnimationToolOnlyAsSet) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -95,6 +97,51 @@ TEST(ProbeUi, QuitEndsTheRunWithTheSaveOfTheClose) {
     EXPECT_TRUE(QFile::exists(project));
     for (const QJsonObject& line : run.lines) EXPECT_FALSE(line.contains("tree")) << "not run";
     EXPECT_EQ(run.lines.back(), QJsonObject({{"closed", true}}));
+}
+
+// Whether a file under `dir` other than the script holds `text`, or is
+// named with `suffix`.
+bool SomeFile(const QTemporaryDir& dir, const QByteArray& text, const QString& suffix = {}) {
+    for (QDirIterator it(dir.path(), QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+        QFile file(it.next());
+        if (file.fileName().endsWith("script.json")) continue;
+        if (!suffix.isEmpty() && file.fileName().endsWith(suffix)) return true;
+        if (!text.isEmpty() && file.open(QIODevice::ReadOnly) && file.readAll().contains(text))
+            return true;
+    }
+    return false;
+}
+
+TEST(ProbeUi, AnEditorLeftOpenClosesAsTheUsersCloseWouldBeforeTheMainWindow) {
+    struct Case {
+        const char* steps;  // opens an editor and edits its item
+        QByteArray text;    // what the item's own file then holds ...
+        QString suffix;     // ... or how it is named
+    };
+    const Case cases[] = {
+        {R"({"click": "N14"}, {"set": "Form3.Edit2", "value": "probe-name"},
+            {"set": "Form3.RichEdit1", "value": "probe words"})",
+         "probe words", ""},
+        {R"({"click": "N17"}, {"click": "SpeedButton23"},
+            {"set": "Form4.Edit1", "value": "probe-name"})",
+         "", ".biaog"},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        const QString project = dir.filePath("p.qm");
+        const UiRun run =
+            RunScript(dir, QString(R"([{"select": [0]}, {"click": "N11"}, {"select": [0, 0]}, %1,
+                             {"answer": ["%2"]}])")
+                               .arg(c.steps, project)
+                               .toUtf8());
+        EXPECT_EQ(run.exitCode, 0) << c.steps;
+        ASSERT_FALSE(run.lines.empty());
+        EXPECT_EQ(run.lines.back(), QJsonObject({{"closed", true}}));
+        QFile saved(project);
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly)) << c.steps;
+        EXPECT_TRUE(saved.readAll().contains("probe-name")) << "the item's name was saved";
+        EXPECT_TRUE(SomeFile(dir, c.text, c.suffix)) << c.steps;
+    }
 }
 
 TEST(ProbeUi, MouseDragsAWindowPictureAndAHandleOnThePreview) {
