@@ -377,18 +377,25 @@ void TForm1::InstallUnattendedMode(const std::function<bool()>& enter) {
 
 // --- closing ---
 
-void TForm1::FormClose() {
-    if (closed_) return;
+bool TForm1::FormClose() {
+    if (closed_) return true;
+    // The save has shown why it failed; losing the work is the user's choice.
+    if (core::SaveProject() == core::SaveOutcome::Failed &&
+        !platform::AskYesNo("保存失败，仍要退出吗？"))
+        return false;
     closed_ = true;
-    core::SaveProject();
     // Nothing may still use the capture library when it goes.
     cardRunner.Wait();
     StopWorkerThreads();
     ReleasePacketCapture();
+    return true;
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    FormClose();
+    if (!FormClose()) {
+        event->ignore();
+        return;
+    }
     event->accept();
     // Closing the main window ends the program, whatever else is open.
     if (QCoreApplication::instance() != nullptr) QCoreApplication::quit();
