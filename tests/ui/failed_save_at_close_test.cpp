@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <algorithm>
 #include <fstream>
 
 #include "../support/scoped_env.h"
@@ -58,9 +59,13 @@ class FailedSaveAtCloseTest : public ::testing::Test, public testsupport::StartU
 };
 
 TEST_F(FailedSaveAtCloseTest, StartUpSaysTheDataFolderCannotBeMade) {
-    ASSERT_EQ(startUpMessages_.size(), 1u);
-    EXPECT_NE(startUpMessages_[0].find((Dir() / "share/vorlenta").string()), std::string::npos)
-        << startUpMessages_[0];
+    const std::string folder = (Dir() / "share/vorlenta").string();
+    // (The other start-up message is the missing capture library's.)
+    EXPECT_EQ(std::count_if(startUpMessages_.begin(), startUpMessages_.end(),
+                            [&](const std::string& text) {
+                                return text.find(folder) != std::string::npos;
+                            }),
+              1);
 }
 
 TEST_F(FailedSaveAtCloseTest, NoKeepsTheProgramOpenWithTheProjectAsItWas) {
