@@ -61,10 +61,9 @@ class FailedSaveAtCloseTest : public ::testing::Test, public testsupport::StartU
 TEST_F(FailedSaveAtCloseTest, StartUpSaysTheDataFolderCannotBeMade) {
     const std::string folder = (Dir() / "share/vorlenta").string();
     // (The other start-up message is the missing capture library's.)
-    EXPECT_EQ(std::count_if(startUpMessages_.begin(), startUpMessages_.end(),
-                            [&](const std::string& text) {
-                                return text.find(folder) != std::string::npos;
-                            }),
+    EXPECT_EQ(std::count_if(
+                  startUpMessages_.begin(), startUpMessages_.end(),
+                  [&](const std::string& text) { return text.find(folder) != std::string::npos; }),
               1);
 }
 
@@ -74,8 +73,8 @@ TEST_F(FailedSaveAtCloseTest, NoKeepsTheProgramOpenWithTheProjectAsItWas) {
     main().menu.N6->trigger();
     const std::vector<platform::Message>& shown = dialogs->messages;
     ASSERT_EQ(shown.size(), 2u);
-    EXPECT_NE(shown[0].text.find("rtf"), std::string::npos) << "the save's failure: "
-                                                            << shown[0].text;
+    EXPECT_NE(shown[0].text.find("rtf"), std::string::npos)
+        << "the save's failure: " << shown[0].text;
     EXPECT_EQ(shown[1], (platform::Message{kQuestion, "", platform::Buttons::YesNo}));
     EXPECT_TRUE(main().isVisible());
     EXPECT_FALSE(fs::exists(Project())) << "nothing was written";

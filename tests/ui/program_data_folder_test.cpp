@@ -50,8 +50,7 @@ TEST(ProgramDataFolder, AFreshUserGetsADataFolderAndTheProgramFolderStaysUntouch
     // folder; the window is up soon after.
     const fs::path config = home / ".local/share/vorlenta/led_config.ini";
     QDeadlineTimer deadline(120000);
-    while (!fs::exists(config) && !deadline.hasExpired() &&
-           program.state() == QProcess::Running)
+    while (!fs::exists(config) && !deadline.hasExpired() && program.state() == QProcess::Running)
         program.waitForFinished(100);
     const bool started = fs::exists(config);
     if (program.state() == QProcess::Running) {
