@@ -1,7 +1,7 @@
 #pragma once
 // The reader of the binary project file. The whole file is read and checked
 // into new records first; only then are the embedded item files extracted into
-// the working folders beside the executable ("tuw", "rtf", "dongh", "biaog")
+// the working folders of the data folder ("tuw", "rtf", "dongh", "biaog")
 // and the document replaced. A file that fails leaves the document as it was
 // and no file of it in the working folders.
 
@@ -26,7 +26,7 @@ namespace binary {
 
 // An embedded item file waiting to be written once the whole file checked.
 struct PendingFile {
-    const char* folder;      // working folder beside the executable
+    const char* folder;      // working folder in the data folder
     std::string name;        // "" for a random "<n>.rtf", else the stored file name
     std::string_view bytes;  // the file's bytes, a view into the project file
     std::function<void(const std::string& path)> store;  // gives the item its path

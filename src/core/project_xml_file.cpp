@@ -10,7 +10,7 @@
 namespace core {
 
 std::string LedConfigPath() {
-    return (platform::AppDir() / "led_config.ini").string();
+    return (platform::DataDir() / "led_config.ini").string();
 }
 
 std::optional<std::string> LoadProjectFile(ProjectDocument& document, const std::string& path) {
@@ -33,15 +33,20 @@ SaveResult SaveProjectXml(ProjectDocument& document, const ProjectNameAsker& ask
         document.SelectAndUpdate(first);
         document.SetCurrentScreenFromNode(&first);
     }
-    if (document.FileName().empty()) {
+    const bool named = !document.FileName().empty();
+    if (!named) {
         std::optional<std::string> chosen = askName ? askName() : std::nullopt;
         if (!chosen || chosen->empty()) return {SaveOutcome::Cancelled, {}};
         if (!chosen->ends_with(".qm")) *chosen += ".qm";
         document.SetFileName(*chosen);
     }
-    const std::string& projectFileName = document.FileName();
-    if (auto error = WriteProjectXmlFile(document.Tree(), projectFileName))
+    const std::string projectFileName = document.FileName();
+    if (auto error = WriteProjectXmlFile(document.Tree(), projectFileName)) {
+        // No file of that name was made: the project stays unnamed, and the
+        // next save asks again.
+        if (!named) document.SetFileName("");
         return {SaveOutcome::Failed, *error};
+    }
     if (auto error =
             WriteFileAtomically(LedConfigPath(), QByteArray::fromStdString(projectFileName)))
         return {SaveOutcome::Failed, error->message};

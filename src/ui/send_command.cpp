@@ -100,7 +100,7 @@ void SendCommand::Send(Sender sender) {
         compile::BuildOptions options;
         options.hooks = hooks_.contentHooks ? hooks_.contentHooks() : compile::BlankContentHooks();
         if (core::UnattendedMode) options.overrides = compile::UnattendedFolder();
-        options.gifFolder = platform::AppDir() / "gif";
+        options.gifFolder = platform::DataDir() / "gif";
         options.betweenPages = [this] {
             BetweenPages();
             return true;  // a stop reaches the build through Stop()

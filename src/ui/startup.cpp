@@ -44,6 +44,10 @@ void ListAdaptersAtStartUp() {
         platform::ShowMessage(platform::kAdapterListFailed);
 }
 
+void MakeDataFolder() {
+    if (auto error = platform::MakeDataDir()) platform::ShowMessage(*error);
+}
+
 void AllocateClockLayout() {
     if (!core::CurrentClockLayout) core::CurrentClockLayout = std::make_unique<core::ClockLayout>();
 }

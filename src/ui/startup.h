@@ -23,6 +23,11 @@ void StopWorkerThreads();
 // nothing more is said) when the library is missing.
 void ListAdaptersAtStartUp();
 
+// Makes the user's data folder, where everything the program writes lives.
+// A folder that cannot be made is said once; the program goes on, and each
+// save then fails with its own message.
+void MakeDataFolder();
+
 // Allocates the shared clock layout the date/time renderers write, once.
 void AllocateClockLayout();
 
@@ -48,7 +53,7 @@ StartupProject LoadStartupProject(const std::filesystem::path& configFile,
                                   const StartupProjectActions& actions);
 
 // The start-up load as the table editor's creation runs it: "led_config.ini"
-// beside the executable, new screens through the main window, projects
+// in the data folder, new screens through the main window, projects
 // into the program's document.
 StartupProject LoadLastProject();
 

@@ -383,15 +383,19 @@ void TForm1::InstallUnattendedMode(const std::function<bool()>& enter) {
 
 // --- closing ---
 
-void TForm1::FormClose() {
-    if (closed_) return;
-    closed_ = true;
+bool TForm1::FormClose() {
+    if (closed_) return true;
     CloseOpenEditors();
-    core::SaveProject();
+    // The save has shown why it failed; losing the work is the user's choice.
+    if (core::SaveProject() == core::SaveOutcome::Failed &&
+        !platform::AskYesNo("保存失败，仍要退出吗？"))
+        return false;
+    closed_ = true;
     // Nothing may still use the capture library when it goes.
     cardRunner.Wait();
     StopWorkerThreads();
     ReleasePacketCapture();
+    return true;
 }
 
 // An open text or table editor holds edits its item has not taken yet: it
@@ -401,17 +405,19 @@ void TForm1::CloseOpenEditors() {
     if (Form4 != nullptr && Form4->isVisible()) Form4->close();
 }
 
-// The desktop session ending closes the program as its close box does; a
-// quit that bypassed the close still runs the close's work once.
+// A quit that bypassed the close (the desktop session ending is handled by
+// CloseWithTheSession) still runs the close's work once.
 void TForm1::ConnectSessionEnd() {
-    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    auto* app = QCoreApplication::instance();
     if (app == nullptr) return;
-    connect(app, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { close(); });
     connect(app, &QCoreApplication::aboutToQuit, this, [this] { FormClose(); });
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    FormClose();
+    if (!FormClose()) {
+        event->ignore();
+        return;
+    }
     event->accept();
     // Closing the main window ends the program, whatever else is open.
     if (QCoreApplication::instance() != nullptr) QCoreApplication::quit();

@@ -79,8 +79,10 @@ class TForm1 : public QMainWindow {
     // mosaic orders, the adapter list and the shared clock layout.
     void FormCreate();
     // The close event: saves the project, stops and joins the worker threads
-    // and lets the packet-capture library go. Runs once.
-    void FormClose();
+    // and lets the packet-capture library go. Runs once. When the save fails
+    // the user is asked whether to quit all the same; false when they stay,
+    // with the program running and the project as it was.
+    bool FormClose();
 
     // Puts the windows' pictures onto the preview form.
     void AttachPreview(TForm2& form2);

@@ -120,7 +120,7 @@ void ShowAnimationFrame(core::Neir& window, core::Dongh& item) {
     if (item.frameCount <= 0) return;
     if (item.frame >= static_cast<uint32_t>(item.frameCount)) item.frame = 0;
     const auto file =
-        render::GifFrameFile(platform::AppDir() / "gif", item.bianh, static_cast<int>(item.frame));
+        render::GifFrameFile(platform::DataDir() / "gif", item.bianh, static_cast<int>(item.frame));
     if (!file) return;
     item.bitmap.SetSize(window.w, window.h);
     render::DrawPictureStretched(file->string(), item.bitmap);

@@ -119,7 +119,7 @@ int CompileCommand(const Args& args) {
 
     compile::BuildOptions options;
     options.hooks = compile::StandardContentHooks([at] { return at; });
-    options.gifFolder = platform::AppDir() / "gif";
+    options.gifFolder = platform::DataDir() / "gif";
     const auto result = compile::BuildOfflineFile(
         screenNode, [&out] { return compile::FileTarget(out); }, std::move(options),
         compile::StandardPlayScreenOnce(at));

@@ -137,7 +137,7 @@ Built BuildScreenNodeFile(core::DocumentNode& screenNode, int screenIndex, const
     std::filesystem::create_directories(built.file.parent_path(), ignored);
     compile::BuildOptions options;
     options.hooks = compile::StandardContentHooks([at] { return at; });
-    options.gifFolder = platform::AppDir() / "gif";
+    options.gifFolder = platform::DataDir() / "gif";
     const auto result = compile::BuildOfflineFile(
         screenNode, [&] { return compile::FileTarget(built.file); }, std::move(options),
         compile::StandardPlayScreenOnce(at));
