@@ -26,7 +26,9 @@ struct GifExtraction {
 
 // Writes the frames of `gifPath` under `stem` into `folder`, as the GIF shows
 // them (each frame composed over the earlier ones, transparent pixels black).
-// Frame files of an unchanged GIF are not written again.
+// Frame files of an unchanged GIF are not written again. A GIF whose frames
+// would decode past the bounds of CheckGifBounds gives no frames, writes
+// nothing and says why.
 GifExtraction ExtractGifFramesInto(const std::filesystem::path& folder, const std::string& gifPath,
                                    const std::string& stem);
 
