@@ -73,6 +73,7 @@ class SendCommand : public QObject {
     void Stop();
 
     bool Building() const { return build_ != nullptr; }
+    const SendHooks& InstalledHooks() const { return hooks_; }
     QTimer* Timer6;
 
   private:
