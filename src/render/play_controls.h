@@ -74,6 +74,8 @@ class PlayControls : public QObject {
     QTimer Timer4;  // 100 ms: the stay countdowns
     QTimer Timer5;  // 1000 ms: the frame-rate text
 
+    const PlayControlHooks& InstalledHooks() const { return hooks_; }
+
   private:
     void StartPacing();
 

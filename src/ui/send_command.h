@@ -78,6 +78,7 @@ class SendCommand : public QObject {
     void ReportEnd();
 
     bool Building() const { return build_ != nullptr; }
+    const SendHooks& InstalledHooks() const { return hooks_; }
     QTimer* Timer6;
 
   private:

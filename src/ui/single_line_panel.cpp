@@ -119,8 +119,8 @@ void SingleLinePanel::Wire() {
     connect(&Memo1, &QPlainTextEdit::textChanged, this, [this] { Memo1Change(); });
     const auto store = [this](QComboBox& box, std::string DHWenb::*field, core::FieldMask mask,
                               bool redraw, std::optional<render::NumberField> number = {}) {
-        OnTextChange(box, [this, field, mask, redraw, number](const QString& text) {
-            if (number && !AcceptNumberText(text, *number)) return;
+        OnTextChange(box, [this, shown = &box, field, mask, redraw, number](const QString& text) {
+            if (number && !AcceptNumberText(*shown, text, *number, KeptText(record, field))) return;
             if (!record.Write(mask, [&](DHWenb& r) { r.*field = text.toStdString(); })) return;
             if (redraw) record.Redraw();
         });
@@ -229,7 +229,9 @@ void SingleLinePanel::ComboBox19Change() {
 
 void SingleLinePanel::ComboBox84Change() {
     const QString text = ComboBox84.currentText();
-    if (!AcceptNumberText(text, render::NumberField::Offset)) return;
+    if (!AcceptNumberText(ComboBox84, text, render::NumberField::Offset,
+                          KeptText(record, &DHWenb::offset)))
+        return;
     if (record.Write(fields::kStyle, [&](DHWenb& r) { r.offset = text.toStdString(); }))
         record.Redraw();
 }

@@ -9,6 +9,11 @@
 
 namespace ui {
 
+// The process-wide state start-up sets before any window is made: every
+// layer's globals and the frame encoder behind the player. The program and
+// `probe ui` both start through it.
+void InitProgramState();
+
 // Binds the packet-capture library by the first name that loads. Without it
 // the user is told once and everything but raw Ethernet goes on.
 void BindPacketCapture(const std::vector<std::string>& libraryNames);

@@ -5,9 +5,12 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QSessionManager>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <set>
+#include <vector>
 
+#include "border/painter.h"
 #include "core/globals.h"
 #include "core/mosaic_orders.h"
 #include "core/project_binary_writer.h"
@@ -15,12 +18,14 @@
 #include "core/project_xml_commands.h"
 #include "platform/dialogs.h"
 #include "platform/fonts.h"
+#include "render/effect_lists.h"
 #include "render/window_outline.h"
 #include "ui/globals.h"
 #include "ui/startup.h"
 #include "ui/tform2.h"
 #include "ui/tform3.h"
 #include "ui/tform4.h"
+#include "ui/tform9.h"
 #include "ui/tool_programs.h"
 
 namespace ui {
@@ -164,8 +169,18 @@ void TForm1::FormCreate() {
         list->clear();
         list->addItems(sizes);
     }
-    ComboBox4.clear();
-    for (int i = 0; i < ComboBox18.count(); ++i) ComboBox4.addItem(ComboBox18.itemText(i));
+    {
+        // The effect boxes offer their own list until a screen chooses one.
+        const QSignalBlocker single(&ComboBox18);
+        const QSignalBlocker item(&ComboBox4);
+        const QString shown = ComboBox18.currentText();
+        ComboBox18.clear();
+        for (const std::string_view effect : render::InitialEffectList)
+            ComboBox18.addItem(QString::fromUtf8(effect.data(), qsizetype(effect.size())));
+        ComboBox18.setCurrentText(shown);
+        ComboBox4.clear();
+        for (int i = 0; i < ComboBox18.count(); ++i) ComboBox4.addItem(ComboBox18.itemText(i));
+    }
 
     Panel1.show();
     Panel2.hide();
@@ -175,6 +190,53 @@ void TForm1::FormCreate() {
     core::FillMosaicOrders();
     ListAdaptersAtStartUp();
     AllocateClockLayout();
+    InstallLoadHooks();
+}
+
+void TForm1::InstallLoadHooks() {
+    // The project readers run the hub on what they select; the windows it
+    // drew are noted, so that the load's end draws only the others.
+    document.Hooks().panelUpdate = [form = QPointer<TForm1>(this)](core::DocumentNode& node) {
+        if (form == nullptr) return;
+        form->drawnByLoad_.insert(node.Id());
+        form->PanelUpdate();
+    };
+    PreviewTranslucencyHook = [form = QPointer<TForm1>(this)] {
+        if (form != nullptr) form->ApplyPreviewTranslucency();
+    };
+}
+
+void TForm1::ApplyPreviewTranslucency() {
+    if (preview == nullptr) return;
+    const core::Scrn* screen = document.CurrentScreen();
+    const std::string mode =
+        screen != nullptr ? screen->MS : screenPages.ComboBox53.currentText().toStdString();
+    preview->SetScreenMode(mode);
+}
+
+void TForm1::ShowLoadedProject() {
+    std::set<core::NodeId> drawn;
+    drawn.swap(drawnByLoad_);
+    core::DocumentNode* selected = document.Selected();
+    if (selected != nullptr) {
+        // Every window of the program the preview shows gets its picture:
+        // the binary reader runs the hub on the window it read last only.
+        if (core::DocumentNode* program = border::BorderProgramNode(selected)) {
+            std::vector<core::DocumentNode*> undrawn;
+            for (const auto& window : program->Children())
+                if (window.get() != selected && !drawn.contains(window->Id()))
+                    undrawn.push_back(window.get());
+            for (core::DocumentNode* window : undrawn) {
+                document.Select(window);
+                PanelUpdate();
+            }
+            if (!undrawn.empty()) {
+                document.Select(selected);
+                PanelUpdate();
+            }
+        }
+    }
+    ApplyPreviewTranslucency();
 }
 
 void TForm1::AttachPreview(TForm2& form2) {
@@ -214,19 +276,28 @@ void TForm1::PanelUpdate() {
             ShowPanel(&XSP);
             FillScreenPanel(*node);
             if (hooks.fillScreen) hooks.fillScreen(*node);
+            imageXY(node);
+            // The border of the program the preview shows; a fixed-style
+            // model's program loses its border thickness here.
+            if (Form9 != nullptr) Form9->RimToForm2(border::BorderProgramNode(node));
             break;
         case core::NodeLevel::Program:
             ShowPanel(&Panel3);
             FillProgramPanel(*node);
             if (hooks.fillProgram) hooks.fillProgram(*node);
+            imageXY(node);
             break;
         case core::NodeLevel::Window:
             FillWindowPanel(*node);
             ShowPanel(&Panel2);
             if (hooks.fillWindow) hooks.fillWindow(*node);
+            imageXY(node);
+            // The program's border margin is settled before the window is
+            // kept inside it.
+            if (Form9 != nullptr) Form9->RimToForm2(node->Parent());
+            if (preview != nullptr) preview->size();
             break;
     }
-    imageXY(node);
 }
 
 // The fills of the panels; each area adds its own controls' lines here.
@@ -337,6 +408,7 @@ void TForm1::N3Click() {
     if (auto message = core::InstallCheckedProject(document, project, core::OpenMode::Replace))
         platform::ShowMessage(*message);
     PanelUpdate();
+    ShowLoadedProject();
 }
 
 void TForm1::N4Click() {

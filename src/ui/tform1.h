@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "core/new_window.h"
@@ -52,10 +53,12 @@ class TForm8;
 // What later parts of the program plug into the main window. Each may stay
 // empty; the command or step that calls it then does nothing.
 struct MainWindowHooks {
-    // Fill the panel of the selected screen, program or window from its
-    // record (with signals blocked) and render a window into its image.
+    // Told after the hub filled the panel of a selected screen or program;
+    // nothing in the program needs them, tools watching the hub may.
     std::function<void(core::DocumentNode&)> fillScreen;
     std::function<void(core::DocumentNode&)> fillProgram;
+    // The hub's last word on a selected window of a list kind: the deferred
+    // re-render's list kinds (a list the hub just filled is drawn already).
     std::function<void(core::DocumentNode&)> fillWindow;
     // The text window's new-item command (opens the text editor).
     std::function<void(core::DocumentNode&)> newTextItem;
@@ -87,6 +90,14 @@ class TForm1 : public QMainWindow {
     // Puts the windows' pictures onto the preview form.
     void AttachPreview(TForm2& form2);
     PreviewPictures* Pictures() const { return pictures_.get(); }
+
+    // After a project load (start-up or 打开): every window of the shown
+    // program has its picture, the hub has shown the selection, and the
+    // preview is translucent in the desktop modes.
+    void ShowLoadedProject();
+    // The preview's translucency from the current screen's mode (the mode
+    // list's text with no current screen).
+    void ApplyPreviewTranslucency();
 
     // A new screen with the default settings as the last screen of the tree;
     // it becomes the current screen without being selected.
@@ -489,8 +500,12 @@ class TForm1 : public QMainWindow {
     void FillProgramPanel(core::DocumentNode& node);
     void FillWindowPanel(core::DocumentNode& node);
     void ShowPanel(QWidget* panel);
+    // The project readers' hub and the preview's translucency.
+    void InstallLoadHooks();
 
     QWidget* form2_ = nullptr;
+    // The windows the hub drew during the load in progress.
+    std::set<core::NodeId> drawnByLoad_;
     std::unique_ptr<PreviewPictures> pictures_;
     bool closed_ = false;
 };

@@ -62,10 +62,6 @@ void SetUpSizeEdit(QLineEdit& edit, const char* name, const QString& text) {
 
 }  // namespace
 
-int PreviewAlphaForMode(const std::string& modeText) {
-    return modeText == "同步+单色(桌面)" || modeText == "同步+双色(桌面)" ? 100 : 255;
-}
-
 TForm4::TForm4(QWidget* parent) : QWidget(parent) {
     setObjectName("Form4");
     setWindowTitle("tr");

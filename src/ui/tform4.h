@@ -28,8 +28,8 @@ struct Neir;
 
 namespace ui {
 
-// Installed by the preview window: sets its translucency from the main
-// window's mode list. The editor's creation calls it.
+// Installed at start-up by the main window: sets the preview's translucency
+// from the current screen's mode. The editor's creation calls it.
 extern std::function<void()> PreviewTranslucencyHook;
 
 class TForm4 : public QWidget {
@@ -159,9 +159,5 @@ class TForm4 : public QWidget {
     std::optional<Session> session_;
     std::array<bool, 4> sizeMessageShown_{};
 };
-
-// The preview's translucency for a mode text: alpha 100 for the two desktop
-// modes, else 255 (off).
-int PreviewAlphaForMode(const std::string& modeText);
 
 }  // namespace ui
