@@ -82,6 +82,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), document(core::ProgramDoc
     WireDelivery();
     WireCards();
     WireRelay();
+    WireSpareHandlers();
 }
 
 TForm1::~TForm1() {
