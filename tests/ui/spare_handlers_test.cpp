@@ -46,7 +46,7 @@ class SpareHandlersTest : public ::testing::Test, public testsupport::StartUpFix
 
     ui::TForm1& main() { return forms_->Main(); }
     core::ProjectDocument& doc() { return core::ProgramDocument(); }
-    std::vector<std::string> Messages() const { return dialogs->Texts(); }
+    std::vector<std::string> Messages() { return dialogs->Texts(); }
 
     std::unique_ptr<ui::Forms> forms_;
 };
