@@ -87,7 +87,8 @@ void TForm1::ComboBoxEx1Click() {
 
 void TForm1::Button14Click() {
     const core::Scrn* screen = document.CurrentScreen();
-    const QString host = QString::fromStdString(screen != nullptr ? screen->IP : core::NewScreen().IP);
+    const QString host =
+        QString::fromStdString(screen != nullptr ? screen->IP : core::NewScreen().IP);
     QUdpSocket socket;
     // From the card port when it is free, as the card datagrams go; else from any.
     const cardlink::UdpEndpoint bind = cardlink::UdpBindSetting();

@@ -8,8 +8,8 @@ namespace {
 
 TEST(DeveloperReadouts, NineHundredTicksAsPlainDecimalText) {
     const std::pair<int64_t, std::optional<std::string>> cases[] = {
-        {1'000'000'000, "0.0000009"},       // nanosecond clock
-        {3'579'545, "0.000251428603356"},   // the old ACPI timer
+        {1'000'000'000, "0.0000009"},      // nanosecond clock
+        {3'579'545, "0.000251428603356"},  // the old ACPI timer
         {900, "1"},
         {300, "3"},
         {0, std::nullopt},
@@ -36,7 +36,7 @@ TEST(DeveloperReadouts, WholeDaysSinceAMomentCutTowardsZero) {
         {core::kDayCountOrigin, at(2026, 12, 13, 0, 39, 0), 6478},
         {core::kDayCountOrigin, at(2009, 3, 17, 10, 3, 29), 0},  // before it: towards zero
         {core::kDayCountOrigin, at(2009, 3, 17, 10, 3, 28), -1},
-        {"2009-03-08 01:02:03", at(2009, 3, 10, 1, 2, 3), 2},    // leading zeros read too
+        {"2009-03-08 01:02:03", at(2009, 3, 10, 1, 2, 3), 2},   // leading zeros read too
         {"2009-3-18", at(2009, 3, 19, 0, 0, 0), std::nullopt},  // no time
         {"abc", at(2009, 3, 19, 0, 0, 0), std::nullopt},
         {"2009-2-30 10:00:00", at(2009, 3, 19, 0, 0, 0), std::nullopt},

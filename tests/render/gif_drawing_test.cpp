@@ -49,7 +49,8 @@ TEST_F(GifDrawing, EveryFrameIsDrawnStretchedAndTheLastStays) {
 }
 
 TEST_F(GifDrawing, AFileThatIsNoGifLeavesTheBitmap) {
-    const std::string cases[] = {Write("b.gif", "not a picture"), temp.filePath("none.gif").toStdString()};
+    const std::string cases[] = {Write("b.gif", "not a picture"),
+                                 temp.filePath("none.gif").toStdString()};
     for (const std::string& path : cases) {
         platform::Bitmap image(4, 4);
         image.Fill(Bgr(Qt::white));

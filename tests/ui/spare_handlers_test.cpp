@@ -187,9 +187,9 @@ TEST_F(SpareHandlersTest, Button26WritesTheRedPlaneOfTheCurrentScreen) {
 }
 
 TEST_F(SpareHandlersTest, Edit23KeyPressLetsDigitsAndEditingCodesThrough) {
-    const std::pair<char16_t, char16_t> cases[] = {
-        {u'0', u'0'}, {u'9', u'9'}, {0x08, 0x08}, {0x16, 0x16},
-        {u'a', 0},    {u':', 0},    {u'-', 0},    {u'中', 0}};
+    const std::pair<char16_t, char16_t> cases[] = {{u'0', u'0'}, {u'9', u'9'}, {0x08, 0x08},
+                                                   {0x16, 0x16}, {u'a', 0},    {u':', 0},
+                                                   {u'-', 0},    {u'中', 0}};
     for (auto [typed, kept] : cases) {
         char16_t key = typed;
         main().Edit23KeyPress(key);
