@@ -57,7 +57,13 @@ Forms::Forms(const StartUpOptions& options) {
         form.FormCreate();
     });
     Make(form9_, Form9, [](TForm9& form) { form.FormCreate(); });
-    Make(form10_, Form10, [](TForm10&) {});
+    Make(form10_, Form10, [](TForm10& form) {
+        form.startSend = [] { Form1->ToolButton13Click(); };
+        form.minimiseToTray = [] {
+            Form1->hide();
+            if (Form8 != nullptr) Form8->Minimize();
+        };
+    });
     Make(form11_, Form11, [](TForm11&) {});
     // The main window's item list and program panel open the editors made after it.
     form1_->ConnectItemEditors();

@@ -93,6 +93,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), document(core::ProgramDoc
     WireCards();
     WireRelay();
     ConnectSessionEnd();
+    WireSpareHandlers();
 }
 
 TForm1::~TForm1() {

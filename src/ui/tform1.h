@@ -28,6 +28,7 @@
 #include "ui/card_links.h"
 #include "link/rv_comm_device.h"
 #include "link/send_data.h"
+#include "link/udp_link.h"
 #include "ui/item_list_panel.h"
 #include "ui/countdown_panel.h"
 #include "ui/date_time_panel.h"
@@ -455,6 +456,33 @@ class TForm1 : public QMainWindow {
     std::optional<cardlink::RelayOutcome> relayAnswer;  // the last login's answer, none yet
     TForm8* unattendedForm = nullptr;
 
+    // ---- handlers no control reaches (tform1_spare_handlers.cpp)
+    void Button21Click();       // the transfer thread told to end
+    void SpeedButton17Click();  // a send that always plays; needs a bound card
+    void SpeedButton18Click();  // the threads and playback timers stopped
+    void SpeedButton19Click();  // 停止 keeping the buttons and the height
+    void BitBtn2Click();        // the table editor shown
+    void SpeedButton4Click();   // the preview shown or hidden
+    void SpeedButton16Click();  // height 121 <-> 450
+    void DHWenbUpdate();        // does nothing
+    void Button25Click();       // the performance counter's tick in seconds x 900
+    void Button28Click();       // whole days since 2009-3-18 10:03:28
+    void SpeedButton20Click();  // a bare preview of the selection's screen
+    void ComboBoxEx1Click();    // "ok" (the border editor rebinds the box)
+    void Button14Click();       // the UDP test datagram 00 01 02
+    void Timer8Timer();         // the online poll of the screens
+    void Timer9Timer();         // group control shown and started
+    void Button26Click();       // the red plane of the current screen to data/0.bin
+    void Edit23KeyPress(char16_t& key);  // digits and editing codes only
+    // Draws the GIF's frames in turn stretched over `image`; the last stays.
+    // False when the file is no readable GIF.
+    bool gif(const std::string& path, platform::Bitmap& image);
+    QTimer Timer8{this};  // 2000 ms, never switched on
+    QTimer Timer9{this};  // 15000 ms, never switched on
+    // Where Button14's datagram goes: the current screen's address (the new
+    // screen's default when none) at this port.
+    uint16_t udpTestPort = cardlink::kCardUdpPort;
+
     MainWindowHooks hooks;
     core::ProjectDocument& document;
 
@@ -495,6 +523,7 @@ class TForm1 : public QMainWindow {
     void WireRelay();
     void ConnectSessionEnd();
     void CloseOpenEditors();
+    void WireSpareHandlers();
     // The panel fills of the hub, one per level; each area adds its part.
     void FillScreenPanel(core::DocumentNode& node);
     void FillProgramPanel(core::DocumentNode& node);

@@ -349,9 +349,12 @@ void TForm1::ConnectItemEditors() {
                 pictures_->Refresh(*node);
         };
     }
-    if (Form9 != nullptr)
+    if (Form9 != nullptr) {
+        // The border editor takes the preset picker's click over from ours.
+        QObject::disconnect(&programPage.ComboBoxEx1, &QComboBox::activated, this, nullptr);
         Form9->BindPresetPickers(programPage.ComboBoxEx1, programPage.ComboBoxEx2,
                                  programPage.ComboBoxEx3);
+    }
 }
 
 // ---- fills ----

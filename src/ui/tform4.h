@@ -86,6 +86,13 @@ class TForm4 : public QWidget {
     void Edit5Change();
     // The table renderer for the item the editor is bound to.
     void BitBtn1Click();
+    // Spare handlers no control names: the bound table saved to and opened
+    // from "temp.zmw" in the program's folder, the redraw after a cell edit,
+    // and the table component's about box.
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void DaZiGrid1GridCellEndEdit();
 
     QToolBar ToolBar1{this};
     QComboBox ComboBox1;
@@ -159,5 +166,9 @@ class TForm4 : public QWidget {
     std::optional<Session> session_;
     std::array<bool, 4> sizeMessageShown_{};
 };
+
+// The scratch file of Button1Click and Button2Click, and the about text.
+inline constexpr const char* kScratchTableFile = "temp.zmw";
+inline constexpr const char* kTableAboutText = "DeZeDU 表格组件";
 
 }  // namespace ui

@@ -46,6 +46,9 @@ class TForm8 : public QWidget {
     void FormClose();
     void TrayIcon1Click();
     void N3Click();  // 退出
+    // The program into the tray: this window's icon shown (minimised where
+    // there is no tray).
+    void Minimize() { ToTray(); }
 
     const cardlink::UnattendedMode& Mode() const { return *mode_; }
     const cardlink::UnattendedReport& LastTick() const { return lastTick_; }
