@@ -85,7 +85,8 @@ TEST_P(LateRepliesOverVeth, ABlockIsDoneOnlyWhenTheCardHoldsIt) {
     QFile json(dump);
     ASSERT_TRUE(json.open(QIODevice::ReadOnly));
     const QJsonObject state = QJsonDocument::fromJson(json.readAll()).object();
-    QByteArray storage = QByteArray::fromHex(state["storage"].toString().toLatin1());
+    const QByteArray hex = QByteArray::fromHex(state["storage"].toString().toLatin1());
+    const std::vector<uint8_t> storage(hex.begin(), hex.end());
     const bool holdsFile = state["storage_first"].toInt() == 3840 &&
                            static_cast<size_t>(storage.size()) >= file.size() &&
                            std::equal(file.begin(), file.end(), storage.begin());
