@@ -7,9 +7,11 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "link/command_frame.h"
 #include "link/frame_link.h"
+#include "link/reply_ledger.h"
 #include "link/transfer_plan.h"
 #include "link/transfer_result.h"
 
@@ -23,6 +25,9 @@ struct TransferContext {
     std::function<bool()> stopRequested;
     std::function<void(std::chrono::milliseconds)> sleep;
     std::atomic<int32_t>* sectorsSent = nullptr;  // two per block the card confirmed
+    // The transfer's sends not yet answered, so a late reply never confirms
+    // a later request.
+    std::shared_ptr<ReplyLedger> replies = std::make_shared<ReplyLedger>();
 };
 
 // The read after each send: polled on raw Ethernet, one wait of 1 s over UDP.

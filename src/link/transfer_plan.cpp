@@ -43,6 +43,8 @@ TransferPlan PlanTransfer(const core::Scrn& screen, int screenIndex) {
         plan.cardPort = ok && port <= 0xFFFF ? static_cast<uint16_t>(port) : 0;
     }
     plan.password = screen.TSMM;
+    plan.relayUser = screen.USER;
+    plan.relayPassword = screen.USER_MM;
     plan.broadcast = screen.broadcastSend != 0;
     plan.dataFile = encode::OfflineDataFilePath(screenIndex);
     plan.refusedManufacturers = platform::AppSettingList("link", "refused_manufacturers");

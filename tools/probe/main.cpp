@@ -79,7 +79,9 @@ const probe::Command kCommands[] = {
     {"unattended", "unattended PROJECT --led-dir DIR --ticks K [--interval MS] [--udp HOST:PORT]",
      probe::UnattendedCommand},
     {"wiring", "wiring NAME OUT.png", probe::WiringCommand},
-    {"send", "send PROJECT --udp HOST:PORT [--screen S] [--work DIR] [--frames N] [--stop-after K]",
+    {"send",
+     "send PROJECT --udp HOST:PORT | --relay HOST:PORT [--screen S] [--work DIR] [--frames N] "
+     "[--stop-after K]",
      probe::SendCommand},
 };
 
