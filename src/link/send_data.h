@@ -51,6 +51,8 @@ struct SendDataSetup {
     // refused as stopped (停止, the card's capacity).
     std::function<std::string()> dataFailure;
     std::function<void(std::chrono::milliseconds)> sleep;  // defaults to a real sleep
+    // RvCommDevice1: a serial-link screen's end command goes through it.
+    TRvCommDevice* serialDevice = nullptr;
 };
 
 class SendData : public QThread {

@@ -4,7 +4,7 @@
 //
 //   cardsim --udp ADDRESS:PORT [options]
 //   cardsim --raw INTERFACE [options]
-//   options: --mac XX:XX:XX:XX:XX:XX  --password TEXT  --version TEXT  --flash
+//   options: --mac XX:XX:XX:XX:XX:XX  --password TEXT (default 888888)  --version TEXT  --flash
 //            --fault NAME=COUNT (silent, late, wrong-text, short, foreign,
 //            wrong-count; late answers come after --late-ms, default 200)
 //            --duplicate  --refuse-connect
@@ -36,7 +36,9 @@ int Usage() {
         "usage: cardsim --udp ADDRESS:PORT | --raw INTERFACE [--mac MAC] [--password TEXT] "
         "[--version TEXT] [--flash] [--fault NAME=COUNT] [--late-ms MS] [--duplicate] "
         "[--refuse-connect] [--fault-from K] [--fault-on CODE] [--storage-kb N] "
-        "[--model-code N] [--developer] [--dump FILE]\n",
+        "[--model-code N] [--developer] [--dump FILE]\n"
+        "The card's communication password is 888888 unless --password gives another.\n"
+        "The card serves until its input closes.\n",
         stderr);
     return 64;
 }
