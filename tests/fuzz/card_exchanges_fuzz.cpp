@@ -148,7 +148,9 @@ void Transfer(Script& script, FakeLink& link, const std::vector<Delivered>& deli
     const TransferLink kind = (flags & 1) ? TransferLink::Udp : TransferLink::Raw;
     const bool broadcast = (flags & 2) != 0;
     const bool sendAll = broadcast && kind == TransferLink::Raw;
-    if (!broadcast) link.ExpectCard(kCard);
+    // The UDP link takes only the card's address and port, group send or
+    // not; raw Ethernet takes any card after a broadcast.
+    if (!broadcast || kind == TransferLink::Udp) link.ExpectCard(kCard);
     CommandFrame frame(32000);
     frame.SetAddresses(broadcast ? kBroadcastMac : kCard, kLocal);
     std::atomic<int32_t> sectors{0};
