@@ -57,8 +57,9 @@ std::unique_ptr<RelayLogin> RelayLogin::Open(RelayScreenSource screen, const Udp
     const QHostAddress address(QString::fromStdString(bind.address));
     if (address.isNull() || !socket->bind(address, bind.port)) {
         if (error)
-            *error = UdpBindFailure(bind.port, address.isNull() ? QAbstractSocket::UnknownSocketError
-                                                                : socket->error());
+            *error =
+                UdpBindFailure(bind.port, address.isNull() ? QAbstractSocket::UnknownSocketError
+                                                           : socket->error());
         return nullptr;
     }
     return std::unique_ptr<RelayLogin>(new RelayLogin(std::move(socket), std::move(screen)));

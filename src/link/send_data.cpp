@@ -125,8 +125,8 @@ TransferResult SendData::Transfer() {
     CommandFrame frame(32000);
     const MacAddress card = plan.broadcast ? kBroadcastMac : MacFromText(plan.boundCard);
     frame.SetAddresses(card, opened.link->LocalMac());
-    TransferContext context{*opened.link, frame,       kind, plan.broadcast,
-                            stop,          setup_.sleep, &core::SectorsSent};
+    TransferContext context{*opened.link,      frame, kind, plan.broadcast, stop, setup_.sleep,
+                            &core::SectorsSent};
     context.serialLink = serial;
     context.serialDevice = setup_.serialDevice;
     uint8_t connected = 0;

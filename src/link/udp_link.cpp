@@ -59,8 +59,8 @@ bool BindShared(QUdpSocket& socket, const UdpEndpoint& bind, std::string* error)
                     QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint))
         return true;
     if (error)
-        *error = UdpBindFailure(bind.port, address.isNull() ? QAbstractSocket::UnknownSocketError
-                                                            : socket.error());
+        *error = UdpBindFailure(
+            bind.port, address.isNull() ? QAbstractSocket::UnknownSocketError : socket.error());
     return false;
 }
 

@@ -7,6 +7,8 @@
 // Properties: nothing is taken as the card's answer that the card did not
 // send to that very request, a transfer never says done for a block the card
 // did not confirm, and discovery lists each card once.
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -15,7 +17,6 @@
 #include <map>
 #include <span>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "fuzz_check.h"
@@ -77,8 +78,9 @@ void Answer(Script& script, std::span<const uint8_t> request, FakeLink& link,
     const MacAddress from = (op & 0x80) ? ((op & 0x40) ? kOther : MacAddress{}) : kCard;
     std::vector<uint8_t> frame = ReplyFrame(from, request);
     switch (op % 6) {
-        case 0: return;  // the card stays silent
-        case 1: {        // a text of the table, its count in byte 43
+        case 0:
+            return;  // the card stays silent
+        case 1: {    // a text of the table, its count in byte 43
             const auto table = ReplyTable();
             const Reply reply = table[script.Byte() % table.size()].reply;
             const std::string& text = ReplyGbk(reply);
@@ -154,7 +156,7 @@ void Transfer(Script& script, FakeLink& link, const std::vector<Delivered>& deli
     CommandFrame frame(32000);
     frame.SetAddresses(broadcast ? kBroadcastMac : kCard, kLocal);
     std::atomic<int32_t> sectors{0};
-    const TransferContext context{link,   frame, kind, broadcast, [] { return false; },
+    const TransferContext context{link,        frame,   kind, broadcast, [] { return false; },
                                   [](auto) {}, &sectors};
     TransferPlan plan;
     plan.password = kPassword;
@@ -215,9 +217,8 @@ void Version(FakeLink& link, const std::vector<Delivered>& delivered) {
     const CardCommandResult result =
         RunMaintenance(link, frame, connected, MaintenanceCommand::Version, {}, {});
     if (!result.ok) return;
-    Check(CardAnswered(delivered, 0x13, [&](std::span<const uint8_t> f) {
-        return VersionText(f) == result.reply;
-    }));
+    Check(CardAnswered(delivered, 0x13,
+                       [&](std::span<const uint8_t> f) { return VersionText(f) == result.reply; }));
 }
 
 void Discovery(FakeLink& link) {
@@ -250,14 +251,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<Delivered> delivered;
     FakeLink link(kLocal);
     link.KeepSent(false);
-    link.SetResponder([&](std::span<const uint8_t> raw, FakeLink& l) {
-        Answer(script, raw, l, delivered);
-    });
+    link.SetResponder(
+        [&](std::span<const uint8_t> raw, FakeLink& l) { Answer(script, raw, l, delivered); });
     switch (exchange) {
-        case 0: Transfer(script, link, delivered, flags); break;
-        case 1: SettingsRead(link, delivered); break;
-        case 2: Version(link, delivered); break;
-        default: Discovery(link); break;
+        case 0:
+            Transfer(script, link, delivered, flags);
+            break;
+        case 1:
+            SettingsRead(link, delivered);
+            break;
+        case 2:
+            Version(link, delivered);
+            break;
+        default:
+            Discovery(link);
+            break;
     }
     return 0;
 }

@@ -30,21 +30,39 @@ pcap_pkthdr header{};
 int readable[2] = {-1, -1};
 char handle;
 
-pcap_t* Create(const char*, char*) { return reinterpret_cast<pcap_t*>(&handle); }
-int Zero(pcap_t*) { return 0; }
-int SetInt(pcap_t*, int) { return 0; }
-int SetDirection(pcap_t*, pcap_direction_t) { return 0; }
-int SetNonBlock(pcap_t*, int, char*) { return 0; }
-int Compile(pcap_t*, bpf_program*, const char*, int, bpf_u_int32) { return 0; }
+pcap_t* Create(const char*, char*) {
+    return reinterpret_cast<pcap_t*>(&handle);
+}
+int Zero(pcap_t*) {
+    return 0;
+}
+int SetInt(pcap_t*, int) {
+    return 0;
+}
+int SetDirection(pcap_t*, pcap_direction_t) {
+    return 0;
+}
+int SetNonBlock(pcap_t*, int, char*) {
+    return 0;
+}
+int Compile(pcap_t*, bpf_program*, const char*, int, bpf_u_int32) {
+    return 0;
+}
 void FreeCode(bpf_program*) {}
-int SetFilter(pcap_t*, bpf_program*) { return 0; }
-int SendPacket(pcap_t*, const u_char*, int) { return 0; }
+int SetFilter(pcap_t*, bpf_program*) {
+    return 0;
+}
+int SendPacket(pcap_t*, const u_char*, int) {
+    return 0;
+}
 void Close(pcap_t*) {}
 char* GetErr(pcap_t*) {
     static char text[] = "stand-in";
     return text;
 }
-int SelectableFd(pcap_t*) { return pending.empty() ? -1 : readable[0]; }
+int SelectableFd(pcap_t*) {
+    return pending.empty() ? -1 : readable[0];
+}
 int NextEx(pcap_t*, pcap_pkthdr** h, const u_char** data) {
     if (pending.empty()) return 0;
     // A copy of its own, so reading past its end is caught.

@@ -47,8 +47,7 @@ void JudgeFrame(std::span<const uint8_t> frame, const std::string& password) {
 
     const auto block = SettingsBlockOf(frame);
     Check(block.has_value() == (frame.size() >= kReplyTextOffset + kSettingsBlockSize));
-    if (block)
-        Check(std::equal(block->begin(), block->end(), frame.begin() + kReplyTextOffset));
+    if (block) Check(std::equal(block->begin(), block->end(), frame.begin() + kReplyTextOffset));
 
     const std::string line = ReplyLine(frame);
     Check(line.empty() == (frame.size() < 12));

@@ -71,7 +71,8 @@ class SerialTransfer : public testing::Test {
     }
 
     // The packages the card end of the port decodes within the wait.
-    std::vector<std::vector<uint8_t>> CardPackages(size_t expected, std::chrono::milliseconds wait) {
+    std::vector<std::vector<uint8_t>> CardPackages(size_t expected,
+                                                   std::chrono::milliseconds wait) {
         std::vector<std::vector<uint8_t>> packages;
         PackageDecoder decoder(kCardSerialMarks, kMonitorPackageSize);
         const auto deadline = std::chrono::steady_clock::now() + wait;
@@ -134,8 +135,8 @@ TEST_F(SerialTransfer, GroupSendUploadsOverTheNetworkAndEndsWithOneSerialPackage
     ASSERT_EQ(packages.size(), 1u) << "exactly one package on the port";
     const auto& end = packages[0];
     ASSERT_EQ(end.size(), 50u);
-    EXPECT_EQ(std::vector<uint8_t>(end.begin(), end.begin() + 6),
-              std::vector<uint8_t>(6, 0xFF)) << "a group send goes to every card";
+    EXPECT_EQ(std::vector<uint8_t>(end.begin(), end.begin() + 6), std::vector<uint8_t>(6, 0xFF))
+        << "a group send goes to every card";
     EXPECT_EQ(end[12], 0x55);
     EXPECT_EQ(end[13], 0xAA);
     EXPECT_EQ(end[kCommandOffset], 0x02);

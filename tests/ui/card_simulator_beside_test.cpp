@@ -100,9 +100,8 @@ class InsideNamespace : public testsupport::StartUpFixture {
 
         // The command as written, from a folder where build/ is this build.
         QTemporaryDir work;
-        std::filesystem::create_directory_symlink(VORLENTA_BUILD_DIR,
-                                                  std::filesystem::path(work.path().toStdString()) /
-                                                      "build");
+        std::filesystem::create_directory_symlink(
+            VORLENTA_BUILD_DIR, std::filesystem::path(work.path().toStdString()) / "build");
         QProcess simulator;
         simulator.setWorkingDirectory(work.path());
         simulator.start("sh", {"-c", QString::fromStdString(commands.front())});
