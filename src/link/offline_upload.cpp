@@ -145,7 +145,7 @@ PollPolicy TransferRead(TransferLink kind) {
 TransferResult ConnectForTransfer(const TransferContext& c, const TransferPlan& plan,
                                   uint8_t& connected) {
     connected = 0;
-    if (c.kind == TransferLink::Serial) {
+    if (c.serialLink || c.kind == TransferLink::Serial) {
         // Nothing is sent on the serial link; only a group send goes on.
         return c.broadcast ? Ended(TransferEnd::Running)
                            : Ended(TransferEnd::Failed, kConnectFailed);
@@ -173,9 +173,22 @@ TransferResult ConnectForTransfer(const TransferContext& c, const TransferPlan& 
     return Ended(TransferEnd::Running);
 }
 
+std::vector<uint8_t> SerialEndRecord(std::span<const uint8_t> frame) {
+    constexpr uint32_t kLength = kHeaderSize;
+    std::vector<uint8_t> record(4 + kLength, 0);
+    for (int i = 0; i < 4; ++i) record[i] = static_cast<uint8_t>(kLength >> (8 * i));
+    std::copy_n(frame.begin(), std::min<size_t>(kLength, frame.size()), record.begin() + 4);
+    return record;
+}
+
 bool SendEndCommand(const TransferContext& c) {
     c.frame.SetCommand(Command::Disconnect);
-    return c.link.Send(c.frame.ForCommand());
+    if (!c.serialLink) return c.link.Send(c.frame.ForCommand());
+    if (c.serialDevice == nullptr) return false;
+    const bool written = c.serialDevice->WritePackage(SerialEndRecord(c.frame.Bytes()));
+    // The port is closed once what was written has gone out.
+    c.serialDevice->fSetActive(false);
+    return written;
 }
 
 TransferResult UploadOfflineFile(const TransferContext& c, const TransferPlan& plan) {

@@ -8,6 +8,7 @@
 #include <atomic>
 
 #include "link/card_session.h"
+#include "link/udp_link.h"
 #include "platform/app_settings.h"
 
 namespace cardlink {
@@ -55,7 +56,10 @@ std::unique_ptr<RelayLogin> RelayLogin::Open(RelayScreenSource screen, const Udp
     auto socket = std::make_unique<QUdpSocket>();
     const QHostAddress address(QString::fromStdString(bind.address));
     if (address.isNull() || !socket->bind(address, bind.port)) {
-        if (error) *error = socket->errorString().toStdString();
+        if (error)
+            *error =
+                UdpBindFailure(bind.port, address.isNull() ? QAbstractSocket::UnknownSocketError
+                                                           : socket->error());
         return nullptr;
     }
     return std::unique_ptr<RelayLogin>(new RelayLogin(std::move(socket), std::move(screen)));

@@ -128,11 +128,13 @@ TransferResult SendData::Transfer() {
     }
     if (stop()) return {TransferEnd::Stopped};
 
-    const TransferLink kind = LinkOf(plan);
-    // The serial link sends nothing to connect, so only a group send could go
-    // on, and the serial form of the later commands is not defined: no card
-    // is ever reached that way.
-    if (kind == TransferLink::Serial) return Failed(kConnectFailed);
+    const TransferLink link = LinkOf(plan);
+    const bool serial = link == TransferLink::Serial;
+    // The serial link sends nothing to connect: only a group send goes on.
+    if (serial && !plan.broadcast) return Failed(kConnectFailed);
+    // Its commands then go over the screen's network link; only the end
+    // command goes through the serial device.
+    const TransferLink kind = serial ? NetworkLinkOf(plan) : link;
     // A bound card that is no MAC text is refused on raw Ethernet like an
     // empty one; other links read what they can of it.
     if (kind == TransferLink::Raw && !plan.broadcast && !IsMacText(plan.boundCard))
@@ -151,8 +153,10 @@ TransferResult SendData::Transfer() {
     CommandFrame frame(32000);
     const MacAddress card = plan.broadcast ? kBroadcastMac : MacFromText(plan.boundCard);
     frame.SetAddresses(card, opened.link->LocalMac());
-    const TransferContext context{
-        *opened.link, frame, kind, plan.broadcast, stop, setup_.sleep, &core::SectorsSent};
+    TransferContext context{*opened.link,      frame, kind, plan.broadcast, stop, setup_.sleep,
+                            &core::SectorsSent};
+    context.serialLink = serial;
+    context.serialDevice = setup_.serialDevice;
     uint8_t connected = 0;
     TransferResult result = ConnectForTransfer(context, plan, connected);
     if (result.end != TransferEnd::Running) return result;

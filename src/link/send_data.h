@@ -56,6 +56,8 @@ struct SendDataSetup {
     // card's endpoint (by default the program's own login to the relay of
     // vorlenta.ini, 100 tests 500 ms apart).
     RelayReach relay;
+    // RvCommDevice1: a serial-link screen's end command goes through it.
+    TRvCommDevice* serialDevice = nullptr;
 };
 
 class SendData : public QThread {

@@ -62,6 +62,10 @@ bool IsNetworkModel(const std::string& model) {
 
 TransferLink LinkOf(const TransferPlan& plan) {
     if (!IsNetworkModel(plan.model)) return TransferLink::Serial;
+    return NetworkLinkOf(plan);
+}
+
+TransferLink NetworkLinkOf(const TransferPlan& plan) {
     return plan.linkType == kLinkMac ? TransferLink::Raw : TransferLink::Udp;
 }
 

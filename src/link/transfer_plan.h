@@ -43,6 +43,9 @@ TransferPlan PlanTransfer(const core::Scrn& screen, int screenIndex);
 // text by the serial link.
 bool IsNetworkModel(const std::string& model);
 TransferLink LinkOf(const TransferPlan& plan);
+// The network link `TS` names whatever the model: raw Ethernet for "MAC",
+// else UDP.
+TransferLink NetworkLinkOf(const TransferPlan& plan);
 
 bool IsOfflineMode(const std::string& mode);
 bool IsSynchronousMode(const std::string& mode);

@@ -4,7 +4,7 @@
 //
 //   cardsim --udp ADDRESS:PORT [options]
 //   cardsim --raw INTERFACE [options]
-//   options: --mac XX:XX:XX:XX:XX:XX  --password TEXT  --version TEXT  --flash
+//   options: --mac XX:XX:XX:XX:XX:XX  --password TEXT (default 888888)  --version TEXT  --flash
 //            --fault NAME=COUNT (silent, late, wrong-text, short, foreign,
 //            wrong-count; late answers come after --late-ms, default 200)
 //            --duplicate  --refuse-connect
@@ -41,7 +41,9 @@ int Usage() {
         "[--version TEXT] [--flash] [--fault NAME=COUNT] [--late-ms MS] [--duplicate] "
         "[--refuse-connect] [--fault-from K] [--fault-on CODE] [--storage-kb N] "
         "[--model-code N] [--developer] [--dump FILE] [--wire-delay-ms MS] "
-        "[--drop-block SECTOR]\n",
+        "[--drop-block SECTOR]\n"
+        "The card's communication password is 888888 unless --password gives another.\n"
+        "The card serves until its input closes.\n",
         stderr);
     return 64;
 }
