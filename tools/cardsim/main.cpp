@@ -28,17 +28,17 @@
 #include "cardsim/raw_card_server.h"
 #include "cardsim/udp_card_server.h"
 #include "link/mac_address.h"
+#include "output/tool_output.h"
 
 namespace {
 
 int Usage() {
-    std::fputs(
-        "usage: cardsim --udp ADDRESS:PORT | --raw INTERFACE [--mac MAC] [--password TEXT] "
+    return tooloutput::UsageOf(
+        "cardsim",
+        "--udp ADDRESS:PORT | --raw INTERFACE [--mac MAC] [--password TEXT] "
         "[--version TEXT] [--flash] [--fault NAME=COUNT] [--late-ms MS] [--duplicate] "
         "[--refuse-connect] [--fault-from K] [--fault-on CODE] [--storage-kb N] "
-        "[--model-code N] [--developer] [--dump FILE]\n",
-        stderr);
-    return 64;
+        "[--model-code N] [--developer] [--dump FILE]");
 }
 
 // "foreign=2" -> faults.foreignSender = 2; false for an unknown name.
