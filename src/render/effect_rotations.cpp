@@ -18,6 +18,7 @@ namespace render {
 namespace {
 
 constexpr double kFullTurn = 6.28;  // radians in a turn, as the sweep counts them
+constexpr int kBandRows = 32;
 
 struct Circle {
     double xm, ym, r;
@@ -47,20 +48,18 @@ double SweepAngle(int p, bool clockwise) {
     return (clockwise ? 360 - p : p) * kFullTurn / 360;
 }
 
-// The box around what the moving radials of `sectors` sectors swept between
-// angles t0 and t1, with a margin for the drawing's rounding.
-platform::Rect SweptBox(const Circle& c, int sectors, double t0, double t1) {
+// The box around what the moving radial of sector i swept between angles t0
+// and t1, with a margin for the drawing's rounding.
+platform::Rect SweptBox(const Circle& c, int i, double t0, double t1) {
     constexpr double kSample = 0.02;  // radians; the arc strays < 0.1 pixel between samples
     constexpr int kMargin = 3;
     const double from = std::min(t0, t1), to = std::max(t0, t1);
     double left = c.xm, top = c.ym, right = c.xm, bottom = c.ym;
-    for (int i = 0; i < sectors; ++i) {
-        for (double t = from;; t = std::min(t + kSample, to)) {
-            const platform::Point q = Moving(c, i, t);
-            left = std::min<double>(left, q.x), right = std::max<double>(right, q.x);
-            top = std::min<double>(top, q.y), bottom = std::max<double>(bottom, q.y);
-            if (t >= to) break;
-        }
+    for (double t = from;; t = std::min(t + kSample, to)) {
+        const platform::Point q = Moving(c, i, t);
+        left = std::min<double>(left, q.x), right = std::max<double>(right, q.x);
+        top = std::min<double>(top, q.y), bottom = std::max<double>(bottom, q.y);
+        if (t >= to) break;
     }
     return {static_cast<int>(std::floor(left)) - kMargin,
             static_cast<int>(std::floor(top)) - kMargin,
@@ -154,17 +153,24 @@ bool Rotation(const EffectStep& s, int degrees) {
         bool drewBefore = before > 0;
         for (int i = 0; drewBefore && i < sectors; ++i)
             drewBefore = Moving(c, i, t0) != fixed[i] || (clockwise ? kFullTurn - t0 : t0) >= M_PI;
-        std::optional<platform::Rect> part;
-        if (drewBefore) part = SweptBox(c, sectors, t0, clockwise ? b : a);
-        SectorTarget target(s.image, part);
-        if (!target.Empty()) {
-            const platform::Point o = target.Origin();
-            platform::Canvas sectorCanvas(target.Bitmap());
-            sectorCanvas.SetPen(0xFFFFFF, 1);
-            sectorCanvas.SetBrush(0xFFFFFF);
-            const platform::Rect moved{box.left - o.x, box.top - o.y, box.right - o.x,
-                                       box.bottom - o.y};
-            for (int i = 0; i < sectors; ++i) {
+        for (int i = 0; i < sectors; ++i) {
+            // Each sector on its own part (the other sectors' bands lie in
+            // theirs), drawn in bands of few rows: a large fill costs more in
+            // the drawing's worker threads than it gains.
+            const platform::Rect part =
+                drewBefore ? SweptBox(c, i, t0, clockwise ? b : a) : platform::Rect{0, 0, W, H};
+            for (int top = std::max(part.top, 0); top < std::min(part.bottom, H);
+                 top += kBandRows) {
+                SectorTarget target(s.image,
+                                    platform::Rect{part.left, top, part.right,
+                                                   std::min(top + kBandRows, part.bottom)});
+                if (target.Empty()) continue;
+                const platform::Point o = target.Origin();
+                platform::Canvas sectorCanvas(target.Bitmap());
+                sectorCanvas.SetPen(0xFFFFFF, 1);
+                sectorCanvas.SetBrush(0xFFFFFF);
+                const platform::Rect moved{box.left - o.x, box.top - o.y, box.right - o.x,
+                                           box.bottom - o.y};
                 const platform::Point turned = Shifted(Moving(c, i, clockwise ? b : a), o);
                 const platform::Point still = Shifted(fixed[i], o);
                 if (clockwise)
