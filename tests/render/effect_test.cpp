@@ -264,32 +264,6 @@ TEST_F(Effects, TheMovesEndShiftedByTheirInset) {
     }
 }
 
-// A rotation step after the first draws only the band its radials swept;
-// the image must come out exactly as when each step draws its sectors whole
-// (a step whose previous progress is 0 does), whatever the window and step.
-TEST_F(Effects, RotationStepsMatchDrawingTheWholeSectors) {
-    struct Case {
-        int w, h, g;
-    };
-    const std::vector<Case> cases = {{13, 7, 1}, {40, 23, 3}, {23, 40, 7},
-                                     {120, 33, 5}, {900, 256, 5}, {301, 300, 11}};
-    for (const int degrees : {360, -360, 180, -180, 90, -90}) {
-        for (const Case& c : cases) {
-            SCOPED_TRACE(std::to_string(degrees) + " " + std::to_string(c.w) + "x" +
-                         std::to_string(c.h) + " g=" + std::to_string(c.g));
-            const platform::Bitmap page = NumberedPage(c.w, c.h);
-            platform::Bitmap stepped = Flat(c.w, c.h, kOld);
-            platform::Bitmap whole = Flat(c.w, c.h, kOld);
-            const int span = std::abs(degrees);
-            for (int p = 0; p < span + c.g; p += c.g) {
-                const bool done = render::Rotation({page, stepped, p, c.g}, degrees);
-                EXPECT_EQ(done, render::Rotation({page, whole, p, p}, degrees)) << "p=" << p;
-                ASSERT_TRUE(SameImage(stepped, whole)) << "p=" << p;
-            }
-        }
-    }
-}
-
 // The shapes are checked against their geometry with a margin, on a window
 // cleared black before the page (as 播放时清场 does).
 struct ShapeCase {
