@@ -11,7 +11,6 @@
 #include "core/project_binary_names.h"
 #include "core/project_binary_values.h"
 #include "core/project_document.h"
-#include "core/project_open.h"
 #include "core/project_paths.h"
 #include "core/table_file_name.h"
 #include "platform/app_dir.h"
@@ -300,16 +299,5 @@ std::variant<std::monostate, std::string> ExtractFiles(ParsedProject& project) {
 }
 
 }  // namespace binary
-
-BinaryOpenResult ReadBinaryProject(std::string_view bytes, ProjectDocument& document) {
-    auto parsed = binary::ParseBinaryProject(bytes);
-    if (auto* message = std::get_if<std::string>(&parsed)) return {false, *message};
-    auto& project = std::get<binary::ParsedProject>(parsed);
-    if (auto extracted = binary::ExtractFiles(project);
-        auto* message = std::get_if<std::string>(&extracted))
-        return {false, *message};
-    InstallProject(document, project.screens, ProjectForm::Binary, OpenMode::Replace);
-    return {true, {}};
-}
 
 }  // namespace core

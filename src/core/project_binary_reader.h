@@ -1,9 +1,9 @@
 #pragma once
 // The reader of the binary project file. The whole file is read and checked
 // into new records first; only then are the embedded item files extracted into
-// the working folders of the data folder ("tuw", "rtf", "dongh", "biaog")
-// and the document replaced. A file that fails leaves the document as it was
-// and no file of it in the working folders.
+// the working folders of the data folder ("tuw", "rtf", "dongh", "biaog").
+// It gives back what it read; project_open.h puts it into a document. A file
+// that fails leaves no file of it in the working folders.
 
 #include <functional>
 #include <memory>
@@ -15,8 +15,6 @@
 #include "core/project_content.h"
 
 namespace core {
-
-class ProjectDocument;
 
 // The messages of a file that cannot be read.
 inline constexpr const char* kWrongFileType = "文件类型不对!";
@@ -48,16 +46,5 @@ std::variant<ParsedProject, std::string> ParseBinaryProject(std::string_view byt
 std::variant<std::monostate, std::string> ExtractFiles(ParsedProject& project);
 
 }  // namespace binary
-
-struct BinaryOpenResult {
-    bool ok = false;
-    std::string message;  // the message to show when the open failed
-};
-
-// Reads `bytes` as a binary project: checks it whole, extracts its item files
-// and replaces the content of `document` (InstallProject, project_open.h).
-// On failure `document` is unchanged. Files on disk are opened with
-// OpenProjectFile.
-BinaryOpenResult ReadBinaryProject(std::string_view bytes, ProjectDocument& document);
 
 }  // namespace core

@@ -21,6 +21,16 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
+// Parses a binary project into `project`; the message when it cannot be read.
+std::optional<std::string> CheckBinary(std::string_view bytes, CheckedProject& project) {
+    auto parsed = binary::ParseBinaryProject(bytes);
+    if (auto* message = std::get_if<std::string>(&parsed)) return *message;
+    project.form = ProjectForm::Binary;
+    project.binary =
+        std::make_shared<binary::ParsedProject>(std::move(std::get<binary::ParsedProject>(parsed)));
+    return std::nullopt;
+}
+
 }  // namespace
 
 ProjectForm FormOfProject(const QByteArray& head) {
@@ -80,11 +90,9 @@ std::variant<CheckedProject, std::string> CheckProjectFile(const std::string& pa
         if (auto* error = std::get_if<ProjectReadError>(&parsed)) return error->message;
         project.xml = std::move(std::get<ProjectContent>(parsed));
     } else {
-        auto parsed = binary::ParseBinaryProject(
-            std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
-        if (auto* message = std::get_if<std::string>(&parsed)) return *message;
-        project.binary = std::make_shared<binary::ParsedProject>(
-            std::move(std::get<binary::ParsedProject>(parsed)));
+        if (auto message = CheckBinary(
+                std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), project))
+            return *message;
     }
     return project;
 }
@@ -110,6 +118,14 @@ std::variant<ProjectForm, std::string> OpenProjectFile(ProjectDocument& document
     auto& project = std::get<CheckedProject>(checked);
     if (auto message = InstallCheckedProject(document, project, mode)) return *message;
     return project.form;
+}
+
+BinaryOpenResult ReadBinaryProject(std::string_view bytes, ProjectDocument& document) {
+    CheckedProject project;
+    if (auto message = CheckBinary(bytes, project)) return {false, *message};
+    if (auto message = InstallCheckedProject(document, project, OpenMode::Replace))
+        return {false, *message};
+    return {true, {}};
 }
 
 }  // namespace core

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "core/project_content.h"
@@ -59,6 +60,16 @@ std::optional<std::string> InstallCheckedProject(ProjectDocument& document, Chec
 // then asks for a name). The result is the form read, or the message to show.
 std::variant<ProjectForm, std::string> OpenProjectFile(ProjectDocument& document,
                                                        const std::string& path, OpenMode mode);
+
+struct BinaryOpenResult {
+    bool ok = false;
+    std::string message;  // the message to show when the open failed
+};
+
+// Reads `bytes` as a binary project: checks it whole, extracts its item files
+// and replaces the content of `document` (InstallCheckedProject). On failure
+// `document` is unchanged. Files on disk are opened with OpenProjectFile.
+BinaryOpenResult ReadBinaryProject(std::string_view bytes, ProjectDocument& document);
 
 // Moves checked records into the document: each screen read becomes current
 // and is told to the screen-read hook; an XML project selects (and

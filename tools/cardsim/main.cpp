@@ -32,20 +32,20 @@
 #include "cardsim/udp_card_server.h"
 #include "cardsim/wire.h"
 #include "link/mac_address.h"
+#include "output/tool_output.h"
 
 namespace {
 
 int Usage() {
-    std::fputs(
-        "usage: cardsim --udp ADDRESS:PORT | --raw INTERFACE [--mac MAC] [--password TEXT] "
+    return tooloutput::UsageOf(
+        "cardsim",
+        "--udp ADDRESS:PORT | --raw INTERFACE [--mac MAC] [--password TEXT] "
         "[--version TEXT] [--flash] [--fault NAME=COUNT] [--late-ms MS] [--duplicate] "
         "[--refuse-connect] [--fault-from K] [--fault-on CODE] [--storage-kb N] "
         "[--model-code N] [--developer] [--dump FILE] [--wire-delay-ms MS] "
         "[--drop-block SECTOR]\n"
         "The card's communication password is 888888 unless --password gives another.\n"
-        "The card serves until its input closes.\n",
-        stderr);
-    return 64;
+        "The card serves until its input closes.");
 }
 
 // "foreign=2" -> faults.foreignSender = 2; false for an unknown name.

@@ -53,11 +53,9 @@ std::mutex& OutputMutex() {
 }
 
 // One JSON line; the transfer thread prints its messages too.
-void Print(const QJsonObject& object) {
+void PrintLocked(const QJsonObject& object) {
     const std::lock_guard lock(OutputMutex());
-    std::fputs(QJsonDocument(object).toJson(QJsonDocument::Compact).constData(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
+    Print(object);
 }
 
 // Every message box printed as `probe ui` prints a dialog; questions get
@@ -66,10 +64,10 @@ class PrintedDialogs : public platform::Dialogs {
   public:
     platform::Reply Show(const platform::Message& message) override {
         const bool question = message.buttons != platform::Buttons::Ok;
-        Print({{"dialog", question ? "question" : "message"},
-               {"caption", QString::fromStdString(message.caption)},
-               {"text", QString::fromStdString(message.text)},
-               {"answer", question ? "cancel" : "ok"}});
+        PrintLocked({{"dialog", question ? "question" : "message"},
+                     {"caption", QString::fromStdString(message.caption)},
+                     {"text", QString::fromStdString(message.text)},
+                     {"answer", question ? "cancel" : "ok"}});
         const std::lock_guard lock(mutex_);
         last_ = message.text;
         if (!question) return platform::Reply::Ok;
@@ -77,10 +75,10 @@ class PrintedDialogs : public platform::Dialogs {
                                                            : platform::Reply::Cancel;
     }
     std::vector<std::string> ChooseFiles(const platform::FileRequest& request) override {
-        Print({{"dialog", request.kind == platform::FileDialogKind::Save ? "save" : "open"},
-               {"caption", QString::fromStdString(request.title)},
-               {"text", QString::fromStdString(request.filter)},
-               {"answer", "cancel"}});
+        PrintLocked({{"dialog", request.kind == platform::FileDialogKind::Save ? "save" : "open"},
+                     {"caption", QString::fromStdString(request.title)},
+                     {"text", QString::fromStdString(request.filter)},
+                     {"answer", "cancel"}});
         return {};
     }
     std::string Last() const {
@@ -234,13 +232,13 @@ int SendCommand(const Args& raw) {
     platform::InstallDialogs(dialogs);
     core::ProjectDocument& tree = core::ProgramDocument();
     const auto fail = [](const std::string& message) {
-        Print({{"result", "failed"},
-               {"message", QString::fromStdString(message)},
-               {"sectors", 0},
-               {"sectors_sent", 0},
-               {"blocks", 0},
-               {"upload_ms", 0},
-               {"frames_sent", 0}});
+        PrintLocked({{"result", "failed"},
+                     {"message", QString::fromStdString(message)},
+                     {"sectors", 0},
+                     {"sectors_sent", 0},
+                     {"blocks", 0},
+                     {"upload_ms", 0},
+                     {"frames_sent", 0}});
         return 1;
     };
     if (auto error = ReadAnyProject(args->project, tree)) return fail(*error);
@@ -280,10 +278,10 @@ int SendCommand(const Args& raw) {
     };
     const auto progressLine = [&](const char* stage) {
         if (!synchronous) sectors = std::max<uint32_t>(sectors, core::SectorsWritten.load());
-        Print({{"progress", stage},
-               {"sectors", static_cast<qint64>(sectors)},
-               {"sectors_sent", static_cast<qint64>(core::SectorsSent.load())},
-               {"frames_sent", static_cast<qint64>(core::FramesSent.load())}});
+        PrintLocked({{"progress", stage},
+                     {"sectors", static_cast<qint64>(sectors)},
+                     {"sectors_sent", static_cast<qint64>(core::SectorsSent.load())},
+                     {"frames_sent", static_cast<qint64>(core::FramesSent.load())}});
     };
     const auto askStop = [&] {
         if (stopAsked || !core::SendThread) return;
@@ -330,13 +328,13 @@ int SendCommand(const Args& raw) {
                       (synchronous && framesSent >= args->frames && args->frames > 0 &&
                        result.end == cardlink::TransferEnd::Stopped && !args->stopAfter);
     const char* name = done ? "done" : ResultName(result.end);
-    Print({{"result", name},
-           {"message", QString::fromStdString(result.message)},
-           {"sectors", static_cast<qint64>(sectors)},
-           {"sectors_sent", static_cast<qint64>(core::SectorsSent.load())},
-           {"blocks", result.blocks},
-           {"upload_ms", static_cast<qint64>(result.uploadTime.count())},
-           {"frames_sent", static_cast<qint64>(framesSent)}});
+    PrintLocked({{"result", name},
+                 {"message", QString::fromStdString(result.message)},
+                 {"sectors", static_cast<qint64>(sectors)},
+                 {"sectors_sent", static_cast<qint64>(core::SectorsSent.load())},
+                 {"blocks", result.blocks},
+                 {"upload_ms", static_cast<qint64>(result.uploadTime.count())},
+                 {"frames_sent", static_cast<qint64>(framesSent)}});
     core::StopAndJoin(core::SendThread);
     core::ProgramDocument().SetCurrentScreenFromNode(nullptr);
     return done ? 0 : 1;
