@@ -59,18 +59,9 @@ SendCommand::~SendCommand() {
 void SendCommand::Send(Sender sender) {
     const bool udisk = sender == Sender::UDisk;
     if (ticking_) return;  // reached from the event loop of a running build
-    // A new send ends the previous one first: its build and its transfer.
-    Stop();
-    core::StopAndJoin(core::SendThread);
-    ReportEnd();
-    core::SendFinished = 0;
-    core::SectorsWritten = 0;
-    core::SectorsSent = 0;
-    Call(hooks_.hideHandles);
-    if (!document_.TakeCurrentScreenFromSelection()) return;
+    if (!BeginSend()) return;
     core::DocumentNode& screenNode = *core::CurrentScreenNode();
     core::Scrn& screen = *core::CurrentScreen();
-    screen.frame.SetSize(screen.w, screen.h);
 
     const compile::ModeClass mode = compile::ModeClassOf(screen.MS);
     if (udisk && mode == compile::ModeClass::Synchronous) {
@@ -145,6 +136,22 @@ void SendCommand::ReportEnd() {
     Call(hooks_.statusText, SendOutcomeText(result, sectors));
 }
 
+// A new send ends the previous one first (its build and its transfer), then
+// takes the selection's screen; false when there is none.
+bool SendCommand::BeginSend() {
+    Stop();
+    core::StopAndJoin(core::SendThread);
+    ReportEnd();
+    core::SendFinished = 0;
+    core::SectorsWritten = 0;
+    core::SectorsSent = 0;
+    Call(hooks_.hideHandles);
+    if (!document_.TakeCurrentScreenFromSelection()) return false;
+    core::Scrn& screen = *core::CurrentScreen();
+    screen.frame.SetSize(screen.w, screen.h);
+    return true;
+}
+
 bool SendCommand::StartFileBuild(core::DocumentNode& screenNode, bool udisk) {
     const auto path = encode::OfflineDataFilePath(static_cast<int>(screenNode.Index()));
     std::filesystem::create_directories(path.parent_path());
@@ -178,16 +185,9 @@ bool SendCommand::StartFileBuild(core::DocumentNode& screenNode, bool udisk) {
 
 void SendCommand::SpeedButton17Click() {
     if (ticking_) return;
-    Stop();
-    core::StopAndJoin(core::SendThread);
-    core::SendFinished = 0;
-    core::SectorsWritten = 0;
-    core::SectorsSent = 0;
-    Call(hooks_.hideHandles);
-    if (!document_.TakeCurrentScreenFromSelection()) return;
+    if (!BeginSend()) return;
     core::DocumentNode& screenNode = *core::CurrentScreenNode();
     core::Scrn& screen = *core::CurrentScreen();
-    screen.frame.SetSize(screen.w, screen.h);
     if (screen.BD.empty()) {
         Call(hooks_.findCard, screenNode);
         if (core::CurrentScreen() != &screen || screen.BD.empty()) {

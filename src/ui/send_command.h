@@ -93,6 +93,7 @@ class SendCommand : public QObject {
   private:
     // Starts the offline data file's build and shows its progress; false,
     // with the message shown, when the build cannot start.
+    bool BeginSend();
     bool StartFileBuild(core::DocumentNode& screenNode, bool udisk);
     void BetweenPages();
     void ShowProgress();

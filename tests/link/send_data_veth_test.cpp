@@ -4,15 +4,12 @@
 // skipped with its reason otherwise). The card's storage must equal the file.
 #include <gtest/gtest.h>
 
-#include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QTemporaryDir>
 #include <chrono>
-#include <fstream>
 #include <thread>
 
 #include "../support/qt_app.h"
+#include "../support/raw_upload.h"
 #include "../support/veth_namespace.h"
 #include "core/globals.h"
 #include "link/mac_address.h"
@@ -45,46 +42,28 @@ TEST(SendDataOverVeth, UploadsTheFileByRawEthernetAndTheCardHoldsIt) {
     // Five whole blocks and a short last one, each sector told apart.
     std::vector<uint8_t> file(5 * 1024 + 512);
     for (size_t i = 0; i < file.size(); ++i) file[i] = static_cast<uint8_t>(i / 512 * 7 + i);
-    TransferPlan plan;
-    plan.model = "QM-D";
-    plan.mode = "脱机+单色";
-    plan.linkType = "MAC";
-    plan.boundCard = kCardMac;
-    plan.localMac = MacToText(hostMac);
-    plan.password = "888888";
-    plan.dataFile = dir.filePath("显示屏0.bin").toStdString();
-    std::ofstream(plan.dataFile, std::ios::binary)
-        .write(reinterpret_cast<const char*>(file.data()),
-               static_cast<std::streamsize>(file.size()));
+    const TransferPlan plan = testsupport::RawUploadPlan(dir, kCardMac, hostMac, file);
 
     platform::ScopedScriptedDialogs dialogs;
     core::SectorsSent = 0;
-    SendDataSetup setup;
-    setup.plan = plan;
-    setup.waitForData = [](const std::function<bool()>&) { return true; };
-    SendData thread(std::move(setup));
-    thread.start();
-    ASSERT_TRUE(thread.wait(60000));
-    EXPECT_EQ(thread.Result().end, TransferEnd::Done) << thread.Result().message;
-    EXPECT_EQ(thread.Result().blocks, 6);
+    TransferResult result;
+    ASSERT_TRUE(testsupport::RunTransfer(plan, 60000, result));
+    EXPECT_EQ(result.end, TransferEnd::Done) << result.message;
+    EXPECT_EQ(result.blocks, 6);
     EXPECT_EQ(core::SectorsSent.load(), 12);
     EXPECT_TRUE(dialogs->messages.empty());
 
     std::this_thread::sleep_for(100ms);  // the end command needs no answer
-    card.closeWriteChannel();            // the card writes its dump and ends
-    ASSERT_TRUE(card.waitForFinished(5000));
-    QFile json(dump);
-    ASSERT_TRUE(json.open(QIODevice::ReadOnly));
-    const QJsonObject state = QJsonDocument::fromJson(json.readAll()).object();
-    EXPECT_EQ(state["storage_first"].toInt(), 3840);
-    const QByteArray storage = QByteArray::fromHex(state["storage"].toString().toLatin1());
-    ASSERT_GE(static_cast<size_t>(storage.size()), file.size());
-    EXPECT_EQ(
-        std::vector<uint8_t>(storage.begin(), storage.begin() + static_cast<long>(file.size())),
-        file);
+    const testsupport::CardStorage storage = testsupport::EndCardAndReadStorage(card, dump, 5000);
+    ASSERT_TRUE(storage.ended);
+    EXPECT_EQ(storage.first, 3840);
+    ASSERT_GE(storage.bytes.size(), file.size());
+    EXPECT_EQ(std::vector<uint8_t>(storage.bytes.begin(),
+                                   storage.bytes.begin() + static_cast<long>(file.size())),
+              file);
     // The short last block went out zero-filled.
-    for (qsizetype i = static_cast<qsizetype>(file.size()); i < storage.size(); ++i)
-        ASSERT_EQ(storage[i], 0) << "at " << i;
+    for (size_t i = file.size(); i < storage.bytes.size(); ++i)
+        ASSERT_EQ(storage.bytes[i], 0) << "at " << i;
 }
 
 }  // namespace
