@@ -276,7 +276,7 @@ void TForm1::PanelUpdate() {
         case core::NodeLevel::Screen:
             ShowPanel(&XSP);
             FillScreenPanel(*node);
-            if (hooks.fillScreen) hooks.fillScreen(*node);
+            ++hubFills.screen;
             imageXY(node);
             // The border of the program the preview shows; a fixed-style
             // model's program loses its border thickness here.
@@ -285,7 +285,7 @@ void TForm1::PanelUpdate() {
         case core::NodeLevel::Program:
             ShowPanel(&Panel3);
             FillProgramPanel(*node);
-            if (hooks.fillProgram) hooks.fillProgram(*node);
+            ++hubFills.program;
             imageXY(node);
             break;
         case core::NodeLevel::Window:

@@ -54,10 +54,6 @@ class TForm8;
 // What later parts of the program plug into the main window. Each may stay
 // empty; the command or step that calls it then does nothing.
 struct MainWindowHooks {
-    // Told after the hub filled the panel of a selected screen or program;
-    // nothing in the program needs them, tools watching the hub may.
-    std::function<void(core::DocumentNode&)> fillScreen;
-    std::function<void(core::DocumentNode&)> fillProgram;
     // The hub's last word on a selected window of a list kind: the deferred
     // re-render's list kinds (a list the hub just filled is drawn already).
     std::function<void(core::DocumentNode&)> fillWindow;
@@ -484,6 +480,12 @@ class TForm1 : public QMainWindow {
     uint16_t udpTestPort = cardlink::kCardUdpPort;
 
     MainWindowHooks hooks;
+    // How often the hub filled a screen's and a program's panel: a selection
+    // that changes nothing must not run it again.
+    struct HubFillCounts {
+        int screen = 0;
+        int program = 0;
+    } hubFills;
     core::ProjectDocument& document;
 
     MainMenu menu{*this};

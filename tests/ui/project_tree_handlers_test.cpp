@@ -30,8 +30,8 @@ class TreeHandlersTest : public ::testing::Test, public testsupport::StartUpFixt
         }
         main().tree.ExpandAll(doc().Screen(0));
         main().show();
-        main().hooks.fillScreen = [this](core::DocumentNode&) { ++screenFills_; };
-        main().hooks.fillProgram = [this](core::DocumentNode&) { ++programFills_; };
+        screenBase_ = main().hubFills.screen;
+        programBase_ = main().hubFills.program;
     }
     ~TreeHandlersTest() override {
         main().tree.PopupMenu1.hide();
@@ -52,8 +52,11 @@ class TreeHandlersTest : public ::testing::Test, public testsupport::StartUpFixt
     }
 
     std::unique_ptr<ui::Forms> forms_;
-    int screenFills_ = 0;
-    int programFills_ = 0;
+    // Counted from the moment the fixture was ready.
+    int ScreenFills() { return main().hubFills.screen - screenBase_; }
+    int ProgramFills() { return main().hubFills.program - programBase_; }
+    int screenBase_ = 0;
+    int programBase_ = 0;
 };
 
 TEST_F(TreeHandlersTest, SelectedNodeIsBlueOnWhiteWithAndWithoutTheFocus) {
@@ -86,17 +89,17 @@ TEST_F(TreeHandlersTest, MousePressSelectsWithAnyButtonAndTheRightOneOpensTheLev
     doc().Select(&doc().Screen(0));
     Press(doc().Screen(1), Qt::MiddleButton);
     EXPECT_EQ(doc().Selected(), &doc().Screen(1));
-    EXPECT_EQ(screenFills_, 1) << "the hub ran once for the new selection";
+    EXPECT_EQ(ScreenFills(), 1) << "the hub ran once for the new selection";
     EXPECT_FALSE(main().tree.PopupMenu1.isVisible());
 
     Press(doc().Screen(1), Qt::RightButton);
     EXPECT_TRUE(main().tree.PopupMenu1.isVisible());
-    EXPECT_EQ(screenFills_, 1) << "the same node: no hub";
+    EXPECT_EQ(ScreenFills(), 1) << "the same node: no hub";
     main().tree.PopupMenu1.hide();
 
     Press(doc().Screen(0).Child(0), Qt::RightButton);
     EXPECT_EQ(doc().Selected(), &doc().Screen(0).Child(0));
-    EXPECT_EQ(programFills_, 1);
+    EXPECT_EQ(ProgramFills(), 1);
     EXPECT_TRUE(main().tree.PopupMenu2.isVisible());
     EXPECT_FALSE(main().tree.PopupMenu1.isVisible());
 }
@@ -105,11 +108,11 @@ TEST_F(TreeHandlersTest, EveryKeyReleaseRunsTheHub) {
     doc().Select(&doc().Screen(0));
     tree().setFocus();
     QTest::keyRelease(&tree(), Qt::Key_Shift);
-    EXPECT_EQ(screenFills_, 1) << "a key that moves nothing";
+    EXPECT_EQ(ScreenFills(), 1) << "a key that moves nothing";
     // A key that moves the selection runs it twice: the change, then the release.
     QTest::keyClick(&tree(), Qt::Key_Down);
     EXPECT_EQ(doc().Selected(), &doc().Screen(0).Child(0));
-    EXPECT_EQ(programFills_, 2);
+    EXPECT_EQ(ProgramFills(), 2);
 }
 
 }  // namespace
