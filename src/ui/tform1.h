@@ -390,10 +390,10 @@ class TForm1 : public QMainWindow {
     struct DeliveryHooks {
         // The card search (寻找控制卡); binds BD when a card answers.
         std::function<void(core::DocumentNode& screenNode)> findCard;
-        // The player of a synchronous or arbitrary-partition send, and its
-        // stop once an arbitrary-partition file is complete (the transfer goes on).
+        // The player of a synchronous or arbitrary-partition send; once an
+        // arbitrary-partition file is complete it plays on, adding nothing,
+        // until the transfer ends.
         std::function<void()> startSendPlayback;
-        std::function<void()> stopSendPlayback;
         // HideHandles and LockEditing of the preview.
         std::function<void()> hideHandles;
         std::function<void()> lockEditing;

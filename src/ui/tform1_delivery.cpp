@@ -99,9 +99,6 @@ void TForm1::AttachDelivery(TForm5& form5, TForm6& form6, QWidget* form2) {
     hooks.startPlayback = [this] {
         if (delivery.startSendPlayback) delivery.startSendPlayback();
     };
-    hooks.stopPlayback = [this] {
-        if (delivery.stopSendPlayback) delivery.stopSendPlayback();
-    };
     hooks.hideHandles = [this] {
         if (delivery.hideHandles) delivery.hideHandles();
     };

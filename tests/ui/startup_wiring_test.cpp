@@ -29,6 +29,7 @@
 #include "ui/startup.h"
 #include "ui/tform2.h"
 #include "ui/tform3.h"
+#include "ui/tform10.h"
 #include "ui/tform4.h"
 #include "ui/tform5.h"
 #include "ui/tform6.h"
@@ -172,6 +173,8 @@ TEST_F(StartUpWiring, EveryHookStartUpInstallsIsSet) {
         {"TForm3.closed", bool(ui::Form3->hooks.closed)},
         {"TForm4.onItemRenamed", bool(ui::Form4->onItemRenamed)},
         {"TForm4.onWindowImageChanged", bool(ui::Form4->onWindowImageChanged)},
+        {"TForm10.startSend", bool(ui::Form10->startSend)},
+        {"TForm10.minimiseToTray", bool(ui::Form10->minimiseToTray)},
     };
     const render::PlayerHooks& player = main().playback->Player().InstalledHooks();
     hooks.insert(hooks.end(), {{"PlayerHooks.encodeScreenFrame", bool(player.encodeScreenFrame)},
@@ -198,7 +201,8 @@ TEST_F(StartUpWiring, EveryHookStartUpInstallsIsSet) {
                   {"SendHooks.setMainHeight", bool(send.setMainHeight)},
                   {"SendHooks.showMain", bool(send.showMain)},
                   {"SendHooks.contentHooks", bool(send.contentHooks)},
-                  {"SendHooks.playScreenOnce", bool(send.playScreenOnce)}});
+                  {"SendHooks.playScreenOnce", bool(send.playScreenOnce)},
+                  {"SendHooks.statusText", bool(send.statusText)}});
     const ui::TForm5::Hooks& progress = ui::Form5->InstalledHooks();
     hooks.insert(hooks.end(), {{"TForm5.stop", bool(progress.stop)},
                                {"TForm5.showMain", bool(progress.showMain)},
