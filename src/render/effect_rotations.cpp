@@ -34,13 +34,15 @@ void Sector(QImage& mask, const platform::Rect& box, platform::Point from, platf
     platform::MarkPie(mask, box, from, to);
 }
 
-// The mask of one step, cleared, the image's size: one 32-bit word a pixel,
-// the format QPainter fills fastest. One per thread, kept between steps so a
-// playing window allocates nothing.
+// The mask of a step, the image's size: one 32-bit word a pixel, the format
+// QPainter fills fastest. One per thread, kept between steps so a playing
+// window allocates nothing; each step leaves it cleared.
 QImage& ClearedMask(int w, int h) {
     thread_local QImage mask;
-    if (mask.width() != w || mask.height() != h) mask = QImage(w, h, QImage::Format_RGB32);
-    mask.fill(0u);
+    if (mask.width() != w || mask.height() != h) {
+        mask = QImage(w, h, QImage::Format_RGB32);
+        mask.fill(0u);
+    }
     return mask;
 }
 
@@ -59,18 +61,20 @@ bool FourAlike(const uint32_t* m, bool set) {
 }
 
 // Where the mask is set the page shows; elsewhere the image is combined with
-// the page (AND), which leaves what earlier steps uncovered as it is.
-void ShowPageThroughMask(const EffectStep& s, const QImage& mask) {
+// the page (AND), which leaves what earlier steps uncovered as it is. Each
+// mask row is cleared once read, ready for the next step.
+void ShowPageThroughMask(const EffectStep& s, QImage& mask) {
     const int w = std::min(s.W(), s.page.Width());
     const int h = std::min(s.H(), s.page.Height());
     for (int y = 0; y < h; ++y) {
         uint8_t* d = s.image.Row(y).data();
         const uint8_t* src = s.page.Row(y).data();
-        const auto* m = reinterpret_cast<const uint32_t*>(mask.constScanLine(y));
+        auto* m = reinterpret_cast<uint32_t*>(mask.scanLine(y));
         int x = 0;
         while (x < w) {
             const bool set = Marked(m[x]);
             int end = x + 1;
+            while (end + 8 <= w && FourAlike(m + end, set) && FourAlike(m + end + 4, set)) end += 8;
             while (end + 4 <= w && FourAlike(m + end, set)) end += 4;
             while (end < w && Marked(m[end]) == set) ++end;
             const size_t at = static_cast<size_t>(x) * 3, bytes = static_cast<size_t>(end - x) * 3;
@@ -80,7 +84,9 @@ void ShowPageThroughMask(const EffectStep& s, const QImage& mask) {
                 AndBytes(d + at, src + at, bytes);
             x = end;
         }
+        std::memset(m, 0, static_cast<size_t>(mask.width()) * 4);
     }
+    for (int y = h; y < mask.height(); ++y) std::memset(mask.scanLine(y), 0, mask.bytesPerLine());
 }
 
 }  // namespace
