@@ -34,7 +34,9 @@ double EllipseAngle(const Rect& bounds, Point p) {
 }
 
 // A box at most two pixels across has room for its outline only.
-bool IsThinBox(const Rect& bounds) { return bounds.Width() <= 2 || bounds.Height() <= 2; }
+bool IsThinBox(const Rect& bounds) {
+    return bounds.Width() <= 2 || bounds.Height() <= 2;
+}
 
 void CombinePixel(uint8_t* d, const uint8_t* s, RasterOp op) {
     if (op == RasterOp::And) {
@@ -119,6 +121,17 @@ void Canvas::Stamp(int x, int y) {
 }
 
 void Canvas::LineTo(int x, int y) {
+    if (x == pen_.x || y == pen_.y) {
+        // Straight across or down: the stamps make one rectangle.
+        const int before = penWidth_ / 2;
+        const int x0 = x < pen_.x ? x + 1 : pen_.x, x1 = x > pen_.x ? x - 1 : pen_.x;
+        const int y0 = y < pen_.y ? y + 1 : pen_.y, y1 = y > pen_.y ? y - 1 : pen_.y;
+        if (x != pen_.x || y != pen_.y)
+            FillRect({x0 - before, y0 - before, x1 - before + penWidth_, y1 - before + penWidth_},
+                     penColor_);
+        pen_ = {x, y};
+        return;
+    }
     // Bresenham from the pen position, stopping before the end point.
     int cx = pen_.x;
     int cy = pen_.y;

@@ -47,7 +47,9 @@ QImage& ClearedMask(int w, int h) {
 }
 
 // Whether a mask pixel was painted (white); a cleared one is opaque black.
-bool Marked(uint32_t pixel) { return (pixel & 0xFFFFFFu) != 0; }
+bool Marked(uint32_t pixel) {
+    return (pixel & 0xFFFFFFu) != 0;
+}
 
 // Whether the four mask pixels at m are all marked (set) or all cleared.
 bool FourAlike(const uint32_t* m, bool set) {

@@ -9,16 +9,16 @@
 #include <vector>
 
 #include "../support/qt_app.h"
-#include "core/project_document.h"
 #include "core/globals.h"
 #include "core/mosaic_orders.h"
+#include "core/project_document.h"
 #include "effect_reference.h"
 #include "effect_support.h"
-#include "rotation_reference.h"
 #include "render/effect_branches.h"
 #include "render/effect_lists.h"
 #include "render/transition_step.h"
 #include "render/window_outline.h"
+#include "rotation_reference.h"
 
 namespace {
 
@@ -90,8 +90,8 @@ TEST_F(Effects, RotationsMatchTheirPaintedSectors) {
         std::string effect;
         int degrees;
     };
-    const std::vector<Rotation> rotations = {{"左旋360", 360}, {"右旋360", -360}, {"左旋180", 180},
-                                             {"右旋180", -180}, {"左旋90", 90},   {"右旋90", -90}};
+    const std::vector<Rotation> rotations = {{"左旋360", 360},  {"右旋360", -360}, {"左旋180", 180},
+                                             {"右旋180", -180}, {"左旋90", 90},    {"右旋90", -90}};
     const std::vector<std::pair<int, int>> sizes = {{13, 7}, {7, 13},  {40, 23}, {24, 41}, {1, 1},
                                                     {2, 5},  {61, 30}, {30, 61}, {301, 86}};
     const std::vector<std::string> outlines = {"无", "单线", "双线", "三线"};

@@ -29,10 +29,14 @@ bool RotationStep(const platform::Bitmap& page, platform::Bitmap& image, int p, 
             const auto moving = [&](double t) {
                 const double s = r * std::sin(t), c = r * std::cos(t);
                 switch (i) {
-                    case 0: return at(-s, -c);
-                    case 1: return at(s, c);
-                    case 2: return at(-c, s);
-                    default: return at(c, -s);
+                    case 0:
+                        return at(-s, -c);
+                    case 1:
+                        return at(s, c);
+                    case 2:
+                        return at(-c, s);
+                    default:
+                        return at(c, -s);
                 }
             };
             platform::Point from = fixed[i], to = moving(a);
