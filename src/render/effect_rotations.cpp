@@ -68,6 +68,12 @@ bool FourAlike(const uint32_t* m, bool set) {
 void ShowPageThroughMask(const EffectStep& s, QImage& mask) {
     const int w = std::min(s.W(), s.page.Width());
     const int h = std::min(s.H(), s.page.Height());
+    // Beyond a smaller page the sectors stay white, as painted sectors do.
+    for (int y = 0; y < s.H(); ++y) {
+        const auto* m = reinterpret_cast<const uint32_t*>(mask.constScanLine(y));
+        for (int x = y < h ? w : 0; x < s.W(); ++x)
+            if (Marked(m[x])) s.image.SetPixel(x, y, 0xFFFFFF);
+    }
     for (int y = 0; y < h; ++y) {
         uint8_t* d = s.image.Row(y).data();
         const uint8_t* src = s.page.Row(y).data();

@@ -118,6 +118,18 @@ TEST_F(Effects, RotationsMatchTheirPaintedSectors) {
             }
         }
     }
+    // A page smaller than the window leaves the sectors white beyond it.
+    for (const Rotation& rotation : rotations) {
+        SCOPED_TRACE(rotation.effect + " small page");
+        const platform::Bitmap page = NumberedPage(20, 9);
+        core::Neir window = Window(31, 17, kOld);
+        platform::Bitmap expected = Flat(31, 17, kOld);
+        for (int p = 0; p < std::abs(rotation.degrees); p += 11) {
+            Step(window, page, rotation.effect, p, 11);
+            reference::RotationStep(page, expected, p, rotation.degrees);
+            ASSERT_TRUE(SameImage(window.image.picture, expected)) << "p=" << p;
+        }
+    }
 }
 
 // Every effect of the full list ends with exactly the page in the window,
