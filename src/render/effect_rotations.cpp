@@ -2,8 +2,9 @@
 // the page show inside them; outside them the image is combined with the page
 // (AND). One, two or four sectors sweep from 12, 6, 9 and 3 o'clock,
 // counter-clockwise for the "左" effects, clockwise for the "右".
-// The sectors are marked in a one-byte-a-pixel mask rather than painted on
-// the colour image: painting the image costs many times a copy of it.
+// The sectors are marked in a 32-bit mask rather than painted on the 24-bit
+// colour image, which QPainter paints many times slower than a copy of it;
+// the mask covers exactly the pixels the painted sectors would.
 #include <QImage>
 #include <algorithm>
 #include <cmath>
