@@ -33,6 +33,11 @@ double EllipseAngle(const Rect& bounds, Point p) {
     return std::atan2(-(p.y - cy) / b, (p.x - cx) / a) * 180.0 / M_PI;
 }
 
+// A box at most two pixels across has room for its outline only.
+bool IsThinBox(const Rect& bounds) {
+    return bounds.Width() <= 2 || bounds.Height() <= 2;
+}
+
 void CombinePixel(uint8_t* d, const uint8_t* s, RasterOp op) {
     if (op == RasterOp::And) {
         d[0] &= s[0];
@@ -116,6 +121,17 @@ void Canvas::Stamp(int x, int y) {
 }
 
 void Canvas::LineTo(int x, int y) {
+    if (x == pen_.x || y == pen_.y) {
+        // Straight across or down: the stamps make one rectangle.
+        const int before = penWidth_ / 2;
+        const int x0 = x < pen_.x ? x + 1 : pen_.x, x1 = x > pen_.x ? x - 1 : pen_.x;
+        const int y0 = y < pen_.y ? y + 1 : pen_.y, y1 = y > pen_.y ? y - 1 : pen_.y;
+        if (x != pen_.x || y != pen_.y)
+            FillRect({x0 - before, y0 - before, x1 - before + penWidth_, y1 - before + penWidth_},
+                     penColor_);
+        pen_ = {x, y};
+        return;
+    }
     // Bresenham from the pen position, stopping before the end point.
     int cx = pen_.x;
     int cy = pen_.y;
@@ -156,7 +172,7 @@ void Canvas::Paint(Draw draw) {
 // A box at most two pixels across is outline only (pen width 1), and Qt draws nothing for
 // the outline of a one-pixel box: paint it in the pen colour directly.
 bool Canvas::FillThinBox(const Rect& bounds) {
-    if (penWidth_ != 1 || (bounds.Width() > 2 && bounds.Height() > 2)) return false;
+    if (penWidth_ != 1 || !IsThinBox(bounds)) return false;
     FillRect(bounds, penColor_);
     return true;
 }
@@ -179,19 +195,59 @@ void Canvas::RoundRect(const Rect& bounds, int cornerWidth, int cornerHeight) {
     });
 }
 
-void Canvas::Pie(const Rect& bounds, Point start, Point end) {
-    if (bounds.IsEmpty()) return;
+namespace {
+
+// How a pie is drawn: the whole ellipse for equal (or all but equal)
+// radials, otherwise the sector in QPainter's sixteenths of a degree.
+struct PieArc {
+    bool whole = false;
+    int from16 = 0;
+    int span16 = 0;
+};
+
+PieArc ArcOf(const Rect& bounds, Point start, Point end) {
     const double from = EllipseAngle(bounds, start);
     double span = EllipseAngle(bounds, end) - from;
     while (span <= 0.0) span += 360.0;
-    if (span > 360.0 - 1.0 / 16.0 || start == end) {
-        Ellipse(bounds);  // the whole ellipse
+    if (span > 360.0 - 1.0 / 16.0 || start == end) return {true};
+    return {false, static_cast<int>(std::lround(from * 16)),
+            static_cast<int>(std::lround(span * 16))};
+}
+
+}  // namespace
+
+void Canvas::Pie(const Rect& bounds, Point start, Point end) {
+    if (bounds.IsEmpty()) return;
+    const PieArc arc = ArcOf(bounds, start, end);
+    if (arc.whole) {
+        Ellipse(bounds);
         return;
     }
-    Paint([&](QPainter& p) {
-        p.drawPie(OutlineRect(bounds), static_cast<int>(std::lround(from * 16)),
-                  static_cast<int>(std::lround(span * 16)));
-    });
+    Paint([&](QPainter& p) { p.drawPie(OutlineRect(bounds), arc.from16, arc.span16); });
+}
+
+void MarkPie(QImage& mask, const Rect& bounds, Point start, Point end) {
+    if (bounds.IsEmpty() || mask.isNull()) return;
+    const PieArc arc = ArcOf(bounds, start, end);
+    if (arc.whole && IsThinBox(bounds)) {
+        const int left = std::max(bounds.left, 0), right = std::min(bounds.right, mask.width());
+        for (int y = std::max(bounds.top, 0); y < std::min(bounds.bottom, mask.height()); ++y)
+            for (int x = left; x < right; ++x) mask.setPixel(x, y, 0xFFFFFFFFu);
+        return;
+    }
+    // The same painter state as a Canvas with a white 1-pixel pen and a white
+    // brush, so the same pixels are covered.
+    QPainter painter(&mask);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    QPen pen(Qt::white);
+    pen.setWidth(1);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter.setPen(pen);
+    painter.setBrush(Qt::white);
+    if (arc.whole)
+        painter.drawEllipse(OutlineRect(bounds));
+    else
+        painter.drawPie(OutlineRect(bounds), arc.from16, arc.span16);
 }
 
 void Canvas::Polygon(std::span<const Point> points) {

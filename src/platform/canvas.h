@@ -7,6 +7,7 @@
 // QPainter with antialiasing off. No QPainter stays open between calls, so the
 // bitmap's rows can be read and written directly at any time.
 
+#include <QImage>
 #include <QSize>
 #include <cstdint>
 #include <span>
@@ -50,6 +51,12 @@ bool EllipticRegionContains(const Rect& bounds, int x, int y);
 // to their bitmaps; source and destination may be the same bitmap.
 void CopyPixels(Bitmap& dest, const Rect& to, const Bitmap& source, const Rect& from,
                 RasterOp op = RasterOp::Copy);
+
+// Paints white on `mask` (any QImage format QPainter paints) at the pixels
+// that Canvas::Pie with a 1-pixel pen and a solid brush would paint; the
+// other pixels are left as they are. Painting a 32-bit mask is far cheaper
+// than painting the 24-bit colour bitmap, and covers exactly the same pixels.
+void MarkPie(QImage& mask, const Rect& bounds, Point start, Point end);
 
 class Canvas {
   public:

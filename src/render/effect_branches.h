@@ -4,6 +4,8 @@
 // whether the page is complete. Which branch an effect name runs, and with
 // which variant, is the table in effect_table.cpp.
 
+#include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "platform/bitmap.h"
@@ -37,6 +39,8 @@ void CopyPageRect(const EffectStep& step, const platform::Rect& to, const platfo
 void CopyWholePage(const EffectStep& step);
 // Each image pixel becomes the bitwise AND of itself and the page pixel.
 void CombinePage(const EffectStep& step);
+// d[i] &= s[i] for `bytes` bytes.
+void AndBytes(uint8_t* d, const uint8_t* s, size_t bytes);
 
 // Sides and corners, in the order the variants of the families use them.
 enum Side { kLeft, kRight, kTop, kBottom };

@@ -35,23 +35,24 @@ void CopyWholePage(const EffectStep& step) {
     CopyBand(step, {0, 0, step.W(), step.H()});
 }
 
+void AndBytes(uint8_t* __restrict d, const uint8_t* __restrict s, size_t bytes) {
+    // Four words a turn: the compiler keeps this in vector registers.
+    size_t i = 0;
+    for (; i + 32 <= bytes; i += 32) {
+        uint64_t a[4], b[4];
+        std::memcpy(a, d + i, 32);
+        std::memcpy(b, s + i, 32);
+        for (int k = 0; k < 4; ++k) a[k] &= b[k];
+        std::memcpy(d + i, a, 32);
+    }
+    for (; i < bytes; ++i) d[i] &= s[i];
+}
+
 void CombinePage(const EffectStep& step) {
     const int w = std::min(step.W(), step.page.Width());
     const int h = std::min(step.H(), step.page.Height());
-    const size_t bytes = static_cast<size_t>(w) * 3;
-    for (int y = 0; y < h; ++y) {
-        uint8_t* d = step.image.Row(y).data();
-        const uint8_t* s = step.page.Row(y).data();
-        size_t i = 0;
-        for (; i + 8 <= bytes; i += 8) {  // eight bytes at a time
-            uint64_t a, b;
-            std::memcpy(&a, d + i, 8);
-            std::memcpy(&b, s + i, 8);
-            a &= b;
-            std::memcpy(d + i, &a, 8);
-        }
-        for (; i < bytes; ++i) d[i] &= s[i];
-    }
+    for (int y = 0; y < h; ++y)
+        AndBytes(step.image.Row(y).data(), step.page.Row(y).data(), static_cast<size_t>(w) * 3);
 }
 
 }  // namespace render

@@ -66,6 +66,36 @@ TEST_F(CanvasTest, LineLeavesItsEndPointOut) {
     EXPECT_TRUE(Lit(e).empty()) << "a line to its own start draws nothing";
 }
 
+// A straight line is the pen's square at every point from its start up to its
+// end point, whichever way it runs and however wide the pen, clipped to the
+// bitmap.
+TEST_F(CanvasTest, StraightLinesAreThePenSquareAtEveryPoint) {
+    struct Case {
+        Point from, to;
+    };
+    const std::vector<Case> cases = {{{1, 2}, {6, 2}}, {{6, 2}, {1, 2}}, {{3, 0}, {3, 7}},
+                                     {{3, 7}, {3, 0}}, {{0, 0}, {9, 0}}, {{8, 3}, {-2, 3}}};
+    for (const int pen : {1, 2, 3}) {
+        for (const Case& k : cases) {
+            Bitmap b(9, 8);
+            Canvas c(b);
+            c.SetPen(kWhite, pen);
+            c.MoveTo(k.from.x, k.from.y);
+            c.LineTo(k.to.x, k.to.y);
+            std::set<std::pair<int, int>> expected;
+            const int dx = (k.to.x > k.from.x) - (k.to.x < k.from.x);
+            const int dy = (k.to.y > k.from.y) - (k.to.y < k.from.y);
+            for (Point q = k.from; q != k.to; q = {q.x + dx, q.y + dy})
+                for (int y = q.y - pen / 2; y < q.y - pen / 2 + pen; ++y)
+                    for (int x = q.x - pen / 2; x < q.x - pen / 2 + pen; ++x)
+                        if (x >= 0 && y >= 0 && x < 9 && y < 8) expected.insert({x, y});
+            EXPECT_EQ(Lit(b), expected) << "pen " << pen << " from " << k.from.x << "," << k.from.y
+                                        << " to " << k.to.x << "," << k.to.y;
+            EXPECT_EQ(c.PenPosition(), k.to);
+        }
+    }
+}
+
 // The window outlines: a path one pixel inside the edges with pen 2 or 3 must
 // give a frame of exactly that thickness inside the bitmap.
 TEST_F(CanvasTest, WidePensPlaceOutlinesInsideTheWindow) {

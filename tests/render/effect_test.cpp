@@ -9,15 +9,16 @@
 #include <vector>
 
 #include "../support/qt_app.h"
-#include "core/project_document.h"
 #include "core/globals.h"
 #include "core/mosaic_orders.h"
+#include "core/project_document.h"
 #include "effect_reference.h"
 #include "effect_support.h"
 #include "render/effect_branches.h"
 #include "render/effect_lists.h"
 #include "render/transition_step.h"
 #include "render/window_outline.h"
+#include "rotation_reference.h"
 
 namespace {
 
@@ -77,6 +78,56 @@ TEST_F(Effects, FastBranchesMatchThePerPixelReference) {
                 }
                 ASSERT_TRUE(complete);
             }
+        }
+    }
+}
+
+// Every rotation, step by step, covers exactly the pixels its sectors cover
+// when painted on the image, on odd, tiny, wide and tall windows, with
+// outlines drawn between the steps.
+TEST_F(Effects, RotationsMatchTheirPaintedSectors) {
+    struct Rotation {
+        std::string effect;
+        int degrees;
+    };
+    const std::vector<Rotation> rotations = {{"左旋360", 360},  {"右旋360", -360}, {"左旋180", 180},
+                                             {"右旋180", -180}, {"左旋90", 90},    {"右旋90", -90}};
+    const std::vector<std::pair<int, int>> sizes = {{13, 7}, {7, 13},  {40, 23}, {24, 41}, {1, 1},
+                                                    {2, 5},  {61, 30}, {30, 61}, {301, 86}};
+    const std::vector<std::string> outlines = {"无", "单线", "双线", "三线"};
+    for (const Rotation& rotation : rotations) {
+        for (const auto& [w, h] : sizes) {
+            for (const int g : {1, 7}) {
+                const std::string outline = outlines[static_cast<size_t>(w + h + g) % 4];
+                SCOPED_TRACE(rotation.effect + " " + std::to_string(w) + "x" + std::to_string(h) +
+                             " g=" + std::to_string(g) + " " + outline);
+                const platform::Bitmap page = NumberedPage(w, h);
+                core::Neir window = Window(w, h, kOld, outline);
+                platform::Bitmap expected = Flat(w, h, kOld);
+                bool complete = false;
+                for (int p = 0; !complete && p < 5000; p += g) {
+                    complete = Step(window, page, rotation.effect, p, g) != 0;
+                    const bool expectedComplete =
+                        reference::RotationStep(page, expected, p, rotation.degrees);
+                    if (expectedComplete) expected = page;
+                    render::DrawOutline(expected, outline, "红");
+                    ASSERT_EQ(complete, expectedComplete) << "p=" << p;
+                    ASSERT_TRUE(SameImage(window.image.picture, expected)) << "p=" << p;
+                }
+                ASSERT_TRUE(complete);
+            }
+        }
+    }
+    // A page smaller than the window leaves the sectors white beyond it.
+    for (const Rotation& rotation : rotations) {
+        SCOPED_TRACE(rotation.effect + " small page");
+        const platform::Bitmap page = NumberedPage(20, 9);
+        core::Neir window = Window(31, 17, kOld);
+        platform::Bitmap expected = Flat(31, 17, kOld);
+        for (int p = 0; p < std::abs(rotation.degrees); p += 11) {
+            Step(window, page, rotation.effect, p, 11);
+            reference::RotationStep(page, expected, p, rotation.degrees);
+            ASSERT_TRUE(SameImage(window.image.picture, expected)) << "p=" << p;
         }
     }
 }
