@@ -8,17 +8,17 @@ namespace core {
 
 namespace {
 
-FileError OpenError(const std::string& path, const QString& reason) {
+Failure OpenError(const std::string& path, const QString& reason) {
     return {"Cannot open file \"" + path + "\". " + reason.toStdString()};
 }
 
-FileError CreateError(const std::string& path, const QString& reason) {
+Failure CreateError(const std::string& path, const QString& reason) {
     return {"Cannot create file \"" + path + "\". " + reason.toStdString()};
 }
 
 }  // namespace
 
-std::variant<QByteArray, FileError> ReadWholeFile(const std::string& path, qint64 maxBytes) {
+Result<QByteArray> ReadWholeFile(const std::string& path, qint64 maxBytes) {
     const QString name = QString::fromStdString(path);
     const QFileInfo info(name);
     if (path.empty() || !info.exists()) return OpenError(path, "No such file or directory");
@@ -32,7 +32,7 @@ std::variant<QByteArray, FileError> ReadWholeFile(const std::string& path, qint6
     return bytes;
 }
 
-std::optional<FileError> WriteFileAtomically(const std::string& path, const QByteArray& bytes) {
+Result<void> WriteFileAtomically(const std::string& path, const QByteArray& bytes) {
     QSaveFile file(QString::fromStdString(path));
     if (!file.open(QIODevice::WriteOnly)) return CreateError(path, file.errorString());
     if (file.write(bytes) != bytes.size()) {
@@ -41,7 +41,7 @@ std::optional<FileError> WriteFileAtomically(const std::string& path, const QByt
         return CreateError(path, reason);
     }
     if (!file.commit()) return CreateError(path, file.errorString());
-    return std::nullopt;
+    return Done();
 }
 
 }  // namespace core

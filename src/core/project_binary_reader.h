@@ -9,10 +9,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 #include "core/project_content.h"
+#include "core/result.h"
 
 namespace core {
 
@@ -41,23 +41,18 @@ struct ParsedProject {
 // Reads the records of a whole file; nothing touches the disk. On failure the
 // result is the message to show. The project refers into `bytes`, which must
 // outlive it.
-std::variant<ParsedProject, std::string> ParseBinaryProject(std::string_view bytes);
+Result<ParsedProject> ParseBinaryProject(std::string_view bytes);
 
 // Writes the pending files into their folders and gives each item its path.
 // On failure removes what it wrote and returns the message.
-std::variant<std::monostate, std::string> ExtractFiles(ParsedProject& project);
+Result<void> ExtractFiles(ParsedProject& project);
 
 }  // namespace binary
-
-struct BinaryOpenResult {
-    bool ok = false;
-    std::string message;  // the message to show when the open failed
-};
 
 // Reads `bytes` as a binary project: checks it whole, extracts its item files
 // and replaces the content of `document` (InstallProject, project_open.h).
 // On failure `document` is unchanged. Files on disk are opened with
 // OpenProjectFile.
-BinaryOpenResult ReadBinaryProject(std::string_view bytes, ProjectDocument& document);
+Result<void> ReadBinaryProject(std::string_view bytes, ProjectDocument& document);
 
 }  // namespace core

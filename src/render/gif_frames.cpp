@@ -72,11 +72,11 @@ GifExtraction ExtractGifFramesInto(const std::filesystem::path& folder, const st
         return result;
     }
     auto read = core::ReadWholeFile(gifPath);
-    if (std::holds_alternative<core::FileError>(read)) {
+    if (!read.ok()) {
         result.message = NoFramesMessage(gifPath);
         return result;
     }
-    const QByteArray bytes = std::get<QByteArray>(read);
+    const QByteArray bytes = read.value();
     const std::filesystem::path notePath = folder / (stem + ".source");
     const QByteArray note = SourceNote(QFileInfo(QString::fromStdString(gifPath)), bytes);
     const bool unchanged = StoredNote(notePath) == note;
@@ -102,7 +102,9 @@ GifExtraction ExtractGifFramesInto(const std::filesystem::path& folder, const st
         return result;
     }
     // The note goes last: frames half written are written again next time.
-    if (allWritten && !unchanged) core::WriteFileAtomically(notePath.string(), note);
+    // A note that cannot be written only means the frames are made again.
+    if (allWritten && !unchanged)
+        static_cast<void>(core::WriteFileAtomically(notePath.string(), note));
     return result;
 }
 

@@ -97,11 +97,11 @@ void ResizePreview(const core::Scrn& screen) {
 void SizeRule(TForm1& form, QLineEdit& edit, core::SizeAxis axis) {
     if (BoundScreen(form) == nullptr) return;
     const auto outcome = core::ScreenSizeRule(TextOf(edit), axis);
-    if (const auto* error = std::get_if<core::ValueError>(&outcome)) {
-        platform::ShowMessage(error->message);
+    if (!outcome.ok()) {
+        platform::ShowMessage(outcome.failure().message);
         return;
     }
-    const auto& size = std::get<core::ScreenSizeText>(outcome);
+    const auto& size = outcome.value();
     ShowText(edit, size.text);
     bool refreshReset = false;
     EditScreen(form, core::fields::kGeometry | core::fields::kSettings, [&](core::Scrn& s) {

@@ -41,11 +41,11 @@ void StoreText(TForm1& form, const QString& text, std::string Scrn::*field) {
 // as it was and shows the conversion message.
 void StoreNumber(TForm1& form, const QComboBox& box, int32_t Scrn::*field) {
     const auto number = core::BoxNumber(box.currentText().toStdString());
-    if (const auto* error = std::get_if<core::ValueError>(&number)) {
-        platform::ShowMessage(error->message);
+    if (!number.ok()) {
+        platform::ShowMessage(number.failure().message);
         return;
     }
-    const int32_t value = std::get<int32_t>(number);
+    const int32_t value = number.value();
     EditBound(form, [&](Scrn& s) { s.*field = value; });
 }
 

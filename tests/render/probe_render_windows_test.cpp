@@ -112,7 +112,7 @@ class ProbeRenderWindows : public testing::Test {
             [&](core::Neir& w) { w.Items<core::Dongh>()->Append(core::NewDongh(broken, "T")); });
         Add(tree, program, WindowCommand::Countdown, 96, 32,
             [](core::Neir& w) { w.Content<core::Jis>()->daod_ri = "32"; });
-        EXPECT_FALSE(core::WriteProjectXmlFile(tree, Path("p.qm").toStdString()));
+        EXPECT_TRUE(core::WriteProjectXmlFile(tree, Path("p.qm").toStdString()).ok());
         return Path("p.qm");
     }
 
