@@ -20,6 +20,8 @@ endfunction()
 # vorlenta_fuzz_target(<name> SOURCES ... LIBS ...)
 # The target file defines LLVMFuzzerTestOneInput. With g++ it links a standalone
 # main that replays every file of tests/fuzz/corpus/<name>/, and CTest runs that.
+# With VORLENTA_LIBFUZZER (clang) it is a libFuzzer program; CTest then replays
+# the same corpus once (-runs=0) instead of fuzzing on.
 function(vorlenta_fuzz_target name)
   cmake_parse_arguments(F "" "" "SOURCES;LIBS" ${ARGN})
   if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND VORLENTA_LIBFUZZER)
@@ -30,8 +32,12 @@ function(vorlenta_fuzz_target name)
     add_executable(fuzz_${name} ${F_SOURCES} ${PROJECT_SOURCE_DIR}/tests/fuzz/standalone_main.cpp)
   endif()
   target_link_libraries(fuzz_${name} PRIVATE ${F_LIBS})
+  set(replay_only)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND VORLENTA_LIBFUZZER)
+    set(replay_only -runs=0)
+  endif()
   add_test(NAME fuzz_corpus_${name}
-    COMMAND fuzz_${name} ${PROJECT_SOURCE_DIR}/tests/fuzz/corpus/${name})
+    COMMAND fuzz_${name} ${replay_only} ${PROJECT_SOURCE_DIR}/tests/fuzz/corpus/${name})
   set_tests_properties(fuzz_corpus_${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
 endfunction()

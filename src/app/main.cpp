@@ -1,18 +1,13 @@
 #include <QApplication>
 #include <exception>
 
-#include "compile/frame_encoder.h"
-#include "compile/globals.h"
-#include "core/globals.h"
 #include "platform/dialogs.h"
 #include "ui/forms.h"
 #include "ui/qt_dialogs.h"
 #include "ui/startup.h"
 
 int main(int argc, char** argv) {
-    core::InitGlobals();
-    compile::InitCompileGlobals();
-    compile::InstallFrameEncoder();
+    ui::InitProgramState();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8("RUZidaz"));
     platform::InstallDialogs(std::make_shared<ui::QtDialogs>());

@@ -28,7 +28,7 @@ struct CompileSetup {
     const ContentHooks& hooks;
     // The unattended mode's override folder; none outside that mode.
     std::optional<std::filesystem::path> overrides;
-    // Where the animation frame files are ("gif" beside the program).
+    // Where the animation frame files are ("gif" in the data folder).
     std::filesystem::path gifFolder;
     // Called after every page; false stops the compile with kStoppedMessage.
     std::function<bool()> betweenPages;

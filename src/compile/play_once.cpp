@@ -1,35 +1,19 @@
 #include "compile/play_once.h"
 
 #include <exception>
-#include <vector>
 
 #include "compile/frame_encoder.h"
 #include "compile/globals.h"
+#include "compile/simulated_schedule.h"
 #include "core/globals.h"
-#include "core/project_document.h"
 #include "core/mosaic_orders.h"
+#include "core/project_document.h"
 #include "encode/sector_sink.h"
 #include "render/globals.h"
 #include "render/player.h"
 
 namespace compile {
 namespace {
-
-class SimulatedClock : public render::PlaybackClock {
-  public:
-    explicit SimulatedClock(QDateTime start) : start_(std::move(start)) {}
-    QDateTime Now() const override { return start_.addMSecs(elapsedMs); }
-    qint64 elapsedMs = 0;
-
-  private:
-    QDateTime start_;
-};
-
-struct SimTimer {
-    qint64 interval;
-    qint64 next;
-    bool on = true;
-};
 
 StepError Play(core::DocumentNode& screenNode, const QDateTime& start,
                render::ContentRenderers& renderers, int frameLimit) {
@@ -49,27 +33,19 @@ StepError Play(core::DocumentNode& screenNode, const QDateTime& start,
     hooks.encodeScreenFrame = [] { EncodeScreenFrame(); };
     hooks.endOfScreen = [&ended] { ended = true; };
     std::minstd_rand random;  // a fixed sequence: the same project gives the same file
-    render::Player player(renderers, clock, hooks, [&random] {
-        return static_cast<uint32_t>(random());
-    });
+    render::Player player(renderers, clock, hooks,
+                          [&random] { return static_cast<uint32_t>(random()); });
     const qint64 interval = screen.tb_sd + 25;
-    std::vector<SimTimer> timers = {{1000, 1000}, {100, 100}};  // Timer1, Timer4
+    TimerSchedule timers(clock, {{1000,
+                                  [&player] {
+                                      player.Timer1Timer();
+                                      return true;
+                                  }},
+                                 {100, [&player] { return player.Timer4Timer(); }}});
     StepError error;
     try {
         for (int k = 0; k < frameLimit && !ended; ++k) {
-            const qint64 t = k * interval;
-            for (;;) {
-                SimTimer* due = nullptr;
-                for (SimTimer& timer : timers)
-                    if (timer.on && timer.next <= t && (due == nullptr || timer.next < due->next))
-                        due = &timer;
-                if (due == nullptr) break;
-                clock.elapsedMs = due->next;
-                if (due == &timers[0]) player.Timer1Timer();
-                if (due == &timers[1] && !player.Timer4Timer()) due->on = false;
-                due->next += due->interval;
-            }
-            clock.elapsedMs = t;
+            timers.AdvanceTo(k * interval);
             player.show();
             if (FrameAppendSink != nullptr && FrameAppendSink->Failed()) {
                 error = FrameAppendSink->Error();
@@ -91,8 +67,8 @@ StepError Play(core::DocumentNode& screenNode, const QDateTime& start,
 PlayScreenOnce SimulatedPlayScreenOnce(QDateTime start, MakeRenderers makeRenderers,
                                        int frameLimit) {
     return [start, makeRenderers, frameLimit](core::DocumentNode& screenNode) -> StepError {
-        auto renderers = makeRenderers ? makeRenderers()
-                                       : std::make_unique<render::ContentRenderers>();
+        auto renderers =
+            makeRenderers ? makeRenderers() : std::make_unique<render::ContentRenderers>();
         return Play(screenNode, start, *renderers, frameLimit);
     };
 }

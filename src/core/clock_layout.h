@@ -1,4 +1,5 @@
 #pragma once
+// The meaning of every record and field named here: docs/glossary.md.
 // The layout and counting record of a date/time window: where the renderers put
 // each digital field and the analog face and hands, and what the clock compiler
 // wrote per block. A plain value: the offline build copies it whole.

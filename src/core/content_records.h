@@ -1,4 +1,5 @@
 #pragma once
+// The meaning of every record and field named here: docs/glossary.md.
 // The content of windows: the playlist items of the list kinds (picture-text,
 // text, table, animation) and the one content record of the other kinds
 // (single-line text, static text, date/time, countdown).

@@ -3,10 +3,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 
 namespace core {
 
 namespace {
+
+constexpr qint64 kReadChunk = 64 * 1024;
 
 Failure OpenError(const std::string& path, const QString& reason) {
     return {"Cannot open file \"" + path + "\". " + reason.toStdString()};
@@ -23,13 +26,24 @@ Result<QByteArray> ReadWholeFile(const std::string& path, qint64 maxBytes) {
     const QFileInfo info(name);
     if (path.empty() || !info.exists()) return OpenError(path, "No such file or directory");
     if (!info.isFile()) return OpenError(path, "Not a regular file");
-    if (info.size() > maxBytes) return OpenError(path, "File too large");
     QFile file(name);
     if (!file.open(QIODevice::ReadOnly)) return OpenError(path, file.errorString());
-    QByteArray bytes = file.read(maxBytes + 1);
-    if (file.error() != QFileDevice::NoError) return OpenError(path, file.errorString());
-    if (bytes.size() > maxBytes) return OpenError(path, "File too large");
-    return bytes;
+    // Memory follows the file's size, never the limit; a file that grows while
+    // it is read is read on until its end or until it passes the limit.
+    const qint64 expected = file.size();
+    if (expected > maxBytes) return OpenError(path, "File too large");
+    QByteArray bytes;
+    qint64 total = 0;
+    for (;;) {
+        const qint64 want = std::min(std::max(expected - total, kReadChunk), maxBytes + 1 - total);
+        bytes.resize(total + want);
+        const qint64 got = file.read(bytes.data() + total, want);
+        if (got < 0) return OpenError(path, file.errorString());
+        total += got;
+        bytes.resize(total);
+        if (total > maxBytes) return OpenError(path, "File too large");
+        if (got == 0) return bytes;
+    }
 }
 
 Result<void> WriteFileAtomically(const std::string& path, const QByteArray& bytes) {

@@ -11,7 +11,6 @@
 #include "core/project_binary_names.h"
 #include "core/project_binary_values.h"
 #include "core/project_document.h"
-#include "core/project_open.h"
 #include "core/project_paths.h"
 #include "core/table_file_name.h"
 #include "platform/app_dir.h"
@@ -300,14 +299,5 @@ Result<void> ExtractFiles(ParsedProject& project) {
 }
 
 }  // namespace binary
-
-Result<void> ReadBinaryProject(std::string_view bytes, ProjectDocument& document) {
-    auto parsed = binary::ParseBinaryProject(bytes);
-    if (!parsed.ok()) return parsed.failure();
-    auto& project = parsed.value();
-    if (auto extracted = binary::ExtractFiles(project); !extracted.ok()) return extracted;
-    InstallProject(document, project.screens, ProjectForm::Binary, OpenMode::Replace);
-    return Done();
-}
 
 }  // namespace core

@@ -1,9 +1,9 @@
 #pragma once
 // The reader of the binary project file. The whole file is read and checked
 // into new records first; only then are the embedded item files extracted into
-// the working folders beside the executable ("tuw", "rtf", "dongh", "biaog")
-// and the document replaced. A file that fails leaves the document as it was
-// and no file of it in the working folders.
+// the working folders of the data folder ("tuw", "rtf", "dongh", "biaog").
+// It gives back what it read; project_open.h puts it into a document. A file
+// that fails leaves no file of it in the working folders.
 
 #include <functional>
 #include <memory>
@@ -16,8 +16,6 @@
 
 namespace core {
 
-class ProjectDocument;
-
 // The messages of a file that cannot be read.
 inline constexpr const char* kWrongFileType = "文件类型不对!";
 inline constexpr const char* kWrongFileStructure = "文件结构不对!";
@@ -26,7 +24,7 @@ namespace binary {
 
 // An embedded item file waiting to be written once the whole file checked.
 struct PendingFile {
-    const char* folder;      // working folder beside the executable
+    const char* folder;      // working folder in the data folder
     std::string name;        // "" for a random "<n>.rtf", else the stored file name
     std::string_view bytes;  // the file's bytes, a view into the project file
     std::function<void(const std::string& path)> store;  // gives the item its path
@@ -48,11 +46,5 @@ Result<ParsedProject> ParseBinaryProject(std::string_view bytes);
 Result<void> ExtractFiles(ParsedProject& project);
 
 }  // namespace binary
-
-// Reads `bytes` as a binary project: checks it whole, extracts its item files
-// and replaces the content of `document` (InstallProject, project_open.h).
-// On failure `document` is unchanged. Files on disk are opened with
-// OpenProjectFile.
-Result<void> ReadBinaryProject(std::string_view bytes, ProjectDocument& document);
 
 }  // namespace core

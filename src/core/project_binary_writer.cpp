@@ -66,10 +66,10 @@ class CheckedWriter {
     std::string owner_;
 };
 
-// A path a record names, relative ones taken beside the executable.
+// A path a record names, relative ones taken in the data folder.
 std::string ResolvedPath(const std::string& path) {
     const std::filesystem::path p(path);
-    return p.is_relative() && !path.empty() ? (platform::AppDir() / p).string() : path;
+    return p.is_relative() && !path.empty() ? (platform::DataDir() / p).string() : path;
 }
 
 void EmbedFile(ValueWriter& out, const std::string& path, WriteNotes& notes) {

@@ -1,7 +1,7 @@
 #pragma once
 // The files a save writes for the texts of text items, single-line texts and
 // static texts, and the names it gives table documents, all in the "rtf"
-// folder beside the executable.
+// folder in the data folder.
 
 #include <string>
 

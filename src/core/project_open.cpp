@@ -21,6 +21,15 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
+// Parses a binary project into `project`; the message when it cannot be read.
+Result<void> CheckBinary(std::string_view bytes, CheckedProject& project) {
+    auto parsed = binary::ParseBinaryProject(bytes);
+    if (!parsed.ok()) return parsed.failure();
+    project.form = ProjectForm::Binary;
+    project.binary = std::make_shared<binary::ParsedProject>(std::move(parsed).value());
+    return Done();
+}
+
 }  // namespace
 
 ProjectForm FormOfProject(const QByteArray& head) {
@@ -80,10 +89,10 @@ Result<CheckedProject> CheckProjectFile(const std::string& path) {
         if (auto* error = std::get_if<ProjectReadError>(&parsed)) return Failure{error->message};
         project.xml = std::move(std::get<ProjectContent>(parsed));
     } else {
-        auto parsed = binary::ParseBinaryProject(
-            std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
-        if (!parsed.ok()) return parsed.failure();
-        project.binary = std::make_shared<binary::ParsedProject>(std::move(parsed).value());
+        if (auto checked = CheckBinary(
+                std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), project);
+            !checked.ok())
+            return checked.failure();
     }
     return project;
 }
@@ -109,6 +118,12 @@ Result<ProjectForm> OpenProjectFile(ProjectDocument& document, const std::string
     if (auto installed = InstallCheckedProject(document, project, mode); !installed.ok())
         return installed.failure();
     return project.form;
+}
+
+Result<void> ReadBinaryProject(std::string_view bytes, ProjectDocument& document) {
+    CheckedProject project;
+    if (auto checked = CheckBinary(bytes, project); !checked.ok()) return checked;
+    return InstallCheckedProject(document, project, OpenMode::Replace);
 }
 
 }  // namespace core

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "core/project_content.h"
 #include "core/result.h"
@@ -58,6 +59,11 @@ Result<void> InstallCheckedProject(ProjectDocument& document, CheckedProject& pr
 // then asks for a name). The result is the form read, or the message to show.
 Result<ProjectForm> OpenProjectFile(ProjectDocument& document, const std::string& path,
                                     OpenMode mode);
+
+// Reads `bytes` as a binary project: checks it whole, extracts its item files
+// and replaces the content of `document` (InstallCheckedProject). On failure
+// `document` is unchanged. Files on disk are opened with OpenProjectFile.
+Result<void> ReadBinaryProject(std::string_view bytes, ProjectDocument& document);
 
 // Moves checked records into the document: each screen read becomes current
 // and is told to the screen-read hook; an XML project selects (and

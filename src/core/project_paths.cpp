@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The working folders beside the executable that item paths of the original
+// The working folders of the data folder that item paths of the original
 // program name.
 constexpr std::array kWorkFolders{"rtf", "tuw", "dongh", "biaog", "gif"};
 
@@ -28,7 +28,7 @@ bool IsDrivePath(const std::string& path) {
 }
 
 // "C:/LED/rtf/1.rtf" names the working folder "rtf" of the computer that
-// wrote the file: the same file beside this executable, when the name is a
+// wrote the file: the same file in our data folder, when the name is a
 // plain file name. Nothing when the path is not of that kind.
 std::optional<std::string> MapDrivePath(const std::string& path) {
     if (!IsDrivePath(path) || path.size() < 4 || path[2] != '/') return std::nullopt;
@@ -37,7 +37,7 @@ std::optional<std::string> MapDrivePath(const std::string& path) {
     const std::string folder = p.parent_path().filename().string();
     if (name.empty() || name == "." || name == "..") return std::nullopt;
     for (const char* work : kWorkFolders)
-        if (SameFolderName(folder, work)) return (platform::AppDir() / work / name).string();
+        if (SameFolderName(folder, work)) return (platform::DataDir() / work / name).string();
     return std::nullopt;
 }
 
@@ -53,7 +53,7 @@ std::string MapStoredPath(const std::string& stored) {
     if (IsDrivePath(path)) return path;
     const fs::path p(path);
     if (p.is_absolute()) return path;
-    return (platform::AppDir() / p).string();
+    return (platform::DataDir() / p).string();
 }
 
 bool IsInsideFolder(const fs::path& path, const fs::path& folder) {

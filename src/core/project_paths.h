@@ -1,6 +1,6 @@
 #pragma once
 // Paths of item files as the project files hold them, and the files the save
-// writes beside the executable.
+// writes in the data folder.
 
 #include <filesystem>
 #include <string>
@@ -8,10 +8,10 @@
 namespace core {
 
 // A path read from a project file: "\" becomes "/", and a relative path is
-// taken relative to the program's folder. A Windows drive-letter path whose
+// taken relative to the data folder. A Windows drive-letter path whose
 // folder is one of the working folders ("rtf", "tuw", "dongh", "biaog",
-// "gif", in any letter case) names that folder beside the executable, with
-// the same file name: "C:\LED\rtf\1.rtf" becomes <program folder>/rtf/1.rtf.
+// "gif", in any letter case) names that folder in the data folder, with
+// the same file name: "C:\LED\rtf\1.rtf" becomes <data folder>/rtf/1.rtf.
 // Any other drive-letter path is kept as it stands (with "/"), and its file
 // is then found missing. An empty path stays empty.
 std::string MapStoredPath(const std::string& stored);

@@ -10,7 +10,7 @@
 namespace core {
 
 std::string LedConfigPath() {
-    return (platform::AppDir() / "led_config.ini").string();
+    return (platform::DataDir() / "led_config.ini").string();
 }
 
 Result<void> LoadProjectFile(ProjectDocument& document, const std::string& path) {
@@ -31,19 +31,24 @@ SaveResult SaveProjectXml(ProjectDocument& document, const ProjectNameAsker& ask
         document.SelectAndUpdate(first);
         document.SetCurrentScreenFromNode(&first);
     }
-    if (document.FileName().empty()) {
+    const bool named = !document.FileName().empty();
+    if (!named) {
         std::optional<std::string> chosen = askName ? askName() : std::nullopt;
         if (!chosen || chosen->empty()) return {SaveOutcome::Cancelled, {}};
         if (!chosen->ends_with(".qm")) *chosen += ".qm";
         document.SetFileName(*chosen);
     }
-    const std::string& projectFileName = document.FileName();
-    if (auto written = WriteProjectXmlFile(document.Tree(), projectFileName); !written.ok())
+    const std::string projectFileName = document.FileName();
+    if (auto written = WriteProjectXmlFile(document.Tree(), projectFileName); !written.ok()) {
+        // No file of that name was made: the project stays unnamed, and the
+        // next save asks again.
+        if (!named) document.SetFileName("");
         return {SaveOutcome::Failed, written.failure().message};
-    if (auto named =
+    }
+    if (auto recorded =
             WriteFileAtomically(LedConfigPath(), QByteArray::fromStdString(projectFileName));
-        !named.ok())
-        return {SaveOutcome::Failed, named.failure().message};
+        !recorded.ok())
+        return {SaveOutcome::Failed, recorded.failure().message};
     return {SaveOutcome::Saved, {}};
 }
 

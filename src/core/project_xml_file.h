@@ -1,7 +1,7 @@
 #pragma once
 // The XML project file as the program uses it: the load at start-up
 // (`LoadProjectFile`) and the save behind 保存 and the close of the main
-// window, with "led_config.ini" beside the executable naming the file last
+// window, with "led_config.ini" in the data folder naming the file last
 // saved.
 
 #include <functional>
@@ -44,7 +44,7 @@ Result<void> WriteProjectXmlFile(const DocumentTree& tree, const std::string& pa
 // intact.
 SaveResult SaveProjectXml(ProjectDocument& document, const ProjectNameAsker& askName);
 
-// "led_config.ini" beside the executable: exactly the bytes of the path.
+// "led_config.ini" in the data folder: exactly the bytes of the path.
 std::string LedConfigPath();
 
 }  // namespace core

@@ -1,4 +1,5 @@
 #pragma once
+// The meaning of every record and field named here: docs/glossary.md.
 // The two upper levels of the document: a display screen with the settings of
 // its controller card, and a program of a screen. Settings with a choice of
 // values hold the display text of the choice; texts are UTF-8.

@@ -17,7 +17,7 @@ struct SettingsPasswordCodes {
     std::vector<std::string> level2;  // also the settings write 加载设置
 };
 
-// The codes of AppDir()/"vorlenta.ini"; both lists empty when it is missing.
+// The codes of the settings file (SettingsFile()); both lists empty when it is missing.
 SettingsPasswordCodes ReadSettingsPasswordCodes();
 
 // The access a typed text grants: exact, case-sensitive equality with a code,

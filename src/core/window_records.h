@@ -1,4 +1,5 @@
 #pragma once
+// The meaning of every record and field named here: docs/glossary.md.
 // The third level of the document: a window (a rectangular area of a program)
 // with its kind, its content, its preview image and its play state.
 

@@ -242,7 +242,7 @@ void ApplyCardSettings(const CardSettings& c, Scrn& s) {
 
 std::filesystem::path OfflineDataFilePath(int screenIndex) {
     // Paths are UTF-8 bytes on this system.
-    return platform::AppDir() / "data" / ("显示屏" + std::to_string(screenIndex) + ".bin");
+    return platform::DataDir() / "data" / ("显示屏" + std::to_string(screenIndex) + ".bin");
 }
 
 std::optional<int64_t> OfflineDataFileSize(int screenIndex) {

@@ -60,7 +60,7 @@ CardSettings DecodeCardSettings(std::span<const uint8_t, kCardSettingsSize> bloc
 void ApplyCardSettings(const CardSettings& settings, core::Scrn& screen);
 
 // The offline data file of the screen with this index among the screens
-// ("data/显示屏<index>.bin" beside the executable), and its size when it exists.
+// ("data/显示屏<index>.bin" in the data folder), and its size when it exists.
 std::filesystem::path OfflineDataFilePath(int screenIndex);
 std::optional<int64_t> OfflineDataFileSize(int screenIndex);
 

@@ -1,7 +1,7 @@
 #pragma once
 // Developer export: the red plane of a screen's last composed frame, laid out
 // plain at a band height of 16 whatever the screen's scan, fold, model or
-// mode, written to "data/0.bin" beside the executable.
+// mode, written to "data/0.bin" in the data folder.
 
 #include <filesystem>
 #include <string>

@@ -1,91 +1,79 @@
-// Which member writes a page, by entry effect and card family.
+// Which member writes a page, by entry effect and card family: one row per
+// member and the effect codes the older cards write in its order.
+#include <array>
 
 #include "encode/serialize_orders.h"
 
 namespace encode {
 
+namespace {
+
+using M = SerializerMember;
+using Writer = void (*)(const SerializeInput& in, WindowRowMasks& masks);
+
+struct SerializerRow {
+    int effectCode;  // the older cards' entry effect; kAnyOtherEffect for the default
+    M member;
+    Writer write;
+};
+
+constexpr int kAnyOtherEffect = -1;
+
+// The newer cards write every page in band-row order; the older ones pick by
+// effect, the band-row order for any effect without a row here (翻页, 垂直百叶,
+// 闪烁, 随机, animation frames ...).
+constexpr std::array<SerializerRow, 15> kSerializers = {{
+    {kAnyOtherEffect, M::BandRows,
+     [](const SerializeInput& in, WindowRowMasks&) { SerializeBandRows(in); }},
+    {1, M::ColumnsLeftToRightWithRange,  // 左覆盖
+     [](const SerializeInput& in, WindowRowMasks&) { SerializeColumnsLeftToRight(in, true); }},
+    {2, M::ColumnsRightToLeft,  // 右覆盖
+     [](const SerializeInput& in, WindowRowMasks&) { SerializeColumnsRightToLeft(in); }},
+    {3, M::RowsBottomUp,  // 上覆盖
+     [](const SerializeInput& in, WindowRowMasks&) { SerializeRowsBottomUp(in); }},
+    {4, M::RowsTopDown,  // 下覆盖
+     [](const SerializeInput& in, WindowRowMasks&) { SerializeRowsTopDown(in); }},
+    {13, M::ColumnBlinds,  // 水平百叶
+     [](const SerializeInput& in, WindowRowMasks&) { SerializeColumnBlinds(in); }},
+    {15, M::ColumnPairsFromCentre,  // 左右对开
+     [](const SerializeInput& in, WindowRowMasks&) { SerializeColumnPairsFromCentre(in); }},
+    {16, M::RowPairsFromCentre,  // 上下对开
+     [](const SerializeInput& in, WindowRowMasks&) { SerializeRowPairsFromCentre(in); }},
+    {17, M::ColumnPairsFromEdges,  // 左右闭合
+     [](const SerializeInput& in, WindowRowMasks&) { SerializeColumnPairsFromEdges(in); }},
+    {18, M::RowPairsFromEdges,  // 上下闭合
+     [](const SerializeInput& in, WindowRowMasks&) { SerializeRowPairsFromEdges(in); }},
+    {19, M::RowsScrollUp,  // 上移
+     [](const SerializeInput& in, WindowRowMasks&) { SerializeRowsScrollUp(in); }},
+    {20, M::RowsScrollDown,  // 下移
+     [](const SerializeInput& in, WindowRowMasks&) { SerializeRowsScrollDown(in); }},
+    {21, M::ColumnsLeftToRight,  // 左移
+     [](const SerializeInput& in, WindowRowMasks&) { SerializeColumnsLeftToRight(in, false); }},
+    {22, M::ColumnsRightToLeft,  // 右移: the order of 右覆盖
+     [](const SerializeInput& in, WindowRowMasks&) { SerializeColumnsRightToLeft(in); }},
+    {25, M::FallingRows,  // 飘落
+     [](const SerializeInput& in, WindowRowMasks& masks) { SerializeFallingRows(in, masks); }},
+}};
+
+const SerializerRow& DefaultRow() {
+    return kSerializers.front();
+}
+
+}  // namespace
+
 SerializerMember SerializerFor(int effectCode, bool olderModel) {
-    using M = SerializerMember;
-    if (!olderModel) return M::BandRows;
-    switch (effectCode) {
-        case 1:
-            return M::ColumnsLeftToRightWithRange;  // 左覆盖
-        case 2:
-            return M::ColumnsRightToLeft;  // 右覆盖
-        case 3:
-            return M::RowsBottomUp;  // 上覆盖
-        case 4:
-            return M::RowsTopDown;  // 下覆盖
-        case 13:
-            return M::ColumnBlinds;  // 水平百叶
-        case 15:
-            return M::ColumnPairsFromCentre;  // 左右对开
-        case 16:
-            return M::RowPairsFromCentre;  // 上下对开
-        case 17:
-            return M::ColumnPairsFromEdges;  // 左右闭合
-        case 18:
-            return M::RowPairsFromEdges;  // 上下闭合
-        case 19:
-            return M::RowsScrollUp;  // 上移
-        case 20:
-            return M::RowsScrollDown;  // 下移
-        case 21:
-            return M::ColumnsLeftToRight;  // 左移
-        case 22:
-            return M::ColumnsRightToLeft;  // 右移
-        case 25:
-            return M::FallingRows;  // 飘落
-        default:
-            return M::BandRows;  // 翻页, 垂直百叶, 闪烁, 随机, animation frames ...
-    }
+    if (!olderModel) return DefaultRow().member;
+    for (const SerializerRow& row : kSerializers)
+        if (row.effectCode == effectCode && effectCode != kAnyOtherEffect) return row.member;
+    return DefaultRow().member;
 }
 
 void SerializePlanes(SerializerMember member, const SerializeInput& in, WindowRowMasks& masks) {
-    using M = SerializerMember;
-    switch (member) {
-        case M::BandRows:
-            SerializeBandRows(in);
+    for (const SerializerRow& row : kSerializers) {
+        if (row.member == member) {
+            row.write(in, masks);
             break;
-        case M::ColumnsLeftToRightWithRange:
-            SerializeColumnsLeftToRight(in, true);
-            break;
-        case M::ColumnsLeftToRight:
-            SerializeColumnsLeftToRight(in, false);
-            break;
-        case M::ColumnsRightToLeft:
-            SerializeColumnsRightToLeft(in);
-            break;
-        case M::ColumnBlinds:
-            SerializeColumnBlinds(in);
-            break;
-        case M::ColumnPairsFromEdges:
-            SerializeColumnPairsFromEdges(in);
-            break;
-        case M::ColumnPairsFromCentre:
-            SerializeColumnPairsFromCentre(in);
-            break;
-        case M::RowsBottomUp:
-            SerializeRowsBottomUp(in);
-            break;
-        case M::RowsTopDown:
-            SerializeRowsTopDown(in);
-            break;
-        case M::RowsScrollUp:
-            SerializeRowsScrollUp(in);
-            break;
-        case M::RowsScrollDown:
-            SerializeRowsScrollDown(in);
-            break;
-        case M::RowPairsFromCentre:
-            SerializeRowPairsFromCentre(in);
-            break;
-        case M::RowPairsFromEdges:
-            SerializeRowPairsFromEdges(in);
-            break;
-        case M::FallingRows:
-            SerializeFallingRows(in, masks);
-            break;
+        }
     }
     in.out.Finish();
 }

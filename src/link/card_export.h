@@ -76,7 +76,7 @@ ExportResult CopyToUdisk(const std::string& source, const std::string& folder);
 
 // The seven clock edits: year, month, day, hour, minute, second, weekday.
 using ClockTexts = std::array<std::string, 7>;
-inline constexpr ClockTexts kInitialClockTexts{"2011", "10", "19", "12", "28", "00", "日"};
+inline const ClockTexts kInitialClockTexts{"2011", "10", "19", "12", "28", "00", "日"};
 
 // 日 1, 一 2 .. 六 7; 0 for any other text.
 int WeekdayDigit(const std::string& weekday);

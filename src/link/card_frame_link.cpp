@@ -242,39 +242,6 @@ OpenedTransferLink OpenFrameLinkLink(const TransferPlan& plan, TransferLink kind
     return OpenPlannedLink(plan, kind, RawExchange::FrameLink);
 }
 
-namespace {
-
-// Starts the "KNW" login and waits for the relay's answer; the status when
-// no card endpoint came.
-std::optional<std::string> ReachThroughRelay(core::Scrn& screen, const CardLinkSetup& setup) {
-    std::unique_ptr<RelayLogin> own;
-    std::optional<RelayOutcome> refusal;
-    std::optional<RelayOutcome> ownAnswer;
-    auto answer = setup.relayAnswer;
-    if (setup.relayLogin) {
-        refusal = setup.relayLogin(screen);
-    } else {
-        std::string error;
-        own = RelayLogin::Open([&screen] { return &screen; }, {"0.0.0.0", 0}, &error);
-        if (!own) return error;
-        own->SetOutcomeHook([&ownAnswer](const RelayOutcome& outcome) { ownAnswer = outcome; });
-        answer = [&ownAnswer] { return ownAnswer; };
-        refusal = own->Login(RelayServerSetting());
-    }
-    if (refusal) return refusal->message;
-    const auto failed = [&answer]() -> std::optional<RelayOutcome> {
-        auto outcome = answer ? answer() : std::nullopt;
-        return outcome && !outcome->ok ? outcome : std::nullopt;
-    };
-    RelayWait wait = setup.relayWait;
-    wait.answeredWithoutCard = [&failed] { return failed().has_value(); };
-    if (WaitForRelayCard(screen, wait)) return std::nullopt;
-    if (const auto outcome = failed()) return outcome->message;
-    return std::string(kTimedOut);
-}
-
-}  // namespace
-
 CardLinkResult OpenCardLink(core::Scrn& screen, const std::string& source,
                             const CardLinkSetup& setup) {
     CardLinkResult result;
@@ -310,7 +277,11 @@ CardLinkResult OpenCardLink(core::Scrn& screen, const std::string& source,
         return result;
     }
     if (plan.linkType == kLinkRelay && kind == TransferLink::Udp) {
-        if (const auto failure = ReachThroughRelay(screen, setup)) {
+        RelayReach reach;
+        reach.login = setup.relayLogin;
+        reach.answer = setup.relayAnswer;
+        reach.wait = setup.relayWait;
+        if (const auto failure = ReachThroughRelay(screen, reach)) {
             result.status = *failure;
             return result;
         }

@@ -126,4 +126,10 @@ CardCommandResult RunMaintenance(FrameLink& link, CommandFrame& frame, uint8_t& 
     return {r.accepted, ClosingMessage(command, r.accepted, version), rule.expected ? reply : version};
 }
 
+bool PollCardOnline(FrameLink& link, CommandFrame& frame) {
+    frame.SetCommand(Command::FindCards, 0, 0, std::nullopt, kHeaderSize);
+    if (!link.Send(frame.ForHeaderOnly())) return false;
+    return link.Receive(PollPolicy::Polled(100)).has_value();
+}
+
 }  // namespace cardlink

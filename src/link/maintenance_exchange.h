@@ -46,4 +46,9 @@ CardCommandResult RunMaintenance(FrameLink& link, CommandFrame& frame, uint8_t& 
                                  MaintenanceCommand command, const LocalTime& now,
                                  const ShowMessage& show);
 
+// The online poll of one card: the find-cards code in a 50-byte frame, then
+// up to 101 reads 1 ms apart. True when any frame came back, whatever it
+// says; a failed send counts as no answer. No connect, no disconnect.
+bool PollCardOnline(FrameLink& link, CommandFrame& frame);
+
 }  // namespace cardlink

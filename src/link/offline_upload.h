@@ -7,9 +7,14 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <span>
+#include <vector>
 
 #include "link/command_frame.h"
 #include "link/frame_link.h"
+#include "link/reply_ledger.h"
+#include "link/rv_comm_device.h"
 #include "link/transfer_plan.h"
 #include "link/transfer_result.h"
 
@@ -23,6 +28,15 @@ struct TransferContext {
     std::function<bool()> stopRequested;
     std::function<void(std::chrono::milliseconds)> sleep;
     std::atomic<int32_t>* sectorsSent = nullptr;  // two per block the card confirmed
+    // The transfer's sends not yet answered, so a late reply never confirms
+    // a later request.
+    std::shared_ptr<ReplyLedger> replies = std::make_shared<ReplyLedger>();
+    // A screen on the serial link: the connect sends nothing, the commands
+    // of a group send go over `link` (the screen's network link), and the end
+    // command goes as one package through `serialDevice`, which is then made
+    // inactive. No device: the end command cannot go out.
+    bool serialLink = false;
+    TRvCommDevice* serialDevice = nullptr;
 };
 
 // The read after each send: polled on raw Ethernet, one wait of 1 s over UDP.
@@ -38,5 +52,9 @@ TransferResult UploadOfflineFile(const TransferContext& context, const TransferP
 
 // Command 02 without waiting for a reply; false when it did not go out.
 bool SendEndCommand(const TransferContext& context);
+
+// The serial end command's record for WritePackage: the length 50 (u32,
+// little-endian), then frame bytes 0-49.
+std::vector<uint8_t> SerialEndRecord(std::span<const uint8_t> frame);
 
 }  // namespace cardlink

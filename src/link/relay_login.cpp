@@ -7,6 +7,8 @@
 #include <QUdpSocket>
 #include <atomic>
 
+#include "link/card_session.h"
+#include "link/udp_link.h"
 #include "platform/app_settings.h"
 
 namespace cardlink {
@@ -40,8 +42,7 @@ RelayServer RelayServerSetting() {
     const auto colon = server.host.find(':');
     if (colon != std::string::npos && colon == server.host.rfind(':')) {
         bool ok = false;
-        const unsigned port =
-            QString::fromStdString(server.host.substr(colon + 1)).toUInt(&ok);
+        const unsigned port = QString::fromStdString(server.host.substr(colon + 1)).toUInt(&ok);
         if (ok && port > 0 && port <= 0xFFFF) {
             server.port = static_cast<uint16_t>(port);
             server.host.resize(colon);
@@ -55,7 +56,10 @@ std::unique_ptr<RelayLogin> RelayLogin::Open(RelayScreenSource screen, const Udp
     auto socket = std::make_unique<QUdpSocket>();
     const QHostAddress address(QString::fromStdString(bind.address));
     if (address.isNull() || !socket->bind(address, bind.port)) {
-        if (error) *error = socket->errorString().toStdString();
+        if (error)
+            *error =
+                UdpBindFailure(bind.port, address.isNull() ? QAbstractSocket::UnknownSocketError
+                                                           : socket->error());
         return nullptr;
     }
     return std::unique_ptr<RelayLogin>(new RelayLogin(std::move(socket), std::move(screen)));
@@ -152,6 +156,35 @@ bool WaitForRelayCard(const core::Scrn& screen, const RelayWait& wait) {
         found = !screen.cardPublicAddress.empty();
     }
     return found;
+}
+
+std::optional<std::string> ReachThroughRelay(core::Scrn& screen, const RelayReach& reach) {
+    std::unique_ptr<RelayLogin> own;
+    std::optional<RelayOutcome> refusal;
+    std::optional<RelayOutcome> ownAnswer;
+    auto answer = reach.answer;
+    if (reach.login) {
+        refusal = reach.login(screen);
+    } else {
+        std::string error;
+        own = RelayLogin::Open([&screen] { return &screen; }, {"0.0.0.0", 0}, &error);
+        if (!own) return error;
+        own->SetOutcomeHook([&ownAnswer](const RelayOutcome& outcome) { ownAnswer = outcome; });
+        answer = [&ownAnswer] { return ownAnswer; };
+        refusal = own->Login(reach.server ? *reach.server : RelayServerSetting());
+    }
+    if (refusal) return refusal->message;
+    const auto failed = [&answer]() -> std::optional<RelayOutcome> {
+        auto outcome = answer ? answer() : std::nullopt;
+        return outcome && !outcome->ok ? outcome : std::nullopt;
+    };
+    RelayWait wait = reach.wait;
+    wait.answeredWithoutCard = [&failed, &reach] {
+        return failed().has_value() || (reach.stopRequested && reach.stopRequested());
+    };
+    if (WaitForRelayCard(screen, wait)) return std::nullopt;
+    if (const auto outcome = failed()) return outcome->message;
+    return std::string(kTimedOut);
 }
 
 void PauseWithEvents(std::chrono::milliseconds duration) {

@@ -91,6 +91,26 @@ struct RelayWait {
 // True once cardPublicAddress is filled; false when the tests ran out.
 bool WaitForRelayCard(const core::Scrn& screen, const RelayWait& wait = {});
 
+// A sender's way to the relay's answer for a "KNW" screen.
+struct RelayReach {
+    // Starts the login and returns a refusal, if any; the answer fills the
+    // screen's cardPublicAddress. When empty a login of its own goes to
+    // `server`.
+    std::function<std::optional<RelayOutcome>(core::Scrn&)> login;
+    // The relay's answer to that login once it came (none before); a failed
+    // answer ends the wait with its text.
+    std::function<std::optional<RelayOutcome>()> answer;
+    RelayWait wait;
+    std::optional<RelayServer> server;    // RelayServerSetting() when none
+    std::function<bool()> stopRequested;  // ends the wait early when given
+};
+
+// Runs the login and waits for the relay to name the card: none once the
+// screen's cardPublicAddress is filled, else the message that ends the sender
+// (the login's refusal, the relay's failed answer, or "通讯超时!" once the
+// wait ran out). A stop ends the wait like a wait that ran out.
+std::optional<std::string> ReachThroughRelay(core::Scrn& screen, const RelayReach& reach);
+
 // Sleeps for `duration` while the calling thread's event loop runs.
 void PauseWithEvents(std::chrono::milliseconds duration);
 

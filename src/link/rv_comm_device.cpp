@@ -22,6 +22,7 @@ TRvCommDevice::TRvCommDevice() : package_(engine_), portName_(SerialPortSetting(
 }
 
 std::string TRvCommDevice::fSetActive(bool active) {
+    std::lock_guard lock(mutex_);
     if (!active) {
         if (usePackage_) package_.fSetActive(false);
         engine_.Close();
@@ -37,6 +38,7 @@ std::string TRvCommDevice::fSetActive(bool active) {
 }
 
 void TRvCommDevice::SetUsePackage(bool use) {
+    std::lock_guard lock(mutex_);
     usePackage_ = use;
     package_.fSetActive(use && engine_.IsOpen());
 }

@@ -6,6 +6,7 @@
 // through it; the developer monitor lists what the card sends back.
 
 #include <functional>
+#include <mutex>
 #include <span>
 #include <string>
 #include <vector>
@@ -39,9 +40,17 @@ class TRvCommDevice {
         package_.SetFrameMarks(head, tail, ctrl);
     }
 
-    // A whole record: u32 length, then PackageSize data bytes.
-    bool ReadPackage(std::span<uint8_t> record) { return package_.ReadPackage(record) > 0; }
-    bool WritePackage(std::span<const uint8_t> record) { return package_.WritePackage(record) > 0; }
+    // A whole record: u32 length, then PackageSize data bytes. The monitor
+    // reads on the GUI thread while a transfer may write its end command and
+    // close the port on its own: the device takes one of them at a time.
+    bool ReadPackage(std::span<uint8_t> record) {
+        std::lock_guard lock(mutex_);
+        return package_.ReadPackage(record) > 0;
+    }
+    bool WritePackage(std::span<const uint8_t> record) {
+        std::lock_guard lock(mutex_);
+        return package_.WritePackage(record) > 0;
+    }
     const TCommPackage& Package() const { return package_; }
 
   private:
@@ -49,6 +58,7 @@ class TRvCommDevice {
     TCommPackage package_;
     std::string portName_;
     bool usePackage_ = false;
+    std::mutex mutex_;
 };
 
 // The port the program uses: AppSetting("link", "serial_port").

@@ -1,16 +1,18 @@
 #include "link/send_data.h"
 
+#include <QString>
 #include <thread>
 
 #include "core/globals.h"
-#include "link/globals.h"
+#include "core/record_texts.h"
 #include "link/card_session.h"
+#include "link/globals.h"
 #include "link/mac_address.h"
+#include "link/messages.h"
 #include "link/raw_ethernet_link.h"
 #include "link/udp_link.h"
-#include "link/messages.h"
-#include "platform/globals.h"
 #include "platform/dialogs.h"
+#include "platform/globals.h"
 
 namespace cardlink {
 
@@ -24,6 +26,26 @@ std::mutex& PublishedMutex() {
 TransferResult& Published() {
     static TransferResult result;
     return result;
+}
+
+// Asks the relay where a "KNW" screen's card is and points the plan there;
+// the message that ends the transfer when no card endpoint came.
+std::optional<std::string> PointAtRelayCard(TransferPlan& plan, RelayReach reach,
+                                            const std::function<bool()>& stop) {
+    // The login works on a copy: the transfer thread never writes the
+    // document's records.
+    core::Scrn screen;
+    screen.TS = plan.linkType;
+    screen.BD = plan.boundCard;
+    screen.USER = plan.relayUser;
+    screen.USER_MM = plan.relayPassword;
+    reach.stopRequested = stop;
+    if (auto failure = ReachThroughRelay(screen, reach)) return failure;
+    bool ok = false;
+    const unsigned port = QString::fromStdString(screen.cardPublicPort).toUInt(&ok);
+    plan.cardAddress = screen.cardPublicAddress;
+    plan.cardPort = ok && port <= 0xFFFF ? static_cast<uint16_t>(port) : 0;
+    return std::nullopt;
 }
 
 TransferResult Failed(std::string message) {
@@ -90,7 +112,7 @@ void SendData::Finish(TransferResult result) {
 }
 
 TransferResult SendData::Transfer() {
-    const TransferPlan& plan = setup_.plan;
+    TransferPlan& plan = setup_.plan;
     const auto stop = [this] { return isInterruptionRequested(); };
     const bool offline = IsOfflineMode(plan.mode);
     if (offline && !setup_.waitForData(stop)) {
@@ -106,25 +128,35 @@ TransferResult SendData::Transfer() {
     }
     if (stop()) return {TransferEnd::Stopped};
 
-    const TransferLink kind = LinkOf(plan);
-    // The serial link sends nothing to connect, so only a group send could go
-    // on, and the serial form of the later commands is not defined: no card
-    // is ever reached that way.
-    if (kind == TransferLink::Serial) return Failed(kConnectFailed);
+    const TransferLink link = LinkOf(plan);
+    const bool serial = link == TransferLink::Serial;
+    // The serial link sends nothing to connect: only a group send goes on.
+    if (serial && !plan.broadcast) return Failed(kConnectFailed);
+    // Its commands then go over the screen's network link; only the end
+    // command goes through the serial device.
+    const TransferLink kind = serial ? NetworkLinkOf(plan) : link;
     // A bound card that is no MAC text is refused on raw Ethernet like an
     // empty one; other links read what they can of it.
     if (kind == TransferLink::Raw && !plan.broadcast && !IsMacText(plan.boundCard))
         return Failed("显示屏没有绑定控制卡,请先绑定!");
     if (!plan.broadcast && IsRefusedManufacturer(plan.boundCard, plan.refusedManufacturers))
         return Failed("控制卡故障!");
+    if (plan.linkType == core::texts::kLinkRelay && kind == TransferLink::Udp) {
+        if (auto failure = PointAtRelayCard(plan, setup_.relay, stop)) {
+            if (stop()) return {TransferEnd::Stopped};
+            return Failed(std::move(*failure));
+        }
+    }
     OpenedTransferLink opened = setup_.open(plan, kind);
     if (!opened.link) return Failed(opened.error);
 
     CommandFrame frame(32000);
     const MacAddress card = plan.broadcast ? kBroadcastMac : MacFromText(plan.boundCard);
     frame.SetAddresses(card, opened.link->LocalMac());
-    const TransferContext context{*opened.link, frame,       kind, plan.broadcast,
-                                  stop,          setup_.sleep, &core::SectorsSent};
+    TransferContext context{*opened.link,      frame, kind, plan.broadcast, stop, setup_.sleep,
+                            &core::SectorsSent};
+    context.serialLink = serial;
+    context.serialDevice = setup_.serialDevice;
     uint8_t connected = 0;
     TransferResult result = ConnectForTransfer(context, plan, connected);
     if (result.end != TransferEnd::Running) return result;

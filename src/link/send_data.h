@@ -16,6 +16,7 @@
 #include "link/frame_link.h"
 #include "link/offline_upload.h"
 #include "link/raw_ethernet_link.h"
+#include "link/relay_login.h"
 #include "link/transfer_plan.h"
 #include "link/transfer_result.h"
 
@@ -51,6 +52,12 @@ struct SendDataSetup {
     // refused as stopped (停止, the card's capacity).
     std::function<std::string()> dataFailure;
     std::function<void(std::chrono::milliseconds)> sleep;  // defaults to a real sleep
+    // A "KNW" screen: the relay login runs first and its answer names the
+    // card's endpoint (by default the program's own login to the relay of
+    // vorlenta.ini, 100 tests 500 ms apart).
+    RelayReach relay;
+    // RvCommDevice1: a serial-link screen's end command goes through it.
+    TRvCommDevice* serialDevice = nullptr;
 };
 
 class SendData : public QThread {

@@ -7,6 +7,10 @@
 
 namespace cardlink {
 
+namespace {
+constexpr int kCloseDrainMs = 1000;
+}  // namespace
+
 QtSerialPortEngine::QtSerialPortEngine()
     : thread_(std::make_unique<QThread>()), port_(std::make_unique<QSerialPort>()) {
     thread_->setObjectName("serial port");
@@ -57,8 +61,17 @@ void QtSerialPortEngine::Close() {
         if (!open_) return;
         open_ = false;
     }
+    // What was written before the close still goes out (a serial transfer
+    // writes its end command and closes the port at once).
     QMetaObject::invokeMethod(
-        port_.get(), [this] { port_->close(); }, Qt::BlockingQueuedConnection);
+        port_.get(),
+        [this] {
+            FlushOutput();
+            while (port_->bytesToWrite() > 0 && port_->waitForBytesWritten(kCloseDrainMs)) {
+            }
+            port_->close();
+        },
+        Qt::BlockingQueuedConnection);
 }
 
 bool QtSerialPortEngine::IsOpen() const {

@@ -43,6 +43,8 @@ TransferPlan PlanTransfer(const core::Scrn& screen, int screenIndex) {
         plan.cardPort = ok && port <= 0xFFFF ? static_cast<uint16_t>(port) : 0;
     }
     plan.password = screen.TSMM;
+    plan.relayUser = screen.USER;
+    plan.relayPassword = screen.USER_MM;
     plan.broadcast = screen.broadcastSend != 0;
     plan.dataFile = encode::OfflineDataFilePath(screenIndex);
     plan.refusedManufacturers = platform::AppSettingList("link", "refused_manufacturers");
@@ -60,6 +62,10 @@ bool IsNetworkModel(const std::string& model) {
 
 TransferLink LinkOf(const TransferPlan& plan) {
     if (!IsNetworkModel(plan.model)) return TransferLink::Serial;
+    return NetworkLinkOf(plan);
+}
+
+TransferLink NetworkLinkOf(const TransferPlan& plan) {
     return plan.linkType == kLinkMac ? TransferLink::Raw : TransferLink::Udp;
 }
 

@@ -14,15 +14,17 @@ namespace cardlink {
 enum class TransferLink { Raw, Udp, Serial };
 
 struct TransferPlan {
-    std::string model;     // Type
-    std::string mode;      // MS
-    std::string linkType;  // TS: "MAC", "IP", "KNW"
-    std::string boundCard;     // BD
-    std::string localMac;      // BDMAC
-    std::string cardAddress;   // IP, or the relay-reported address for "KNW"
-    uint16_t cardPort = 8453;  // the card's port, or the relay-reported one
-    std::string password;      // TSMM; never logged or shown
-    bool broadcast = false;    // 群发
+    std::string model;          // Type
+    std::string mode;           // MS
+    std::string linkType;       // TS: "MAC", "IP", "KNW"
+    std::string boundCard;      // BD
+    std::string localMac;       // BDMAC
+    std::string cardAddress;    // IP, or the relay-reported address for "KNW"
+    uint16_t cardPort = 8453;   // the card's port, or the relay-reported one
+    std::string password;       // TSMM; never logged or shown
+    std::string relayUser;      // USER, for the "KNW" relay login
+    std::string relayPassword;  // USER_MM; never logged or shown
+    bool broadcast = false;     // 群发
     std::filesystem::path dataFile;
     // Manufacturer prefixes (leading bytes of a card MAC) the program refuses.
     std::vector<std::string> refusedManufacturers;
@@ -41,6 +43,9 @@ TransferPlan PlanTransfer(const core::Scrn& screen, int screenIndex);
 // text by the serial link.
 bool IsNetworkModel(const std::string& model);
 TransferLink LinkOf(const TransferPlan& plan);
+// The network link `TS` names whatever the model: raw Ethernet for "MAC",
+// else UDP.
+TransferLink NetworkLinkOf(const TransferPlan& plan);
 
 bool IsOfflineMode(const std::string& mode);
 bool IsSynchronousMode(const std::string& mode);

@@ -37,13 +37,36 @@ void SetUdpBindSetting(const UdpEndpoint& endpoint) {
     BindSetting() = endpoint;
 }
 
+std::string UdpBindFailure(uint16_t port, QAbstractSocket::SocketError error) {
+    const std::string number = std::to_string(port);
+    switch (error) {
+        case QAbstractSocket::AddressInUseError:
+            return "UDP端口" + number + "已被其他程序占用,不能与控制卡通讯!";
+        case QAbstractSocket::SocketAccessError:
+            return "没有权限使用UDP端口" + number + "!";
+        default:
+            return "不能打开UDP端口" + number + "!";
+    }
+}
+
+bool BindShared(QUdpSocket& socket, const UdpEndpoint& bind, std::string* error) {
+    const QHostAddress address(QString::fromStdString(bind.address));
+    // Shared, so a card simulator bound to one address of this computer
+    // (127.0.0.2:8453) can run beside the program, which keeps every other
+    // address; datagrams to that address go to the simulator alone.
+    if (!address.isNull() &&
+        socket.bind(address, bind.port,
+                    QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint))
+        return true;
+    if (error)
+        *error = UdpBindFailure(
+            bind.port, address.isNull() ? QAbstractSocket::UnknownSocketError : socket.error());
+    return false;
+}
+
 std::unique_ptr<UdpLink> UdpLink::Open(const UdpEndpoint& bind, std::string* error) {
     auto socket = std::make_unique<QUdpSocket>();
-    const QHostAddress address(QString::fromStdString(bind.address));
-    if (address.isNull() || !socket->bind(address, bind.port)) {
-        if (error) *error = socket->errorString().toStdString();
-        return nullptr;
-    }
+    if (!BindShared(*socket, bind, error)) return nullptr;
     return std::unique_ptr<UdpLink>(new UdpLink(std::move(socket)));
 }
 

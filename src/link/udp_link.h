@@ -3,6 +3,7 @@
 // bind port (8453 unless set otherwise) to the card's address and port; only
 // datagrams from that address and port are taken as replies.
 
+#include <QAbstractSocket>
 #include <memory>
 #include <string>
 
@@ -24,10 +25,18 @@ inline constexpr uint16_t kCardUdpPort = 8453;
 UdpEndpoint UdpBindSetting();
 void SetUdpBindSetting(const UdpEndpoint& endpoint);
 
+// Why a UDP socket did not bind, in the program's words, naming the port.
+std::string UdpBindFailure(uint16_t port, QAbstractSocket::SocketError error);
+// Binds with the address shared (see UdpLink::Open); on failure *error says
+// why in the program's words.
+bool BindShared(QUdpSocket& socket, const UdpEndpoint& bind, std::string* error);
+
 class UdpLink : public FrameLink {
   public:
-    // None, with the reason in *error, when the socket does not bind. Open
-    // the link in the thread that uses it: the socket belongs to that thread.
+    // None, with the reason in *error, when the socket does not bind. The
+    // address is shared, so a card simulator can hold one local address on
+    // the same port. Open the link in the thread that uses it: the socket
+    // belongs to that thread.
     static std::unique_ptr<UdpLink> Open(const UdpEndpoint& bind = UdpBindSetting(),
                                          std::string* error = nullptr);
     ~UdpLink() override;

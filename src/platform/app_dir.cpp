@@ -1,12 +1,17 @@
 #include "platform/app_dir.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <cstdlib>
 #include <mutex>
 #include <system_error>
 
 namespace platform {
 
 namespace {
+
+constexpr char kProgramFolder[] = "vorlenta";
+constexpr char kSettingsName[] = "vorlenta.ini";
 
 struct AppDirState {
     std::mutex mutex;
@@ -18,6 +23,13 @@ AppDirState& State() {
     return state;
 }
 
+std::optional<std::filesystem::path> Overridden() {
+    AppDirState& state = State();
+    std::lock_guard lock(state.mutex);
+    if (state.overridden.empty()) return std::nullopt;
+    return state.overridden;
+}
+
 std::filesystem::path ExecutableDir() {
     std::error_code ec;
     const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
@@ -27,13 +39,56 @@ std::filesystem::path ExecutableDir() {
     return std::filesystem::current_path();
 }
 
+std::filesystem::path HomeDir() {
+    // QDir::homePath() takes $HOME and falls back to the password database.
+    return QDir::homePath().toStdString();
+}
+
+// An XDG base folder: the variable when it holds an absolute path, else the
+// default under the home folder.
+std::filesystem::path BaseDir(const char* variable, const std::filesystem::path& fallback) {
+    if (variable != nullptr && *variable != '\0') {
+        const std::filesystem::path given(variable);
+        if (given.is_absolute()) return given;
+    }
+    return fallback;
+}
+
 }  // namespace
 
 std::filesystem::path AppDir() {
-    AppDirState& state = State();
-    std::lock_guard lock(state.mutex);
-    if (!state.overridden.empty()) return state.overridden;
+    if (auto dir = Overridden()) return *dir;
     return ExecutableDir();
+}
+
+std::filesystem::path DataDirFrom(const char* xdgDataHome, const std::filesystem::path& home) {
+    return BaseDir(xdgDataHome, home / ".local" / "share") / kProgramFolder;
+}
+
+std::filesystem::path ConfigDirFrom(const char* xdgConfigHome, const std::filesystem::path& home) {
+    return BaseDir(xdgConfigHome, home / ".config") / kProgramFolder;
+}
+
+std::filesystem::path DataDir() {
+    if (auto dir = Overridden()) return *dir;
+    return DataDirFrom(std::getenv("XDG_DATA_HOME"), HomeDir());
+}
+
+std::filesystem::path SettingsFile() {
+    if (auto dir = Overridden()) return *dir / kSettingsName;
+    const auto user = ConfigDirFrom(std::getenv("XDG_CONFIG_HOME"), HomeDir()) / kSettingsName;
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(user, ec)) return user;
+    return ExecutableDir() / kSettingsName;
+}
+
+std::optional<std::string> MakeDataDir() {
+    const auto dir = DataDir();
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (!ec && std::filesystem::is_directory(dir, ec)) return std::nullopt;
+    const std::string reason = ec ? ec.message() : "同名文件已存在";
+    return "无法创建数据文件夹：" + dir.string() + "（" + reason + "）";
 }
 
 void SetAppDirForTesting(const std::filesystem::path& dir) {
@@ -43,7 +98,7 @@ void SetAppDirForTesting(const std::filesystem::path& dir) {
 }
 
 std::filesystem::path WorkFolder(const char* name) {
-    const auto dir = AppDir() / name;
+    const auto dir = DataDir() / name;
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     return dir;

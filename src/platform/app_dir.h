@@ -1,16 +1,45 @@
 #pragma once
-// "Beside the executable": the folder of the running program, where the working
-// folders (rtf, tuw, dongh, biaog, gif, data) and led_config.ini live.
-// Tests point it at a temporary folder.
+// Where the program's files live. What ships with the program and is only
+// read (1.jpg, the border presets, the model pictures, the default
+// vorlenta.ini) sits beside the executable: AppDir(). Everything the program
+// writes (led_config.ini and the working folders rtf, tuw, dongh, biaog, gif,
+// data) lives in the user's own data folder: DataDir(), so an installed
+// program needs no writable folder of its own and users of one computer do not
+// share their last project.
+// Tests point both at one temporary folder.
 
 #include <filesystem>
+#include <optional>
+#include <string>
 
 namespace platform {
 
+// The folder of the running executable.
 std::filesystem::path AppDir();
+
+// The per-user data folder: $XDG_DATA_HOME/vorlenta, or
+// ~/.local/share/vorlenta when that variable is unset, empty or relative.
+std::filesystem::path DataDir();
+
+// The program's settings file: $XDG_CONFIG_HOME/vorlenta/vorlenta.ini (or
+// ~/.config/vorlenta/vorlenta.ini) when the user has one, else the default
+// beside the executable.
+std::filesystem::path SettingsFile();
+
+// The rules above over explicit values, for callers that hold them. `home`
+// is the user's home folder.
+std::filesystem::path DataDirFrom(const char* xdgDataHome, const std::filesystem::path& home);
+std::filesystem::path ConfigDirFrom(const char* xdgConfigHome, const std::filesystem::path& home);
+
+// Makes the data folder (and its parents) when missing; the message to show
+// when it cannot be made.
+std::optional<std::string> MakeDataDir();
+
+// Points AppDir(), DataDir() and SettingsFile()'s folder at `dir`; an empty
+// path goes back to the real folders.
 void SetAppDirForTesting(const std::filesystem::path& dir);
 
-// A working folder beside the executable, created when missing.
+// A working folder in the data folder, created when missing.
 std::filesystem::path WorkFolder(const char* name);
 
 }  // namespace platform

@@ -11,7 +11,7 @@ namespace platform {
 namespace {
 
 QString RawValue(const std::string& group, const std::string& key) {
-    const QString path = QString::fromStdString((AppDir() / "vorlenta.ini").string());
+    const QString path = QString::fromStdString((SettingsFile()).string());
     QSettings settings(path, QSettings::IniFormat);
     const QVariant value = settings.value(QString::fromStdString(group + "/" + key));
     // An unquoted value with commas comes back as a list.

@@ -1,6 +1,7 @@
 #pragma once
-// The program's own settings: AppDir()/"vorlenta.ini", an INI file the build
-// puts beside the executable. It holds what the program must not carry in its
+// The program's own settings: SettingsFile(), an INI file the build puts
+// beside the executable, which a user's own copy in the configuration folder
+// replaces (app_dir.h). It holds what the program must not carry in its
 // code (the settings-password codes), what differs per machine (tool
 // programs, the serial port, the relay host) and the refused manufacturer
 // range. A missing file or key reads as empty.

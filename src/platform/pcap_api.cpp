@@ -20,6 +20,13 @@ bool BindSlot(void* library, const char* name, Slot& slot, std::string& missing)
 
 }  // namespace
 
+PcapApi PcapApi::FromSlots(PcapApi slots) {
+    slots.library_ = std::make_shared<int>(0);
+    slots.error_.clear();
+    slots.libraryName_ = "(in memory)";
+    return slots;
+}
+
 PcapApi PcapApi::Bind(const std::vector<std::string>& names) {
     PcapApi api;
     void* handle = nullptr;

@@ -50,6 +50,9 @@ struct PcapApi {
     // Opens the first library of names that loads and binds every slot. On
     // failure the result has no slot set and Error() says why.
     static PcapApi Bind(const std::vector<std::string>& names = DefaultPcapLibraryNames());
+    // The slots given, taken as bound: a capture stand-in that feeds frames
+    // from memory (tests and fuzz targets).
+    static PcapApi FromSlots(PcapApi slots);
 
   private:
     std::shared_ptr<void> library_;  // the dlopen handle; closed with the last copy

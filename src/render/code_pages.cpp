@@ -56,6 +56,35 @@ int CodePageOfCharset(int charset) {
     }
 }
 
+bool IsLeadByte(int codePage, unsigned char byte) {
+    switch (codePage) {
+        case 936:
+        case 949:
+        case 950:
+            return byte >= 0x81 && byte <= 0xFE;
+        case 932:
+            return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+        default:
+            return false;
+    }
+}
+
+bool IsTrailByte(int codePage, unsigned char byte) {
+    switch (codePage) {
+        case 936:
+            return byte >= 0x40 && byte <= 0xFE && byte != 0x7F;
+        case 950:
+            return (byte >= 0x40 && byte <= 0x7E) || (byte >= 0xA1 && byte <= 0xFE);
+        case 932:
+            return byte >= 0x40 && byte <= 0xFC && byte != 0x7F;
+        case 949:
+            return (byte >= 0x41 && byte <= 0x5A) || (byte >= 0x61 && byte <= 0x7A) ||
+                   (byte >= 0x81 && byte <= 0xFE);
+        default:
+            return false;
+    }
+}
+
 QString CodePageDecoder::Decode(const QByteArray& bytes, int codePage) {
     auto& decoder = decoders_[codePage];
     if (!decoder) {

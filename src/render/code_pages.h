@@ -13,6 +13,11 @@ namespace render {
 // charsets that follow the document's \ansicpg.
 int CodePageOfCharset(int charset);
 
+// Double-byte code pages (936, 950, 932, 949): whether a byte starts a
+// double-byte character, and whether a byte can be its second byte.
+bool IsLeadByte(int codePage, unsigned char byte);
+bool IsTrailByte(int codePage, unsigned char byte);
+
 // Decodes bytes of Windows code pages, keeping one decoder per code page. An
 // unknown code page decodes as Windows-1252.
 class CodePageDecoder {

@@ -38,10 +38,19 @@ void CopyWholePage(const EffectStep& step) {
 void CombinePage(const EffectStep& step) {
     const int w = std::min(step.W(), step.page.Width());
     const int h = std::min(step.H(), step.page.Height());
+    const size_t bytes = static_cast<size_t>(w) * 3;
     for (int y = 0; y < h; ++y) {
         uint8_t* d = step.image.Row(y).data();
         const uint8_t* s = step.page.Row(y).data();
-        for (int i = 0; i < w * 3; ++i) d[i] &= s[i];
+        size_t i = 0;
+        for (; i + 8 <= bytes; i += 8) {  // eight bytes at a time
+            uint64_t a, b;
+            std::memcpy(&a, d + i, 8);
+            std::memcpy(&b, s + i, 8);
+            a &= b;
+            std::memcpy(d + i, &a, 8);
+        }
+        for (; i < bytes; ++i) d[i] &= s[i];
     }
 }
 

@@ -81,6 +81,22 @@ inline constexpr std::array<std::string_view, 14> ShortEffectList = {
     "上覆盖", "水平百叶", "垂直百叶", "上移",   "下移",   "左移",   "右移",
 };
 
+// The single-line effect box's own list until a screen has chosen one: the
+// full list with "闪烁3次" and "闪烁5次" after "翻页".
+constexpr std::array<std::string_view, FullEffectList.size() + 2> MakeInitialEffectList() {
+    std::array<std::string_view, FullEffectList.size() + 2> list{};
+    size_t n = 0;
+    for (const std::string_view effect : FullEffectList) {
+        list[n++] = effect;
+        if (effect == "翻页") {
+            list[n++] = "闪烁3次";
+            list[n++] = "闪烁5次";
+        }
+    }
+    return list;
+}
+inline constexpr auto InitialEffectList = MakeInitialEffectList();
+
 // The list offered for a screen's mode `MS` and card model `Type`: the short
 // list for QM-D and the offline list for any other model in "脱机+单色" and
 // "脱机+双色"; the full list for every other mode text.

@@ -13,6 +13,7 @@
 #include "core/project_binary_names.h"
 #include "platform/app_dir.h"
 #include "platform/dialogs.h"
+#include "render/gif_bounds.h"
 
 namespace render {
 
@@ -77,6 +78,11 @@ GifExtraction ExtractGifFramesInto(const std::filesystem::path& folder, const st
         return result;
     }
     const QByteArray bytes = read.value();
+    // Checked from the descriptors before any frame is decoded or written.
+    if (auto refused = CheckGifBounds(bytes, gifPath)) {
+        result.message = std::move(refused);
+        return result;
+    }
     const std::filesystem::path notePath = folder / (stem + ".source");
     const QByteArray note = SourceNote(QFileInfo(QString::fromStdString(gifPath)), bytes);
     const bool unchanged = StoredNote(notePath) == note;

@@ -1,6 +1,6 @@
 #pragma once
 // The frames of an animation item's GIF, written once as 24-bit BMP files
-// "gif/<stem>-<n>.bmp" beside the program, for the player and the offline
+// "gif/<stem>-<n>.bmp" in the data folder, for the player and the offline
 // compiler to load. A note kept with the frames ("gif/<stem>.source") records
 // the GIF they were taken from (size, time and a hash of its bytes), so a GIF
 // replaced under the same name is extracted again, also after a restart.
@@ -26,11 +26,13 @@ struct GifExtraction {
 
 // Writes the frames of `gifPath` under `stem` into `folder`, as the GIF shows
 // them (each frame composed over the earlier ones, transparent pixels black).
-// Frame files of an unchanged GIF are not written again.
+// Frame files of an unchanged GIF are not written again. A GIF whose frames
+// would decode past the bounds of CheckGifBounds gives no frames, writes
+// nothing and says why.
 GifExtraction ExtractGifFramesInto(const std::filesystem::path& folder, const std::string& gifPath,
                                    const std::string& stem);
 
-// Extracts the item's frames into "gif" beside the program once: sets
+// Extracts the item's frames into "gif" in the data folder once: sets
 // `frameCount` and `extracted`. A GIF that gives no frames gets `frameCount`
 // 0 and one message naming the file; the player counts it as played.
 void ExtractGifFrames(core::Dongh& item);

@@ -44,7 +44,7 @@ std::optional<std::string> PrepareTuwItem(core::Tuw& item, WindowSize window);
 // The same for a text item, from its RTF stream.
 std::optional<std::string> PrepareWenbItem(core::Wenb& item, WindowSize window);
 
-// Spec-shaped entry points: the window of PlayWindowNode gives the size (no
+// The entry points the player calls: the window of PlayWindowNode gives the size (no
 // window: no page, prepared).
 std::optional<std::string> PrepareTuwItem(core::Tuw& item);
 std::optional<std::string> PrepareWenbItem(core::Wenb& item);

@@ -23,6 +23,10 @@ int EditButtonHeight(int currentHeight) {
     return currentHeight == kFoldedHeight ? kEditingHeight : kFoldedHeight;
 }
 
+int PlayingFoldHeight(int currentHeight) {
+    return currentHeight == kPlayingHeight ? kEditingHeight : kPlayingHeight;
+}
+
 PlayControls::PlayControls(core::ProjectDocument& tree, Player& player, PlayControlHooks hooks,
                            QObject* parent)
     : QObject(parent), tree_(tree), player_(player), hooks_(std::move(hooks)) {
@@ -68,6 +72,19 @@ void PlayControls::StartPreview() {
     if (hooks_.playingChanged) hooks_.playingChanged(true);
 }
 
+void PlayControls::StartBare() {
+    Call(hooks_.hideHandles);
+    if (!tree_.TakeCurrentScreenFromSelection()) return;
+    core::Scrn& screen = *core::CurrentScreen();
+    screen.frame.SetSize(screen.w, screen.h);
+    Call(hooks_.lockEditing);
+    StopPacing();  // one pacing thread at a time
+    Timer1.start();
+    Timer4.start();
+    PaceThread = std::make_unique<mytimer>(false, static_cast<unsigned>(screen.tb_sd + 25), this,
+                                           [this] { PlayFrame(); });
+}
+
 void PlayControls::StartForSend() {
     core::DocumentNode* selected = tree_.Selected();
     if (selected != nullptr && selected->Level() == core::NodeLevel::Program)
@@ -89,6 +106,14 @@ void PlayControls::KeyDown(int qtKey) {
 }
 
 void PlayControls::Stop() {
+    StopPlaying(true);
+}
+
+void PlayControls::StopKeepingControls() {
+    StopPlaying(false);
+}
+
+void PlayControls::StopPlaying(bool giveControlsBack) {
     core::SectorsWritten = 0;
     core::SectorsSent = 0;
     core::StopAndJoin(core::SendThread);
@@ -96,14 +121,24 @@ void PlayControls::Stop() {
     Timer1.stop();
     StopPacing();
     Timer4.stop();
-    Timer5.stop();
-    if (hooks_.playingChanged) hooks_.playingChanged(false);
+    if (giveControlsBack) {
+        Timer5.stop();
+        if (hooks_.playingChanged) hooks_.playingChanged(false);
+    }
     core::DocumentNode* selected = tree_.Selected();
     if (selected != nullptr && selected->Level() == core::NodeLevel::Window)
         Call(hooks_.showHandles);
     if (core::CurrentScreenNode() != nullptr)
         ResetScreenPlayState(*core::CurrentScreenNode(), true);
     Call(hooks_.imagesChanged);
+}
+
+void PlayControls::StopThreads() {
+    core::StopAndJoin(core::SendThread);
+    StopPacing();
+    Call(hooks_.unlockEditing);
+    Timer1.stop();
+    Timer4.stop();
 }
 
 void PlayControls::PlayFrame() {

@@ -22,6 +22,8 @@ inline constexpr int kFoldedHeight = 111;
 
 // 编辑 (ToolButton10): 111 becomes 450, any other height 111.
 int EditButtonHeight(int currentHeight);
+// The fold of the playing window: 121 becomes 450, any other height 121.
+int PlayingFoldHeight(int currentHeight);
 
 // What the controls do to the main window's widgets.
 struct PlayControlHooks {
@@ -53,12 +55,23 @@ class PlayControls : public QObject {
     // program (if it is one), the pacing thread and the timers. The send
     // itself locks editing and sets the buttons.
     void StartForSend();
+    // A bare preview: the selection's screen (the first node when nothing is
+    // selected) plays with the clocks and stays counting, but the frame-rate
+    // text, the buttons and the window height are left as they are.
+    void StartBare();
     // 暂停 (ToolButton14, N26): lets one stage step through.
     void Pause();
     // 停止 (ToolButton15, N27; also the send's end): stops the sender and the
     // pacing thread (joining both), the timers, unlocks editing and resets the
     // screen that was playing.
     void Stop();
+    // The reduced stop: the transfer and pacing threads end (joined), editing
+    // is unlocked and the clock and stay timers stop; the frame-rate text,
+    // the buttons and the played screen stay as they are.
+    void StopThreads();
+    // 停止 without giving the buttons and the height back and with the
+    // frame-rate text left running.
+    void StopKeepingControls();
     // 舞台模式 (N34).
     void ToggleStageMode();
     // TForm1::FormKeyDown: a stage key clears the hold; the key goes on.
@@ -74,8 +87,11 @@ class PlayControls : public QObject {
     QTimer Timer4;  // 100 ms: the stay countdowns
     QTimer Timer5;  // 1000 ms: the frame-rate text
 
+    const PlayControlHooks& InstalledHooks() const { return hooks_; }
+
   private:
     void StartPacing();
+    void StopPlaying(bool giveControlsBack);
 
     core::ProjectDocument& tree_;
     Player& player_;

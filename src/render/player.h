@@ -56,6 +56,8 @@ class Player {
     // Timer5: "每秒<frames drawn>/<frames sent>帧", both counters cleared.
     std::string Timer5Timer();
 
+    const PlayerHooks& InstalledHooks() const { return hooks_; }
+
   private:
     bool IsProgramOfCurrentScreen(const core::DocumentNode* node) const;
 

@@ -119,6 +119,10 @@ class Reader {
   private:
     void Step() {
         const char c = bytes_[pos_++];
+        if (TakesRawTrail(c)) {
+            TextByte(c, true);
+            return;
+        }
         switch (c) {
             case '{':
                 OpenGroup();
@@ -143,6 +147,7 @@ class Reader {
 
     void OpenGroup() {
         unicodeToSkip_ = 0;
+        trailExpected_ = false;
         if (overflow_ > 0 || stack_.size() >= kMaxDepth) {
             ++overflow_;
             return;
@@ -153,6 +158,7 @@ class Reader {
 
     void CloseGroup() {
         unicodeToSkip_ = 0;
+        trailExpected_ = false;
         if (overflow_ > 0) {
             --overflow_;
             return;
@@ -162,6 +168,32 @@ class Reader {
         if (state_.destination == Destination::FontTable) FinishFont();
         state_ = stack_.back();
         stack_.pop_back();
+    }
+
+    // After the first byte of a double-byte character, the next byte is its
+    // second one even when it is "{", "}" or a "\\" that starts no escape:
+    // files written without escaping those bytes still read back whole.
+    bool TakesRawTrail(char c) const {
+        if (!trailExpected_ || !IsTrailByte(trailCodePage_, static_cast<unsigned char>(c)))
+            return false;
+        return c != '\\' || !EscapeFollows();
+    }
+
+    // Whether the bytes after a "\\" at pos_ - 1 form \'hh, \\, \{ or \}.
+    bool EscapeFollows() const {
+        if (pos_ >= bytes_.size()) return false;
+        const char next = bytes_[pos_];
+        if (next == '\\' || next == '{' || next == '}') return true;
+        return next == '\'' && pos_ + 2 < bytes_.size() && HexValue(bytes_[pos_ + 1]) >= 0 &&
+               HexValue(bytes_[pos_ + 2]) >= 0;
+    }
+
+    // Notes whether a text byte of the given code page starts a double-byte
+    // character whose second byte is still to come.
+    void NoteTextByte(char c, int codePage) {
+        const bool wasLead = trailExpected_;
+        trailExpected_ = !wasLead && IsLeadByte(codePage, static_cast<unsigned char>(c));
+        trailCodePage_ = codePage;
     }
 
     // Counts a character against the \ucN skip after \uN; true when skipped.
@@ -179,12 +211,16 @@ class Reader {
         switch (state_.destination) {
             case Destination::Body:
                 PendByte(c);
+                NoteTextByte(c, CurrentCodePage());
                 break;
             case Destination::FontTable:
-                if (c == ';' && !escaped)
+                if (c == ';' && !escaped) {
                     FinishFont();
-                else
-                    fonts_[currentFont_].nameBytes.append(c);
+                } else {
+                    FontEntry& font = fonts_[currentFont_];
+                    font.nameBytes.append(c);
+                    NoteTextByte(c, font.codePage != 0 ? font.codePage : ansiCodePage_);
+                }
                 break;
             case Destination::ColourTable:
                 if (c == ';') {
@@ -210,6 +246,7 @@ class Reader {
     }
 
     void Flush() {
+        trailExpected_ = false;
         if (pending_.isEmpty()) return;
         AppendRun(text_.back(), WithoutControls(decoder_.Decode(pending_, pendingCodePage_)),
                   pendingStyle_);
@@ -269,6 +306,7 @@ class Reader {
     }
 
     void FinishFont() {
+        trailExpected_ = false;
         if (currentFont_ < 0) return;
         FontEntry& font = fonts_[currentFont_];
         DecodeFontName(font);
@@ -293,6 +331,7 @@ class Reader {
             ControlSymbol(first);
             return;
         }
+        trailExpected_ = false;
         const qsizetype start = pos_;
         while (pos_ < bytes_.size() && IsLetter(bytes_[pos_]) && pos_ - start < 32) ++pos_;
         const std::string_view word(bytes_.constData() + start, static_cast<size_t>(pos_ - start));
@@ -345,6 +384,7 @@ class Reader {
             TextByte(symbol);
             return;
         }
+        trailExpected_ = false;
         if (ConsumeUnit()) return;
         switch (symbol) {
             case '*':
@@ -465,6 +505,8 @@ class Reader {
     std::vector<GroupState> stack_;
     size_t overflow_ = 0;
     int unicodeToSkip_ = 0;
+    bool trailExpected_ = false;
+    int trailCodePage_ = 0;
     int ansiCodePage_ = 1252;
     int defaultFont_ = 0;
     std::map<int, FontEntry> fonts_;

@@ -9,8 +9,8 @@ namespace render {
 
 namespace {
 
-// Characters outside ASCII as GBK bytes (\'hh), or as \uN? where GBK lacks
-// them.
+// Characters outside ASCII as GBK bytes, each byte as \'hh, or as \uN? where
+// GBK lacks them.
 class TextEscaper {
   public:
     void Append(QByteArray& out, const QString& text) {
@@ -45,11 +45,9 @@ class TextEscaper {
             AppendUnicode(out, c.unicode());
             return;
         }
+        // Every byte goes as \'hh: a trail byte below 0x80 may be "\", "{" or
+        // "}", which would otherwise end the character or the group.
         for (const char byte : bytes) {
-            if (static_cast<unsigned char>(byte) < 0x80) {
-                out += byte;
-                continue;
-            }
             static constexpr char kHex[] = "0123456789abcdef";
             out += "\\'";
             out += kHex[(static_cast<unsigned char>(byte) >> 4) & 0xF];

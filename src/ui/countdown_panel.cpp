@@ -92,8 +92,10 @@ void CountdownPanel::Wire() {
         {&ComboBox48, &Jis::daod_shi, false}, {&ComboBox49, &Jis::daod_fen, false},
         {&ComboBox50, &Jis::daod_miao, false}};
     for (const auto& [box, field, isSize] : boxes)
-        OnTextChange(*box, [this, field = field, isSize = isSize](const QString& text) {
-            if (isSize && !AcceptNumberText(text, render::NumberField::FontSize)) return;
+        OnTextChange(*box, [this, box = box, field = field, isSize = isSize](const QString& text) {
+            if (isSize && !AcceptNumberText(*box, text, render::NumberField::FontSize,
+                                            KeptText(record, field)))
+                return;
             const core::FieldMask mask = isSize || field == &Jis::zit || field == &Jis::yans
                                              ? fields::kStyle
                                              : fields::kTiming;

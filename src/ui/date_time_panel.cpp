@@ -217,8 +217,11 @@ void DateTimePanel::WireAnalog() {
                                                                 {&analog.Edit18, &Shiz::fenb_x},
                                                                 {&analog.Edit19, &Shiz::fenb_y}};
     for (const auto& [edit, field] : sizes)
-        connect(edit, &QLineEdit::textEdited, this, [this, field = field](const QString& text) {
-            if (!AcceptNumberText(text, render::NumberField::MarkSize)) return;
+        connect(edit, &QLineEdit::textEdited, this,
+                [this, edit = edit, field = field](const QString& text) {
+            if (!AcceptNumberText(*edit, text, render::NumberField::MarkSize,
+                                  KeptText(record, field)))
+                return;
             if (record.Write(fields::kStyle, [&](Shiz& r) { r.*field = text.toStdString(); }))
                 DrawAnalog();
         });
@@ -251,8 +254,10 @@ void DateTimePanel::WireDigital() {
         {&digital.ComboBox40, &Shiz::dax, true},
         {&digital.ComboBox41, &Shiz::yans, false}};
     for (const auto& [box, field, isSize] : boxes)
-        OnTextChange(*box, [this, field = field, isSize = isSize](const QString& text) {
-            if (isSize && !AcceptNumberText(text, render::NumberField::FontSize)) return;
+        OnTextChange(*box, [this, box = box, field = field, isSize = isSize](const QString& text) {
+            if (isSize && !AcceptNumberText(*box, text, render::NumberField::FontSize,
+                                            KeptText(record, field)))
+                return;
             if (record.Write(fields::kStyle, [&](Shiz& r) { r.*field = text.toStdString(); }))
                 DrawDigital();
         });

@@ -2,6 +2,7 @@
 
 #include "platform/fonts.h"
 #include "ui/globals.h"
+#include "ui/session_end.h"
 #include "ui/startup.h"
 
 namespace ui {
@@ -38,6 +39,7 @@ void Drop(std::unique_ptr<Form>& owner, Form*& global) {
 Forms::Forms(const StartUpOptions& options) {
     // Windows font names in lists and files map to installed faces.
     platform::InstallFontSubstitutions();
+    MakeDataFolder();
     Make(form1_, Form1, [&](TForm1& form) {
         BindPacketCapture(options.pcapLibraryNames);
         form.FormCreate();
@@ -55,10 +57,17 @@ Forms::Forms(const StartUpOptions& options) {
         form.FormCreate();
     });
     Make(form9_, Form9, [](TForm9& form) { form.FormCreate(); });
-    Make(form10_, Form10, [](TForm10&) {});
+    Make(form10_, Form10, [](TForm10& form) {
+        form.startSend = [] { Form1->ToolButton13Click(); };
+        form.minimiseToTray = [] {
+            Form1->hide();
+            if (Form8 != nullptr) Form8->Minimize();
+        };
+    });
     Make(form11_, Form11, [](TForm11&) {});
     // The main window's item list and program panel open the editors made after it.
     form1_->ConnectItemEditors();
+    CloseWithTheSession(*form1_);
 }
 
 Forms::~Forms() {

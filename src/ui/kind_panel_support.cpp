@@ -5,6 +5,7 @@
 #include <QSignalBlocker>
 
 #include "platform/dialogs.h"
+#include "ui/refused_value.h"
 
 namespace ui {
 
@@ -99,10 +100,27 @@ void PaintInput(QWidget& input, render::InputColour colour) {
     input.setAutoFillBackground(true);
 }
 
-bool AcceptNumberText(const QString& text, render::NumberField field) {
+namespace {
+
+template <class Control>
+bool AcceptOrRefuse(Control& control, const QString& text, render::NumberField field,
+                    const std::string& kept) {
     const render::NumberCheck check = render::CheckNumberText(text.toStdString(), field);
-    if (check.kind == render::NumberCheck::Kind::Refuse) platform::ShowMessage(check.message);
+    if (check.kind == render::NumberCheck::Kind::Refuse)
+        RefuseValue(control, check.message, Qt8(kept));
     return check.kind == render::NumberCheck::Kind::Store;
+}
+
+}  // namespace
+
+bool AcceptNumberText(QComboBox& box, const QString& text, render::NumberField field,
+                      const std::string& kept) {
+    return AcceptOrRefuse(box, text, field, kept);
+}
+
+bool AcceptNumberText(QLineEdit& edit, const QString& text, render::NumberField field,
+                      const std::string& kept) {
+    return AcceptOrRefuse(edit, text, field, kept);
 }
 
 }  // namespace ui

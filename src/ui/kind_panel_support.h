@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QStringList>
 #include <QWidget>
 #include <functional>
@@ -55,6 +56,13 @@ class BoundRecord {
     core::NodeId id_ = core::kNoNode;
 };
 
+// The bound record's text in `field`; empty with none bound.
+template <class Record>
+std::string KeptText(const BoundRecord<Record>& record, std::string Record::*field) {
+    const Record* r = record.Get();
+    return r != nullptr ? r->*field : std::string();
+}
+
 QString Qt8(const std::string& utf8);
 QStringList NumberTexts(int first, int last);
 // The colour lists of the panels.
@@ -77,7 +85,11 @@ void SetUpStyleButton(QAbstractButton& button, const char* name, const char* gly
 // Window colour when it takes input, button-face colour when it does not.
 void PaintInput(QWidget& input, render::InputColour colour);
 
-// Shows a refused number text's message; true when the text may be stored.
-bool AcceptNumberText(const QString& text, render::NumberField field);
+// A number text checked as typed; true when it may be stored. A refused one
+// shows its message and the control shows `kept`, the record's text, again.
+bool AcceptNumberText(QComboBox& box, const QString& text, render::NumberField field,
+                      const std::string& kept);
+bool AcceptNumberText(QLineEdit& edit, const QString& text, render::NumberField field,
+                      const std::string& kept);
 
 }  // namespace ui

@@ -132,8 +132,10 @@ void ProjectTreePanel::Rebuild() {
 
 void ProjectTreePanel::NodeChanged(core::DocumentNode& node, core::FieldMask changed) {
     if ((changed & core::fields::kName) == 0) return;
-    if (QTreeWidgetItem* item = ItemOf(&node))
+    if (QTreeWidgetItem* item = ItemOf(&node)) {
         item->setText(0, QString::fromStdString(node.Caption()));
+        item->setData(0, kImageRole, node.ImageIndex());  // e.g. a screen marked offline
+    }
 }
 
 void ProjectTreePanel::ShowSelection(core::DocumentNode* node) {

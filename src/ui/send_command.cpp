@@ -26,6 +26,15 @@ void Call(const F& hook, Args&&... args) {
     if (hook) hook(std::forward<Args>(args)...);
 }
 
+// A layout the encoder cannot serve is refused with its reason.
+bool Encodable(const core::Scrn& screen, compile::ModeClass mode) {
+    const auto format = encode::ScreenFormat(screen, mode == compile::ModeClass::Synchronous
+                                                         ? encode::PlaneUse::Frames
+                                                         : encode::PlaneUse::Pages);
+    if (!format.ok) platform::ShowMessage(format.reason);
+    return format.ok;
+}
+
 }  // namespace
 
 SendCommand::SendCommand(core::ProjectDocument& document, TForm5& progress, SendHooks hooks,
@@ -71,13 +80,7 @@ void SendCommand::Send(Sender sender) {
         if (!core::UnattendedMode) progress_.OpenExportWithoutData();
         return;
     }
-    const auto format = encode::ScreenFormat(screen, mode == compile::ModeClass::Synchronous
-                                                         ? encode::PlaneUse::Frames
-                                                         : encode::PlaneUse::Pages);
-    if (!format.ok) {
-        platform::ShowMessage(format.reason);
-        return;
-    }
+    if (!Encodable(screen, mode)) return;
     // A desktop mode sends what lies under the preview; where the desktop
     // cannot be read, the preview's own frame would go out instead.
     if (!udisk && render::IsDesktopMode(screen.MS) && !platform::DesktopCaptureAvailable()) {
@@ -95,33 +98,7 @@ void SendCommand::Send(Sender sender) {
     compile::OfflineDataOutcome = compile::OfflineOutcome::Building;
 
     if (mode == compile::ModeClass::Program || mode == compile::ModeClass::Partition) {
-        const auto path = encode::OfflineDataFilePath(static_cast<int>(screenNode.Index()));
-        std::filesystem::create_directories(path.parent_path());
-        compile::BuildOptions options;
-        options.hooks = hooks_.contentHooks ? hooks_.contentHooks() : compile::BlankContentHooks();
-        if (core::UnattendedMode) options.overrides = compile::UnattendedFolder();
-        options.gifFolder = platform::AppDir() / "gif";
-        options.betweenPages = [this] {
-            BetweenPages();
-            return true;  // a stop reaches the build through Stop()
-        };
-        std::string error;
-        build_ = compile::OfflineBuild::Start(
-            screenNode, [path] { return compile::FileTarget(path); }, std::move(options), error);
-        if (!build_) {
-            platform::ShowMessage(error);
-            return;
-        }
-        core::OfflineFileName = path.string();
-        if (!core::UnattendedMode) {
-            progress_.Label4->setText("0");
-            progress_.setWindowTitle(TForm5::kBuildingCaption);
-            ShowProgress();
-            Call(hooks_.showMain, false);
-            progress_.show();
-            // U盘: the dialog waits for the file, then offers the exports.
-            if (udisk) progress_.StartExportWait();
-        }
+        if (!StartFileBuild(screenNode, udisk)) return;
     }
     Call(hooks_.lockEditing);
     if (mode == compile::ModeClass::Program) {
@@ -166,6 +143,70 @@ void SendCommand::ReportEnd() {
                           : std::filesystem::file_size(core::OfflineFileName, error);
     const uint64_t sectors = error ? 0 : size / encode::kSectorSize;
     Call(hooks_.statusText, SendOutcomeText(result, sectors));
+}
+
+bool SendCommand::StartFileBuild(core::DocumentNode& screenNode, bool udisk) {
+    const auto path = encode::OfflineDataFilePath(static_cast<int>(screenNode.Index()));
+    std::filesystem::create_directories(path.parent_path());
+    compile::BuildOptions options;
+    options.hooks = hooks_.contentHooks ? hooks_.contentHooks() : compile::BlankContentHooks();
+    if (core::UnattendedMode) options.overrides = compile::UnattendedFolder();
+    options.gifFolder = platform::DataDir() / "gif";
+    options.betweenPages = [this] {
+        BetweenPages();
+        return true;  // a stop reaches the build through Stop()
+    };
+    std::string error;
+    build_ = compile::OfflineBuild::Start(
+        screenNode, [path] { return compile::FileTarget(path); }, std::move(options), error);
+    if (!build_) {
+        platform::ShowMessage(error);
+        return false;
+    }
+    core::OfflineFileName = path.string();
+    if (!core::UnattendedMode) {
+        progress_.Label4->setText("0");
+        progress_.setWindowTitle(TForm5::kBuildingCaption);
+        ShowProgress();
+        Call(hooks_.showMain, false);
+        progress_.show();
+        // U盘: the dialog waits for the file, then offers the exports.
+        if (udisk) progress_.StartExportWait();
+    }
+    return true;
+}
+
+void SendCommand::SpeedButton17Click() {
+    if (ticking_) return;
+    Stop();
+    core::StopAndJoin(core::SendThread);
+    core::SendFinished = 0;
+    core::SectorsWritten = 0;
+    core::SectorsSent = 0;
+    Call(hooks_.hideHandles);
+    if (!document_.TakeCurrentScreenFromSelection()) return;
+    core::DocumentNode& screenNode = *core::CurrentScreenNode();
+    core::Scrn& screen = *core::CurrentScreen();
+    screen.frame.SetSize(screen.w, screen.h);
+    if (screen.BD.empty()) {
+        Call(hooks_.findCard, screenNode);
+        if (core::CurrentScreen() != &screen || screen.BD.empty()) {
+            platform::ShowMessage(kNoCardToConnectMessage);
+            return;
+        }
+    }
+    const compile::ModeClass mode = compile::ModeClassOf(screen.MS);
+    if (!Encodable(screen, mode)) return;
+    compile::FrameBlockBytes = compile::FrameBlockSize(screen.w, screen.SM, screen.ZL).value_or(0);
+    core::OfflineDataReadyEvent.Reset();
+    compile::OfflineDataOutcome = compile::OfflineOutcome::Building;
+    if (mode == compile::ModeClass::Partition && !StartFileBuild(screenNode, false)) return;
+    Call(hooks_.lockEditing);
+    Call(hooks_.startPlayback);
+    if (hooks_.startTransfer)
+        hooks_.startTransfer();
+    else
+        StartSendData();
 }
 
 void SendCommand::BetweenPages() {

@@ -26,6 +26,9 @@ namespace ui {
 
 inline constexpr const char* kNoCardMessage =
     "没有绑定控制卡，无法通讯，只能使用读卡器写入！";
+// The player-driven send cannot go on without a card to stream to.
+inline constexpr const char* kNoCardToConnectMessage =
+    "没有绑定控制卡，无法建立连接，请点击节目列表中的显示屏，并绑定控制卡！";
 
 // What the send command calls outside itself; every hook may be empty.
 struct SendHooks {
@@ -67,6 +70,12 @@ class SendCommand : public QObject {
     void ToolButton2Click() { Send(Sender::UDisk); }
     void Send(Sender sender);
 
+    // TForm1::SpeedButton17Click: a send that always runs the player, even in
+    // the program modes. A screen without a bound card gets the card search
+    // and, still without one, a message and nothing else; an arbitrary-
+    // partition screen also builds its offline data file while it plays.
+    void SpeedButton17Click();
+
     // TForm1::Timer6Timer: one program, or the file's finish.
     void Timer6Timer();
     // The player's end of an arbitrary-partition screen (its endOfScreen hook).
@@ -78,9 +87,13 @@ class SendCommand : public QObject {
     void ReportEnd();
 
     bool Building() const { return build_ != nullptr; }
+    const SendHooks& InstalledHooks() const { return hooks_; }
     QTimer* Timer6;
 
   private:
+    // Starts the offline data file's build and shows its progress; false,
+    // with the message shown, when the build cannot start.
+    bool StartFileBuild(core::DocumentNode& screenNode, bool udisk);
     void BetweenPages();
     void ShowProgress();
     void Finished();

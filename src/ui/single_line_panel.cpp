@@ -1,9 +1,11 @@
 #include "ui/single_line_panel.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "core/file_io.h"
 #include "platform/dialogs.h"
@@ -112,15 +114,43 @@ void SingleLinePanel::FillLists(const QStringList& fonts) {
     }
 }
 
+namespace {
+
+// Runs `keyDown` when a key goes down in the watched box, before the key acts.
+class KeyDownWatch : public QObject {
+  public:
+    KeyDownWatch(QObject* parent, std::function<void()> keyDown)
+        : QObject(parent), keyDown_(std::move(keyDown)) {}
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) keyDown_();
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    std::function<void()> keyDown_;
+};
+
+}  // namespace
+
+void SingleLinePanel::ComboBox20KeyDown() {
+    const std::string text = ComboBox20.currentText().toStdString();
+    record.Write(fields::kEffect, [&](DHWenb& r) { r.tl = text; });
+}
+
 void SingleLinePanel::Wire() {
+    ComboBox20.installEventFilter(new KeyDownWatch(&ComboBox20, [this] { ComboBox20KeyDown(); }));
+    if (QLineEdit* edit = ComboBox20.lineEdit())
+        edit->installEventFilter(new KeyDownWatch(edit, [this] { ComboBox20KeyDown(); }));
     connect(&RadioButton3, &QRadioButton::clicked, this, [this] { RadioButton3Click(); });
     connect(&RadioButton4, &QRadioButton::clicked, this, [this] { RadioButton4Click(); });
     connect(&Button7, &QPushButton::clicked, this, [this] { Button7Click(); });
     connect(&Memo1, &QPlainTextEdit::textChanged, this, [this] { Memo1Change(); });
     const auto store = [this](QComboBox& box, std::string DHWenb::*field, core::FieldMask mask,
                               bool redraw, std::optional<render::NumberField> number = {}) {
-        OnTextChange(box, [this, field, mask, redraw, number](const QString& text) {
-            if (number && !AcceptNumberText(text, *number)) return;
+        OnTextChange(box, [this, shown = &box, field, mask, redraw, number](const QString& text) {
+            if (number && !AcceptNumberText(*shown, text, *number, KeptText(record, field))) return;
             if (!record.Write(mask, [&](DHWenb& r) { r.*field = text.toStdString(); })) return;
             if (redraw) record.Redraw();
         });
@@ -229,7 +259,9 @@ void SingleLinePanel::ComboBox19Change() {
 
 void SingleLinePanel::ComboBox84Change() {
     const QString text = ComboBox84.currentText();
-    if (!AcceptNumberText(text, render::NumberField::Offset)) return;
+    if (!AcceptNumberText(ComboBox84, text, render::NumberField::Offset,
+                          KeptText(record, &DHWenb::offset)))
+        return;
     if (record.Write(fields::kStyle, [&](DHWenb& r) { r.offset = text.toStdString(); }))
         record.Redraw();
 }

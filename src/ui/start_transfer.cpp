@@ -24,12 +24,13 @@ class EncoderFrameSource : public cardlink::FrameSource {
 
 }  // namespace
 
-void StartSendData(const cardlink::TransferLinkOpener& open) {
+void StartSendData(const cardlink::TransferLinkOpener& open, cardlink::TRvCommDevice* serial) {
     if (core::CurrentScreen() == nullptr || core::CurrentScreenNode() == nullptr) return;
     cardlink::SendDataSetup setup;
     setup.plan = cardlink::PlanTransfer(*core::CurrentScreen(),
                                         static_cast<int>(core::CurrentScreenNode()->Index()));
     if (open) setup.open = open;
+    setup.serialDevice = serial;
     setup.waitForData = compile::WaitForOfflineBuild;
     setup.dataFailure = [] {
         return compile::OfflineDataOutcome == compile::OfflineOutcome::Failed

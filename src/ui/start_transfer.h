@@ -8,6 +8,9 @@
 namespace ui {
 
 // `open` gives the transfer its link; empty: the screen's own (OpenTransferLink).
-void StartSendData(const cardlink::TransferLinkOpener& open = {});
+// `serial` is the window's serial device, through which a serial-link screen's
+// end command goes.
+void StartSendData(const cardlink::TransferLinkOpener& open = {},
+                   cardlink::TRvCommDevice* serial = nullptr);
 
 }  // namespace ui

@@ -5,6 +5,8 @@
 #include <iterator>
 #include <system_error>
 
+#include "compile/frame_encoder.h"
+#include "compile/globals.h"
 #include "core/globals.h"
 #include "core/project_document.h"
 #include "core/project_xml_commands.h"
@@ -18,6 +20,12 @@
 #include "ui/tform1.h"
 
 namespace ui {
+
+void InitProgramState() {
+    core::InitGlobals();
+    compile::InitCompileGlobals();
+    compile::InstallFrameEncoder();
+}
 
 void BindPacketCapture(const std::vector<std::string>& libraryNames) {
     platform::Pcap = platform::PcapApi::Bind(libraryNames);
@@ -42,6 +50,10 @@ void ListAdaptersAtStartUp() {
     std::string error;
     if (platform::ListAdapters(platform::Pcap, platform::AdapterList, error) != 0)
         platform::ShowMessage(platform::kAdapterListFailed);
+}
+
+void MakeDataFolder() {
+    if (auto error = platform::MakeDataDir()) platform::ShowMessage(*error);
 }
 
 void AllocateClockLayout() {
@@ -101,7 +113,10 @@ StartupProject LoadStartupProject(const std::filesystem::path& configFile,
 StartupProject LoadLastProject() {
     StartupProjectActions actions;
     actions.newScreen = [] { Form1->newXSP(); };
-    actions.loadProject = core::LoadProjectFileOrThrow;
+    actions.loadProject = [](const std::string& path) {
+        core::LoadProjectFileOrThrow(path);
+        if (Form1 != nullptr) Form1->ShowLoadedProject();
+    };
     actions.documentEmpty = [] { return core::ProgramDocument().Empty(); };
     return LoadStartupProject(core::LedConfigPath(), actions);
 }

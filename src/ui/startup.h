@@ -9,6 +9,11 @@
 
 namespace ui {
 
+// The process-wide state start-up sets before any window is made: every
+// layer's globals and the frame encoder behind the player. The program and
+// `probe ui` both start through it.
+void InitProgramState();
+
 // Binds the packet-capture library by the first name that loads. Without it
 // the user is told once and everything but raw Ethernet goes on.
 void BindPacketCapture(const std::vector<std::string>& libraryNames);
@@ -22,6 +27,11 @@ void StopWorkerThreads();
 // pcap_findalldevs_ex" and leaves the list empty. Nothing is listed (and
 // nothing more is said) when the library is missing.
 void ListAdaptersAtStartUp();
+
+// Makes the user's data folder, where everything the program writes lives.
+// A folder that cannot be made is said once; the program goes on, and each
+// save then fails with its own message.
+void MakeDataFolder();
 
 // Allocates the shared clock layout the date/time renderers write, once.
 void AllocateClockLayout();
@@ -48,7 +58,7 @@ StartupProject LoadStartupProject(const std::filesystem::path& configFile,
                                   const StartupProjectActions& actions);
 
 // The start-up load as the table editor's creation runs it: "led_config.ini"
-// beside the executable, new screens through the main window, projects
+// in the data folder, new screens through the main window, projects
 // into the program's document.
 StartupProject LoadLastProject();
 

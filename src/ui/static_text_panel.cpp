@@ -81,8 +81,8 @@ void StaticTextPanel::Wire() {
     connect(&Memo2, &QPlainTextEdit::textChanged, this, [this] { Memo2Change(); });
     const auto store = [this](QComboBox& box, std::string JZWenb::*field,
                               std::optional<render::NumberField> number = {}) {
-        OnTextChange(box, [this, field, number](const QString& text) {
-            if (number && !AcceptNumberText(text, *number)) return;
+        OnTextChange(box, [this, shown = &box, field, number](const QString& text) {
+            if (number && !AcceptNumberText(*shown, text, *number, KeptText(record, field))) return;
             if (record.Write(fields::kStyle, [&](JZWenb& r) { r.*field = text.toStdString(); }))
                 record.Redraw();
         });

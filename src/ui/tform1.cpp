@@ -5,9 +5,12 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QSessionManager>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <set>
+#include <vector>
 
+#include "border/painter.h"
 #include "core/globals.h"
 #include "core/mosaic_orders.h"
 #include "core/project_binary_writer.h"
@@ -15,12 +18,14 @@
 #include "core/project_xml_commands.h"
 #include "platform/dialogs.h"
 #include "platform/fonts.h"
+#include "render/effect_lists.h"
 #include "render/window_outline.h"
 #include "ui/globals.h"
 #include "ui/startup.h"
 #include "ui/tform2.h"
 #include "ui/tform3.h"
 #include "ui/tform4.h"
+#include "ui/tform9.h"
 #include "ui/tool_programs.h"
 
 namespace ui {
@@ -88,6 +93,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), document(core::ProgramDoc
     WireCards();
     WireRelay();
     ConnectSessionEnd();
+    WireSpareHandlers();
 }
 
 TForm1::~TForm1() {
@@ -164,8 +170,18 @@ void TForm1::FormCreate() {
         list->clear();
         list->addItems(sizes);
     }
-    ComboBox4.clear();
-    for (int i = 0; i < ComboBox18.count(); ++i) ComboBox4.addItem(ComboBox18.itemText(i));
+    {
+        // The effect boxes offer their own list until a screen chooses one.
+        const QSignalBlocker single(&ComboBox18);
+        const QSignalBlocker item(&ComboBox4);
+        const QString shown = ComboBox18.currentText();
+        ComboBox18.clear();
+        for (const std::string_view effect : render::InitialEffectList)
+            ComboBox18.addItem(QString::fromUtf8(effect.data(), qsizetype(effect.size())));
+        ComboBox18.setCurrentText(shown);
+        ComboBox4.clear();
+        for (int i = 0; i < ComboBox18.count(); ++i) ComboBox4.addItem(ComboBox18.itemText(i));
+    }
 
     Panel1.show();
     Panel2.hide();
@@ -175,6 +191,53 @@ void TForm1::FormCreate() {
     core::FillMosaicOrders();
     ListAdaptersAtStartUp();
     AllocateClockLayout();
+    InstallLoadHooks();
+}
+
+void TForm1::InstallLoadHooks() {
+    // The project readers run the hub on what they select; the windows it
+    // drew are noted, so that the load's end draws only the others.
+    document.Hooks().panelUpdate = [form = QPointer<TForm1>(this)](core::DocumentNode& node) {
+        if (form == nullptr) return;
+        form->drawnByLoad_.insert(node.Id());
+        form->PanelUpdate();
+    };
+    PreviewTranslucencyHook = [form = QPointer<TForm1>(this)] {
+        if (form != nullptr) form->ApplyPreviewTranslucency();
+    };
+}
+
+void TForm1::ApplyPreviewTranslucency() {
+    if (preview == nullptr) return;
+    const core::Scrn* screen = document.CurrentScreen();
+    const std::string mode =
+        screen != nullptr ? screen->MS : screenPages.ComboBox53.currentText().toStdString();
+    preview->SetScreenMode(mode);
+}
+
+void TForm1::ShowLoadedProject() {
+    std::set<core::NodeId> drawn;
+    drawn.swap(drawnByLoad_);
+    core::DocumentNode* selected = document.Selected();
+    if (selected != nullptr) {
+        // Every window of the program the preview shows gets its picture:
+        // the binary reader runs the hub on the window it read last only.
+        if (core::DocumentNode* program = border::BorderProgramNode(selected)) {
+            std::vector<core::DocumentNode*> undrawn;
+            for (const auto& window : program->Children())
+                if (window.get() != selected && !drawn.contains(window->Id()))
+                    undrawn.push_back(window.get());
+            for (core::DocumentNode* window : undrawn) {
+                document.Select(window);
+                PanelUpdate();
+            }
+            if (!undrawn.empty()) {
+                document.Select(selected);
+                PanelUpdate();
+            }
+        }
+    }
+    ApplyPreviewTranslucency();
 }
 
 void TForm1::AttachPreview(TForm2& form2) {
@@ -214,19 +277,28 @@ void TForm1::PanelUpdate() {
             ShowPanel(&XSP);
             FillScreenPanel(*node);
             if (hooks.fillScreen) hooks.fillScreen(*node);
+            imageXY(node);
+            // The border of the program the preview shows; a fixed-style
+            // model's program loses its border thickness here.
+            if (Form9 != nullptr) Form9->RimToForm2(border::BorderProgramNode(node));
             break;
         case core::NodeLevel::Program:
             ShowPanel(&Panel3);
             FillProgramPanel(*node);
             if (hooks.fillProgram) hooks.fillProgram(*node);
+            imageXY(node);
             break;
         case core::NodeLevel::Window:
             FillWindowPanel(*node);
             ShowPanel(&Panel2);
             if (hooks.fillWindow) hooks.fillWindow(*node);
+            imageXY(node);
+            // The program's border margin is settled before the window is
+            // kept inside it.
+            if (Form9 != nullptr) Form9->RimToForm2(node->Parent());
+            if (preview != nullptr) preview->size();
             break;
     }
-    imageXY(node);
 }
 
 // The fills of the panels; each area adds its own controls' lines here.
@@ -338,6 +410,7 @@ void TForm1::N3Click() {
         !installed.ok())
         platform::ShowMessage(installed.failure().message);
     PanelUpdate();
+    ShowLoadedProject();
 }
 
 void TForm1::N4Click() {
@@ -384,15 +457,19 @@ void TForm1::InstallUnattendedMode(const std::function<bool()>& enter) {
 
 // --- closing ---
 
-void TForm1::FormClose() {
-    if (closed_) return;
-    closed_ = true;
+bool TForm1::FormClose() {
+    if (closed_) return true;
     CloseOpenEditors();
-    core::SaveProject();
+    // The save has shown why it failed; losing the work is the user's choice.
+    if (core::SaveProject() == core::SaveOutcome::Failed &&
+        !platform::AskYesNo("保存失败，仍要退出吗？"))
+        return false;
+    closed_ = true;
     // Nothing may still use the capture library when it goes.
     cardRunner.Wait();
     StopWorkerThreads();
     ReleasePacketCapture();
+    return true;
 }
 
 // An open text or table editor holds edits its item has not taken yet: it
@@ -402,17 +479,19 @@ void TForm1::CloseOpenEditors() {
     if (Form4 != nullptr && Form4->isVisible()) Form4->close();
 }
 
-// The desktop session ending closes the program as its close box does; a
-// quit that bypassed the close still runs the close's work once.
+// A quit that bypassed the close (the desktop session ending is handled by
+// CloseWithTheSession) still runs the close's work once.
 void TForm1::ConnectSessionEnd() {
-    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    auto* app = QCoreApplication::instance();
     if (app == nullptr) return;
-    connect(app, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { close(); });
     connect(app, &QCoreApplication::aboutToQuit, this, [this] { FormClose(); });
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    FormClose();
+    if (!FormClose()) {
+        event->ignore();
+        return;
+    }
     event->accept();
     // Closing the main window ends the program, whatever else is open.
     if (QCoreApplication::instance() != nullptr) QCoreApplication::quit();

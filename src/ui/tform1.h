@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "core/new_window.h"
@@ -27,6 +28,7 @@
 #include "ui/card_links.h"
 #include "link/rv_comm_device.h"
 #include "link/send_data.h"
+#include "link/udp_link.h"
 #include "ui/item_list_panel.h"
 #include "ui/countdown_panel.h"
 #include "ui/date_time_panel.h"
@@ -52,10 +54,12 @@ class TForm8;
 // What later parts of the program plug into the main window. Each may stay
 // empty; the command or step that calls it then does nothing.
 struct MainWindowHooks {
-    // Fill the panel of the selected screen, program or window from its
-    // record (with signals blocked) and render a window into its image.
+    // Told after the hub filled the panel of a selected screen or program;
+    // nothing in the program needs them, tools watching the hub may.
     std::function<void(core::DocumentNode&)> fillScreen;
     std::function<void(core::DocumentNode&)> fillProgram;
+    // The hub's last word on a selected window of a list kind: the deferred
+    // re-render's list kinds (a list the hub just filled is drawn already).
     std::function<void(core::DocumentNode&)> fillWindow;
     // The text window's new-item command (opens the text editor).
     std::function<void(core::DocumentNode&)> newTextItem;
@@ -79,12 +83,22 @@ class TForm1 : public QMainWindow {
     // mosaic orders, the adapter list and the shared clock layout.
     void FormCreate();
     // The close event: saves the project, stops and joins the worker threads
-    // and lets the packet-capture library go. Runs once.
-    void FormClose();
+    // and lets the packet-capture library go. Runs once. When the save fails
+    // the user is asked whether to quit all the same; false when they stay,
+    // with the program running and the project as it was.
+    bool FormClose();
 
     // Puts the windows' pictures onto the preview form.
     void AttachPreview(TForm2& form2);
     PreviewPictures* Pictures() const { return pictures_.get(); }
+
+    // After a project load (start-up or 打开): every window of the shown
+    // program has its picture, the hub has shown the selection, and the
+    // preview is translucent in the desktop modes.
+    void ShowLoadedProject();
+    // The preview's translucency from the current screen's mode (the mode
+    // list's text with no current screen).
+    void ApplyPreviewTranslucency();
 
     // A new screen with the default settings as the last screen of the tree;
     // it becomes the current screen without being selected.
@@ -442,6 +456,33 @@ class TForm1 : public QMainWindow {
     std::optional<cardlink::RelayOutcome> relayAnswer;  // the last login's answer, none yet
     TForm8* unattendedForm = nullptr;
 
+    // ---- handlers no control reaches (tform1_spare_handlers.cpp)
+    void Button21Click();       // the transfer thread told to end
+    void SpeedButton17Click();  // a send that always plays; needs a bound card
+    void SpeedButton18Click();  // the threads and playback timers stopped
+    void SpeedButton19Click();  // 停止 keeping the buttons and the height
+    void BitBtn2Click();        // the table editor shown
+    void SpeedButton4Click();   // the preview shown or hidden
+    void SpeedButton16Click();  // height 121 <-> 450
+    void DHWenbUpdate();        // does nothing
+    void Button25Click();       // the performance counter's tick in seconds x 900
+    void Button28Click();       // whole days since 2009-3-18 10:03:28
+    void SpeedButton20Click();  // a bare preview of the selection's screen
+    void ComboBoxEx1Click();    // "ok" (the border editor rebinds the box)
+    void Button14Click();       // the UDP test datagram 00 01 02
+    void Timer8Timer();         // the online poll of the screens
+    void Timer9Timer();         // group control shown and started
+    void Button26Click();       // the red plane of the current screen to data/0.bin
+    void Edit23KeyPress(char16_t& key);  // digits and editing codes only
+    // Draws the GIF's frames in turn stretched over `image`; the last stays.
+    // False when the file is no readable GIF.
+    bool gif(const std::string& path, platform::Bitmap& image);
+    QTimer Timer8{this};  // 2000 ms, never switched on
+    QTimer Timer9{this};  // 15000 ms, never switched on
+    // Where Button14's datagram goes: the current screen's address (the new
+    // screen's default when none) at this port.
+    uint16_t udpTestPort = cardlink::kCardUdpPort;
+
     MainWindowHooks hooks;
     core::ProjectDocument& document;
 
@@ -482,13 +523,18 @@ class TForm1 : public QMainWindow {
     void WireRelay();
     void ConnectSessionEnd();
     void CloseOpenEditors();
+    void WireSpareHandlers();
     // The panel fills of the hub, one per level; each area adds its part.
     void FillScreenPanel(core::DocumentNode& node);
     void FillProgramPanel(core::DocumentNode& node);
     void FillWindowPanel(core::DocumentNode& node);
     void ShowPanel(QWidget* panel);
+    // The project readers' hub and the preview's translucency.
+    void InstallLoadHooks();
 
     QWidget* form2_ = nullptr;
+    // The windows the hub drew during the load in progress.
+    std::set<core::NodeId> drawnByLoad_;
     std::unique_ptr<PreviewPictures> pictures_;
     bool closed_ = false;
 };

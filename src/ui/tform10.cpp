@@ -14,6 +14,15 @@ TForm10::TForm10(QWidget* parent) : QWidget(parent) {
     Timer1.setObjectName("Timer1");
     Timer1.setInterval(500);
     QObject::connect(&Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    Timer2.setObjectName("Timer2");
+    Timer2.setInterval(30000);
+    QObject::connect(&Timer2, &QTimer::timeout, this, [this] { Timer2Timer(); });
+}
+
+void TForm10::Timer2Timer() {
+    if (startSend) startSend();
+    if (minimiseToTray) minimiseToTray();
+    Timer2.stop();
 }
 
 void TForm10::FormClick() {

@@ -95,7 +95,7 @@ void TForm1::AttachDelivery(TForm5& form5, TForm6& form6, QWidget* form2) {
     hooks.findCard = [this](core::DocumentNode& node) {
         if (delivery.findCard) delivery.findCard(node);
     };
-    hooks.startTransfer = [this] { StartSendData(delivery.openTransferLink); };
+    hooks.startTransfer = [this] { StartSendData(delivery.openTransferLink, &RvCommDevice1); };
     hooks.startPlayback = [this] {
         if (delivery.startSendPlayback) delivery.startSendPlayback();
     };

@@ -20,6 +20,7 @@
 #include "render/window_outline.h"
 #include "render/window_renderers.h"
 #include "ui/globals.h"
+#include "ui/refused_value.h"
 #include "ui/tform1.h"
 #include "ui/tform2.h"
 #include "ui/tform3.h"
@@ -240,7 +241,6 @@ void TForm1::FillPlacement(core::DocumentNode& node) {
     preview->PlaceHandlesX(rect);
     preview->PlaceHandlesY(rect);
     preview->ShowHandles();
-    preview->size();
 }
 
 // --- the mouse on a window picture ---
@@ -301,7 +301,12 @@ void StoreSide(TForm1& form, QLineEdit& edit, Side side) {
         try {
             value = render::StrToInt(text);
         } catch (const std::runtime_error& error) {
-            platform::ShowMessage(error.what());
+            const core::Neir& kept = *node->Window();
+            const int32_t shown = side == Side::Left  ? kept.x
+                                  : side == Side::Top ? kept.y
+                                  : side == Side::Width ? kept.w
+                                                        : kept.h;
+            RefuseValue(edit, error.what(), QString::number(shown));
             return;
         }
         const core::Scrn* screen = node->ScreenNode().Screen();

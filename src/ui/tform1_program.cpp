@@ -22,6 +22,7 @@
 #include "render/table_item.h"
 #include "render/window_outline.h"
 #include "ui/globals.h"
+#include "ui/refused_value.h"
 #include "ui/tform1.h"
 #include "ui/tform3.h"
 #include "ui/tform4.h"
@@ -50,20 +51,29 @@ void EditProgram(TForm1& form, core::FieldMask mask, Change change) {
         form.document.Edit(*node, mask, [&](core::DocumentNode& n) { change(*n.Program()); });
 }
 
-// A typed decimal integer, or the conversion message shown and nothing.
-std::optional<int32_t> TypedInteger(const QString& text) {
+// A typed decimal integer, or nothing: the conversion message is shown and
+// the box shows `kept`, the record's value, again.
+std::optional<int32_t> TypedInteger(QComboBox& box, const QString& text, int32_t kept) {
     try {
         return render::StrToInt(text.toStdString());
     } catch (const std::runtime_error& error) {
-        platform::ShowMessage(error.what());
+        RefuseValue(box, error.what(), QString::number(kept));
         return std::nullopt;
     }
 }
 
+// The bound program's value in `field`, 0 with none bound.
+template <class Field>
+int32_t KeptNumber(TForm1& form, Field core::Prgrm::*field) {
+    const core::DocumentNode* node = BoundProgram(form);
+    return node != nullptr ? static_cast<int32_t>(node->Program()->*field) : 0;
+}
+
 // A schedule box: its text as an integer into the field, or the message and
 // the field kept.
-void StoreScheduleBox(TForm1& form, const QComboBox& box, int32_t core::Prgrm::*field) {
-    const std::optional<int32_t> value = TypedInteger(box.currentText());
+void StoreScheduleBox(TForm1& form, QComboBox& box, int32_t core::Prgrm::*field) {
+    const std::optional<int32_t> value =
+        TypedInteger(box, box.currentText(), KeptNumber(form, field));
     if (!value) return;
     EditProgram(form, core::fields::kTiming, [&](core::Prgrm& p) { p.*field = *value; });
 }
@@ -120,7 +130,7 @@ void ShowAnimationFrame(core::Neir& window, core::Dongh& item) {
     if (item.frameCount <= 0) return;
     if (item.frame >= static_cast<uint32_t>(item.frameCount)) item.frame = 0;
     const auto file =
-        render::GifFrameFile(platform::AppDir() / "gif", item.bianh, static_cast<int>(item.frame));
+        render::GifFrameFile(platform::DataDir() / "gif", item.bianh, static_cast<int>(item.frame));
     if (!file) return;
     item.bitmap.SetSize(window.w, window.h);
     render::DrawPictureStretched(file->string(), item.bitmap);
@@ -339,9 +349,12 @@ void TForm1::ConnectItemEditors() {
                 pictures_->Refresh(*node);
         };
     }
-    if (Form9 != nullptr)
+    if (Form9 != nullptr) {
+        // The border editor takes the preset picker's click over from ours.
+        QObject::disconnect(&programPage.ComboBoxEx1, &QComboBox::activated, this, nullptr);
         Form9->BindPresetPickers(programPage.ComboBoxEx1, programPage.ComboBoxEx2,
                                  programPage.ComboBoxEx3);
+    }
 }
 
 // ---- fills ----
@@ -417,7 +430,8 @@ void TForm1::ComboBox96Change() {
 void TForm1::ComboBox86Change() {
     const QString text = programPage.ComboBox86.currentText();
     if (text.isEmpty()) return;
-    const std::optional<int32_t> speed = TypedInteger(text);
+    const std::optional<int32_t> speed =
+        TypedInteger(programPage.ComboBox86, text, KeptNumber(*this, &core::Prgrm::bk_sd));
     if (!speed) return;
     EditProgram(*this, core::fields::kBorder, [&](core::Prgrm& p) { p.bk_sd = *speed; });
 }

@@ -17,6 +17,7 @@
 #include "render/effect_lists.h"
 #include "render/wiring_rules.h"
 #include "ui/globals.h"
+#include "ui/refused_value.h"
 #include "ui/tform1.h"
 #include "ui/tform11.h"
 #include "ui/tform2.h"
@@ -98,7 +99,9 @@ void SizeRule(TForm1& form, QLineEdit& edit, core::SizeAxis axis) {
     if (BoundScreen(form) == nullptr) return;
     const auto outcome = core::ScreenSizeRule(TextOf(edit), axis);
     if (!outcome.ok()) {
-        platform::ShowMessage(outcome.failure().message);
+        const core::Scrn& kept = *BoundScreen(form)->Screen();
+        RefuseValue(edit, outcome.failure().message,
+                    QString::number(axis == core::SizeAxis::Width ? kept.w : kept.h));
         return;
     }
     const auto& size = outcome.value();

@@ -10,6 +10,7 @@
 #include "core/screen_page_rules.h"
 #include "core/settings_password.h"
 #include "platform/dialogs.h"
+#include "ui/refused_value.h"
 #include "ui/screen_page_controls.h"
 #include "ui/tform1.h"
 
@@ -39,10 +40,12 @@ void StoreText(TForm1& form, const QString& text, std::string Scrn::*field) {
 
 // A box's text as a decimal integer; a text that is not one leaves the field
 // as it was and shows the conversion message.
-void StoreNumber(TForm1& form, const QComboBox& box, int32_t Scrn::*field) {
+void StoreNumber(TForm1& form, QComboBox& box, int32_t Scrn::*field) {
     const auto number = core::BoxNumber(box.currentText().toStdString());
     if (!number.ok()) {
-        platform::ShowMessage(number.failure().message);
+        const core::DocumentNode* node = form.document.Find(form.settingsPages->bound);
+        if (node == nullptr || node->Screen() == nullptr) return platform::ShowMessage(number.failure().message);
+        RefuseValue(box, number.failure().message, QString::number(node->Screen()->*field));
         return;
     }
     const int32_t value = number.value();

@@ -32,9 +32,8 @@ core::WindowRect RectOf(const QWidget& picture) {
 
 }  // namespace
 
-int PreviewAlpha(const std::string& screenMode) {
-    return screenMode == "同步+单色(桌面)" || screenMode == "同步+双色(桌面)" ? kSeeThrough
-                                                                              : kOpaque;
+int PreviewAlphaForMode(const std::string& modeText) {
+    return modeText == "同步+单色(桌面)" || modeText == "同步+双色(桌面)" ? kSeeThrough : kOpaque;
 }
 
 TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint) {
@@ -100,7 +99,7 @@ void TForm2::PlaceOnScreen(const core::Scrn& screen) {
 }
 
 void TForm2::SetScreenMode(const std::string& screenMode) {
-    setWindowOpacity(PreviewAlpha(screenMode) / 255.0);
+    setWindowOpacity(PreviewAlphaForMode(screenMode) / 255.0);
 }
 
 QLabel* TForm2::PictureOf(core::NodeId window) const {

@@ -44,9 +44,10 @@ struct PreviewLinks {
     std::function<void(core::NodeId window, QMouseEvent& event)> pictureMouse;
 };
 
-// Alpha of the preview for a screen mode: the desktop-capturing modes see
-// through it (100 of 255), every other mode is opaque (255).
-int PreviewAlpha(const std::string& screenMode);
+
+// The preview's translucency for a mode text: the desktop-capturing modes see
+// through it (alpha 100 of 255), every other mode is opaque (255).
+int PreviewAlphaForMode(const std::string& modeText);
 
 class TForm2 : public QWidget {
   public:

@@ -6,6 +6,7 @@
 
 #include "core/document_tree.h"
 #include "core/globals.h"
+#include "platform/app_dir.h"
 #include "platform/dialogs.h"
 #include "platform/fonts.h"
 #include "render/globals.h"
@@ -61,10 +62,6 @@ void SetUpSizeEdit(QLineEdit& edit, const char* name, const QString& text) {
 }
 
 }  // namespace
-
-int PreviewAlphaForMode(const std::string& modeText) {
-    return modeText == "同步+单色(桌面)" || modeText == "同步+双色(桌面)" ? 100 : 255;
-}
 
 TForm4::TForm4(QWidget* parent) : QWidget(parent) {
     setObjectName("Form4");
@@ -284,6 +281,34 @@ void TForm4::BitBtn1Click() {
     }
     render::SetCurrentTableBorder(border);
     if (onWindowImageChanged) onWindowImageChanged(*window);
+}
+
+void TForm4::Button1Click() {
+    if (!session_) return;
+    DeZeDU_bak1.EndEdit();
+    const std::string path = (platform::DataDir() / kScratchTableFile).string();
+    if (const auto error = render::SaveTableGrid(session_->grid, path))
+        platform::ShowMessage(*error);
+}
+
+void TForm4::Button2Click() {
+    if (!session_) return;
+    DeZeDU_bak1.EndEdit();
+    const std::string path = (platform::DataDir() / kScratchTableFile).string();
+    std::optional<tabledoc::Grid> grid = render::OpenTableGrid(path, render::CurrentTableBorder());
+    if (!grid) return;  // the message is shown; the table stays as it was
+    DeZeDU_bak1.SetTable(nullptr);
+    session_->grid = std::move(*grid);
+    DeZeDU_bak1.SetTable(&session_->grid.Model());
+    AfterChange(false);
+}
+
+void TForm4::Button3Click() {
+    platform::ShowMessage(kTableAboutText);
+}
+
+void TForm4::DaZiGrid1GridCellEndEdit() {
+    BitBtn1Click();
 }
 
 void TForm4::EnableMainWindow(bool enabled) {

@@ -28,8 +28,8 @@ struct Neir;
 
 namespace ui {
 
-// Installed by the preview window: sets its translucency from the main
-// window's mode list. The editor's creation calls it.
+// Installed at start-up by the main window: sets the preview's translucency
+// from the current screen's mode. The editor's creation calls it.
 extern std::function<void()> PreviewTranslucencyHook;
 
 class TForm4 : public QWidget {
@@ -86,6 +86,13 @@ class TForm4 : public QWidget {
     void Edit5Change();
     // The table renderer for the item the editor is bound to.
     void BitBtn1Click();
+    // Spare handlers no control names: the bound table saved to and opened
+    // from "temp.zmw" in the program's folder, the redraw after a cell edit,
+    // and the table component's about box.
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void DaZiGrid1GridCellEndEdit();
 
     QToolBar ToolBar1{this};
     QComboBox ComboBox1;
@@ -160,8 +167,8 @@ class TForm4 : public QWidget {
     std::array<bool, 4> sizeMessageShown_{};
 };
 
-// The preview's translucency for a mode text: alpha 100 for the two desktop
-// modes, else 255 (off).
-int PreviewAlphaForMode(const std::string& modeText);
+// The scratch file of Button1Click and Button2Click, and the about text.
+inline constexpr const char* kScratchTableFile = "temp.zmw";
+inline constexpr const char* kTableAboutText = "DeZeDU 表格组件";
 
 }  // namespace ui

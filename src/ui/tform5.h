@@ -54,6 +54,7 @@ class TForm5 : public QWidget {
         std::function<QDateTime()> now;
     };
     void SetHooks(Hooks hooks) { hooks_ = std::move(hooks); }
+    const Hooks& InstalledHooks() const { return hooks_; }
 
     // The U盘 command: Panel1 covers the dialog and Timer2 waits for the build.
     void StartExportWait();

@@ -32,6 +32,7 @@ class TForm6 : public QWidget {
         std::function<std::vector<cardlink::GroupScreen>()> screens;
     };
     void SetHooks(Hooks hooks);
+    const Hooks& InstalledHooks() const { return hooks_; }
 
     void Button1Click();  // 多屏同步 / 停止同步
     void Timer1Timer();

@@ -36,6 +36,7 @@ class TForm8 : public QWidget {
     };
     // The folder is the mode's ($HOME/led/ unless a test says otherwise).
     void SetHooks(Hooks hooks, const std::filesystem::path& folder);
+    const Hooks& InstalledHooks() const { return hooks_; }
 
     // The creation event, also run by 连接: starts the mode when "led.ini" is
     // in the folder; true when it did.
@@ -45,6 +46,9 @@ class TForm8 : public QWidget {
     void FormClose();
     void TrayIcon1Click();
     void N3Click();  // 退出
+    // The program into the tray: this window's icon shown (minimised where
+    // there is no tray).
+    void Minimize() { ToTray(); }
 
     const cardlink::UnattendedMode& Mode() const { return *mode_; }
     const cardlink::UnattendedReport& LastTick() const { return lastTick_; }

@@ -7,10 +7,12 @@
 #include "border/painter.h"
 #include "border/pattern.h"
 #include "border/stamp.h"
+#include "core/record_texts.h"
 #include "platform/app_dir.h"
 #include "platform/dialogs.h"
 #include "platform/fonts.h"
 #include "ui/globals.h"
+#include "ui/refused_value.h"
 #include "ui/tform1.h"
 #include "ui/tform2.h"
 
@@ -226,11 +228,8 @@ void TForm9::SizeChanged(border::SizeField field) {
         case border::SizeEdit::Kind::Ignore:
             return;
         case border::SizeEdit::Kind::Refuse:
-            platform::ShowMessage(edit.message);
-            if (p != nullptr) {  // the box goes back to what the record holds
-                const QSignalBlocker blocker(&box);
-                box.setText(QString::number(width ? p->rim_w : p->rim_h));
-            }
+            if (p == nullptr) return platform::ShowMessage(edit.message);
+            RefuseValue(box, edit.message, QString::number(width ? p->rim_w : p->rim_h));
             return;
         case border::SizeEdit::Kind::Apply:
             break;
@@ -258,9 +257,17 @@ void TForm9::Timer1Timer() {
 void TForm9::RimToForm2(core::DocumentNode* programNode) {
     if (programNode == nullptr || programNode->Program() == nullptr) return;
     const core::DocumentNode* screen = programNode->Parent();
-    border::BorderIsDrawn(*programNode->Program(), screen != nullptr && screen->Screen() != nullptr
-                                                       ? screen->Screen()->Type
-                                                       : std::string());
+    const std::string model =
+        screen != nullptr && screen->Screen() != nullptr ? screen->Screen()->Type : std::string();
+    // A fixed-style model draws its border itself: the program keeps no
+    // border margin. The change goes through the document, so its views hear.
+    const core::Prgrm& program = *programNode->Program();
+    if (program.bk != core::texts::kBorderNone && border::IsFixedStyleModel(model) &&
+        program.rim_h != 0) {
+        core::ProjectDocument& document = tree_ != nullptr ? *tree_ : core::ProgramDocument();
+        document.Edit(*programNode, core::fields::kBorder,
+                      [](core::DocumentNode& n) { n.Program()->rim_h = 0; });
+    }
     if (Form2 != nullptr) Form2->update();
 }
 

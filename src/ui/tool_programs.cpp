@@ -23,7 +23,7 @@ namespace {
 // The raw value of `key` in the group "tools": the class library's INI reader
 // would take the quotes that keep a program's path or an argument whole.
 QString RawToolSetting(const std::string& key) {
-    QFile file(QString::fromStdString((platform::AppDir() / "vorlenta.ini").string()));
+    QFile file(QString::fromStdString((platform::SettingsFile()).string()));
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
     bool inTools = false;
     while (!file.atEnd()) {

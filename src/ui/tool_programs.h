@@ -1,6 +1,6 @@
 #pragma once
 // The desktop programs of the 工具 menu: the program set in the settings file
-// AppDir()/"vorlenta.ini" (group "tools": "notepad", "calculator", "paint";
+// SettingsFile() ("vorlenta.ini") (group "tools": "notepad", "calculator", "paint";
 // a program and its arguments, started without a shell), else the first
 // common desktop program of its kind found on PATH. Started detached.
 

@@ -7,6 +7,7 @@
 #include "compile/standard_hooks.h"
 #include "compile/unattended_override.h"
 #include "compile_fixture.h"
+#include "encode/offline_file_sink.h"
 
 namespace compiletest {
 namespace {
@@ -44,20 +45,47 @@ TEST_F(CompileTest, RefusedScreenIsRefusedBeforeAnythingIsCreated) {
     }
 }
 
+// A file sink on a disk that fills up after `room` sectors.
+class FullDiskSink : public encode::FileSectorSink {
+  public:
+    FullDiskSink(std::string path, uint32_t room) : FileSectorSink(std::move(path)), room_(room) {}
+
+  protected:
+    bool DoAppend(std::span<const uint8_t, encode::kSectorSize> sector) override {
+        if (SectorsWritten() >= room_) {
+            Fail(encode::kWriteFailedMessage);
+            return false;
+        }
+        return FileSectorSink::DoAppend(sector);
+    }
+
+  private:
+    uint32_t room_;
+};
+
 TEST_F(CompileTest, FullDiskStopsWithTheWriteMessageAndNoFile) {
     auto& screen = ScreenWithPages(*this);
+    const auto out = OutPath();
+    bool wroteSome = false;
     const auto result = compile::BuildOfflineFile(
         screen,
-        [] {
+        [out, &wroteSome] {
+            auto sink = std::make_unique<FullDiskSink>(out.string(), 6);
+            FullDiskSink* file = sink.get();
             compile::OfflineTarget target;
-            target.sink = std::make_unique<encode::MemorySectorSink>(6);
-            target.commit = [] { return true; };
-            target.abandon = [] {};
+            target.sink = std::move(sink);
+            target.commit = [file] { return file->Commit(); };
+            target.abandon = [file, &wroteSome] {
+                wroteSome = std::filesystem::exists(file->TemporaryPath());
+                file->Abandon();
+            };
             return target;
         },
         Options(), {});
     EXPECT_EQ(result.state, compile::OfflineBuild::State::Failed);
     EXPECT_EQ(result.error, encode::kWriteFailedMessage);
+    EXPECT_TRUE(wroteSome);  // the partial file existed until the build gave up
+    EXPECT_TRUE(NoFileLeft());
 }
 
 TEST_F(CompileTest, FailedRenderStopsTheBuildWithItsMessage) {
@@ -173,12 +201,13 @@ TEST_F(CompileTest, OverrideNamesThatLeaveTheFolderAreNeverLookedUp) {
         bool lookedUp;
     };
     const Case cases[] = {
-        {"屏", "节目", "窗", true},     {"..", "节目", "窗", false}, {"屏", "a/b", "窗", false},
+        {"屏", "节目", "窗", true},    {"..", "节目", "窗", false},   {"屏", "a/b", "窗", false},
         {"屏", "节目", "/etc", false}, {"屏", "节目", "a\\b", false}, {"", "", "", false},
         {"屏.", ".节目", "窗", false},  // the joined stem holds ".."
     };
     for (const Case& c : cases) {
-        const auto path = compile::OverridePath("/home/u/led", c.screen, c.program, c.window, ".bmp");
+        const auto path =
+            compile::OverridePath("/home/u/led", c.screen, c.program, c.window, ".bmp");
         EXPECT_EQ(path.has_value(), c.lookedUp) << c.screen << c.program << c.window;
         if (path) EXPECT_EQ(path->parent_path(), std::filesystem::path("/home/u/led"));
     }
@@ -195,9 +224,9 @@ TEST_F(CompileTest, TransferWaitGoesOnOnlyForAReadyBuild) {
         compile::OfflineOutcome outcome;
         bool goesOn;
     };
-    for (const Case c : {Case{compile::OfflineOutcome::Ready, true},
-                         Case{compile::OfflineOutcome::Failed, false},
-                         Case{compile::OfflineOutcome::Stopped, false}}) {
+    for (const Case c :
+         {Case{compile::OfflineOutcome::Ready, true}, Case{compile::OfflineOutcome::Failed, false},
+          Case{compile::OfflineOutcome::Stopped, false}}) {
         compile::SignalOfflineData(c.outcome, "x");
         EXPECT_EQ(compile::WaitForOfflineBuild([] { return false; }), c.goesOn);
     }

@@ -1,5 +1,6 @@
 // Opening binary project files that are cut, damaged or crafted.
 #include "core/project_binary_reader.h"
+#include "core/project_open.h"
 
 #include <gtest/gtest.h>
 

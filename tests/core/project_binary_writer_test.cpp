@@ -7,6 +7,7 @@
 #include "core/globals.h"
 #include "core/new_window.h"
 #include "core/project_binary_reader.h"
+#include "core/project_open.h"
 #include "core/project_document.h"
 #include "core/project_xml_file.h"
 #include "platform/gbk.h"

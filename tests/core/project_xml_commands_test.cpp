@@ -74,6 +74,19 @@ TEST_F(ProjectXmlCommands, FailedSaveIsShown) {
     ASSERT_EQ(dialogs->Texts().size(), 1u);
     EXPECT_EQ(dialogs->Texts()[0].rfind("Cannot create file \"" + app.Path("dir.qm"), 0), 0u)
         << dialogs->Texts()[0];
+    EXPECT_EQ(ProjectFileName(), app.Path("dir.qm")) << "a project's own name stays";
+}
+
+TEST_F(ProjectXmlCommands, ANameJustChosenThatCannotBeWrittenIsNotKept) {
+    BuildFullProject(ProgramDocument());
+    std::filesystem::create_directories(app.Path("dir.qm"));
+    dialogs->fileAnswers = {{app.Path("dir.qm")}, {app.Path("ok.qm")}};
+    EXPECT_EQ(SaveProject(), SaveOutcome::Failed);
+    EXPECT_EQ(ProjectFileName(), "") << "the next save asks again";
+    EXPECT_FALSE(std::filesystem::exists(app.Path("led_config.ini")));
+    EXPECT_EQ(SaveProject(), SaveOutcome::Saved);
+    EXPECT_EQ(dialogs->fileRequests.size(), 2u);
+    EXPECT_EQ(ProjectFileName(), app.Path("ok.qm"));
 }
 
 TEST_F(ProjectXmlCommands, LoaderThrowsTheMessageAndKeepsTheDocument) {

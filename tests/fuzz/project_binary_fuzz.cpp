@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "core/project_binary_reader.h"
+#include "core/project_open.h"
 #include "core/project_document.h"
 #include "platform/app_dir.h"
 

@@ -291,3 +291,55 @@ TEST_F(CardCommands, DiscoveryHearsTheCardAndCountsItsCycles) {
 
 }  // namespace
 }  // namespace cardlink
+
+namespace cardlink {
+namespace {
+
+// The online poll: one find-cards frame of 50 bytes, any answer means online;
+// silence after its 101 reads, a late answer past them or a failed send
+// means offline. It never connects or disconnects.
+TEST(OnlinePoll, AnyAnswerWithinTheReadsMarksTheCardOnline) {
+    struct Case {
+        const char* what;
+        cardsim::Faults faults;
+        int failedSends;
+        bool online;
+        long reads;
+    };
+    cardsim::Faults silent;
+    silent.silent = 1;
+    cardsim::Faults wrongText;
+    wrongText.wrongText = 1;
+    cardsim::Faults justInTime;
+    justInTime.late = 1;
+    justInTime.lateReads = 100;
+    cardsim::Faults tooLate;
+    tooLate.late = 1;
+    tooLate.lateReads = 101;
+    const Case cases[] = {
+        {"answers", {}, 0, true, 1},
+        {"answers another text", wrongText, 0, true, 1},
+        {"answers at the last read", justInTime, 0, true, 101},
+        {"answers after the last read", tooLate, 0, false, 101},
+        {"silent", silent, 0, false, 101},
+        {"send fails", {}, 1, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FaultyCard card(c.faults);
+        card.link.FailSends(c.failedSends);
+        CommandFrame frame;
+        frame.SetAddresses(card.sim.Config().mac, card.link.LocalMac());
+        EXPECT_EQ(PollCardOnline(card.link, frame), c.online);
+        EXPECT_EQ(card.link.Counters().reads, c.reads);
+        if (c.failedSends == 0) {
+            ASSERT_EQ(card.link.Sent().size(), 1u);
+            EXPECT_EQ(card.link.Sent()[0].size(), kHeaderSize);
+            EXPECT_EQ(card.link.Sent()[0][42], 0x07);
+            EXPECT_EQ(card.sim.ReceivedCommands(), std::vector<uint8_t>{0x07});
+        }
+    }
+}
+
+}  // namespace
+}  // namespace cardlink

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "../support/fake_relay_server.h"
 #include "../support/qt_app.h"
 #include "cardsim/card_simulator.h"
 #include "cardsim/udp_card_server.h"
@@ -153,6 +154,37 @@ TEST_F(ProbeSend, ASynchronousScreenStreamsNFramesThenEnds) {
     ASSERT_FALSE(commands.empty());
     EXPECT_EQ(commands.front(), 0x01);
     EXPECT_EQ(commands.back(), 0x02) << "the stream's end is sent";
+}
+
+TEST_F(ProbeSend, ThroughARelayTheScreenLogsInAndTheCardTheRelayNamesHoldsTheFile) {
+    testsupport::FakeRelayServer relay(testsupport::FakeRelayServer::CardAt(server.Port()));
+    const QString relayAt = QString("127.0.0.1:%1").arg(relay.Port());
+    const SendRun run =
+        Run({Project("脱机+单色"), "--relay", relayAt, "--work", dir.filePath("work")});
+    ASSERT_EQ(run.status, 0);
+    EXPECT_EQ(run.Last()["result"].toString(), "done");
+    EXPECT_EQ(relay.Logins().size(), 1u);
+    const auto file = File();
+    ASSERT_FALSE(file.empty());
+    EXPECT_EQ(run.Last()["sectors_sent"].toInt(),
+              static_cast<int>((file.size() + 1023) / 1024 * 2));
+    for (size_t s = 0; s < file.size() / 512; ++s) {
+        const auto sector = card.Sector(3840 + static_cast<uint32_t>(s));
+        ASSERT_TRUE(sector.has_value()) << s;
+        EXPECT_TRUE(
+            std::equal(sector->begin(), sector->end(), file.begin() + static_cast<long>(s * 512)));
+    }
+
+    // A relay that refuses the login ends the send with its message.
+    testsupport::FakeRelayServer refusing(testsupport::FakeRelayServer::Refused());
+    const SendRun refused =
+        Run({Project("脱机+单色"), "--relay", QString("127.0.0.1:%1").arg(refusing.Port()),
+             "--work", dir.filePath("work2")});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.Last()["result"].toString(), "failed");
+    EXPECT_EQ(refused.Last()["message"].toString(), "用户名或密码错误!");
+    // --udp and --relay name the card twice.
+    EXPECT_EQ(Run({Project("脱机+单色"), "--relay", relayAt, "--udp", Card()}).status, 64);
 }
 
 TEST_F(ProbeSend, BadArgumentsAndAMissingScreen) {

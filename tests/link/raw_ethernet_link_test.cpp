@@ -11,6 +11,7 @@
 #include <chrono>
 #include <thread>
 
+#include "../support/veth_namespace.h"
 #include "link/exchange.h"
 #include "platform/pcap_api.h"
 
@@ -48,53 +49,25 @@ TEST(OpenParameters, FollowTheExchange) {
     EXPECT_EQ(OpenParametersFor(RawExchange::DeveloperFrame), (RawOpenParameters{100, 8, 1000}));
 }
 
-// Runs a command to its end (bounded); true when it exits with 0.
-bool RunCommand(const QStringList& command, std::string* output = nullptr) {
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(command.front(), command.mid(1));
-    if (!process.waitForFinished(5000)) {
-        if (output) *output = process.errorString().toStdString();
-        process.kill();
-        process.waitForFinished(1000);
-        return false;
-    }
-    if (output) *output = process.readAll().toStdString();
-    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
-
 // A namespace holding one end of a veth pair, the simulated card serving it.
 class VethCard : public testing::Test {
   protected:
     void SetUp() override {
-        if (geteuid() != 0) GTEST_SKIP() << "needs root to create a network namespace";
         pcap = platform::PcapApi::Bind();
         if (!pcap.Loaded()) GTEST_SKIP() << "libpcap not available: " << pcap.Error();
-        const QString id = QString::number(getpid());
-        ns = "vlns" + id;
-        hostEnd = "vlh" + id;
-        cardEnd = "vlc" + id;
-        std::string why;
-        if (!RunCommand({"ip", "netns", "add", ns}, &why))
-            GTEST_SKIP() << "cannot create a network namespace: " << why;
-        created = true;  // removed in TearDown, which runs after a skip or failure too
-        if (!RunCommand({"ip", "link", "add", hostEnd, "type", "veth", "peer", "name", cardEnd},
-                        &why))
-            GTEST_SKIP() << "cannot create a veth pair: " << why;
-        ASSERT_TRUE(RunCommand({"ip", "link", "set", cardEnd, "netns", ns}));
-        ASSERT_TRUE(RunCommand({"ip", "link", "set", hostEnd, "up"}));
-        ASSERT_TRUE(RunCommand({"ip", "-n", ns, "link", "set", cardEnd, "up"}));
-        const auto mac = platform::AdapterMac(hostEnd.toStdString());
+        if (const std::string why = veth.Create(); !why.empty()) GTEST_SKIP() << why;
+        const auto mac = platform::AdapterMac(veth.hostEnd.toStdString());
         ASSERT_TRUE(mac.has_value());
-        adapter = {hostEnd.toStdString(), *mac};
+        adapter = {veth.hostEnd.toStdString(), *mac};
     }
 
     // Starts a simulated card with the given MAC inside the namespace; true
     // once it listens.
     bool Launch(QProcess& process, const MacAddress& mac, const QStringList& options) {
         process.setProgram("ip");
-        process.setArguments(QStringList{"netns", "exec", ns, CARDSIM_PROGRAM, "--raw", cardEnd,
-                                         "--mac", QString::fromStdString(MacToText(mac))} +
+        process.setArguments(QStringList{"netns", "exec", veth.ns, CARDSIM_PROGRAM, "--raw",
+                                         veth.cardEnd, "--mac",
+                                         QString::fromStdString(MacToText(mac))} +
                              options);
         process.start();
         return process.waitForStarted(5000) && WaitForLine("ready", process);
@@ -129,10 +102,6 @@ class VethCard : public testing::Test {
     void TearDown() override {
         Stop(card);
         Stop(otherCard);
-        if (created) {
-            RunCommand({"ip", "link", "del", hostEnd});
-            RunCommand({"ip", "netns", "del", ns});
-        }
     }
 
     // Reads a simulator's output until a line starts with prefix (bounded).
@@ -152,8 +121,7 @@ class VethCard : public testing::Test {
 
     static constexpr MacAddress kCard{0x00, 0x11, 0x22, 0x33, 0x44, 0x55};
     platform::PcapApi pcap;
-    QString ns, hostEnd, cardEnd;
-    bool created = false;
+    testsupport::VethNamespace veth{"rl"};  // removed with the fixture, after a skip too
     QProcess card;
     QProcess otherCard;
     MatchedAdapter adapter;
@@ -240,7 +208,7 @@ TEST_F(VethCard, ProbeFindsTheCardAndReadsBackTheSettingsItWrote) {
     StartCard();
     const auto probe = [&](QStringList args) {
         QProcess process;
-        process.start(VORLENTA_PROBE, args << "--adapter" << hostEnd);
+        process.start(VORLENTA_PROBE, args << "--adapter" << veth.hostEnd);
         process.waitForFinished(30000);
         return std::make_pair(process.exitCode(), process.readAllStandardOutput().toStdString());
     };

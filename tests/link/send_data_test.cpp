@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <fstream>
 
+#include "../support/loopback_transfer_link.h"
 #include "../support/qt_app.h"
 #include "cardsim/card_simulator.h"
 #include "cardsim/udp_card_server.h"
@@ -38,15 +39,7 @@ class SendDataTest : public testing::Test {
     SendDataSetup Setup(bool dataReady = true) {
         SendDataSetup setup;
         setup.plan = plan;
-        setup.open = [](const TransferPlan& p, TransferLink) {
-            OpenedTransferLink opened;
-            std::string error;
-            auto udp = UdpLink::Open({"127.0.0.1", 0}, &error);
-            if (udp) udp->SetCard({p.cardAddress, p.cardPort});
-            opened.link = std::move(udp);
-            opened.error = error;
-            return opened;
-        };
+        setup.open = testsupport::OpenLoopbackTransferLink;
         setup.waitForData = [dataReady](const std::function<bool()>& stop) {
             if (dataReady) return true;
             while (!stop()) std::this_thread::sleep_for(std::chrono::milliseconds(1));

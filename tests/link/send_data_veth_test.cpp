@@ -29,15 +29,11 @@ constexpr char kCardMac[] = "00:11:22:33:44:66";
 
 TEST(SendDataOverVeth, UploadsTheFileByRawEthernetAndTheCardHoldsIt) {
     testsupport::EnsureQtApp<QCoreApplication>();
-    testsupport::VethNamespace veth("sd");
-    if (const std::string why = veth.Create(); !why.empty()) GTEST_SKIP() << why;
-    const testsupport::ScopedCaptureState restore;
-    platform::Pcap = platform::PcapApi::Bind();
-    if (!platform::Pcap.Loaded())
-        GTEST_SKIP() << "libpcap not available: " << platform::Pcap.Error();
-    platform::AdapterList = {{veth.hostEnd.toStdString(), "", {}}};
-    const auto hostMac = platform::AdapterMac(veth.hostEnd.toStdString());
-    ASSERT_TRUE(hostMac.has_value());
+    testsupport::VethCapture capture("sd");
+    if (const std::string why = capture.SetUp(); !why.empty()) GTEST_SKIP() << why;
+    ASSERT_TRUE(capture.hostMac.has_value());
+    const testsupport::VethNamespace& veth = capture.veth;
+    const platform::MacAddress hostMac = *capture.hostMac;
 
     QTemporaryDir dir;
     const QString dump = dir.filePath("card.json");
@@ -54,7 +50,7 @@ TEST(SendDataOverVeth, UploadsTheFileByRawEthernetAndTheCardHoldsIt) {
     plan.mode = "脱机+单色";
     plan.linkType = "MAC";
     plan.boundCard = kCardMac;
-    plan.localMac = MacToText(*hostMac);
+    plan.localMac = MacToText(hostMac);
     plan.password = "888888";
     plan.dataFile = dir.filePath("显示屏0.bin").toStdString();
     std::ofstream(plan.dataFile, std::ios::binary)

@@ -371,7 +371,7 @@ TEST_F(Effects, RandomPicksOncePerPageAndKeepsItForItsSteps) {
 
 namespace {
 
-// The spec-shaped entry point draws onto the current screen and picks "随机"
+// The entry point the player calls draws onto the current screen and picks "随机"
 // from that screen's own list.
 TEST(ApplyTransitionStep, UsesTheCurrentScreenAndItsList) {
     testsupport::EnsureQtApp<QGuiApplication>();

@@ -13,6 +13,7 @@
 #include "../support/tiny_gif.h"
 #include "platform/app_dir.h"
 #include "platform/dialogs.h"
+#include "render/gif_bounds.h"
 
 namespace {
 
@@ -214,6 +215,65 @@ TEST_F(GifFrames, StemsThatWouldLeaveTheFolderMakeNoFile) {
     std::sort(rootFiles.begin(), rootFiles.end());
     EXPECT_EQ(rootFiles, (std::vector<std::string>{"gif", "u.gif"}));
     EXPECT_EQ(render::GifFrameFile(folder, "S", 11), folder / "S-11.bmp");
+}
+
+}  // namespace
+
+namespace {
+
+// A frame of any size whose picture data is only the end code: a GIF of a few
+// hundred bytes that would decode to gigabytes.
+GifFrame EmptyFrame(int left, int top, int width, int height) {
+    return {left, top, width, height, {}, std::nullopt, 1};
+}
+
+std::vector<GifFrame> Repeated(const GifFrame& frame, int count) {
+    return std::vector<GifFrame>(static_cast<size_t>(count), frame);
+}
+
+TEST(GifBounds, MeasuredFromTheDescriptorsAlone) {
+    const struct {
+        const char* name;
+        QByteArray gif;
+        int frames;
+        bool refused;
+    } cases[] = {
+        {"ten frames of 5000 x 5000",
+         TinyGif(5000, 5000, Repeated(EmptyFrame(0, 0, 5000, 5000), 10)), 10, true},
+        {"1920 x 1080, 50 frames", TinyGif(1920, 1080, Repeated(EmptyFrame(0, 0, 1920, 1080), 50)),
+         50, false},
+        {"1920 x 1080, 65 frames: past the budget",
+         TinyGif(1920, 1080, Repeated(EmptyFrame(0, 0, 2, 2), 65)), 65, true},
+        {"a screen of 8192 x 1", TinyGif(8192, 1, {EmptyFrame(0, 0, 8192, 1)}), 1, false},
+        {"a screen of 8193 x 1", TinyGif(8193, 1, {EmptyFrame(0, 0, 1, 1)}), 1, true},
+        {"a frame higher than its screen", TinyGif(1, 1, {EmptyFrame(0, 0, 1, 9000)}), 1, true},
+        {"a frame placed far outside its screen", TinyGif(4, 4, {EmptyFrame(65000, 0, 1, 1)}), 1,
+         true},
+        {"cut inside the second frame", TinyGif(4, 3, Frames(3)).left(75), 2, false},
+    };
+    for (const auto& c : cases) {
+        const auto extent = render::MeasureGif(c.gif);
+        ASSERT_TRUE(extent) << c.name;
+        EXPECT_EQ(extent->frames, c.frames) << c.name;
+        const auto refused = render::CheckGifBounds(c.gif, "/some/where.gif");
+        EXPECT_EQ(refused.has_value(), c.refused) << c.name;
+        if (refused) EXPECT_NE(refused->find("/some/where.gif"), std::string::npos);
+    }
+    EXPECT_LT(TinyGif(5000, 5000, Repeated(EmptyFrame(0, 0, 5000, 5000), 10)).size(), 300);
+    EXPECT_FALSE(render::MeasureGif("not a picture at all"));
+    EXPECT_FALSE(render::CheckGifBounds("not a picture at all", "x.gif"));
+}
+
+TEST_F(GifFrames, OversizedGifIsRefusedWithOneMessageAndNothingWritten) {
+    const std::string gif =
+        WriteGif("huge.gif", TinyGif(5000, 5000, Repeated(EmptyFrame(0, 0, 5000, 5000), 10)));
+    core::Dongh item = core::NewDongh(gif, "H");
+    render::ExtractGifFrames(item);
+    EXPECT_EQ(item.frameCount, 0);
+    EXPECT_EQ(item.extracted, 1);
+    ASSERT_EQ(dialogs->messages.size(), 1u);
+    EXPECT_EQ(dialogs->messages[0].text, "动画文件的帧过大或过多，无法显示：" + gif);
+    EXPECT_TRUE(FolderFiles().empty());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -37,8 +38,30 @@ enum Window {
     kCountdown,
     kAnimation,
     kBrokenAnimation,
-    kBadCountdown
+    kBadCountdown,
+    kLargeAnimation,
+    kHugeAnimation
 };
+
+// 50 frames on a 1920 x 1080 screen: each frame a small square that moves.
+QByteArray LargeGif() {
+    std::vector<testsupport::GifFrame> frames;
+    for (int n = 0; n < 50; ++n) {
+        testsupport::GifFrame frame =
+            testsupport::SolidFrame(2, 2, static_cast<uint8_t>(1 + n % 3));
+        frame.left = 30 * n;
+        frame.top = 20 * n;
+        frames.push_back(frame);
+    }
+    return testsupport::TinyGif(1920, 1080, frames);
+}
+
+// Ten frames of 5000 x 5000 in a few hundred bytes: their picture data is only
+// the end code.
+QByteArray HugeGif() {
+    const testsupport::GifFrame empty{0, 0, 5000, 5000, {}, std::nullopt, 1};
+    return testsupport::TinyGif(5000, 5000, std::vector<testsupport::GifFrame>(10, empty));
+}
 
 class ProbeRenderWindows : public testing::Test {
   protected:
@@ -112,6 +135,12 @@ class ProbeRenderWindows : public testing::Test {
             [&](core::Neir& w) { w.Items<core::Dongh>()->Append(core::NewDongh(broken, "T")); });
         Add(tree, program, WindowCommand::Countdown, 96, 32,
             [](core::Neir& w) { w.Content<core::Jis>()->daod_ri = "32"; });
+        const std::string large = WriteGif("large.gif", LargeGif());
+        Add(tree, program, WindowCommand::Animation, 64, 36,
+            [&](core::Neir& w) { w.Items<core::Dongh>()->Append(core::NewDongh(large, "L")); });
+        const std::string huge = WriteGif("huge.gif", HugeGif());
+        Add(tree, program, WindowCommand::Animation, 64, 36,
+            [&](core::Neir& w) { w.Items<core::Dongh>()->Append(core::NewDongh(huge, "H")); });
         EXPECT_TRUE(core::WriteProjectXmlFile(tree, Path("p.qm").toStdString()).ok());
         return Path("p.qm");
     }
@@ -180,6 +209,24 @@ TEST_F(ProbeRenderWindows, AnimationFramesStretchedOverTheWindow) {
     EXPECT_TRUE(QFile::exists(Path("gif/S-2.bmp")));
 }
 
+TEST_F(ProbeRenderWindows, LargeGifStillPlaysScaledToItsWindow) {
+    const ProbeRun run = Render(kLargeAnimation, {"--page", "49"});
+    ASSERT_EQ(run.status, 0) << run.out.constData();
+    EXPECT_EQ(run.json["pages"].toInt(), 50);
+    EXPECT_TRUE(QFile::exists(Path("gif/L-49.bmp")));
+    const QImage image(Path("out.png"));
+    EXPECT_EQ(image.size(), QSize(64, 36));
+}
+
+TEST_F(ProbeRenderWindows, OversizedGifIsRefusedNamingItAndWritesNoFrame) {
+    const ProbeRun run = Render(kHugeAnimation);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.json["error"].toString(),
+              QString::fromUtf8("动画文件的帧过大或过多，无法显示：") + Path("huge.gif"))
+        << run.out.constData();
+    EXPECT_TRUE(QDir(Path("gif")).entryList({"H-*", "H.*"}, QDir::Files).isEmpty());
+}
+
 TEST_F(ProbeRenderWindows, StoppedRenderingsExitWithTheirMessage) {
     const ProbeRun broken = Render(kBrokenAnimation);
     EXPECT_EQ(broken.status, 1);
@@ -187,6 +234,68 @@ TEST_F(ProbeRenderWindows, StoppedRenderingsExitWithTheirMessage) {
     const ProbeRun countdown = Render(kBadCountdown);
     EXPECT_EQ(countdown.status, 1);
     EXPECT_EQ(countdown.json["error"].toString(), "Invalid argument to date encode");
+}
+
+// Whether this build runs under AddressSanitizer, which maps terabytes of
+// shadow memory: an address-space limit cannot apply there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+// Memory follows the size of the files read, never a limit: the commands run
+// on ordinary files in an address space of 1.5 GB.
+TEST_F(ProbeRenderWindows, CommandsRunInALimitedAddressSpace) {
+    if (kAddressSanitizer)
+        GTEST_SKIP() << "AddressSanitizer reserves more address space than ulimit -v allows";
+    core::DocumentTree tree;
+    core::Scrn screenRecord = core::NewScreen();
+    screenRecord.MS = "脱机+单色";
+    screenRecord.Type = "QM-D";
+    screenRecord.w = 64;
+    screenRecord.h = 32;
+    screenRecord.SM = "16扫";
+    screenRecord.ZL = "直行";
+    screenRecord.sd_size = "2000";
+    core::DocumentNode& screen = tree.AddScreen(std::move(screenRecord));
+    core::DocumentNode& program = tree.AddProgram(screen, core::NewProgram());
+    Add(tree, program, core::WindowCommand::StaticText, 32, 16,
+        [](core::Neir& w) { w.Content<core::JZWenb>()->stream = "杜\r\n"; });
+    const std::string gif =
+        WriteGif("small.gif",
+                 testsupport::TinyGif(
+                     4, 2, {testsupport::SolidFrame(4, 2, 1), testsupport::SolidFrame(4, 2, 2)}));
+    Add(tree, program, core::WindowCommand::Animation, 16, 8,
+        [&](core::Neir& w) { w.Items<core::Dongh>()->Append(core::NewDongh(gif, "M")); });
+    ASSERT_TRUE(core::WriteProjectXmlFile(tree, Path("small.qm").toStdString()).ok());
+
+    const QString rtf = QString(VORLENTA_FIXTURES) + "/rtf/gbk_ansicpg936.rtf";
+    const QStringList commands[] = {
+        {"project", "read", Path("small.qm")},
+        {"rtf", "roundtrip", rtf, Path("out.rtf")},
+        {"compile", Path("small.qm"), Path("out.bin"), "--at", "2026-12-08 09:05:07", "--work",
+         folder_.path()},
+        {"render", Path("small.qm"), "0", "0", "1", Path("anim.png"), "--work", folder_.path()},
+    };
+    for (const QStringList& command : commands) {
+        QProcess process;
+        process.start(
+            "sh",
+            QStringList{"-c", "ulimit -v 1500000 && exec \"$0\" \"$@\"", VORLENTA_PROBE} + command);
+        ASSERT_TRUE(process.waitForFinished(60000)) << command.join(' ').toStdString();
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << command.join(' ').toStdString();
+        EXPECT_EQ(process.exitCode(), 0) << command.join(' ').toStdString() << "\n"
+                                         << process.readAllStandardOutput().constData()
+                                         << process.readAllStandardError().constData();
+    }
+    EXPECT_TRUE(QFile::exists(Path("gif/M-1.bmp")));
 }
 
 }  // namespace

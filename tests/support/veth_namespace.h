@@ -7,10 +7,13 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/adapters.h"
 #include "platform/globals.h"
+#include "platform/pcap_api.h"
 
 namespace testsupport {
 
@@ -83,6 +86,29 @@ class ScopedCaptureState {
   private:
     platform::PcapApi pcap_;
     std::vector<platform::Adapter> adapters_;
+};
+
+// A veth pair in its own namespace with the process-wide capture bound to
+// the host's end, which is the only adapter listed; all put back afterwards.
+class VethCapture {
+  public:
+    explicit VethCapture(const QString& tag) : veth(tag) {}
+
+    // Empty when ready, else why not (the caller skips with it).
+    std::string SetUp() {
+        if (std::string why = veth.Create(); !why.empty()) return why;
+        platform::Pcap = platform::PcapApi::Bind();
+        if (!platform::Pcap.Loaded()) return "libpcap not available: " + platform::Pcap.Error();
+        platform::AdapterList = {{veth.hostEnd.toStdString(), "", {}}};
+        hostMac = platform::AdapterMac(veth.hostEnd.toStdString());
+        return {};
+    }
+
+    VethNamespace veth;
+    std::optional<platform::MacAddress> hostMac;  // none when it cannot be read
+
+  private:
+    ScopedCaptureState restore_;
 };
 
 // Starts the simulated card program on the namespace's end; true once it

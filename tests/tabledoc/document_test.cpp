@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 
 #include "sample_grids.h"
 #include "tabledoc/archive.h"
@@ -81,8 +82,36 @@ TEST(DocumentHeaderTest, SaveWritesTheFormatVersionWhateverWasRead) {
     EXPECT_EQ(doc.substr(5, 6), std::string("03.61\0", 6));
 }
 
+// Switches LC_NUMERIC to a locale whose decimal point is a comma, if the
+// machine has one, and puts the previous one back.
+class CommaLocale {
+  public:
+    CommaLocale() : previous_(std::setlocale(LC_NUMERIC, nullptr)) {
+        for (const char* name :
+             {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "fr_FR.utf8"}) {
+            if (std::setlocale(LC_NUMERIC, name) != nullptr &&
+                std::string(std::localeconv()->decimal_point) == ",") {
+                active_ = true;
+                return;
+            }
+        }
+        std::setlocale(LC_NUMERIC, previous_.c_str());
+    }
+    ~CommaLocale() { std::setlocale(LC_NUMERIC, previous_.c_str()); }
+    CommaLocale(const CommaLocale&) = delete;
+    CommaLocale& operator=(const CommaLocale&) = delete;
+    bool Active() const { return active_; }
+
+  private:
+    std::string previous_;
+    bool active_ = false;
+};
+
 TEST(DocumentHeaderTest, VersionNumbersIgnoreTheLocale) {
-    std::setlocale(LC_NUMERIC, "de_DE.UTF-8");  // a comma locale where installed
+    const CommaLocale comma;
+    if (!comma.Active())
+        GTEST_SKIP() << "no locale with a decimal comma is installed (scripts/setup generates "
+                        "de_DE.UTF-8)";
     EXPECT_DOUBLE_EQ(ParseVersionNumber("03.61"), 3.61);
     EXPECT_TRUE(IsFormatVersionAbove("03.61", "03.41"));
     EXPECT_TRUE(IsFormatVersionAbove("03.61", "03.51"));
@@ -91,7 +120,6 @@ TEST(DocumentHeaderTest, VersionNumbersIgnoreTheLocale) {
     EXPECT_FALSE(IsFormatVersionAbove("", "03.41"));
     EXPECT_FALSE(IsFormatVersionAbove("abc", "03.41"));
     EXPECT_TRUE(IsFormatVersionAbove(" +4e0", "03.61"));
-    std::setlocale(LC_NUMERIC, "C");
 }
 
 std::string WithHeaderSize(std::string doc, uint32_t size) {

@@ -476,15 +476,11 @@ TEST_F(DeliveryTest, SerialPortThatDoesNotOpenIsNamedAndCancellingLeavesItClosed
 }
 
 TEST_F(DeliveryTest, SramTestWritesThePictureToADeveloperCardOverVethAndShowsItsTime) {
-    testsupport::VethNamespace veth("ui");
-    if (const std::string why = veth.Create(); !why.empty()) GTEST_SKIP() << why;
-    const testsupport::ScopedCaptureState restore;
-    platform::Pcap = platform::PcapApi::Bind();
-    if (!platform::Pcap.Loaded())
-        GTEST_SKIP() << "libpcap not available: " << platform::Pcap.Error();
-    platform::AdapterList = {{veth.hostEnd.toStdString(), "", {}}};
-    const auto hostMac = platform::AdapterMac(veth.hostEnd.toStdString());
-    ASSERT_TRUE(hostMac.has_value());
+    testsupport::VethCapture capture("ui");
+    if (const std::string why = capture.SetUp(); !why.empty()) GTEST_SKIP() << why;
+    ASSERT_TRUE(capture.hostMac.has_value());
+    const testsupport::VethNamespace& veth = capture.veth;
+    const platform::MacAddress hostMac = *capture.hostMac;
     QProcess card;
     ASSERT_TRUE(testsupport::StartCardInNamespace(card, veth, CARDSIM_PROGRAM,
                                                   {"--mac", "00:11:22:33:44:77", "--developer"}));
@@ -492,7 +488,7 @@ TEST_F(DeliveryTest, SramTestWritesThePictureToADeveloperCardOverVethAndShowsIts
     core::DocumentNode& node = AddScreen("屏一", "同步+单色", 1);
     node.Screen()->TS = "MAC";
     node.Screen()->BD = "00:11:22:33:44:77";
-    node.Screen()->BDMAC = cardlink::MacToText(*hostMac);
+    node.Screen()->BDMAC = cardlink::MacToText(hostMac);
     doc().SetCurrentScreenFromNode(&node);
     QImage picture(64, 32, QImage::Format_RGB888);
     picture.fill(Qt::black);

@@ -330,10 +330,10 @@ TEST_F(Form2Test, PlacingAPictureRepaintsItOnlyWhenItsSizeChanges) {
 }
 
 TEST(PreviewAlpha, SeeThroughOnlyInTheDesktopModes) {
-    EXPECT_EQ(ui::PreviewAlpha("同步+单色(桌面)"), 100);
-    EXPECT_EQ(ui::PreviewAlpha("同步+双色(桌面)"), 100);
-    EXPECT_EQ(ui::PreviewAlpha("同步+单色"), 255);
-    EXPECT_EQ(ui::PreviewAlpha(""), 255);
+    EXPECT_EQ(ui::PreviewAlphaForMode("同步+单色(桌面)"), 100);
+    EXPECT_EQ(ui::PreviewAlphaForMode("同步+双色(桌面)"), 100);
+    EXPECT_EQ(ui::PreviewAlphaForMode("同步+单色"), 255);
+    EXPECT_EQ(ui::PreviewAlphaForMode(""), 255);
 }
 
 TEST_F(Form2Test, PaintsTheFlowingBorderAndTheWindowPictures) {

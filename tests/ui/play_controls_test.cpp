@@ -236,4 +236,60 @@ TEST_F(PlayControlsTest, ClosingTheMainWindowWhilePlayingEndsThePacingThread) {
     EXPECT_FALSE(Playing());
 }
 
+// The spare play handlers no control reaches: a bare preview, the reduced
+// stop, the stop that keeps the buttons, the fold and the preview toggle.
+TEST_F(PlayControlsTest, BarePreviewPlaysWithoutTakingTheButtonsAndTheReducedStopEndsIt) {
+    const int height = main().height();
+    doc().Select(nullptr);
+    main().SpeedButton20Click();
+    EXPECT_TRUE(Playing());
+    EXPECT_EQ(doc().Selected(), &doc().Screen(0)) << "the first node when none was selected";
+    EXPECT_EQ(core::CurrentScreenNode(), &doc().Screen(0));
+    const core::Scrn& screen = *doc().Screen(0).Screen();
+    EXPECT_EQ(screen.frame.Width(), screen.w);
+    EXPECT_EQ(screen.frame.Height(), screen.h);
+    EXPECT_TRUE(main().PlayControls().Timer1.isActive());
+    EXPECT_TRUE(main().PlayControls().Timer4.isActive());
+    EXPECT_FALSE(main().PlayControls().Timer5.isActive()) << "no frame-rate text";
+    EXPECT_TRUE(menu().ToolButton12->isEnabled());
+    EXPECT_EQ(main().height(), height);
+    EXPECT_FALSE(ui::Form2->links.pictureMouse) << "editing is locked";
+
+    main().SpeedButton18Click();
+    EXPECT_FALSE(Playing());
+    EXPECT_FALSE(main().PlayControls().Timer1.isActive());
+    EXPECT_FALSE(main().PlayControls().Timer4.isActive());
+    EXPECT_TRUE(ui::Form2->links.pictureMouse) << "editing is unlocked";
+}
+
+TEST_F(PlayControlsTest, TheStopVariantKeepsTheButtonsTheHeightAndTheRateText) {
+    main().ToolButton12Click();
+    ExpectPlaying();
+    main().SpeedButton19Click();
+    EXPECT_FALSE(Playing());
+    EXPECT_FALSE(main().PlayControls().Timer1.isActive());
+    EXPECT_FALSE(main().PlayControls().Timer4.isActive());
+    EXPECT_TRUE(main().PlayControls().Timer5.isActive());
+    EXPECT_FALSE(menu().ToolButton12->isEnabled());
+    EXPECT_EQ(main().height(), render::kPlayingHeight);
+    EXPECT_TRUE(ui::Form2->links.pictureMouse);
+    EXPECT_TRUE(ui::Form2->Panel1.isVisible()) << "the selected window's handles again";
+    main().ToolButton15Click();  // 停止 gives them back
+    ExpectStopped();
+}
+
+TEST_F(PlayControlsTest, TheSpareFoldAndPreviewButtons) {
+    const std::pair<int, int> folds[] = {{121, 450}, {450, 121}, {111, 121}, {300, 121}};
+    for (const auto& [from, to] : folds) {
+        main().resize(main().width(), from);
+        main().SpeedButton16Click();
+        EXPECT_EQ(main().height(), to) << "from " << from;
+    }
+    ASSERT_TRUE(ui::Form2->isVisible());
+    main().SpeedButton4Click();
+    EXPECT_FALSE(ui::Form2->isVisible());
+    main().SpeedButton4Click();
+    EXPECT_TRUE(ui::Form2->isVisible());
+}
+
 }  // namespace

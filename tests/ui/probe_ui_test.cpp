@@ -327,6 +327,56 @@ TEST(ProgramProbe, PanelsAnswerToTheirNames) {
     EXPECT_EQ(list[1].toObject()["text"].toString(), "b.txt");
 }
 
+TEST(ProbeUi, UpDownArrowsStepTheirBoxOnce) {
+    QTemporaryDir dir;
+    const UiRun run = RunScript(dir, R"([
+        {"read": "Form9.Edit4"},
+        {"set": "Form9.UpDown1", "value": "up"}, {"read": "Form9.Edit4"},
+        {"set": "Form9.UpDown1", "value": "down"}, {"read": "Form9.Edit4"},
+        {"set": "Form9.UpDown3", "value": "down"}, {"read": "Form9.Edit6"}
+    ])");
+    EXPECT_EQ(run.exitCode, 0);
+    std::vector<QString> sizes;
+    QString y;
+    for (const QJsonObject& line : run.lines) {
+        if (line["read"] == "Form9.Edit4") sizes.push_back(line["text"].toString());
+        if (line["read"] == "Form9.Edit6") y = line["text"].toString();
+    }
+    EXPECT_EQ(sizes, (std::vector<QString>{"12", "13", "12"}));
+    EXPECT_EQ(y, "-3");
+    const UiRun refused = RunScript(dir, R"([{"set": "Form9.UpDown2", "value": "left"}])");
+    EXPECT_EQ(refused.exitCode, 1);
+    ASSERT_FALSE(refused.lines.empty());
+    EXPECT_TRUE(refused.lines[0].contains("error"));
+}
+
+TEST(ProbeUi, TheTableGridTakesARangeAndACellText) {
+    QTemporaryDir dir;
+    const QByteArray table = R"([
+        {"select": [0]}, {"click": "N11"}, {"select": [0, 0]}, {"click": "N17"},
+        {"click": "SpeedButton23"},
+        {"set": "Form4.DeZeDU_bak1", "value": "1,1=abc"},
+        {"set": "Form4.DeZeDU_bak1", "value": "1,1:2,3"},
+        {"click": "Form4.ToolButton1"},
+        {"set": "Form4.DeZeDU_bak1", "value": "4,4:4,4"}, {"read": "Form4.ToolButton1"},
+        {"set": "Form4.DeZeDU_bak1", "value": "2,2:2,2"}, {"read": "Form4.ToolButton1"},
+        {"answer": ["cancel"]})";
+    const UiRun run = RunScript(dir, table + "]");
+    EXPECT_EQ(run.exitCode, 0);
+    std::vector<bool> bold;
+    for (const QJsonObject& line : run.lines) {
+        EXPECT_FALSE(line.contains("error")) << QJsonDocument(line).toJson().constData();
+        if (line["read"] == "Form4.ToolButton1") bold.push_back(line["checked"].toBool());
+    }
+    EXPECT_EQ(bold, (std::vector<bool>{false, true})) << "bold reached the range only";
+    for (const char* bad : {"99,99=x", "1,1", "a,b:c,d"}) {
+        const QByteArray script = table + R"(, {"set": "Form4.DeZeDU_bak1", "value": ")" + bad +
+                                  R"("}])";
+        const UiRun refused = RunScript(dir, script);
+        EXPECT_EQ(refused.exitCode, 1) << bad;
+    }
+}
+
 }  // namespace
 
 #endif

@@ -166,14 +166,14 @@ TEST_F(ScreenBasicTest, PastedBadSizesKeepRecordAndTextAndSayWhy) {
     width.setFocus();
     width.selectAll();
     QTest::keyClick(&width, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(width.text(), "12a");
+    EXPECT_EQ(width.text(), "400") << "the edit shows what the record kept";
     EXPECT_EQ(screen().w, 400);
     QApplication::clipboard()->setText("0");
     QLineEdit& height = pages().Edit13;
     height.setFocus();
     height.selectAll();
     QTest::keyClick(&height, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(height.text(), "0");
+    EXPECT_EQ(height.text(), "128");
     EXPECT_EQ(screen().h, 128);
     EXPECT_EQ(Messages(), (std::vector<std::string>{"'12a' is not a valid integer value",
                                                     "屏幕的宽度和高度必须大于0!"}));

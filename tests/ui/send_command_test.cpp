@@ -14,6 +14,7 @@
 #include "compile/standard_hooks.h"
 #include "core/new_window.h"
 #include "core/project_xml_file.h"
+#include "core/record_texts.h"
 #include "encode/card_settings.h"
 #include "encode/offline_check.h"
 #include "link/send_data.h"
@@ -96,6 +97,7 @@ class SendCommandTest : public ::testing::Test {
     int renders_ = 0;
     int transfers_ = 0;
     int searches_ = 0;
+    int playbacks_ = 0;
 };
 
 TEST_F(SendCommandTest, UDiskWritesTheSameBytesAsProbeCompile) {
@@ -228,3 +230,47 @@ TEST_F(SendCommandTest, FailedBuildEndsTheRealTransferBeforeItConnects) {
 }
 
 }  // namespace
+
+// The send variant that always plays: a screen left without a card stops with
+// its message; otherwise the player and the transfer start, and only an
+// arbitrary-partition screen builds its file while it plays.
+TEST_F(SendCommandTest, PlayerSendNeedsABoundCardAndBuildsOnlyPartitionFiles) {
+    struct Case {
+        const char* what;
+        std::string_view mode;
+        bool bound;
+        bool searchBinds;
+        int searches, playbacks, transfers;
+        bool builds;
+        std::vector<std::string> messages;
+    };
+    const Case cases[] = {
+        {"no card found", core::texts::kModeOfflineSingle, false, false, 1, 0, 0, false,
+         {ui::kNoCardToConnectMessage}},
+        {"search binds one", core::texts::kModeOfflineSingle, false, true, 1, 1, 1, false, {}},
+        {"bound, program mode", core::texts::kModeOfflineSingle, true, false, 0, 1, 1, false, {}},
+        {"bound, partition mode", core::texts::kModeOfflineSinglePartitioned, true, false, 0, 1,
+         1, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        command_.reset();
+        fixture_.dialogs->messages.clear();
+        searches_ = playbacks_ = transfers_ = 0;
+        core::Scrn& screen = *screenNode_->Screen();
+        screen.MS = std::string(c.mode);
+        screen.BD = c.bound ? "00:11:22:33:44:55" : "";
+        hooks_.startPlayback = [this] { ++playbacks_; };
+        hooks_.findCard = [this, binds = c.searchBinds](core::DocumentNode& node) {
+            ++searches_;
+            if (binds) node.Screen()->BD = "00:11:22:33:44:66";
+        };
+        Command().SpeedButton17Click();
+        EXPECT_EQ(searches_, c.searches);
+        EXPECT_EQ(playbacks_, c.playbacks);
+        EXPECT_EQ(transfers_, c.transfers);
+        EXPECT_EQ(Command().Building(), c.builds);
+        EXPECT_EQ(fixture_.dialogs->Texts(), c.messages);
+        Command().Stop();
+    }
+}

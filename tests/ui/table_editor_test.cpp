@@ -246,4 +246,36 @@ TEST_F(TableEditorTest, TextTypedInPlaceIsKeptByTheClose) {
     EXPECT_EQ(render::CellTextUtf8(Reopen(item.FileName), 3, 4), "在位");
 }
 
+// The editor's spare handlers: the bound table to and from "temp.zmw" in the
+// program's folder, the redraw after a cell edit and the about box; without
+// a bound item they touch nothing.
+TEST_F(TableEditorTest, SpareHandlersSaveAndOpenTheScratchFileRedrawAndTellAbout) {
+    core::Biaog& item = ExistingItem("表格");
+    form.OpenForItem(windowNode_->Id(), item, false);
+    const fs::path scratch = Dir() / ui::kScratchTableFile;
+    form.Button1Click();
+    ASSERT_TRUE(fs::exists(scratch));
+    EXPECT_EQ(render::CellTextUtf8(Reopen(scratch.string()), 2, 3), "2.3");
+
+    render::SetCellTextUtf8(*form.Table(), 2, 3, "改");
+    form.Button2Click();
+    EXPECT_EQ(render::CellTextUtf8(*form.Table(), 2, 3), "2.3") << "the saved table is back";
+    EXPECT_EQ(form.DeZeDU_bak1.model()->rowCount(), 12);
+
+    item.prepared = 0;
+    form.DaZiGrid1GridCellEndEdit();
+    EXPECT_EQ(item.prepared, 1) << "the item is drawn again";
+    form.Button3Click();
+    EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{ui::kTableAboutText});
+}
+
+TEST_F(TableEditorTest, SpareHandlersWithoutAnItemTouchNothing) {
+    form.Button1Click();
+    form.Button2Click();
+    form.DaZiGrid1GridCellEndEdit();
+    EXPECT_FALSE(fs::exists(Dir() / ui::kScratchTableFile));
+    EXPECT_FALSE(form.HasItem());
+    EXPECT_TRUE(dialogs->messages.empty());
+}
+
 }  // namespace

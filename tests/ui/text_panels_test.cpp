@@ -311,7 +311,9 @@ TEST_F(TextPanelsTest, StaticTextWritesItsFieldsAndRefusesBadNumbers) {
     ExpectOnly<core::JZWenb>(*staticText_, [&] { Type(p.ComboBox22, "a"); }, {});
     EXPECT_EQ(dialogs->Texts(),
               (std::vector<std::string>{"大小必须大于0!", "'a' is not a valid integer value"}));
-    EXPECT_EQ(p.ComboBox22.currentText(), "a") << "the user corrects what was typed";
+    EXPECT_EQ(p.ComboBox22.currentText(), "4") << "the box shows what the record kept";
+    EXPECT_EQ(p.ComboBox27.currentText(), QString::fromStdString(
+                                              RecordOf<core::JZWenb>(*staticText_).dax));
     // Clearing the memo stores an empty text.
     ExpectOnly<core::JZWenb>(*staticText_, [&] { p.Memo2.clear(); }, {{"stream", ""}});
 }

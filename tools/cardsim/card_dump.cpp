@@ -3,20 +3,13 @@
 #include <span>
 #include <sstream>
 
+#include "output/tool_output.h"
+
 namespace cardsim {
 
-namespace {
+using tooloutput::Hex;
 
-std::string Hex(std::span<const uint8_t> bytes) {
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string text;
-    text.reserve(bytes.size() * 2);
-    for (const uint8_t b : bytes) {
-        text += kDigits[b >> 4];
-        text += kDigits[b & 0x0F];
-    }
-    return text;
-}
+namespace {
 
 template <class Numbers>
 std::string List(const Numbers& numbers) {
@@ -58,9 +51,9 @@ std::string CardStateJson(const CardSimulator& card) {
         << "\", \"swaps\": " << card.Swaps() << ", \"frame_memory\": \""
         << Hex(card.WholeFrameMemory()) << "\", \"shown\": \"" << Hex(card.WholeShownFrame())
         << "\", \"settings\": \"" << Hex(settings) << "\", \"clock\": \"" << Hex(clock)
-        << "\", \"mac_write\": \"" << Hex(mac) << "\", \"unit_test\": "
-        << (card.UnitTest() ? "true" : "false") << ", \"uart\": "
-        << (card.UartEnabled() ? "true" : "false") << "}";
+        << "\", \"mac_write\": \"" << Hex(mac)
+        << "\", \"unit_test\": " << (card.UnitTest() ? "true" : "false")
+        << ", \"uart\": " << (card.UartEnabled() ? "true" : "false") << "}";
     return out.str();
 }
 

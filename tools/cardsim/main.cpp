@@ -4,7 +4,7 @@
 //
 //   cardsim --udp ADDRESS:PORT [options]
 //   cardsim --raw INTERFACE [options]
-//   options: --mac XX:XX:XX:XX:XX:XX  --password TEXT  --version TEXT  --flash
+//   options: --mac XX:XX:XX:XX:XX:XX  --password TEXT (default 888888)  --version TEXT  --flash
 //            --fault NAME=COUNT (silent, late, wrong-text, short, foreign,
 //            wrong-count; late answers come after --late-ms, default 200)
 //            --duplicate  --refuse-connect
@@ -14,6 +14,9 @@
 //            hex digits; with --fault-from, K counts requests of that code)
 //            --storage-kb N  --model-code N  --developer
 //            --dump FILE (the card's state as JSON, written when the input closes)
+//            --wire-delay-ms MS (every frame held back MS on its way in and out; raw)
+//            --drop-block SECTOR (the first write of the block at that card sector
+//            is lost on the wire; raw; may be repeated)
 #include <QCoreApplication>
 #include <chrono>
 #include <cstdio>
@@ -27,18 +30,22 @@
 #include "cardsim/card_dump.h"
 #include "cardsim/raw_card_server.h"
 #include "cardsim/udp_card_server.h"
+#include "cardsim/wire.h"
 #include "link/mac_address.h"
+#include "output/tool_output.h"
 
 namespace {
 
 int Usage() {
-    std::fputs(
-        "usage: cardsim --udp ADDRESS:PORT | --raw INTERFACE [--mac MAC] [--password TEXT] "
+    return tooloutput::UsageOf(
+        "cardsim",
+        "--udp ADDRESS:PORT | --raw INTERFACE [--mac MAC] [--password TEXT] "
         "[--version TEXT] [--flash] [--fault NAME=COUNT] [--late-ms MS] [--duplicate] "
         "[--refuse-connect] [--fault-from K] [--fault-on CODE] [--storage-kb N] "
-        "[--model-code N] [--developer] [--dump FILE]\n",
-        stderr);
-    return 64;
+        "[--model-code N] [--developer] [--dump FILE] [--wire-delay-ms MS] "
+        "[--drop-block SECTOR]\n"
+        "The card's communication password is 888888 unless --password gives another.\n"
+        "The card serves until its input closes.");
 }
 
 // "foreign=2" -> faults.foreignSender = 2; false for an unknown name.
@@ -78,6 +85,7 @@ int main(int argc, char** argv) {
     std::string udp;
     std::string raw;
     std::string dump;
+    cardsim::Wire wire;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -116,6 +124,10 @@ int main(int argc, char** argv) {
             config.developer = true;
         } else if (arg == "--dump" && hasValue) {
             dump = argv[++i];
+        } else if (arg == "--wire-delay-ms" && hasValue) {
+            wire.delay = std::chrono::milliseconds(std::atoi(argv[++i]));
+        } else if (arg == "--drop-block" && hasValue) {
+            wire.dropBlocks.push_back(static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10)));
         } else {
             return Usage();
         }
@@ -137,7 +149,7 @@ int main(int argc, char** argv) {
         }
         std::printf("ready %u\n", udpServer->Port());
     } else {
-        rawServer = std::make_unique<cardsim::RawCardServer>(card, raw);
+        rawServer = std::make_unique<cardsim::RawCardServer>(card, raw, wire);
         if (!rawServer->Running()) {
             std::fprintf(stderr, "cardsim: %s\n", rawServer->Error().c_str());
             return 1;

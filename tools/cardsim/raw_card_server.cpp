@@ -8,8 +8,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <deque>
+#include <thread>
 #include <vector>
 
 namespace cardsim {
@@ -18,7 +22,8 @@ namespace {
 constexpr uint16_t kCardEtherType = 0x55AA;
 }
 
-RawCardServer::RawCardServer(CardSimulator& card, const std::string& interfaceName) : card_(card) {
+RawCardServer::RawCardServer(CardSimulator& card, const std::string& interfaceName, Wire wire)
+    : card_(card), wire_(std::move(wire)) {
     ifindex_ = static_cast<int>(if_nametoindex(interfaceName.c_str()));
     if (ifindex_ == 0) {
         error_ = "no interface " + interfaceName;
@@ -52,27 +57,56 @@ RawCardServer::~RawCardServer() {
     if (fd_ >= 0) close(fd_);
 }
 
+void RawCardServer::SendAnswer(const std::vector<uint8_t>& frame) {
+    sockaddr_ll to{};
+    to.sll_family = AF_PACKET;
+    to.sll_ifindex = ifindex_;
+    to.sll_halen = 6;
+    std::memcpy(to.sll_addr, frame.data(), 6);
+    sendto(fd_, frame.data(), frame.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+}
+
 void RawCardServer::Serve() {
+    using Clock = std::chrono::steady_clock;
+    struct Held {
+        Clock::time_point due;
+        std::vector<uint8_t> frame;
+        bool toCard;
+    };
+    std::deque<Held> held;  // in due order: one delay for every frame
     std::vector<uint8_t> buffer(65536);
     while (!stop_) {
+        while (!held.empty() && held.front().due <= Clock::now()) {
+            const Held next = std::move(held.front());
+            held.pop_front();
+            if (!next.toCard) {
+                SendAnswer(next.frame);
+                continue;
+            }
+            for (const Answer& answer : card_.Receive(next.frame)) {
+                if (answer.late) std::this_thread::sleep_for(card_.CurrentFaults().lateDelay);
+                if (wire_.delay.count() > 0)
+                    held.push_back({Clock::now() + wire_.delay, answer.frame, false});
+                else
+                    SendAnswer(answer.frame);
+            }
+        }
+        int wait = 20;
+        if (!held.empty()) {
+            const auto left =
+                std::chrono::ceil<std::chrono::milliseconds>(held.front().due - Clock::now());
+            wait = std::clamp(static_cast<int>(left.count()), 0, 20);
+        }
         pollfd waiting{fd_, POLLIN, 0};
-        if (poll(&waiting, 1, 20) <= 0) continue;
+        if (poll(&waiting, 1, wait) <= 0) continue;
         sockaddr_ll from{};
         socklen_t fromSize = sizeof from;
         const ssize_t got = recvfrom(fd_, buffer.data(), buffer.size(), 0,
                                      reinterpret_cast<sockaddr*>(&from), &fromSize);
         if (got <= 0 || from.sll_pkttype == PACKET_OUTGOING) continue;
-        const std::span<const uint8_t> frame(buffer.data(), static_cast<size_t>(got));
-        for (const Answer& answer : card_.Receive(frame)) {
-            if (answer.late) std::this_thread::sleep_for(card_.CurrentFaults().lateDelay);
-            sockaddr_ll to{};
-            to.sll_family = AF_PACKET;
-            to.sll_ifindex = ifindex_;
-            to.sll_halen = 6;
-            std::memcpy(to.sll_addr, answer.frame.data(), 6);
-            sendto(fd_, answer.frame.data(), answer.frame.size(), 0,
-                   reinterpret_cast<sockaddr*>(&to), sizeof to);
-        }
+        std::vector<uint8_t> frame(buffer.begin(), buffer.begin() + got);
+        if (wire_.Drops(frame)) continue;
+        held.push_back({Clock::now() + wire_.delay, std::move(frame), true});
     }
 }
 

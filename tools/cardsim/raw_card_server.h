@@ -7,12 +7,13 @@
 #include <thread>
 
 #include "cardsim/card_simulator.h"
+#include "cardsim/wire.h"
 
 namespace cardsim {
 
 class RawCardServer {
   public:
-    RawCardServer(CardSimulator& card, const std::string& interfaceName);
+    RawCardServer(CardSimulator& card, const std::string& interfaceName, Wire wire = {});
     ~RawCardServer();
 
     bool Running() const { return fd_ >= 0; }
@@ -20,11 +21,13 @@ class RawCardServer {
 
   private:
     void Serve();
+    void SendAnswer(const std::vector<uint8_t>& frame);
 
     CardSimulator& card_;
     int fd_ = -1;
     int ifindex_ = 0;
     std::string error_;
+    Wire wire_;
     std::atomic<bool> stop_{false};
     std::thread thread_;
 };

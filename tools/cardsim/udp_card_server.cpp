@@ -20,7 +20,10 @@ UdpCardServer::UdpCardServer(CardSimulator& card, const std::string& address, ui
         QUdpSocket socket;
         QUdpSocket foreign;
         const QHostAddress host(QString::fromStdString(address));
-        if (!socket.bind(host, port) || !foreign.bind(host, 0)) {
+        // Shared, so the card can hold one address (127.0.0.2:8453) while
+        // the program on the same computer holds the port on all the others.
+        const auto share = QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint;
+        if (!socket.bind(host, port, share) || !foreign.bind(host, 0)) {
             error_ = socket.errorString().toStdString();
             bound.set_value();
             return;

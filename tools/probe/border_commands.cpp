@@ -14,23 +14,6 @@
 namespace probe {
 namespace {
 
-constexpr int kUsage = 64;
-
-std::string Quoted(const std::string& text) {
-    std::string out = "\"";
-    for (const char c : text) {
-        if (c == '"' || c == '\\') out.push_back('\\');
-        if (static_cast<unsigned char>(c) < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-            out += escaped;
-        } else {
-            out.push_back(c);
-        }
-    }
-    return out + "\"";
-}
-
 std::optional<int> Integer(const std::string& text) {
     int value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -78,10 +61,10 @@ int BorderPresetCommand(const Args& args) {
         } else if (sender.empty()) {
             sender = args[i];
         } else {
-            return kUsage;
+            return kBadArguments;
         }
     }
-    if (work.empty() || sender.empty() || !IsCellValue(fill)) return kUsage;
+    if (work.empty() || sender.empty() || !IsCellValue(fill)) return kBadArguments;
     // A picker entry comes as NAME:INDEX.
     std::string name = sender;
     int entry = -1;
@@ -102,11 +85,11 @@ int BorderPresetCommand(const Args& args) {
     core::Prgrm program = FilledProgram(*fill, 24, 8);
     const border::PresetLoadResult result = border::LoadPreset(program, work, *preset);
     if (result.outcome == border::PresetLoad::Failed) {
-        std::printf("{\"error\": %s}\n", Quoted(result.message).c_str());
+        std::printf("{\"error\": %s}\n", JsonBytes(result.message).c_str());
         return 1;
     }
     std::printf("{\"folder\": %s, \"number\": %d, \"loaded\": %s, %s}\n",
-                Quoted(preset->Folder()).c_str(), preset->number,
+                JsonBytes(preset->Folder()).c_str(), preset->number,
                 result.outcome == border::PresetLoad::Loaded ? "true" : "false",
                 PatternJson(program).c_str());
     return 0;
@@ -123,7 +106,7 @@ int BorderStampCommand(const Args& args) {
             h = Integer(args[i + 2]);
             i += 2;
         } else if (!hasValue) {
-            return kUsage;
+            return kBadArguments;
         } else if (a == "--fill") {
             fill = Integer(args[++i]);
         } else if (a == "--text") {
@@ -134,13 +117,13 @@ int BorderStampCommand(const Args& args) {
             request.colour = args[++i];
         } else if (a == "--height" || a == "--x" || a == "--y") {
             const auto v = Integer(args[++i]);
-            if (!v) return kUsage;
+            if (!v) return kBadArguments;
             (a == "--height" ? request.height : a == "--x" ? request.x : request.y) = *v;
         } else {
-            return kUsage;
+            return kBadArguments;
         }
     }
-    if (!w || !h || !IsCellValue(fill)) return kUsage;
+    if (!w || !h || !IsCellValue(fill)) return kBadArguments;
     if (*w < 0 || *h < 0 || *w > core::kRimColumns || *h > core::kRimRows) {
         std::puts("{\"error\": \"the pattern is at most 24 x 8\"}");
         return 2;

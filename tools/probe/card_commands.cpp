@@ -34,18 +34,6 @@ namespace probe {
 
 namespace {
 
-constexpr int kBadArguments = 64;
-
-void Print(const QJsonObject& object) {
-    std::fputs(QJsonDocument(object).toJson(QJsonDocument::Compact).constData(), stdout);
-    std::fputc('\n', stdout);
-}
-
-int Usage(const char* usage) {
-    std::fprintf(stderr, "usage: probe %s\n", usage);
-    return kBadArguments;
-}
-
 int Finish(QJsonObject object, const cardlink::CardCommandResult& result) {
     object["ok"] = result.ok;
     object["message"] = QString::fromStdString(result.message);

@@ -10,9 +10,9 @@
 
 #include "clock/compile_clock.h"
 #include "commands.h"
-#include "core/project_document.h"
 #include "core/document_tree.h"
 #include "core/globals.h"
+#include "core/project_document.h"
 #include "encode/offline_file_sink.h"
 #include "encode/screen_format.h"
 #include "platform/fonts.h"
@@ -32,18 +32,6 @@ struct ClockArgs {
     std::optional<std::pair<int, int>> window;
     QDateTime at = QDateTime::currentDateTime();
 };
-
-// A text as a JSON string.
-std::string Quoted(const std::string& text) {
-    const QByteArray array =
-        QJsonDocument(QJsonArray{QString::fromStdString(text)}).toJson(QJsonDocument::Compact);
-    return array.mid(1, array.size() - 2).toStdString();
-}
-
-int Fail(const std::string& message) {
-    std::printf("{\"error\": %s}\n", Quoted(message).c_str());
-    return 1;
-}
 
 std::optional<int> Index(const std::string& text) {
     try {
@@ -148,12 +136,12 @@ int ClockCommand(const Args& args) {
     platform::InstallFontSubstitutions();
     // The screen-wide compiler reads the program's current screen.
     core::ProjectDocument& tree = core::ProgramDocument();
-    if (auto error = ReadAnyProject(parsed->project, tree)) return Fail(*error);
+    if (auto error = ReadAnyProject(parsed->project, tree)) return ErrorLine(*error);
     if (parsed->screen >= static_cast<int>(tree.ScreenCount()))
-        return Fail("no screen " + std::to_string(parsed->screen));
+        return ErrorLine("no screen " + std::to_string(parsed->screen));
     core::DocumentNode& screenNode = tree.Screen(static_cast<std::size_t>(parsed->screen));
     const encode::ScreenFormatCheck check = encode::ScreenFormat(*screenNode.Screen());
-    if (!check.ok) return Fail(check.reason);
+    if (!check.ok) return ErrorLine(check.reason);
 
     tree.SetCurrentScreenFromNode(&screenNode);
     core::CurrentClockLayout = std::make_unique<core::ClockLayout>();
@@ -172,7 +160,7 @@ int ClockCommand(const Args& args) {
     if (!error && !sink.Commit()) error = sink.Error();
     if (error) {
         sink.Abandon();
-        return Fail(*error);
+        return ErrorLine(*error);
     }
     PrintLayout(layout);
     return 0;

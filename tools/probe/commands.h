@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "output/tool_output.h"
+
 namespace core {
 class ProjectDocument;
 }
@@ -13,6 +15,23 @@ class ProjectDocument;
 namespace probe {
 
 using Args = std::vector<std::string>;
+
+using tooloutput::ErrorLine;
+using tooloutput::Hex;
+using tooloutput::JsonBytes;
+using tooloutput::JsonString;
+using tooloutput::kBadArguments;
+using tooloutput::Line;
+using tooloutput::Print;
+using tooloutput::PrintError;
+using tooloutput::PrintIndented;
+using tooloutput::PrintIndentedError;
+using tooloutput::UpperHex;
+
+// "usage: probe USAGE" on stderr; the bad-arguments status.
+inline int Usage(const char* usage) {
+    return tooloutput::UsageOf("probe", usage);
+}
 using CommandFunction = int (*)(const Args& args);
 
 struct Command {

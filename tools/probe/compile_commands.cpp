@@ -18,7 +18,6 @@
 #include "compile/globals.h"
 #include "compile/standard_hooks.h"
 #include "compile/whole_build.h"
-#include "core/project_document.h"
 #include "core/document_tree.h"
 #include "core/globals.h"
 #include "core/project_document.h"
@@ -29,18 +28,7 @@
 namespace probe {
 namespace {
 
-// A JSON string; the keys below are printed in the order the checks read.
-std::string Quote(const std::string& text) {
-    const QJsonDocument doc(QJsonArray{QString::fromStdString(text)});
-    const std::string array = doc.toJson(QJsonDocument::Compact).toStdString();
-    return array.substr(1, array.size() - 2);
-}
-
-int Error(const std::string& message, int status) {
-    std::printf("{\"error\": %s}\n", Quote(message).c_str());
-    return status;
-}
-
+// The keys below are printed in the order the checks read.
 // "--name value" options among positional arguments.
 struct Parsed {
     std::vector<std::string> positional;
@@ -60,17 +48,6 @@ Parsed Parse(const Args& args, const std::vector<std::string>& names) {
         } else {
             out.valid = false;
         }
-    }
-    return out;
-}
-
-std::string Hex(std::span<const uint8_t> bytes) {
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(bytes.size() * 2);
-    for (const uint8_t b : bytes) {
-        out.push_back(kDigits[b >> 4]);
-        out.push_back(kDigits[b & 0x0F]);
     }
     return out;
 }
@@ -103,7 +80,7 @@ int CompileCommand(const Args& args) {
     if (parsed.values.count("--at")) {
         at = QDateTime::fromString(QString::fromStdString(parsed.values.at("--at")),
                                    "yyyy-MM-dd hh:mm:ss");
-        if (!at.isValid()) return Error("时间格式不对：" + parsed.values.at("--at"), 64);
+        if (!at.isValid()) return ErrorLine("时间格式不对：" + parsed.values.at("--at"), 64);
     }
     const auto screenIndex =
         WholeNumber(parsed.values.count("--screen") ? parsed.values.at("--screen") : "0");
@@ -111,26 +88,26 @@ int CompileCommand(const Args& args) {
     std::error_code ignored;
     std::filesystem::remove(out, ignored);  // a refusal leaves no file
     core::ProjectDocument& tree = core::ProgramDocument();
-    if (auto error = ReadAnyProject(parsed.positional[0], tree)) return Error(*error, 1);
+    if (auto error = ReadAnyProject(parsed.positional[0], tree)) return ErrorLine(*error, 1);
     if (!screenIndex || *screenIndex < 0 || static_cast<size_t>(*screenIndex) >= tree.ScreenCount())
-        return Error("没有这个显示屏", 1);
+        return ErrorLine("没有这个显示屏", 1);
     core::DocumentNode& screenNode = tree.Screen(static_cast<size_t>(*screenIndex));
     core::ProgramDocument().SetCurrentScreenFromNode(&screenNode);
 
     compile::BuildOptions options;
     options.hooks = compile::StandardContentHooks([at] { return at; });
-    options.gifFolder = platform::AppDir() / "gif";
+    options.gifFolder = platform::DataDir() / "gif";
     const auto result = compile::BuildOfflineFile(
         screenNode, [&out] { return compile::FileTarget(out); }, std::move(options),
         compile::StandardPlayScreenOnce(at));
     if (result.state != compile::OfflineBuild::State::Done) {
         std::filesystem::remove(out, ignored);
-        return Error(result.error.empty() ? std::string(compile::kStoppedMessage) : result.error,
-                     1);
+        return ErrorLine(
+            result.error.empty() ? std::string(compile::kStoppedMessage) : result.error, 1);
     }
     std::printf("{\"sectors\": %u, \"programs\": %d, \"frames\": %d, \"mode\": %s}\n",
                 result.sectors, result.programs, result.frames,
-                Quote(screenNode.Screen()->MS).c_str());
+                JsonString(screenNode.Screen()->MS).c_str());
     return 0;
 }
 
@@ -146,7 +123,7 @@ int FrameCommand(const Args& args) {
     };
     QImage image;
     if (!image.load(QString::fromStdString(parsed.positional[0])))
-        return Error("文件无法读取：" + parsed.positional[0], 2);
+        return ErrorLine("文件无法读取：" + parsed.positional[0], 2);
     const platform::Bitmap picture(std::move(image));
     const std::string model = value("--model"), mode = value("--mode"), scan = value("--scan"),
                       fold = value("--fold");
@@ -156,13 +133,14 @@ int FrameCommand(const Args& args) {
     const auto encoding = compile::EncodeFramePlanes(picture, shape, red, green);
     if (!encoding.encoded) {
         std::fprintf(stderr, "%s\n", encoding.reason.c_str());
-        return Error(encoding.reason, 2);
+        return ErrorLine(encoding.reason, 2);
     }
     const auto size = static_cast<size_t>(encoding.planeSize);
     const auto block = compile::FrameBlockSize(picture.Width(), scan, fold);
-    std::printf("{\"band_height\": %d, \"frame_block_size\": %u, \"red\": \"%s\", \"green\": \"%s\"}\n",
-                encoding.bandHeight, block.value_or(0), Hex(std::span(red).first(size)).c_str(),
-                encoding.dual ? Hex(std::span(green).first(size)).c_str() : "");
+    std::printf(
+        "{\"band_height\": %d, \"frame_block_size\": %u, \"red\": \"%s\", \"green\": \"%s\"}\n",
+        encoding.bandHeight, block.value_or(0), Hex(std::span(red).first(size)).c_str(),
+        encoding.dual ? Hex(std::span(green).first(size)).c_str() : "");
     return 0;
 }
 

@@ -20,36 +20,8 @@
 namespace probe {
 namespace {
 
-std::string Hex(std::span<const uint8_t> bytes) {
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(bytes.size() * 2);
-    for (const uint8_t b : bytes) {
-        out.push_back(kDigits[b >> 4]);
-        out.push_back(kDigits[b & 0x0F]);
-    }
-    return out;
-}
-
-std::string JsonString(const std::string& text) {
-    std::string out = "\"";
-    for (const char c : text) {
-        if (c == '"' || c == '\\') {
-            out.push_back('\\');
-            out.push_back(c);
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-            out += escaped;
-        } else {
-            out.push_back(c);
-        }
-    }
-    return out + "\"";
-}
-
 std::string JsonOptional(const std::optional<std::string>& text) {
-    return text ? JsonString(*text) : "null";
+    return text ? JsonBytes(*text) : "null";
 }
 
 // "--name value" pairs and the one plain argument, in any order.
@@ -163,24 +135,24 @@ int SettingsBlockDecodeCommand(const Args& args) {
     std::string json = "{";
     const auto field = [&](const char* name, const std::string& value) {
         if (json.size() > 1) json += ", ";
-        json += JsonString(name) + ": " + value;
+        json += JsonBytes(name) + ": " + value;
     };
-    field("Name", JsonString(s.Name));
+    field("Name", JsonBytes(s.Name));
     field("Type", JsonOptional(s.Type));
     field("w", std::to_string(s.w));
     field("h", std::to_string(s.h));
-    field("MS", JsonString(s.MS));
-    field("RG", JsonString(s.RG));
-    field("JX", JsonString(s.JX));
-    field("DPL", JsonString(s.DPL));
-    field("SN", JsonString(s.SN));
-    field("SC", JsonString(s.SC));
-    field("SJ", JsonString(s.SJ));
-    field("IP", JsonString(s.IP));
+    field("MS", JsonBytes(s.MS));
+    field("RG", JsonBytes(s.RG));
+    field("JX", JsonBytes(s.JX));
+    field("DPL", JsonBytes(s.DPL));
+    field("SN", JsonBytes(s.SN));
+    field("SC", JsonBytes(s.SC));
+    field("SJ", JsonBytes(s.SJ));
+    field("IP", JsonBytes(s.IP));
     field("SM", JsonOptional(s.SM));
     field("ZL", JsonOptional(s.ZL));
     field("tj_sd", std::to_string(s.tj_sd));
-    field("sd_size", JsonString(s.sd_size));
+    field("sd_size", JsonBytes(s.sd_size));
     field("sx_sd", std::to_string(s.sx_sd));
     field("LD_SD", std::to_string(s.LD_SD));
     field("LD_SD_Z", std::to_string(s.LD_SD_Z));

@@ -20,8 +20,8 @@
 #include "commands.h"
 #include "compile/standard_hooks.h"
 #include "compile/whole_build.h"
-#include "core/project_document.h"
 #include "core/globals.h"
+#include "core/project_document.h"
 #include "encode/card_settings.h"
 #include "link/card_export.h"
 #include "link/developer_tests.h"
@@ -33,23 +33,6 @@
 namespace probe {
 
 namespace {
-
-constexpr int kBadArguments = 64;
-
-void Print(const QJsonObject& object) {
-    std::fputs(QJsonDocument(object).toJson(QJsonDocument::Compact).constData(), stdout);
-    std::fputc('\n', stdout);
-}
-
-int Error(const std::string& message) {
-    Print({{"error", QString::fromStdString(message)}});
-    return 1;
-}
-
-int Usage(const char* usage) {
-    std::fprintf(stderr, "usage: probe %s\n", usage);
-    return kBadArguments;
-}
 
 // Options with values (some repeatable), flags, and positional words.
 struct Options {
@@ -137,7 +120,7 @@ Built BuildScreenNodeFile(core::DocumentNode& screenNode, int screenIndex, const
     std::filesystem::create_directories(built.file.parent_path(), ignored);
     compile::BuildOptions options;
     options.hooks = compile::StandardContentHooks([at] { return at; });
-    options.gifFolder = platform::AppDir() / "gif";
+    options.gifFolder = platform::DataDir() / "gif";
     const auto result = compile::BuildOfflineFile(
         screenNode, [&] { return compile::FileTarget(built.file); }, std::move(options),
         compile::StandardPlayScreenOnce(at));
@@ -168,7 +151,7 @@ int ExportTimeCommand(const Args& args) {
     }
     const std::string text = cardlink::TimeFileText(texts);
     const cardlink::ExportResult result = cardlink::WriteTimeFile(options.positional[0], text);
-    if (!result.ok) return Error(result.message);
+    if (!result.ok) return PrintError(result.message);
     Print({{"file",
             QDir(QString::fromStdString(options.positional[0])).filePath(cardlink::kTimeFileName)},
            {"text", QString::fromStdString(text)}});
@@ -184,10 +167,10 @@ int ExportUdiskCommand(const Args& args) {
         return Usage("export udisk PROJECT DIR [--screen S] [--at TIME] [--work DIR]");
     const WorkFolder work(options.Value("--work").value_or(""));
     const Built built = BuildScreenFile(options.positional[0], *screen, *at);
-    if (!built.error.empty()) return Error(built.error);
+    if (!built.error.empty()) return PrintError(built.error);
     const cardlink::ExportResult copied =
         cardlink::CopyToUdisk(built.file.string(), options.positional[1]);
-    if (!copied.ok) return Error(copied.message);
+    if (!copied.ok) return PrintError(copied.message);
     Print({{"file",
             QDir(QString::fromStdString(options.positional[1])).filePath(cardlink::kUdiskFileName)},
            {"sectors", static_cast<qint64>(copied.sectors)}});
@@ -206,13 +189,13 @@ int ExportSdCommand(const Args& args) {
     // A device is checked before anything is built or written.
     if (!image && !cardlink::IsRawWriteTarget(
                       target, platform::UnmountedRemovableDisks(platform::MountedVolumes())))
-        return Error(cardlink::kNotRawWriteTarget);
+        return PrintError(cardlink::kNotRawWriteTarget);
     const WorkFolder work(options.Value("--work").value_or(""));
     const Built built = BuildScreenFile(options.positional[0], *screen, *at);
-    if (!built.error.empty()) return Error(built.error);
+    if (!built.error.empty()) return PrintError(built.error);
     const cardlink::ExportResult written =
         cardlink::WriteCardImage(built.file.string(), target, image);
-    if (!written.ok) return Error(written.message);
+    if (!written.ok) return PrintError(written.message);
     Print({{"target", QString::fromStdString(target)},
            {"sectors", static_cast<qint64>(written.sectors)}});
     return 0;
@@ -239,7 +222,7 @@ int SerialMonitorCommand(const Args& args) {
     device.SetPortName(*options.Value("--port"));
     std::string failure;
     if (!cardlink::SetUpSerialLink(device, {[&](const std::string& m) { failure = m; }, {}}))
-        return Error(failure);
+        return PrintError(failure);
     std::vector<uint8_t> record(4 + cardlink::kMonitorPackageSize);
     for (const auto& payload : payloads) {
         const auto length =
@@ -247,7 +230,7 @@ int SerialMonitorCommand(const Args& args) {
         for (int i = 0; i < 4; ++i)
             record[static_cast<size_t>(i)] = static_cast<uint8_t>(length >> (8 * i));
         std::copy_n(payload.begin(), length, record.begin() + 4);
-        if (!device.WritePackage(record)) return Error("RvCommDevice1: 发送队列已满");
+        if (!device.WritePackage(record)) return PrintError("RvCommDevice1: 发送队列已满");
     }
     QJsonArray lines;
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(listen);
@@ -276,7 +259,7 @@ int DevSramTestCommand(const Args& raw) {
         (!args.udp && args.adapters.empty()))
         return Usage(usage);
     const auto loaded = LoadScreen(args.positional[0], args.positional[1]);
-    if (!loaded->screen) return Error(loaded->error);
+    if (!loaded->screen) return PrintError(loaded->error);
     const auto finish = [](const cardlink::SramTestResult& r) {
         QJsonObject out{
             {"ok", r.ok}, {"message", QString::fromStdString(r.message)}, {"blocks", r.blocks}};

@@ -28,19 +28,6 @@ namespace probe {
 
 namespace {
 
-constexpr int kBadArguments = 64;
-
-void Print(const QJsonObject& object) {
-    std::fputs(QJsonDocument(object).toJson(QJsonDocument::Compact).constData(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-}
-
-int Usage(const char* usage) {
-    std::fprintf(stderr, "usage: probe %s\n", usage);
-    return kBadArguments;
-}
-
 struct FrameLinkArgs {
     std::vector<std::string> positional;
     std::string ledDir;

@@ -14,8 +14,8 @@
 
 #include "card_link_args.h"
 #include "commands.h"
-#include "core/project_document.h"
 #include "core/globals.h"
+#include "core/project_document.h"
 #include "link/group_control.h"
 #include "link/send_data.h"
 #include "link/transfer_plan.h"
@@ -26,16 +26,6 @@
 namespace probe {
 
 namespace {
-
-void Print(const QJsonObject& object) {
-    std::fputs(QJsonDocument(object).toJson(QJsonDocument::Compact).constData(), stdout);
-    std::fputc('\n', stdout);
-}
-
-int Error(const std::string& message) {
-    Print({{"error", QString::fromStdString(message)}});
-    return 1;
-}
 
 struct GroupArgs {
     std::string project;
@@ -160,7 +150,7 @@ int GroupSendCommand(const Args& raw) {
     }
     const WorkFolder work(args.work);
     core::ProjectDocument& tree = core::ProgramDocument();
-    if (auto error = ReadAnyProject(args.project, tree)) return Error(*error);
+    if (auto error = ReadAnyProject(args.project, tree)) return PrintError(*error);
     GroupSender sender(tree, args);
     cardlink::GroupControl group({{},
                                   {},
@@ -189,13 +179,13 @@ int GroupSyncCommand(const Args& raw) {
     }
     const WorkFolder work(args.work);
     core::ProjectDocument& tree = core::ProgramDocument();
-    if (auto error = ReadAnyProject(args.project, tree)) return Error(*error);
+    if (auto error = ReadAnyProject(args.project, tree)) return PrintError(*error);
     // The frame itself goes out through the frame link, which this build does
     // not have yet: the walk and its status lines are the group control's.
     cardlink::GroupControl group({[](int) { return std::string(); }, [] {}, {}, {}});
     group.SetScreens(ScreensOf(tree));
     if (const cardlink::GroupStart start = group.StartSync("1"); !start.started)
-        return Error(start.message);
+        return PrintError(start.message);
     for (int k = 0; k < args.ticks; ++k) {
         const cardlink::SyncTick tick = group.SyncTimerTick();
         Print({{"tick", k},

@@ -15,16 +15,6 @@ namespace probe {
 
 namespace {
 
-std::string Hex(std::span<const uint8_t> bytes) {
-    static const char digits[] = "0123456789ABCDEF";
-    std::string out;
-    for (const uint8_t b : bytes) {
-        out += digits[b >> 4];
-        out += digits[b & 0x0F];
-    }
-    return out;
-}
-
 bool ParseHex(const std::string& text, std::vector<uint8_t>& out) {
     if (text.size() % 2 != 0) return false;
     for (size_t i = 0; i < text.size(); i += 2) {
@@ -67,7 +57,8 @@ int LinkFrameCommand(const Args& args) {
                      length);
     const cardlink::OutgoingFrame out = frame.ForCommand();
     std::printf("{\"command\": \"%s\", \"frame_length\": %zu, \"raw\": \"%s\", \"udp\": \"%s\"}\n",
-                info->name, frame.FrameLength(), Hex(out.Raw()).c_str(), Hex(out.Udp()).c_str());
+                info->name, frame.FrameLength(), UpperHex(out.Raw()).c_str(),
+                UpperHex(out.Udp()).c_str());
     return 0;
 }
 
@@ -78,7 +69,7 @@ int SerialEncodeCommand(const Args& args) {
         return 64;
     }
     const auto wire = cardlink::EncodePackage(payload, cardlink::kCardSerialMarks, 4096);
-    std::printf("{\"wire\": \"%s\"}\n", Hex(wire).c_str());
+    std::printf("{\"wire\": \"%s\"}\n", UpperHex(wire).c_str());
     return 0;
 }
 
@@ -91,7 +82,7 @@ int SerialDecodeCommand(const Args& args) {
     cardlink::PackageDecoder decoder(cardlink::kCardSerialMarks, 4096);
     std::string packages;
     decoder.Feed(wire, [&](std::span<const uint8_t> p) {
-        packages += (packages.empty() ? "\"" : ", \"") + Hex(p) + "\"";
+        packages += (packages.empty() ? "\"" : ", \"") + UpperHex(p) + "\"";
     });
     std::printf("{\"packages\": [%s]}\n", packages.c_str());
     return 0;

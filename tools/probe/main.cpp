@@ -56,11 +56,13 @@ const probe::Command kCommands[] = {
      probe::RenderCommand},
     {"clock", "clock PROJECT OUT.bin [--screen S] [--window P W] [--at TIME]", probe::ClockCommand},
     {"ui", "ui [--work DIR] SCRIPT.json", probe::UiCommand},
-    {"compile", "compile PROJECT OUT.bin [--screen S] [--at TIME] [--work DIR]", probe::CompileCommand},
+    {"compile", "compile PROJECT OUT.bin [--screen S] [--at TIME] [--work DIR]",
+     probe::CompileCommand},
     {"frame", "frame --model M --mode MS --scan S --fold F IN.bmp", probe::FrameCommand},
     {"relay login", "relay login PROJECT N --relay HOST:PORT [--wait MS]",
      probe::RelayLoginCommand},
-    {"export time", "export time DIR (--at TIME | --texts Y M D h m s W)", probe::ExportTimeCommand},
+    {"export time", "export time DIR (--at TIME | --texts Y M D h m s W)",
+     probe::ExportTimeCommand},
     {"export udisk", "export udisk PROJECT DIR [--screen S] [--at TIME] [--work DIR]",
      probe::ExportUdiskCommand},
     {"export sd", "export sd PROJECT TARGET [--screen S] [--at TIME] [--image] [--work DIR]",
@@ -71,7 +73,8 @@ const probe::Command kCommands[] = {
      probe::DevSramTestCommand},
     {"group send", "group send PROJECT [--at TIME] [--work DIR] --card S=HOST:PORT ...",
      probe::GroupSendCommand},
-    {"group sync", "group sync PROJECT --ticks K [--card S=HOST:PORT ...]", probe::GroupSyncCommand},
+    {"group sync", "group sync PROJECT --ticks K [--card S=HOST:PORT ...]",
+     probe::GroupSyncCommand},
     {"frame-link",
      "frame-link PROJECT N --led-dir DIR [--desktop] [--udp HOST:PORT | --adapter DEV | --relay "
      "HOST:PORT]",
@@ -79,7 +82,9 @@ const probe::Command kCommands[] = {
     {"unattended", "unattended PROJECT --led-dir DIR --ticks K [--interval MS] [--udp HOST:PORT]",
      probe::UnattendedCommand},
     {"wiring", "wiring NAME OUT.png", probe::WiringCommand},
-    {"send", "send PROJECT --udp HOST:PORT [--screen S] [--work DIR] [--frames N] [--stop-after K]",
+    {"send",
+     "send PROJECT --udp HOST:PORT | --relay HOST:PORT [--screen S] [--work DIR] [--frames N] "
+     "[--stop-after K]",
      probe::SendCommand},
 };
 
@@ -91,7 +96,7 @@ probe::Args WordsOf(const char* words) {
 int Usage() {
     std::fputs("usage: probe COMMAND ...\n", stderr);
     for (const auto& c : kCommands) std::fprintf(stderr, "  probe %s\n", c.usage);
-    return 64;
+    return tooloutput::kBadArguments;
 }
 
 }  // namespace
@@ -100,7 +105,8 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     // Only the window script and the send (its progress dialog) need widgets.
-    const bool widgets = argc > 1 && (std::string(argv[1]) == "ui" || std::string(argv[1]) == "send");
+    const bool widgets =
+        argc > 1 && (std::string(argv[1]) == "ui" || std::string(argv[1]) == "send");
     std::unique_ptr<QGuiApplication> app;
     if (widgets)
         app = std::make_unique<QApplication>(argc, argv);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "commands.h"
+#include "compile/simulated_schedule.h"
 #include "core/document_limits.h"
 #include "core/document_tree.h"
 #include "core/globals.h"
@@ -33,37 +34,15 @@ namespace probe {
 
 namespace {
 
-// JSON written field by field, so the keys keep the order the checks read.
-std::string Quote(const std::string& text) {
-    const QByteArray json =
-        QJsonDocument(QJsonArray{QString::fromStdString(text)}).toJson(QJsonDocument::Compact);
-    return json.mid(1, json.size() - 2).toStdString();  // drop the array's brackets
-}
-
 template <class T>
 std::string OrNull(const std::optional<T>& value) {
     if (!value) return "null";
     if constexpr (std::is_same_v<T, std::string>)
-        return Quote(*value);
+        return JsonString(*value);
     else if constexpr (std::is_same_v<T, bool>)
         return *value ? "true" : "false";
     else
         return std::to_string(*value);
-}
-
-void Line(const std::string& text) {
-    std::fputs((text + "\n").c_str(), stdout);
-    std::fflush(stdout);
-}
-
-int Fail(const std::string& message) {
-    Line("{\"error\": " + Quote(message) + "}");
-    return 1;
-}
-
-int Usage(const char* usage) {
-    std::fprintf(stderr, "usage: probe %s\n", usage);
-    return 64;
 }
 
 // Options "--name value" and flags "--name"; the rest are positional.
@@ -135,13 +114,13 @@ int EffectCommand(const Args& args) {
     const QString toPath = QString::fromStdString(options->values.at("--to"));
     const QImage from(fromPath);
     const QImage to(toPath);
-    if (from.isNull()) return Fail("cannot read picture " + fromPath.toStdString());
-    if (to.isNull()) return Fail("cannot read picture " + toPath.toStdString());
-    if (from.size() != to.size()) return Fail("the pictures differ in size");
+    if (from.isNull()) return ErrorLine("cannot read picture " + fromPath.toStdString());
+    if (to.isNull()) return ErrorLine("cannot read picture " + toPath.toStdString());
+    if (from.size() != to.size()) return ErrorLine("the pictures differ in size");
     if (from.width() > core::kMaxPictureWidth || from.height() > core::kMaxPictureHeight)
-        return Fail("the pictures are larger than 1800 x 512");
+        return ErrorLine("the pictures are larger than 1800 x 512");
     const std::string outDir = options->positional[1];
-    if (!QDir().mkpath(QString::fromStdString(outDir))) return Fail("cannot create " + outDir);
+    if (!QDir().mkpath(QString::fromStdString(outDir))) return ErrorLine("cannot create " + outDir);
 
     core::FillMosaicOrders();
     core::Neir window;
@@ -163,7 +142,7 @@ int EffectCommand(const Args& args) {
                        target) != 0;
         const std::string file = outDir + "/step-" + Padded(calls, 3) + ".png";
         if (!window.image.picture.Image().save(QString::fromStdString(file)))
-            return Fail("cannot write " + file);
+            return ErrorLine("cannot write " + file);
         ++calls;
     }
     Line("{\"steps\": " + std::to_string(calls) +
@@ -191,28 +170,13 @@ int MosaicOrdersCommand(const Args& args) {
 
 namespace {
 
-class SimulatedClock : public render::PlaybackClock {
-  public:
-    QDateTime start;
-    qint64 elapsedMs = 0;
-    QDateTime Now() const override { return start.addMSecs(elapsedMs); }
-};
-
 std::string WindowJson(const render::WindowStep& w) {
-    return "{\"kind\": " + Quote(w.kind) + ", \"item\": " + OrNull(w.item) +
+    return "{\"kind\": " + JsonString(w.kind) + ", \"item\": " + OrNull(w.item) +
            ", \"page\": " + OrNull(w.page) + ", \"pages\": " + OrNull(w.pages) +
            ", \"effect\": " + OrNull(w.effect) + ", \"progress\": " + OrNull(w.progress) +
            ", \"complete\": " + OrNull(w.complete) + ", \"stay\": " + std::to_string(w.stay) +
            ", \"done\": " + (w.done ? "true" : "false") + "}";
 }
-
-// The timers of a preview on the simulated clock: each fires every
-// `interval` ms from the start; Timer4 can switch itself off.
-struct SimTimer {
-    int interval;
-    qint64 next;
-    bool on = true;
-};
 
 }  // namespace
 
@@ -233,7 +197,7 @@ int PlayCommand(const Args& args) {
     const auto restarts = NumberSet(value("--restart", ""));
     const auto fakePages = Number(value("--fake-pages", "-1"));
     if (!frames || !screenIndex || !presses || !restarts || !fakePages) return Usage(usage);
-    SimulatedClock clock;
+    compile::SimulatedClock clock;
     clock.start = options->values.count("--at")
                       ? QDateTime::fromString(QString::fromStdString(value("--at", "")),
                                               "yyyy-MM-dd hh:mm:ss")
@@ -243,13 +207,13 @@ int PlayCommand(const Args& args) {
         platform::SetAppDirForTesting(std::filesystem::path(value("--work", "")));
     const std::string outDir = value("--out", "");
     if (!outDir.empty() && !QDir().mkpath(QString::fromStdString(outDir)))
-        return Fail("cannot create " + outDir);
+        return ErrorLine("cannot create " + outDir);
 
     // The preview plays the program's own document, as the program does.
     core::ProjectDocument& tree = core::ProgramDocument();
-    if (auto error = ReadAnyProject(options->positional[0], tree)) return Fail(*error);
+    if (auto error = ReadAnyProject(options->positional[0], tree)) return ErrorLine(*error);
     if (*screenIndex < 0 || static_cast<size_t>(*screenIndex) >= tree.ScreenCount())
-        return Fail("the project has no screen " + std::to_string(*screenIndex));
+        return ErrorLine("the project has no screen " + std::to_string(*screenIndex));
 
     core::FillMosaicOrders();
     render::InitPlaybackGlobals();
@@ -273,33 +237,29 @@ int PlayCommand(const Args& args) {
                           [] { return static_cast<uint32_t>(render::EffectRandom()()); });
 
     const qint64 interval = screen.tb_sd + 25;
-    std::vector<SimTimer> timers;  // Timer1, Timer4, Timer5: equal times fire in this order
-    const auto startTimers = [&] { timers = {{1000, 1000}, {100, 100}, {1000, 1000}}; };
-    startTimers();
+    // Timer1, Timer4, Timer5: equal times fire in this order.
+    compile::TimerSchedule timers(
+        clock, {{1000,
+                 [&player] {
+                     player.Timer1Timer();
+                     return true;
+                 }},
+                {100, [&player] { return player.Timer4Timer(); }},
+                {1000, [&player, &clock] {
+                     Line("{\"t\": " + std::to_string(clock.elapsedMs) +
+                          ", \"status\": " + JsonString(player.Timer5Timer()) + "}");
+                     return true;
+                 }}});
     int firstFrame = 0;
     for (int k = 0; k < *frames; ++k) {
         const qint64 t = (k - firstFrame) * interval;
-        for (;;) {  // the timers due at or before t, oldest first
-            SimTimer* due = nullptr;
-            for (SimTimer& timer : timers)
-                if (timer.on && timer.next <= t && (due == nullptr || timer.next < due->next))
-                    due = &timer;
-            if (due == nullptr) break;
-            clock.elapsedMs = due->next;
-            if (due == &timers[0]) player.Timer1Timer();
-            if (due == &timers[1] && !player.Timer4Timer()) due->on = false;
-            if (due == &timers[2])
-                Line("{\"t\": " + std::to_string(due->next) +
-                     ", \"status\": " + Quote(player.Timer5Timer()) + "}");
-            due->next += due->interval;
-        }
-        clock.elapsedMs = t;
+        timers.AdvanceTo(t);
         if (presses->count(k)) render::StageHold = 0;  // Space
         render::FrameReport report;
         try {
             report = player.show();
         } catch (const std::exception& error) {
-            Line("{\"frame\": " + std::to_string(k) + ", \"stopped\": " + Quote(error.what()) +
+            Line("{\"frame\": " + std::to_string(k) + ", \"stopped\": " + JsonString(error.what()) +
                  "}");
             break;
         }
@@ -314,7 +274,7 @@ int PlayCommand(const Args& args) {
         if (restarts->count(k)) {  // 停止, then 预览
             render::ResetScreenPlayState(*core::CurrentScreenNode(), true);
             firstFrame = k + 1;
-            startTimers();
+            timers.Restart();
         }
     }
     core::ProgramDocument().SetCurrentScreenFromNode(nullptr);

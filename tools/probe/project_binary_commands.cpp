@@ -12,19 +12,6 @@
 
 namespace probe {
 
-namespace {
-
-int PrintJson(const QJsonObject& object, int status) {
-    std::fputs(QJsonDocument(object).toJson(QJsonDocument::Indented).constData(), stdout);
-    return status;
-}
-
-int Failure(const std::string& message) {
-    return PrintJson({{"error", QString::fromStdString(message)}}, 1);
-}
-
-}  // namespace
-
 // project write-binary IN OUT: reads the project IN of either form and writes
 // it to OUT in the binary form, with the item files embedded. Text files of
 // items are written into "rtf" beside the probe, and the item files of a
@@ -35,15 +22,15 @@ int ProjectWriteBinaryCommand(const Args& args) {
         return 64;
     }
     core::ProjectDocument tree;
-    if (auto error = ReadAnyProject(args[0], tree)) return Failure(*error);
+    if (auto error = ReadAnyProject(args[0], tree)) return PrintIndentedError(*error);
     const core::BinarySaveResult saved = core::SaveBinaryProject(args[1], tree.Tree());
-    if (!saved.ok) return Failure(saved.message);
+    if (!saved.ok) return PrintIndentedError(saved.message);
     QJsonArray notes;
     for (const auto& note : saved.notes) notes.append(QString::fromStdString(note));
-    return PrintJson({{"written", QString::fromStdString(args[1])},
-                      {"screens", static_cast<int>(tree.Tree().ScreenCount())},
-                      {"notes", notes}},
-                     0);
+    PrintIndented({{"written", QString::fromStdString(args[1])},
+                   {"screens", static_cast<int>(tree.Tree().ScreenCount())},
+                   {"notes", notes}});
+    return 0;
 }
 
 }  // namespace probe

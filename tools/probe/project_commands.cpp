@@ -15,23 +15,7 @@
 
 namespace probe {
 
-namespace {
-
-void PrintJson(const QJsonObject& object) {
-    std::fputs(QJsonDocument(object).toJson(QJsonDocument::Indented).constData(), stdout);
-}
-
-int Usage(const char* usage) {
-    std::fprintf(stderr, "usage: probe %s\n", usage);
-    return 64;
-}
-
-int Fail(const std::string& message) {
-    PrintJson(QJsonObject{{"error", QString::fromStdString(message)}});
-    return 1;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 std::optional<std::string> ReadAnyProject(const std::string& path,
                                           core::ProjectDocument& document) {
@@ -49,8 +33,8 @@ std::optional<std::string> ReadAnyProject(const std::string& path,
 int ProjectReadCommand(const Args& args) {
     if (args.size() != 1) return Usage("project read FILE");
     core::ProjectDocument tree;
-    if (auto error = ReadAnyProject(args[0], tree)) return Fail(*error);
-    PrintJson(QJsonObject{{"screens", core::ProjectToJson(tree.Tree())}});
+    if (auto error = ReadAnyProject(args[0], tree)) return PrintIndentedError(*error);
+    PrintIndented(QJsonObject{{"screens", core::ProjectToJson(tree.Tree())}});
     return 0;
 }
 
@@ -59,11 +43,11 @@ int ProjectReadCommand(const Args& args) {
 int ProjectWriteXmlCommand(const Args& args) {
     if (args.size() != 2) return Usage("project write-xml IN OUT");
     core::ProjectDocument tree;
-    if (auto error = ReadAnyProject(args[0], tree)) return Fail(*error);
+    if (auto error = ReadAnyProject(args[0], tree)) return PrintIndentedError(*error);
     if (auto written = core::WriteProjectXmlFile(tree.Tree(), args[1]); !written.ok())
-        return Fail(written.failure().message);
-    PrintJson(QJsonObject{{"written", QString::fromStdString(args[1])},
-                          {"screens", static_cast<int>(tree.Tree().ScreenCount())}});
+        return PrintIndentedError(written.failure().message);
+    PrintIndented(QJsonObject{{"written", QString::fromStdString(args[1])},
+                              {"screens", static_cast<int>(tree.Tree().ScreenCount())}});
     return 0;
 }
 

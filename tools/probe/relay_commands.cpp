@@ -16,7 +16,6 @@ namespace probe {
 
 namespace {
 
-constexpr int kBadArguments = 64;
 constexpr char kUsage[] = "relay login PROJECT N --relay HOST:PORT [--wait MS]";
 
 struct RelayArgs {
@@ -63,13 +62,12 @@ std::optional<RelayArgs> Parse(const Args& args) {
     return parsed;
 }
 
-int Print(const cardlink::RelayOutcome& outcome) {
+int Report(const cardlink::RelayOutcome& outcome) {
     const QJsonObject object{{"ok", outcome.ok},
                              {"message", QString::fromStdString(outcome.message)},
                              {"card_address", QString::fromStdString(outcome.cardAddress)},
                              {"card_port", outcome.cardPort}};
-    std::fputs(QJsonDocument(object).toJson(QJsonDocument::Compact).constData(), stdout);
-    std::fputc('\n', stdout);
+    Print(object);
     return outcome.ok ? 0 : 1;
 }
 
@@ -86,25 +84,25 @@ int RelayLoginCommand(const Args& args) {
         return kBadArguments;
     }
     core::ProjectDocument tree;
-    if (const auto error = ReadAnyProject(parsed->project, tree)) return Print(Failure(*error));
+    if (const auto error = ReadAnyProject(parsed->project, tree)) return Report(Failure(*error));
     if (static_cast<size_t>(parsed->screen) >= tree.ScreenCount())
-        return Print(Failure("no screen " + std::to_string(parsed->screen)));
+        return Report(Failure("no screen " + std::to_string(parsed->screen)));
     core::Scrn* screen = tree.Screen(static_cast<size_t>(parsed->screen)).Screen();
 
     std::string error;
     const auto login =
         cardlink::RelayLogin::Open([screen] { return screen; }, {"0.0.0.0", 0}, &error);
-    if (!login) return Print(Failure(error));
+    if (!login) return Report(Failure(error));
     QEventLoop loop;
     std::optional<cardlink::RelayOutcome> outcome;
     login->SetOutcomeHook([&](const cardlink::RelayOutcome& answer) {
         outcome = answer;
         loop.quit();
     });
-    if (const auto refusal = login->Login(parsed->relay)) return Print(*refusal);
+    if (const auto refusal = login->Login(parsed->relay)) return Report(*refusal);
     QTimer::singleShot(parsed->waitMs, &loop, &QEventLoop::quit);
     if (!outcome) loop.exec();
-    return Print(outcome.value_or(Failure(cardlink::kRelayTimeout)));
+    return Report(outcome.value_or(Failure(cardlink::kRelayTimeout)));
 }
 
 }  // namespace probe

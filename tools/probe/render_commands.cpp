@@ -55,15 +55,6 @@ struct Options {
     std::string work;
 };
 
-void PrintJson(const QJsonObject& object) {
-    std::fputs(QJsonDocument(object).toJson(QJsonDocument::Indented).constData(), stdout);
-}
-
-int Fail(const std::string& message) {
-    PrintJson(QJsonObject{{"error", QString::fromStdString(message)}});
-    return 1;
-}
-
 std::optional<size_t> Index(const std::string& text) {
     if (text.empty() || text.size() > 9 ||
         text.find_first_not_of("0123456789") != std::string::npos)
@@ -122,26 +113,27 @@ int Render(const Options& options, const std::filesystem::path& work) {
     platform::SetAppDirForTesting(work);
     // Renderers read the program's document (the window being played).
     core::ProjectDocument& tree = core::ProgramDocument();
-    if (auto error = ReadAnyProject(options.project, tree)) return Fail(*error);
+    if (auto error = ReadAnyProject(options.project, tree)) return PrintIndentedError(*error);
     auto found = FindWindow(tree.Tree(), options);
-    if (auto* error = std::get_if<std::string>(&found)) return Fail(*error);
+    if (auto* error = std::get_if<std::string>(&found)) return PrintIndentedError(*error);
     core::DocumentNode& node = *std::get<core::DocumentNode*>(found);
     core::Neir& window = *node.Window();
     const KindRenderer renderer = RendererOf(window.typet);
     if (renderer == nullptr)
-        return Fail("no renderer for windows of kind \"" + window.typet + "\"");
+        return PrintIndentedError("no renderer for windows of kind \"" + window.typet + "\"");
 
     core::ProgramDocument().SetPlayWindowNode(&node);
     const RenderOutcome outcome = renderer({node, window, options.item, options.at, work});
     core::ProgramDocument().SetPlayWindowNode(nullptr);
-    if (const auto* error = std::get_if<std::string>(&outcome)) return Fail(*error);
+    if (const auto* error = std::get_if<std::string>(&outcome)) return PrintIndentedError(*error);
     const RenderedPages& rendered = std::get<RenderedPages>(outcome);
 
     const int w = window.w, h = window.h;
     const int pages = h > 0 && rendered.pages.Width() == w ? rendered.pages.Height() / h : 0;
-    if (pages == 0) return Fail("the item has no page");
+    if (pages == 0) return PrintIndentedError("the item has no page");
     if (options.page >= static_cast<size_t>(pages))
-        return Fail("no page " + std::to_string(options.page) + " of " + std::to_string(pages));
+        return PrintIndentedError("no page " + std::to_string(options.page) + " of " +
+                                  std::to_string(pages));
 
     platform::Bitmap picture(w, h);
     const int top = static_cast<int>(options.page) * h;
@@ -150,13 +142,13 @@ int Render(const Options& options, const std::filesystem::path& work) {
     if (!picture.Image()
              .convertToFormat(QImage::Format_RGB888)
              .save(QString::fromStdString(options.out), "PNG"))
-        return Fail("cannot write " + options.out);
+        return PrintIndentedError("cannot write " + options.out);
 
     QJsonObject result = rendered.extra;
     result.insert("pages", pages);
     result.insert("width", w);
     result.insert("height", h);
-    PrintJson(result);
+    PrintIndented(result);
     return 0;
 }
 
@@ -169,13 +161,13 @@ int RenderCommand(const Args& args) {
             std::fprintf(stderr, "%s\n", error->c_str());
             return 64;
         }
-        return Fail(*error);
+        return PrintIndentedError(*error);
     }
     const Options& options = std::get<Options>(parsed);
     platform::InstallFontSubstitutions();
     if (!options.work.empty()) return Render(options, options.work);
     const QTemporaryDir work;
-    if (!work.isValid()) return Fail("cannot make a temporary folder");
+    if (!work.isValid()) return PrintIndentedError("cannot make a temporary folder");
     return Render(options, work.path().toStdString());
 }
 

@@ -29,7 +29,7 @@ struct RenderRequest {
     core::Neir& window;
     size_t item = 0;              // --item, default 0 (list kinds)
     std::optional<QDateTime> at;  // --at: the clock of time-dependent kinds
-    std::filesystem::path work;   // AppDir() while rendering
+    std::filesystem::path work;   // AppDir() and DataDir() while rendering
 };
 
 struct RenderedPages {

@@ -4,9 +4,9 @@
 #include <QJsonArray>
 #include <QString>
 
-#include "core/project_document.h"
 #include "core/clock_layout.h"
 #include "core/globals.h"
+#include "core/project_document.h"
 #include "core/window_records.h"
 #include "platform/app_dir.h"
 #include "platform/canvas.h"

@@ -16,15 +16,6 @@ namespace probe {
 
 namespace {
 
-void PrintJson(const QJsonObject& object) {
-    std::fputs(QJsonDocument(object).toJson(QJsonDocument::Indented).constData(), stdout);
-}
-
-int Fail(const std::string& message, int status) {
-    PrintJson(QJsonObject{{"error", QString::fromStdString(message)}});
-    return status;
-}
-
 QString ColourText(uint32_t bgr) {
     return QString::asprintf("#%02X%02X%02X", bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
 }
@@ -92,17 +83,18 @@ int RtfRoundtripCommand(const Args& args) {
         return 64;
     }
     const auto bytes = core::ReadWholeFile(args[0]);
-    if (!bytes.ok()) return Fail(bytes.failure().message, 1);
+    if (!bytes.ok()) return PrintIndentedError(bytes.failure().message, 1);
     const QByteArray& content = bytes.value();
-    if (!render::LooksLikeRtf(content)) return Fail(args[0] + " does not start with {\\rtf", 2);
+    if (!render::LooksLikeRtf(content))
+        return PrintIndentedError(args[0] + " does not start with {\\rtf", 2);
     // Through the editor's document, as the editor holds the text.
     QTextDocument editor;
     render::FillDocument(editor, render::ReadRtf(content), render::FontUnits::Points);
     const render::RichText text = render::RichTextOfDocument(editor);
     if (const auto written = core::WriteFileAtomically(args[1], render::WriteRtf(text));
         !written.ok())
-        return Fail(written.failure().message, 1);
-    PrintJson(RichTextJson(text));
+        return PrintIndentedError(written.failure().message, 1);
+    PrintIndented(RichTextJson(text));
     return 0;
 }
 

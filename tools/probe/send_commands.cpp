@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSettings>
 #include <QTimer>
 #include <chrono>
 #include <cstdio>
@@ -24,8 +25,10 @@
 #include "compile/standard_hooks.h"
 #include "core/globals.h"
 #include "core/project_document.h"
+#include "core/record_texts.h"
 #include "link/send_data.h"
 #include "link/udp_link.h"
+#include "platform/app_dir.h"
 #include "platform/dialogs.h"
 #include "render/content_renderers.h"
 #include "render/globals.h"
@@ -39,7 +42,8 @@ namespace probe {
 namespace {
 
 constexpr char kUsage[] =
-    "usage: probe send PROJECT --udp HOST:PORT [--screen S] [--work DIR] [--frames N] "
+    "usage: probe send PROJECT --udp HOST:PORT | --relay HOST:PORT [--screen S] [--work DIR] "
+    "[--frames N] "
     "[--stop-after K]\n";
 constexpr int kProgressMs = 100;
 
@@ -49,11 +53,9 @@ std::mutex& OutputMutex() {
 }
 
 // One JSON line; the transfer thread prints its messages too.
-void Print(const QJsonObject& object) {
+void PrintLocked(const QJsonObject& object) {
     const std::lock_guard lock(OutputMutex());
-    std::fputs(QJsonDocument(object).toJson(QJsonDocument::Compact).constData(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
+    Print(object);
 }
 
 // Every message box printed as `probe ui` prints a dialog; questions get
@@ -62,10 +64,10 @@ class PrintedDialogs : public platform::Dialogs {
   public:
     platform::Reply Show(const platform::Message& message) override {
         const bool question = message.buttons != platform::Buttons::Ok;
-        Print({{"dialog", question ? "question" : "message"},
-               {"caption", QString::fromStdString(message.caption)},
-               {"text", QString::fromStdString(message.text)},
-               {"answer", question ? "cancel" : "ok"}});
+        PrintLocked({{"dialog", question ? "question" : "message"},
+                     {"caption", QString::fromStdString(message.caption)},
+                     {"text", QString::fromStdString(message.text)},
+                     {"answer", question ? "cancel" : "ok"}});
         const std::lock_guard lock(mutex_);
         last_ = message.text;
         if (!question) return platform::Reply::Ok;
@@ -73,10 +75,10 @@ class PrintedDialogs : public platform::Dialogs {
                                                            : platform::Reply::Cancel;
     }
     std::vector<std::string> ChooseFiles(const platform::FileRequest& request) override {
-        Print({{"dialog", request.kind == platform::FileDialogKind::Save ? "save" : "open"},
-               {"caption", QString::fromStdString(request.title)},
-               {"text", QString::fromStdString(request.filter)},
-               {"answer", "cancel"}});
+        PrintLocked({{"dialog", request.kind == platform::FileDialogKind::Save ? "save" : "open"},
+                     {"caption", QString::fromStdString(request.title)},
+                     {"text", QString::fromStdString(request.filter)},
+                     {"answer", "cancel"}});
         return {};
     }
     std::string Last() const {
@@ -92,6 +94,7 @@ class PrintedDialogs : public platform::Dialogs {
 struct SendArgs {
     std::string project;
     cardlink::UdpEndpoint card;
+    bool throughRelay = false;  // card is the relay server of a "KNW" link
     int screen = 0;
     std::string work;
     long frames = 3;
@@ -116,10 +119,11 @@ std::optional<SendArgs> ParseSendArgs(const Args& args) {
         }
         if (i + 1 >= args.size()) return std::nullopt;
         const std::string value = args[++i];
-        if (a == "--udp") {
+        if (a == "--udp" || a == "--relay") {
             const auto endpoint = ParseHostPort(value);
-            if (!endpoint) return std::nullopt;
+            if (!endpoint || haveCard) return std::nullopt;
             parsed.card = *endpoint;
+            parsed.throughRelay = a == "--relay";
             haveCard = true;
         } else if (a == "--work") {
             parsed.work = value;
@@ -185,9 +189,38 @@ const char* ResultName(cardlink::TransferEnd end) {
     }
 }
 
+// Points the screen at its card: over UDP to the given address, or as a
+// "KNW" link whose relay server (vorlenta.ini's, as the program reads it) is
+// the given one. Returns how the transfer opens its link.
+cardlink::TransferLinkOpener PointScreen(core::Scrn& screen, const SendArgs& args) {
+    if (args.throughRelay) {
+        screen.TS = std::string(core::texts::kLinkRelay);
+        QSettings settings(QString::fromStdString((platform::AppDir() / "vorlenta.ini").string()),
+                           QSettings::IniFormat);
+        settings.setValue("link/relay_host", QString::fromStdString(args.card.address) + ":" +
+                                                 QString::number(args.card.port));
+        settings.sync();
+    } else {
+        screen.TS = std::string(core::texts::kLinkIp);
+        screen.IP = args.card.address;
+    }
+    const std::optional<cardlink::UdpEndpoint> fixed =
+        args.throughRelay ? std::nullopt : std::optional(args.card);
+    return [fixed](const cardlink::TransferPlan& plan, cardlink::TransferLink) {
+        cardlink::OpenedTransferLink opened;
+        auto udp = cardlink::UdpLink::Open({"0.0.0.0", 0}, &opened.error);
+        // Through the relay the plan holds the endpoint its answer named.
+        if (udp)
+            udp->SetCard(fixed ? *fixed : cardlink::UdpEndpoint{plan.cardAddress, plan.cardPort});
+        opened.link = std::move(udp);
+        return opened;
+    };
+}
+
 }  // namespace
 
-// send PROJECT --udp HOST:PORT [--screen S] [--work DIR] [--frames N] [--stop-after K]
+// send PROJECT --udp HOST:PORT | --relay HOST:PORT [--screen S] [--work DIR] [--frames N]
+// [--stop-after K]
 int SendCommand(const Args& raw) {
     const auto args = ParseSendArgs(raw);
     if (!args) {
@@ -199,31 +232,22 @@ int SendCommand(const Args& raw) {
     platform::InstallDialogs(dialogs);
     core::ProjectDocument& tree = core::ProgramDocument();
     const auto fail = [](const std::string& message) {
-        Print({{"result", "failed"},
-               {"message", QString::fromStdString(message)},
-               {"sectors", 0},
-               {"sectors_sent", 0},
-               {"blocks", 0},
-               {"upload_ms", 0},
-               {"frames_sent", 0}});
+        PrintLocked({{"result", "failed"},
+                     {"message", QString::fromStdString(message)},
+                     {"sectors", 0},
+                     {"sectors_sent", 0},
+                     {"blocks", 0},
+                     {"upload_ms", 0},
+                     {"frames_sent", 0}});
         return 1;
     };
     if (auto error = ReadAnyProject(args->project, tree)) return fail(*error);
     if (static_cast<size_t>(args->screen) >= tree.ScreenCount()) return fail("没有这个显示屏");
     core::DocumentNode& screenNode = tree.Screen(static_cast<size_t>(args->screen));
     core::Scrn& screen = *screenNode.Screen();
-    // The card is reached over UDP at the given address in place of its own link.
-    screen.TS = "IP";
-    screen.IP = args->card.address;
-    const cardlink::UdpEndpoint card = args->card;
-    const cardlink::TransferLinkOpener open = [card](const cardlink::TransferPlan&,
-                                                     cardlink::TransferLink) {
-        cardlink::OpenedTransferLink opened;
-        auto udp = cardlink::UdpLink::Open({"0.0.0.0", 0}, &opened.error);
-        if (udp) udp->SetCard(card);
-        opened.link = std::move(udp);
-        return opened;
-    };
+    // The card is reached over UDP at the given address, or through the given
+    // relay, in place of its own link.
+    const cardlink::TransferLinkOpener open = PointScreen(screen, *args);
 
     compile::InitCompileGlobals();
     render::InitPlaybackGlobals();
@@ -254,10 +278,10 @@ int SendCommand(const Args& raw) {
     };
     const auto progressLine = [&](const char* stage) {
         if (!synchronous) sectors = std::max<uint32_t>(sectors, core::SectorsWritten.load());
-        Print({{"progress", stage},
-               {"sectors", static_cast<qint64>(sectors)},
-               {"sectors_sent", static_cast<qint64>(core::SectorsSent.load())},
-               {"frames_sent", static_cast<qint64>(core::FramesSent.load())}});
+        PrintLocked({{"progress", stage},
+                     {"sectors", static_cast<qint64>(sectors)},
+                     {"sectors_sent", static_cast<qint64>(core::SectorsSent.load())},
+                     {"frames_sent", static_cast<qint64>(core::FramesSent.load())}});
     };
     const auto askStop = [&] {
         if (stopAsked || !core::SendThread) return;
@@ -304,13 +328,13 @@ int SendCommand(const Args& raw) {
                       (synchronous && framesSent >= args->frames && args->frames > 0 &&
                        result.end == cardlink::TransferEnd::Stopped && !args->stopAfter);
     const char* name = done ? "done" : ResultName(result.end);
-    Print({{"result", name},
-           {"message", QString::fromStdString(result.message)},
-           {"sectors", static_cast<qint64>(sectors)},
-           {"sectors_sent", static_cast<qint64>(core::SectorsSent.load())},
-           {"blocks", result.blocks},
-           {"upload_ms", static_cast<qint64>(result.uploadTime.count())},
-           {"frames_sent", static_cast<qint64>(framesSent)}});
+    PrintLocked({{"result", name},
+                 {"message", QString::fromStdString(result.message)},
+                 {"sectors", static_cast<qint64>(sectors)},
+                 {"sectors_sent", static_cast<qint64>(core::SectorsSent.load())},
+                 {"blocks", result.blocks},
+                 {"upload_ms", static_cast<qint64>(result.uploadTime.count())},
+                 {"frames_sent", static_cast<qint64>(framesSent)}});
     core::StopAndJoin(core::SendThread);
     core::ProgramDocument().SetCurrentScreenFromNode(nullptr);
     return done ? 0 : 1;

@@ -1,0 +1,35 @@
+#pragma once
+// How large the frames of a GIF decode, read from its logical screen and
+// image descriptors without decoding any picture data, so a GIF of a few
+// hundred bytes cannot make us decode or write gigabytes of frames.
+
+#include <QByteArray>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace render {
+
+// No frame (nor the screen it is drawn on) may be wider or higher than this.
+inline constexpr int32_t kMaxGifFrameSide = 8192;
+
+struct GifExtent {
+    int32_t screenWidth = 0;
+    int32_t screenHeight = 0;
+    int32_t frames = 0;         // image descriptors found
+    int32_t largestSide = 0;    // of the screen and of every frame as drawn
+    int64_t decodedPixels = 0;  // all frames, each as large as it is drawn
+};
+
+// Walks the GIF's blocks. Each frame decodes to the screen, grown to hold the
+// frame where the frame reaches past it. A stream that ends early or holds an
+// unknown block counts the frames found up to there. nullopt when the bytes
+// are not a GIF.
+std::optional<GifExtent> MeasureGif(const QByteArray& bytes);
+
+// Why the GIF at `gifPath` (its bytes) must not be decoded: a frame or screen
+// side above kMaxGifFrameSide, or more pixels in all frames than a project
+// may hold. nullopt when it may.
+std::optional<std::string> CheckGifBounds(const QByteArray& bytes, const std::string& gifPath);
+
+}  // namespace render

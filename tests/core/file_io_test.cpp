@@ -1,0 +1,71 @@
+// Whole-file reads: sized to the file, bounded by the limit, also for files
+// whose size says nothing of their content.
+#include "core/file_io.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <string>
+
+namespace {
+
+class ReadWholeFileTest : public testing::Test {
+  protected:
+    std::string Write(const char* name, const QByteArray& bytes) {
+        const QString path = dir_.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path.toStdString();
+    }
+
+    QTemporaryDir dir_;
+};
+
+TEST_F(ReadWholeFileTest, ReadsUpToTheLimitAndRefusesPastIt) {
+    const QByteArray big(200 * 1024 + 17, 'x');  // several read chunks
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        qint64 limit;
+        bool read;
+    } cases[] = {
+        {"empty", {}, 10, true},
+        {"small", "abc", 10, true},
+        {"exactly the limit", "0123456789", 10, true},
+        {"one past the limit", "0123456789A", 10, false},
+        {"many chunks under the default limit", big, qint64{1} << 30, true},
+        {"many chunks, one byte past", big, big.size() - 1, false},
+    };
+    for (const auto& c : cases) {
+        const auto result = core::ReadWholeFile(Write(c.name, c.bytes), c.limit);
+        ASSERT_EQ(result.ok(), c.read) << c.name;
+        if (c.read)
+            EXPECT_EQ(result.value(), c.bytes) << c.name;
+        else
+            EXPECT_NE(result.failure().message.find("File too large"),
+                      std::string::npos)
+                << c.name;
+    }
+}
+
+// A file of the proc file system reports a size of 0 and still has content:
+// the read goes on past the size it was told, and stops at the limit.
+TEST_F(ReadWholeFileTest, FileLongerThanItsReportedSize) {
+    const auto whole = core::ReadWholeFile("/proc/self/status");
+    ASSERT_TRUE(whole.ok());
+    EXPECT_TRUE(whole.value().contains("Name:"));
+    EXPECT_FALSE(core::ReadWholeFile("/proc/self/status", 8).ok());
+}
+
+TEST_F(ReadWholeFileTest, MissingFilesAndFoldersAreNamed) {
+    for (const std::string& path :
+         {dir_.filePath("none").toStdString(), dir_.path().toStdString(), std::string()}) {
+        const auto result = core::ReadWholeFile(path);
+        ASSERT_FALSE(result.ok()) << path;
+        EXPECT_EQ(result.failure().message.rfind("Cannot open file", 0), 0u);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,218 @@
+// The card simulator beside the real program on one computer, as the README
+// tells a person to run it: its simulator command runs exactly as written,
+// the screen gets the address and password the README names, and 发送 of the
+// main window delivers the file while the program holds UDP port 8453 on
+// every address. The test runs itself again inside a network namespace of
+// its own (loopback only), so the fixed port never meets anything else.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "app_support.h"
+#include "compile/frame_encoder.h"
+#include "compile/globals.h"
+#include "core/new_window.h"
+#include "encode/card_settings.h"
+#include "link/send_data.h"
+#include "render/globals.h"
+#include "ui/forms.h"
+#include "ui/globals.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr char kInsideVariable[] = "VORLENTA_TEST_IN_OWN_NETNS";
+
+std::string ReadText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The README's "Card simulator" section.
+std::string SimulatorSection() {
+    const std::string readme =
+        ReadText(std::filesystem::path(VORLENTA_FIXTURES) / ".." / ".." / "README.md");
+    const auto begin = readme.find("## Card simulator");
+    if (begin == std::string::npos) return {};
+    const auto end = readme.find("\n## ", begin + 1);
+    return readme.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+}
+
+// The lines of the section's code blocks that start the simulator.
+std::vector<std::string> SimulatorCommands(const std::string& section) {
+    std::vector<std::string> commands;
+    std::istringstream lines(section);
+    bool inBlock = false;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("```", 0) == 0) {
+            inBlock = !inBlock;
+            continue;
+        }
+        if (inBlock && line.rfind("build/tools/cardsim/cardsim ", 0) == 0) commands.push_back(line);
+    }
+    return commands;
+}
+
+std::vector<uint8_t> HexBytes(const std::string& hex) {
+    std::vector<uint8_t> bytes;
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+        bytes.push_back(static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    return bytes;
+}
+
+class InsideNamespace : public testsupport::StartUpFixture {
+  public:
+    InsideNamespace() {
+        compile::InitCompileGlobals();
+        compile::InstallFrameEncoder();
+        ui::StartUpOptions options;
+        options.pcapLibraryNames = {"/nonexistent/libpcap.so.0.8"};
+        forms_ = std::make_unique<ui::Forms>(options);
+        core::ProgramDocument().Clear();
+        dialogs->messages.clear();
+        forms_->Main().show();
+    }
+    ~InsideNamespace() {
+        core::StopAndJoin(core::SendThread);
+        forms_.reset();
+        render::EncodeScreenFrameHook = nullptr;
+    }
+
+    void Run() {
+        const std::string section = SimulatorSection();
+        const auto commands = SimulatorCommands(section);
+        ASSERT_EQ(commands.size(), 1u) << "one simulator command in the README";
+        // What the README tells the person to give the screen.
+        for (const char* named : {"127.0.0.2", "888888", "ends when its input closes"})
+            ASSERT_NE(section.find(named), std::string::npos) << named;
+
+        // The command as written, from a folder where build/ is this build.
+        QTemporaryDir work;
+        std::filesystem::create_directory_symlink(
+            VORLENTA_BUILD_DIR, std::filesystem::path(work.path().toStdString()) / "build");
+        QProcess simulator;
+        simulator.setWorkingDirectory(work.path());
+        simulator.start("sh", {"-c", QString::fromStdString(commands.front())});
+        ASSERT_TRUE(simulator.waitForStarted(5000));
+        ASSERT_TRUE(WaitFor([&] { return simulator.canReadLine() || !simulator.isOpen(); }, 10s));
+        ASSERT_TRUE(simulator.readLine().startsWith("ready"))
+            << simulator.readAllStandardError().toStdString();
+
+        AddScreen();
+        Unlock();
+        QTest::mouseClick(forms_->Main().menu.ToolButton13, Qt::LeftButton);
+        ASSERT_TRUE(WaitFor(
+            [] { return cardlink::LastTransferResult().end != cardlink::TransferEnd::Running; },
+            60s));
+        EXPECT_EQ(cardlink::LastTransferResult().end, cardlink::TransferEnd::Done)
+            << cardlink::LastTransferResult().message;
+        EXPECT_TRUE(dialogs->messages.empty()) << dialogs->Texts().front();
+
+        // The simulator ends when its input closes, leaving what the card holds.
+        simulator.closeWriteChannel();
+        ASSERT_TRUE(simulator.waitForFinished(10000));
+        EXPECT_EQ(simulator.exitCode(), 0) << simulator.readAllStandardError().toStdString();
+        QFile dump(work.filePath("card.json"));
+        ASSERT_TRUE(dump.open(QIODevice::ReadOnly));
+        const QJsonObject state = QJsonDocument::fromJson(dump.readAll()).object();
+        const std::string file = ReadText(encode::OfflineDataFilePath(0));
+        ASSERT_GE(file.size(), 1024u);
+        auto held = HexBytes(state["storage"].toString().toStdString());
+        ASSERT_GE(held.size(), file.size());
+        held.resize(file.size());
+        EXPECT_EQ(held, std::vector<uint8_t>(file.begin(), file.end()));
+    }
+
+  private:
+    template <class Condition>
+    bool WaitFor(Condition condition, std::chrono::milliseconds limit) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            QTest::qWait(10);
+        }
+        return true;
+    }
+
+    void AddScreen() {
+        core::Scrn screen = core::NewScreen();
+        screen.Name = "屏一";
+        screen.Type = "QM-D";
+        screen.SM = "16扫";
+        screen.ZL = "直行";
+        screen.MS = "脱机+单色";
+        screen.w = 64;
+        screen.h = 32;
+        screen.TS = "IP";
+        screen.IP = "127.0.0.2";
+        screen.TSMM = "888888";
+        core::ProjectDocument& doc = core::ProgramDocument();
+        core::DocumentNode& node = doc.AddScreen(std::move(screen));
+        const auto picture = (Dir() / "a.bmp").string();
+        QImage image(64, 32, QImage::Format_RGB888);
+        image.fill(Qt::red);
+        image.save(QString::fromStdString(picture));
+        auto& program = doc.AddProgram(node, core::NewProgram());
+        auto window = core::NewWindow(core::WindowCommand::PictureText, *node.Screen());
+        window->Items<core::Tuw>()->Append(core::NewTuw(picture));
+        doc.AddWindow(program, std::move(window));
+        doc.Select(&node);
+    }
+
+    // 发送 is used once the settings password unlocked it.
+    void Unlock() {
+        std::ofstream(Dir() / "vorlenta.ini") << "[settings_password]\nlevel1=Q7v\n";
+        ui::TForm1& main = forms_->Main();
+        main.PanelUpdate();
+        main.settingsPages->password.MaskEdit4.setText("Q7v");
+        main.settingsPages->password.BitBtn4.click();
+        ASSERT_TRUE(main.menu.ToolButton13->isEnabled());
+    }
+
+    std::unique_ptr<ui::Forms> forms_;
+};
+
+TEST(CardSimulatorBeside, TheReadmeWayDeliversWithSendOfTheMainWindow) {
+    if (qEnvironmentVariableIsSet(kInsideVariable)) {
+        InsideNamespace inside;
+        inside.Run();
+        return;
+    }
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to make a network namespace";
+    QProcess probe;
+    probe.start("unshare", {"-n", "true"});
+    if (!probe.waitForFinished(5000) || probe.exitStatus() != QProcess::NormalExit ||
+        probe.exitCode() != 0)
+        GTEST_SKIP() << "cannot make a network namespace with unshare -n";
+
+    // This test again, alone, in a namespace of its own with loopback up.
+    QProcess inside;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(kInsideVariable, "1");
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    inside.setProcessEnvironment(environment);
+    inside.setProcessChannelMode(QProcess::MergedChannels);
+    const QString self = QString::fromStdString(std::filesystem::read_symlink("/proc/self/exe"));
+    inside.start("unshare", {"-n", "sh", "-c", "ip link set lo up && exec \"$0\" \"$1\"", self,
+                             "--gtest_filter=CardSimulatorBeside.*"});
+    ASSERT_TRUE(inside.waitForStarted(5000));
+    const bool ended = inside.waitForFinished(180000);
+    const std::string output = inside.readAll().toStdString();
+    ASSERT_TRUE(ended) << output;
+    EXPECT_EQ(inside.exitCode(), 0) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+}
+
+}  // namespace
