@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <stdexcept>
 
 #include "core/project_xml_file.h"
 #include "core/project_xml_reader.h"
@@ -21,7 +22,8 @@ struct SavedProject {
         core::DocumentTree tree;
         for (int i = 0; i < 20; ++i) core::testing::BuildFullProject(tree);
         path = dir.filePath("bench.qm").toStdString();
-        core::WriteProjectXmlFile(tree, path);
+        if (auto written = core::WriteProjectXmlFile(tree, path); !written.ok())
+            throw std::runtime_error(written.failure().message);
     }
 };
 

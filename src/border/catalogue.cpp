@@ -82,8 +82,8 @@ PresetLoadResult LoadPreset(core::Prgrm& program, const std::filesystem::path& a
     std::error_code error;
     if (!std::filesystem::exists(path, error)) return {PresetLoad::NoFile, {}};
     auto read = ReadPicture(path.string(), "BMP");
-    if (auto* message = std::get_if<std::string>(&read)) return {PresetLoad::Failed, *message};
-    const QImage& picture = std::get<QImage>(read);
+    if (!read.ok()) return {PresetLoad::Failed, read.failure().message};
+    const QImage& picture = read.value();
     program.rim_w = static_cast<uint8_t>(std::min(picture.width(), kMaxColumns));
     program.rim_h = static_cast<uint8_t>(std::min(picture.height(), kMaxRows));
     TakeCells(program, picture, program.rim_w, program.rim_h);

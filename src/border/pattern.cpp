@@ -75,28 +75,27 @@ platform::Bitmap PatternPicture(const core::Prgrm& program) {
     return picture;
 }
 
-std::variant<QImage, std::string> ReadPicture(const std::string& path, const char* format) {
+core::Result<QImage> ReadPicture(const std::string& path, const char* format) {
     auto bytes = core::ReadWholeFile(path, qint64{64} << 20);
-    if (auto* error = std::get_if<core::FileError>(&bytes)) return error->message;
-    QBuffer buffer(&std::get<QByteArray>(bytes));
+    if (!bytes.ok()) return bytes.failure();
+    QBuffer buffer(&bytes.value());
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);
     QImage picture = reader.read();
     if (picture.isNull() || picture.width() < 1 || picture.height() < 1)
-        return std::string(kInvalidPicture);
+        return core::Failure{kInvalidPicture};
     return picture;
 }
 
-std::optional<std::string> ImportPatternPicture(core::Prgrm& program, const std::string& path) {
+core::Result<void> ImportPatternPicture(core::Prgrm& program, const std::string& path) {
     auto read = ReadPicture(path);
-    if (auto* message = std::get_if<std::string>(&read)) return *message;
+    if (!read.ok()) return read.failure();
     const int w = PatternWidth(program);
     const int h = PatternHeight(program);
-    if (w == 0 || h == 0) return std::nullopt;
-    const QImage scaled =
-        std::get<QImage>(read).scaled(w, h, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    if (w == 0 || h == 0) return core::Done();
+    const QImage scaled = read.value().scaled(w, h, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     TakeCells(program, scaled, w, h);
-    return std::nullopt;
+    return core::Done();
 }
 
 std::string WithBmpExtension(const std::string& name) {
@@ -106,16 +105,15 @@ std::string WithBmpExtension(const std::string& name) {
     return name + ext;
 }
 
-std::optional<std::string> SavePatternPicture(const core::Prgrm& program, const std::string& path) {
+core::Result<void> SavePatternPicture(const core::Prgrm& program, const std::string& path) {
     const platform::Bitmap picture = PatternPicture(program);
-    if (picture.IsEmpty()) return std::string("图片的宽度或高度为0，无法保存");
+    if (picture.IsEmpty()) return core::Failure{"图片的宽度或高度为0，无法保存"};
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     if (!picture.Image().convertToFormat(QImage::Format_RGB888).save(&buffer, "BMP"))
-        return std::string("Cannot create file \"" + path + "\".");
-    if (auto error = core::WriteFileAtomically(path, bytes)) return error->message;
-    return std::nullopt;
+        return core::Failure{"Cannot create file \"" + path + "\"."};
+    return core::WriteFileAtomically(path, bytes);
 }
 
 }  // namespace border

@@ -6,10 +6,9 @@
 
 #include <QImage>
 #include <cstdint>
-#include <optional>
 #include <string>
-#include <variant>
 
+#include "core/result.h"
 #include "core/screen_records.h"
 #include "platform/bitmap.h"
 
@@ -49,13 +48,12 @@ platform::Bitmap PatternPicture(const core::Prgrm& program);
 
 // Reads a picture file of any format the image library knows. The message is
 // the one to show when it cannot be read.
-std::variant<QImage, std::string> ReadPicture(const std::string& path,
-                                              const char* format = nullptr);
+core::Result<QImage> ReadPicture(const std::string& path, const char* format = nullptr);
 
 // 导入图片: the picture is scaled to the pattern's size (each axis on its own,
 // nearest pixel) and every cell in use takes its pixel's class. A picture that
 // cannot be read changes nothing and gives the message to show.
-std::optional<std::string> ImportPatternPicture(core::Prgrm& program, const std::string& path);
+core::Result<void> ImportPatternPicture(core::Prgrm& program, const std::string& path);
 
 // The name 另存为图片 writes to: ".bmp" appended unless the name ends in it.
 std::string WithBmpExtension(const std::string& name);
@@ -63,6 +61,6 @@ std::string WithBmpExtension(const std::string& name);
 // 另存为图片: the pattern in use as a 24-bit BMP at `path` (replaced
 // atomically). The message when it cannot be written, or when the pattern is
 // empty (a bitmap needs at least one pixel).
-std::optional<std::string> SavePatternPicture(const core::Prgrm& program, const std::string& path);
+core::Result<void> SavePatternPicture(const core::Prgrm& program, const std::string& path);
 
 }  // namespace border

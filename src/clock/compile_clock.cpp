@@ -34,8 +34,8 @@ bool AnyFieldShown(const core::Shiz& clock) {
 std::variant<int, std::string> DigitalFontSize(const core::Shiz& clock) {
     if (!AnyFieldShown(clock)) return 0;
     auto size = render::WholeNumber(clock.dax);
-    if (auto* error = std::get_if<core::ValueError>(&size)) return error->message;
-    return std::get<int>(size);
+    if (!size.ok()) return size.failure().message;
+    return size.value();
 }
 
 void ResetCounts(core::ClockLayout& layout) {
@@ -72,8 +72,8 @@ std::optional<std::string> PrepareDigital(DigitalJob& job) {
 
 std::optional<std::string> PrepareAnalog(AnalogJob& job) {
     auto face = render::analog::ReadFaceSettings(*job.clock);
-    if (auto* error = std::get_if<core::ValueError>(&face)) return error->message;
-    job.face = std::get<render::analog::FaceSettings>(face);
+    if (!face.ok()) return face.failure().message;
+    job.face = face.value();
     return std::nullopt;
 }
 

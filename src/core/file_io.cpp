@@ -11,17 +11,17 @@ namespace {
 
 constexpr qint64 kReadChunk = 64 * 1024;
 
-FileError OpenError(const std::string& path, const QString& reason) {
+Failure OpenError(const std::string& path, const QString& reason) {
     return {"Cannot open file \"" + path + "\". " + reason.toStdString()};
 }
 
-FileError CreateError(const std::string& path, const QString& reason) {
+Failure CreateError(const std::string& path, const QString& reason) {
     return {"Cannot create file \"" + path + "\". " + reason.toStdString()};
 }
 
 }  // namespace
 
-std::variant<QByteArray, FileError> ReadWholeFile(const std::string& path, qint64 maxBytes) {
+Result<QByteArray> ReadWholeFile(const std::string& path, qint64 maxBytes) {
     const QString name = QString::fromStdString(path);
     const QFileInfo info(name);
     if (path.empty() || !info.exists()) return OpenError(path, "No such file or directory");
@@ -46,7 +46,7 @@ std::variant<QByteArray, FileError> ReadWholeFile(const std::string& path, qint6
     }
 }
 
-std::optional<FileError> WriteFileAtomically(const std::string& path, const QByteArray& bytes) {
+Result<void> WriteFileAtomically(const std::string& path, const QByteArray& bytes) {
     QSaveFile file(QString::fromStdString(path));
     if (!file.open(QIODevice::WriteOnly)) return CreateError(path, file.errorString());
     if (file.write(bytes) != bytes.size()) {
@@ -55,7 +55,7 @@ std::optional<FileError> WriteFileAtomically(const std::string& path, const QByt
         return CreateError(path, reason);
     }
     if (!file.commit()) return CreateError(path, file.errorString());
-    return std::nullopt;
+    return Done();
 }
 
 }  // namespace core

@@ -3,22 +3,17 @@
 // the project files, their item files and led_config.ini.
 
 #include <QByteArray>
-#include <optional>
 #include <string>
-#include <variant>
+
+#include "core/result.h"
 
 namespace core {
 
-struct FileError {
-    std::string message;
-};
-
 // Reads a regular file of at most maxBytes.
-std::variant<QByteArray, FileError> ReadWholeFile(const std::string& path,
-                                                  qint64 maxBytes = qint64{1} << 30);
+Result<QByteArray> ReadWholeFile(const std::string& path, qint64 maxBytes = qint64{1} << 30);
 
 // Writes through a temporary file renamed over the target, so a failed write
 // leaves the previous file as it was.
-std::optional<FileError> WriteFileAtomically(const std::string& path, const QByteArray& bytes);
+Result<void> WriteFileAtomically(const std::string& path, const QByteArray& bytes);
 
 }  // namespace core

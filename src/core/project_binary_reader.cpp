@@ -75,7 +75,7 @@ class Parser {
   public:
     explicit Parser(std::string_view bytes) : in_(bytes) {}
 
-    std::variant<ParsedProject, std::string> Run();
+    Result<ParsedProject> Run();
 
   private:
     bool ReadScreen();
@@ -97,17 +97,17 @@ class Parser {
     PictureBudget pictures_;
 };
 
-std::variant<ParsedProject, std::string> Parser::Run() {
+Result<ParsedProject> Parser::Run() {
     // The first value must be the screen marker; anything else is not a
     // project of this form (an XML project's first bytes make a huge length).
     const std::string_view first = in_.Raw(kMaxValue);
-    if (!in_.ok() || !first.starts_with(kScreenMarker)) return kWrongFileType;
-    if (!ReadScreen()) return kWrongFileStructure;
+    if (!in_.ok() || !first.starts_with(kScreenMarker)) return Failure{kWrongFileType};
+    if (!ReadScreen()) return Failure{kWrongFileStructure};
 
     Section last = Section::Screen;
     for (;;) {
         const std::string_view marker = in_.Raw(kMaxText);
-        if (!in_.ok()) return kWrongFileStructure;
+        if (!in_.ok()) return Failure{kWrongFileStructure};
         WindowKind itemKind = WindowKind::None;
         const Section next = SectionOf(marker, last, itemKind);
         bool ok = false;
@@ -129,7 +129,7 @@ std::variant<ParsedProject, std::string> Parser::Run() {
             case Section::Bad:
                 break;
         }
-        if (!ok || !in_.ok() || badName_) return kWrongFileStructure;
+        if (!ok || !in_.ok() || badName_) return Failure{kWrongFileStructure};
         last = next;
     }
 }
@@ -260,11 +260,11 @@ bool WriteNewFile(const std::filesystem::path& path, std::string_view bytes) {
 
 }  // namespace
 
-std::variant<ParsedProject, std::string> ParseBinaryProject(std::string_view bytes) {
+Result<ParsedProject> ParseBinaryProject(std::string_view bytes) {
     return Parser(bytes).Run();
 }
 
-std::variant<std::monostate, std::string> ExtractFiles(ParsedProject& project) {
+Result<void> ExtractFiles(ParsedProject& project) {
     std::vector<std::filesystem::path> written;
     for (const PendingFile& file : project.files) {
         const std::filesystem::path folder = platform::WorkFolder(file.folder);
@@ -274,11 +274,11 @@ std::variant<std::monostate, std::string> ExtractFiles(ParsedProject& project) {
         for (int attempt = 0; attempt < 100; ++attempt) {
             if (file.name.empty()) {
                 auto drawn = NewWorkFilePath(".rtf");
-                if (auto* error = std::get_if<FileError>(&drawn)) {
-                    failure = error->message;
+                if (!drawn.ok()) {
+                    failure = drawn.failure().message;
                     break;
                 }
-                path = std::get<std::string>(std::move(drawn));
+                path = std::move(drawn).value();
             } else {
                 path = NumberedFreeName(folder, file.name);
             }
@@ -290,12 +290,12 @@ std::variant<std::monostate, std::string> ExtractFiles(ParsedProject& project) {
         if (!failure.empty()) {
             std::error_code ec;
             for (const auto& done : written) std::filesystem::remove(done, ec);
-            return failure;
+            return Failure{failure};
         }
         written.push_back(path);
     }
     for (size_t i = 0; i < project.files.size(); ++i) project.files[i].store(written[i].string());
-    return std::monostate{};
+    return Done();
 }
 
 }  // namespace binary

@@ -9,10 +9,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 #include "core/project_content.h"
+#include "core/result.h"
 
 namespace core {
 
@@ -39,11 +39,11 @@ struct ParsedProject {
 // Reads the records of a whole file; nothing touches the disk. On failure the
 // result is the message to show. The project refers into `bytes`, which must
 // outlive it.
-std::variant<ParsedProject, std::string> ParseBinaryProject(std::string_view bytes);
+Result<ParsedProject> ParseBinaryProject(std::string_view bytes);
 
 // Writes the pending files into their folders and gives each item its path.
 // On failure removes what it wrote and returns the message.
-std::variant<std::monostate, std::string> ExtractFiles(ParsedProject& project);
+Result<void> ExtractFiles(ParsedProject& project);
 
 }  // namespace binary
 

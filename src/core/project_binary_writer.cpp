@@ -80,7 +80,8 @@ void EmbedFile(ValueWriter& out, const std::string& path, WriteNotes& notes) {
 // The text file of a text, single-line or static-text item is written at
 // every save, as the XML save does, so that the text outlives the run.
 void SaveText(std::string& fileName, const std::string& text, bool external, WriteNotes& notes) {
-    if (auto error = SaveItemText(fileName, text, external)) notes.push_back(error->message);
+    if (auto saved = SaveItemText(fileName, text, external); !saved.ok())
+        notes.push_back(saved.failure().message);
 }
 
 void WriteItems(CheckedWriter& out, std::string_view marker, Playlist<Tuw>& items,
@@ -107,7 +108,8 @@ void WriteItems(CheckedWriter& out, std::string_view marker, Playlist<Biaog>& it
     for (const auto& item : items.Items()) {
         // The table editor saves the document itself; a table never saved
         // still gets its name, and an empty block.
-        if (auto error = NameTableDocument(item->FileName)) notes.push_back(error->message);
+        if (auto named = NameTableDocument(item->FileName); !named.ok())
+            notes.push_back(named.failure().message);
         out.Out().Marker(marker);
         binary::PagedItemFields(out, std::as_const(*item));
         EmbedFile(out.Out(), item->FileName, notes);

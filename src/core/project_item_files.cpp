@@ -8,26 +8,25 @@
 
 namespace core {
 
-std::optional<FileError> SaveItemText(std::string& fileName, const std::string& text,
-                                      bool external) {
+Result<void> SaveItemText(std::string& fileName, const std::string& text, bool external) {
     const auto folder = platform::WorkFolder("rtf");
     const bool inside = !fileName.empty() && IsInsideFolder(fileName, folder);
-    if (external && !fileName.empty() && !inside) return std::nullopt;
+    if (external && !fileName.empty() && !inside) return Done();
     if (!inside) {
         auto name = NewWorkFilePath(".rtf");
-        if (auto* error = std::get_if<FileError>(&name)) return *error;
-        fileName = std::get<std::string>(std::move(name));
+        if (!name.ok()) return name.failure();
+        fileName = std::move(name).value();
     }
     return WriteFileAtomically(fileName, QByteArray::fromStdString(text));
 }
 
-std::optional<FileError> NameTableDocument(std::string& fileName) {
+Result<void> NameTableDocument(std::string& fileName) {
     platform::WorkFolder("rtf");
-    if (!fileName.empty()) return std::nullopt;
+    if (!fileName.empty()) return Done();
     auto name = NewTableFileName();
-    if (auto* error = std::get_if<FileError>(&name)) return *error;
-    fileName = std::get<std::string>(std::move(name));
-    return std::nullopt;
+    if (!name.ok()) return name.failure();
+    fileName = std::move(name).value();
+    return Done();
 }
 
 }  // namespace core

@@ -3,7 +3,6 @@
 // static texts, and the names it gives table documents, all in the "rtf"
 // folder in the data folder.
 
-#include <optional>
 #include <string>
 
 #include "core/file_io.h"
@@ -15,12 +14,11 @@ namespace core {
 // An external file that the user chose for a single-line text (external
 // true) keeps its name; it is written only when it lies in the folder, so a
 // project file can never make a save overwrite a file elsewhere.
-std::optional<FileError> SaveItemText(std::string& fileName, const std::string& text,
-                                      bool external = false);
+Result<void> SaveItemText(std::string& fileName, const std::string& text, bool external = false);
 
 // Gives a table item without a document name a new "rtf" path (".biaog");
 // the table editor writes the document itself. Fails only when no free name
 // was found.
-std::optional<FileError> NameTableDocument(std::string& fileName);
+Result<void> NameTableDocument(std::string& fileName);
 
 }  // namespace core

@@ -22,13 +22,12 @@ bool IsBlank(char c) {
 }
 
 // Parses a binary project into `project`; the message when it cannot be read.
-std::optional<std::string> CheckBinary(std::string_view bytes, CheckedProject& project) {
+Result<void> CheckBinary(std::string_view bytes, CheckedProject& project) {
     auto parsed = binary::ParseBinaryProject(bytes);
-    if (auto* message = std::get_if<std::string>(&parsed)) return *message;
+    if (!parsed.ok()) return parsed.failure();
     project.form = ProjectForm::Binary;
-    project.binary =
-        std::make_shared<binary::ParsedProject>(std::move(std::get<binary::ParsedProject>(parsed)));
-    return std::nullopt;
+    project.binary = std::make_shared<binary::ParsedProject>(std::move(parsed).value());
+    return Done();
 }
 
 }  // namespace
@@ -75,57 +74,56 @@ void InstallProject(ProjectDocument& document, ProjectContent& project, ProjectF
     document.SetCurrentScreenFromNode(document.Selected());
 }
 
-std::variant<CheckedProject, std::string> CheckProjectFile(const std::string& path) {
+Result<CheckedProject> CheckProjectFile(const std::string& path) {
     auto read = ReadWholeFile(path, kMaxBinaryProjectBytes);
-    if (auto* error = std::get_if<FileError>(&read)) return error->message;
+    if (!read.ok()) return read.failure();
     CheckedProject project;
     project.path = path;
-    project.bytes = std::move(std::get<QByteArray>(read));
+    project.bytes = std::move(read).value();
     const QByteArray& bytes = project.bytes;
     project.form = FormOfProject(bytes.first(std::min<qsizetype>(bytes.size(), 64)));
     if (project.form == ProjectForm::Xml) {
         if (bytes.size() > kMaxXmlProjectBytes)
-            return "Cannot open file \"" + path + "\". File too large";
+            return Failure{"Cannot open file \"" + path + "\". File too large"};
         auto parsed = ReadProjectXml(bytes);
-        if (auto* error = std::get_if<ProjectReadError>(&parsed)) return error->message;
+        if (auto* error = std::get_if<ProjectReadError>(&parsed)) return Failure{error->message};
         project.xml = std::move(std::get<ProjectContent>(parsed));
     } else {
-        if (auto message = CheckBinary(
-                std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), project))
-            return *message;
+        if (auto checked = CheckBinary(
+                std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), project);
+            !checked.ok())
+            return checked.failure();
     }
     return project;
 }
 
-std::optional<std::string> InstallCheckedProject(ProjectDocument& document, CheckedProject& project,
-                                                 OpenMode mode) {
+Result<void> InstallCheckedProject(ProjectDocument& document, CheckedProject& project,
+                                   OpenMode mode) {
     if (project.form == ProjectForm::Xml) {
         InstallProject(document, project.xml, project.form, mode);
     } else {
-        if (auto extracted = binary::ExtractFiles(*project.binary);
-            auto* message = std::get_if<std::string>(&extracted))
-            return *message;
+        if (auto extracted = binary::ExtractFiles(*project.binary); !extracted.ok())
+            return extracted;
         InstallProject(document, project.binary->screens, project.form, mode);
     }
     document.SetFileName(project.form == ProjectForm::Xml ? project.path : std::string());
-    return std::nullopt;
+    return Done();
 }
 
-std::variant<ProjectForm, std::string> OpenProjectFile(ProjectDocument& document,
-                                                       const std::string& path, OpenMode mode) {
+Result<ProjectForm> OpenProjectFile(ProjectDocument& document, const std::string& path,
+                                    OpenMode mode) {
     auto checked = CheckProjectFile(path);
-    if (auto* message = std::get_if<std::string>(&checked)) return *message;
-    auto& project = std::get<CheckedProject>(checked);
-    if (auto message = InstallCheckedProject(document, project, mode)) return *message;
+    if (!checked.ok()) return checked.failure();
+    auto& project = checked.value();
+    if (auto installed = InstallCheckedProject(document, project, mode); !installed.ok())
+        return installed.failure();
     return project.form;
 }
 
-BinaryOpenResult ReadBinaryProject(std::string_view bytes, ProjectDocument& document) {
+Result<void> ReadBinaryProject(std::string_view bytes, ProjectDocument& document) {
     CheckedProject project;
-    if (auto message = CheckBinary(bytes, project)) return {false, *message};
-    if (auto message = InstallCheckedProject(document, project, OpenMode::Replace))
-        return {false, *message};
-    return {true, {}};
+    if (auto checked = CheckBinary(bytes, project); !checked.ok()) return checked;
+    return InstallCheckedProject(document, project, OpenMode::Replace);
 }
 
 }  // namespace core

@@ -7,12 +7,11 @@
 
 #include <QByteArray>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 
 #include "core/project_content.h"
+#include "core/result.h"
 
 namespace core {
 
@@ -45,31 +44,26 @@ struct CheckedProject {
 
 // Reads the whole file at `path`, tells its form and checks it; nothing is
 // written and no document touched. The message to show on failure.
-std::variant<CheckedProject, std::string> CheckProjectFile(const std::string& path);
+Result<CheckedProject> CheckProjectFile(const std::string& path);
 
 // Extracts a binary project's item files, then installs the records into
 // `document` (InstallProject) and names it: the path for an XML file, empty
 // for a binary one. A failed extraction leaves the document as it was and
 // gives the message.
-std::optional<std::string> InstallCheckedProject(ProjectDocument& document, CheckedProject& project,
-                                                 OpenMode mode);
+Result<void> InstallCheckedProject(ProjectDocument& document, CheckedProject& project,
+                                   OpenMode mode);
 
 // Reads, checks and installs the project file at `path`: CheckProjectFile,
 // then InstallCheckedProject. The document's file
 // name becomes `path` for an XML file and empty for a binary one (saving it
 // then asks for a name). The result is the form read, or the message to show.
-std::variant<ProjectForm, std::string> OpenProjectFile(ProjectDocument& document,
-                                                       const std::string& path, OpenMode mode);
-
-struct BinaryOpenResult {
-    bool ok = false;
-    std::string message;  // the message to show when the open failed
-};
+Result<ProjectForm> OpenProjectFile(ProjectDocument& document, const std::string& path,
+                                    OpenMode mode);
 
 // Reads `bytes` as a binary project: checks it whole, extracts its item files
 // and replaces the content of `document` (InstallCheckedProject). On failure
 // `document` is unchanged. Files on disk are opened with OpenProjectFile.
-BinaryOpenResult ReadBinaryProject(std::string_view bytes, ProjectDocument& document);
+Result<void> ReadBinaryProject(std::string_view bytes, ProjectDocument& document);
 
 // Moves checked records into the document: each screen read becomes current
 // and is told to the screen-read hook; an XML project selects (and

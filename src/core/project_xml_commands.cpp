@@ -15,7 +15,8 @@ SaveOutcome SaveProject() {
 }
 
 void LoadProjectFileOrThrow(const std::string& path) {
-    if (auto error = LoadProjectFile(ProgramDocument(), path)) throw std::runtime_error(*error);
+    if (auto loaded = LoadProjectFile(ProgramDocument(), path); !loaded.ok())
+        throw std::runtime_error(loaded.failure().message);
 }
 
 }  // namespace core

@@ -16,7 +16,7 @@ std::string ErrorText(const QXmlStreamReader& reader) {
 
 }  // namespace
 
-std::variant<XmlElement, XmlParseError> ParseXmlDocument(const QByteArray& bytes) {
+Result<XmlElement> ParseXmlDocument(const QByteArray& bytes) {
     QXmlStreamReader reader(bytes);
     XmlElement root;
     bool haveRoot = false;
@@ -52,8 +52,8 @@ std::variant<XmlElement, XmlParseError> ParseXmlDocument(const QByteArray& bytes
                 break;
         }
     }
-    if (reader.hasError()) return XmlParseError{ErrorText(reader)};
-    if (!haveRoot) return XmlParseError{"The document has no root element."};
+    if (reader.hasError()) return Failure{ErrorText(reader)};
+    if (!haveRoot) return Failure{"The document has no root element."};
     return root;
 }
 

@@ -8,8 +8,9 @@
 #include <QString>
 #include <QXmlStreamAttributes>
 #include <string>
-#include <variant>
 #include <vector>
+
+#include "core/result.h"
 
 namespace core {
 
@@ -20,12 +21,8 @@ struct XmlElement {
     std::vector<XmlElement> children;
 };
 
-struct XmlParseError {
-    std::string message;
-};
-
 // Parses a whole document in whatever encoding its declaration names (UTF-8
 // when it has none). The result is the document element.
-std::variant<XmlElement, XmlParseError> ParseXmlDocument(const QByteArray& bytes);
+Result<XmlElement> ParseXmlDocument(const QByteArray& bytes);
 
 }  // namespace core

@@ -10,14 +10,14 @@ namespace core {
 namespace {
 
 template <class Record>
-using Reader = std::function<std::optional<ValueError>(Record&, const std::optional<QString>&)>;
+using Reader = std::function<Result<void>(Record&, const std::optional<QString>&)>;
 
 // Stores a parsed value into target, or hands the parse error on.
 template <class T, class Target>
-std::optional<ValueError> Store(std::variant<T, ValueError> parsed, Target& target) {
-    if (auto* error = std::get_if<ValueError>(&parsed)) return *error;
-    target = std::get<T>(std::move(parsed));
-    return std::nullopt;
+Result<void> Store(Result<T> parsed, Target& target) {
+    if (!parsed.ok()) return parsed.failure();
+    target = std::move(parsed).value();
+    return Done();
 }
 
 template <class Record>
@@ -42,9 +42,9 @@ template <class Record>
 XmlField<Record> Path(const char* name, std::string Record::*member) {
     auto field = Text(name, member);
     field.read = [member](Record& r, const std::optional<QString>& v) {
-        auto error = Store(ParseTextValue(v), r.*member);
-        if (!error) r.*member = MapStoredPath(r.*member);
-        return error;
+        auto stored = Store(ParseTextValue(v), r.*member);
+        if (stored.ok()) r.*member = MapStoredPath(r.*member);
+        return stored;
     };
     return field;
 }

@@ -22,7 +22,7 @@ struct XmlField {
     std::function<QString(const Record&)> write;
     // Sets the field from the attribute's text (nullopt: the attribute is
     // missing); empty for an attribute that is written but not read back.
-    std::function<std::optional<ValueError>(Record&, const std::optional<QString>&)> read;
+    std::function<Result<void>(Record&, const std::optional<QString>&)> read;
 };
 
 template <class Record>

@@ -13,18 +13,16 @@ std::string LedConfigPath() {
     return (platform::DataDir() / "led_config.ini").string();
 }
 
-std::optional<std::string> LoadProjectFile(ProjectDocument& document, const std::string& path) {
+Result<void> LoadProjectFile(ProjectDocument& document, const std::string& path) {
     auto opened = OpenProjectFile(document, path, OpenMode::Append);
-    if (auto* message = std::get_if<std::string>(&opened)) return *message;
-    return std::nullopt;
+    if (!opened.ok()) return opened.failure();
+    return Done();
 }
 
-std::optional<std::string> WriteProjectXmlFile(const DocumentTree& tree, const std::string& path) {
+Result<void> WriteProjectXmlFile(const DocumentTree& tree, const std::string& path) {
     auto document = WriteProjectXml(tree);
-    if (auto* error = std::get_if<FileError>(&document)) return error->message;
-    if (auto error = WriteFileAtomically(path, std::get<QByteArray>(document)))
-        return error->message;
-    return std::nullopt;
+    if (!document.ok()) return document.failure();
+    return WriteFileAtomically(path, document.value());
 }
 
 SaveResult SaveProjectXml(ProjectDocument& document, const ProjectNameAsker& askName) {
@@ -41,15 +39,16 @@ SaveResult SaveProjectXml(ProjectDocument& document, const ProjectNameAsker& ask
         document.SetFileName(*chosen);
     }
     const std::string projectFileName = document.FileName();
-    if (auto error = WriteProjectXmlFile(document.Tree(), projectFileName)) {
+    if (auto written = WriteProjectXmlFile(document.Tree(), projectFileName); !written.ok()) {
         // No file of that name was made: the project stays unnamed, and the
         // next save asks again.
         if (!named) document.SetFileName("");
-        return {SaveOutcome::Failed, *error};
+        return {SaveOutcome::Failed, written.failure().message};
     }
-    if (auto error =
-            WriteFileAtomically(LedConfigPath(), QByteArray::fromStdString(projectFileName)))
-        return {SaveOutcome::Failed, error->message};
+    if (auto recorded =
+            WriteFileAtomically(LedConfigPath(), QByteArray::fromStdString(projectFileName));
+        !recorded.ok())
+        return {SaveOutcome::Failed, recorded.failure().message};
     return {SaveOutcome::Saved, {}};
 }
 

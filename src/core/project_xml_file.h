@@ -10,6 +10,7 @@
 
 #include "core/document_tree.h"
 #include "core/project_document.h"
+#include "core/result.h"
 
 namespace core {
 
@@ -17,7 +18,7 @@ namespace core {
 // (OpenProjectFile in append mode, project_open.h): the whole file is read
 // and checked first; on failure the document is left as it was and the
 // message to show is returned.
-std::optional<std::string> LoadProjectFile(ProjectDocument& document, const std::string& path);
+Result<void> LoadProjectFile(ProjectDocument& document, const std::string& path);
 
 enum class SaveOutcome { Saved, Cancelled, Failed };
 
@@ -33,7 +34,7 @@ using ProjectNameAsker = std::function<std::optional<std::string>()>;
 // Writes `tree` as an XML project file at `path`: the text files of items
 // first, then the project file, replaced atomically. "led_config.ini" is not
 // touched.
-std::optional<std::string> WriteProjectXmlFile(const DocumentTree& tree, const std::string& path);
+Result<void> WriteProjectXmlFile(const DocumentTree& tree, const std::string& path);
 
 // Saves `document` as XML into its file name, asking for a name when it is
 // empty (".qm" appended unless the name ends in it), which then becomes the

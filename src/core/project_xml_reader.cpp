@@ -59,8 +59,8 @@ void ReadFields(const XmlElement& element, const XmlFieldTable<Record>& table, R
     for (qsizetype i = 0; i < static_cast<qsizetype>(table.size()); ++i) {
         const auto& field = table[static_cast<size_t>(i)];
         if (!field.read) continue;
-        if (auto error = field.read(record, AttributeValue(element, field.name, i)))
-            throw ReadFailure{{error->message, where.Attribute(field.name)}};
+        if (auto read = field.read(record, AttributeValue(element, field.name, i)); !read.ok())
+            throw ReadFailure{{read.failure().message, where.Attribute(field.name)}};
     }
 }
 
@@ -81,9 +81,8 @@ void TakePicture(PictureBudget& budget, int32_t w, int32_t h, const Location& wh
 QByteArray LoadItemFile(const XmlElement& element, const Location& where) {
     const std::string path = MapStoredPath(element.text.toStdString());
     auto bytes = ReadWholeFile(path, kMaxItemFileBytes);
-    if (auto* error = std::get_if<FileError>(&bytes))
-        throw ReadFailure{{error->message, where.Path() + ": text file"}};
-    return std::get<QByteArray>(std::move(bytes));
+    if (!bytes.ok()) throw ReadFailure{{bytes.failure().message, where.Path() + ": text file"}};
+    return std::move(bytes).value();
 }
 
 // Reads an item or content element into a new record: its attributes by
@@ -172,9 +171,8 @@ std::string DecodeItemText(const QByteArray& bytes) {
 
 std::variant<ProjectContent, ProjectReadError> ReadProjectXml(const QByteArray& bytes) {
     auto parsed = ParseXmlDocument(bytes);
-    if (auto* error = std::get_if<XmlParseError>(&parsed))
-        return ProjectReadError{error->message, "document"};
-    const XmlElement& root = std::get<XmlElement>(parsed);
+    if (!parsed.ok()) return ProjectReadError{parsed.failure().message, "document"};
+    const XmlElement& root = parsed.value();
     ProjectContent project;
     PictureBudget budget;
     try {

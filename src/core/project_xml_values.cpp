@@ -6,11 +6,11 @@ namespace core {
 
 namespace {
 
-ValueError NullError(const char* type) {
+Failure NullError(const char* type) {
     return {std::string("Could not convert variant of type (Null) into type (") + type + ")"};
 }
 
-ValueError NotValid(const QString& text, const char* what) {
+Failure NotValid(const QString& text, const char* what) {
     return {"'" + text.toStdString() + "' is not a valid " + what + " value"};
 }
 
@@ -30,12 +30,12 @@ QString FormatFlag(bool value) {
     return value ? QStringLiteral("True") : QStringLiteral("False");
 }
 
-std::variant<std::string, ValueError> ParseTextValue(const std::optional<QString>& value) {
+Result<std::string> ParseTextValue(const std::optional<QString>& value) {
     if (!value) return NullError("String");
     return value->toStdString();
 }
 
-std::variant<int32_t, ValueError> ParseIntValue(const std::optional<QString>& value) {
+Result<int32_t> ParseIntValue(const std::optional<QString>& value) {
     if (!value) return NullError("Integer");
     const auto number = ParseDecimal(*value);
     if (!number || *number < std::numeric_limits<int32_t>::min() ||
@@ -44,16 +44,16 @@ std::variant<int32_t, ValueError> ParseIntValue(const std::optional<QString>& va
     return static_cast<int32_t>(*number);
 }
 
-std::variant<uint8_t, ValueError> ParseByteValue(const std::optional<QString>& value) {
+Result<uint8_t> ParseByteValue(const std::optional<QString>& value) {
     if (!value) return NullError("Byte");
     const auto number = ParseDecimal(*value);
     if (!number) return NotValid(*value, "integer");
     if (*number < 0 || *number > 255)
-        return ValueError{"Overflow while converting variant of type (OleStr) into type (Byte)"};
+        return Failure{"Overflow while converting variant of type (OleStr) into type (Byte)"};
     return static_cast<uint8_t>(*number);
 }
 
-std::variant<uint8_t, ValueError> ParseFlagValue(const std::optional<QString>& value) {
+Result<uint8_t> ParseFlagValue(const std::optional<QString>& value) {
     if (!value) return NullError("Boolean");
     const QString t = value->trimmed();
     if (t.compare(u"True", Qt::CaseInsensitive) == 0) return uint8_t{1};

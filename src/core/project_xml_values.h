@@ -7,20 +7,17 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <variant>
+
+#include "core/result.h"
 
 namespace core {
-
-struct ValueError {
-    std::string message;
-};
 
 QString FormatFlag(bool value);
 
 // A missing attribute arrives as nullopt.
-std::variant<std::string, ValueError> ParseTextValue(const std::optional<QString>& value);
-std::variant<int32_t, ValueError> ParseIntValue(const std::optional<QString>& value);
-std::variant<uint8_t, ValueError> ParseByteValue(const std::optional<QString>& value);
-std::variant<uint8_t, ValueError> ParseFlagValue(const std::optional<QString>& value);
+Result<std::string> ParseTextValue(const std::optional<QString>& value);
+Result<int32_t> ParseIntValue(const std::optional<QString>& value);
+Result<uint8_t> ParseByteValue(const std::optional<QString>& value);
+Result<uint8_t> ParseFlagValue(const std::optional<QString>& value);
 
 }  // namespace core

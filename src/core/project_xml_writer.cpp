@@ -30,85 +30,86 @@ void WriteAttributes(QXmlStreamWriter& xml, const XmlFieldTable<Record>& table,
 // Writes the files an item needs and gives its element text: the path of
 // its text or table document, nothing for the other kinds.
 template <class Record>
-std::variant<const std::string*, FileError> PrepareItem(Record& record) {
+Result<const std::string*> PrepareItem(Record& record) {
     if constexpr (std::is_same_v<Record, Biaog>) {
-        if (auto error = NameTableDocument(record.FileName)) return *error;
+        if (auto named = NameTableDocument(record.FileName); !named.ok()) return named.failure();
         return &record.FileName;
     } else if constexpr (requires { record.stream; }) {
         bool external = false;
         if constexpr (std::is_same_v<Record, DHWenb>) external = record.wbFile != 0;
-        if (auto error = SaveItemText(record.FileName, record.stream, external)) return *error;
+        if (auto saved = SaveItemText(record.FileName, record.stream, external); !saved.ok())
+            return saved.failure();
         return &record.FileName;
     } else {
-        return nullptr;
+        return static_cast<const std::string*>(nullptr);
     }
 }
 
 template <class Record>
-std::optional<FileError> WriteItemElement(QXmlStreamWriter& xml, const char* kind, Record& record) {
+Result<void> WriteItemElement(QXmlStreamWriter& xml, const char* kind, Record& record) {
     auto text = PrepareItem(record);
-    if (auto* error = std::get_if<FileError>(&text)) return *error;
+    if (!text.ok()) return text.failure();
     xml.writeStartElement(QString::fromUtf8(kind));
     WriteAttributes(xml, FieldsOf<Record>(), record);
-    if (const std::string* path = std::get<const std::string*>(text))
+    if (const std::string* path = text.value())
         xml.writeCharacters(XmlSafe(QString::fromStdString(*path)));
     xml.writeEndElement();
-    return std::nullopt;
+    return Done();
 }
 
 template <class Item>
-std::optional<FileError> WriteContent(QXmlStreamWriter& xml, const char* kind,
-                                      Playlist<Item>& list) {
+Result<void> WriteContent(QXmlStreamWriter& xml, const char* kind, Playlist<Item>& list) {
     for (const auto& item : list.Items())
-        if (auto error = WriteItemElement(xml, kind, *item)) return error;
-    return std::nullopt;
+        if (auto written = WriteItemElement(xml, kind, *item); !written.ok()) return written;
+    return Done();
 }
 
 template <class Record>
-std::optional<FileError> WriteContent(QXmlStreamWriter& xml, const char* kind,
-                                      std::unique_ptr<Record>& record) {
-    if (!record) return std::nullopt;
+Result<void> WriteContent(QXmlStreamWriter& xml, const char* kind,
+                          std::unique_ptr<Record>& record) {
+    if (!record) return Done();
     return WriteItemElement(xml, kind, *record);
 }
 
-std::optional<FileError> WriteContent(QXmlStreamWriter&, const char*, std::monostate&) {
-    return std::nullopt;
+Result<void> WriteContent(QXmlStreamWriter&, const char*, std::monostate&) {
+    return Done();
 }
 
 // The window's "内容" element with its items; writes the item text files.
-std::optional<FileError> WriteWindowElement(QXmlStreamWriter& xml, Neir& window) {
+Result<void> WriteWindowElement(QXmlStreamWriter& xml, Neir& window) {
     xml.writeStartElement(QStringLiteral("内容"));
     WriteAttributes(xml, WindowFields(), window);
     const char* kind = TypetOfKind(window.Kind());
-    auto error =
+    auto written =
         std::visit([&](auto& content) { return WriteContent(xml, kind, content); }, window.content);
     xml.writeEndElement();
-    return error;
+    return written;
 }
 
 // A program's "节目" element with its windows.
-std::optional<FileError> WriteProgramElement(QXmlStreamWriter& xml, const DocumentNode& program) {
+Result<void> WriteProgramElement(QXmlStreamWriter& xml, const DocumentNode& program) {
     xml.writeStartElement(QStringLiteral("节目"));
     WriteAttributes(xml, ProgramFields(), *program.Program());
     for (const auto& window : program.Children())
-        if (auto error = WriteWindowElement(xml, *window->Window())) return error;
+        if (auto written = WriteWindowElement(xml, *window->Window()); !written.ok())
+            return written;
     xml.writeEndElement();
-    return std::nullopt;
+    return Done();
 }
 
 // A screen's "显示屏" element with its programs.
-std::optional<FileError> WriteScreenElement(QXmlStreamWriter& xml, const DocumentNode& screen) {
+Result<void> WriteScreenElement(QXmlStreamWriter& xml, const DocumentNode& screen) {
     xml.writeStartElement(QStringLiteral("显示屏"));
     WriteAttributes(xml, ScreenFields(), *screen.Screen());
     for (const auto& program : screen.Children())
-        if (auto error = WriteProgramElement(xml, *program)) return error;
+        if (auto written = WriteProgramElement(xml, *program); !written.ok()) return written;
     xml.writeEndElement();
-    return std::nullopt;
+    return Done();
 }
 
 }  // namespace
 
-std::variant<QByteArray, FileError> WriteProjectXml(const DocumentTree& tree) {
+Result<QByteArray> WriteProjectXml(const DocumentTree& tree) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -116,7 +117,8 @@ std::variant<QByteArray, FileError> WriteProjectXml(const DocumentTree& tree) {
     xml.setAutoFormatting(false);
     xml.writeStartElement(QStringLiteral("Halvorin数据文件"));
     for (const auto& screen : tree.Screens())
-        if (auto error = WriteScreenElement(xml, *screen)) return *error;
+        if (auto written = WriteScreenElement(xml, *screen); !written.ok())
+            return written.failure();
     xml.writeEndDocument();
     // The stream writer ends the document with a line break; the file holds the
     // root element and nothing after it.

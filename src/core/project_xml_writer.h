@@ -14,6 +14,6 @@ namespace core {
 
 // The whole document of `tree`, screens in tree order; the error of the first
 // item file that could not be written.
-std::variant<QByteArray, FileError> WriteProjectXml(const DocumentTree& tree);
+Result<QByteArray> WriteProjectXml(const DocumentTree& tree);
 
 }  // namespace core

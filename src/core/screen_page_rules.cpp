@@ -118,7 +118,7 @@ void StoreText(Scrn& screen, std::string Scrn::*field, const std::string& text) 
     screen.*field = text;
 }
 
-std::variant<int32_t, ValueError> BoxNumber(const std::string& text) {
+Result<int32_t> BoxNumber(const std::string& text) {
     return ParseIntValue(QString::fromStdString(text));
 }
 

@@ -67,7 +67,7 @@ void StoreText(Scrn& screen, std::string Scrn::*field, const std::string& text);
 // A box's text as the number it stores, or the conversion message when it is
 // empty or not a decimal integer. Nothing beyond that is refused: a typed
 // hour of 99 is 99.
-std::variant<int32_t, ValueError> BoxNumber(const std::string& text);
+Result<int32_t> BoxNumber(const std::string& text);
 
 // --- brightness ---
 enum class BrightnessMode : int32_t { Manual = 0, Timed = 1 };

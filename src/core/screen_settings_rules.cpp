@@ -35,11 +35,11 @@ std::optional<int32_t> DecimalInteger(std::string_view text) {
 
 }  // namespace
 
-std::variant<ScreenSizeText, ValueError> ScreenSizeRule(std::string_view text, SizeAxis axis) {
+Result<ScreenSizeText> ScreenSizeRule(std::string_view text, SizeAxis axis) {
     if (text.empty()) return ScreenSizeText{std::to_string(kEmptySize), kEmptySize};
     const std::optional<int32_t> value = DecimalInteger(text);
-    if (!value) return ValueError{"'" + std::string(text) + "' is not a valid integer value"};
-    if (*value <= 0) return ValueError{std::string(kSizeNotPositive)};
+    if (!value) return Failure{"'" + std::string(text) + "' is not a valid integer value"};
+    if (*value <= 0) return Failure{std::string(kSizeNotPositive)};
     // Below the threshold the text stays as typed ("012" included).
     if (*value < RoundingThreshold(axis)) return ScreenSizeText{std::string(text), *value};
     const int32_t fitted = FitStoredSize(*value, axis);

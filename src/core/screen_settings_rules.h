@@ -49,7 +49,7 @@ struct ScreenSizeText {
 // width above 1800 becomes 1800, a height above 512 becomes 512. A text that
 // is not a decimal integer gives the conversion message, a value of 0 or below
 // gives kSizeNotPositive; then nothing is stored and the box keeps its text.
-std::variant<ScreenSizeText, ValueError> ScreenSizeRule(std::string_view text, SizeAxis axis);
+Result<ScreenSizeText> ScreenSizeRule(std::string_view text, SizeAxis axis);
 
 // A stored size as selecting its screen shows it: rounded and capped as the
 // rule does. A value of 0 or below stays.

@@ -25,19 +25,18 @@ bool NameTaken(const std::filesystem::path& path) {
 
 }  // namespace
 
-std::variant<std::string, FileError> NewWorkFilePath(const std::string& extension,
-                                                     const RandomSource& random) {
+Result<std::string> NewWorkFilePath(const std::string& extension, const RandomSource& random) {
     const std::filesystem::path folder = platform::WorkFolder("rtf");
     for (int draw = 0; draw < kMaxFileNameDraws; ++draw) {
         const uint32_t n = (random ? random() : DefaultRandom()) % kTableNumberLimit;
         const std::filesystem::path candidate = folder / (std::to_string(n) + extension);
         if (!NameTaken(candidate)) return candidate.string();
     }
-    return FileError{"Cannot create a file in \"" + folder.string() + "\": the " +
-                     std::to_string(kMaxFileNameDraws) + " names drawn all exist."};
+    return Failure{"Cannot create a file in \"" + folder.string() + "\": the " +
+                   std::to_string(kMaxFileNameDraws) + " names drawn all exist."};
 }
 
-std::variant<std::string, FileError> NewTableFileName(const RandomSource& random) {
+Result<std::string> NewTableFileName(const RandomSource& random) {
     return NewWorkFilePath(".biaog", random);
 }
 

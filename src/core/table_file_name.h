@@ -25,11 +25,10 @@ inline constexpr int kMaxFileNameDraws = 1000;
 
 // A new path in the "rtf" folder with `extension`. With no source, a
 // process-wide generator is used. Fails when every draw named an existing file.
-std::variant<std::string, FileError> NewWorkFilePath(const std::string& extension,
-                                                     const RandomSource& random = {});
+Result<std::string> NewWorkFilePath(const std::string& extension, const RandomSource& random = {});
 
 // The file name of a new table document (".biaog"); the table editor writes
 // the file later.
-std::variant<std::string, FileError> NewTableFileName(const RandomSource& random = {});
+Result<std::string> NewTableFileName(const RandomSource& random = {});
 
 }  // namespace core

@@ -159,7 +159,7 @@ std::optional<uint32_t> FaceTextColour(const std::string& name) {
     return MarkColour(name);
 }
 
-std::variant<FaceSettings, core::ValueError> ReadFaceSettings(const core::Shiz& clock) {
+core::Result<FaceSettings> ReadFaceSettings(const core::Shiz& clock) {
     FaceSettings face;
     NumberReader numbers;
     numbers.Read(clock.gud_dax, face.fontSize);

@@ -136,7 +136,7 @@ struct FaceSettings {
 // The face settings of `clock`; a size text that is not a whole number gives
 // the conversion message. The face text is styled by `gud_b`, `gud_i` and
 // `gud_u`: `b`, `i` and `u` belong to the digital clock's text.
-std::variant<FaceSettings, core::ValueError> ReadFaceSettings(const core::Shiz& clock);
+core::Result<FaceSettings> ReadFaceSettings(const core::Shiz& clock);
 
 // The face text's font: the settings' name, size and style, in the face text
 // colour or, for a name outside the list, in `colourInForce`.

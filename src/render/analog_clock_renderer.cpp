@@ -8,8 +8,8 @@ std::optional<std::string> RenderAnalogClock(core::Shiz& clock, int width, int h
                                              const QDateTime& now, core::ClockLayout& layout) {
     using namespace analog;
     const auto read = ReadFaceSettings(clock);
-    if (auto* error = std::get_if<core::ValueError>(&read)) return error->message;
-    const FaceSettings& face = std::get<FaceSettings>(read);
+    if (!read.ok()) return read.failure().message;
+    const FaceSettings& face = read.value();
 
     const core::ClockRect whole{0, 0, static_cast<uint16_t>(width), static_cast<uint16_t>(height)};
     layout.analogRects.fill(whole);

@@ -16,7 +16,7 @@ int64_t WallClockMs(const QDateTime& t) {
 
 }  // namespace
 
-std::variant<QDateTime, core::ValueError> CountdownTarget(const core::Jis& c) {
+core::Result<QDateTime> CountdownTarget(const core::Jis& c) {
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
     NumberReader numbers;
     numbers.Read(c.daod_nian, year);
@@ -28,9 +28,9 @@ std::variant<QDateTime, core::ValueError> CountdownTarget(const core::Jis& c) {
     if (numbers.Error()) return *numbers.Error();
     const QDate date(year, month, day);
     if (year < 1 || year > 9999 || !date.isValid())
-        return core::ValueError{"Invalid argument to date encode"};
+        return core::Failure{"Invalid argument to date encode"};
     if (!QTime::isValid(hour, minute, second, 0))
-        return core::ValueError{"Invalid argument to time encode"};
+        return core::Failure{"Invalid argument to time encode"};
     return QDateTime(date, QTime(hour, minute, second));
 }
 
@@ -87,11 +87,11 @@ std::vector<PlacedText> CountdownLayout(const core::Jis& c, const std::string& c
 std::optional<std::string> RenderCountdown(core::Jis& c, int width, int height,
                                            const QDateTime& now, const FontMeasures& measures) {
     auto font = RecordFont(c.zit, c.dax, c.b, c.i, c.u, c.yans);
-    if (auto* error = std::get_if<core::ValueError>(&font)) return error->message;
+    if (!font.ok()) return font.failure().message;
     const auto target = CountdownTarget(c);
-    if (auto* error = std::get_if<core::ValueError>(&target)) return error->message;
-    const platform::FontSpec spec = std::get<platform::FontSpec>(font);
-    const int64_t apart = WallClockMs(std::get<QDateTime>(target)) - WallClockMs(now);
+    if (!target.ok()) return target.failure().message;
+    const platform::FontSpec spec = font.value();
+    const int64_t apart = WallClockMs(target.value()) - WallClockMs(now);
     const auto placed = CountdownLayout(c, CountLine(c, apart), spec, width, height, measures);
     c.bitmap.SetSize(width, height);
     platform::Canvas canvas(c.bitmap);

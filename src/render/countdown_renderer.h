@@ -21,7 +21,7 @@ namespace render {
 // The target moment of the record's six texts, as a local date and time; a
 // text that is no whole number, or numbers that form no date or time, give
 // the conversion message.
-std::variant<QDateTime, core::ValueError> CountdownTarget(const core::Jis& countdown);
+core::Result<QDateTime> CountdownTarget(const core::Jis& countdown);
 
 // The count line for `millisecondsApart` (the distance to the target either
 // way), with the record's units shown.

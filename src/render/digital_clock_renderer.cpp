@@ -214,8 +214,8 @@ std::optional<std::string> RenderDigitalClock(core::Shiz& clock, int width, int 
                                               core::ClockLayout& layout,
                                               const FontMeasures& measures) {
     auto font = RecordFont(clock.zit, clock.dax, clock.b, clock.i, clock.u, clock.yans);
-    if (auto* error = std::get_if<core::ValueError>(&font)) return error->message;
-    const platform::FontSpec spec = std::get<platform::FontSpec>(font);
+    if (!font.ok()) return font.failure().message;
+    const platform::FontSpec spec = font.value();
     const DigitalClockLayout placed =
         DigitalClockLayoutOf(clock, spec, width, height, now, placeholders, measures);
     clock.bitmap.SetSize(width, height);

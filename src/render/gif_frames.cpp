@@ -73,11 +73,11 @@ GifExtraction ExtractGifFramesInto(const std::filesystem::path& folder, const st
         return result;
     }
     auto read = core::ReadWholeFile(gifPath);
-    if (std::holds_alternative<core::FileError>(read)) {
+    if (!read.ok()) {
         result.message = NoFramesMessage(gifPath);
         return result;
     }
-    const QByteArray bytes = std::get<QByteArray>(read);
+    const QByteArray bytes = read.value();
     // Checked from the descriptors before any frame is decoded or written.
     if (auto refused = CheckGifBounds(bytes, gifPath)) {
         result.message = std::move(refused);
@@ -108,7 +108,9 @@ GifExtraction ExtractGifFramesInto(const std::filesystem::path& folder, const st
         return result;
     }
     // The note goes last: frames half written are written again next time.
-    if (allWritten && !unchanged) core::WriteFileAtomically(notePath.string(), note);
+    // A note that cannot be written only means the frames are made again.
+    if (allWritten && !unchanged)
+        static_cast<void>(core::WriteFileAtomically(notePath.string(), note));
     return result;
 }
 

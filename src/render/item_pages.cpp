@@ -93,8 +93,8 @@ std::optional<std::string> PrepareTuwItem(core::Tuw& item, WindowSize window) {
     item.bitmap = {};
     if (!IsTextFileType(item.type)) return std::nullopt;
     const auto bytes = core::ReadWholeFile(item.FileN, kMaxTextFileBytes);
-    if (const auto* error = std::get_if<core::FileError>(&bytes)) return error->message;
-    const QByteArray& content = std::get<QByteArray>(bytes);
+    if (!bytes.ok()) return bytes.failure().message;
+    const QByteArray& content = bytes.value();
     const bool plain = QString::fromStdString(item.type).toLower() == QLatin1String(".txt");
     RenderText(plain ? ReadPlainText(content) : ReadRichTextBytes(content), window,
                TextBackground(item.bj), item.topOffset, item.singleLine != 0, item.bitmap,

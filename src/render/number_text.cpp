@@ -4,10 +4,10 @@
 
 namespace render {
 
-std::variant<int, core::ValueError> WholeNumber(const std::string& text) {
+core::Result<int> WholeNumber(const std::string& text) {
     auto parsed = core::ParseIntValue(QString::fromStdString(text));
-    if (auto* error = std::get_if<core::ValueError>(&parsed)) return *error;
-    return static_cast<int>(std::get<int32_t>(parsed));
+    if (!parsed.ok()) return parsed.failure();
+    return static_cast<int>(parsed.value());
 }
 
 }  // namespace render

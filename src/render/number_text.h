@@ -4,12 +4,11 @@
 // conversion message the user is shown.
 
 #include <string>
-#include <variant>
 
 #include "core/project_xml_values.h"
 
 namespace render {
 
-std::variant<int, core::ValueError> WholeNumber(const std::string& text);
+core::Result<int> WholeNumber(const std::string& text);
 
 }  // namespace render

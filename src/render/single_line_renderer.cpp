@@ -149,12 +149,12 @@ std::optional<std::string> RenderSingleLine(core::DHWenb& record, int width, int
     const std::string text = SingleLineText(record);
     if (text.empty()) return std::nullopt;
     auto font = RecordFont(record.zit, record.dax, record.b, record.i, record.u, record.yans);
-    if (auto* error = std::get_if<core::ValueError>(&font)) return error->message;
+    if (!font.ok()) return font.failure().message;
     int offset = 0;
     NumberReader numbers;
     numbers.Read(record.offset, offset);
     if (numbers.Error()) return numbers.Error()->message;
-    const platform::FontSpec spec = std::get<platform::FontSpec>(font);
+    const platform::FontSpec spec = font.value();
     const StripLayout layout =
         SingleLineLayout(text, spec, offset, record.tj, width, height, measures);
 

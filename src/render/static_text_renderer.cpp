@@ -70,8 +70,8 @@ std::optional<std::string> RenderStaticText(core::JZWenb& record, int width, int
     numbers.Read(record.zij, settings.charSpacing);
     auto font = RecordFont(record.zit, record.dax, record.b, record.i, record.u, record.yans);
     if (numbers.Error()) return numbers.Error()->message;
-    if (auto* error = std::get_if<core::ValueError>(&font)) return error->message;
-    settings.font = std::get<platform::FontSpec>(font);
+    if (!font.ok()) return font.failure().message;
+    settings.font = font.value();
     settings.alignment = record.duiq;
 
     const auto placed =

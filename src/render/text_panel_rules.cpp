@@ -58,11 +58,9 @@ NumberCheck CheckNumberText(std::string_view text, NumberField field) {
         return {NumberCheck::Kind::Wait, {}};
     if (field == NumberField::MarkSize && text.empty()) return {NumberCheck::Kind::Wait, {}};
     const auto number = WholeNumber(std::string(text));
-    if (const auto* error = std::get_if<core::ValueError>(&number))
-        return {NumberCheck::Kind::Refuse, error->message};
+    if (!number.ok()) return {NumberCheck::Kind::Refuse, number.failure().message};
     const bool isSize = field == NumberField::FontSize || field == NumberField::MarkSize;
-    if (isSize && std::get<int>(number) <= 0)
-        return {NumberCheck::Kind::Refuse, kSizeMustBePositive};
+    if (isSize && number.value() <= 0) return {NumberCheck::Kind::Refuse, kSizeMustBePositive};
     return {NumberCheck::Kind::Store, {}};
 }
 

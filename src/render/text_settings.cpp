@@ -14,15 +14,14 @@ std::optional<uint32_t> ColourOfName(const std::string& name) {
     return std::nullopt;
 }
 
-std::variant<platform::FontSpec, core::ValueError> RecordFont(const std::string& name,
-                                                              const std::string& size, uint8_t bold,
-                                                              uint8_t italic, uint8_t underline,
-                                                              const std::string& colour) {
+core::Result<platform::FontSpec> RecordFont(const std::string& name, const std::string& size,
+                                            uint8_t bold, uint8_t italic, uint8_t underline,
+                                            const std::string& colour) {
     auto points = WholeNumber(size);
-    if (auto* error = std::get_if<core::ValueError>(&points)) return *error;
+    if (!points.ok()) return points.failure();
     platform::FontSpec font;
     font.name = name;
-    font.size = std::get<int>(points);
+    font.size = points.value();
     font.bold = bold != 0;
     font.italic = italic != 0;
     font.underline = underline != 0;
@@ -62,10 +61,10 @@ void DrawPlacedTexts(platform::Canvas& canvas, const std::vector<PlacedText>& te
 void NumberReader::Read(const std::string& text, int& into) {
     if (error_) return;
     auto value = WholeNumber(text);
-    if (auto* failed = std::get_if<core::ValueError>(&value))
-        error_ = *failed;
+    if (!value.ok())
+        error_ = value.failure();
     else
-        into = std::get<int>(value);
+        into = value.value();
 }
 
 }  // namespace render

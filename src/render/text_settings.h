@@ -27,10 +27,9 @@ inline constexpr uint32_t kDefaultBrushColour = 0xFFFFFF;
 // The font of a text record: its name, its size text converted, its style
 // flags and the colour of its colour name (black for a name outside the
 // list). A size that is no whole number gives the conversion message.
-std::variant<platform::FontSpec, core::ValueError> RecordFont(const std::string& name,
-                                                              const std::string& size, uint8_t bold,
-                                                              uint8_t italic, uint8_t underline,
-                                                              const std::string& colour);
+core::Result<platform::FontSpec> RecordFont(const std::string& name, const std::string& size,
+                                            uint8_t bold, uint8_t italic, uint8_t underline,
+                                            const std::string& colour);
 
 // The record's text lines: the stream split at its line breaks (CR LF, or a
 // lone LF); a final line break adds no line, an empty stream has none.
@@ -58,10 +57,10 @@ class NumberReader {
   public:
     // The whole number of `text` into `into`, once no earlier text failed.
     void Read(const std::string& text, int& into);
-    const std::optional<core::ValueError>& Error() const { return error_; }
+    const std::optional<core::Failure>& Error() const { return error_; }
 
   private:
-    std::optional<core::ValueError> error_;
+    std::optional<core::Failure> error_;
 };
 
 }  // namespace render

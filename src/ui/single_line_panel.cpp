@@ -226,14 +226,14 @@ void SingleLinePanel::Button7Click() {
     const std::optional<std::string> path = platform::OpenFileDialog(kTextFilter);
     if (!path || path->empty()) return;
     auto read = core::ReadWholeFile(*path);
-    if (const auto* error = std::get_if<core::FileError>(&read)) {
+    if (!read.ok()) {
         // The path, the memo and the picture stay as they were.
-        platform::ShowMessage(error->message);
+        platform::ShowMessage(read.failure().message);
         return;
     }
     record.Write(fields::kContent, [&](DHWenb& r) { r.FileName = *path; });
     Edit10.setText(Qt8(*path));
-    const QString text = Qt8(render::MemoTextOf(render::ImportedText(std::get<QByteArray>(read))));
+    const QString text = Qt8(render::MemoTextOf(render::ImportedText(read.value())));
     // An unchanged text is no change: nothing is stored or drawn.
     if (text != Memo1.toPlainText()) Memo1.setPlainText(text);
 }

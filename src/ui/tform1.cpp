@@ -397,17 +397,18 @@ void TForm1::N3Click() {
     if (!path || path->empty()) return;
     // The whole file is read and checked before the document is touched.
     auto checked = core::CheckProjectFile(*path);
-    if (const auto* message = std::get_if<std::string>(&checked)) {
-        platform::ShowMessage(*message);
+    if (!checked.ok()) {
+        platform::ShowMessage(checked.failure().message);
         return;
     }
     if (!document.Empty() &&
         platform::MessageBox(kConfirmDelete, kConfirmCaption, platform::Buttons::OkCancel) !=
             platform::Reply::Ok)
         return;
-    auto& project = std::get<core::CheckedProject>(checked);
-    if (auto message = core::InstallCheckedProject(document, project, core::OpenMode::Replace))
-        platform::ShowMessage(*message);
+    auto& project = checked.value();
+    if (auto installed = core::InstallCheckedProject(document, project, core::OpenMode::Replace);
+        !installed.ok())
+        platform::ShowMessage(installed.failure().message);
     PanelUpdate();
     ShowLoadedProject();
 }

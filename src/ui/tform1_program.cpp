@@ -170,11 +170,11 @@ void NewTextItem(TForm1& form, core::DocumentNode& window) {
 
 void NewTableItem(TForm1& form, core::DocumentNode& window) {
     auto path = core::NewTableFileName();
-    if (const auto* error = std::get_if<core::FileError>(&path)) {
-        platform::ShowMessage(error->message);
+    if (!path.ok()) {
+        platform::ShowMessage(path.failure().message);
         return;
     }
-    core::Biaog* item = form.document.AddItem(window, core::NewBiaog(std::get<std::string>(path)));
+    core::Biaog* item = form.document.AddItem(window, core::NewBiaog(path.value()));
     if (item == nullptr) return;
     SelectLast(form, window);
     if (Form4 != nullptr) Form4->OpenForItem(window.Id(), *item, true);

@@ -98,13 +98,13 @@ void ResizePreview(const core::Scrn& screen) {
 void SizeRule(TForm1& form, QLineEdit& edit, core::SizeAxis axis) {
     if (BoundScreen(form) == nullptr) return;
     const auto outcome = core::ScreenSizeRule(TextOf(edit), axis);
-    if (const auto* error = std::get_if<core::ValueError>(&outcome)) {
+    if (!outcome.ok()) {
         const core::Scrn& kept = *BoundScreen(form)->Screen();
-        RefuseValue(edit, error->message,
+        RefuseValue(edit, outcome.failure().message,
                     QString::number(axis == core::SizeAxis::Width ? kept.w : kept.h));
         return;
     }
-    const auto& size = std::get<core::ScreenSizeText>(outcome);
+    const auto& size = outcome.value();
     ShowText(edit, size.text);
     bool refreshReset = false;
     EditScreen(form, core::fields::kGeometry | core::fields::kSettings, [&](core::Scrn& s) {

@@ -42,13 +42,13 @@ void StoreText(TForm1& form, const QString& text, std::string Scrn::*field) {
 // as it was and shows the conversion message.
 void StoreNumber(TForm1& form, QComboBox& box, int32_t Scrn::*field) {
     const auto number = core::BoxNumber(box.currentText().toStdString());
-    if (const auto* error = std::get_if<core::ValueError>(&number)) {
+    if (!number.ok()) {
         const core::DocumentNode* node = form.document.Find(form.settingsPages->bound);
-        if (node == nullptr || node->Screen() == nullptr) return platform::ShowMessage(error->message);
-        RefuseValue(box, error->message, QString::number(node->Screen()->*field));
+        if (node == nullptr || node->Screen() == nullptr) return platform::ShowMessage(number.failure().message);
+        RefuseValue(box, number.failure().message, QString::number(node->Screen()->*field));
         return;
     }
-    const int32_t value = std::get<int32_t>(number);
+    const int32_t value = number.value();
     EditBound(form, [&](Scrn& s) { s.*field = value; });
 }
 

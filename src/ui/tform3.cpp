@@ -335,10 +335,8 @@ void TForm3::SpeedButton2Click() {
     const auto path = platform::OpenFileDialog(OpenDialog1.filter);
     if (!path) return;
     const auto bytes = core::ReadWholeFile(*path, kMaxTextFileBytes);
-    if (const auto* error = std::get_if<core::FileError>(&bytes))
-        return platform::ShowMessage(error->message);
-    render::FillDocument(*RichEdit1->document(),
-                         render::ReadRichTextBytes(std::get<QByteArray>(bytes)),
+    if (!bytes.ok()) return platform::ShowMessage(bytes.failure().message);
+    render::FillDocument(*RichEdit1->document(), render::ReadRichTextBytes(bytes.value()),
                          render::FontUnits::Points);
 }
 
@@ -348,8 +346,8 @@ void TForm3::SpeedButton3Click() {
     if (!QString::fromStdString(*path).endsWith(QStringLiteral(".rtf"), Qt::CaseInsensitive))
         *path += ".rtf";
     const QByteArray rtf = render::WriteRtf(render::RichTextOfDocument(*RichEdit1->document()));
-    if (const auto error = core::WriteFileAtomically(*path, rtf))
-        platform::ShowMessage(error->message);
+    if (const auto written = core::WriteFileAtomically(*path, rtf); !written.ok())
+        platform::ShowMessage(written.failure().message);
 }
 
 void TForm3::MergeCharFormat(const QTextCharFormat& format) {

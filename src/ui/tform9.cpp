@@ -144,11 +144,11 @@ void TForm9::FormCreate() {
             std::error_code error;
             if (!std::filesystem::exists(path, error)) continue;
             auto read = border::ReadPicture(path.string(), "BMP");
-            if (auto* message = std::get_if<std::string>(&read)) {
-                failures += "\n" + path.string() + ": " + *message;
+            if (!read.ok()) {
+                failures += "\n" + path.string() + ": " + read.failure().message;
                 continue;
             }
-            thumbnails_[index]->SetPicture(std::get<QImage>(std::move(read)));
+            thumbnails_[index]->SetPicture(std::move(read).value());
         }
     }
     if (!failures.empty())
@@ -281,8 +281,8 @@ void TForm9::Button2Click() {
     if (p == nullptr) return;
     const auto path = platform::OpenFileDialog(kOpenFilter);
     if (!path) return;
-    if (const auto message = border::ImportPatternPicture(*p, *path))
-        platform::ShowMessage(*message);
+    if (const auto imported = border::ImportPatternPicture(*p, *path); !imported.ok())
+        platform::ShowMessage(imported.failure().message);
     DG.update();
 }
 
@@ -291,8 +291,9 @@ void TForm9::Button4Click() {
     if (p == nullptr) return;
     const auto path = platform::SaveFileDialog(kSaveFilter, "");
     if (!path) return;
-    if (const auto message = border::SavePatternPicture(*p, border::WithBmpExtension(*path)))
-        platform::ShowMessage(*message);
+    if (const auto saved = border::SavePatternPicture(*p, border::WithBmpExtension(*path));
+        !saved.ok())
+        platform::ShowMessage(saved.failure().message);
 }
 
 void TForm9::Button5Click() {

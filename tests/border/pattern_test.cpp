@@ -87,7 +87,7 @@ TEST_F(PatternTest, SaveWritesA24BitBitmapUnderTheNameWithItsExtension) {
     SetCell(p, 23, 7, 7);
     const std::string path = WithBmpExtension(Path("saved"));
     EXPECT_EQ(path, Path("saved.bmp"));
-    ASSERT_EQ(SavePatternPicture(p, path), std::nullopt);
+    ASSERT_TRUE(SavePatternPicture(p, path).ok());
     std::ifstream in(path, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), {});
     ASSERT_GT(bytes.size(), 30u);
@@ -107,9 +107,9 @@ TEST(PatternNames, BmpExtensionAppendedOnlyWhenMissing) {
 }
 
 TEST_F(PatternTest, SaveOfAnEmptyPatternOrIntoAMissingFolderIsAMessage) {
-    EXPECT_NE(SavePatternPicture(ProgramFilledWith(1, 0, 8), Path("empty.bmp")), std::nullopt);
+    EXPECT_FALSE(SavePatternPicture(ProgramFilledWith(1, 0, 8), Path("empty.bmp")).ok());
     EXPECT_FALSE(QFile::exists(QString::fromStdString(Path("empty.bmp"))));
-    EXPECT_NE(SavePatternPicture(ProgramFilledWith(1), Path("no/such/folder.bmp")), std::nullopt);
+    EXPECT_FALSE(SavePatternPicture(ProgramFilledWith(1), Path("no/such/folder.bmp")).ok());
 }
 
 TEST_F(PatternTest, ImportScalesThePictureOntoTheCellsInUseOnly) {
@@ -121,7 +121,7 @@ TEST_F(PatternTest, ImportScalesThePictureOntoTheCellsInUseOnly) {
             picture.setPixel(x, y, x < 10 ? qRgb(255, 0, 255) : qRgb(0, 200, 0));
     ASSERT_TRUE(picture.save(QString::fromStdString(Path("in.png"))));
     core::Prgrm p = ProgramFilledWith(3, 10, 4);
-    ASSERT_EQ(ImportPatternPicture(p, Path("in.png")), std::nullopt);
+    ASSERT_TRUE(ImportPatternPicture(p, Path("in.png")).ok());
     for (int i = 0; i < 10; ++i)
         for (int n = 0; n < 4; ++n) EXPECT_EQ(Cell(p, i, n), i < 5 ? 1 : 2) << i << "," << n;
     EXPECT_EQ(Cell(p, 10, 0), 3);
@@ -132,8 +132,8 @@ TEST_F(PatternTest, ImportOfAnUnreadablePictureKeepsThePatternAndSaysWhy) {
     std::ofstream(Path("text.jpg")) << "not a picture";
     core::Prgrm p = ProgramFilledWith(1);
     const auto before = p.rim_data;
-    EXPECT_NE(ImportPatternPicture(p, Path("text.jpg")), std::nullopt);
-    EXPECT_NE(ImportPatternPicture(p, Path("missing.bmp")), std::nullopt);
+    EXPECT_FALSE(ImportPatternPicture(p, Path("text.jpg")).ok());
+    EXPECT_FALSE(ImportPatternPicture(p, Path("missing.bmp")).ok());
     EXPECT_EQ(p.rim_data, before);
 }
 
@@ -143,7 +143,7 @@ TEST_F(PatternTest, ImportIntoAnEmptyPatternChangesNothing) {
     ASSERT_TRUE(picture.save(QString::fromStdString(Path("y.bmp"))));
     core::Prgrm p = ProgramFilledWith(1, 0, 8);
     const auto before = p.rim_data;
-    EXPECT_EQ(ImportPatternPicture(p, Path("y.bmp")), std::nullopt);
+    EXPECT_TRUE(ImportPatternPicture(p, Path("y.bmp")).ok());
     EXPECT_EQ(p.rim_data, before);
 }
 

@@ -38,7 +38,7 @@ Compiled Compile(const core::Scrn& screen, const core::Neir& window) {
 }
 
 render::analog::FaceSettings Face(const core::Shiz& clock) {
-    return std::get<render::analog::FaceSettings>(render::analog::ReadFaceSettings(clock));
+    return render::analog::ReadFaceSettings(clock).value();
 }
 
 class AnalogBlocks : public ::testing::Test {

@@ -50,7 +50,7 @@ class ProbeClock : public ::testing::Test {
         clocktest::ClockOf(*digital).gouc_f = "y";
         tree.AddWindow(program, std::move(digital));
         const QString path = dir_.filePath("clock.qm");
-        EXPECT_FALSE(core::WriteProjectXmlFile(tree, path.toStdString()));
+        EXPECT_TRUE(core::WriteProjectXmlFile(tree, path.toStdString()).ok());
         return path;
     }
     QString Out() const { return dir_.filePath("out.bin"); }

@@ -15,7 +15,7 @@ class ProbeCompileTest : public CompileTest {
   protected:
     QString SaveProject() {
         const auto path = Work() / "p.xml";
-        EXPECT_FALSE(core::WriteProjectXmlFile(tree_.Tree(), path.string()));
+        EXPECT_TRUE(core::WriteProjectXmlFile(tree_.Tree(), path.string()).ok());
         return QString::fromStdString(path.string());
     }
     static QJsonObject Json(const std::string& out) {

@@ -25,7 +25,7 @@ class ProbeExportTest : public CompileTest {
         auto& screen = AddScreen();
         AddWindow(AddProgram(screen), core::WindowCommand::StaticText);
         const auto path = Work() / "p.xml";
-        EXPECT_FALSE(core::WriteProjectXmlFile(tree_.Tree(), path.string()));
+        EXPECT_TRUE(core::WriteProjectXmlFile(tree_.Tree(), path.string()).ok());
         return QString::fromStdString(path.string());
     }
     QString Q(const std::filesystem::path& path) const {
@@ -98,7 +98,7 @@ TEST_F(ProbeExportTest, GroupSendDeliversEachProgramScreenToItsCard) {
         AddWindow(AddProgram(screen), core::WindowCommand::StaticText);
     }
     const auto path = Work() / "group.xml";
-    ASSERT_FALSE(core::WriteProjectXmlFile(tree_.Tree(), path.string()));
+    ASSERT_TRUE(core::WriteProjectXmlFile(tree_.Tree(), path.string()).ok());
     cardsim::CardSimulator first, second;
     cardsim::UdpCardServer a{first, "127.0.0.1", 0}, b{second, "127.0.0.1", 0};
     ASSERT_TRUE(a.Running() && b.Running());
@@ -133,7 +133,7 @@ TEST_F(ProbeExportTest, GroupSendPassesOverAScreenWhoseCardIsSilent) {
         AddWindow(AddProgram(screen), core::WindowCommand::StaticText);
     }
     const auto path = Work() / "group.xml";
-    ASSERT_FALSE(core::WriteProjectXmlFile(tree_.Tree(), path.string()));
+    ASSERT_TRUE(core::WriteProjectXmlFile(tree_.Tree(), path.string()).ok());
     cardsim::CardSimulator silent, card;
     silent.SetFaults({.silent = 100000});
     cardsim::UdpCardServer a{silent, "127.0.0.1", 0}, b{card, "127.0.0.1", 0};
@@ -151,7 +151,7 @@ TEST_F(ProbeExportTest, GroupSyncWalksTheScreens) {
     for (const char* mode : {"同步+单色(桌面)", "同步+双色(桌面)", "同步+单色(桌面)"})
         AddProgram(AddScreen(mode));
     const auto path = Work() / "sync.xml";
-    ASSERT_FALSE(core::WriteProjectXmlFile(tree_.Tree(), path.string()));
+    ASSERT_TRUE(core::WriteProjectXmlFile(tree_.Tree(), path.string()).ok());
     const auto run =
         testsupport::RunProbe(VORLENTA_PROBE, {"group", "sync", Q(path), "--ticks", "5"});
     ASSERT_EQ(run.status, 0) << run.out;

@@ -40,11 +40,11 @@ TEST_F(ReadWholeFileTest, ReadsUpToTheLimitAndRefusesPastIt) {
     };
     for (const auto& c : cases) {
         const auto result = core::ReadWholeFile(Write(c.name, c.bytes), c.limit);
-        ASSERT_EQ(std::holds_alternative<QByteArray>(result), c.read) << c.name;
+        ASSERT_EQ(result.ok(), c.read) << c.name;
         if (c.read)
-            EXPECT_EQ(std::get<QByteArray>(result), c.bytes) << c.name;
+            EXPECT_EQ(result.value(), c.bytes) << c.name;
         else
-            EXPECT_NE(std::get<core::FileError>(result).message.find("File too large"),
+            EXPECT_NE(result.failure().message.find("File too large"),
                       std::string::npos)
                 << c.name;
     }
@@ -54,18 +54,17 @@ TEST_F(ReadWholeFileTest, ReadsUpToTheLimitAndRefusesPastIt) {
 // the read goes on past the size it was told, and stops at the limit.
 TEST_F(ReadWholeFileTest, FileLongerThanItsReportedSize) {
     const auto whole = core::ReadWholeFile("/proc/self/status");
-    ASSERT_TRUE(std::holds_alternative<QByteArray>(whole));
-    EXPECT_TRUE(std::get<QByteArray>(whole).contains("Name:"));
-    EXPECT_TRUE(
-        std::holds_alternative<core::FileError>(core::ReadWholeFile("/proc/self/status", 8)));
+    ASSERT_TRUE(whole.ok());
+    EXPECT_TRUE(whole.value().contains("Name:"));
+    EXPECT_FALSE(core::ReadWholeFile("/proc/self/status", 8).ok());
 }
 
 TEST_F(ReadWholeFileTest, MissingFilesAndFoldersAreNamed) {
     for (const std::string& path :
          {dir_.filePath("none").toStdString(), dir_.path().toStdString(), std::string()}) {
         const auto result = core::ReadWholeFile(path);
-        ASSERT_TRUE(std::holds_alternative<core::FileError>(result)) << path;
-        EXPECT_EQ(std::get<core::FileError>(result).message.rfind("Cannot open file", 0), 0u);
+        ASSERT_FALSE(result.ok()) << path;
+        EXPECT_EQ(result.failure().message.rfind("Cannot open file", 0), 0u);
     }
 }
 

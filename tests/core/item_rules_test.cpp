@@ -32,12 +32,12 @@ class TableFileName : public ::testing::Test {
     }
 
     // The name drawn, failing the test when none was found.
-    static std::string Name(std::variant<std::string, core::FileError> drawn) {
-        if (auto* error = std::get_if<core::FileError>(&drawn)) {
-            ADD_FAILURE() << error->message;
+    static std::string Name(core::Result<std::string> drawn) {
+        if (!drawn.ok()) {
+            ADD_FAILURE() << drawn.failure().message;
             return {};
         }
-        return std::get<std::string>(std::move(drawn));
+        return std::move(drawn).value();
     }
 
     QTemporaryDir dir_;
@@ -92,10 +92,9 @@ TEST_F(TableFileName, GivesUpWhenEveryNameDrawnExists) {
         ++draws;
         return uint32_t{3};
     });
-    ASSERT_TRUE(std::holds_alternative<core::FileError>(drawn));
+    ASSERT_FALSE(drawn.ok());
     EXPECT_EQ(draws, core::kMaxFileNameDraws);
-    EXPECT_NE(std::get<core::FileError>(drawn).message.find((root() / "rtf").string()),
-              std::string::npos);
+    EXPECT_NE(drawn.failure().message.find((root() / "rtf").string()), std::string::npos);
 }
 
 TEST(AnimationStem, TimeAndPositionJoinedByDashes) {

@@ -54,7 +54,7 @@ class ProbeProject : public ::testing::Test {
 };
 
 TEST_F(ProbeProject, SettingsBlockOfAScreenFromEitherForm) {
-    ASSERT_FALSE(WriteProjectXmlFile(tree, app.Path("p.xml.qm")).has_value());
+    ASSERT_TRUE(WriteProjectXmlFile(tree, app.Path("p.xml.qm")).ok());
     ASSERT_TRUE(SaveBinaryProject(app.Path("p.bin.qm"), tree).ok);
     const QRegularExpression form(QStringLiteral("^\\{\"hex\": \"[0-9a-f]{1024}\"\\}\n$"));
     for (const char* screen : {"0", "1"}) {
@@ -77,7 +77,7 @@ TEST_F(ProbeProject, BadProjectsAreMessagesAndExitOne) {
     wide.w = 100000;
     DocumentTree tooWide;
     tooWide.AddScreen(std::move(wide));
-    ASSERT_FALSE(WriteProjectXmlFile(tooWide, app.Path("wide.qm")).has_value());
+    ASSERT_TRUE(WriteProjectXmlFile(tooWide, app.Path("wide.qm")).ok());
     struct Case {
         const char* file;
         const char* message;  // part of what the probe says on stderr
@@ -96,7 +96,7 @@ TEST_F(ProbeProject, BadProjectsAreMessagesAndExitOne) {
         EXPECT_EQ(run.out, "");
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     }
-    ASSERT_FALSE(WriteProjectXmlFile(tree, app.Path("p.qm")).has_value());
+    ASSERT_TRUE(WriteProjectXmlFile(tree, app.Path("p.qm")).ok());
     const ProbeRun noScreen = RunProbe({"settings-block", "encode", Path("p.qm"), "2"});
     EXPECT_EQ(noScreen.status, 1);
     EXPECT_NE(noScreen.err.find("has no screen 2"), std::string::npos) << noScreen.err;
@@ -104,7 +104,7 @@ TEST_F(ProbeProject, BadProjectsAreMessagesAndExitOne) {
 
 TEST_F(ProbeProject, ProjectReadTakesXmlInAnyEncodingItDeclares) {
     auto written = WriteProjectXml(tree);
-    const QString text = QString::fromUtf8(std::get<QByteArray>(written));
+    const QString text = QString::fromUtf8(written.value());
     for (const char* encoding : {"UTF-8", "UTF-16LE", "UTF-16BE"}) {
         for (const bool mark : {false, true}) {
             SCOPED_TRACE(std::string(encoding) + (mark ? " with mark" : ""));

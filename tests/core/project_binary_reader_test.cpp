@@ -118,22 +118,22 @@ TEST_F(BinaryReader, EveryCutGivesAMessageAndChangesNothing) {
     const auto file = app.Path() / "valid.qm";
     ASSERT_TRUE(core::SaveBinaryProject(file, source).ok);
     const std::string bytes = binary_test::ReadFile(file);
-    ASSERT_TRUE(core::ReadBinaryProject(bytes, tree).ok);
+    ASSERT_TRUE(core::ReadBinaryProject(bytes, tree).ok());
     tree.Clear();
 
     MakeDocument();
     const auto before = Snapshot(tree);
     const auto filesBefore = app.Files();
     for (size_t cut = 0; cut < bytes.size(); ++cut) {
-        const core::BinaryOpenResult result =
+        const core::Result<void> result =
             core::ReadBinaryProject(std::string_view(bytes).substr(0, cut), tree);
-        ASSERT_FALSE(result.ok) << cut;
-        ASSERT_TRUE(result.message == core::kWrongFileStructure ||
-                    result.message == core::kWrongFileType)
-            << cut << ": " << result.message;
+        ASSERT_FALSE(result.ok()) << cut;
+        ASSERT_TRUE(result.failure().message == core::kWrongFileStructure ||
+                    result.failure().message == core::kWrongFileType)
+            << cut << ": " << result.failure().message;
         // Only a cut before the first marker is complete can look like another form.
         if (cut >= 10) {
-            ASSERT_EQ(result.message, core::kWrongFileStructure) << cut;
+            ASSERT_EQ(result.failure().message, core::kWrongFileStructure) << cut;
         }
         ASSERT_EQ(Snapshot(tree), before) << cut;
     }
@@ -152,9 +152,9 @@ TEST_F(BinaryReader, FirstValueMustBeTheScreenMarker) {
         longMarker = craft.Take();
     }
     for (const std::string& bytes : {xml, wrongText, longMarker, std::string("\x02\0\0\0ab", 6)}) {
-        const core::BinaryOpenResult result = core::ReadBinaryProject(bytes, tree);
-        EXPECT_FALSE(result.ok);
-        EXPECT_EQ(result.message, core::kWrongFileType);
+        const core::Result<void> result = core::ReadBinaryProject(bytes, tree);
+        EXPECT_FALSE(result.ok());
+        EXPECT_EQ(result.failure().message, core::kWrongFileType);
         EXPECT_EQ(Snapshot(tree), before);
     }
 }
@@ -162,7 +162,7 @@ TEST_F(BinaryReader, FirstValueMustBeTheScreenMarker) {
 TEST_F(BinaryReader, OneScreenAndTheEndMarker) {
     MakeDocument();
     const auto result = core::ReadBinaryProject(Craft{}.Screen(48, 16).End().Take(), tree);
-    ASSERT_TRUE(result.ok) << result.message;
+    ASSERT_TRUE(result.ok()) << result.failure().message;
     ASSERT_EQ(tree.ScreenCount(), 1u);
     EXPECT_EQ(tree.Screen(0).ChildCount(), 0u);
     EXPECT_EQ(tree.Selected(), &tree.Screen(0));
@@ -202,9 +202,9 @@ TEST_F(BinaryReader, SectionsOutOfPlaceAreStructureErrors) {
     MakeDocument();
     const auto before = Snapshot(tree);
     for (const Case& c : cases) {
-        const core::BinaryOpenResult result = core::ReadBinaryProject(c.bytes, tree);
-        EXPECT_FALSE(result.ok) << c.what;
-        EXPECT_EQ(result.message, core::kWrongFileStructure) << c.what;
+        const core::Result<void> result = core::ReadBinaryProject(c.bytes, tree);
+        EXPECT_FALSE(result.ok()) << c.what;
+        EXPECT_EQ(result.failure().message, core::kWrongFileStructure) << c.what;
         EXPECT_EQ(Snapshot(tree), before) << c.what;
     }
 }
@@ -224,7 +224,7 @@ TEST_F(BinaryReader, ItemsFollowTheirWindowInOrder) {
                                   .End()
                                   .Take();
     const auto result = core::ReadBinaryProject(bytes, tree);
-    ASSERT_TRUE(result.ok) << result.message;
+    ASSERT_TRUE(result.ok()) << result.failure().message;
     const auto windows = tree.NodesOfLevel(core::NodeLevel::Window);
     ASSERT_EQ(windows.size(), 3u);
     const auto* pictures = windows[0]->Window()->Items<core::Tuw>();
@@ -251,7 +251,7 @@ TEST_F(BinaryReader, HooksHearOfEachScreenAndTheLastWindow) {
     const std::string bytes =
         Craft{}.Screen().Program().Window("计时").Countdown().Window("图文").Screen().End().Take();
     const auto result = core::ReadBinaryProject(bytes, tree);
-    ASSERT_TRUE(result.ok);
+    ASSERT_TRUE(result.ok());
     EXPECT_EQ(screens.size(), 2u);
     const auto windows = tree.NodesOfLevel(core::NodeLevel::Window);
     ASSERT_EQ(windows.size(), 2u);
@@ -274,7 +274,7 @@ TEST_F(BinaryReader, NamesNeverLeaveTheirFolders) {
                                      .Animation("C:\\..\\evil.gif", "stem")
                                      .End()
                                      .Take();
-    ASSERT_TRUE(core::ReadBinaryProject(climbing, tree).ok);
+    ASSERT_TRUE(core::ReadBinaryProject(climbing, tree).ok());
     EXPECT_EQ(app.Files(), (std::vector<std::string>{"dongh/1evil.gif", "tuw/1evil.bmp",
                                                      "tuw/1evil2.bmp", "tuw/1evil3.bmp"}));
 
@@ -287,9 +287,9 @@ TEST_F(BinaryReader, NamesNeverLeaveTheirFolders) {
           Craft{}.Screen().Program().Window("图文").Picture("C:\\pics\\").End().Take(),
           Craft{}.Screen().Program().Window("图文").Picture("").End().Take(),
           Craft{}.Screen().Program().Window("动画").Animation("a.gif", "../../x").End().Take()}) {
-        const core::BinaryOpenResult result = core::ReadBinaryProject(bytes, tree);
-        EXPECT_FALSE(result.ok);
-        EXPECT_EQ(result.message, core::kWrongFileStructure);
+        const core::Result<void> result = core::ReadBinaryProject(bytes, tree);
+        EXPECT_FALSE(result.ok());
+        EXPECT_EQ(result.failure().message, core::kWrongFileStructure);
         EXPECT_EQ(Snapshot(tree), before);
     }
     EXPECT_EQ(app.Files(), filesBefore);
@@ -309,9 +309,10 @@ TEST_F(BinaryReader, FailedExtractionTakesBackWhatItWrote) {
                                   .Picture("a.bmp")
                                   .End()
                                   .Take();
-    const core::BinaryOpenResult result = core::ReadBinaryProject(bytes, tree);
-    EXPECT_FALSE(result.ok);
-    EXPECT_NE(result.message.find("a.bmp"), std::string::npos) << result.message;
+    const core::Result<void> result = core::ReadBinaryProject(bytes, tree);
+    EXPECT_FALSE(result.ok());
+    EXPECT_NE(result.failure().message.find("a.bmp"), std::string::npos)
+        << result.failure().message;
     EXPECT_EQ(Snapshot(tree), before);
     EXPECT_EQ(app.Files(), std::vector<std::string>{"tuw"});
 }
@@ -326,7 +327,7 @@ TEST_F(BinaryReader, ShortsAndFlagsAsTheFormatReadsThem) {
     program.bk_sd = 0xFFFF;
     core::WriteBinaryProgram(craft.Out(), program, craft.notes);
     craft.End();
-    ASSERT_TRUE(core::ReadBinaryProject(craft.Take(), tree).ok);
+    ASSERT_TRUE(core::ReadBinaryProject(craft.Take(), tree).ok());
     const core::Prgrm& read = *tree.Screen(0).Child(0).Program();
     EXPECT_EQ(read.Over, 1);
     EXPECT_EQ(read.rim_w, 24);

@@ -58,7 +58,7 @@ TEST_F(BinaryRoundTrip, FullProjectComesBackWithItsFiles) {
 
     core::ProjectDocument& tree = core::ProgramDocument();
     const auto opened = core::OpenProjectFile(tree, file.string(), core::OpenMode::Replace);
-    ASSERT_TRUE(std::holds_alternative<core::ProjectForm>(opened)) << std::get<std::string>(opened);
+    ASSERT_TRUE(opened.ok()) << opened.failure().message;
 
     // What the binary form is expected to give back.
     core::DocumentTree expected;

@@ -99,7 +99,7 @@ TEST_F(BinaryWriter, ValuesOutsideTheirShortAreNoted) {
 
     // What a reader gets back: the low 16 bits, unsigned.
     core::ProjectDocument& tree = core::ProgramDocument();
-    ASSERT_TRUE(core::ReadBinaryProject(bytes.Take(), tree).ok);
+    ASSERT_TRUE(core::ReadBinaryProject(bytes.Take(), tree).ok());
     EXPECT_EQ(tree.Screen(0).Screen()->BTL, 49664);
     EXPECT_EQ(tree.Screen(0).Screen()->x, 65516);
 }
@@ -114,7 +114,7 @@ TEST_F(BinaryWriter, TextsTooLongForTheReaderAreCutAtACharacter) {
     bytes.Out().Marker(core::binary::kEndMarker);
     ASSERT_EQ(notes.size(), 1u);
     core::ProjectDocument& tree = core::ProgramDocument();
-    ASSERT_TRUE(core::ReadBinaryProject(bytes.Take(), tree).ok);
+    ASSERT_TRUE(core::ReadBinaryProject(bytes.Take(), tree).ok());
     EXPECT_EQ(tree.Screen(0).Screen()->Name, name.substr(0, 255 * 3));
 }
 

@@ -108,7 +108,7 @@ class ProjectDocumentTest : public ::testing::Test {
         window->Name = "W";
         tree.AddWindow(programNode, std::move(window));
         const std::string path = app_.Path(file);
-        EXPECT_EQ(core::WriteProjectXmlFile(tree, path), std::nullopt);
+        EXPECT_TRUE(core::WriteProjectXmlFile(tree, path).ok());
         return path;
     }
 
@@ -306,8 +306,8 @@ TEST_F(ProjectDocumentTest, ABrokenFileChangesNothingAndTellsNobody) {
         auto hears = doc_.Subscribe(recorder);
         for (const auto mode : {core::OpenMode::Replace, core::OpenMode::Append}) {
             const auto opened = core::OpenProjectFile(doc_, path, mode);
-            ASSERT_TRUE(std::holds_alternative<std::string>(opened)) << c.what;
-            EXPECT_FALSE(std::get<std::string>(opened).empty()) << c.what;
+            ASSERT_TRUE(!opened.ok()) << c.what;
+            EXPECT_FALSE(opened.failure().message.empty()) << c.what;
         }
         EXPECT_TRUE(recorder.log.empty()) << c.what;
         EXPECT_EQ(core::ProjectToJson(doc_.Tree()), before) << c.what;
@@ -333,7 +333,7 @@ TEST_F(ProjectDocumentTest, OpeningIntoAnotherDocumentLeavesTheProgramsAlone) {
 
     const std::string path = XmlProject("other.qm", "别的屏");
     const auto opened = core::OpenProjectFile(doc_, path, core::OpenMode::Replace);
-    ASSERT_TRUE(std::holds_alternative<core::ProjectForm>(opened));
+    ASSERT_TRUE(opened.ok());
     EXPECT_EQ(doc_.Screen(0).Caption(), "别的屏");
     EXPECT_EQ(doc_.FileName(), path);
     EXPECT_EQ(doc_.CurrentScreenNode(), &doc_.Screen(0));
@@ -362,8 +362,7 @@ TEST_F(ProjectDocumentTest, OpeningReplacesOrAppendsAndNamesTheDocumentByItsForm
     doc_.Hooks().screenRead = [&](const core::Scrn& s) { screensRead.push_back(s.Name); };
     doc_.Hooks().panelUpdate = [&](DocumentNode& n) { updated.push_back(n.Caption()); };
 
-    ASSERT_TRUE(std::holds_alternative<core::ProjectForm>(
-        core::OpenProjectFile(doc_, xml, core::OpenMode::Append)));
+    ASSERT_TRUE(core::OpenProjectFile(doc_, xml, core::OpenMode::Append).ok());
     ASSERT_EQ(doc_.ScreenCount(), 2u);
     EXPECT_EQ(doc_.Screen(0).Caption(), "old");
     EXPECT_EQ(doc_.FileName(), xml);
@@ -372,8 +371,8 @@ TEST_F(ProjectDocumentTest, OpeningReplacesOrAppendsAndNamesTheDocumentByItsForm
     EXPECT_EQ(doc_.CurrentScreenNode(), &doc_.Screen(1));
 
     const auto opened = core::OpenProjectFile(doc_, binary, core::OpenMode::Replace);
-    ASSERT_TRUE(std::holds_alternative<core::ProjectForm>(opened));
-    EXPECT_EQ(std::get<core::ProjectForm>(opened), core::ProjectForm::Binary);
+    ASSERT_TRUE(opened.ok());
+    EXPECT_EQ(opened.value(), core::ProjectForm::Binary);
     EXPECT_EQ(doc_.ScreenCount(), binaryTree.ScreenCount()) << "the old screens are gone";
     EXPECT_EQ(doc_.FileName(), "") << "the next save asks for a name";
     const DocumentNode& lastWindow = doc_.Screen(0).Child(1).Child(7);

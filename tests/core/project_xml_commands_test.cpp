@@ -104,7 +104,7 @@ TEST_F(ProjectXmlCommands, LoaderThrowsTheMessageAndKeepsTheDocument) {
     DocumentTree source;
     BuildFullProject(source);
     const std::string good = app.Path("good.qm");
-    ASSERT_EQ(WriteProjectXmlFile(source, good), std::nullopt);
+    ASSERT_TRUE(WriteProjectXmlFile(source, good).ok());
     LoadProjectFileOrThrow(good);
     EXPECT_EQ(ProgramDocument().ScreenCount(), 3u);
     EXPECT_EQ(CurrentScreenNode(), &ProgramDocument().Screen(1))

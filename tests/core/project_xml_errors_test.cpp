@@ -82,9 +82,9 @@ TEST_F(ProjectXmlErrors, BadFileLeavesTheDocumentAsItWas) {
         BuildFullProject(tree);
         tree.Select(&tree.Screen(1).Child(0));
         const std::string before = StoredFields(tree);
-        const auto error = LoadProjectFile(tree, file);
-        ASSERT_TRUE(error.has_value());
-        EXPECT_EQ(error->rfind(c.message, 0), 0u) << *error;
+        const auto loaded = LoadProjectFile(tree, file);
+        ASSERT_FALSE(loaded.ok());
+        EXPECT_EQ(loaded.failure().message.rfind(c.message, 0), 0u) << loaded.failure().message;
         EXPECT_EQ(StoredFields(tree), before);
         EXPECT_EQ(tree.Selected(), &tree.Screen(1).Child(0));
     }
@@ -99,9 +99,9 @@ TEST_F(ProjectXmlErrors, TruncatedAnywhereGivesAMessageAndKeepsTheDocument) {
     for (const qsizetype cut : cuts) {
         SCOPED_TRACE(cut);
         WriteBytes(file, good.left(cut));
-        const auto error = LoadProjectFile(tree, file);
-        ASSERT_TRUE(error.has_value());
-        EXPECT_FALSE(error->empty());
+        const auto loaded = LoadProjectFile(tree, file);
+        ASSERT_FALSE(loaded.ok());
+        EXPECT_FALSE(loaded.failure().message.empty());
         EXPECT_EQ(StoredFields(tree), before);
     }
 }
@@ -110,16 +110,17 @@ TEST_F(ProjectXmlErrors, MissingOrEmptyTextFileStopsTheLoad) {
     const auto* text = source.Screen(0).Child(0).Child(3).Window()->Content<JZWenb>();
     ASSERT_TRUE(QFile::remove(QString::fromStdString(text->FileName)));
     ProjectDocument tree;
-    auto error = LoadProjectFile(tree, file);
-    ASSERT_TRUE(error.has_value());
-    EXPECT_EQ(*error, "Cannot open file \"" + text->FileName + "\". No such file or directory");
+    auto loaded = LoadProjectFile(tree, file);
+    ASSERT_FALSE(loaded.ok());
+    EXPECT_EQ(loaded.failure().message,
+              "Cannot open file \"" + text->FileName + "\". No such file or directory");
     EXPECT_TRUE(tree.Empty());
 
     const QByteArray path = QByteArray::fromStdString(text->FileName);
     WriteBytes(file, good.replace(">" + path + "<", "><"));
-    error = LoadProjectFile(tree, file);
-    ASSERT_TRUE(error.has_value());
-    EXPECT_EQ(*error, "Cannot open file \"\". No such file or directory");
+    loaded = LoadProjectFile(tree, file);
+    ASSERT_FALSE(loaded.ok());
+    EXPECT_EQ(loaded.failure().message, "Cannot open file \"\". No such file or directory");
 }
 
 TEST_F(ProjectXmlErrors, FailedSaveKeepsThePreviousFileAndSaysSo) {
@@ -187,7 +188,7 @@ QByteArray SizedProject(int sw, int sh, int windows, int ww, int wh) {
     screen.h = sh;
     tree.AddProgram(tree.AddScreen(std::move(screen)), NewProgram());
     auto written = WriteProjectXml(tree.Tree());
-    QByteArray bytes = std::get<QByteArray>(written);
+    QByteArray bytes = written.value();
     QByteArray window = QStringLiteral(
                             "<内容 Name=\"w\" typet=\"温湿度\" Biank=\"无\" "
                             "BiankColor=\"蓝\" x=\"0\" y=\"0\" w=\"%1\" h=\"%2\"/>")
@@ -225,15 +226,15 @@ TEST(ProjectXmlLimits, SizesBeyondThePanelsLimitsAreRefusedBeforeAnythingIsMade)
         WriteBytes(file, c.bytes);
         ProjectDocument tree;
         tree.AddScreen(NewScreen());
-        const auto error = LoadProjectFile(tree, file);
+        const auto loaded = LoadProjectFile(tree, file);
         if (c.message == nullptr) {
-            ASSERT_FALSE(error.has_value()) << *error;
+            ASSERT_TRUE(loaded.ok()) << loaded.failure().message;
             EXPECT_EQ(tree.Screen(1).Screen()->frame.Width(), w);
             EXPECT_EQ(tree.Screen(1).Child(0).Child(0).Window()->image.picture.Height(), h);
             continue;
         }
-        ASSERT_TRUE(error.has_value());
-        EXPECT_EQ(error->rfind(c.message, 0), 0u) << *error;
+        ASSERT_FALSE(loaded.ok());
+        EXPECT_EQ(loaded.failure().message.rfind(c.message, 0), 0u) << loaded.failure().message;
         EXPECT_EQ(tree.ScreenCount(), 1u);
     }
 }
@@ -334,7 +335,7 @@ TEST(ProjectXmlItemFiles, WindowsDrivePathsNameTheWorkingFoldersBesideTheProgram
     std::string name = app.Path("p.qm");
     WriteBytes(name, SavedTextItemProject(name, "C:\\LED\\rtf\\1.rtf"));
     ProjectDocument loaded;
-    ASSERT_FALSE(LoadProjectFile(loaded, name).has_value());
+    ASSERT_TRUE(LoadProjectFile(loaded, name).ok());
     Wenb& item = loaded.Screen(0).Child(0).Child(0).Window()->Items<Wenb>()->At(0);
     EXPECT_EQ(item.FileName, app.Path("rtf/1.rtf"));
     EXPECT_EQ(item.stream, "{\\rtf1 from windows}");

@@ -218,7 +218,7 @@ TEST(ProjectXmlWrite, ControlCharactersBecomeQuestionMarks) {
         "B\tC");
     tree.AddScreen(std::move(screen));
     const std::string file = app.Path("c.qm");
-    ASSERT_EQ(WriteProjectXmlFile(tree.Tree(), file), std::nullopt);
+    ASSERT_TRUE(WriteProjectXmlFile(tree.Tree(), file).ok());
     auto read = ReadProjectXml(ReadBytes(file));
     ASSERT_TRUE(std::holds_alternative<ProjectContent>(read))
         << std::get<ProjectReadError>(read).message;

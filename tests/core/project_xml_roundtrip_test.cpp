@@ -34,7 +34,7 @@ TEST_F(ProjectXmlRoundTrip, FullProjectLoadsBackFieldByField) {
     ASSERT_EQ(Save(saved, file).outcome, SaveOutcome::Saved);
 
     ProjectDocument loaded;
-    ASSERT_EQ(LoadProjectFile(loaded, file), std::nullopt);
+    ASSERT_TRUE(LoadProjectFile(loaded, file).ok());
     EXPECT_EQ(StoredFields(loaded), StoredFields(saved));
     // Every field, runtime ones and the preview images included.
     EXPECT_EQ(ProjectToJson(loaded.Tree(), Secrets::Clear),
@@ -57,7 +57,7 @@ TEST_F(ProjectXmlRoundTrip, LoadedAndSavedAgainGivesTheSameBytes) {
     const QByteArray first = ReadBytes(file);
 
     ProjectDocument loaded;
-    ASSERT_EQ(LoadProjectFile(loaded, file), std::nullopt);
+    ASSERT_TRUE(LoadProjectFile(loaded, file).ok());
     const std::string second = app.Path("second.qm");
     std::string name = second;
     ASSERT_EQ(Save(loaded, name).outcome, SaveOutcome::Saved);
@@ -97,7 +97,7 @@ TEST_F(ProjectXmlRoundTrip, EmptyTreeSavesTheRootAloneAndLoadsNothing) {
     BuildFullProject(tree);
     DocumentNode* selected = &tree.Screen(1);
     tree.Select(selected);
-    ASSERT_EQ(LoadProjectFile(tree, file), std::nullopt);
+    ASSERT_TRUE(LoadProjectFile(tree, file).ok());
     EXPECT_EQ(tree.ScreenCount(), 2u);
     EXPECT_EQ(tree.Selected(), selected);
 }
@@ -112,7 +112,7 @@ TEST_F(ProjectXmlRoundTrip, LoadAppendsAndSelectsTheLastWindowRead) {
         tree.Hooks().panelUpdate, [&](DocumentNode& node) { updated.push_back(node.Id()); });
     const testsupport::ScopedHook screenRead(
         tree.Hooks().screenRead, [&](const Scrn& screen) { screensRead.push_back(screen.Name); });
-    ASSERT_EQ(LoadProjectFile(tree, file), std::nullopt);
+    ASSERT_TRUE(LoadProjectFile(tree, file).ok());
     ASSERT_EQ(tree.ScreenCount(), 4u);
     const DocumentNode& last = tree.Screen(2).Child(1).Child(7);
     EXPECT_EQ(tree.Selected(), &last);
@@ -128,7 +128,7 @@ TEST_F(ProjectXmlRoundTrip, GbkDeclaredFileLoadsWithItsChineseTexts) {
     const std::string fixture = std::string(VORLENTA_FIXTURES) + "/xml/gbk_declared.qm";
     WriteBytes(app.Path("rtf/1.rtf"), QByteArray("\xbe\xb2\xd6\xb9\r\n"));  // "静止" in GBK
     ProjectDocument tree;
-    ASSERT_EQ(LoadProjectFile(tree, fixture), std::nullopt);
+    ASSERT_TRUE(LoadProjectFile(tree, fixture).ok());
     ASSERT_EQ(tree.ScreenCount(), 1u);
     const Scrn& screen = *tree.Screen(0).Screen();
     EXPECT_EQ(screen.Name, "显示屏一");
@@ -159,7 +159,7 @@ TEST_F(ProjectXmlRoundTrip, DeclaredEncodingsAreHonoured) {
         QStringEncoder encoder(encoding, QStringEncoder::Flag::WriteBom);
         WriteBytes(file, encoder.encode(declared));
         ProjectDocument tree;
-        ASSERT_EQ(LoadProjectFile(tree, file), std::nullopt);
+        ASSERT_TRUE(LoadProjectFile(tree, file).ok());
         EXPECT_EQ(tree.Screen(0).Screen()->Name, "显示屏一");
         EXPECT_EQ(tree.Screen(0).Child(0).Child(0).Window()->Content<JZWenb>()->duiq, "左对齐");
     }

@@ -88,11 +88,11 @@ TEST(ScreenPageRules, IntegerBoxesTakeDecimalTextsOnly) {
     for (const auto& c : cases) {
         const auto number = core::BoxNumber(c.text);
         if (c.value) {
-            ASSERT_TRUE(std::holds_alternative<int32_t>(number)) << c.text;
-            EXPECT_EQ(std::get<int32_t>(number), *c.value);
+            ASSERT_TRUE(number.ok()) << c.text;
+            EXPECT_EQ(number.value(), *c.value);
         } else {
-            ASSERT_TRUE(std::holds_alternative<core::ValueError>(number)) << c.text;
-            EXPECT_EQ(std::get<core::ValueError>(number).message,
+            ASSERT_TRUE(!number.ok()) << c.text;
+            EXPECT_EQ(number.failure().message,
                       std::string("'") + c.text + "' is not a valid integer value");
         }
     }

@@ -49,9 +49,8 @@ TEST(ScreenSizeRule, RoundsCapsAndFillsAsTheEditEnds) {
     };
     for (const SizeCase& c : cases) {
         const auto outcome = core::ScreenSizeRule(c.text, c.axis);
-        ASSERT_TRUE(std::holds_alternative<core::ScreenSizeText>(outcome)) << c.text;
-        EXPECT_EQ(std::get<core::ScreenSizeText>(outcome),
-                  (core::ScreenSizeText{c.shown, c.stored}))
+        ASSERT_TRUE(outcome.ok()) << c.text;
+        EXPECT_EQ(outcome.value(), (core::ScreenSizeText{c.shown, c.stored}))
             << "'" << c.text << "' " << (c.axis == SizeAxis::Width ? "width" : "height");
     }
 }
@@ -70,8 +69,8 @@ TEST(ScreenSizeRule, BadTextGivesTheConversionOrSizeMessage) {
     for (const auto& [text, message] : cases)
         for (const SizeAxis axis : {SizeAxis::Width, SizeAxis::Height}) {
             const auto outcome = core::ScreenSizeRule(text, axis);
-            ASSERT_TRUE(std::holds_alternative<core::ValueError>(outcome)) << text;
-            EXPECT_EQ(std::get<core::ValueError>(outcome).message, message);
+            ASSERT_TRUE(!outcome.ok()) << text;
+            EXPECT_EQ(outcome.failure().message, message);
         }
 }
 

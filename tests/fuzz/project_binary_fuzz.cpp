@@ -22,8 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static core::ProjectDocument tree;
 
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    const core::BinaryOpenResult result = core::ReadBinaryProject(bytes, tree);
-    if (!result.ok && result.message.empty()) __builtin_trap();
+    const core::Result<void> result = core::ReadBinaryProject(bytes, tree);
+    if (!result.ok() && result.failure().message.empty()) __builtin_trap();
     tree.Clear();
     std::error_code ec;
     for (const char* folder : {"tuw", "rtf", "dongh", "biaog"})

@@ -57,7 +57,7 @@ class ProbeSend : public testing::Test {
                            core::NewWindow(core::WindowCommand::PictureText, *node.Screen()));
         }
         const QString path = dir.filePath("p.xml");
-        EXPECT_FALSE(core::WriteProjectXmlFile(tree.Tree(), path.toStdString()));
+        EXPECT_TRUE(core::WriteProjectXmlFile(tree.Tree(), path.toStdString()).ok());
         return path;
     }
 

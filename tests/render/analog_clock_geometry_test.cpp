@@ -187,8 +187,8 @@ TEST(AnalogClockFace, FaceTextTakesItsOwnStyleFlags) {
         s.i = c.i;
         s.u = c.u;
         const auto read = ReadFaceSettings(s);
-        ASSERT_TRUE(std::holds_alternative<FaceSettings>(read));
-        const platform::FontSpec font = FaceTextFont(std::get<FaceSettings>(read), 0x123456);
+        ASSERT_TRUE(read.ok());
+        const platform::FontSpec font = FaceTextFont(read.value(), 0x123456);
         EXPECT_EQ(font.bold, c.bold);
         EXPECT_EQ(font.italic, c.italic);
         EXPECT_EQ(font.underline, c.underline);
@@ -234,9 +234,8 @@ TEST(AnalogClockFace, SizeTextsThatAreNoWholeNumberGiveTheConversionMessage) {
         core::Shiz s = FaceRecord();
         s.*c.field = c.text;
         const auto read = ReadFaceSettings(s);
-        ASSERT_TRUE(std::holds_alternative<core::ValueError>(read)) << c.text;
-        EXPECT_EQ(std::get<core::ValueError>(read).message,
-                  "'" + c.text + "' is not a valid integer value");
+        ASSERT_TRUE(!read.ok()) << c.text;
+        EXPECT_EQ(read.failure().message, "'" + c.text + "' is not a valid integer value");
     }
 }
 
@@ -250,7 +249,7 @@ TEST_F(AnalogFacePixels, MarksLandOnTheirBoxes) {
     platform::Bitmap face(100, 100);
     face.Fill(0xFFFFFF);
     platform::Canvas canvas(face);
-    DrawAnalogFace(canvas, std::get<FaceSettings>(ReadFaceSettings(s)));
+    DrawAnalogFace(canvas, ReadFaceSettings(s).value());
     // 1 x 1 minute mark at eight past: its box (83, 19) and its point.
     EXPECT_EQ(face.Pixel(83, 19), kRed);
     EXPECT_EQ(face.Pixel(84, 20), kRed);
@@ -278,7 +277,7 @@ TEST_F(AnalogFacePixels, ReducedHourMarksKeepAnEllipseWhateverTheShape) {
     s.shib_yans = "绿";
     platform::Bitmap face(100, 100);
     platform::Canvas canvas(face);
-    DrawAnalogFace(canvas, std::get<FaceSettings>(ReadFaceSettings(s)));
+    DrawAnalogFace(canvas, ReadFaceSettings(s).value());
     EXPECT_EQ(face.Pixel(72, 11), 0x00FF00u);  // one o'clock, ellipse core
     EXPECT_EQ(face.Pixel(94, 50), 0u);         // three o'clock: no figure
     EXPECT_EQ(face.Pixel(54, 5), 0u);          // minute marks in black
@@ -289,7 +288,7 @@ TEST_F(AnalogFacePixels, HourMarksOutsideTheListTakeTheMinuteMarkColour) {
     s.shib_yans = "蓝";
     platform::Bitmap face(100, 100);
     platform::Canvas canvas(face);
-    DrawAnalogFace(canvas, std::get<FaceSettings>(ReadFaceSettings(s)));
+    DrawAnalogFace(canvas, ReadFaceSettings(s).value());
     EXPECT_EQ(face.Pixel(94, 50), kRed);
 }
 

@@ -83,11 +83,11 @@ TEST(CountdownTarget, SixTextsFormALocalDateAndTime) {
         j.daod_miao = c.texts[5];
         const auto target = render::CountdownTarget(j);
         if (c.target) {
-            ASSERT_TRUE(std::holds_alternative<QDateTime>(target)) << c.texts[1];
-            EXPECT_EQ(std::get<QDateTime>(target), *c.target);
+            ASSERT_TRUE(target.ok()) << c.texts[1];
+            EXPECT_EQ(target.value(), *c.target);
         } else {
-            ASSERT_TRUE(std::holds_alternative<core::ValueError>(target)) << c.message;
-            EXPECT_EQ(std::get<core::ValueError>(target).message, c.message);
+            ASSERT_TRUE(!target.ok()) << c.message;
+            EXPECT_EQ(target.failure().message, c.message);
         }
     }
 }

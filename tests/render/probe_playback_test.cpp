@@ -145,7 +145,7 @@ QString WriteProject(const QString& path, const std::string& stay, int programs 
         window->content = std::move(items);
         tree.AddWindow(program, std::move(window));
     }
-    EXPECT_FALSE(core::WriteProjectXmlFile(tree, path.toStdString()).has_value());
+    EXPECT_TRUE(core::WriteProjectXmlFile(tree, path.toStdString()).ok());
     return path;
 }
 

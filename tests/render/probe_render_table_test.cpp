@@ -39,7 +39,7 @@ class ProbeRenderTableTest : public ::testing::Test {
         for (const QString& document : documents)
             window->Items<core::Biaog>()->Append(core::NewBiaog(document.toStdString()));
         tree.AddWindow(program, std::move(window));
-        EXPECT_FALSE(core::WriteProjectXmlFile(tree, Path("p.qm").toStdString()));
+        EXPECT_TRUE(core::WriteProjectXmlFile(tree, Path("p.qm").toStdString()).ok());
         return Path("p.qm");
     }
 

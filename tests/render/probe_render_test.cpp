@@ -63,7 +63,7 @@ class ProbeRenderTest : public ::testing::Test {
         other->typet = "温湿度";
         other->content = {};
         tree.AddWindow(program, std::move(other));
-        EXPECT_FALSE(core::WriteProjectXmlFile(tree, Path("p.qm").toStdString()));
+        EXPECT_TRUE(core::WriteProjectXmlFile(tree, Path("p.qm").toStdString()).ok());
         return Path("p.qm");
     }
 
@@ -107,7 +107,7 @@ TEST_F(ProbeRenderTest, PictureItemFillsTheWindow) {
     window->Biank = "无";
     window->Items<core::Tuw>()->Append(core::NewTuw(Path("p.bmp").toStdString()));
     tree.AddWindow(program, std::move(window));
-    ASSERT_FALSE(core::WriteProjectXmlFile(tree, Path("pic.qm").toStdString()));
+    ASSERT_TRUE(core::WriteProjectXmlFile(tree, Path("pic.qm").toStdString()).ok());
 
     const ProbeRun run = RunProbe(
         {"render", Path("pic.qm"), "0", "0", "0", Path("pic.png"), "--work", folder_.path()});

@@ -141,7 +141,7 @@ class ProbeRenderWindows : public testing::Test {
         const std::string huge = WriteGif("huge.gif", HugeGif());
         Add(tree, program, WindowCommand::Animation, 64, 36,
             [&](core::Neir& w) { w.Items<core::Dongh>()->Append(core::NewDongh(huge, "H")); });
-        EXPECT_FALSE(core::WriteProjectXmlFile(tree, Path("p.qm").toStdString()));
+        EXPECT_TRUE(core::WriteProjectXmlFile(tree, Path("p.qm").toStdString()).ok());
         return Path("p.qm");
     }
 
@@ -274,7 +274,7 @@ TEST_F(ProbeRenderWindows, CommandsRunInALimitedAddressSpace) {
                      4, 2, {testsupport::SolidFrame(4, 2, 1), testsupport::SolidFrame(4, 2, 2)}));
     Add(tree, program, core::WindowCommand::Animation, 16, 8,
         [&](core::Neir& w) { w.Items<core::Dongh>()->Append(core::NewDongh(gif, "M")); });
-    ASSERT_FALSE(core::WriteProjectXmlFile(tree, Path("small.qm").toStdString()));
+    ASSERT_TRUE(core::WriteProjectXmlFile(tree, Path("small.qm").toStdString()).ok());
 
     const QString rtf = QString(VORLENTA_FIXTURES) + "/rtf/gbk_ansicpg936.rtf";
     const QStringList commands[] = {

@@ -107,7 +107,7 @@ TEST_F(FormsTest, StartUpLoadsTheProjectNamedInTheConfig) {
         core::Scrn screen = core::NewScreen();
         screen.Name = "上次的屏";
         tree.AddScreen(std::move(screen));
-        ASSERT_EQ(core::WriteProjectXmlFile(tree, project.string()), std::nullopt);
+        ASSERT_TRUE(core::WriteProjectXmlFile(tree, project.string()).ok());
     }
     std::ofstream(Config(), std::ios::binary) << project.string();
     LoadWitness witness;

@@ -102,7 +102,7 @@ class SendCommandTest : public ::testing::Test {
 
 TEST_F(SendCommandTest, UDiskWritesTheSameBytesAsProbeCompile) {
     const auto project = fixture_.Dir() / "p.xml";
-    ASSERT_FALSE(core::WriteProjectXmlFile(tree_.Tree(), project.string()));
+    ASSERT_TRUE(core::WriteProjectXmlFile(tree_.Tree(), project.string()).ok());
     // The renderers the program wires, as the probe uses them.
     hooks_.contentHooks = [] {
         return compile::StandardContentHooks([] { return QDateTime::currentDateTime(); });

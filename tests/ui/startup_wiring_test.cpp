@@ -116,7 +116,7 @@ class StartUpWiring : public ::testing::Test, public testsupport::StartUpFixture
         clock->h = 32;
         project.AddWindow(second, std::move(clock));
         ProjectFiles files{(Dir() / "工程.qm").string(), (Dir() / "工程二进制").string()};
-        EXPECT_FALSE(core::WriteProjectXmlFile(project.Tree(), files.xml));
+        EXPECT_TRUE(core::WriteProjectXmlFile(project.Tree(), files.xml).ok());
         EXPECT_TRUE(core::SaveBinaryProject(files.binary, project.Tree()).ok);
         return files;
     }

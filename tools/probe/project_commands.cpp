@@ -25,7 +25,7 @@ std::optional<std::string> ReadAnyProject(const std::string& path,
         return "Cannot open file \"" + path + "\". " + file.errorString().toStdString();
     // A binary project's item files are extracted beside the probe.
     auto opened = core::OpenProjectFile(document, path, core::OpenMode::Replace);
-    if (auto* message = std::get_if<std::string>(&opened)) return *message;
+    if (!opened.ok()) return opened.failure().message;
     return std::nullopt;
 }
 
@@ -44,8 +44,8 @@ int ProjectWriteXmlCommand(const Args& args) {
     if (args.size() != 2) return Usage("project write-xml IN OUT");
     core::ProjectDocument tree;
     if (auto error = ReadAnyProject(args[0], tree)) return PrintIndentedError(*error);
-    if (auto error = core::WriteProjectXmlFile(tree.Tree(), args[1]))
-        return PrintIndentedError(*error);
+    if (auto written = core::WriteProjectXmlFile(tree.Tree(), args[1]); !written.ok())
+        return PrintIndentedError(written.failure().message);
     PrintIndented(QJsonObject{{"written", QString::fromStdString(args[1])},
                               {"screens", static_cast<int>(tree.Tree().ScreenCount())}});
     return 0;

@@ -83,17 +83,17 @@ int RtfRoundtripCommand(const Args& args) {
         return 64;
     }
     const auto bytes = core::ReadWholeFile(args[0]);
-    if (const auto* error = std::get_if<core::FileError>(&bytes))
-        return PrintIndentedError(error->message, 1);
-    const QByteArray& content = std::get<QByteArray>(bytes);
+    if (!bytes.ok()) return PrintIndentedError(bytes.failure().message, 1);
+    const QByteArray& content = bytes.value();
     if (!render::LooksLikeRtf(content))
         return PrintIndentedError(args[0] + " does not start with {\\rtf", 2);
     // Through the editor's document, as the editor holds the text.
     QTextDocument editor;
     render::FillDocument(editor, render::ReadRtf(content), render::FontUnits::Points);
     const render::RichText text = render::RichTextOfDocument(editor);
-    if (const auto error = core::WriteFileAtomically(args[1], render::WriteRtf(text)))
-        return PrintIndentedError(error->message, 1);
+    if (const auto written = core::WriteFileAtomically(args[1], render::WriteRtf(text));
+        !written.ok())
+        return PrintIndentedError(written.failure().message, 1);
     PrintIndented(RichTextJson(text));
     return 0;
 }
