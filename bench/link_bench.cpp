@@ -16,6 +16,7 @@
 #include <numeric>
 #include <thread>
 
+#include "../tests/support/loopback_transfer_link.h"
 #include "cardsim/card_simulator.h"
 #include "cardsim/fake_card.h"
 #include "cardsim/udp_card_server.h"
@@ -94,13 +95,7 @@ void BM_UdpUpload(benchmark::State& state) {
     for (auto _ : state) {
         SendDataSetup setup;
         setup.plan = plan;
-        setup.open = [](const TransferPlan& p, TransferLink) {
-            OpenedTransferLink opened;
-            auto udp = UdpLink::Open({"127.0.0.1", 0}, &opened.error);
-            if (udp) udp->SetCard({p.cardAddress, p.cardPort});
-            opened.link = std::move(udp);
-            return opened;
-        };
+        setup.open = testsupport::OpenLoopbackTransferLink;
         setup.waitForData = [](const std::function<bool()>&) { return true; };
         SendData thread(std::move(setup));
         thread.start();

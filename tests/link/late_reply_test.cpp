@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "../support/delaying_relay.h"
+#include "../support/loopback_transfer_link.h"
 #include "../support/qt_app.h"
 #include "cardsim/card_simulator.h"
 #include "cardsim/udp_card_server.h"
@@ -76,13 +77,7 @@ TEST_P(LateReplies, ABlockIsDoneOnlyWhenTheCardHoldsIt) {
     core::SectorsSent = 0;
     SendDataSetup setup;
     setup.plan = plan;
-    setup.open = [](const TransferPlan& p, TransferLink) {
-        OpenedTransferLink opened;
-        auto udp = UdpLink::Open({"127.0.0.1", 0}, &opened.error);
-        if (udp) udp->SetCard({p.cardAddress, p.cardPort});
-        opened.link = std::move(udp);
-        return opened;
-    };
+    setup.open = testsupport::OpenLoopbackTransferLink;
     setup.waitForData = [](const std::function<bool()>&) { return true; };
     SendData thread(std::move(setup));
     thread.start();
