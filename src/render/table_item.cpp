@@ -14,8 +14,8 @@ namespace render {
 std::optional<std::string> RenderTableItemPages(const tabledoc::GridModel& model, core::Biaog& item,
                                                 int width, int height, TableBorder& border) {
     auto rendered = RenderTablePages(model, width, height, border);
-    if (auto* error = std::get_if<TableRenderError>(&rendered)) return error->message;
-    TablePages& pages = std::get<TablePages>(rendered);
+    if (!rendered.ok()) return rendered.failure().message;
+    TablePages& pages = rendered.value();
     border = pages.border;
     item.lastPage = pages.pageCount > 0 ? static_cast<uint32_t>(pages.pageCount - 1) : 0;
     item.prepared = 1;
@@ -88,8 +88,8 @@ std::variant<TablePages, std::string> RenderTableFile(const std::string& path, i
     tabledoc::Grid grid;
     if (grid.GridOpenFile(path, "") != 1) return std::string(tabledoc::kFormatMessage);
     auto rendered = RenderTablePages(grid.Model(), width, height, border);
-    if (auto* error = std::get_if<TableRenderError>(&rendered)) return error->message;
-    return std::get<TablePages>(std::move(rendered));
+    if (!rendered.ok()) return rendered.failure().message;
+    return std::move(rendered).value();
 }
 
 }  // namespace render

@@ -76,15 +76,14 @@ TableBorder BorderOf(const GridModel& m, const TableBorder& current) {
 }
 
 // A cell's text to draw in `rect`, or the error of its font size.
-std::variant<bool, TableRenderError> CollectText(const GridModel& m, int32_t r, int32_t c,
-                                                 const platform::Rect& rect,
-                                                 std::vector<CellText>& texts) {
+core::Result<bool> CollectText(const GridModel& m, int32_t r, int32_t c, const platform::Rect& rect,
+                               std::vector<CellText>& texts) {
     const std::string value = tabledoc::CellGetValue(m, r, c);
     if (value.empty()) return false;
     const auto size = TableFontSize(tabledoc::CellGetTextFontProperty(m, r, c, "fontsize"));
-    if (const auto* error = std::get_if<TableRenderError>(&size)) return *error;
+    if (!size.ok()) return size.failure();
     texts.push_back(
-        {rect, platform::FromGbk(value), tabledoc::CellGetTextColor(m, r, c), std::get<int>(size)});
+        {rect, platform::FromGbk(value), tabledoc::CellGetTextColor(m, r, c), size.value()});
     return true;
 }
 
@@ -114,8 +113,8 @@ struct PageLayout {
     TableBorder border;
 };
 
-std::variant<bool, TableRenderError> DrawPage(const GridModel& m, const PageLayout& layout,
-                                              const PageRows& rows, platform::Bitmap& image) {
+core::Result<void> DrawPage(const GridModel& m, const PageLayout& layout, const PageRows& rows,
+                            platform::Bitmap& image) {
     const int width = image.Width();
     const int height = image.Height();
     image.Fill(0);
@@ -160,7 +159,7 @@ std::variant<bool, TableRenderError> DrawPage(const GridModel& m, const PageLayo
             const platform::Rect rect{x0 + cx1 + 1, y0 + ry1 + 1, x0 + cx2, y0 + ry2};
             canvas.FillRect(rect, tabledoc::CellGetBackColor(m, r, c));
             const auto added = CollectText(m, r, c, rect, texts);
-            if (const auto* error = std::get_if<TableRenderError>(&added)) return *error;
+            if (!added.ok()) return added.failure();
             ry1 = ry2;
         }
         cx1 = cx2;
@@ -180,7 +179,7 @@ std::variant<bool, TableRenderError> DrawPage(const GridModel& m, const PageLayo
                                           y0 + ry1 + bh};
                 canvas.FillRect(rect, tabledoc::CellGetBackColor(m, r, c));
                 const auto added = CollectText(m, r, c, rect, blockTexts);
-                if (const auto* error = std::get_if<TableRenderError>(&added)) return *error;
+                if (!added.ok()) return added.failure();
                 r += block.endRow - block.startRow + 1;
                 ry1 += bh;
             } else {
@@ -191,27 +190,25 @@ std::variant<bool, TableRenderError> DrawPage(const GridModel& m, const PageLayo
         cx1 += tabledoc::ColumnGetWidth(m, c);
     }
     DrawTexts(image, blockTexts);
-    return true;
+    return core::Done();
 }
 
 }  // namespace
 
-std::variant<int, TableRenderError> TableFontSize(const std::string& fontsize) {
+core::Result<int> TableFontSize(const std::string& fontsize) {
     if (fontsize.empty()) return kDefaultTableFontPoints;
     std::string_view digits = fontsize;
     if (digits.front() == '+') digits.remove_prefix(1);
     int value = 0;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (digits.empty() || error != std::errc() || end != digits.data() + digits.size())
-        return TableRenderError{"'" + platform::FromGbk(fontsize) +
-                                "' is not a valid integer value"};
+        return core::Failure{"'" + platform::FromGbk(fontsize) + "' is not a valid integer value"};
     if (value < 1) return kDefaultTableFontPoints;
     return std::min(value, kMaxTableFontPoints);
 }
 
-std::variant<TablePages, TableRenderError> RenderTablePages(const GridModel& model, int width,
-                                                            int height,
-                                                            const TableBorder& current) {
+core::Result<TablePages> RenderTablePages(const GridModel& model, int width, int height,
+                                          const TableBorder& current) {
     TablePages result;
     result.border = BorderOf(model, current);
     if (width <= 0 || height <= 0) return result;
@@ -223,7 +220,7 @@ std::variant<TablePages, TableRenderError> RenderTablePages(const GridModel& mod
     result.pages = platform::Bitmap(width, static_cast<int>(pages.size()) * height);
     for (size_t k = 0; k < pages.size(); ++k) {
         const auto drawn = DrawPage(model, layout, pages[k], image);
-        if (const auto* error = std::get_if<TableRenderError>(&drawn)) return *error;
+        if (!drawn.ok()) return drawn.failure();
         const int top = static_cast<int>(k) * height;
         platform::CopyPixels(result.pages, {0, top, width, top + height}, image,
                              {0, 0, width, height});

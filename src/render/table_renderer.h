@@ -11,6 +11,7 @@
 #include <string>
 #include <variant>
 
+#include "core/result.h"
 #include "platform/bitmap.h"
 #include "render/table_border.h"
 #include "tabledoc/grid_model.h"
@@ -23,18 +24,14 @@ struct TablePages {
     TableBorder border;  // the border the lines were drawn with
 };
 
-struct TableRenderError {
-    std::string message;  // the conversion message of a bad "fontsize"
-};
-
 // `current` is the editor's border, kept when the first data cell has none.
-std::variant<TablePages, TableRenderError> RenderTablePages(const tabledoc::GridModel& model,
-                                                            int width, int height,
-                                                            const TableBorder& current);
+// Fails with the conversion message of a cell's bad "fontsize".
+core::Result<TablePages> RenderTablePages(const tabledoc::GridModel& model, int width, int height,
+                                          const TableBorder& current);
 
 // The point size a cell's "fontsize" text gives: the default cell font's size
 // when empty, none when the text is not a whole decimal number.
-std::variant<int, TableRenderError> TableFontSize(const std::string& fontsize);
+core::Result<int> TableFontSize(const std::string& fontsize);
 
 // The default cell font's size in points (a height of 12 pixels at 96 dpi).
 inline constexpr int kDefaultTableFontPoints = 9;

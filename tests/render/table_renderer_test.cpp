@@ -31,8 +31,8 @@ class TableRendererTest : public ::testing::Test {
     static TablePages Render(const tabledoc::GridModel& m, int w, int h,
                              const TableBorder& border = {}) {
         auto result = RenderTablePages(m, w, h, border);
-        EXPECT_TRUE(std::holds_alternative<TablePages>(result));
-        return std::get<TablePages>(std::move(result));
+        EXPECT_TRUE(result.ok()) << result.failure().message;
+        return std::move(result).value();
     }
 };
 
@@ -228,9 +228,9 @@ TEST_F(TableRendererTest, FontSizeTexts) {
           Case{" 12", std::nullopt}, Case{"abc", std::nullopt}}) {
         const auto size = TableFontSize(c.text);
         if (c.points)
-            EXPECT_EQ(std::get<int>(size), *c.points) << c.text;
+            EXPECT_EQ(size.value(), *c.points) << c.text;
         else
-            EXPECT_EQ(std::get<TableRenderError>(size).message,
+            EXPECT_EQ(size.failure().message,
                       "'" + c.text + "' is not a valid integer value");
     }
 }
