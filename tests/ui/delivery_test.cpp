@@ -103,6 +103,15 @@ class DeliveryTest : public ::testing::Test, public testsupport::StartUpFixture 
         }
         return node;
     }
+    // An arbitrary-partition screen of one program whose pictures stay one
+    // step each, so the player fills its file quickly.
+    core::DocumentNode& AddPartitionScreen() {
+        core::DocumentNode& node = AddScreen("分区", "脱机+单色(任意分区)", 1);
+        for (auto& program : node.Children())
+            for (auto& window : program->Children())
+                for (const auto& item : window->Window()->Items<core::Tuw>()->Items()) item->tl = "1";
+        return node;
+    }
 
     // Waits (bounded) until the condition holds, the event loop running.
     template <class Condition>
@@ -192,10 +201,7 @@ TEST_F(DeliveryTest, SendDeliversTheFileToTheCardAndTheProgressDialogClosesOnThe
 }
 
 TEST_F(DeliveryTest, APartitionScreenIsPlayedIntoItsFileThenDelivered) {
-    core::DocumentNode& node = AddScreen("分区", "脱机+单色(任意分区)", 1);
-    for (auto& program : node.Children())
-        for (auto& window : program->Children())
-            for (const auto& item : window->Window()->Items<core::Tuw>()->Items()) item->tl = "1";
+    core::DocumentNode& node = AddPartitionScreen();
     doc().Select(&node);
     main().N25Click();
     EXPECT_TRUE(main().PlayControls().Playing()) << "the player makes the frames";
@@ -355,10 +361,7 @@ TEST_F(DeliveryTest, AFailedSendSaysSoOnTheStatusLine) {
 
 TEST_F(DeliveryTest, ProgressDialogCarriesItsCaptionAndItsTotalFollowsAPartitionBuild) {
     EXPECT_EQ(progress().windowTitle(), "发送进度");
-    core::DocumentNode& node = AddScreen("分区", "脱机+单色(任意分区)", 1);
-    for (auto& program : node.Children())
-        for (auto& window : program->Children())
-            for (const auto& item : window->Window()->Items<core::Tuw>()->Items()) item->tl = "1";
+    core::DocumentNode& node = AddPartitionScreen();
     doc().Select(&node);
     main().N25Click();
     // Each played frame adds its sectors to the file; the total follows them.
