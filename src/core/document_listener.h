@@ -41,6 +41,9 @@ class DocumentListener : public TreeObserver {
     virtual void ItemRemoved(DocumentNode& /*window*/, size_t /*row*/) {}
     // The item at `from` now stands at `to`.
     virtual void ItemMoved(DocumentNode& /*window*/, size_t /*from*/, size_t /*to*/) {}
+    // The fields `changed` of the item at `row` changed (its name, file,
+    // effect, stream ...).
+    virtual void ItemChanged(DocumentNode& /*window*/, size_t /*row*/, FieldMask /*changed*/) {}
 
     virtual void SelectionChanged(DocumentNode* /*selected*/) {}
     // The screen node that is current, null for none.

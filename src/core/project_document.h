@@ -116,6 +116,12 @@ class ProjectDocument : private TreeObserver {
     // Swaps the item at `row` with its neighbour; false when there is none.
     bool MoveItemUp(DocumentNode& window, size_t row);
     bool MoveItemDown(DocumentNode& window, size_t row);
+    // Applies `change` to the item at `row` of the window's playlist of `Item`
+    // and tells every listener which fields it changed; false (nothing done)
+    // when the window holds no such item.
+    template <class Item>
+    bool EditItem(DocumentNode& window, size_t row, FieldMask changed,
+                  const std::function<void(Item&)>& change);
     // The number of items of the window's playlist (0 for other kinds).
     static size_t ItemCount(const DocumentNode& window);
 
@@ -196,6 +202,17 @@ Item* ProjectDocument::AddItem(DocumentNode& window, Item item) {
     Item& added = list->Append(std::move(item));
     Tell([&](DocumentListener& l) { l.ItemAdded(window, row); });
     return &added;
+}
+
+template <class Item>
+bool ProjectDocument::EditItem(DocumentNode& window, size_t row, FieldMask changed,
+                               const std::function<void(Item&)>& change) {
+    Neir* record = window.Window();
+    Playlist<Item>* list = record != nullptr ? record->Items<Item>() : nullptr;
+    if (list == nullptr || row >= list->Size()) return false;
+    change(list->At(row));
+    Tell([&](DocumentListener& l) { l.ItemChanged(window, row, changed); });
+    return true;
 }
 
 // The document the main window works on, for the whole run.

@@ -63,6 +63,10 @@ class Recorder : public core::DocumentListener {
         Log("item moved " + window.Caption() + " " + std::to_string(from) + ">" +
             std::to_string(to));
     }
+    void ItemChanged(DocumentNode& window, size_t row, core::FieldMask changed) override {
+        Log("item changed " + window.Caption() + " " + std::to_string(row) + " " +
+            std::to_string(changed));
+    }
     void SelectionChanged(DocumentNode* node) override { Log("select " + Name(node)); }
     void CurrentScreenChanged(DocumentNode* node) override { Log("current " + Name(node)); }
     void FileNameChanged(const std::string& name) override { Log("file " + name); }
@@ -157,6 +161,27 @@ TEST_F(ProjectDocumentTest, EveryListenerHearsEveryEditInOrderUntilItLeaves) {
     EXPECT_EQ(second.log, before) << "nothing after it left";
     EXPECT_EQ(core::ProjectDocument::ItemCount(a), 0u);
     EXPECT_EQ(doc_.CurrentScreenNode(), &screen) << "the selection stayed on its screen";
+}
+
+TEST_F(ProjectDocumentTest, AnItemEditIsHeardWithItsRowAndMaskAndAMissingItemChangesNothing) {
+    DocumentNode& w = Window(Program(Screen("S"), "P"), "W");
+    ASSERT_NE(doc_.AddItem(w, core::NewTuw("/a.bmp")), nullptr);
+    ASSERT_NE(doc_.AddItem(w, core::NewTuw("/b.bmp")), nullptr);
+    Recorder recorder;
+    auto hears = doc_.Subscribe(recorder);
+
+    EXPECT_TRUE(doc_.EditItem<core::Tuw>(w, 1, core::fields::kName,
+                                         [](core::Tuw& item) { item.FileN = "/c.bmp"; }));
+    EXPECT_FALSE(doc_.EditItem<core::Tuw>(w, 2, core::fields::kName,
+                                          [](core::Tuw& item) { item.FileN = "x"; }))
+        << "no third item";
+    EXPECT_FALSE(doc_.EditItem<core::Wenb>(w, 0, core::fields::kName,
+                                           [](core::Wenb& item) { item.name = "x"; }))
+        << "not a text window";
+
+    EXPECT_EQ(recorder.log, std::vector<std::string>{"item changed W 1 1"});
+    EXPECT_EQ(w.Window()->Items<core::Tuw>()->At(1).FileN, "/c.bmp");
+    EXPECT_EQ(w.Window()->Items<core::Tuw>()->At(0).FileN, "/a.bmp");
 }
 
 TEST_F(ProjectDocumentTest, ADestroyedListenerHearsNothingAndSubscriptionsMayOutliveTheDocument) {
