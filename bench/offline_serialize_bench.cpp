@@ -48,7 +48,7 @@ void SerializePage(benchmark::State& state, const char* model, int effect) {
         sink.Clear();
         const auto r =
             encode::SerializeByEffect(effect, page, window, {screen, sink, masks, buffers});
-        if (!r.written) state.SkipWithError(r.refusal.c_str());
+        if (!r.ok()) state.SkipWithError(r.failure().message.c_str());
         bytes += sink.Bytes().size();
         benchmark::DoNotOptimize(sink.Bytes().data());
     }

@@ -100,7 +100,7 @@ class ProgramCompiler {
     StepError Serialize(int effect, const platform::Bitmap& page, const core::Neir& window) {
         const auto result = encode::SerializeByEffect(effect, page, window, context_);
         if (auto error = SinkError()) return error;
-        if (!result.written) return result.refusal;
+        if (!result.ok()) return result.failure().message;
         return std::nullopt;
     }
 

@@ -48,8 +48,8 @@ std::unique_ptr<OfflineBuild> OfflineBuild::Start(core::DocumentNode& screenNode
         return nullptr;
     }
     const auto header = encode::ScreenHeaderOf(*screen);
-    if (!header.header) {
-        error = header.error;
+    if (!header.ok()) {
+        error = header.failure().message;
         return nullptr;
     }
     OfflineTarget target = makeTarget();
@@ -60,7 +60,7 @@ std::unique_ptr<OfflineBuild> OfflineBuild::Start(core::DocumentNode& screenNode
     }
     std::unique_ptr<OfflineBuild> build(
         new OfflineBuild(screenNode, mode, std::move(target), std::move(options)));
-    if (!build->file_.WriteHeader(*header.header)) {
+    if (!build->file_.WriteHeader(header.value())) {
         error = build->Sink().Error();
         build->End(State::Failed);
         return nullptr;

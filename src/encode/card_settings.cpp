@@ -142,7 +142,8 @@ uint32_t FirstFreeSector(uint32_t widthUnits, std::optional<int64_t> dataFileSiz
 
 }  // namespace
 
-CardSettingsResult EncodeCardSettings(const Scrn& s, std::optional<int64_t> dataFileSize) {
+core::Result<CardSettingsBlock> EncodeCardSettings(const Scrn& s,
+                                                   std::optional<int64_t> dataFileSize) {
     CardSettingsBlock b{};
     const uint32_t widthUnits = static_cast<uint32_t>(s.w / 8) & 0xFFFF;
     PutU16(b, kWidthUnits, widthUnits);
@@ -157,7 +158,7 @@ CardSettingsResult EncodeCardSettings(const Scrn& s, std::optional<int64_t> data
     b[kDotClock] = DotClockCode(s.DPL);
     PutU32(b, kProgramCount, 1);
     if (std::string error = PutDottedAddress(b, kCardIp, s.IP); !error.empty())
-        return {std::nullopt, error};
+        return core::Failure{error};
     PutU32(b, kFirstFreeSector, FirstFreeSector(widthUnits, dataFileSize));
     b[kOfflineFrameRate] = Low8(s.tj_sd);
     b[kRefresh] = Low8(s.sx_sd);
@@ -174,10 +175,10 @@ CardSettingsResult EncodeCardSettings(const Scrn& s, std::optional<int64_t> data
     if (!s.WGMAC.empty()) PutMac(b, kGatewayMac, platform::ToGbk(s.WGMAC));
     if (!s.DNS.empty()) {
         if (std::string error = PutDottedAddress(b, kDnsServer, s.DNS); !error.empty())
-            return {std::nullopt, error};
+            return core::Failure{error};
     }
     for (size_t i = 0; i < 4; ++i) b[kEndMarker + i] = i % 2 == 0 ? 0x55 : 0xAA;
-    return {b, {}};
+    return b;
 }
 
 CardSettings DecodeCardSettings(std::span<const uint8_t, kCardSettingsSize> b) {

@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 
+#include "core/result.h"
 #include "core/screen_records.h"
 
 namespace encode {
@@ -24,15 +25,11 @@ inline constexpr size_t kCardPasswordBytes = 6;
 // The card's storage starts the offline data at this sector.
 inline constexpr uint32_t kOfflineDataFirstSector = 3840;
 
-struct CardSettingsResult {
-    std::optional<CardSettingsBlock> block;
-    std::string error;  // why there is no block: an address text that is no number
-};
-
 // The block for a screen. `dataFileSize` is the size in bytes of the screen's
-// offline data file, or none when that file does not exist.
-CardSettingsResult EncodeCardSettings(const core::Scrn& screen,
-                                      std::optional<int64_t> dataFileSize);
+// offline data file, or none when that file does not exist. Fails on an
+// address text that is no number.
+core::Result<CardSettingsBlock> EncodeCardSettings(const core::Scrn& screen,
+                                                   std::optional<int64_t> dataFileSize);
 
 // What a block reads back as, under the names of the screen fields it sets.
 // Unset optionals leave the screen's setting as it was.

@@ -19,7 +19,7 @@ uint8_t Flag(uint8_t v) {
 // The settings block that the header takes its bytes from. The header leaves
 // the gateway and DNS fields out, so their texts (typed in unchecked) must not
 // stop a send: only the card address is converted.
-CardSettingsResult HeaderSettings(const core::Scrn& screen) {
+core::Result<CardSettingsBlock> HeaderSettings(const core::Scrn& screen) {
     core::Scrn withoutNetwork = screen;
     withoutNetwork.WGMAC.clear();
     withoutNetwork.DNS.clear();
@@ -39,23 +39,23 @@ std::optional<int32_t> DecimalValue(std::string_view text) {
     return value;
 }
 
-ScreenHeaderResult ScreenHeaderOf(const core::Scrn& screen) {
-    const CardSettingsResult settings = HeaderSettings(screen);
-    if (!settings.block) return {std::nullopt, settings.error};
-    return {ScreenHeaderFromSettings(*settings.block), {}};
+core::Result<HeaderBytes> ScreenHeaderOf(const core::Scrn& screen) {
+    const auto settings = HeaderSettings(screen);
+    if (!settings.ok()) return settings.failure();
+    return ScreenHeaderFromSettings(settings.value());
 }
 
 bool FinishProgramModeHeader(OfflineDataFile& file, const core::Scrn& screen,
                              uint32_t programCount) {
-    const CardSettingsResult settings = HeaderSettings(screen);
-    return settings.block && file.PatchProgramModeHeader(*settings.block, programCount);
+    const auto settings = HeaderSettings(screen);
+    return settings.ok() && file.PatchProgramModeHeader(settings.value(), programCount);
 }
 
 bool FinishPartitionHeader(OfflineDataFile& file, const core::Scrn& screen,
                            const core::ClockLayout& clocks, uint32_t firstClockCardSector) {
-    const CardSettingsResult settings = HeaderSettings(screen);
-    return settings.block &&
-           file.PatchPartitionHeader(*settings.block, firstClockCardSector,
+    const auto settings = HeaderSettings(screen);
+    return settings.ok() &&
+           file.PatchPartitionHeader(settings.value(), firstClockCardSector,
                                      ClockBlockTableOf(clocks, firstClockCardSector));
 }
 

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "core/clock_layout.h"
+#include "core/result.h"
 #include "core/screen_records.h"
 #include "core/window_records.h"
 #include "encode/offline_data_file.h"
@@ -22,11 +23,8 @@ namespace encode {
 // it is not a number.
 std::optional<int32_t> DecimalValue(std::string_view text);
 
-struct ScreenHeaderResult {
-    std::optional<HeaderBytes> header;
-    std::string error;  // the settings block's reason when there is none
-};
-ScreenHeaderResult ScreenHeaderOf(const core::Scrn& screen);
+// The header sector's bytes; fails with the settings block's reason.
+core::Result<HeaderBytes> ScreenHeaderOf(const core::Scrn& screen);
 
 // Program-mode completion: size, frame rate, refresh, brightness and power
 // schedule from the current record, and the program count. False when the

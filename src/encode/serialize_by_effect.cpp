@@ -43,15 +43,15 @@ platform::Bitmap WholeColumnGroups(const platform::Bitmap& page, const PlaneLayo
 
 }  // namespace
 
-SerializeResult SerializeByEffect(int effectCode, const platform::Bitmap& page,
-                                  const core::Neir& window, const SerializeContext& context) {
+core::Result<void> SerializeByEffect(int effectCode, const platform::Bitmap& page,
+                                     const core::Neir& window, const SerializeContext& context) {
     const core::Scrn& screen = context.screen;
     const ScreenFormatCheck format =
         ScreenFormat({screen.Type, screen.MS, screen.SM, screen.ZL, screen.w, screen.h});
-    if (!format.ok || !format.layout) return {false, format.reason};
+    if (!format.ok || !format.layout) return core::Failure{format.reason};
     const bool dynamicData = window.IsDynamicData();
     if (auto why = WindowOutsidePage(window, page, screen, dynamicData); !why.empty())
-        return {false, why};
+        return core::Failure{why};
 
     const PlaneLayout& planeLayout = *format.layout;
     const platform::Bitmap picture = WholeColumnGroups(page, planeLayout);
@@ -62,7 +62,7 @@ SerializeResult SerializeByEffect(int effectCode, const platform::Bitmap& page,
     buffers.red.assign(planeSize, 0);
     buffers.green.assign(planeSize, 0);
     if (!EncodePlanes(picture, planeLayout, buffers.red, buffers.green))
-        return {false, "page planes do not fit their buffers"};
+        return core::Failure{"page planes do not fit their buffers"};
 
     const bool older = ModelFamilyOf(screen.Type) == ModelFamily::Older;
     const SerializeLayout layout =
@@ -72,8 +72,8 @@ SerializeResult SerializeByEffect(int effectCode, const platform::Bitmap& page,
     SectorStream out(context.sink);
     SerializePlanes(SerializerFor(effectCode, older), SerializeInput{planes, layout, area, out},
                     context.rowMasks);
-    if (context.sink.Failed()) return {false, context.sink.Error()};
-    return {true, {}};
+    if (context.sink.Failed()) return core::Failure{context.sink.Error()};
+    return core::Done();
 }
 
 }  // namespace encode

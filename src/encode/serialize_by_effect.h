@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/result.h"
 #include "core/screen_records.h"
 #include "core/window_records.h"
 #include "encode/sector_sink.h"
@@ -29,16 +30,11 @@ struct SerializeContext {
     PagePlaneBuffers& planes;
 };
 
-struct SerializeResult {
-    bool written = false;
-    std::string refusal;  // why nothing was written, when not written
-};
-
 // The page picture is screen-wide with the window's page in the window's
 // rectangle; for the dynamic-data window it is (x + strip width) wide. A
 // screen that cannot be encoded, or a window that does not lie inside the
 // page, is refused: nothing is written.
-SerializeResult SerializeByEffect(int effectCode, const platform::Bitmap& page,
-                                  const core::Neir& window, const SerializeContext& context);
+core::Result<void> SerializeByEffect(int effectCode, const platform::Bitmap& page,
+                                     const core::Neir& window, const SerializeContext& context);
 
 }  // namespace encode

@@ -281,8 +281,8 @@ CardLinkResult OpenCardLink(core::Scrn& screen, const std::string& source,
         reach.login = setup.relayLogin;
         reach.answer = setup.relayAnswer;
         reach.wait = setup.relayWait;
-        if (const auto failure = ReachThroughRelay(screen, reach)) {
-            result.status = *failure;
+        if (const auto reached = ReachThroughRelay(screen, reach); !reached.ok()) {
+            result.status = reached.failure().message;
             return result;
         }
         plan = PlanTransfer(screen, 0);

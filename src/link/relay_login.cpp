@@ -158,7 +158,7 @@ bool WaitForRelayCard(const core::Scrn& screen, const RelayWait& wait) {
     return found;
 }
 
-std::optional<std::string> ReachThroughRelay(core::Scrn& screen, const RelayReach& reach) {
+core::Result<void> ReachThroughRelay(core::Scrn& screen, const RelayReach& reach) {
     std::unique_ptr<RelayLogin> own;
     std::optional<RelayOutcome> refusal;
     std::optional<RelayOutcome> ownAnswer;
@@ -168,12 +168,12 @@ std::optional<std::string> ReachThroughRelay(core::Scrn& screen, const RelayReac
     } else {
         std::string error;
         own = RelayLogin::Open([&screen] { return &screen; }, {"0.0.0.0", 0}, &error);
-        if (!own) return error;
+        if (!own) return core::Failure{error};
         own->SetOutcomeHook([&ownAnswer](const RelayOutcome& outcome) { ownAnswer = outcome; });
         answer = [&ownAnswer] { return ownAnswer; };
         refusal = own->Login(reach.server ? *reach.server : RelayServerSetting());
     }
-    if (refusal) return refusal->message;
+    if (refusal) return core::Failure{refusal->message};
     const auto failed = [&answer]() -> std::optional<RelayOutcome> {
         auto outcome = answer ? answer() : std::nullopt;
         return outcome && !outcome->ok ? outcome : std::nullopt;
@@ -182,9 +182,9 @@ std::optional<std::string> ReachThroughRelay(core::Scrn& screen, const RelayReac
     wait.answeredWithoutCard = [&failed, &reach] {
         return failed().has_value() || (reach.stopRequested && reach.stopRequested());
     };
-    if (WaitForRelayCard(screen, wait)) return std::nullopt;
-    if (const auto outcome = failed()) return outcome->message;
-    return std::string(kTimedOut);
+    if (WaitForRelayCard(screen, wait)) return core::Done();
+    if (const auto outcome = failed()) return core::Failure{outcome->message};
+    return core::Failure{std::string(kTimedOut)};
 }
 
 void PauseWithEvents(std::chrono::milliseconds duration) {

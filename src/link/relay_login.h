@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "core/result.h"
 #include "core/screen_records.h"
 #include "link/relay_answer.h"
 #include "link/udp_link.h"
@@ -105,11 +106,11 @@ struct RelayReach {
     std::function<bool()> stopRequested;  // ends the wait early when given
 };
 
-// Runs the login and waits for the relay to name the card: none once the
-// screen's cardPublicAddress is filled, else the message that ends the sender
-// (the login's refusal, the relay's failed answer, or "通讯超时!" once the
-// wait ran out). A stop ends the wait like a wait that ran out.
-std::optional<std::string> ReachThroughRelay(core::Scrn& screen, const RelayReach& reach);
+// Runs the login and waits for the relay to name the card: done once the
+// screen's cardPublicAddress is filled, else fails with the message that ends
+// the sender (the login's refusal, the relay's failed answer, or "通讯超时!"
+// once the wait ran out). A stop ends the wait like a wait that ran out.
+core::Result<void> ReachThroughRelay(core::Scrn& screen, const RelayReach& reach);
 
 // Sleeps for `duration` while the calling thread's event loop runs.
 void PauseWithEvents(std::chrono::milliseconds duration);

@@ -29,9 +29,9 @@ TransferResult& Published() {
 }
 
 // Asks the relay where a "KNW" screen's card is and points the plan there;
-// the message that ends the transfer when no card endpoint came.
-std::optional<std::string> PointAtRelayCard(TransferPlan& plan, RelayReach reach,
-                                            const std::function<bool()>& stop) {
+// fails with the message that ends the transfer when no card endpoint came.
+core::Result<void> PointAtRelayCard(TransferPlan& plan, RelayReach reach,
+                                    const std::function<bool()>& stop) {
     // The login works on a copy: the transfer thread never writes the
     // document's records.
     core::Scrn screen;
@@ -40,12 +40,12 @@ std::optional<std::string> PointAtRelayCard(TransferPlan& plan, RelayReach reach
     screen.USER = plan.relayUser;
     screen.USER_MM = plan.relayPassword;
     reach.stopRequested = stop;
-    if (auto failure = ReachThroughRelay(screen, reach)) return failure;
+    if (auto reached = ReachThroughRelay(screen, reach); !reached.ok()) return reached;
     bool ok = false;
     const unsigned port = QString::fromStdString(screen.cardPublicPort).toUInt(&ok);
     plan.cardAddress = screen.cardPublicAddress;
     plan.cardPort = ok && port <= 0xFFFF ? static_cast<uint16_t>(port) : 0;
-    return std::nullopt;
+    return core::Done();
 }
 
 TransferResult Failed(std::string message) {
@@ -142,9 +142,9 @@ TransferResult SendData::Transfer() {
     if (!plan.broadcast && IsRefusedManufacturer(plan.boundCard, plan.refusedManufacturers))
         return Failed("控制卡故障!");
     if (plan.linkType == core::texts::kLinkRelay && kind == TransferLink::Udp) {
-        if (auto failure = PointAtRelayCard(plan, setup_.relay, stop)) {
+        if (const auto reached = PointAtRelayCard(plan, setup_.relay, stop); !reached.ok()) {
             if (stop()) return {TransferEnd::Stopped};
-            return Failed(std::move(*failure));
+            return Failed(reached.failure().message);
         }
     }
     OpenedTransferLink opened = setup_.open(plan, kind);

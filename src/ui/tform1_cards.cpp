@@ -367,13 +367,13 @@ void TForm1::Button24Click() {
     }
     // The block is built first: an address that is no number stops the
     // command before anything goes to the card.
-    const encode::CardSettingsResult built = encode::EncodeCardSettings(
+    const auto built = encode::EncodeCardSettings(
         screen, encode::OfflineDataFileSize(ScreenIndex(document, *node)));
-    if (!built.block) {
-        platform::ShowMessage(built.error);
+    if (!built.ok()) {
+        platform::ShowMessage(built.failure().message);
         return;
     }
-    const cardlink::SettingsBlock block = *built.block;
+    const cardlink::SettingsBlock block = built.value();
     RunCardExchange(*this, findChild<QWidget*>("Button24"), cardlink::RawExchange::Settings, false,
                     [block](cardlink::FrameLink& link, cardlink::CommandFrame& frame,
                             uint8_t& connected, const auto&) {

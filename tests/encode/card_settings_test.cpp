@@ -23,9 +23,9 @@ Scrn ScreenForBlock() {
 }
 
 CardSettingsBlock Encode(const Scrn& s, std::optional<int64_t> fileSize = std::nullopt) {
-    const CardSettingsResult result = EncodeCardSettings(s, fileSize);
-    EXPECT_TRUE(result.block) << result.error;
-    return result.block.value_or(CardSettingsBlock{});
+    const auto result = EncodeCardSettings(s, fileSize);
+    EXPECT_TRUE(result.ok()) << result.failure().message;
+    return result.ok() ? result.value() : CardSettingsBlock{};
 }
 
 std::vector<uint8_t> Bytes(const CardSettingsBlock& b, size_t from, size_t count) {
@@ -155,13 +155,13 @@ TEST(CardSettingsTest, AddressTextThatIsNoNumberGivesNoBlock) {
     for (const char* ip : {"192.168.1", "192.168.1.x", "", "1..2.3", "1.2.3.4.5", "1.2.3. 4"}) {
         Scrn s = ScreenForBlock();
         s.IP = ip;
-        const CardSettingsResult result = EncodeCardSettings(s, std::nullopt);
-        EXPECT_FALSE(result.block) << ip;
-        EXPECT_NE(result.error.find("not a valid integer"), std::string::npos) << ip;
+        const auto result = EncodeCardSettings(s, std::nullopt);
+        ASSERT_FALSE(result.ok()) << ip;
+        EXPECT_NE(result.failure().message.find("not a valid integer"), std::string::npos) << ip;
     }
     Scrn s = ScreenForBlock();
     s.DNS = "dns.example";
-    EXPECT_FALSE(EncodeCardSettings(s, std::nullopt).block);
+    EXPECT_FALSE(EncodeCardSettings(s, std::nullopt).ok());
 }
 
 TEST(CardSettingsTest, DecodingACardsBlock) {

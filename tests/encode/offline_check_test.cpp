@@ -52,9 +52,9 @@ TEST(OfflineCheck, TheWorkedExampleOfOneCountdownWindow) {
     const core::Scrn screen = SyntheticScreen("QM-D", "16扫", "直行", 64, 16, "脱机+单色");
     MemorySectorSink sink;
     OfflineDataFile file(sink);
-    const ScreenHeaderResult header = ScreenHeaderOf(screen);
-    ASSERT_TRUE(header.header) << header.error;
-    ASSERT_TRUE(file.WriteHeader(*header.header));
+    const auto header = ScreenHeaderOf(screen);
+    ASSERT_TRUE(header.ok()) << header.failure().message;
+    ASSERT_TRUE(file.WriteHeader(header.value()));
     ASSERT_TRUE(file.AppendSector(Sector{}));
     WindowDescriptor countdown;
     countdown.width = 16;

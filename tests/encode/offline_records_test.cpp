@@ -26,8 +26,8 @@ TEST(ScreenHeaderOf, BytesOfTheHeaderTable) {
     s.WGMAC = "00:11:22:33:44:55";
     s.DNS = "8.8.8.8";
     const auto r = ScreenHeaderOf(s);
-    ASSERT_TRUE(r.header) << r.error;
-    const HeaderBytes& h = *r.header;
+    ASSERT_TRUE(r.ok()) << r.failure().message;
+    const HeaderBytes& h = r.value();
     EXPECT_EQ(GetU16(h, 0), 50);
     EXPECT_EQ(GetU16(h, 2), 128);
     EXPECT_EQ(h[4], 36);    // 4扫 8列下折1次
@@ -59,8 +59,8 @@ TEST(ScreenHeaderOf, AnAddressThatIsNoNumberGivesNoHeader) {
     core::Scrn s = SyntheticScreen("QM-D", "16扫", "直行", 64, 16);
     s.IP = "192.168.x.1";
     const auto r = ScreenHeaderOf(s);
-    EXPECT_FALSE(r.header);
-    EXPECT_FALSE(r.error.empty());
+    ASSERT_FALSE(r.ok());
+    EXPECT_FALSE(r.failure().message.empty());
 }
 
 TEST(ScreenHeaderOf, GatewayAndDnsTextsPlayNoPart) {
@@ -70,11 +70,11 @@ TEST(ScreenHeaderOf, GatewayAndDnsTextsPlayNoPart) {
     s.WGMAC = "zz";
     s.DNS = "8.8.8";
     const auto r = ScreenHeaderOf(s);
-    ASSERT_TRUE(r.header) << r.error;
-    for (std::size_t i = 143; i <= 507; ++i) ASSERT_EQ((*r.header)[i], 0) << i;
+    ASSERT_TRUE(r.ok()) << r.failure().message;
+    for (std::size_t i = 143; i <= 507; ++i) ASSERT_EQ(r.value()[i], 0) << i;
     MemorySectorSink sink;
     OfflineDataFile file(sink);
-    ASSERT_TRUE(file.WriteHeader(*r.header));
+    ASSERT_TRUE(file.WriteHeader(r.value()));
     EXPECT_TRUE(FinishProgramModeHeader(file, s, 1));
     s.MS = "脱机+单色(任意分区)";
     EXPECT_TRUE(FinishPartitionHeader(file, s, core::ClockLayout{}, 3842));
@@ -84,7 +84,7 @@ TEST(FinishProgramModeHeader, RewritesRuntimeBytesFromTheCurrentRecord) {
     core::Scrn s = SyntheticScreen("QM-D", "16扫", "直行", 64, 16);
     MemorySectorSink sink;
     OfflineDataFile file(sink);
-    ASSERT_TRUE(file.WriteHeader(*ScreenHeaderOf(s).header));
+    ASSERT_TRUE(file.WriteHeader(ScreenHeaderOf(s).value()));
     ASSERT_TRUE(file.AppendSector(Sector{}));
     s.tj_sd = 40;
     s.sx_sd = 99;
@@ -206,7 +206,7 @@ TEST(FinishPartitionHeader, WritesBytes20To115WithTheClockTable) {
     core::Scrn s = SyntheticScreen("QM-D", "16扫", "直行", 64, 16, "脱机+双色(任意分区)");
     MemorySectorSink sink;
     OfflineDataFile file(sink);
-    ASSERT_TRUE(file.WriteHeader(*ScreenHeaderOf(s).header));
+    ASSERT_TRUE(file.WriteHeader(ScreenHeaderOf(s).value()));
     for (int i = 0; i < 4 + 3; ++i) ASSERT_TRUE(file.AppendSector(Sector{}));  // a frame, clocks
     core::ClockLayout clocks;
     clocks.blockSectors = {1, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};

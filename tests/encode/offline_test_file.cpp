@@ -111,7 +111,7 @@ bool AssembleWindow(const core::Scrn& screen, const SyntheticWindow& w, OfflineD
         const uint32_t before = file.SectorsWritten();
         const auto result = SerializeByEffect(w.effect, SyntheticPage(screen, w, p), window,
                                               {screen, file.Sink(), masks, buffers});
-        if (!result.written) return false;
+        if (!result.ok()) return false;
         outcome.dataSectors = file.SectorsWritten() - before;
     }
     outcome.pages = static_cast<uint32_t>(w.pages);
@@ -123,8 +123,8 @@ bool AssembleWindow(const core::Scrn& screen, const SyntheticWindow& w, OfflineD
 bool AssembleInto(const core::Scrn& screen, const std::vector<SyntheticProgram>& programs,
                   SectorSink& sink) {
     OfflineDataFile file(sink);
-    const ScreenHeaderResult header = ScreenHeaderOf(screen);
-    if (!header.header || !file.WriteHeader(*header.header)) return false;
+    const auto header = ScreenHeaderOf(screen);
+    if (!header.ok() || !file.WriteHeader(header.value())) return false;
     WindowRowMasks masks;
     PagePlaneBuffers buffers;
     core::Prgrm border = core::NewProgram();

@@ -102,7 +102,7 @@ TEST_F(ProbeEncodeTest, SettingsBlockDecodeUsesTheScreenFieldNames) {
     core::Scrn screen = core::NewScreen();
     screen.IP = "10.20.30.253";
     screen.SM = "16扫";
-    const CardSettingsBlock block = *EncodeCardSettings(screen, std::nullopt).block;
+    const CardSettingsBlock block = EncodeCardSettings(screen, std::nullopt).value();
     const std::string path = dir_.filePath("block.bin").toStdString();
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(block.data()), static_cast<long>(block.size()));

@@ -46,9 +46,10 @@ TEST(SerializeFormats, EveryFormatIsWrittenOrRefused) {
                                                              {screen, sink, masks, buffers});
                             const std::string what = std::string(model) + scan + fold + mode +
                                                      " effect " + std::to_string(effect);
-                            ASSERT_EQ(r.written, ok) << what << ": " << r.refusal;
+                            ASSERT_EQ(r.ok(), ok)
+                                << what << ": " << (r.ok() ? "" : r.failure().message);
                             ASSERT_EQ(sink.Bytes().size(), sink.SectorsWritten() * kSectorSize);
-                            written += r.written;
+                            written += r.ok();
                         }
                     }
                 }

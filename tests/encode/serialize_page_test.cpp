@@ -86,7 +86,7 @@ TEST_P(PageThroughEffects, WritesTheMembersOrderOfThePagesPlanes) {
         WindowRowMasks masks;
         PagePlaneBuffers buffers;
         const auto result = SerializeByEffect(effect, page, window, {screen, sink, masks, buffers});
-        ASSERT_TRUE(result.written) << result.refusal;
+        ASSERT_TRUE(result.ok()) << result.failure().message;
 
         // The same order over planes whose bytes are their positions: the
         // page's red plane holds the low byte, its green plane the high byte.
@@ -161,8 +161,8 @@ TEST(SerializeByEffect, RefusesWhatItCannotWriteSafely) {
         WindowRowMasks masks;
         PagePlaneBuffers buffers;
         const auto result = SerializeByEffect(0, p, w, {s, sink, masks, buffers});
-        EXPECT_FALSE(result.written) << c.what;
-        EXPECT_FALSE(result.refusal.empty()) << c.what;
+        ASSERT_FALSE(result.ok()) << c.what;
+        EXPECT_FALSE(result.failure().message.empty()) << c.what;
         EXPECT_EQ(sink.SectorsWritten(), 0u) << c.what;
     }
 }
@@ -176,7 +176,7 @@ TEST(SerializeByEffect, DynamicDataStripGoesWhole) {
     MemorySectorSink sink;
     WindowRowMasks masks;
     PagePlaneBuffers buffers;
-    ASSERT_TRUE(SerializeByEffect(0, strip, window, {screen, sink, masks, buffers}).written);
+    ASSERT_TRUE(SerializeByEffect(0, strip, window, {screen, sink, masks, buffers}).ok());
     EXPECT_EQ(sink.SectorsWritten(), (16u * 300 + 511) / 512);
     EXPECT_EQ(sink.Bytes()[0], 1);  // band 0 lit
 }
@@ -193,7 +193,7 @@ TEST(SerializeByEffect, DynamicDataStripOfAnOlderFoldScreenIsReadInWholeGroups) 
     MemorySectorSink sink;
     WindowRowMasks masks;
     PagePlaneBuffers buffers;
-    ASSERT_TRUE(SerializeByEffect(0, strip, window, {screen, sink, masks, buffers}).written);
+    ASSERT_TRUE(SerializeByEffect(0, strip, window, {screen, sink, masks, buffers}).ok());
     // 4 scan rows x 35 columns x 2 bytes, both bands lit everywhere.
     const auto& bytes = sink.Bytes();
     ASSERT_EQ(bytes.size(), 512u);
@@ -201,8 +201,7 @@ TEST(SerializeByEffect, DynamicDataStripOfAnOlderFoldScreenIsReadInWholeGroups) 
         ASSERT_EQ(bytes[i], i < 4 * 35 * 2 ? 0x03 : 0) << i;
     for (const int effect : {1, 2, 3, 15, 17, 19, 25}) {
         MemorySectorSink other;
-        EXPECT_TRUE(
-            SerializeByEffect(effect, strip, window, {screen, other, masks, buffers}).written)
+        EXPECT_TRUE(SerializeByEffect(effect, strip, window, {screen, other, masks, buffers}).ok())
             << effect;
     }
 }

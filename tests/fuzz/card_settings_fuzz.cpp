@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::memcpy(block.data(), data, size < block.size() ? size : block.size());
     core::Scrn screen = core::NewScreen();
     encode::ApplyCardSettings(encode::DecodeCardSettings(block), screen);
-    const encode::CardSettingsResult again = encode::EncodeCardSettings(screen, std::nullopt);
-    if (!again.block) __builtin_trap();  // a decoded address is always dotted decimal
+    const auto again = encode::EncodeCardSettings(screen, std::nullopt);
+    if (!again.ok()) __builtin_trap();  // a decoded address is always dotted decimal
     return 0;
 }

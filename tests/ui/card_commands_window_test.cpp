@@ -233,7 +233,7 @@ TEST_F(CardCommandsWindowTest, SettingsReadFillsTheRecordAndTheStoragePanel) {
     onCard.h = 64;
     onCard.LD_SD = 1;
     onCard.LD_SD_Z = 9;
-    card.sim.SetSettingsBlock(*encode::EncodeCardSettings(onCard, std::nullopt).block);
+    card.sim.SetSettingsBlock(encode::EncodeCardSettings(onCard, std::nullopt).value());
 
     // Without the screen pages' handlers the block is stored as decoded.
     const auto pagesStore = main().hooks.showReadSettings;
@@ -259,7 +259,7 @@ TEST_F(CardCommandsWindowTest, SettingsReadFillsTheRecordAndTheStoragePanel) {
     if (pagesStore) {
         onCard.LD_SD = 0;
         onCard.LD_SD_Z = 4;
-        card.sim.SetSettingsBlock(*encode::EncodeCardSettings(onCard, std::nullopt).block);
+        card.sim.SetSettingsBlock(encode::EncodeCardSettings(onCard, std::nullopt).value());
         main().hooks.showReadSettings = pagesStore;
         main().Button23Click();
         WaitForCommand();
@@ -286,8 +286,8 @@ TEST_F(CardCommandsWindowTest, SettingsWriteLoadsTheBlockOrSaysWhyNot) {
     main().Button24Click();
     WaitForCommand();
     EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{"加载成功!"});
-    const auto expected = encode::EncodeCardSettings(screen(), std::nullopt).block;
-    EXPECT_EQ(card.sim.SettingsBlock(), *expected);
+    const auto expected = encode::EncodeCardSettings(screen(), std::nullopt);
+    EXPECT_EQ(card.sim.SettingsBlock(), expected.value());
 
     dialogs->messages.clear();
     card.sim.SetFaults({.writeFail = 3});
@@ -385,7 +385,7 @@ TEST_F(CardCommandsWindowTest, WindowRunsOnWhileTheCardIsLateAndTheResultKeepsIt
     ServedCard& card = Card();
     core::Scrn onCard = core::NewScreen();
     onCard.w = 256;
-    card.sim.SetSettingsBlock(*encode::EncodeCardSettings(onCard, std::nullopt).block);
+    card.sim.SetSettingsBlock(encode::EncodeCardSettings(onCard, std::nullopt).value());
     card.sim.SetFaults(
         {.late = 1, .lateDelay = std::chrono::milliseconds(300), .onlyCode = uint8_t{0x0B}});
     int ticks = 0;

@@ -94,8 +94,8 @@ std::unique_ptr<LoadedScreen> LoadScreen(const std::string& path, const std::str
     auto loaded = std::make_unique<LoadedScreen>();
     bool ok = false;
     loaded->index = QString::fromStdString(indexText).toInt(&ok);
-    if (const auto error = ReadAnyProject(path, loaded->tree)) {
-        loaded->error = *error;
+    if (const auto error = ReadAnyProject(path, loaded->tree); !error.ok()) {
+        loaded->error = error.failure().message;
     } else if (!ok || loaded->index < 0 ||
                static_cast<size_t>(loaded->index) >= loaded->tree.ScreenCount()) {
         loaded->error = "no screen " + indexText;
@@ -242,13 +242,13 @@ int CardSettingsWriteCommand(const Args& raw) {
     if (!loaded->screen) return Refused(loaded->error);
     // The block is built before anything is sent, so an address that is no
     // number stops the command with nothing on the wire.
-    const encode::CardSettingsResult built =
+    const auto built =
         encode::EncodeCardSettings(*loaded->screen, encode::OfflineDataFileSize(loaded->index));
-    if (!built.block) return Refused(built.error);
+    if (!built.ok()) return Refused(built.failure().message);
     auto opened = OpenFor(args, *loaded->screen, cardlink::RawExchange::Settings, false);
     if (!opened->link) return Refused(opened->error);
     return Finish({}, cardlink::WriteCardSettingsBlock(*opened->link, opened->frame,
-                                                       loaded->screen->connected, *built.block));
+                                                       loaded->screen->connected, built.value()));
 }
 
 int CardSettingsReadCommand(const Args& raw) {

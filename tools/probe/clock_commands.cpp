@@ -136,7 +136,8 @@ int ClockCommand(const Args& args) {
     platform::InstallFontSubstitutions();
     // The screen-wide compiler reads the program's current screen.
     core::ProjectDocument& tree = core::ProgramDocument();
-    if (auto error = ReadAnyProject(parsed->project, tree)) return ErrorLine(*error);
+    if (const auto error = ReadAnyProject(parsed->project, tree); !error.ok())
+        return ErrorLine(error.failure().message);
     if (parsed->screen >= static_cast<int>(tree.ScreenCount()))
         return ErrorLine("no screen " + std::to_string(parsed->screen));
     core::DocumentNode& screenNode = tree.Screen(static_cast<std::size_t>(parsed->screen));

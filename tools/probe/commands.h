@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/result.h"
 #include "output/tool_output.h"
 
 namespace core {
@@ -47,7 +48,7 @@ int NewRecordsCommand(const Args& args);
 int ProjectReadCommand(const Args& args);
 int ProjectWriteXmlCommand(const Args& args);
 // Reads a project file of either form into `document`; the message on failure.
-std::optional<std::string> ReadAnyProject(const std::string& path, core::ProjectDocument& document);
+core::Result<void> ReadAnyProject(const std::string& path, core::ProjectDocument& document);
 
 // encode_commands.cpp
 int PlanesCommand(const Args& args);

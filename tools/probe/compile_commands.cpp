@@ -88,7 +88,8 @@ int CompileCommand(const Args& args) {
     std::error_code ignored;
     std::filesystem::remove(out, ignored);  // a refusal leaves no file
     core::ProjectDocument& tree = core::ProgramDocument();
-    if (auto error = ReadAnyProject(parsed.positional[0], tree)) return ErrorLine(*error, 1);
+    if (const auto error = ReadAnyProject(parsed.positional[0], tree); !error.ok())
+        return ErrorLine(error.failure().message, 1);
     if (!screenIndex || *screenIndex < 0 || static_cast<size_t>(*screenIndex) >= tree.ScreenCount())
         return ErrorLine("没有这个显示屏", 1);
     core::DocumentNode& screenNode = tree.Screen(static_cast<size_t>(*screenIndex));

@@ -99,8 +99,8 @@ int SettingsBlockEncodeCommand(const Args& args) {
     // The screen comes from a project file of either form, read as
     // `project read` reads it; a bad file is a message, not an abort.
     core::ProjectDocument tree;
-    if (const auto failure = ReadAnyProject(args[0], tree)) {
-        std::fprintf(stderr, "%s\n", failure->c_str());
+    if (const auto failure = ReadAnyProject(args[0], tree); !failure.ok()) {
+        std::fprintf(stderr, "%s\n", failure.failure().message.c_str());
         return 1;
     }
     if (index >= tree.Tree().ScreenCount()) {
@@ -108,13 +108,13 @@ int SettingsBlockEncodeCommand(const Args& args) {
         return 1;
     }
     const core::Scrn& screen = *tree.Tree().Screen(index).Screen();
-    const encode::CardSettingsResult result =
+    const auto result =
         encode::EncodeCardSettings(screen, encode::OfflineDataFileSize(static_cast<int>(index)));
-    if (!result.block) {
-        std::fprintf(stderr, "%s\n", result.error.c_str());
+    if (!result.ok()) {
+        std::fprintf(stderr, "%s\n", result.failure().message.c_str());
         return 1;
     }
-    std::printf("{\"hex\": \"%s\"}\n", Hex(*result.block).c_str());
+    std::printf("{\"hex\": \"%s\"}\n", Hex(result.value()).c_str());
     return 0;
 }
 

@@ -90,7 +90,8 @@ std::optional<int> ScreenOption(const Options& options) {
 
 Built BuildScreenFile(const std::string& project, int screenIndex, const QDateTime& at) {
     core::ProjectDocument& tree = core::ProgramDocument();
-    if (auto error = ReadAnyProject(project, tree)) return {{}, 0, *error};
+    if (const auto error = ReadAnyProject(project, tree); !error.ok())
+        return {{}, 0, error.failure().message};
     if (static_cast<size_t>(screenIndex) >= tree.ScreenCount()) return {{}, 0, "没有这个显示屏"};
     return BuildScreenNodeFile(tree.Screen(static_cast<size_t>(screenIndex)), screenIndex, at);
 }

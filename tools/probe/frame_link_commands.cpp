@@ -238,8 +238,8 @@ int UnattendedCommand(const Args& raw) {
         return Usage(kUsage);
     const WorkFolder work("");
     core::ProjectDocument& tree = core::ProgramDocument();
-    if (auto error = ReadAnyProject(args.positional[0], tree)) {
-        Print({{"error", QString::fromStdString(*error)}});
+    if (const auto error = ReadAnyProject(args.positional[0], tree); !error.ok()) {
+        Print({{"error", QString::fromStdString(error.failure().message)}});
         return 1;
     }
     ProgramSender programs(tree, args.udp);

@@ -150,7 +150,8 @@ int GroupSendCommand(const Args& raw) {
     }
     const WorkFolder work(args.work);
     core::ProjectDocument& tree = core::ProgramDocument();
-    if (auto error = ReadAnyProject(args.project, tree)) return PrintError(*error);
+    if (const auto error = ReadAnyProject(args.project, tree); !error.ok())
+        return PrintError(error.failure().message);
     GroupSender sender(tree, args);
     cardlink::GroupControl group({{},
                                   {},
@@ -179,7 +180,8 @@ int GroupSyncCommand(const Args& raw) {
     }
     const WorkFolder work(args.work);
     core::ProjectDocument& tree = core::ProgramDocument();
-    if (auto error = ReadAnyProject(args.project, tree)) return PrintError(*error);
+    if (const auto error = ReadAnyProject(args.project, tree); !error.ok())
+        return PrintError(error.failure().message);
     // The frame itself goes out through the frame link, which this build does
     // not have yet: the walk and its status lines are the group control's.
     cardlink::GroupControl group({[](int) { return std::string(); }, [] {}, {}, {}});

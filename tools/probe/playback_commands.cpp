@@ -211,7 +211,8 @@ int PlayCommand(const Args& args) {
 
     // The preview plays the program's own document, as the program does.
     core::ProjectDocument& tree = core::ProgramDocument();
-    if (auto error = ReadAnyProject(options->positional[0], tree)) return ErrorLine(*error);
+    if (const auto error = ReadAnyProject(options->positional[0], tree); !error.ok())
+        return ErrorLine(error.failure().message);
     if (*screenIndex < 0 || static_cast<size_t>(*screenIndex) >= tree.ScreenCount())
         return ErrorLine("the project has no screen " + std::to_string(*screenIndex));
 

@@ -22,7 +22,8 @@ int ProjectWriteBinaryCommand(const Args& args) {
         return 64;
     }
     core::ProjectDocument tree;
-    if (auto error = ReadAnyProject(args[0], tree)) return PrintIndentedError(*error);
+    if (const auto error = ReadAnyProject(args[0], tree); !error.ok())
+        return PrintIndentedError(error.failure().message);
     const core::BinarySaveResult saved = core::SaveBinaryProject(args[1], tree.Tree());
     if (!saved.ok) return PrintIndentedError(saved.message);
     QJsonArray notes;

@@ -17,23 +17,24 @@ namespace probe {
 
 namespace {}  // namespace
 
-std::optional<std::string> ReadAnyProject(const std::string& path,
-                                          core::ProjectDocument& document) {
+core::Result<void> ReadAnyProject(const std::string& path, core::ProjectDocument& document) {
     // The class library's own words for a file that does not open, as
     // this command has always printed them.
     if (QFile file(QString::fromStdString(path)); !file.open(QIODevice::ReadOnly))
-        return "Cannot open file \"" + path + "\". " + file.errorString().toStdString();
+        return core::Failure{"Cannot open file \"" + path + "\". " +
+                             file.errorString().toStdString()};
     // A binary project's item files are extracted beside the probe.
     auto opened = core::OpenProjectFile(document, path, core::OpenMode::Replace);
-    if (!opened.ok()) return opened.failure().message;
-    return std::nullopt;
+    if (!opened.ok()) return opened.failure();
+    return core::Done();
 }
 
 // project read FILE: every record of the project file, passwords masked.
 int ProjectReadCommand(const Args& args) {
     if (args.size() != 1) return Usage("project read FILE");
     core::ProjectDocument tree;
-    if (auto error = ReadAnyProject(args[0], tree)) return PrintIndentedError(*error);
+    if (const auto error = ReadAnyProject(args[0], tree); !error.ok())
+        return PrintIndentedError(error.failure().message);
     PrintIndented(QJsonObject{{"screens", core::ProjectToJson(tree.Tree())}});
     return 0;
 }
@@ -43,7 +44,8 @@ int ProjectReadCommand(const Args& args) {
 int ProjectWriteXmlCommand(const Args& args) {
     if (args.size() != 2) return Usage("project write-xml IN OUT");
     core::ProjectDocument tree;
-    if (auto error = ReadAnyProject(args[0], tree)) return PrintIndentedError(*error);
+    if (const auto error = ReadAnyProject(args[0], tree); !error.ok())
+        return PrintIndentedError(error.failure().message);
     if (auto written = core::WriteProjectXmlFile(tree.Tree(), args[1]); !written.ok())
         return PrintIndentedError(written.failure().message);
     PrintIndented(QJsonObject{{"written", QString::fromStdString(args[1])},

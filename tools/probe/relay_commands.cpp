@@ -84,7 +84,8 @@ int RelayLoginCommand(const Args& args) {
         return kBadArguments;
     }
     core::ProjectDocument tree;
-    if (const auto error = ReadAnyProject(parsed->project, tree)) return Report(Failure(*error));
+    if (const auto error = ReadAnyProject(parsed->project, tree); !error.ok())
+        return Report(Failure(error.failure().message));
     if (static_cast<size_t>(parsed->screen) >= tree.ScreenCount())
         return Report(Failure("no screen " + std::to_string(parsed->screen)));
     core::Scrn* screen = tree.Screen(static_cast<size_t>(parsed->screen)).Screen();

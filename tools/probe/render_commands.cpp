@@ -113,9 +113,11 @@ int Render(const Options& options, const std::filesystem::path& work) {
     platform::SetAppDirForTesting(work);
     // Renderers read the program's document (the window being played).
     core::ProjectDocument& tree = core::ProgramDocument();
-    if (auto error = ReadAnyProject(options.project, tree)) return PrintIndentedError(*error);
+    if (const auto error = ReadAnyProject(options.project, tree); !error.ok())
+        return PrintIndentedError(error.failure().message);
     auto found = FindWindow(tree.Tree(), options);
-    if (auto* error = std::get_if<std::string>(&found)) return PrintIndentedError(*error);
+    if (auto* error = std::get_if<std::string>(&found))
+        return PrintIndentedError(error.failure().message);
     core::DocumentNode& node = *std::get<core::DocumentNode*>(found);
     core::Neir& window = *node.Window();
     const KindRenderer renderer = RendererOf(window.typet);

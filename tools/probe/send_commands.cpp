@@ -241,7 +241,8 @@ int SendCommand(const Args& raw) {
                      {"frames_sent", 0}});
         return 1;
     };
-    if (auto error = ReadAnyProject(args->project, tree)) return fail(*error);
+    if (const auto error = ReadAnyProject(args->project, tree); !error.ok())
+        return fail(error.failure().message);
     if (static_cast<size_t>(args->screen) >= tree.ScreenCount()) return fail("没有这个显示屏");
     core::DocumentNode& screenNode = tree.Screen(static_cast<size_t>(args->screen));
     core::Scrn& screen = *screenNode.Screen();
