@@ -130,27 +130,28 @@ bool IsDataCell(const tabledoc::GridModel& table, int row, int column) {
 
 }  // namespace
 
-std::optional<std::string> ApplyGridScriptValue(TableGridView& grid, const std::string& text) {
+core::Result<void> ApplyGridScriptValue(TableGridView& grid, const std::string& text) {
     const tabledoc::GridModel* table = grid.Table();
-    if (table == nullptr) return "no table is open";
+    if (table == nullptr) return core::Failure{"no table is open"};
     const size_t equals = text.find('=');
     const size_t colon = text.find(':');
     if (equals != std::string::npos && (colon == std::string::npos || colon > equals)) {
         const auto cell = Cell(std::string_view(text).substr(0, equals));
         if (!cell || !IsDataCell(*table, cell->first, cell->second))
-            return "not a data cell: " + text.substr(0, equals);
+            return core::Failure{"not a data cell: " + text.substr(0, equals)};
         grid.TypeCell(cell->first, cell->second, text.substr(equals + 1));
-        return std::nullopt;
+        return core::Done();
     }
-    if (colon == std::string::npos) return "expected R1,C1:R2,C2 or R,C=TEXT: " + text;
+    if (colon == std::string::npos)
+        return core::Failure{"expected R1,C1:R2,C2 or R,C=TEXT: " + text};
     const auto from = Cell(std::string_view(text).substr(0, colon));
     const auto to = Cell(std::string_view(text).substr(colon + 1));
     if (!from || !to || !IsDataCell(*table, from->first, from->second) ||
         !IsDataCell(*table, to->first, to->second))
-        return "not a range of data cells: " + text;
+        return core::Failure{"not a range of data cells: " + text};
     grid.SelectRange({std::min(from->first, to->first), std::min(from->second, to->second),
                       std::max(from->first, to->first), std::max(from->second, to->second)});
-    return std::nullopt;
+    return core::Done();
 }
 
 }  // namespace ui

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "core/result.h"
 #include "tabledoc/grid_members.h"
 #include "ui/table_grid_model.h"
 
@@ -48,8 +49,8 @@ class TableGridView : public QTableView {
 };
 
 // The grid's two script values: "R1,C1:R2,C2" selects table rows R1..R2 and
-// columns C1..C2; "R,C=TEXT" types TEXT into the cell (R, C). The message
-// when the text is neither or names a cell outside the data cells.
-std::optional<std::string> ApplyGridScriptValue(TableGridView& grid, const std::string& text);
+// columns C1..C2; "R,C=TEXT" types TEXT into the cell (R, C). Fails when the
+// text is neither or names a cell outside the data cells.
+core::Result<void> ApplyGridScriptValue(TableGridView& grid, const std::string& text);
 
 }  // namespace ui

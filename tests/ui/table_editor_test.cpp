@@ -68,7 +68,7 @@ class TableEditorTest : public ::testing::Test, public testsupport::StartUpFixtu
     }
 
     void Select(const std::string& value) {
-        ASSERT_EQ(ui::ApplyGridScriptValue(form.DeZeDU_bak1, value), std::nullopt) << value;
+        ASSERT_TRUE(ui::ApplyGridScriptValue(form.DeZeDU_bak1, value).ok()) << value;
     }
 
     core::DocumentNode* windowNode_ = nullptr;
@@ -221,8 +221,8 @@ TEST_F(TableEditorTest, ScriptValuesThatAreRefused) {
     core::Biaog& item = ExistingItem("script");
     form.OpenForItem(windowNode_->Id(), item, false);
     for (const char* bad : {"0,1:2,2", "1,1:13,1", "x", "1,1", "2,=a", "99,1=a"})
-        EXPECT_NE(ui::ApplyGridScriptValue(form.DeZeDU_bak1, bad), std::nullopt) << bad;
-    EXPECT_EQ(ui::ApplyGridScriptValue(form.DeZeDU_bak1, "12,6=a:b=c"), std::nullopt);
+        EXPECT_FALSE(ui::ApplyGridScriptValue(form.DeZeDU_bak1, bad).ok()) << bad;
+    EXPECT_TRUE(ui::ApplyGridScriptValue(form.DeZeDU_bak1, "12,6=a:b=c").ok());
     EXPECT_EQ(render::CellTextUtf8(*form.Table(), 12, 6), "a:b=c");
     form.close();
 }

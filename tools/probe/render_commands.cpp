@@ -116,8 +116,7 @@ int Render(const Options& options, const std::filesystem::path& work) {
     if (const auto error = ReadAnyProject(options.project, tree); !error.ok())
         return PrintIndentedError(error.failure().message);
     auto found = FindWindow(tree.Tree(), options);
-    if (auto* error = std::get_if<std::string>(&found))
-        return PrintIndentedError(error.failure().message);
+    if (auto* error = std::get_if<std::string>(&found)) return PrintIndentedError(*error);
     core::DocumentNode& node = *std::get<core::DocumentNode*>(found);
     core::Neir& window = *node.Window();
     const KindRenderer renderer = RendererOf(window.typet);
