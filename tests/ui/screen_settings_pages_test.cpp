@@ -136,11 +136,11 @@ TEST_F(ScreenSettingsPagesTest, IntegerBoxesRefuseWhatIsNoNumberAndKeepTheField)
 
     // The hidden baud box, run as the settings read runs it.
     pages().link.ComboBox14.setEditText("abc");
-    main().ComboBox14Change();
+    pages().link.ComboBox14Change();
     EXPECT_EQ(screen(0).BTL, 9600);
     EXPECT_EQ(Messages().back(), "'abc' is not a valid integer value");
     pages().link.ComboBox14.setEditText("115200");
-    main().ComboBox14Change();
+    pages().link.ComboBox14Change();
     EXPECT_EQ(screen(0).BTL, 115200);
 }
 
@@ -291,7 +291,7 @@ TEST_F(ScreenSettingsPagesTest, PasswordLevelsUnlockWhatTheirTableSays) {
     ASSERT_TRUE(main().InstallCommand("N25", [] {}));
     EXPECT_FALSE(menu.ToolButton13->isEnabled());
     EXPECT_FALSE(menu.N25->isEnabled());
-    EXPECT_FALSE(main().SettingsUnlocked());
+    EXPECT_FALSE(pages().password.SettingsUnlocked());
 
     // Wrong codes change nothing; a code typed is not yet applied.
     for (const char* wrong : {"q7v", "Q7v ", "Q7"}) {
@@ -300,11 +300,11 @@ TEST_F(ScreenSettingsPagesTest, PasswordLevelsUnlockWhatTheirTableSays) {
         EXPECT_FALSE(p.password.Panel15.isHidden()) << wrong;
     }
     Type(&p.password.MaskEdit4, "Q7v");
-    EXPECT_FALSE(main().SettingsUnlocked()) << "typing the last character applies nothing";
+    EXPECT_FALSE(pages().password.SettingsUnlocked()) << "typing the last character applies nothing";
     QTest::keyClick(&p.password.MaskEdit4, Qt::Key_Tab);
-    EXPECT_FALSE(main().SettingsUnlocked()) << "only Enter or 进入 checks";
+    EXPECT_FALSE(pages().password.SettingsUnlocked()) << "only Enter or 进入 checks";
     p.password.BitBtn4.click();
-    EXPECT_TRUE(main().SettingsUnlocked());
+    EXPECT_TRUE(pages().password.SettingsUnlocked());
     EXPECT_TRUE(p.password.Panel15.isHidden());
     for (QAction* item : {menu.N25, menu.N37}) EXPECT_TRUE(item->isEnabled());
     EXPECT_TRUE(menu.ToolButton13->isEnabled());
@@ -330,7 +330,7 @@ TEST_F(ScreenSettingsPagesTest, WithoutTheSettingsFileNoCodeUnlocks) {
         Type(&pages().password.MaskEdit4, code);
         pages().password.BitBtn4.click();
     }
-    EXPECT_FALSE(main().SettingsUnlocked());
+    EXPECT_FALSE(pages().password.SettingsUnlocked());
     EXPECT_FALSE(pages().password.Panel15.isHidden());
     EXPECT_FALSE(pages().Button24.isEnabled());
 }
@@ -365,8 +365,7 @@ TEST_F(ScreenSettingsPagesTest, ASettingsReadStoresEveryShownValue) {
     for (size_t i = 0; i < read.powerHours.size(); ++i)
         read.powerHours[i] = static_cast<int32_t>(i + 5);
     const QJsonObject first = Records()[0].toObject();
-    ASSERT_TRUE(main().hooks.showReadSettings);
-    main().hooks.showReadSettings(read);
+    pages().ShowReadSettings(doc().Screen(1), read);
 
     const Scrn& s = screen(1);
     EXPECT_EQ(s.Name, "门口");
@@ -407,12 +406,8 @@ TEST_F(ScreenSettingsPagesTest, ASettingsReadStoresEveryShownValue) {
 
 TEST_F(ScreenSettingsPagesTest, BeforeAScreenIsShownTheHandlersWriteNothing) {
     const QJsonArray before = Records();
-    encode::CardSettings read;
-    read.IP = "1.2.3.4";
-    read.tj_sd = 7;
-    main().hooks.showReadSettings(read);
-    main().RadioButton19Click();
-    main().CheckBox15Click();
+    pages().link.RadioButton19Click();
+    pages().power.CheckBox15Click();
     EXPECT_EQ(Records(), before);
 }
 
