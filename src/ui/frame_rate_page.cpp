@@ -40,10 +40,9 @@ FrameRatePage::FrameRatePage(QWidget& page, core::ProjectDocument& document)
     RefreshNote.setStyleSheet("color: red");
     grid->addWidget(&RefreshNote, row++, 0, 1, 3);
     grid->setRowStretch(row, 1);
-    for (const auto& [slider, handler] :
-         {std::pair{&TrackBar1, &FrameRatePage::TrackBar1Change},
-          std::pair{&TrackBar2, &FrameRatePage::TrackBar2Change},
-          std::pair{&TrackBar3, &FrameRatePage::TrackBar3Change}})
+    for (const auto& [slider, handler] : {std::pair{&TrackBar1, &FrameRatePage::TrackBar1Change},
+                                          std::pair{&TrackBar2, &FrameRatePage::TrackBar2Change},
+                                          std::pair{&TrackBar3, &FrameRatePage::TrackBar3Change}})
         QObject::connect(slider, &QSlider::valueChanged, slider,
                          [this, handler = handler] { (this->*handler)(); });
 }

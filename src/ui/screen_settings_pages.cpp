@@ -84,7 +84,8 @@ ScreenSettingsPages::ScreenSettingsPages(QWidget& xsp, ScreenPages& pages,
 
 void ScreenSettingsPages::Bind(core::DocumentNode& screenNode) {
     const core::Scrn& screen = *screenNode.Screen();
-    for (NodeBinding* page : std::initializer_list<NodeBinding*>{&frameRate, &brightness, &link, &power})
+    for (NodeBinding* page :
+         std::initializer_list<NodeBinding*>{&frameRate, &brightness, &link, &power})
         page->Bind(screenNode);
     frameRate.Fill(screen);
     brightness.Fill(screen);

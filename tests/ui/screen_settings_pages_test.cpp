@@ -254,6 +254,60 @@ TEST_F(ScreenSettingsPagesTest, SelectingShowsTheScreenAndChangesNoRecord) {
               before[1].toObject()["screen"].toObject()["BD"].toString().toStdString());
 }
 
+TEST_F(ScreenSettingsPagesTest, PagesShowChangesOfTheirScreenMadeElsewhereWithoutAFill) {
+    AddScreenAndSelectFirst();
+    ui::ScreenSettingsPages& p = pages();
+    const int fills = main().hubFills.screen;
+    // The document directly.
+    doc().Edit(doc().Screen(0), core::fields::kSettings, [](DocumentNode& n) {
+        Scrn& s = *n.Screen();
+        s.TS = "IP";
+        s.IP = "192.168.0.20";
+        s.tj_sd = 12;
+        s.sx_sd = 30;
+        s.LD_SD = 1;
+        s.LD_3_Z = 17;
+        s.kg_en = 1;
+        s.kg_7_g = 21;
+    });
+    EXPECT_TRUE(p.link.RadioButton1.isChecked());
+    EXPECT_TRUE(p.link.Edit14.isEnabled());
+    EXPECT_EQ(p.link.Edit14.text(), "192.168.0.20");
+    EXPECT_EQ(p.frameRate.TrackBar1.value(), 12);
+    EXPECT_EQ(p.frameRate.TrackBar3.value(), 30);
+    EXPECT_TRUE(p.brightness.RadioButton12.isChecked());
+    EXPECT_TRUE(p.brightness.ComboBox65.isEnabled());
+    EXPECT_EQ(p.brightness.ComboBox65.currentText(), "17");
+    EXPECT_TRUE(p.power.CheckBox15.isChecked());
+    EXPECT_EQ(p.power.ComboBox82.currentText(), "21");
+    EXPECT_TRUE(p.power.ComboBox82.isEnabled());
+
+    // Another screen's change is not theirs.
+    doc().Edit(doc().Screen(1), core::fields::kSettings,
+               [](DocumentNode& n) { n.Screen()->IP = "10.9.9.9"; });
+    EXPECT_EQ(p.link.Edit14.text(), "192.168.0.20");
+
+    // The width typed on 基本 resets the refresh of a wide screen on 帧速率.
+    Type(&main().screenPages.Edit12, "640");
+    EXPECT_EQ(screen(0).sx_sd, 0);
+    EXPECT_EQ(p.frameRate.TrackBar3.value(), 0);
+
+    // A second view of the same screen hears what is typed on the first; the
+    // first keeps what is being typed.
+    QWidget elsewhere;
+    ui::FrameRatePage other(elsewhere, doc());
+    other.Bind(doc().Screen(0));
+    p.frameRate.TrackBar2.setFocus();
+    QTest::keyClick(&p.frameRate.TrackBar2, Qt::Key_End);
+    EXPECT_EQ(screen(0).tb_sd, 50);
+    EXPECT_EQ(other.TrackBar2.value(), 50);
+    Type(&p.link.Edit14, "10.0.0.");
+    EXPECT_EQ(p.link.Edit14.text(), "10.0.0.");
+    EXPECT_EQ(p.link.Edit14.cursorPosition(), 7);
+    EXPECT_EQ(main().hubFills.screen, fills) << "no page was filled by the hub";
+    EXPECT_TRUE(dialogs->messages.empty());
+}
+
 TEST_F(ScreenSettingsPagesTest, ItemListsAndCaptions) {
     ui::ScreenSettingsPages& p = pages();
     EXPECT_EQ(p.brightness.ComboBox57.count(), 25);
