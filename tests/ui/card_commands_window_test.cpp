@@ -374,8 +374,8 @@ TEST_F(CardCommandsWindowTest, CommandsRefuseWithoutACardOrWhileTheLinkIsBusy) {
     screen().BD.clear();
     for (const auto& command : std::vector<std::function<void()>>{
              [&] { main().ToolButton1Click(); }, [&] { main().N36Click(); },
-             [&] { main().settingsPages->Button23Click(); }, [&] { main().settingsPages->Button24Click(); },
-             [&] { main().N33Click(); }})
+             [&] { main().settingsPages->Button23Click(); },
+             [&] { main().settingsPages->Button24Click(); }, [&] { main().N33Click(); }})
         command();
     EXPECT_EQ(dialogs->Texts(), std::vector<std::string>(5, cardlink::kNoCardBound));
 

@@ -354,7 +354,8 @@ TEST_F(ScreenSettingsPagesTest, PasswordLevelsUnlockWhatTheirTableSays) {
         EXPECT_FALSE(p.password.Panel15.isHidden()) << wrong;
     }
     Type(&p.password.MaskEdit4, "Q7v");
-    EXPECT_FALSE(pages().password.SettingsUnlocked()) << "typing the last character applies nothing";
+    EXPECT_FALSE(pages().password.SettingsUnlocked())
+        << "typing the last character applies nothing";
     QTest::keyClick(&p.password.MaskEdit4, Qt::Key_Tab);
     EXPECT_FALSE(pages().password.SettingsUnlocked()) << "only Enter or 进入 checks";
     p.password.BitBtn4.click();
