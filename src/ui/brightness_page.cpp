@@ -6,10 +6,12 @@
 #include <QSignalBlocker>
 
 #include "ui/screen_page_controls.h"
+#include "ui/settings_page_store.h"
 
 namespace ui {
 
-BrightnessPage::BrightnessPage(QWidget& page) {
+BrightnessPage::BrightnessPage(QWidget& page, core::ProjectDocument& document)
+    : NodeBinding(document, core::fields::kSettings) {
     auto* grid = new QGridLayout(&page);  // owned by the page
     Name(RadioButton11, page, "RadioButton11", "手动");
     Name(RadioButton12, page, "RadioButton12", "定时");
@@ -43,6 +45,19 @@ BrightnessPage::BrightnessPage(QWidget& page) {
     }
     grid->setRowStretch(6, 1);
     grid->setColumnStretch(6, 1);
+
+    QObject::connect(&TrackBar4, &QSlider::valueChanged, &TrackBar4, [this] { TrackBar4Change(); });
+    OnChecked(RadioButton11, [this] { RadioButton11Click(); });
+    OnChecked(RadioButton12, [this] { RadioButton12Click(); });
+    const std::array<void (BrightnessPage::*)(), 12> handlers = {
+        &BrightnessPage::ComboBox57Change, &BrightnessPage::ComboBox58Change,
+        &BrightnessPage::ComboBox59Change, &BrightnessPage::ComboBox60Change,
+        &BrightnessPage::ComboBox61Change, &BrightnessPage::ComboBox62Change,
+        &BrightnessPage::ComboBox63Change, &BrightnessPage::ComboBox64Change,
+        &BrightnessPage::ComboBox65Change, &BrightnessPage::ComboBox66Change,
+        &BrightnessPage::ComboBox67Change, &BrightnessPage::ComboBox68Change};
+    for (size_t i = 0; i < handlers.size(); ++i)
+        OnBoxChange(*boxes[i], [this, handler = handlers[i]] { (this->*handler)(); });
 }
 
 std::array<QComboBox*, 12> BrightnessPage::Periods() {
@@ -70,6 +85,66 @@ void BrightnessPage::Fill(const core::Scrn& screen) {
     const std::array<QComboBox*, 12> boxes = Periods();
     for (size_t i = 0; i < boxes.size(); ++i)
         ShowNumber(*boxes[i], screen.*core::BrightnessPeriodBoxes()[i].field);
+}
+
+// --- handlers: each stores its control's current value ---
+
+void BrightnessPage::SetMode(core::BrightnessMode mode) {
+    EditScreen(*this, [&](core::Scrn& s) { core::SetBrightnessMode(s, mode); });
+    ShowMode(mode);
+}
+
+void BrightnessPage::StorePeriod(size_t index) {
+    StoreNumber(*this, *Periods()[index], core::BrightnessPeriodBoxes()[index].field);
+}
+
+void BrightnessPage::TrackBar4Change() {
+    StorePosition(*this, TrackBar4, &core::Scrn::LD_SD_Z);
+}
+
+void BrightnessPage::RadioButton11Click() {
+    SetMode(core::BrightnessMode::Manual);
+}
+
+void BrightnessPage::RadioButton12Click() {
+    SetMode(core::BrightnessMode::Timed);
+}
+
+void BrightnessPage::ComboBox57Change() {
+    StorePeriod(0);
+}
+void BrightnessPage::ComboBox58Change() {
+    StorePeriod(1);
+}
+void BrightnessPage::ComboBox59Change() {
+    StorePeriod(2);
+}
+void BrightnessPage::ComboBox60Change() {
+    StorePeriod(3);
+}
+void BrightnessPage::ComboBox61Change() {
+    StorePeriod(4);
+}
+void BrightnessPage::ComboBox62Change() {
+    StorePeriod(5);
+}
+void BrightnessPage::ComboBox63Change() {
+    StorePeriod(6);
+}
+void BrightnessPage::ComboBox64Change() {
+    StorePeriod(7);
+}
+void BrightnessPage::ComboBox65Change() {
+    StorePeriod(8);
+}
+void BrightnessPage::ComboBox66Change() {
+    StorePeriod(9);
+}
+void BrightnessPage::ComboBox67Change() {
+    StorePeriod(10);
+}
+void BrightnessPage::ComboBox68Change() {
+    StorePeriod(11);
 }
 
 }  // namespace ui

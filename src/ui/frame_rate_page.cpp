@@ -4,10 +4,12 @@
 #include <QSignalBlocker>
 
 #include "core/screen_page_rules.h"
+#include "ui/settings_page_store.h"
 
 namespace ui {
 
-FrameRatePage::FrameRatePage(QWidget& page) {
+FrameRatePage::FrameRatePage(QWidget& page, core::ProjectDocument& document)
+    : NodeBinding(document, core::fields::kSettings) {
     auto* grid = new QGridLayout(&page);  // owned by the page
     const struct {
         QSlider* slider;
@@ -38,6 +40,11 @@ FrameRatePage::FrameRatePage(QWidget& page) {
     RefreshNote.setStyleSheet("color: red");
     grid->addWidget(&RefreshNote, row++, 0, 1, 3);
     grid->setRowStretch(row, 1);
+    for (const auto& [slider, handler] : {std::pair{&TrackBar1, &FrameRatePage::TrackBar1Change},
+                                          std::pair{&TrackBar2, &FrameRatePage::TrackBar2Change},
+                                          std::pair{&TrackBar3, &FrameRatePage::TrackBar3Change}})
+        QObject::connect(slider, &QSlider::valueChanged, slider,
+                         [this, handler = handler] { (this->*handler)(); });
 }
 
 void FrameRatePage::Fill(const core::Scrn& screen) {
@@ -47,6 +54,18 @@ void FrameRatePage::Fill(const core::Scrn& screen) {
         const QSignalBlocker blocker(slider);
         slider->setValue(value);
     }
+}
+
+void FrameRatePage::TrackBar1Change() {
+    StorePosition(*this, TrackBar1, &core::Scrn::tj_sd);
+}
+
+void FrameRatePage::TrackBar2Change() {
+    StorePosition(*this, TrackBar2, &core::Scrn::tb_sd);
+}
+
+void FrameRatePage::TrackBar3Change() {
+    StorePosition(*this, TrackBar3, &core::Scrn::sx_sd);
 }
 
 }  // namespace ui

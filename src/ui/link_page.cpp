@@ -3,12 +3,18 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QSignalBlocker>
 
+#include "border/editor_rules.h"
+#include "core/globals.h"
+#include "platform/dialogs.h"
 #include "ui/screen_page_controls.h"
+#include "ui/settings_page_store.h"
 
 namespace ui {
 
-LinkPage::LinkPage(QWidget& page) {
+LinkPage::LinkPage(QWidget& page, core::ProjectDocument& document, RelaySession& relay)
+    : NodeBinding(document, core::fields::kSettings), relay_(relay) {
     auto* grid = new QGridLayout(&page);  // owned by the page
     Name(RadioButton1, page, "RadioButton1", "IP");
     Name(RadioButton2, page, "RadioButton2", "MAC");
@@ -58,6 +64,26 @@ LinkPage::LinkPage(QWidget& page) {
          std::initializer_list<QWidget*>{&serialLabel_, &ComboBox13, &baudLabel_, &ComboBox14})
         hidden->hide();
     grid->setRowStretch(10, 1);
+
+    OnChecked(RadioButton1, [this] { RadioButton1Click(); });
+    OnChecked(RadioButton2, [this] { RadioButton2Click(); });
+    OnChecked(RadioButton19, [this] { RadioButton19Click(); });
+    const std::array<void (LinkPage::*)(), 8> handlers = {
+        &LinkPage::Edit14Change, &LinkPage::Edit15Change, &LinkPage::Edit21Change,
+        &LinkPage::Edit9Change,  &LinkPage::Edit23Change, &LinkPage::Edit24Change,
+        &LinkPage::Edit25Change, &LinkPage::Edit26Change};
+    for (size_t i = 0; i < handlers.size(); ++i)
+        QObject::connect(edits[i], &QLineEdit::textEdited, edits[i],
+                         [this, handler = handlers[i]] { (this->*handler)(); });
+    OnBoxChange(ComboBox13, [this] { ComboBox13Change(); });
+    OnBoxChange(ComboBox14, [this] { ComboBox14Change(); });
+    QObject::connect(&Button1, &QPushButton::clicked, &Button1, [this] { Button1Click(); });
+    QObject::connect(&BitBtn1, &QPushButton::clicked, &BitBtn1, [this] { BitBtn1Click(); });
+    relay_.Listen(this);
+}
+
+LinkPage::~LinkPage() {
+    relay_.Listen(nullptr);
 }
 
 std::array<QLineEdit*, 8> LinkPage::Edits() {
@@ -90,6 +116,93 @@ void LinkPage::Fill(const core::Scrn& screen) {
     ShowText(ComboBox13, screen.COM);
     ShowNumber(ComboBox14, screen.BTL);
     if (const auto mode = core::LinkModeOf(screen.TS)) ShowMode(*mode);
+}
+
+// --- handlers: each stores its control's current value ---
+
+void LinkPage::SetMode(core::LinkMode mode) {
+    EditScreen(*this, [&](core::Scrn& s) { core::SetLinkMode(s, mode); });
+    ShowMode(mode);
+}
+
+void LinkPage::RadioButton1Click() {
+    SetMode(core::LinkMode::IP);
+}
+
+void LinkPage::RadioButton2Click() {
+    SetMode(core::LinkMode::MAC);
+}
+
+void LinkPage::RadioButton19Click() {
+    SetMode(core::LinkMode::Relay);
+}
+
+void LinkPage::Edit14Change() {
+    StoreText(*this, Edit14.text(), &core::Scrn::IP);
+}
+void LinkPage::Edit15Change() {
+    StoreText(*this, Edit15.text(), &core::Scrn::BD);
+}
+void LinkPage::Edit21Change() {
+    StoreText(*this, Edit21.text(), &core::Scrn::BDMAC);
+}
+void LinkPage::Edit9Change() {
+    StoreText(*this, Edit9.text(), &core::Scrn::TSMM);
+}
+void LinkPage::Edit23Change() {
+    StoreText(*this, Edit23.text(), &core::Scrn::WGMAC);
+}
+void LinkPage::Edit24Change() {
+    StoreText(*this, Edit24.text(), &core::Scrn::DNS);
+}
+void LinkPage::Edit25Change() {
+    StoreText(*this, Edit25.text(), &core::Scrn::USER);
+}
+void LinkPage::Edit26Change() {
+    StoreText(*this, Edit26.text(), &core::Scrn::USER_MM);
+}
+
+void LinkPage::ComboBox13Change() {
+    StoreText(*this, ComboBox13.currentText(), &core::Scrn::COM);
+}
+
+void LinkPage::ComboBox14Change() {
+    StoreNumber(*this, ComboBox14, core::BaudRateBox().field);
+}
+
+void LinkPage::Edit23KeyPress(char16_t& key) {
+    if (!border::SizeKeyPasses(key)) key = 0;
+}
+
+// --- the relay ---
+
+void LinkPage::Button1Click() {
+    Document().TakeCurrentScreenFromSelection();
+    if (const auto refusal = relay_.StartLogin()) platform::ShowMessage(refusal->message);
+}
+
+void LinkPage::UDP2DataReceived(const cardlink::RelayOutcome& outcome) {
+    TS_DL.setVisible(outcome.ok);
+    if (outcome.ok) return;
+    // The unattended mode has nobody to close a box; its frame link reports
+    // the missing answer itself.
+    if (!core::UnattendedMode) platform::ShowMessage(outcome.message);
+}
+
+void LinkPage::BitBtn1Click() {
+    const cardlink::NetworkProbeResult found = cardlink::ProbeNetwork(networkProbeFiles);
+    // Nothing found: the edit keeps its text. What is found is stored as the
+    // edit's own handler stores a typed text.
+    if (found.gatewayMac) {
+        const QSignalBlocker quiet(&Edit23);
+        Edit23.setText(QString::fromStdString(*found.gatewayMac));
+        Edit23Change();
+    }
+    if (found.dnsServer) {
+        const QSignalBlocker quiet(&Edit24);
+        Edit24.setText(QString::fromStdString(*found.dnsServer));
+        Edit24Change();
+    }
 }
 
 }  // namespace ui

@@ -12,14 +12,19 @@
 #include <QWidget>
 #include <array>
 
+#include "core/project_document.h"
 #include "core/screen_page_rules.h"
 #include "core/screen_records.h"
+#include "link/network_probe.h"
+#include "ui/node_binding.h"
+#include "ui/relay_session.h"
 
 namespace ui {
 
-class LinkPage {
+class LinkPage : public NodeBinding, private RelayOutcomeListener {
   public:
-    explicit LinkPage(QWidget& page);
+    LinkPage(QWidget& page, core::ProjectDocument& document, RelaySession& relay);
+    ~LinkPage() override;
 
     QRadioButton RadioButton1;   // IP
     QRadioButton RadioButton2;   // MAC
@@ -48,7 +53,35 @@ class LinkPage {
     // Checks the mode's radio (blocked) and enables its edits.
     void ShowMode(core::LinkMode mode);
 
+    void RadioButton1Click();   // IP
+    void RadioButton2Click();   // MAC
+    void RadioButton19Click();  // 跨内网
+    void Edit14Change();
+    void Edit15Change();
+    void Edit21Change();
+    void Edit9Change();
+    void Edit23Change();
+    void Edit24Change();
+    void Edit25Change();
+    void Edit26Change();
+    void ComboBox13Change();
+    void ComboBox14Change();
+    void Edit23KeyPress(char16_t& key);  // digits and editing codes only
+    void Button1Click();  // 登陆: the relay login of the current screen through UDP2
+    // The relay's answer: TS_DL shown on success, a message otherwise.
+    void UDP2DataReceived(const cardlink::RelayOutcome& outcome) override;
+    void BitBtn1Click();  // 查找: the gateway's MAC and the DNS server into Edit23, Edit24
+
+    // Where 查找 reads the routing and neighbour tables and the resolver.
+    cardlink::NetworkProbeFiles networkProbeFiles;
+
+  protected:
+    void Refill(core::DocumentNode& node) override { Fill(*node.Screen()); }
+
   private:
+    void SetMode(core::LinkMode mode);
+
+    RelaySession& relay_;
     QButtonGroup modes_;
     QLabel serialLabel_;
     QLabel baudLabel_;

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QVBoxLayout>
 
 namespace ui {
@@ -16,8 +17,14 @@ constexpr int kNotebookRows = 278;
 
 }  // namespace
 
-PasswordPanel::PasswordPanel(QWidget& xsp, QWidget& notebook)
-    : Panel15(&xsp), MaskEdit4(&Panel15), BitBtn4(&Panel15), notebook_(notebook) {
+PasswordPanel::PasswordPanel(QWidget& xsp, QWidget& notebook, QWidget& findCard,
+                             QWidget& readSettings)
+    : Panel15(&xsp),
+      MaskEdit4(&Panel15),
+      BitBtn4(&Panel15),
+      notebook_(notebook),
+      findCard_(findCard),
+      readSettings_(readSettings) {
     Panel15.setObjectName("Panel15");
     Panel15.setAutoFillBackground(true);
     Panel15.setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -38,9 +45,13 @@ PasswordPanel::PasswordPanel(QWidget& xsp, QWidget& notebook)
     notebook.installEventFilter(this);
     Cover();
     Panel15.raise();
+    QObject::connect(&BitBtn4, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
+    MaskEdit4.installEventFilter(this);
 }
 
 bool PasswordPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &MaskEdit4 && event->type() == QEvent::KeyPress)
+        MaskEdit4KeyDown(static_cast<QKeyEvent*>(event)->key());
     if (watched == &notebook_ && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
         Cover();
     return QObject::eventFilter(watched, event);
@@ -51,6 +62,29 @@ void PasswordPanel::Cover() {
     Panel15.setGeometry(area.x(), area.y(), area.width(),
                         area.height() * kCoveredRows / kNotebookRows);
     Panel15.raise();
+}
+
+bool PasswordPanel::SettingsUnlocked() const {
+    return core::LockStateOf(access).commands;
+}
+
+void PasswordPanel::BitBtn3Click() {
+    const core::SettingsAccess granted = core::CheckSettingsPassword(
+        core::ReadSettingsPasswordCodes(), MaskEdit4.text().toStdString());
+    // A wrong code, or a lower level than already open, changes nothing.
+    const core::SettingsAccess now = core::AfterCheck(access, granted);
+    if (now == access) return;
+    access = now;
+    const core::SettingsLockState state = core::LockStateOf(now);
+    Panel15.setVisible(state.overlayShown);
+    findCard_.setEnabled(state.cardButtons);
+    readSettings_.setEnabled(state.cardButtons);
+    gate.EnableAllowed();
+}
+
+void PasswordPanel::MaskEdit4KeyDown(int key) {
+    // The check reads the box as it stands; a code is applied by Enter.
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) BitBtn3Click();
 }
 
 }  // namespace ui

@@ -1,19 +1,23 @@
 #pragma once
 // The screen page "开关机": the weekly schedule that switches the display on
-// and off, one on hour and one off hour a day.
+// and off, one on hour and one off hour a day. Bound to a screen, it stores
+// what its controls show and shows the screen again whenever its settings
+// change elsewhere.
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QWidget>
 #include <array>
 
+#include "core/project_document.h"
 #include "core/screen_records.h"
+#include "ui/node_binding.h"
 
 namespace ui {
 
-class PowerPage {
+class PowerPage : public NodeBinding {
   public:
-    explicit PowerPage(QWidget& page);
+    PowerPage(QWidget& page, core::ProjectDocument& document);
 
     QCheckBox CheckBox15;              // 使用定时开关
     QComboBox ComboBox69, ComboBox70;  // 星期一: on hour, off hour
@@ -31,6 +35,28 @@ class PowerPage {
     void Fill(const core::Scrn& screen);
     // Enables the hour boxes while the schedule is used.
     void ShowSchedule(bool on);
+
+    void CheckBox15Click();
+    void ComboBox69Change();
+    void ComboBox70Change();
+    void ComboBox71Change();
+    void ComboBox72Change();
+    void ComboBox73Change();
+    void ComboBox74Change();
+    void ComboBox75Change();
+    void ComboBox76Change();
+    void ComboBox77Change();
+    void ComboBox78Change();
+    void ComboBox79Change();
+    void ComboBox80Change();
+    void ComboBox81Change();
+    void ComboBox82Change();
+
+  protected:
+    void Refill(core::DocumentNode& node) override { Fill(*node.Screen()); }
+
+  private:
+    void StoreHour(size_t index);
 };
 
 }  // namespace ui

@@ -91,7 +91,6 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), document(core::ProgramDoc
     WirePreview();
     WireDelivery();
     WireCards();
-    WireRelay();
     ConnectSessionEnd();
     WireSpareHandlers();
 }
@@ -305,7 +304,7 @@ void TForm1::PanelUpdate() {
 void TForm1::FillScreenPanel(core::DocumentNode& node) {
     FillScreenBasic(node);
     FillPlacement(node);
-    FillScreenSettings(node);
+    settingsPages->Bind(node);
 }
 
 void TForm1::FillProgramPanel(core::DocumentNode& node) {

@@ -39,6 +39,7 @@
 #include "ui/project_tree_panel.h"
 #include "ui/screen_pages.h"
 #include "ui/tform2.h"
+#include "ui/relay_session.h"
 #include "ui/screen_settings_pages.h"
 #include "ui/send_command.h"
 #include "ui/single_line_panel.h"
@@ -61,9 +62,6 @@ struct MainWindowHooks {
     std::function<void(core::DocumentNode&)> newTextItem;
     // The unattended mode's creation; true when the mode was entered.
     std::function<bool()> enterUnattended;
-    // Shows a card's settings, just read, on the screen pages and stores them
-    // through the pages' handlers.
-    std::function<void(const encode::CardSettings&)> showReadSettings;
 };
 
 class TForm5;
@@ -171,67 +169,6 @@ class TForm1 : public QMainWindow {
     // the screen node, fits its stored size and shows its values.
     void FillScreenBasic(core::DocumentNode& node);
     // ---- screen pages "帧速率" .. "开关机", settings password (tform1_screen_pages.cpp)
-    // 帧速率 and 亮度: sliders, brightness mode and the four periods.
-    void TrackBar1Change();
-    void TrackBar2Change();
-    void TrackBar3Change();
-    void TrackBar4Change();
-    void RadioButton11Click();  // 手动
-    void RadioButton12Click();  // 定时
-    void ComboBox57Change();
-    void ComboBox58Change();
-    void ComboBox59Change();
-    void ComboBox60Change();
-    void ComboBox61Change();
-    void ComboBox62Change();
-    void ComboBox63Change();
-    void ComboBox64Change();
-    void ComboBox65Change();
-    void ComboBox66Change();
-    void ComboBox67Change();
-    void ComboBox68Change();
-    // 通讯: link mode, addresses, passwords, serial port.
-    void RadioButton1Click();   // IP
-    void RadioButton2Click();   // MAC
-    void RadioButton19Click();  // 跨内网
-    void Edit14Change();
-    void Edit15Change();
-    void Edit21Change();
-    void Edit9Change();
-    void Edit23Change();
-    void Edit24Change();
-    void Edit25Change();
-    void Edit26Change();
-    void ComboBox13Change();
-    void ComboBox14Change();
-    // 开关机: the weekly power schedule.
-    void CheckBox15Click();
-    void ComboBox69Change();
-    void ComboBox70Change();
-    void ComboBox71Change();
-    void ComboBox72Change();
-    void ComboBox73Change();
-    void ComboBox74Change();
-    void ComboBox75Change();
-    void ComboBox76Change();
-    void ComboBox77Change();
-    void ComboBox78Change();
-    void ComboBox79Change();
-    void ComboBox80Change();
-    void ComboBox81Change();
-    void ComboBox82Change();
-    // The settings password: 进入 (BitBtn4) and a key in MaskEdit4 (Enter
-    // checks the box's current text).
-    void BitBtn3Click();
-    void MaskEdit4KeyDown(int key);
-    // True once a settings password has been entered; only then can the send
-    // and test commands be enabled.
-    bool SettingsUnlocked() const;
-    // Binds the four pages to the screen node and shows its values.
-    void FillScreenSettings(core::DocumentNode& node);
-    // Puts a card's settings, just read, into the pages and stores them
-    // through the handlers (hooks.showReadSettings).
-    void ShowReadSettings(const encode::CardSettings& settings);
     // The pages, the card buttons and the password overlay; made by
     // WireScreenPages.
     std::unique_ptr<ScreenSettingsPages> settingsPages;
@@ -415,10 +352,7 @@ class TForm1 : public QMainWindow {
     QTimer Timer7{this};  // 50 ms, on once the serial link is set up
     cardlink::TRvCommDevice RvCommDevice1;
     // ---- card commands, tree handlers (tform1_cards.cpp)
-    void Button3Click();      // 寻找控制卡: finds the cards, binds the one that answers alone
     void ComboBox52Change();  // the card chosen in the card list becomes the bound card
-    void Button23Click();     // 读取设置
-    void Button24Click();     // 加载设置
     void ToolButton1Click();  // 校时
     void N39Click();          // 校准时钟
     void N36Click();          // 群校时钟
@@ -433,23 +367,13 @@ class TForm1 : public QMainWindow {
     CardLinks cardLinks = RawCardLinks();
     cardlink::CardCommandRunner cardRunner{this};
     // ---- relay, frame link, unattended mode (tform1_relay.cpp)
-    void Button1Click();  // 登陆: the relay login of the current screen through UDP2
-    // The relay's answer: TS_DL shown on success, a message otherwise.
-    void UDP2DataReceived(const cardlink::RelayOutcome& outcome);
-    void BitBtn1Click();  // 查找: the gateway's MAC and the DNS server into Edit23, Edit24
-    // Starts the current screen's relay login; the refusal, when nothing was sent.
-    std::optional<cardlink::RelayOutcome> StartRelayLogin();
     // One frame for the current screen ("bmp" or "" for the desktop), a
     // "KNW" link logging in through UDP2. Group control shows the status.
     cardlink::CardLinkResult OpenCardLink(const std::string& source);
     // Connects the unattended-mode window to the program; 连接 runs its start.
     void InstallUnattended(TForm8& form8);
-    // Where UDP2 binds (port 4321 on every address; tests take a free port).
-    cardlink::UdpEndpoint relayBind{"0.0.0.0", cardlink::kRelayLocalPort};
-    // Where 查找 reads the routing and neighbour tables and the resolver.
-    cardlink::NetworkProbeFiles networkProbeFiles;
-    std::unique_ptr<cardlink::RelayLogin> UDP2;  // bound at the first login
-    std::optional<cardlink::RelayOutcome> relayAnswer;  // the last login's answer, none yet
+    // The relay login through UDP2, shared by 登陆 on the 通讯 page.
+    RelaySession relay;
     TForm8* unattendedForm = nullptr;
 
     // ---- handlers no control reaches (tform1_spare_handlers.cpp)
@@ -469,7 +393,6 @@ class TForm1 : public QMainWindow {
     void Timer8Timer();         // the online poll of the screens
     void Timer9Timer();         // group control shown and started
     void Button26Click();       // the red plane of the current screen to data/0.bin
-    void Edit23KeyPress(char16_t& key);  // digits and editing codes only
     // Draws the GIF's frames in turn stretched over `image`; the last stays.
     // False when the file is no readable GIF.
     bool gif(const std::string& path, platform::Bitmap& image);
@@ -522,7 +445,6 @@ class TForm1 : public QMainWindow {
     void WirePreview();
     void WireDelivery();
     void WireCards();
-    void WireRelay();
     void ConnectSessionEnd();
     void CloseOpenEditors();
     void WireSpareHandlers();

@@ -1,7 +1,5 @@
-// The relay, the frame link and the unattended mode.
-
-#include <QLineEdit>
-#include <QSignalBlocker>
+// The frame link and the unattended mode; the relay login is the relay
+// session's, shared with the 通讯 page.
 
 #include "core/globals.h"
 #include "core/project_document.h"
@@ -11,7 +9,6 @@
 #include "platform/led_folder.h"
 #include "ui/globals.h"
 #include "ui/group_transfer_start.h"
-#include "ui/link_page.h"
 #include "ui/tform1.h"
 #include "ui/tform2.h"
 #include "ui/tform8.h"
@@ -20,70 +17,18 @@ namespace ui {
 
 namespace {
 
-constexpr char kRelayPortBusy[] = "中转登陆端口不能使用: ";
 constexpr int kEditingHeight = 436;
 constexpr int kEditingClientWidth = 548;
 
 }  // namespace
-
-void TForm1::WireRelay() {
-    QObject::connect(&settingsPages->link.Button1, &QPushButton::clicked, this,
-                     [this] { Button1Click(); });
-    QObject::connect(&settingsPages->link.BitBtn1, &QPushButton::clicked, this,
-                     [this] { BitBtn1Click(); });
-}
-
-std::optional<cardlink::RelayOutcome> TForm1::StartRelayLogin() {
-    if (!UDP2) {
-        std::string error;
-        UDP2 = cardlink::RelayLogin::Open([] { return core::CurrentScreen(); }, relayBind, &error);
-        if (!UDP2) return cardlink::RelayOutcome{false, kRelayPortBusy + error, {}, 0};
-        UDP2->SetOutcomeHook(
-            [this](const cardlink::RelayOutcome& outcome) { UDP2DataReceived(outcome); });
-    }
-    relayAnswer.reset();
-    return UDP2->Login(cardlink::RelayServerSetting());
-}
-
-void TForm1::Button1Click() {
-    document.TakeCurrentScreenFromSelection();
-    if (const auto refusal = StartRelayLogin()) platform::ShowMessage(refusal->message);
-}
-
-void TForm1::UDP2DataReceived(const cardlink::RelayOutcome& outcome) {
-    relayAnswer = outcome;
-    QWidget& panel = settingsPages->link.TS_DL;
-    panel.setVisible(outcome.ok);
-    if (outcome.ok) return;
-    // The unattended mode has nobody to close a box; its frame link reports
-    // the missing answer itself.
-    if (!core::UnattendedMode) platform::ShowMessage(outcome.message);
-}
-
-void TForm1::BitBtn1Click() {
-    const cardlink::NetworkProbeResult found = cardlink::ProbeNetwork(networkProbeFiles);
-    // Nothing found: the edit keeps its text. What is found is stored as the
-    // edit's own handler stores a typed text.
-    LinkPage& link = settingsPages->link;
-    if (found.gatewayMac) {
-        const QSignalBlocker quiet(&link.Edit23);
-        link.Edit23.setText(QString::fromStdString(*found.gatewayMac));
-        Edit23Change();
-    }
-    if (found.dnsServer) {
-        const QSignalBlocker quiet(&link.Edit24);
-        link.Edit24.setText(QString::fromStdString(*found.dnsServer));
-        Edit24Change();
-    }
-}
 
 cardlink::CardLinkResult TForm1::OpenCardLink(const std::string& source) {
     core::Scrn* screen = document.CurrentScreen();
     if (screen == nullptr) return {};
     cardlink::CardLinkSetup setup;
     if (unattendedForm != nullptr) setup.ledFolder = unattendedForm->Mode().Folder();
-    setup.relayLogin = [this](core::Scrn&) { return StartRelayLogin(); };
-    setup.relayAnswer = [this] { return relayAnswer; };
+    setup.relayLogin = [this](core::Scrn&) { return relay.StartLogin(); };
+    setup.relayAnswer = [this] { return relay.Answer(); };
     return cardlink::OpenCardLink(*screen, source, setup);
 }
 

@@ -6,7 +6,6 @@
 #include <QHostAddress>
 #include <QUdpSocket>
 
-#include "border/editor_rules.h"
 #include "compile/globals.h"
 #include "core/developer_readouts.h"
 #include "core/document_tree.h"
@@ -131,10 +130,6 @@ void TForm1::Button26Click() {
     if (!document.TakeCurrentScreenFromSelection()) return;
     const encode::RedPlaneExport result = encode::ExportScreenRedPlane(*core::CurrentScreen());
     if (!result.message.empty()) platform::ShowMessage(result.message);
-}
-
-void TForm1::Edit23KeyPress(char16_t& key) {
-    if (!border::SizeKeyPasses(key)) key = 0;
 }
 
 bool TForm1::gif(const std::string& path, platform::Bitmap& image) {

@@ -105,7 +105,7 @@ class RawCardCommandsTest : public ::testing::Test, public testsupport::StartUpF
 TEST_F(RawCardCommandsTest, SearchBindsTheCardAndTheSettingsReadFollows) {
     const auto adapterMac = platform::AdapterMac(host_.toStdString());
     ASSERT_TRUE(adapterMac.has_value());
-    main().Button3Click();
+    main().settingsPages->Button3Click();
     WaitForCommand();
     const core::Scrn& screen = *doc().Screen(0).Screen();
     EXPECT_EQ(screen.BD, "00:11:22:33:44:55");
@@ -113,7 +113,7 @@ TEST_F(RawCardCommandsTest, SearchBindsTheCardAndTheSettingsReadFollows) {
     EXPECT_EQ(cards_->isEditable() ? cards_->currentText() : cards_->placeholderText(),
               "只发现一个控制卡,已绑定");
 
-    main().Button23Click();
+    main().settingsPages->Button23Click();
     WaitForCommand();
     // A fresh card keeps no screen size: the width and height boxes refuse
     // the zeros and the record keeps its size.

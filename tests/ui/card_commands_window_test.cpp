@@ -203,7 +203,7 @@ TEST_F(CardCommandsWindowTest, SearchWithTwoCardsLetsTheUserChooseAndWithNoneKee
     ServedCard& first = Card();
     ServedCard& second = Card({.mac = {0x00, 0x11, 0x22, 0x33, 0x44, 0x66}});
     searched_ = {{&first, kAdapterA}, {&second, kAdapterB}};
-    main().Button3Click();
+    main().settingsPages->Button3Click();
     WaitForCommand();
     auto& cards = Find<QComboBox>("ComboBox52");
     EXPECT_EQ(Outcome(), "请选择");
@@ -217,7 +217,7 @@ TEST_F(CardCommandsWindowTest, SearchWithTwoCardsLetsTheUserChooseAndWithNoneKee
     EXPECT_EQ(Find<QLineEdit>("Edit21").text(), "0A:0B:0C:0D:0E:10");
 
     searched_.clear();  // no adapter, no card
-    main().Button3Click();
+    main().settingsPages->Button3Click();
     WaitForCommand();
     EXPECT_EQ(Outcome(), "没有发现任何控制卡");
     EXPECT_EQ(cards.count(), 0);
@@ -235,9 +235,8 @@ TEST_F(CardCommandsWindowTest, SettingsReadFillsTheRecordAndTheStoragePanel) {
     onCard.LD_SD_Z = 9;
     card.sim.SetSettingsBlock(encode::EncodeCardSettings(onCard, std::nullopt).value());
 
-    // Without the screen pages' handlers the block is stored as decoded.
-    const auto pagesStore = main().hooks.showReadSettings;
-    main().hooks.showReadSettings = {};
+    // The shown screen stores the block through the pages' rules; the pages,
+    // the tree and the storage panel show it.
     auto& button = Find<QPushButton>("Button23");
     button.click();
     EXPECT_FALSE(button.isEnabled()) << "the starting control waits for the command";
@@ -252,38 +251,46 @@ TEST_F(CardCommandsWindowTest, SettingsReadFillsTheRecordAndTheStoragePanel) {
     EXPECT_EQ(screen().connected, 0) << "the card answered the end command";
     EXPECT_EQ(Find<QLabel>("Label73").text(), "2000KB");
     EXPECT_EQ(main().tree.TreeView1.topLevelItem(0)->text(0), "门口屏");
+    EXPECT_EQ(main().settingsPages->brightness.TrackBar4.value(), 9);
+    EXPECT_TRUE(main().settingsPages->brightness.RadioButton12.isChecked());
     EXPECT_EQ(card.sim.ReceivedCommands(), (std::vector<uint8_t>{0x01, 0x0B, 0x02}));
     EXPECT_TRUE(dialogs->Texts().empty()) << "a read shows nothing when it succeeds";
 
-    // With the screen pages' handlers, they store what they show.
-    if (pagesStore) {
-        onCard.LD_SD = 0;
-        onCard.LD_SD_Z = 4;
-        card.sim.SetSettingsBlock(encode::EncodeCardSettings(onCard, std::nullopt).value());
-        main().hooks.showReadSettings = pagesStore;
-        main().Button23Click();
-        WaitForCommand();
-        EXPECT_EQ(screen().LD_SD, 0);
-        EXPECT_EQ(screen().LD_SD_Z, 4);
-        EXPECT_EQ(screen().sd_size, "2000");
-        EXPECT_TRUE(dialogs->Texts().empty()) << dialogs->Texts().front();
-    }
-
-    // Any installed handlers get the block.
-    std::optional<encode::CardSettings> shown;
-    main().hooks.showReadSettings = [&](const encode::CardSettings& s) { shown = s; };
-    screen().w = 64;
-    main().Button23Click();
+    onCard.LD_SD = 0;
+    onCard.LD_SD_Z = 4;
+    card.sim.SetSettingsBlock(encode::EncodeCardSettings(onCard, std::nullopt).value());
+    main().settingsPages->Button23Click();
     WaitForCommand();
-    ASSERT_TRUE(shown.has_value());
-    EXPECT_EQ(shown->w, 128);
-    EXPECT_EQ(screen().w, 64) << "left to the handlers";
+    EXPECT_EQ(screen().LD_SD, 0);
+    EXPECT_EQ(screen().LD_SD_Z, 4);
+    EXPECT_EQ(screen().sd_size, "2000");
+    EXPECT_EQ(main().settingsPages->brightness.TrackBar4.value(), 4);
+    EXPECT_TRUE(dialogs->Texts().empty()) << dialogs->Texts().front();
+
+    // A screen the pages do not show (its program is selected) takes the
+    // block as decoded; on the shown one the width rule, as the width box
+    // runs it, sets the refresh of a wide screen to 0.
+    onCard.w = 640;
+    onCard.sx_sd = 44;
+    card.sim.SetSettingsBlock(encode::EncodeCardSettings(onCard, std::nullopt).value());
+    doc().Select(&doc().AddProgram(doc().Screen(0), core::NewProgram()));
+    main().settingsPages->Button23Click();
+    WaitForCommand();
+    EXPECT_EQ(screen().w, 640);
+    EXPECT_EQ(screen().sx_sd, 44);
+    doc().Select(&doc().Screen(0));
+    main().PanelUpdate();
+    main().settingsPages->Button23Click();
+    WaitForCommand();
+    EXPECT_EQ(screen().w, 640);
+    EXPECT_EQ(screen().sx_sd, 0);
+    EXPECT_EQ(main().settingsPages->frameRate.TrackBar3.value(), 0);
 }
 
 TEST_F(CardCommandsWindowTest, SettingsWriteLoadsTheBlockOrSaysWhyNot) {
     ServedCard& card = Card();
     screen().w = 96;
-    main().Button24Click();
+    main().settingsPages->Button24Click();
     WaitForCommand();
     EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{"加载成功!"});
     const auto expected = encode::EncodeCardSettings(screen(), std::nullopt);
@@ -291,7 +298,7 @@ TEST_F(CardCommandsWindowTest, SettingsWriteLoadsTheBlockOrSaysWhyNot) {
 
     dialogs->messages.clear();
     card.sim.SetFaults({.writeFail = 3});
-    main().Button24Click();
+    main().settingsPages->Button24Click();
     WaitForCommand();
     EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{"加载失败!"});
 
@@ -299,7 +306,7 @@ TEST_F(CardCommandsWindowTest, SettingsWriteLoadsTheBlockOrSaysWhyNot) {
     dialogs->messages.clear();
     const size_t before = card.sim.Received().size();
     screen().IP = "192.168.x.1";
-    main().Button24Click();
+    main().settingsPages->Button24Click();
     WaitForCommand();
     ASSERT_EQ(dialogs->Texts().size(), 1u);
     EXPECT_NE(dialogs->Texts()[0], "加载失败!");
@@ -355,8 +362,8 @@ TEST_F(CardCommandsWindowTest, CommandsRefuseWithoutACardOrWhileTheLinkIsBusy) {
     {
         const cardlink::ExchangeLock transfer = cardlink::ExchangeLock::Acquire();
         main().ToolButton1Click();
-        main().Button23Click();
-        main().Button3Click();
+        main().settingsPages->Button23Click();
+        main().settingsPages->Button3Click();
         EXPECT_FALSE(main().cardRunner.Running());
     }
     EXPECT_EQ(dialogs->Texts(), std::vector<std::string>(3, cardlink::kLinkBusy));
@@ -367,15 +374,15 @@ TEST_F(CardCommandsWindowTest, CommandsRefuseWithoutACardOrWhileTheLinkIsBusy) {
     screen().BD.clear();
     for (const auto& command : std::vector<std::function<void()>>{
              [&] { main().ToolButton1Click(); }, [&] { main().N36Click(); },
-             [&] { main().Button23Click(); }, [&] { main().Button24Click(); },
-             [&] { main().N33Click(); }})
+             [&] { main().settingsPages->Button23Click(); },
+             [&] { main().settingsPages->Button24Click(); }, [&] { main().N33Click(); }})
         command();
     EXPECT_EQ(dialogs->Texts(), std::vector<std::string>(5, cardlink::kNoCardBound));
 
     dialogs->messages.clear();
     doc().Clear();  // an empty tree: nothing happens
     main().ToolButton1Click();
-    main().Button3Click();
+    main().settingsPages->Button3Click();
     WaitForCommand();
     EXPECT_TRUE(dialogs->Texts().empty());
     EXPECT_TRUE(card.sim.Received().empty());
@@ -393,7 +400,7 @@ TEST_F(CardCommandsWindowTest, WindowRunsOnWhileTheCardIsLateAndTheResultKeepsIt
     QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
     timer.start(10);
 
-    main().Button23Click();
+    main().settingsPages->Button23Click();
     // The user moves on to the second screen while the first one's card answers.
     doc().Select(&doc().Screen(1));
     main().PanelUpdate();
@@ -408,7 +415,7 @@ TEST_F(CardCommandsWindowTest, ClosingTheWindowWaitsForTheRunningCommand) {
     ServedCard& card = Card();
     card.sim.SetFaults(
         {.late = 1, .lateDelay = std::chrono::milliseconds(300), .onlyCode = uint8_t{0x0B}});
-    main().Button23Click();
+    main().settingsPages->Button23Click();
     ASSERT_TRUE(main().cardRunner.Running());
     main().FormClose();
     EXPECT_FALSE(main().cardRunner.Running()) << "the capture library may go now";

@@ -65,7 +65,7 @@ TEST_F(RelayPanelTest, LoginShowsTheAnswerAndKeepsThePasswordOut) {
     doc().SelectAndUpdate(doc().Screen(0));
     QWidget& panel = main().settingsPages->link.TS_DL;
     EXPECT_TRUE(panel.isHidden());
-    main().relayBind = {"127.0.0.1", 0};
+    main().relay.bind = {"127.0.0.1", 0};
 
     // No relay configured: nothing sent, the setting named.
     QTest::mouseClick(&main().settingsPages->link.Button1, Qt::LeftButton);  // 登陆
@@ -88,7 +88,7 @@ TEST_F(RelayPanelTest, LoginShowsTheAnswerAndKeepsThePasswordOut) {
     for (const Case& c : cases) {
         dialogs->messages.clear();
         screen.cardPublicAddress = "1.2.3.4";  // an earlier login's
-        main().Button1Click();
+        main().settingsPages->link.Button1Click();
         EXPECT_EQ(screen.cardPublicAddress, "");
         ASSERT_TRUE(relay.waitForReadyRead(5000));
         const QNetworkDatagram login = relay.receiveDatagram();
@@ -122,7 +122,7 @@ TEST_F(RelayPanelTest, FindFillsGatewayAndDnsOfTheSelectedScreen) {
     std::ofstream(arp) << "IP address       HW type     Flags       HW address            Mask     "
                           "Device\n192.0.2.1        0x1         0x2         02:11:22:33:44:5a     "
                           "*        eth0\n";
-    main().networkProbeFiles = {routes, arp, Dir() / "none", Dir() / "none"};
+    main().settingsPages->link.networkProbeFiles = {routes, arp, Dir() / "none", Dir() / "none"};
     QTest::mouseClick(&main().settingsPages->link.BitBtn1, Qt::LeftButton);  // 查找
     EXPECT_EQ(edit23.text(), "02:11:22:33:44:5A");
     EXPECT_EQ(edit24.text(), "keep");  // no resolver: the edit keeps its text

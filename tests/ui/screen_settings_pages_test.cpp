@@ -136,11 +136,11 @@ TEST_F(ScreenSettingsPagesTest, IntegerBoxesRefuseWhatIsNoNumberAndKeepTheField)
 
     // The hidden baud box, run as the settings read runs it.
     pages().link.ComboBox14.setEditText("abc");
-    main().ComboBox14Change();
+    pages().link.ComboBox14Change();
     EXPECT_EQ(screen(0).BTL, 9600);
     EXPECT_EQ(Messages().back(), "'abc' is not a valid integer value");
     pages().link.ComboBox14.setEditText("115200");
-    main().ComboBox14Change();
+    pages().link.ComboBox14Change();
     EXPECT_EQ(screen(0).BTL, 115200);
 }
 
@@ -254,6 +254,60 @@ TEST_F(ScreenSettingsPagesTest, SelectingShowsTheScreenAndChangesNoRecord) {
               before[1].toObject()["screen"].toObject()["BD"].toString().toStdString());
 }
 
+TEST_F(ScreenSettingsPagesTest, PagesShowChangesOfTheirScreenMadeElsewhereWithoutAFill) {
+    AddScreenAndSelectFirst();
+    ui::ScreenSettingsPages& p = pages();
+    const int fills = main().hubFills.screen;
+    // The document directly.
+    doc().Edit(doc().Screen(0), core::fields::kSettings, [](DocumentNode& n) {
+        Scrn& s = *n.Screen();
+        s.TS = "IP";
+        s.IP = "192.168.0.20";
+        s.tj_sd = 12;
+        s.sx_sd = 30;
+        s.LD_SD = 1;
+        s.LD_3_Z = 17;
+        s.kg_en = 1;
+        s.kg_7_g = 21;
+    });
+    EXPECT_TRUE(p.link.RadioButton1.isChecked());
+    EXPECT_TRUE(p.link.Edit14.isEnabled());
+    EXPECT_EQ(p.link.Edit14.text(), "192.168.0.20");
+    EXPECT_EQ(p.frameRate.TrackBar1.value(), 12);
+    EXPECT_EQ(p.frameRate.TrackBar3.value(), 30);
+    EXPECT_TRUE(p.brightness.RadioButton12.isChecked());
+    EXPECT_TRUE(p.brightness.ComboBox65.isEnabled());
+    EXPECT_EQ(p.brightness.ComboBox65.currentText(), "17");
+    EXPECT_TRUE(p.power.CheckBox15.isChecked());
+    EXPECT_EQ(p.power.ComboBox82.currentText(), "21");
+    EXPECT_TRUE(p.power.ComboBox82.isEnabled());
+
+    // Another screen's change is not theirs.
+    doc().Edit(doc().Screen(1), core::fields::kSettings,
+               [](DocumentNode& n) { n.Screen()->IP = "10.9.9.9"; });
+    EXPECT_EQ(p.link.Edit14.text(), "192.168.0.20");
+
+    // The width typed on 基本 resets the refresh of a wide screen on 帧速率.
+    Type(&main().screenPages.Edit12, "640");
+    EXPECT_EQ(screen(0).sx_sd, 0);
+    EXPECT_EQ(p.frameRate.TrackBar3.value(), 0);
+
+    // A second view of the same screen hears what is typed on the first; the
+    // first keeps what is being typed.
+    QWidget elsewhere;
+    ui::FrameRatePage other(elsewhere, doc());
+    other.Bind(doc().Screen(0));
+    p.frameRate.TrackBar2.setFocus();
+    QTest::keyClick(&p.frameRate.TrackBar2, Qt::Key_End);
+    EXPECT_EQ(screen(0).tb_sd, 50);
+    EXPECT_EQ(other.TrackBar2.value(), 50);
+    Type(&p.link.Edit14, "10.0.0.");
+    EXPECT_EQ(p.link.Edit14.text(), "10.0.0.");
+    EXPECT_EQ(p.link.Edit14.cursorPosition(), 7);
+    EXPECT_EQ(main().hubFills.screen, fills) << "no page was filled by the hub";
+    EXPECT_TRUE(dialogs->messages.empty());
+}
+
 TEST_F(ScreenSettingsPagesTest, ItemListsAndCaptions) {
     ui::ScreenSettingsPages& p = pages();
     EXPECT_EQ(p.brightness.ComboBox57.count(), 25);
@@ -291,7 +345,7 @@ TEST_F(ScreenSettingsPagesTest, PasswordLevelsUnlockWhatTheirTableSays) {
     ASSERT_TRUE(main().InstallCommand("N25", [] {}));
     EXPECT_FALSE(menu.ToolButton13->isEnabled());
     EXPECT_FALSE(menu.N25->isEnabled());
-    EXPECT_FALSE(main().SettingsUnlocked());
+    EXPECT_FALSE(pages().password.SettingsUnlocked());
 
     // Wrong codes change nothing; a code typed is not yet applied.
     for (const char* wrong : {"q7v", "Q7v ", "Q7"}) {
@@ -300,11 +354,12 @@ TEST_F(ScreenSettingsPagesTest, PasswordLevelsUnlockWhatTheirTableSays) {
         EXPECT_FALSE(p.password.Panel15.isHidden()) << wrong;
     }
     Type(&p.password.MaskEdit4, "Q7v");
-    EXPECT_FALSE(main().SettingsUnlocked()) << "typing the last character applies nothing";
+    EXPECT_FALSE(pages().password.SettingsUnlocked())
+        << "typing the last character applies nothing";
     QTest::keyClick(&p.password.MaskEdit4, Qt::Key_Tab);
-    EXPECT_FALSE(main().SettingsUnlocked()) << "only Enter or 进入 checks";
+    EXPECT_FALSE(pages().password.SettingsUnlocked()) << "only Enter or 进入 checks";
     p.password.BitBtn4.click();
-    EXPECT_TRUE(main().SettingsUnlocked());
+    EXPECT_TRUE(pages().password.SettingsUnlocked());
     EXPECT_TRUE(p.password.Panel15.isHidden());
     for (QAction* item : {menu.N25, menu.N37}) EXPECT_TRUE(item->isEnabled());
     EXPECT_TRUE(menu.ToolButton13->isEnabled());
@@ -330,7 +385,7 @@ TEST_F(ScreenSettingsPagesTest, WithoutTheSettingsFileNoCodeUnlocks) {
         Type(&pages().password.MaskEdit4, code);
         pages().password.BitBtn4.click();
     }
-    EXPECT_FALSE(main().SettingsUnlocked());
+    EXPECT_FALSE(pages().password.SettingsUnlocked());
     EXPECT_FALSE(pages().password.Panel15.isHidden());
     EXPECT_FALSE(pages().Button24.isEnabled());
 }
@@ -365,8 +420,7 @@ TEST_F(ScreenSettingsPagesTest, ASettingsReadStoresEveryShownValue) {
     for (size_t i = 0; i < read.powerHours.size(); ++i)
         read.powerHours[i] = static_cast<int32_t>(i + 5);
     const QJsonObject first = Records()[0].toObject();
-    ASSERT_TRUE(main().hooks.showReadSettings);
-    main().hooks.showReadSettings(read);
+    pages().ShowReadSettings(doc().Screen(1), read);
 
     const Scrn& s = screen(1);
     EXPECT_EQ(s.Name, "门口");
@@ -407,12 +461,8 @@ TEST_F(ScreenSettingsPagesTest, ASettingsReadStoresEveryShownValue) {
 
 TEST_F(ScreenSettingsPagesTest, BeforeAScreenIsShownTheHandlersWriteNothing) {
     const QJsonArray before = Records();
-    encode::CardSettings read;
-    read.IP = "1.2.3.4";
-    read.tj_sd = 7;
-    main().hooks.showReadSettings(read);
-    main().RadioButton19Click();
-    main().CheckBox15Click();
+    pages().link.RadioButton19Click();
+    pages().power.CheckBox15Click();
     EXPECT_EQ(Records(), before);
 }
 

@@ -192,7 +192,7 @@ TEST_F(SpareHandlersTest, Edit23KeyPressLetsDigitsAndEditingCodesThrough) {
                                                    {u'-', 0},    {u'中', 0}};
     for (auto [typed, kept] : cases) {
         char16_t key = typed;
-        main().Edit23KeyPress(key);
+        main().settingsPages->link.Edit23KeyPress(key);
         EXPECT_EQ(key, kept) << static_cast<int>(typed);
     }
 }

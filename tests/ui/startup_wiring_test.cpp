@@ -162,7 +162,6 @@ TEST_F(StartUpWiring, EveryHookStartUpInstallsIsSet) {
         {"MainWindowHooks.fillWindow", bool(form.hooks.fillWindow)},
         {"MainWindowHooks.newTextItem", bool(form.hooks.newTextItem)},
         {"MainWindowHooks.enterUnattended", bool(form.hooks.enterUnattended)},
-        {"MainWindowHooks.showReadSettings", bool(form.hooks.showReadSettings)},
         {"DeliveryHooks.findCard", bool(form.delivery.findCard)},
         {"DeliveryHooks.startSendPlayback", bool(form.delivery.startSendPlayback)},
         {"DeliveryHooks.hideHandles", bool(form.delivery.hideHandles)},

@@ -1,0 +1,31 @@
+#pragma once
+// How the screen settings pages store what their controls show: through the
+// page's binding, into the bound screen only, marked as a settings change so
+// the other pages showing the screen hear it. Nothing is bound: nothing
+// happens.
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QSlider>
+#include <functional>
+#include <string>
+
+#include "core/screen_records.h"
+#include "ui/node_binding.h"
+
+namespace ui {
+
+// Applies `change` to the bound screen.
+void EditScreen(NodeBinding& page, const std::function<void(core::Scrn&)>& change);
+void StorePosition(NodeBinding& page, const QSlider& slider, int32_t core::Scrn::*field);
+void StoreText(NodeBinding& page, const QString& text, std::string core::Scrn::*field);
+// A box's text as a decimal integer; a text that is not one leaves the field
+// as it was and shows the conversion message.
+void StoreNumber(NodeBinding& page, QComboBox& box, int32_t core::Scrn::*field);
+
+// Runs `handler` on every keystroke and every pick of an editable box.
+void OnBoxChange(QComboBox& box, std::function<void()> handler);
+// Runs `handler` when the button becomes checked.
+void OnChecked(QAbstractButton& button, std::function<void()> handler);
+
+}  // namespace ui
