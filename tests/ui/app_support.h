@@ -1,11 +1,13 @@
 #pragma once
 // What the start-up tests share: the widget application object, a temporary
-// folder standing for the executable's folder, scripted dialogs and a clean
-// process-wide state.
+// folder standing for the executable's folder, scripted dialogs, a clean
+// process-wide state and the rows of the project tree.
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QTemporaryDir>
 #include <filesystem>
+#include <initializer_list>
 
 #include "../support/qt_app.h"
 #include "../support/scoped_hook.h"
@@ -18,6 +20,22 @@ namespace testsupport {
 
 inline void EnsureApp() {
     EnsureQtApp<QApplication>();
+}
+
+// The tree row at `path` (a row per level from the top), invalid when there
+// is none.
+inline QModelIndex TreeIndex(const QAbstractItemView& tree, std::initializer_list<int> path) {
+    QModelIndex index;
+    for (const int row : path) {
+        index = tree.model()->index(row, 0, index);
+        if (!index.isValid()) break;
+    }
+    return index;
+}
+
+// The caption shown on the tree row at `path`.
+inline QString TreeCaption(const QAbstractItemView& tree, std::initializer_list<int> path) {
+    return TreeIndex(tree, path).data().toString();
 }
 
 class StartUpFixture {
