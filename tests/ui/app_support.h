@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <filesystem>
 #include <initializer_list>
+#include <string>
 
 #include "../support/qt_app.h"
 #include "../support/scoped_hook.h"
@@ -36,6 +37,19 @@ inline QModelIndex TreeIndex(const QAbstractItemView& tree, std::initializer_lis
 // The caption shown on the tree row at `path`.
 inline QString TreeCaption(const QAbstractItemView& tree, std::initializer_list<int> path) {
     return TreeIndex(tree, path).data().toString();
+}
+
+// One line per row below `parent`, collapsed or not: its caption, indented by
+// two spaces per level.
+inline std::string TreeText(const QAbstractItemModel& model, const QModelIndex& parent = {},
+                            size_t depth = 0) {
+    std::string text;
+    for (int row = 0; row < model.rowCount(parent); ++row) {
+        const QModelIndex index = model.index(row, 0, parent);
+        text += std::string(depth * 2, ' ') + index.data().toString().toStdString() + "\n";
+        text += TreeText(model, index, depth + 1);
+    }
+    return text;
 }
 
 class StartUpFixture {

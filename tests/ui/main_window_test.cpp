@@ -8,7 +8,6 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <fstream>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,20 +48,7 @@ class MainWindowTest : public ::testing::Test, public testsupport::StartUpFixtur
         main().tree.TreeView1.setCurrentIndex(item);
     }
     // One line per node: indentation by level, caption and image.
-    std::string TreeText() {
-        std::string text;
-        const QAbstractItemModel& rows = *main().tree.TreeView1.model();
-        const std::function<void(const QModelIndex&, size_t)> walk = [&](const QModelIndex& parent,
-                                                                         size_t depth) {
-            for (int row = 0; row < rows.rowCount(parent); ++row) {
-                const QModelIndex item = rows.index(row, 0, parent);
-                text += std::string(depth * 2, ' ') + item.data().toString().toStdString() + "\n";
-                walk(item, depth + 1);
-            }
-        };
-        walk({}, 0);
-        return text;
-    }
+    std::string TreeText() { return testsupport::TreeText(*main().tree.TreeView1.model()); }
 
     std::unique_ptr<ui::Forms> forms_;
 };

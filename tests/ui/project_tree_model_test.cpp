@@ -53,21 +53,6 @@ struct SmallProject {
     core::ProjectDocument doc;
 };
 
-// The captions of the model's rows, indented by level.
-std::string Rows(const QAbstractItemModel& model) {
-    std::string text;
-    const std::function<void(const QModelIndex&, size_t)> walk = [&](const QModelIndex& parent,
-                                                                     size_t depth) {
-        for (int row = 0; row < model.rowCount(parent); ++row) {
-            const QModelIndex index = model.index(row, 0, parent);
-            text += std::string(depth * 2, ' ') + index.data().toString().toStdString() + "\n";
-            walk(index, depth + 1);
-        }
-    };
-    walk({}, 0);
-    return text;
-}
-
 // Every row signal of the model, one line each, with the parents' captions
 // ("-" for the top).
 class RowLog {
@@ -168,11 +153,11 @@ TEST(ProjectTreeModel, AnnouncesEveryAddRemoveAndMoveWithItsRows) {
         ui::ProjectTreeModel model(project.doc);
         QAbstractItemModelTester tester(&model,
                                         QAbstractItemModelTester::FailureReportingMode::Fatal);
-        ASSERT_EQ(Rows(model), "S\n  A\n    W1\n    W2\n  B\n    W3\n");
+        ASSERT_EQ(testsupport::TreeText(model), "S\n  A\n    W1\n    W2\n  B\n    W3\n");
         RowLog log(model);
         c.edit(project);
         EXPECT_EQ(log.lines, c.announced) << c.what;
-        EXPECT_EQ(Rows(model), c.rows) << c.what;
+        EXPECT_EQ(testsupport::TreeText(model), c.rows) << c.what;
     }
 }
 
