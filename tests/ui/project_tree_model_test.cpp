@@ -234,13 +234,16 @@ TEST_F(TreeViewKeepsStateTest, SelectionAndExpansionSurviveEditsElsewhere) {
     EXPECT_EQ(chosen.count(), 0) << "the model's own row changes are no choice of the user";
 }
 
-TEST_F(TreeViewKeepsStateTest, AMovedSelectionStaysSelectedAndADeletedOneGoesToItsNeighbour) {
+TEST_F(TreeViewKeepsStateTest, AMovedSelectionStaysSelectedInSightAndADeletedOneGoesToItsNeighbour) {
+    panel_.show();
     QSignalSpy chosen(&panel_, &ui::ProjectTreePanel::userSelected);
     DocumentNode& w2 = project_.A().Child(1);
+    ASSERT_FALSE(Expanded(project_.B()));
     project_.doc.MoveDown(w2);  // into B, after W3
     EXPECT_EQ(w2.Parent(), &project_.B());
     EXPECT_EQ(Shown(), &w2);
     EXPECT_TRUE(Expanded(project_.A()));
+    EXPECT_TRUE(Expanded(project_.B())) << "opened to show the moved selection";
 
     project_.doc.Delete(w2);  // the previous sibling, W3, takes the selection
     EXPECT_EQ(project_.doc.Selected(), &project_.B().Child(0));
