@@ -234,7 +234,8 @@ TEST_F(TreeViewKeepsStateTest, SelectionAndExpansionSurviveEditsElsewhere) {
     EXPECT_EQ(chosen.count(), 0) << "the model's own row changes are no choice of the user";
 }
 
-TEST_F(TreeViewKeepsStateTest, AMovedSelectionStaysSelectedInSightAndADeletedOneGoesToItsNeighbour) {
+TEST_F(TreeViewKeepsStateTest,
+       AMovedSelectionStaysSelectedInSightAndADeletedOneGoesToItsNeighbour) {
     panel_.show();
     QSignalSpy chosen(&panel_, &ui::ProjectTreePanel::userSelected);
     DocumentNode& w2 = project_.A().Child(1);
