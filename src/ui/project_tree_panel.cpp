@@ -6,15 +6,11 @@
 #include <QVBoxLayout>
 #include <functional>
 
-#include "core/new_window.h"
 #include "ui/tree_colours.h"
 
 namespace ui {
 
 namespace {
-
-constexpr int kNodeRole = Qt::UserRole + 1;
-constexpr int kImageRole = Qt::UserRole + 2;
 
 QAction* MenuItem(QMenu& menu, const char* name, const char* caption) {
     QAction* action = menu.addAction(QString::fromUtf8(caption));
@@ -31,11 +27,11 @@ void SetUpButton(QToolButton& button, const char* name, const char* caption, con
 }  // namespace
 
 ProjectTreePanel::ProjectTreePanel(core::ProjectDocument& document, QWidget* parent)
-    : QWidget(parent), document_(document) {
+    : QWidget(parent), model(document), document_(document) {
     setObjectName("TreePanel");
     TreeView1.setObjectName("TreeView1");
     TreeView1.setHeaderHidden(true);
-    TreeView1.setColumnCount(1);
+    TreeView1.setModel(&model);
     ToolBar2.setObjectName("ToolBar2");
     SetUpButton(SpeedButton5, "SpeedButton5", "添加", "添加");
     SetUpButton(SpeedButton6, "SpeedButton6", "添加内容", "添加内容");
@@ -72,8 +68,8 @@ ProjectTreePanel::ProjectTreePanel(core::ProjectDocument& document, QWidget* par
     QObject::connect(&SpeedButton6, &QToolButton::clicked, this, [this] {
         PopupMenu2.popup(SpeedButton6.mapToGlobal(QPoint(0, SpeedButton6.height())));
     });
-    QObject::connect(&TreeView1, &QTreeWidget::currentItemChanged, this,
-                     [this](QTreeWidgetItem*, QTreeWidgetItem*) { UserSelected(); });
+    QObject::connect(TreeView1.selectionModel(), &QItemSelectionModel::currentChanged, this,
+                     [this] { UserSelected(); });
     // The menus open from the mouse press (MousePressed), not from the
     // tree's own context menu.
     TreeView1.setContextMenuPolicy(Qt::CustomContextMenu);
@@ -81,68 +77,30 @@ ProjectTreePanel::ProjectTreePanel(core::ProjectDocument& document, QWidget* par
     TreeView1.installEventFilter(this);
     PaintSelectionColours(TreeView1);
     subscription_ = document_.Subscribe(*this);
-    Rebuild();
-}
-
-core::DocumentNode* ProjectTreePanel::NodeOf(const QTreeWidgetItem* item) const {
-    if (item == nullptr) return nullptr;
-    return document_.Find(item->data(0, kNodeRole).value<core::NodeId>());
-}
-
-QTreeWidgetItem* ProjectTreePanel::ItemOf(const core::DocumentNode* node) const {
-    if (node == nullptr) return nullptr;
-    for (QTreeWidgetItemIterator it(const_cast<QTreeWidget*>(&TreeView1)); *it; ++it)
-        if ((*it)->data(0, kNodeRole).value<core::NodeId>() == node->Id()) return *it;
-    return nullptr;
-}
-
-void ProjectTreePanel::ExpandAll(const core::DocumentNode& node) {
-    if (QTreeWidgetItem* item = ItemOf(&node)) {
-        const std::function<void(QTreeWidgetItem*)> expand = [&](QTreeWidgetItem* i) {
-            i->setExpanded(true);
-            for (int c = 0; c < i->childCount(); ++c) expand(i->child(c));
-        };
-        expand(item);
-    }
-}
-
-void ProjectTreePanel::Rebuild() {
-    syncing_ = true;
-    // What was expanded stays expanded.
-    std::vector<core::NodeId> expanded;
-    for (QTreeWidgetItemIterator it(&TreeView1); *it; ++it)
-        if ((*it)->isExpanded())
-            expanded.push_back((*it)->data(0, kNodeRole).value<core::NodeId>());
-    TreeView1.clear();
-    const std::function<void(QTreeWidgetItem*, const core::DocumentNode&)> add =
-        [&](QTreeWidgetItem* parent, const core::DocumentNode& node) {
-            auto* item = parent != nullptr ? new QTreeWidgetItem(parent)  // owned by the tree
-                                           : new QTreeWidgetItem(&TreeView1);
-            item->setText(0, QString::fromStdString(node.Caption()));
-            item->setData(0, kNodeRole, QVariant::fromValue(node.Id()));
-            item->setData(0, kImageRole, node.ImageIndex());
-            for (const auto& child : node.Children()) add(item, *child);
-            if (std::find(expanded.begin(), expanded.end(), node.Id()) != expanded.end())
-                item->setExpanded(true);
-        };
-    for (const auto& screen : document_.Tree().Screens()) add(nullptr, *screen);
-    syncing_ = false;
     ShowSelection(document_.Selected());
 }
 
-void ProjectTreePanel::NodeChanged(core::DocumentNode& node, core::FieldMask changed) {
-    if ((changed & core::fields::kName) == 0) return;
-    if (QTreeWidgetItem* item = ItemOf(&node)) {
-        item->setText(0, QString::fromStdString(node.Caption()));
-        item->setData(0, kImageRole, node.ImageIndex());  // e.g. a screen marked offline
-    }
+void ProjectTreePanel::ExpandAll(const core::DocumentNode& node) {
+    const std::function<void(const QModelIndex&)> expand = [&](const QModelIndex& index) {
+        TreeView1.setExpanded(index, true);
+        for (int row = 0; row < model.rowCount(index); ++row) expand(model.index(row, 0, index));
+    };
+    expand(model.IndexOf(&node));
+}
+
+void ProjectTreePanel::NodeMoved(core::DocumentNode& node) {
+    // A moved selection is brought into sight, its new parents opened.
+    const core::DocumentNode* selected = document_.Selected();
+    if (selected != nullptr && core::DocumentTree::Contains(node, selected) &&
+        TreeView1.isVisible())
+        TreeView1.scrollTo(model.IndexOf(selected));
 }
 
 void ProjectTreePanel::ShowSelection(core::DocumentNode* node) {
     syncing_ = true;
-    QTreeWidgetItem* item = ItemOf(node);
-    TreeView1.setCurrentItem(item);
-    if (item == nullptr) TreeView1.clearSelection();
+    const QModelIndex index = model.IndexOf(node);
+    TreeView1.setCurrentIndex(index);
+    if (!index.isValid()) TreeView1.clearSelection();
     syncing_ = false;
 }
 
@@ -154,18 +112,18 @@ bool ProjectTreePanel::eventFilter(QObject* watched, QEvent* event) {
         MousePressed(press->button(), press->position().toPoint(),
                      press->globalPosition().toPoint());
     } else if (watched == &TreeView1 && event->type() == QEvent::KeyRelease) {
-        if (keyReleased) keyReleased();
+        emit keyReleased();
     }
     return QWidget::eventFilter(watched, event);
 }
 
 void ProjectTreePanel::MousePressed(Qt::MouseButton button, const QPoint& at,
                                     const QPoint& global) {
-    core::DocumentNode* node = NodeOf(TreeView1.itemAt(at));
+    core::DocumentNode* node = model.NodeOf(TreeView1.indexAt(at));
     if (document_.Selected() == nullptr || node == nullptr) return;
     if (node != document_.Selected()) {
         document_.Select(node);
-        if (selectionChanged) selectionChanged();
+        emit userSelected();
     }
     if (button != Qt::RightButton) return;
     QMenu& menu = node->Level() == core::NodeLevel::Screen ? PopupMenu1 : PopupMenu2;
@@ -173,11 +131,12 @@ void ProjectTreePanel::MousePressed(Qt::MouseButton button, const QPoint& at,
 }
 
 void ProjectTreePanel::UserSelected() {
-    if (syncing_) return;
-    core::DocumentNode* node = NodeOf(TreeView1.currentItem());
+    // The model moves the current row itself while rows go or move.
+    if (syncing_ || model.Changing()) return;
+    core::DocumentNode* node = model.NodeOf(TreeView1.currentIndex());
     if (node == document_.Selected()) return;
     document_.Select(node);
-    if (selectionChanged) selectionChanged();
+    emit userSelected();
 }
 
 }  // namespace ui

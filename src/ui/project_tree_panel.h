@@ -1,25 +1,27 @@
 #pragma once
 // The project tree `TreeView1` with its tool bar `ToolBar2` and the two add
-// menus: it shows the project document and follows its events; a click
-// selects through the document and runs the selection handler the main
-// window gives.
+// menus: a view over the project document's item model; a click selects
+// through the document and tells the main window (userSelected).
 
 #include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QWidget>
-#include <functional>
 
 #include "core/project_document.h"
+#include "ui/project_tree_model.h"
 
 namespace ui {
 
 class ProjectTreePanel : public QWidget, private core::DocumentListener {
+    Q_OBJECT
+
   public:
     ProjectTreePanel(core::ProjectDocument& document, QWidget* parent);
 
-    QTreeWidget TreeView1{this};
+    ProjectTreeModel model;
+    QTreeView TreeView1{this};
     QToolBar ToolBar2{this};
     QToolButton SpeedButton5{&ToolBar2};   // 添加
     QToolButton SpeedButton6{&ToolBar2};   // 添加内容
@@ -40,36 +42,34 @@ class ProjectTreePanel : public QWidget, private core::DocumentListener {
     QAction* N19;
     QAction* N40;
 
-    // Runs when the user changes the selection (click or key).
-    std::function<void()> selectionChanged;
-    // Runs when a key is released while the tree has the focus, whatever the
-    // key and whether or not it moved the selection.
-    std::function<void()> keyReleased;
-
     // A mouse press over the tree at `at` (the tree's viewport coordinates):
     // while a node is selected, the node under the pointer becomes selected
     // for any button, and the right button opens the add menu of its level
     // at `global`. Nothing happens while nothing is selected.
     void MousePressed(Qt::MouseButton button, const QPoint& at, const QPoint& global);
 
-    // The tree item of a node, null when none.
-    QTreeWidgetItem* ItemOf(const core::DocumentNode* node) const;
-    core::DocumentNode* NodeOf(const QTreeWidgetItem* item) const;
-    // Expands the node's item with all its descendants.
+    // The tree index of a node (invalid for null) and the node of an index.
+    QModelIndex IndexOf(const core::DocumentNode* node) const { return model.IndexOf(node); }
+    core::DocumentNode* NodeOf(const QModelIndex& index) const { return model.NodeOf(index); }
+    // Expands the node's row with all its descendants.
     void ExpandAll(const core::DocumentNode& node);
+
+  signals:
+    // The user changed the selection (click or key); the document already
+    // holds the new one.
+    void userSelected();
+    // A key was released while the tree had the focus, whatever the key and
+    // whether or not it moved the selection.
+    void keyReleased();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void Rebuild();
     void ShowSelection(core::DocumentNode* node);
     void UserSelected();
 
-    void NodeAdded(core::DocumentNode&) override { Rebuild(); }
-    void NodeRemoved(core::DocumentNode*, size_t) override { Rebuild(); }
-    void NodeMoved(core::DocumentNode&) override { Rebuild(); }
-    void NodeChanged(core::DocumentNode& node, core::FieldMask changed) override;
+    void NodeMoved(core::DocumentNode& node) override;
     void SelectionChanged(core::DocumentNode* node) override { ShowSelection(node); }
 
     core::ProjectDocument& document_;

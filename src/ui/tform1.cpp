@@ -141,7 +141,7 @@ void TForm1::WireCommands() {
                      [this] { SpeedButton9Click(); });
     QObject::connect(&tree.SpeedButton10, &QToolButton::clicked, this,
                      [this] { SpeedButton10Click(); });
-    tree.selectionChanged = [this] { PanelUpdate(); };
+    QObject::connect(&tree, &ProjectTreePanel::userSelected, this, [this] { PanelUpdate(); });
 }
 
 bool TForm1::InstallCommand(const QString& name, const std::function<void()>& command) {

@@ -91,7 +91,7 @@ void TForm1::WireCards() {
     MainMenu::Install(menu.N33, [this] { N33Click(); });
 
     // The tree's key releases run the hub, whatever the key.
-    tree.keyReleased = [this] { PanelUpdate(); };
+    QObject::connect(&tree, &ProjectTreePanel::keyReleased, this, [this] { PanelUpdate(); });
     if (auto* list = findChild<QAbstractItemView*>("TreeView2")) PaintSelectionColours(*list);
 }
 

@@ -250,7 +250,7 @@ TEST_F(CardCommandsWindowTest, SettingsReadFillsTheRecordAndTheStoragePanel) {
     EXPECT_EQ(screen().sd_size, "2000");
     EXPECT_EQ(screen().connected, 0) << "the card answered the end command";
     EXPECT_EQ(Find<QLabel>("Label73").text(), "2000KB");
-    EXPECT_EQ(main().tree.TreeView1.topLevelItem(0)->text(0), "门口屏");
+    EXPECT_EQ(testsupport::TreeCaption(main().tree.TreeView1, {0}), "门口屏");
     EXPECT_EQ(main().settingsPages->brightness.TrackBar4.value(), 9);
     EXPECT_TRUE(main().settingsPages->brightness.RadioButton12.isChecked());
     EXPECT_EQ(card.sim.ReceivedCommands(), (std::vector<uint8_t>{0x01, 0x0B, 0x02}));

@@ -35,9 +35,9 @@ class FailedSaveAtCloseTest : public ::testing::Test, public testsupport::StartU
         dialogs->messages.clear();
         main().show();
         // A static text, whose text the save writes into the data folder.
-        main().tree.TreeView1.setCurrentItem(main().tree.ItemOf(&doc().Screen(0)));
+        main().tree.TreeView1.setCurrentIndex(main().tree.IndexOf(&doc().Screen(0)));
         main().N11Click();
-        main().tree.TreeView1.setCurrentItem(main().tree.ItemOf(&doc().Screen(0).Child(0)));
+        main().tree.TreeView1.setCurrentIndex(main().tree.IndexOf(&doc().Screen(0).Child(0)));
         main().AddWindowClick(core::WindowCommand::StaticText);
         saved_ = core::ProjectToJson(doc().Tree());
     }

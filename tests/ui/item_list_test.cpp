@@ -50,12 +50,9 @@ class ItemListTest : public ::testing::Test, public testsupport::StartUpFixture 
     DocumentNode& program() { return doc().Screen(0).Child(0); }
 
     void Select(std::initializer_list<int> path) {
-        QTreeWidget& tree = main().tree.TreeView1;
-        QTreeWidgetItem* item = nullptr;
-        for (int index : path)
-            item = item == nullptr ? tree.topLevelItem(index) : item->child(index);
-        ASSERT_NE(item, nullptr);
-        tree.setCurrentItem(item);
+        const QModelIndex item = testsupport::TreeIndex(main().tree.TreeView1, path);
+        ASSERT_TRUE(item.isValid());
+        main().tree.TreeView1.setCurrentIndex(item);
     }
     // A new window of the kind, selected; its node.
     DocumentNode& AddWindow(QAction* command) {

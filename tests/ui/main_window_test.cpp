@@ -43,24 +43,12 @@ class MainWindowTest : public ::testing::Test, public testsupport::StartUpFixtur
 
     // A click on the tree node at `path`.
     void Select(std::initializer_list<int> path) {
-        QTreeWidget& tree = main().tree.TreeView1;
-        QTreeWidgetItem* item = nullptr;
-        for (int index : path)
-            item = item == nullptr ? tree.topLevelItem(index) : item->child(index);
-        ASSERT_NE(item, nullptr);
-        tree.setCurrentItem(item);
+        const QModelIndex item = testsupport::TreeIndex(main().tree.TreeView1, path);
+        ASSERT_TRUE(item.isValid());
+        main().tree.TreeView1.setCurrentIndex(item);
     }
     // One line per node: indentation by level, caption and image.
-    std::string TreeText() {
-        std::string text;
-        for (QTreeWidgetItemIterator it(&main().tree.TreeView1); *it; ++it) {
-            int depth = 0;
-            for (QTreeWidgetItem* p = (*it)->parent(); p != nullptr; p = p->parent()) ++depth;
-            text += std::string(static_cast<size_t>(depth) * 2, ' ') +
-                    (*it)->text(0).toStdString() + "\n";
-        }
-        return text;
-    }
+    std::string TreeText() { return testsupport::TreeText(*main().tree.TreeView1.model()); }
 
     std::unique_ptr<ui::Forms> forms_;
 };
@@ -302,7 +290,7 @@ TEST_F(MainWindowTest, MovesCrossParentsByDisplayOrder) {
     main().tree.SpeedButton9.click();  // the last window of the last program
     EXPECT_EQ(TreeText(), "显示屏\n  A\n    W2\n  B\n    W3\n    W1\n");
     EXPECT_EQ(doc().Selected()->Caption(), "W1") << "the moved node stays selected";
-    EXPECT_EQ(main().tree.TreeView1.currentItem()->text(0), "W1");
+    EXPECT_EQ(main().tree.TreeView1.currentIndex().data().toString(), "W1");
     Select({0, 1, 0});
     main().tree.SpeedButton10.click();  // before the window above it, in A
     EXPECT_EQ(TreeText(), "显示屏\n  A\n    W3\n    W2\n  B\n    W1\n");

@@ -7,7 +7,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <memory>
 
 #include "app_support.h"
@@ -145,7 +145,7 @@ TEST_F(PreviewPlacementTest, APressSelectsTheWindowAndARightPressOpensTheMenuWit
     ASSERT_NE(doc().Selected(), window_);
     QTest::mousePress(&PictureLabel(), Qt::RightButton, {}, QPoint(5, 5));
     EXPECT_EQ(doc().Selected(), window_);
-    EXPECT_EQ(main().tree.NodeOf(main().tree.TreeView1.currentItem()), window_);
+    EXPECT_EQ(main().tree.NodeOf(main().tree.TreeView1.currentIndex()), window_);
     EXPECT_EQ(main().Dragging, 0);
     EXPECT_TRUE(preview().PopupMenu1.isVisible());
     EXPECT_EQ(Page(), Record()) << "the page shows the pressed window";
@@ -296,7 +296,7 @@ TEST_F(PreviewPlacementTest, OutlineBoxesRedrawTheFrameAndTheNameRenamesTheNode)
     QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, "左窗");
     QApplication::sendEvent(&page().Edit1, &typed);
     EXPECT_EQ(record().Name, "左窗");
-    EXPECT_EQ(main().tree.TreeView1.currentItem()->text(0), "左窗");
+    EXPECT_EQ(main().tree.TreeView1.currentIndex().data().toString(), "左窗");
 }
 
 TEST_F(PreviewPlacementTest, OnlyTheShownProgramsPicturesAreVisibleBesideThePartitionClocks) {

@@ -7,7 +7,7 @@
 #include <QJsonDocument>
 #include <QLineEdit>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <cstdlib>
 
 #include "app_support.h"
@@ -47,12 +47,9 @@ class ProgramPanelTest : public ::testing::Test, public testsupport::StartUpFixt
     core::Prgrm& record() { return *program(0).Program(); }
 
     void Select(std::initializer_list<int> path) {
-        QTreeWidget& tree = main().tree.TreeView1;
-        QTreeWidgetItem* item = nullptr;
-        for (int index : path)
-            item = item == nullptr ? tree.topLevelItem(index) : item->child(index);
-        ASSERT_NE(item, nullptr);
-        tree.setCurrentItem(item);
+        const QModelIndex item = testsupport::TreeIndex(main().tree.TreeView1, path);
+        ASSERT_TRUE(item.isValid());
+        main().tree.TreeView1.setCurrentIndex(item);
     }
     // Every record but the first program's (and, when asked, its windows').
     QByteArray Others(bool withOwnWindows = true) {
@@ -84,7 +81,7 @@ TEST_F(ProgramPanelTest, NameAndPlayTimeAreWrittenAsTyped) {
     page().Edit6.selectAll();
     QTest::keyClicks(&page().Edit6, "News");
     EXPECT_EQ(record().Name, "News");
-    EXPECT_EQ(main().tree.TreeView1.topLevelItem(0)->child(0)->text(0), "News")
+    EXPECT_EQ(testsupport::TreeCaption(main().tree.TreeView1, {0, 0}), "News")
         << "the tree node follows every keystroke";
 
     page().CheckBox2.click();  // the play time can be typed

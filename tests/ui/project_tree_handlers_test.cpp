@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QTest>
+#include <QTreeView>
 #include <QTreeWidget>
 
 #include "app_support.h"
@@ -40,11 +41,11 @@ class TreeHandlersTest : public ::testing::Test, public testsupport::StartUpFixt
     }
 
     ui::TForm1& main() { return forms_->Main(); }
-    QTreeWidget& tree() { return main().tree.TreeView1; }
+    QTreeView& tree() { return main().tree.TreeView1; }
     core::ProjectDocument& doc() { return core::ProgramDocument(); }
     // The middle of the row of the node, right of its text.
     QPoint RowPoint(const core::DocumentNode& node) {
-        const QRect rect = tree().visualItemRect(main().tree.ItemOf(&node));
+        const QRect rect = tree().visualRect(main().tree.IndexOf(&node));
         return {rect.right() - 4, rect.center().y()};
     }
     void Press(const core::DocumentNode& node, Qt::MouseButton button) {

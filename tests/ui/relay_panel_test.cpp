@@ -8,7 +8,7 @@
 #include <QNetworkDatagram>
 #include <QTest>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QUdpSocket>
 #include <fstream>
 
@@ -108,9 +108,9 @@ TEST_F(RelayPanelTest, FindFillsGatewayAndDnsOfTheSelectedScreen) {
     Start();
     main().show();
     ASSERT_EQ(doc().ScreenCount(), 1u);
-    QTreeWidget& tree = main().tree.TreeView1;
-    tree.setCurrentItem(nullptr);
-    tree.setCurrentItem(tree.topLevelItem(0));  // the 通讯 page now shows screen 0
+    QTreeView& tree = main().tree.TreeView1;
+    tree.setCurrentIndex({});
+    tree.setCurrentIndex(testsupport::TreeIndex(tree, {0}));  // the 通讯 page now shows screen 0
     QLineEdit& edit23 = main().settingsPages->link.Edit23;
     QLineEdit& edit24 = main().settingsPages->link.Edit24;
     edit24.setText("keep");

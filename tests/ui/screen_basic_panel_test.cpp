@@ -9,7 +9,7 @@
 #include <QJsonObject>
 #include <QSignalBlocker>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include "app_support.h"
 #include "core/project_document.h"
@@ -40,8 +40,8 @@ class ScreenBasicTest : public ::testing::Test, public testsupport::StartUpFixtu
     core::Scrn& screen(size_t i = 0) { return *doc().Screen(i).Screen(); }
 
     void SelectScreen(int index) {
-        QTreeWidget& tree = main().tree.TreeView1;
-        tree.setCurrentItem(tree.topLevelItem(index));
+        QTreeView& tree = main().tree.TreeView1;
+        tree.setCurrentIndex(testsupport::TreeIndex(tree, {index}));
     }
     // Types the characters one key each (Chinese ones included).
     static void Type(QWidget& widget, const QString& keys) {
@@ -183,7 +183,7 @@ TEST_F(ScreenBasicTest, NameRenamesTheTreeNodeAndTextBoxesStoreAsTyped) {
     SelectScreen(0);
     Retype(pages().Edit8, "大厅");
     EXPECT_EQ(screen().Name, "大厅");
-    EXPECT_EQ(main().tree.TreeView1.topLevelItem(0)->text(0), "大厅");
+    EXPECT_EQ(testsupport::TreeCaption(main().tree.TreeView1, {0}), "大厅");
     Retype(pages().ComboBox83, "镜像X");
     Retype(pages().ComboBox11, "低");
     Pick(pages().ComboBox12, "低");
@@ -325,7 +325,7 @@ TEST_F(ScreenBasicTest, SelectingScreensChangesNoRecordBeyondTheSizeRounding) {
     SelectScreen(1);
     EXPECT_EQ(pages().Edit22.text(), "AA:BB:CC:DD:EE:FF");
     EXPECT_EQ(Picture(), "4_4");
-    main().tree.TreeView1.setCurrentItem(main().tree.TreeView1.topLevelItem(1)->child(0));
+    main().tree.TreeView1.setCurrentIndex(testsupport::TreeIndex(main().tree.TreeView1, {1, 0}));
     SelectScreen(0);
     SelectScreen(1);
     EXPECT_EQ(core::ToJson(screen(0)), first);

@@ -6,7 +6,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <fstream>
 
 #include "app_support.h"
@@ -39,7 +39,8 @@ class ScreenSettingsPagesTest : public ::testing::Test, public testsupport::Star
     Scrn& screen(size_t i) { return *doc().Screen(i).Screen(); }
 
     void Select(int screenIndex) {
-        main().tree.TreeView1.setCurrentItem(main().tree.TreeView1.topLevelItem(screenIndex));
+        main().tree.TreeView1.setCurrentIndex(
+            testsupport::TreeIndex(main().tree.TreeView1, {screenIndex}));
     }
     void AddScreenAndSelectFirst() {
         main().N22Click();

@@ -8,7 +8,7 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLineEdit>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -289,7 +289,7 @@ TEST_F(StartUpWiring, SelectingAWindowOfABorderedQmBProgramKeepsItsPlace) {
     window->h = 128;
     DocumentNode& windowNode = doc().AddWindow(programNode, std::move(window));
     main().tree.ExpandAll(screenNode);
-    main().tree.TreeView1.setCurrentItem(main().tree.ItemOf(&windowNode));
+    main().tree.TreeView1.setCurrentIndex(main().tree.IndexOf(&windowNode));
     ASSERT_EQ(doc().Selected(), &windowNode);
     const core::Neir& kept = *windowNode.Window();
     EXPECT_EQ(std::vector<int>({kept.x, kept.y, kept.w, kept.h}),
@@ -325,7 +325,7 @@ TEST_F(StartUpWiring, RefusedValuesShowWhatTheRecordKept) {
         n.Screen()->LD_SD = 1;  // 定时: the brightness boxes take input
         n.Screen()->LD_1_K = 7;
     });
-    main().tree.TreeView1.setCurrentItem(main().tree.ItemOf(&screenNode));
+    main().tree.TreeView1.setCurrentIndex(main().tree.IndexOf(&screenNode));
     ASSERT_EQ(doc().Selected(), &screenNode);
 
     QLineEdit& width = main().screenPages.Edit12;
@@ -341,10 +341,10 @@ TEST_F(StartUpWiring, RefusedValuesShowWhatTheRecordKept) {
     EXPECT_EQ(brightness.currentText(), "7");
     EXPECT_EQ(screenNode.Screen()->LD_1_K, 7);
 
-    main().tree.TreeView1.setCurrentItem(main().tree.ItemOf(&screenNode));
+    main().tree.TreeView1.setCurrentIndex(main().tree.IndexOf(&screenNode));
     main().N11Click();
     DocumentNode& programNode = screenNode.Child(0);
-    main().tree.TreeView1.setCurrentItem(main().tree.ItemOf(&programNode));
+    main().tree.TreeView1.setCurrentIndex(main().tree.IndexOf(&programNode));
     main().AddWindowClick(WindowCommand::StaticText);
     DocumentNode& windowNode = programNode.Child(0);
     ASSERT_EQ(doc().Selected(), &windowNode);

@@ -9,7 +9,7 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <fstream>
 
 #include "app_support.h"
@@ -63,7 +63,7 @@ class TextPanelsTest : public ::testing::Test, public testsupport::StartUpFixtur
     }
     // A click on the node in the project tree.
     void Select(DocumentNode& node) {
-        main().tree.TreeView1.setCurrentItem(main().tree.ItemOf(&node));
+        main().tree.TreeView1.setCurrentIndex(main().tree.IndexOf(&node));
         ASSERT_EQ(doc().Selected(), &node);
     }
     template <class Record>
