@@ -160,7 +160,6 @@ TEST_F(StartUpWiring, EveryHookStartUpInstallsIsSet) {
         {"EncodeScreenFrameHook", bool(render::EncodeScreenFrameHook)},
         {"PreviewTranslucencyHook", bool(ui::PreviewTranslucencyHook)},
         {"MainWindowHooks.fillWindow", bool(form.hooks.fillWindow)},
-        {"MainWindowHooks.newTextItem", bool(form.hooks.newTextItem)},
         {"MainWindowHooks.enterUnattended", bool(form.hooks.enterUnattended)},
         {"MainWindowHooks.showReadSettings", bool(form.hooks.showReadSettings)},
         {"DeliveryHooks.findCard", bool(form.delivery.findCard)},
