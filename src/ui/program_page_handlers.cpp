@@ -45,11 +45,16 @@ void ProgramPage::Wire() {
         QObject::connect(box, &QCheckBox::clicked, box,
                          [this, handler = handler] { (this->*handler)(); });
     const std::pair<QComboBox*, void (ProgramPage::*)()> boxes[] = {
-        {&ComboBox85, &ProgramPage::ComboBox85Change}, {&ComboBox96, &ProgramPage::ComboBox96Change},
-        {&ComboBox86, &ProgramPage::ComboBox86Change}, {&ComboBox87, &ProgramPage::ComboBox87Change},
-        {&ComboBox88, &ProgramPage::ComboBox88Change}, {&ComboBox89, &ProgramPage::ComboBox89Change},
-        {&ComboBox90, &ProgramPage::ComboBox90Change}, {&ComboBox91, &ProgramPage::ComboBox91Change},
-        {&ComboBox92, &ProgramPage::ComboBox92Change}, {&ComboBox93, &ProgramPage::ComboBox93Change},
+        {&ComboBox85, &ProgramPage::ComboBox85Change},
+        {&ComboBox96, &ProgramPage::ComboBox96Change},
+        {&ComboBox86, &ProgramPage::ComboBox86Change},
+        {&ComboBox87, &ProgramPage::ComboBox87Change},
+        {&ComboBox88, &ProgramPage::ComboBox88Change},
+        {&ComboBox89, &ProgramPage::ComboBox89Change},
+        {&ComboBox90, &ProgramPage::ComboBox90Change},
+        {&ComboBox91, &ProgramPage::ComboBox91Change},
+        {&ComboBox92, &ProgramPage::ComboBox92Change},
+        {&ComboBox93, &ProgramPage::ComboBox93Change},
         {&ComboBox95, &ProgramPage::ComboBox95Change}};
     for (const auto& [box, handler] : boxes)
         OnUserText(*box, box, [this, handler = handler] { (this->*handler)(); });

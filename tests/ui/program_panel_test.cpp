@@ -212,7 +212,8 @@ TEST_F(ProgramPanelTest, BorderBoxesByModelAndTheClampWritesTheWindowsAtOnce) {
 // load) reach the page through the document alone: no hub fill runs.
 TEST_F(ProgramPanelTest, ProgramEditsFromElsewhereShowWithoutAFill) {
     const int fills = main().hubFills.program;
-    doc().Edit(program(0), core::fields::kName, [](DocumentNode& n) { n.Program()->Name = "早间"; });
+    doc().Edit(program(0), core::fields::kName,
+               [](DocumentNode& n) { n.Program()->Name = "早间"; });
     EXPECT_EQ(page().Edit6.text(), "早间");
 
     for (QWidget* w : page().ScheduleControls()) ASSERT_FALSE(w->isEnabled());
@@ -245,7 +246,8 @@ TEST_F(ProgramPanelTest, ProgramEditsFromElsewhereShowWithoutAFill) {
     EXPECT_EQ(record().bk, "单点逆");
 
     // The other program's edits are not this page's.
-    doc().Edit(program(1), core::fields::kName, [](DocumentNode& n) { n.Program()->Name = "其他"; });
+    doc().Edit(program(1), core::fields::kName,
+               [](DocumentNode& n) { n.Program()->Name = "其他"; });
     EXPECT_EQ(page().Edit6.text(), "早间");
     EXPECT_EQ(main().hubFills.program, fills);
     EXPECT_TRUE(dialogs->messages.empty());
