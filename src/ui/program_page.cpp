@@ -140,6 +140,7 @@ ProgramPage::ProgramPage(core::ProjectDocument& document, QWidget& panel3)
     ComboBox96.hide();
     ApplyEnables();
     Wire();
+    hearingScreen_ = document.Subscribe(screenEar_);
 }
 
 std::vector<QWidget*> ProgramPage::ScheduleControls() {
@@ -179,6 +180,14 @@ void ProgramPage::FillProgramArea(core::DocumentNode& node) {
 
 void ProgramPage::Refill(core::DocumentNode& node) {
     if (node.Program() != nullptr) Fill(*node.Program(), node.ScreenNode().Screen()->Type);
+}
+
+void ProgramPage::ScreenEar::NodeChanged(core::DocumentNode& node, core::FieldMask changed) {
+    core::DocumentNode* program = page_.Node();
+    if ((changed & core::fields::kSettings) == 0 || program == nullptr ||
+        &program->ScreenNode() != &node)
+        return;
+    page_.Refill(*program);
 }
 
 void ProgramPage::Fill(const core::Prgrm& program, const std::string& model) {

@@ -105,8 +105,21 @@ class ProgramPage : public NodeBinding {
     // and the field kept.
     void StoreScheduleBox(QComboBox& box, int32_t core::Prgrm::*field);
 
+    // The page's ear on the screen of its program, whose model chooses the
+    // border style box.
+    class ScreenEar : public core::DocumentListener {
+      public:
+        explicit ScreenEar(ProgramPage& page) : page_(page) {}
+        void NodeChanged(core::DocumentNode& node, core::FieldMask changed) override;
+
+      private:
+        ProgramPage& page_;
+    };
+
     DigitKeyFilter digits_;
     core::ProgramPanelEnables enables_;
+    ScreenEar screenEar_{*this};
+    core::ProjectDocument::Subscription hearingScreen_;
 };
 
 // The models whose border style comes from the fixed list (and whose border

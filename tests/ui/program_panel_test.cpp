@@ -253,6 +253,29 @@ TEST_F(ProgramPanelTest, ProgramEditsFromElsewhereShowWithoutAFill) {
     EXPECT_TRUE(dialogs->messages.empty());
 }
 
+// The border style box follows the model of the program's own screen,
+// whoever changes it; another screen's model is not this page's.
+TEST_F(ProgramPanelTest, TheBorderBoxFollowsItsOwnScreensModel) {
+    ASSERT_FALSE(page().ComboBox85.isHidden());
+    main().tree.N22->trigger();  // a second screen, selected
+    Select({0, 0});
+    doc().Edit(doc().Screen(1), core::fields::kSettings,
+               [](DocumentNode& n) { n.Screen()->Type = "QM-E"; });
+    EXPECT_FALSE(page().ComboBox85.isHidden()) << "another screen's model";
+
+    const int fills = main().hubFills.program;
+    doc().Edit(doc().Screen(0), core::fields::kSettings,
+               [](DocumentNode& n) { n.Screen()->Type = "QM-E"; });
+    EXPECT_TRUE(page().ComboBox85.isHidden());
+    EXPECT_FALSE(page().ComboBox96.isHidden());
+    EXPECT_TRUE(page().Button18.isEnabled());
+    doc().Edit(doc().Screen(0), core::fields::kSettings,
+               [](DocumentNode& n) { n.Screen()->Type = "QM-B"; });
+    EXPECT_FALSE(page().ComboBox85.isHidden());
+    EXPECT_FALSE(page().Button18.isEnabled());
+    EXPECT_EQ(main().hubFills.program, fills);
+}
+
 // The page's own typing is not refilled under the cursor: the text being
 // typed keeps its place.
 TEST_F(ProgramPanelTest, OwnTypingKeepsTheCursor) {
