@@ -1,5 +1,7 @@
 #include "core/playlist_edits.h"
 
+#include <type_traits>
+
 #include "core/record_texts.h"
 
 namespace core {
@@ -43,50 +45,64 @@ FieldMask MaskOf(ItemField field) {
                                                                           : fields::kEffect;
 }
 
+// True when items of the kind have the field.
 template <class Item>
-bool SetPaged(Playlist<Item>& list, size_t row, ItemField field, const std::string& value) {
-    if (row >= list.Size()) return false;
-    Item& item = list.At(row);
-    if (field == ItemField::Clear) {
-        item.qc = value == "1" ? 1 : 0;
-        return true;
-    }
-    std::string* text = PagedField(item, field);
-    if (text == nullptr) return false;
-    *text = value;
-    return true;
+bool HasField(Item& item, ItemField field) {
+    if constexpr (std::is_same_v<Item, Dongh>)
+        return AnimationField(item, field) != nullptr;
+    else
+        return field == ItemField::Clear || PagedField(item, field) != nullptr;
 }
 
-// Runs `f` on the window's paged list (picture-text, text or table); false
-// when the window holds none.
-template <class F>
-bool OnPagedList(Neir& window, F f) {
-    if (auto* list = window.Items<Tuw>()) return f(*list);
-    if (auto* list = window.Items<Wenb>()) return f(*list);
-    if (auto* list = window.Items<Biaog>()) return f(*list);
-    return false;
+template <class Item>
+void SetField(Item& item, ItemField field, const std::string& value) {
+    if constexpr (std::is_same_v<Item, Dongh>) {
+        *AnimationField(item, field) = value;
+    } else {
+        if (field == ItemField::Clear)
+            item.qc = value == "1" ? 1 : 0;
+        else
+            *PagedField(item, field) = value;
+    }
+}
+
+// Writes the field of item `row` of the window's list of `Item` as an edit
+// of that item; false when the window holds no such item or field.
+template <class Item>
+bool SetFieldOf(ProjectDocument& document, DocumentNode& window, size_t row, ItemField field,
+                const std::string& value) {
+    Neir* record = window.Window();
+    Playlist<Item>* list = record != nullptr ? record->Items<Item>() : nullptr;
+    if (list == nullptr || row >= list->Size() || !HasField(list->At(row), field)) return false;
+    return document.EditItem<Item>(window, row, MaskOf(field),
+                                   [&](Item& item) { SetField(item, field, value); });
+}
+
+// The effect rule on the window's list of `Item`; false when it holds no
+// item `row`.
+template <class Item>
+bool ApplyEffectTo(ProjectDocument& document, DocumentNode& window, Playlist<Item>& list,
+                   size_t row, const std::string& effect, const std::string& mode) {
+    if (row >= list.Size()) return false;
+    const bool flash = IsFlashEffect(effect);
+    for (size_t r = 0; r < list.Size(); ++r) {
+        if (r != row && !IsPlainOfflineMode(mode)) continue;
+        document.EditItem<Item>(window, r, fields::kEffect, [&](Item& item) {
+            item.tj = effect;
+            if (flash && r == row) item.sd = kFlashSpeed;
+        });
+    }
+    return flash;
 }
 
 }  // namespace
 
 bool SetItemField(ProjectDocument& document, DocumentNode& window, size_t row, ItemField field,
                   const std::string& value) {
-    bool written = false;
-    document.Edit(window, MaskOf(field), [&](DocumentNode& node) {
-        Neir* record = node.Window();
-        if (record == nullptr) return;
-        if (auto* list = record->Items<Dongh>()) {
-            if (row >= list->Size()) return;
-            if (std::string* text = AnimationField(list->At(row), field)) {
-                *text = value;
-                written = true;
-            }
-            return;
-        }
-        written =
-            OnPagedList(*record, [&](auto& list) { return SetPaged(list, row, field, value); });
-    });
-    return written;
+    return SetFieldOf<Tuw>(document, window, row, field, value) ||
+           SetFieldOf<Wenb>(document, window, row, field, value) ||
+           SetFieldOf<Biaog>(document, window, row, field, value) ||
+           SetFieldOf<Dongh>(document, window, row, field, value);
 }
 
 bool IsPlainOfflineMode(const std::string& mode) {
@@ -99,25 +115,15 @@ bool IsFlashEffect(const std::string& effect) {
 
 bool ApplyItemEffect(ProjectDocument& document, DocumentNode& window, size_t row,
                      const std::string& effect, const std::string& mode) {
-    bool speedSet = false;
-    document.Edit(window, fields::kEffect, [&](DocumentNode& node) {
-        Neir* record = node.Window();
-        if (record == nullptr) return;
-        OnPagedList(*record, [&](auto& list) {
-            if (row >= list.Size()) return false;
-            if (IsPlainOfflineMode(mode)) {
-                for (const auto& item : list.Items()) item->tj = effect;
-            } else {
-                list.At(row).tj = effect;
-            }
-            if (IsFlashEffect(effect)) {
-                list.At(row).sd = kFlashSpeed;
-                speedSet = true;
-            }
-            return true;
-        });
-    });
-    return speedSet;
+    Neir* record = window.Window();
+    if (record == nullptr) return false;
+    if (auto* list = record->Items<Tuw>())
+        return ApplyEffectTo(document, window, *list, row, effect, mode);
+    if (auto* list = record->Items<Wenb>())
+        return ApplyEffectTo(document, window, *list, row, effect, mode);
+    if (auto* list = record->Items<Biaog>())
+        return ApplyEffectTo(document, window, *list, row, effect, mode);
+    return false;
 }
 
 }  // namespace core

@@ -3,7 +3,7 @@
 // one field of the selected item, and the effect rule (in the plain offline
 // modes the card plays one effect per window, so every item takes the effect;
 // a flashing effect brings the selected item's speed to "九级"). Each change
-// goes through the document, as an edit of the window.
+// goes through the document, as an edit of the item it changes.
 
 #include <cstddef>
 #include <string>

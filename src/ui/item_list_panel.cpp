@@ -68,9 +68,12 @@ void TakeFromLayout(QWidget& widget) {
 
 }  // namespace
 
-ItemListPanel::ItemListPanel(WindowKindPanels& panels, QComboBox& effect, QComboBox& plays,
-                             QComboBox& pause)
-    : SpeedButton11(new QToolButton(&panels.ToolBar3)),
+ItemListPanel::ItemListPanel(core::ProjectDocument& document, WindowKindPanels& panels,
+                             QComboBox& effect, QComboBox& plays, QComboBox& pause,
+                             QWidget& mainWindow)
+    : NodeBinding(document, core::fields::kName | core::fields::kEffect | core::fields::kStyle |
+                                core::fields::kTiming),
+      SpeedButton11(new QToolButton(&panels.ToolBar3)),
       SpeedButton12(new QToolButton(&panels.ToolBar3)),
       SpeedButton14(new QToolButton(&panels.ToolBar3)),
       SpeedButton13(new QToolButton(&panels.ToolBar3)),
@@ -83,7 +86,8 @@ ItemListPanel::ItemListPanel(WindowKindPanels& panels, QComboBox& effect, QCombo
       panels_(panels),
       effect_(effect),
       plays_(plays),
-      pause_(pause) {
+      pause_(pause),
+      mainWindow_(mainWindow) {
     ComboBox3 = new QComboBox(ItemSettings);
     ComboBox5 = new QComboBox(ItemSettings);
     ComboBox6 = new QComboBox(ItemSettings);
@@ -151,17 +155,13 @@ ItemListPanel::ItemListPanel(WindowKindPanels& panels, QComboBox& effect, QCombo
 
     panels.TreeView2.installEventFilter(this);
     panels.TreeView2.viewport()->installEventFilter(this);
-    QObject::connect(&panels.TreeView2, &QTreeWidget::itemClicked, this, [this] {
-        if (clicked) clicked();
-    });
+    Wire();
 }
 
 bool ItemListPanel::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == &panels_.TreeView2 && event->type() == QEvent::KeyRelease && keyReleased)
-        keyReleased();
-    if (watched == panels_.TreeView2.viewport() && event->type() == QEvent::MouseButtonDblClick &&
-        doubleClicked) {
-        doubleClicked();
+    if (watched == &panels_.TreeView2 && event->type() == QEvent::KeyRelease) TreeView2KeyUp();
+    if (watched == panels_.TreeView2.viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        TreeView2DblClick();
         return true;
     }
     return QObject::eventFilter(watched, event);

@@ -3,8 +3,10 @@
 // picture list (`ToolBar3`) and of the text, table and animation lists
 // (`ToolBar4`), and the item setting boxes: background, effect, speed, stay
 // and clearing for picture-text, text and table items, play count, pause and
-// filter colour for animations (`Panel7`). The main window's handlers act on
-// the item selected in `TreeView2`.
+// filter colour for animations (`Panel7`). The panel binds to the window it
+// lists; its handlers act on the item selected in `TreeView2` and write
+// through the document, and it follows the items' changes made elsewhere
+// (an editor renaming an item, a script setting its effect).
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,18 +17,23 @@
 #include <optional>
 
 #include "core/content_records.h"
+#include "core/playlist_edits.h"
 #include "core/window_records.h"
+#include "platform/bitmap.h"
+#include "ui/node_binding.h"
 #include "ui/window_kind_panels.h"
 
 namespace ui {
 
 // The widgets belong to the panels they are placed on (Qt parents), so they
 // go with those panels whatever is destroyed first.
-class ItemListPanel : public QObject {
+class ItemListPanel : public QObject, public NodeBinding {
   public:
     // `effect` (ComboBox4), `plays` (ComboBox29) and `pause` (ComboBox30) are
-    // the main window's boxes; the panel places them.
-    ItemListPanel(WindowKindPanels& panels, QComboBox& effect, QComboBox& plays, QComboBox& pause);
+    // the main window's boxes; the panel places them and handles them.
+    // `mainWindow` waits (disabled) while a new text item's editor is open.
+    ItemListPanel(core::ProjectDocument& document, WindowKindPanels& panels, QComboBox& effect,
+                  QComboBox& plays, QComboBox& pause, QWidget& mainWindow);
 
     QToolButton* SpeedButton11;  // 打开 (picture list)
     QToolButton* SpeedButton12;  // 删除
@@ -59,23 +66,90 @@ class ItemListPanel : public QObject {
     // Shows the setting boxes of the window's kind.
     void ShowBoxesFor(core::WindowKind kind);
 
-    // Told about the list's user events: a click on an item, a key released
-    // in the list, a double click anywhere in it.
-    std::function<void()> clicked;
-    std::function<void()> keyReleased;
-    std::function<void()> doubleClicked;
+    // The hub's fill of a window: binds the panel to a window of a list kind
+    // (unbinds it from any other), offers the effects of the window's screen
+    // and shows the selected item.
+    void FillItemList(core::DocumentNode& node);
+    // The hub's last word on a list window and the deferred re-render after a
+    // resize: nothing when the hub's fill just drew the list, else
+    // RerenderListWindow.
+    void FillWindow(core::DocumentNode& window, const std::function<void()>& panelUpdate);
+    // The deferred re-render of a list window after a resize: its items lose
+    // their pages and `panelUpdate` (the hub) shows the selected one again.
+    void RerenderListWindow(core::DocumentNode& window, const std::function<void()>& panelUpdate);
+    // The text window's new-item command: a new item, opened in the editor.
+    void NewTextItem(core::DocumentNode& window);
+
+    // The controls' handlers; each acts on the bound window and its selected
+    // item.
+    void SpeedButton11Click();  // add picture and text files
+    void SpeedButton34Click();  // add GIF files
+    void SpeedButton23Click();  // new item
+    void TreeView2DblClick();
+    void SpeedButton27Click();  // edit
+    void SpeedButton12Click();  // remove (picture list)
+    void SpeedButton24Click();  // remove
+    void SpeedButton14Click();  // up (picture list)
+    void SpeedButton13Click();  // down (picture list)
+    void SpeedButton25Click();  // up
+    void SpeedButton26Click();  // down
+    void ComboBox3Change();
+    void ComboBox4Change();
+    void ComboBox5Change();
+    void ComboBox6Change();
+    void CheckBox1Click();
+    void ComboBox29Change();
+    void ComboBox30Change();
+    void ComboBox94Change();
+    void TreeView2Click();
+    void TreeView2KeyUp();
+    // Shows the selected item's settings and the item in its window's image.
+    void TreeView2Update();
+    // Draws the picture file stretched over the bitmap; false when unreadable.
+    bool hua(const std::string& path, platform::Bitmap& bitmap);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The window's record changed elsewhere: the captions and the selected
+    // item's boxes are shown again.
+    void Refill(core::DocumentNode& node) override;
 
   private:
     template <class Item>
     void ShowPagedSettings(const Item& item);
+    void Wire();
+
+    // The item events of the bound window: the list (kept by the kind
+    // panels) follows them, and the boxes show the selected item again.
+    void ItemAdded(core::DocumentNode& window, size_t row) override;
+    void ItemRemoved(core::DocumentNode& window, size_t row) override;
+    void ItemMoved(core::DocumentNode& window, size_t from, size_t to) override;
+    void ItemChanged(core::DocumentNode& window, size_t row, core::FieldMask changed) override;
+    // The selected item's settings into the boxes.
+    void ShowSelectedItem(const core::Neir& window);
+
+    // The bound window's kind, None without one.
+    core::WindowKind ListedKind() const;
+    // The bound window when it is of one of `kinds`.
+    core::DocumentNode* ListedWindowOf(std::initializer_list<core::WindowKind> kinds) const;
+    void NewTableItem(core::DocumentNode& window);
+    void SelectLast(const core::DocumentNode& window);
+    void RemoveSelected(std::initializer_list<core::WindowKind> kinds);
+    void MoveSelected(std::initializer_list<core::WindowKind> kinds, bool up);
+    // One field of the selected item; `paged`: a box of picture-text, text
+    // and table items, else of animation items.
+    void SetSelectedItem(bool paged, core::ItemField field, const std::string& value);
 
     WindowKindPanels& panels_;
     QComboBox& effect_;
     QComboBox& plays_;
     QComboBox& pause_;
+    QWidget& mainWindow_;
+    // Set while the panel writes an item itself: its boxes show that already.
+    bool writingItem_ = false;
+    // Set by the hub's fill of a list window, taken by FillWindow, which then
+    // has nothing more to draw.
+    bool listJustFilled_ = false;
 };
 
 // The lists of the item setting boxes.

@@ -6,7 +6,9 @@
 #include <QSignalBlocker>
 
 #include "border/painter.h"
+#include "ui/globals.h"
 #include "ui/item_list_panel.h"
+#include "ui/tform9.h"
 
 namespace ui {
 
@@ -61,7 +63,9 @@ QWidget* Row(QWidget& parent, std::initializer_list<std::pair<QWidget*, const ch
 
 }  // namespace
 
-ProgramPage::ProgramPage(QWidget& panel3) : digits_(&panel3) {
+ProgramPage::ProgramPage(core::ProjectDocument& document, QWidget& panel3)
+    : NodeBinding(document, core::fields::kName | core::fields::kTiming | core::fields::kBorder),
+      digits_(&panel3) {
     const std::pair<QWidget*, const char*> names[] = {{&Edit6, "Edit6"},
                                                       {&CheckBox2, "CheckBox2"},
                                                       {&Edit7, "Edit7"},
@@ -135,6 +139,8 @@ ProgramPage::ProgramPage(QWidget& panel3) : digits_(&panel3) {
                                            {&ComboBox95, "分"}}));
     ComboBox96.hide();
     ApplyEnables();
+    Wire();
+    hearingScreen_ = document.Subscribe(screenEar_);
 }
 
 std::vector<QWidget*> ProgramPage::ScheduleControls() {
@@ -163,8 +169,28 @@ core::ProgramChecks ProgramPage::ShownChecks() const {
             CheckBox18.isChecked(), CheckBox19.isChecked(), CheckBox20.isChecked()};
 }
 
-void ProgramPage::Fill(const core::Prgrm& program, core::NodeId node, const std::string& model) {
-    bound_ = node;
+void ProgramPage::FillProgramArea(core::DocumentNode& node) {
+    Bind(node);
+    Refill(node);
+    if (Form9 != nullptr) {
+        Form9->BindProgram(Document(), node);
+        Form9->RimToForm2(&node);
+    }
+}
+
+void ProgramPage::Refill(core::DocumentNode& node) {
+    if (node.Program() != nullptr) Fill(*node.Program(), node.ScreenNode().Screen()->Type);
+}
+
+void ProgramPage::ScreenEar::NodeChanged(core::DocumentNode& node, core::FieldMask changed) {
+    core::DocumentNode* program = page_.Node();
+    if ((changed & core::fields::kSettings) == 0 || program == nullptr ||
+        &program->ScreenNode() != &node)
+        return;
+    page_.Refill(*program);
+}
+
+void ProgramPage::Fill(const core::Prgrm& program, const std::string& model) {
     enables_ = core::FillProgramEnables(enables_, ShownChecks(), program);
     {
         const QSignalBlocker blocker(&Edit6);

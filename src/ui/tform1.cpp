@@ -308,7 +308,7 @@ void TForm1::FillScreenPanel(core::DocumentNode& node) {
 }
 
 void TForm1::FillProgramPanel(core::DocumentNode& node) {
-    FillProgramArea(node);
+    programPage.FillProgramArea(node);
     FillPlacement(node);
 }
 
@@ -316,7 +316,7 @@ void TForm1::FillWindowPanel(core::DocumentNode& node) {
     windowPage.Fill(*node.Window());
     FillTextPanels(node);
     kindPanels.ShowWindow(node);
-    FillItemList(node);
+    itemList->FillItemList(node);
     FillPlacement(node);
 }
 
@@ -353,7 +353,7 @@ void TForm1::AddWindowClick(core::WindowCommand command) {
     tree.ExpandAll(program);
     document.Select(&node);
     PanelUpdate();
-    if (command == core::WindowCommand::Text && hooks.newTextItem) hooks.newTextItem(node);
+    if (command == core::WindowCommand::Text) itemList->NewTextItem(node);
     // The window's outline on its picture.
     document.Edit(node, core::fields::kStyle,
                   [](core::DocumentNode& n) { render::DrawWindowBorder(*n.Window()); });

@@ -58,8 +58,6 @@ struct MainWindowHooks {
     // The hub's last word on a selected window of a list kind: the deferred
     // re-render's list kinds (a list the hub just filled is drawn already).
     std::function<void(core::DocumentNode&)> fillWindow;
-    // The text window's new-item command (opens the text editor).
-    std::function<void(core::DocumentNode&)> newTextItem;
     // The unattended mode's creation; true when the mode was entered.
     std::function<bool()> enterUnattended;
 };
@@ -173,67 +171,11 @@ class TForm1 : public QMainWindow {
     // WireScreenPages.
     std::unique_ptr<ScreenSettingsPages> settingsPages;
     // ---- program panel and item list (tform1_program.cpp)
-    // Program panel Panel3: each writes the program the panel is bound to.
-    void Edit6Change();
-    void Edit7Change();
-    void CheckBox2Click();
-    void ComboBox85Change();
-    void ComboBox96Change();
-    void ComboBox86Change();
-    void CheckBox16Click();
-    void CheckBox17Click();
-    void CheckBox18Click();
-    void CheckBox19Click();
-    void CheckBox20Click();
-    void ComboBox87Change();
-    void ComboBox88Change();
-    void ComboBox89Change();
-    void ComboBox90Change();
-    void ComboBox91Change();
-    void ComboBox92Change();
-    void ComboBox93Change();
-    void ComboBox95Change();
-    void Button18Click();  // DIY流水边框
-    // Item list Panel4: each acts on the listed window and its selected item.
-    void SpeedButton11Click();  // add picture and text files
-    void SpeedButton34Click();  // add GIF files
-    void SpeedButton23Click();  // new item
-    void TreeView2DblClick();
-    void SpeedButton27Click();  // edit
-    void SpeedButton12Click();  // remove (picture list)
-    void SpeedButton24Click();  // remove
-    void SpeedButton14Click();  // up (picture list)
-    void SpeedButton13Click();  // down (picture list)
-    void SpeedButton25Click();  // up
-    void SpeedButton26Click();  // down
-    void ComboBox3Change();
-    void ComboBox4Change();
-    void ComboBox5Change();
-    void ComboBox6Change();
-    void CheckBox1Click();
-    void ComboBox29Change();
-    void ComboBox30Change();
-    void ComboBox94Change();
-    void TreeView2Click();
-    void TreeView2KeyUp();
-    // Shows the selected item's settings and the item in its window's image.
-    void TreeView2Update();
-    // The deferred re-render of a list window after a resize: its items lose
-    // their pages and the selected one is shown again (Timer2Timer's list
-    // kinds, through hooks.fillWindow).
-    void RerenderListWindow(core::DocumentNode& window);
-    // Draws the picture file stretched over the bitmap; false when unreadable.
-    bool hua(const std::string& path, platform::Bitmap& bitmap);
     // Connects the editors made after the main window: the rich-text editor,
     // the table editor and the border editor with its preset pickers.
     void ConnectItemEditors();
-    // The program area's part of the hub's program and window fills.
-    void FillProgramArea(core::DocumentNode& node);
-    void FillItemList(core::DocumentNode& node);
+    // The item list Panel4, a page of its own; made by WireProgramPanel.
     std::unique_ptr<ItemListPanel> itemList;
-    // Set by the hub's fill of a list window, taken by hooks.fillWindow, which
-    // then has nothing more to draw.
-    bool listJustFilled = false;
     // ---- text, date/time and countdown panels (tform1_text_panels.cpp)
     // The renderers' entries: the selected window (static text, single-line
     // text) or the window given (analog clock, digital clock, countdown).
@@ -423,7 +365,7 @@ class TForm1 : public QMainWindow {
     ScreenPages screenPages{XSP};
     WindowPage windowPage{Panel2};
     WindowKindPanels kindPanels{document, Panel2};
-    ProgramPage programPage{Panel3};
+    ProgramPage programPage{document, Panel3};
 
     // Number lists "0".."500" of the animation's plays and pause.
     QComboBox ComboBox29{&Panel2};

@@ -200,4 +200,44 @@ TEST(PlaylistEdits, ItemFieldsGoToTheRowAndOnlyWhereTheKindHasThem) {
     EXPECT_EQ(gif.cis, "7");
 }
 
+// What a view of the items hears of the settings: one item event per item
+// written, with its row and what changed, and no change of the window record.
+class ItemEar : public core::DocumentListener {
+  public:
+    std::vector<std::pair<size_t, core::FieldMask>> items;
+    int windowChanges = 0;
+    void ItemChanged(DocumentNode&, size_t row, core::FieldMask changed) override {
+        items.emplace_back(row, changed);
+    }
+    void NodeChanged(DocumentNode&, core::FieldMask) override { ++windowChanges; }
+};
+
+TEST(PlaylistEdits, SettingsAreHeardAsEditsOfTheItemsTheyWrite) {
+    using Heard = std::vector<std::pair<size_t, core::FieldMask>>;
+    Fixture f(WindowCommand::Text, "脱机+单色");
+    for (int n = 1; n <= 3; ++n) f.document.AddItem(*f.window, Make<core::Wenb>(n));
+    ItemEar ear;
+    const auto subscription = f.document.Subscribe(ear);
+
+    core::SetItemField(f.document, *f.window, 1, core::ItemField::Background, "红");
+    core::SetItemField(f.document, *f.window, 2, core::ItemField::Stay, "30");
+    core::SetItemField(f.document, *f.window, 0, core::ItemField::Clear, "0");
+    core::SetItemField(f.document, *f.window, 0, core::ItemField::Filter, "黑色");  // no such field
+    core::SetItemField(f.document, *f.window, 3, core::ItemField::Speed, "二级");   // no such item
+    EXPECT_EQ(
+        ear.items,
+        (Heard{{1, core::fields::kStyle}, {2, core::fields::kTiming}, {0, core::fields::kEffect}}));
+
+    ear.items.clear();
+    core::ApplyItemEffect(f.document, *f.window, 1, "闪烁3次", "脱机+单色");
+    EXPECT_EQ(
+        ear.items,
+        (Heard{{0, core::fields::kEffect}, {1, core::fields::kEffect}, {2, core::fields::kEffect}}))
+        << "the plain offline modes write every item";
+    ear.items.clear();
+    core::ApplyItemEffect(f.document, *f.window, 2, "左移", "同步+单色");
+    EXPECT_EQ(ear.items, (Heard{{2, core::fields::kEffect}}));
+    EXPECT_EQ(ear.windowChanges, 0);
+}
+
 }  // namespace

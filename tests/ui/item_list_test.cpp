@@ -184,6 +184,86 @@ TEST_F(ItemListTest, ItemSettingsAndTheEffectRuleOfThePlainOfflineModes) {
     EXPECT_EQ(items.At(1).tj, "闪烁5次");
 }
 
+// Item edits made elsewhere (an editor renaming an item, a script setting its
+// effect) reach the list and the boxes through the document's item events.
+TEST_F(ItemListTest, ItemEditsFromElsewhereShowInTheListAndTheBoxes) {
+    DocumentNode& window = AddWindow(main().tree.N17);  // a table window
+    for (int i = 0; i < 3; ++i) doc().AddItem(window, core::NewBiaog(Dir("none.biaog")));
+    Select({0, 0, 0});
+    ClickRow(1);
+    dialogs->messages.clear();
+    const QStringList before = Captions();
+    ASSERT_EQ(before.size(), 3);
+
+    doc().EditItem<core::Biaog>(window, 1, core::fields::kName,
+                                [](core::Biaog& item) { item.name = "价目表"; });
+    EXPECT_EQ(Captions(), (QStringList{before[0], "价目表", before[2]}));
+
+    doc().EditItem<core::Biaog>(window, 1, core::fields::kEffect, [](core::Biaog& item) {
+        item.tj = "左移";
+        item.sd = "三级";
+    });
+    EXPECT_EQ(main().ComboBox4.currentText(), "左移");
+    EXPECT_EQ(list().ComboBox5->currentText(), "三级");
+    doc().EditItem<core::Biaog>(window, 1, core::fields::kStyle | core::fields::kTiming,
+                                [](core::Biaog& item) {
+                                    item.bj = "绿";
+                                    item.tl = "30";
+                                    item.qc = 0;
+                                });
+    EXPECT_EQ(list().ComboBox3->currentText(), "绿");
+    EXPECT_EQ(list().ComboBox6->currentText(), "30");
+    EXPECT_FALSE(list().CheckBox1->isChecked());
+
+    // Another item's edit leaves the selected item's boxes alone.
+    doc().EditItem<core::Biaog>(window, 0, core::fields::kEffect,
+                                [](core::Biaog& item) { item.tj = "右移"; });
+    EXPECT_EQ(main().ComboBox4.currentText(), "左移");
+
+    // The user's pick after a refill still writes.
+    Pick(main().ComboBox4, "上移");
+    EXPECT_EQ(window.Window()->Items<core::Biaog>()->At(1).tj, "上移");
+    EXPECT_TRUE(dialogs->messages.empty());
+}
+
+TEST_F(ItemListTest, ItemsAddedRemovedAndMovedElsewhereAreFollowed) {
+    DocumentNode& window = AddWindow(main().tree.N13);  // a picture window
+    Select({0, 0, 0});
+    for (const char* file : {"/p/1.bmp", "/p/2.bmp", "/p/3.bmp"})
+        doc().AddItem(window, core::NewTuw(file));
+    EXPECT_EQ(Captions(), (QStringList{"1.bmp", "2.bmp", "3.bmp"}));
+    ClickRow(2);
+    doc().EditItem<core::Tuw>(window, 2, core::fields::kStyle,
+                              [](core::Tuw& item) { item.bj = "黄"; });
+    EXPECT_EQ(list().ComboBox3->currentText(), "黄");
+
+    doc().MoveItemUp(window, 2);
+    EXPECT_EQ(Captions(), (QStringList{"1.bmp", "3.bmp", "2.bmp"}));
+    EXPECT_EQ(list().SelectedRow(), 1u) << "the selected item stays selected";
+    EXPECT_EQ(list().ComboBox3->currentText(), "黄");
+
+    doc().RemoveItem(window, 0);
+    EXPECT_EQ(Captions(), (QStringList{"3.bmp", "2.bmp"}));
+    ASSERT_TRUE(list().SelectedRow().has_value());
+    const auto& items = *window.Window()->Items<core::Tuw>();
+    EXPECT_EQ(list().ComboBox3->currentText(),
+              QString::fromStdString(items.At(*list().SelectedRow()).bj))
+        << "the boxes show the item selected now";
+
+    // The animation boxes follow their items too.
+    DocumentNode& gifs = AddWindow(main().tree.N21);
+    doc().AddItem(gifs, core::NewDongh("/g/a.gif", "a1"));
+    Select({0, 0, 0});
+    Select({0, 0, 1});
+    ASSERT_EQ(tree2().topLevelItemCount(), 1);
+    doc().EditItem<core::Dongh>(gifs, 0, core::fields::kTiming, [](core::Dongh& item) {
+        item.cis = "9";
+        item.tl = "40";
+    });
+    EXPECT_EQ(main().ComboBox29.currentText(), "9");
+    EXPECT_EQ(main().ComboBox30.currentText(), "40");
+}
+
 TEST_F(ItemListTest, ANewTextItemOpensItsOwnEditorSessionWhichEndsWithTheItem) {
     DocumentNode& window = AddWindow(main().tree.N14);  // runs the new-item command
     const auto& items = *window.Window()->Items<core::Wenb>();

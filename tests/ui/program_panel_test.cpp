@@ -205,6 +205,85 @@ TEST_F(ProgramPanelTest, BorderBoxesByModelAndTheClampWritesTheWindowsAtOnce) {
     EXPECT_EQ(window.w, 384) << "nothing exceeds the screen without a border";
 }
 
+// Edits of the bound program made elsewhere (a script, the border editor, a
+// load) reach the page through the document alone: no hub fill runs.
+TEST_F(ProgramPanelTest, ProgramEditsFromElsewhereShowWithoutAFill) {
+    const int fills = main().hubFills.program;
+    doc().Edit(program(0), core::fields::kName,
+               [](DocumentNode& n) { n.Program()->Name = "早间"; });
+    EXPECT_EQ(page().Edit6.text(), "早间");
+
+    for (QWidget* w : page().ScheduleControls()) ASSERT_FALSE(w->isEnabled());
+    doc().Edit(program(0), core::fields::kTiming, [](DocumentNode& n) {
+        n.Program()->Over = 0;
+        n.Program()->Time = "45";
+        n.Program()->dsbf = 1;
+        n.Program()->nian = 33;
+        n.Program()->fen = 7;
+    });
+    EXPECT_FALSE(page().CheckBox2.isChecked());
+    EXPECT_EQ(page().Edit7.text(), "45");
+    EXPECT_TRUE(page().Edit7.isEnabled()) << "the enable rules follow the shown flags";
+    EXPECT_TRUE(page().CheckBox17.isChecked());
+    EXPECT_EQ(page().ComboBox87.currentText(), "33");
+    EXPECT_EQ(page().ComboBox92.currentText(), "7");
+    for (QWidget* w : page().ScheduleControls())
+        EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+
+    doc().Edit(program(0), core::fields::kBorder, [](DocumentNode& n) {
+        n.Program()->bk = "双点顺";
+        n.Program()->bk_sd = 12;
+    });
+    EXPECT_EQ(page().ComboBox85.currentText(), "双点顺");
+    EXPECT_EQ(page().ComboBox86.currentText(), "12");
+    // A box refilled from elsewhere still runs its handler for the user's pick.
+    Pick(page().ComboBox85, "双点顺");
+    EXPECT_EQ(record().bk, "双点顺");
+    Pick(page().ComboBox85, "单点逆");
+    EXPECT_EQ(record().bk, "单点逆");
+
+    // The other program's edits are not this page's.
+    doc().Edit(program(1), core::fields::kName,
+               [](DocumentNode& n) { n.Program()->Name = "其他"; });
+    EXPECT_EQ(page().Edit6.text(), "早间");
+    EXPECT_EQ(main().hubFills.program, fills);
+    EXPECT_TRUE(dialogs->messages.empty());
+}
+
+// The border style box follows the model of the program's own screen,
+// whoever changes it; another screen's model is not this page's.
+TEST_F(ProgramPanelTest, TheBorderBoxFollowsItsOwnScreensModel) {
+    ASSERT_FALSE(page().ComboBox85.isHidden());
+    main().tree.N22->trigger();  // a second screen, selected
+    Select({0, 0});
+    doc().Edit(doc().Screen(1), core::fields::kSettings,
+               [](DocumentNode& n) { n.Screen()->Type = "QM-E"; });
+    EXPECT_FALSE(page().ComboBox85.isHidden()) << "another screen's model";
+
+    const int fills = main().hubFills.program;
+    doc().Edit(doc().Screen(0), core::fields::kSettings,
+               [](DocumentNode& n) { n.Screen()->Type = "QM-E"; });
+    EXPECT_TRUE(page().ComboBox85.isHidden());
+    EXPECT_FALSE(page().ComboBox96.isHidden());
+    EXPECT_TRUE(page().Button18.isEnabled());
+    doc().Edit(doc().Screen(0), core::fields::kSettings,
+               [](DocumentNode& n) { n.Screen()->Type = "QM-B"; });
+    EXPECT_FALSE(page().ComboBox85.isHidden());
+    EXPECT_FALSE(page().Button18.isEnabled());
+    EXPECT_EQ(main().hubFills.program, fills);
+}
+
+// The page's own typing is not refilled under the cursor: the text being
+// typed keeps its place.
+TEST_F(ProgramPanelTest, OwnTypingKeepsTheCursor) {
+    page().Edit6.setFocus();
+    page().Edit6.setText("AB");
+    page().Edit6.setCursorPosition(1);
+    QTest::keyClicks(&page().Edit6, "x");
+    EXPECT_EQ(record().Name, "AxB");
+    EXPECT_EQ(page().Edit6.cursorPosition(), 2);
+}
+
 TEST_F(ProgramPanelTest, Screenshot) {
     const char* dir = std::getenv("VORLENTA_SHOT_DIR");
     if (dir == nullptr) GTEST_SKIP() << "screenshots only when asked";

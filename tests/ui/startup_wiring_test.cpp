@@ -160,7 +160,6 @@ TEST_F(StartUpWiring, EveryHookStartUpInstallsIsSet) {
         {"EncodeScreenFrameHook", bool(render::EncodeScreenFrameHook)},
         {"PreviewTranslucencyHook", bool(ui::PreviewTranslucencyHook)},
         {"MainWindowHooks.fillWindow", bool(form.hooks.fillWindow)},
-        {"MainWindowHooks.newTextItem", bool(form.hooks.newTextItem)},
         {"MainWindowHooks.enterUnattended", bool(form.hooks.enterUnattended)},
         {"DeliveryHooks.findCard", bool(form.delivery.findCard)},
         {"DeliveryHooks.startSendPlayback", bool(form.delivery.startSendPlayback)},
