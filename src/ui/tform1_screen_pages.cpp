@@ -364,8 +364,9 @@ void TForm1::ShowReadSettings(const encode::CardSettings& settings) {
     ScreenSettingsPages& p = *settingsPages;
     // The values shown first, as a fill does; the handlers store them below.
     ScreenPages& basic = screenPages;
+    const ScreenPages::HeldRefills held(basic);
     ShowText(basic.Edit8, settings.Name);
-    Edit8Change();  // the name also names the tree node
+    basic.Edit8Change();  // the name also names the tree node
     if (settings.Type) ShowText(basic.ComboBox56, *settings.Type);
     ShowText(basic.Edit12, std::to_string(settings.w));
     ShowText(basic.Edit13, std::to_string(settings.h));
@@ -380,11 +381,11 @@ void TForm1::ShowReadSettings(const encode::CardSettings& settings) {
     // Scan and fold run their handlers once as they are set.
     if (settings.SM) {
         ShowText(basic.ComboBox7, *settings.SM);
-        ComboBox7Change();
+        basic.ComboBox7Change();
     }
     if (settings.ZL) {
         ShowText(basic.ComboBox8, *settings.ZL);
-        ComboBox8Change();
+        basic.ComboBox8Change();
     }
     {
         const QSignalBlocker blocker(&p.link.Edit14);
@@ -410,17 +411,17 @@ void TForm1::ShowReadSettings(const encode::CardSettings& settings) {
     for (size_t i = 0; i < hours.size(); ++i) ShowNumber(*hours[i], settings.powerHours[i]);
 
     // The handlers in the order of the settings read.
-    ComboBox56Change();
-    Edit12Change();
-    Edit13Change();
+    basic.ComboBox56Change();
+    basic.Edit12Change();
+    basic.Edit13Change();
     Edit14Change();
-    ComboBox53Change();
-    ComboBox7Change();
-    ComboBox9Change();
-    ComboBox11Change();
-    ComboBox10Change();
-    ComboBox12Change();
-    ComboBox51Change();
+    basic.ComboBox53Change();
+    basic.ComboBox7Change();
+    basic.ComboBox9Change();
+    basic.ComboBox11Change();
+    basic.ComboBox10Change();
+    basic.ComboBox12Change();
+    basic.ComboBox51Change();
     ComboBox13Change();
     ComboBox14Change();
     TrackBar1Change();
@@ -454,9 +455,7 @@ void TForm1::ShowReadSettings(const encode::CardSettings& settings) {
     ComboBox80Change();
     ComboBox81Change();
     ComboBox82Change();
-    ComboBox83Change();
-    if (core::DocumentNode* node = document.Find(settingsPages->bound))
-        ChooseEffectList(*node->Screen());
+    basic.ComboBox83Change();
 }
 
 }  // namespace ui
