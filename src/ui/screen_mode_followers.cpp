@@ -39,8 +39,8 @@ ScreenModeFollowers::ScreenModeFollowers(core::ProjectDocument& document, QCombo
       lineEffects_(lineEffects),
       programPage_(programPage) {
     core::ProjectFileHooks& hooks = document.Hooks();
-    hooks.screenRead = [earlier = hooks.screenRead,
-                        self = std::weak_ptr<ScreenModeFollowers*>(self_)](const core::Scrn& screen) {
+    hooks.screenRead = [earlier = hooks.screenRead, self = std::weak_ptr<ScreenModeFollowers*>(
+                                                        self_)](const core::Scrn& screen) {
         if (earlier) earlier(screen);
         if (const auto alive = self.lock()) (*alive)->OfferEffects(screen);
     };

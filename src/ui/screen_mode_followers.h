@@ -23,8 +23,7 @@ class ScreenModeFollowers : private ScreenModeListener {
 
   private:
     void ScreenSelected(const core::Scrn& screen) override;
-    void ModeOrModelChanged(const core::Scrn& screen, bool modeChanged,
-                            bool modelChanged) override;
+    void ModeOrModelChanged(const core::Scrn& screen, bool modeChanged, bool modelChanged) override;
     // The boxes keep the texts they show.
     void OfferEffects(const core::Scrn& screen);
 

@@ -35,26 +35,12 @@ void Name(QWidget& widget, const char* name) {
     widget.setObjectName(name);
 }
 
-// A control already showing the text is left alone, so its cursor stays.
-void ShowText(QLineEdit& edit, const std::string& text) {
-    const QString shown = QString::fromStdString(text);
-    if (edit.text() == shown) return;
-    const QSignalBlocker blocker(&edit);
-    edit.setText(shown);
-}
-
-void ShowText(QComboBox& box, const std::string& text) {
-    const QString shown = QString::fromStdString(text);
-    if (box.currentText() == shown) return;
-    const QSignalBlocker blocker(&box);
-    box.setEditText(shown);
-}
-
 }  // namespace
 
 ScreenPages::ScreenPages(QWidget& xsp, core::ProjectDocument& document,
                          const QPlainTextEdit& cardReplies)
-    : NodeBinding(document, core::fields::kName | core::fields::kGeometry | core::fields::kSettings),
+    : NodeBinding(document,
+                  core::fields::kName | core::fields::kGeometry | core::fields::kSettings),
       TabbedNotebook2(&xsp),
       cardReplies_(cardReplies) {
     TabbedNotebook2.setObjectName("TabbedNotebook2");
@@ -156,6 +142,20 @@ void ScreenPages::BuildAdvancedPage() {
     Image2.setScaledContents(true);
     column->addWidget(&Image2);
     column->addStretch();
+}
+
+void ScreenPages::ShowText(QLineEdit& edit, const std::string& text) {
+    const QString shown = QString::fromStdString(text);
+    if (edit.text() == shown) return;
+    const QSignalBlocker blocker(&edit);
+    edit.setText(shown);
+}
+
+void ScreenPages::ShowText(QComboBox& box, const std::string& text) {
+    const QString shown = QString::fromStdString(text);
+    if (box.currentText() == shown) return;
+    const QSignalBlocker blocker(&box);
+    box.setEditText(shown);
 }
 
 void ScreenPages::ShowScreen(const core::Scrn& screen) {

@@ -141,6 +141,10 @@ class ScreenPages : public NodeBinding {
     void BuildBasicPage();
     void BuildAdvancedPage();
     void WireHandlers();
+    // Shows the text, signals blocked; a control already showing it is left
+    // alone, so its cursor stays.
+    static void ShowText(QLineEdit& edit, const std::string& text);
+    static void ShowText(QComboBox& box, const std::string& text);
     // Shows the screen's values on the pages "基本" and "高级", signals blocked.
     void ShowScreen(const core::Scrn& screen);
     // Writes the bound screen's record; false when no screen is bound. The

@@ -29,20 +29,6 @@ std::string TextOf(const QComboBox& box) {
     return box.currentText().toStdString();
 }
 
-void ShowText(QComboBox& box, const std::string& text) {
-    const QString shown = QString::fromStdString(text);
-    if (box.currentText() == shown) return;
-    const QSignalBlocker blocker(&box);
-    box.setEditText(shown);
-}
-
-void ShowText(QLineEdit& edit, const std::string& text) {
-    const QString shown = QString::fromStdString(text);
-    if (edit.text() == shown) return;
-    const QSignalBlocker blocker(&edit);
-    edit.setText(shown);
-}
-
 // Runs a key-press handler for each character typed into a control; the
 // handler drops the character by setting it to 0. Shortcuts and keys without
 // text pass untouched (so pasting reaches the control).
@@ -76,11 +62,16 @@ void ScreenPages::WireHandlers() {
         QObject::connect(edit, &QLineEdit::textEdited, context,
                          [this, handler = handler] { (this->*handler)(); });
     const std::pair<QComboBox*, void (ScreenPages::*)()> boxes[] = {
-        {&ComboBox53, &ScreenPages::ComboBox53Change}, {&ComboBox56, &ScreenPages::ComboBox56Change},
-        {&ComboBox11, &ScreenPages::ComboBox11Change}, {&ComboBox12, &ScreenPages::ComboBox12Change},
-        {&ComboBox51, &ScreenPages::ComboBox51Change}, {&ComboBox9, &ScreenPages::ComboBox9Change},
-        {&ComboBox10, &ScreenPages::ComboBox10Change}, {&ComboBox83, &ScreenPages::ComboBox83Change},
-        {&ComboBox7, &ScreenPages::ComboBox7Change},   {&ComboBox8, &ScreenPages::ComboBox8Change}};
+        {&ComboBox53, &ScreenPages::ComboBox53Change},
+        {&ComboBox56, &ScreenPages::ComboBox56Change},
+        {&ComboBox11, &ScreenPages::ComboBox11Change},
+        {&ComboBox12, &ScreenPages::ComboBox12Change},
+        {&ComboBox51, &ScreenPages::ComboBox51Change},
+        {&ComboBox9, &ScreenPages::ComboBox9Change},
+        {&ComboBox10, &ScreenPages::ComboBox10Change},
+        {&ComboBox83, &ScreenPages::ComboBox83Change},
+        {&ComboBox7, &ScreenPages::ComboBox7Change},
+        {&ComboBox8, &ScreenPages::ComboBox8Change}};
     for (const auto& [box, handler] : boxes) {
         // Each keystroke and each pick runs the handler on the whole text.
         QObject::connect(box->lineEdit(), &QLineEdit::textEdited, context,
@@ -248,9 +239,8 @@ void ScreenPages::ComboBox83Change() {
 void ScreenPages::ComboBox7Change() {
     std::string picture;
     const std::string scan = TextOf(ComboBox7);
-    if (!WriteScreen(core::fields::kSettings, [&](core::Scrn& s) {
-            picture = render::ScanRule(s, scan, WiringPicture());
-        }))
+    if (!WriteScreen(core::fields::kSettings,
+                     [&](core::Scrn& s) { picture = render::ScanRule(s, scan, WiringPicture()); }))
         return;
     // "16扫" sets the fold box too; otherwise it keeps whatever it shows.
     if (scan == core::texts::kScan16) ShowText(ComboBox8, std::string(core::texts::kFoldStraight));
@@ -260,9 +250,8 @@ void ScreenPages::ComboBox7Change() {
 void ScreenPages::ComboBox8Change() {
     std::string picture;
     const std::string fold = TextOf(ComboBox8);
-    if (!WriteScreen(core::fields::kSettings, [&](core::Scrn& s) {
-            picture = render::FoldRule(s, fold, WiringPicture());
-        }))
+    if (!WriteScreen(core::fields::kSettings,
+                     [&](core::Scrn& s) { picture = render::FoldRule(s, fold, WiringPicture()); }))
         return;
     ShowWiringPicture(picture);
 }
@@ -271,9 +260,8 @@ void ScreenPages::ApplyWiringPreset(size_t row) {
     if (row >= render::kWiringPresets.size() || BoundScreen() == nullptr) return;
     const render::WiringPreset& preset = render::kWiringPresets[row];
     const std::pair<QComboBox*, std::string_view> boxes[] = {
-        {&ComboBox11, preset.oe},         {&ComboBox51, preset.data},
-        {&ComboBox9, preset.colourOrder}, {&ComboBox12, preset.latch},
-        {&ComboBox10, preset.clock},      {&ComboBox7, preset.scan},
+        {&ComboBox11, preset.oe},    {&ComboBox51, preset.data},  {&ComboBox9, preset.colourOrder},
+        {&ComboBox12, preset.latch}, {&ComboBox10, preset.clock}, {&ComboBox7, preset.scan},
         {&ComboBox8, preset.fold}};
     for (const auto& [box, text] : boxes) ShowText(*box, std::string(text));
     std::string picture;
