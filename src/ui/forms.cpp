@@ -50,7 +50,7 @@ Forms::Forms(const StartUpOptions& options) {
     });
     Make(form3_, Form3, [](TForm3&) {});
     Make(form4_, Form4, [](TForm4& form) { form.FormCreate(); });
-    Make(form5_, Form5, [](TForm5&) {});
+    Make(form5_, Form5, [](TForm5& form) { form.FollowScreenModel(Form1->document); });
     Make(form6_, Form6, [](TForm6& form) { Form1->AttachDelivery(*Form5, form, Form2); });
     Make(form8_, Form8, [](TForm8& form) {
         Form1->InstallUnattended(form);
@@ -64,7 +64,7 @@ Forms::Forms(const StartUpOptions& options) {
             if (Form8 != nullptr) Form8->Minimize();
         };
     });
-    Make(form11_, Form11, [](TForm11&) {});
+    Make(form11_, Form11, [](TForm11& form) { form.FollowScreenModel(Form1->document); });
     // The main window's item list and program panel open the editors made after it.
     form1_->ConnectItemEditors();
     CloseWithTheSession(*form1_);

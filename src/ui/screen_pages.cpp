@@ -10,6 +10,8 @@
 #include "core/screen_settings_rules.h"
 #include "render/wiring_pictures.h"
 #include "render/wiring_rules.h"
+#include "ui/globals.h"
+#include "ui/tform2.h"
 
 namespace ui {
 
@@ -33,19 +35,14 @@ void Name(QWidget& widget, const char* name) {
     widget.setObjectName(name);
 }
 
-void ShowText(QLineEdit& edit, const std::string& text) {
-    const QSignalBlocker blocker(&edit);
-    edit.setText(QString::fromStdString(text));
-}
-
-void ShowText(QComboBox& box, const std::string& text) {
-    const QSignalBlocker blocker(&box);
-    box.setEditText(QString::fromStdString(text));
-}
-
 }  // namespace
 
-ScreenPages::ScreenPages(QWidget& xsp) : TabbedNotebook2(&xsp) {
+ScreenPages::ScreenPages(QWidget& xsp, core::ProjectDocument& document,
+                         const QPlainTextEdit& cardReplies)
+    : NodeBinding(document,
+                  core::fields::kName | core::fields::kGeometry | core::fields::kSettings),
+      TabbedNotebook2(&xsp),
+      cardReplies_(cardReplies) {
     TabbedNotebook2.setObjectName("TabbedNotebook2");
     for (const char* title : {"基本", "高级", "帧速率", "亮度", "通讯", "开关机"}) {
         auto* page = new QWidget(&TabbedNotebook2);  // owned by the notebook
@@ -61,6 +58,7 @@ ScreenPages::ScreenPages(QWidget& xsp) : TabbedNotebook2(&xsp) {
     layout->addWidget(&FormatWarning);
     BuildBasicPage();
     BuildAdvancedPage();
+    WireHandlers();
 }
 
 void ScreenPages::BuildBasicPage() {
@@ -146,7 +144,21 @@ void ScreenPages::BuildAdvancedPage() {
     column->addStretch();
 }
 
-void ScreenPages::Fill(const core::Scrn& screen) {
+void ScreenPages::ShowText(QLineEdit& edit, const std::string& text) {
+    const QString shown = QString::fromStdString(text);
+    if (edit.text() == shown) return;
+    const QSignalBlocker blocker(&edit);
+    edit.setText(shown);
+}
+
+void ScreenPages::ShowText(QComboBox& box, const std::string& text) {
+    const QString shown = QString::fromStdString(text);
+    if (box.currentText() == shown) return;
+    const QSignalBlocker blocker(&box);
+    box.setEditText(shown);
+}
+
+void ScreenPages::ShowScreen(const core::Scrn& screen) {
     ShowText(Edit8, screen.Name);
     ShowText(Edit12, std::to_string(screen.w));
     ShowText(Edit13, std::to_string(screen.h));
@@ -158,6 +170,47 @@ void ScreenPages::Fill(const core::Scrn& screen) {
         {&ComboBox8, &screen.ZL}};
     for (const auto& [box, text] : boxes) ShowText(*box, *text);
     Label73.setText(QString::fromStdString(screen.sd_size) + "KB");
+}
+
+void ScreenPages::Fill(core::DocumentNode& node) {
+    if (node.Level() != core::NodeLevel::Screen) return;
+    Bind(node);
+    // The size edits run their rules on the stored size: it is rounded and
+    // capped as typing it would be, but the refresh rate stays.
+    const core::Scrn& stored = *node.Screen();
+    const int32_t w = core::FitStoredSize(stored.w, core::SizeAxis::Width);
+    const int32_t h = core::FitStoredSize(stored.h, core::SizeAxis::Height);
+    if (w != stored.w || h != stored.h)
+        Write(core::fields::kGeometry, [&](core::DocumentNode& n) {
+            core::StoreFittedSize(*n.Screen(), core::SizeAxis::Width, w);
+            core::StoreFittedSize(*n.Screen(), core::SizeAxis::Height, h);
+        });
+    const core::Scrn& screen = *node.Screen();
+    ShowScreen(screen);
+    ResizePreview(screen);
+    ShowWiringPicture(std::string(
+        render::WiringPictureOf(screen.SM, screen.ZL).value_or(render::kNoWiringPicture)));
+    if (const auto preset = render::MatchWiringPreset(screen)) checkedPreset = preset;
+    UpdateFormatWarning();
+}
+
+void ScreenPages::Refill(core::DocumentNode& node) {
+    if (held_ || node.Level() != core::NodeLevel::Screen) return;
+    const core::Scrn& screen = *node.Screen();
+    // The illustration follows a scan or fold changed elsewhere; otherwise it
+    // stays as the rules last left it.
+    const bool wiringChanged = ComboBox7.currentText().toStdString() != screen.SM ||
+                               ComboBox8.currentText().toStdString() != screen.ZL;
+    ShowScreen(screen);
+    if (wiringChanged)
+        ShowWiringPicture(std::string(
+            render::WiringPictureOf(screen.SM, screen.ZL).value_or(render::kNoWiringPicture)));
+    if (const auto preset = render::MatchWiringPreset(screen)) checkedPreset = preset;
+    UpdateFormatWarning();
+}
+
+void ScreenPages::ResizePreview(const core::Scrn& screen) {
+    if (Form2 != nullptr) Form2->resize(screen.w, screen.h);
 }
 
 void ScreenPages::ShowWiringPicture(const std::string& name) {

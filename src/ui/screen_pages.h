@@ -1,27 +1,34 @@
 #pragma once
 // The screen page `XSP`: the notebook `TabbedNotebook2` with its six pages,
-// the controls of the pages "基本" and "高级", and the warning under the
-// notebook while the screen cannot be encoded. The page is bound to one
-// screen node while it shows that screen.
+// the controls of the pages "基本" and "高级" with their handlers, and the
+// warning under the notebook while the screen cannot be encoded. The page is
+// bound to the screen node it shows, writes that screen only through the
+// document and shows it again whenever it changes by another path (the
+// settings pages, a card's settings read, a rename in the tree).
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 
-#include "core/node_id.h"
 #include "core/screen_records.h"
+#include "core/screen_settings_rules.h"
+#include "ui/node_binding.h"
 
 namespace ui {
 
-class ScreenPages {
+class ScreenPages : public NodeBinding {
   public:
-    explicit ScreenPages(QWidget& xsp);
+    // `cardReplies` lists the replies of the last card search, one line a
+    // card; the card list's choice takes its local address from there.
+    ScreenPages(QWidget& xsp, core::ProjectDocument& document, const QPlainTextEdit& cardReplies);
 
     QTabWidget TabbedNotebook2;
     QWidget* Page(int index) const { return TabbedNotebook2.widget(index); }
@@ -62,22 +69,95 @@ class ScreenPages {
         return {&Button4, &Button13, &Button5, &Button9, &Button6, &Button11};
     }
 
-    // Shows the screen's values on the pages "基本" and "高级", signals blocked.
-    void Fill(const core::Scrn& screen);
+    // The panel hub's part: binds the pages to the screen node, fits its
+    // stored size (as typing it would, the refresh rate kept) and shows it.
+    void Fill(core::DocumentNode& node);
+
+    // Each handler acts on the bound screen (none: nothing happens) with its
+    // control's current text, and may run at any time.
+    void Edit8Change();       // name; also the tree node's caption
+    void ComboBox53Change();  // mode
+    void ComboBox56Change();  // model
+    void Edit12Change();      // width rule
+    void Edit13Change();      // height rule
+    // Digits and the editing control codes pass; any other key is set to 0.
+    void Edit12KeyPress(char16_t& key);
+    void Edit13KeyPress(char16_t& key);
+    void Edit22Change();                     // bound card
+    void ComboBox52KeyPress(char16_t& key);  // sets key to 0: typed characters are dropped
+    // The card chosen in the card list becomes the current screen's bound card.
+    void ComboBox52Change();
+    void ComboBox11Change();  // OE polarity
+    void ComboBox12Change();  // latch polarity
+    void ComboBox51Change();  // data polarity
+    void ComboBox9Change();   // colour order
+    void ComboBox10Change();  // pixel clock
+    void ComboBox83Change();  // mirror
+    void ComboBox7Change();   // scan rule
+    void ComboBox8Change();   // fold rule
+    // The wiring presets "16扫_低", "16扫_高", "P10_12", "P10_08", "P16", "P12_12".
+    void Button4Click();
+    void Button13Click();
+    void Button5Click();
+    void Button9Click();
+    void Button6Click();
+    void Button11Click();
+    // Sets the preset's seven boxes and stores them through their rules;
+    // `row` indexes render::kWiringPresets.
+    void ApplyWiringPreset(size_t row);
+    // The warning under the notebook for the bound screen.
+    void UpdateFormatWarning();
 
     // Shows the wiring illustration of that name; its name is kept in
     // Image2's property "picture".
     void ShowWiringPicture(const std::string& name);
     std::string WiringPicture() const;
 
-    // The screen node the pages write; kNoNode until a screen is shown.
-    core::NodeId boundScreen = core::kNoNode;
     // The preset last applied or recognised in the shown settings.
     std::optional<size_t> checkedPreset;
+
+    // While one lives, the pages keep what they show when the screen changes
+    // elsewhere: a card's settings read puts all its values on the pages first
+    // and then stores them handler by handler, and the half-stored record must
+    // not overwrite the values still waiting for their handler.
+    class HeldRefills {
+      public:
+        explicit HeldRefills(ScreenPages& pages) : pages_(pages), was_(pages.held_) {
+            pages.held_ = true;
+        }
+        ~HeldRefills() { pages_.held_ = was_; }
+        HeldRefills(const HeldRefills&) = delete;
+        HeldRefills& operator=(const HeldRefills&) = delete;
+
+      private:
+        ScreenPages& pages_;
+        bool was_;
+    };
+
+  protected:
+    void Refill(core::DocumentNode& node) override;
 
   private:
     void BuildBasicPage();
     void BuildAdvancedPage();
+    void WireHandlers();
+    // Shows the text, signals blocked; a control already showing it is left
+    // alone, so its cursor stays.
+    static void ShowText(QLineEdit& edit, const std::string& text);
+    static void ShowText(QComboBox& box, const std::string& text);
+    // Shows the screen's values on the pages "基本" and "高级", signals blocked.
+    void ShowScreen(const core::Scrn& screen);
+    // Writes the bound screen's record; false when no screen is bound. The
+    // warning follows every write.
+    bool WriteScreen(core::FieldMask changed, const std::function<void(core::Scrn&)>& change);
+    void StoreText(std::string core::Scrn::*field, const QComboBox& box);
+    void SizeRule(QLineEdit& edit, core::SizeAxis axis);
+    const core::Scrn* BoundScreen() const;
+    // The preview takes the screen's size.
+    static void ResizePreview(const core::Scrn& screen);
+
+    const QPlainTextEdit& cardReplies_;
+    bool held_ = false;
 };
 
 }  // namespace ui

@@ -84,7 +84,6 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), document(core::ProgramDoc
     for (QWidget* panel : {&Panel1, &XSP, &Panel3, &Panel2}) layout->addWidget(panel, 2);
     setCentralWidget(&central);
     WireCommands();
-    WireScreenBasic();
     WireScreenPages();
     WireProgramPanel();
     WireTextPanels();
@@ -302,7 +301,7 @@ void TForm1::PanelUpdate() {
 
 // The fills of the panels; each area adds its own controls' lines here.
 void TForm1::FillScreenPanel(core::DocumentNode& node) {
-    FillScreenBasic(node);
+    screenPages.Fill(node);
     FillPlacement(node);
     settingsPages->Bind(node);
 }

@@ -37,6 +37,7 @@
 #include "ui/preview_playback.h"
 #include "ui/program_page.h"
 #include "ui/project_tree_panel.h"
+#include "ui/screen_mode_followers.h"
 #include "ui/screen_pages.h"
 #include "ui/tform2.h"
 #include "ui/relay_session.h"
@@ -127,45 +128,6 @@ class TForm1 : public QMainWindow {
     // Each area of the main window keeps its handlers in its own file
     // (tform1_<area>.cpp); the blocks below hold their declarations.
 
-    // ---- screen pages "基本" and "高级", wiring presets (tform1_screen_basic.cpp)
-    // Each handler acts on the screen the pages are bound to (none: nothing
-    // happens) with its control's current text, and may run at any time.
-    void Edit8Change();       // name; also the tree node's caption
-    void ComboBox53Change();  // mode: effect lists, preview translucency
-    void ComboBox56Change();  // model: model rules, effect lists, model picture
-    void Edit12Change();      // width rule
-    void Edit13Change();      // height rule
-    // Digits and the editing control codes pass; any other key is set to 0.
-    void Edit12KeyPress(char16_t& key);
-    void Edit13KeyPress(char16_t& key);
-    void Edit22Change();      // bound card
-    void ComboBox52KeyPress(char16_t& key);  // sets key to 0: typed characters are dropped
-    void ComboBox11Change();  // OE polarity
-    void ComboBox12Change();  // latch polarity
-    void ComboBox51Change();  // data polarity
-    void ComboBox9Change();   // colour order
-    void ComboBox10Change();  // pixel clock
-    void ComboBox83Change();  // mirror
-    void ComboBox7Change();   // scan rule
-    void ComboBox8Change();   // fold rule
-    // The wiring presets "16扫_低", "16扫_高", "P10_12", "P10_08", "P16", "P12_12".
-    void Button4Click();
-    void Button13Click();
-    void Button5Click();
-    void Button9Click();
-    void Button6Click();
-    void Button11Click();
-    // Sets the preset's seven boxes and stores them through their rules;
-    // `row` indexes render::kWiringPresets.
-    void ApplyWiringPreset(size_t row);
-    // The effect lists of ComboBox4 and ComboBox18 for the screen's mode and
-    // model; the boxes keep their texts.
-    void ChooseEffectList(const core::Scrn& screen);
-    // The warning under the notebook for the bound screen.
-    void UpdateFormatWarning();
-    // The panel hub's part for the pages "基本" and "高级": binds the pages to
-    // the screen node, fits its stored size and shows its values.
-    void FillScreenBasic(core::DocumentNode& node);
     // ---- screen pages "帧速率" .. "开关机", settings password (tform1_screen_pages.cpp)
     // The pages, the card buttons and the password overlay; made by
     // WireScreenPages.
@@ -294,7 +256,6 @@ class TForm1 : public QMainWindow {
     QTimer Timer7{this};  // 50 ms, on once the serial link is set up
     cardlink::TRvCommDevice RvCommDevice1;
     // ---- card commands, tree handlers (tform1_cards.cpp)
-    void ComboBox52Change();  // the card chosen in the card list becomes the bound card
     void ToolButton1Click();  // 校时
     void N39Click();          // 校准时钟
     void N36Click();          // 群校时钟
@@ -362,7 +323,8 @@ class TForm1 : public QMainWindow {
     QWidget Panel2{&central};
     QWidget Panel3{&central};
     QWidget XSP{&central};
-    ScreenPages screenPages{XSP};
+    // The pages "基本" and "高级" with their handlers.
+    ScreenPages screenPages{XSP, document, Memo3};
     WindowPage windowPage{Panel2};
     WindowKindPanels kindPanels{document, Panel2};
     ProgramPage programPage{document, Panel3};
@@ -373,6 +335,9 @@ class TForm1 : public QMainWindow {
     // Effect lists of the single-line panel and of the item panel.
     QComboBox ComboBox18{&Panel2};
     QComboBox ComboBox4{&Panel2};
+    // The effect lists and the program page's border box follow the current
+    // screen's mode and model.
+    ScreenModeFollowers screenFollowers{document, ComboBox4, ComboBox18, programPage};
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -380,7 +345,6 @@ class TForm1 : public QMainWindow {
   private:
     void WireCommands();
     // Each area's wiring, run once by the constructor.
-    void WireScreenBasic();
     void WireScreenPages();
     void WireProgramPanel();
     void WireTextPanels();

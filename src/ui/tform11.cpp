@@ -3,6 +3,8 @@
 #include <QMouseEvent>
 #include <QPixmap>
 
+#include "core/screen_settings_rules.h"
+
 namespace ui {
 
 namespace {
@@ -10,6 +12,22 @@ constexpr int kLeft = 742;
 constexpr int kTop = 395;
 constexpr int kWidth = 185;
 constexpr int kHeight = 137;
+
+// Shows the picture of a model chosen for the current screen.
+class ModelFollower : public ScreenModeListener {
+  public:
+    ModelFollower(core::ProjectDocument& document, TForm11& form)
+        : ScreenModeListener(document), form_(form) {}
+
+  private:
+    void ModeOrModelChanged(const core::Scrn& screen, bool, bool modelChanged) override {
+        if (!modelChanged) return;
+        if (const auto picture = core::ModelPicturePath(screen.Type)) form_.ShowPicture(*picture);
+    }
+
+    TForm11& form_;
+};
+
 }  // namespace
 
 TForm11::TForm11(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint) {
@@ -31,6 +49,10 @@ bool TForm11::ShowPicture(const std::filesystem::path& file) {
     move(kLeft, kTop);
     show();
     return true;
+}
+
+void TForm11::FollowScreenModel(core::ProjectDocument& document) {
+    modelFollower_ = std::make_unique<ModelFollower>(document, *this);
 }
 
 void TForm11::FormClick() {

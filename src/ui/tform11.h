@@ -5,6 +5,9 @@
 #include <QLabel>
 #include <QWidget>
 #include <filesystem>
+#include <memory>
+
+#include "ui/screen_mode_listener.h"
 
 namespace ui {
 
@@ -17,6 +20,10 @@ class TForm11 : public QWidget {
     // cannot be read.
     bool ShowPicture(const std::filesystem::path& file);
 
+    // From now on a change of the current screen's model shows the new
+    // model's picture (a screen becoming current shows nothing).
+    void FollowScreenModel(core::ProjectDocument& document);
+
     void FormClick();
     void Image1Click();
 
@@ -24,6 +31,9 @@ class TForm11 : public QWidget {
 
   protected:
     void mousePressEvent(QMouseEvent* event) override;
+
+  private:
+    std::unique_ptr<ScreenModeListener> modelFollower_;
 };
 
 }  // namespace ui

@@ -79,8 +79,6 @@ void TForm1::WireCards() {
     };
     // 测试单元板 stays as the settings password leaves it.
     QObject::connect(menu.N37, &QAction::triggered, this, [this] { N37Click(); });
-    if (auto* cards = findChild<QComboBox*>("ComboBox52"))
-        QObject::connect(cards, &QComboBox::textActivated, this, [this] { ComboBox52Change(); });
     MainMenu::Install(menu.ToolButton1, [this] { ToolButton1Click(); });
     MainMenu::Install(menu.N39, [this] { N39Click(); });
     MainMenu::Install(menu.N36, [this] { N36Click(); });
@@ -93,28 +91,6 @@ void TForm1::WireCards() {
     // The tree's key releases run the hub, whatever the key.
     QObject::connect(&tree, &ProjectTreePanel::keyReleased, this, [this] { PanelUpdate(); });
     if (auto* list = findChild<QAbstractItemView*>("TreeView2")) PaintSelectionColours(*list);
-}
-
-// --- binding a card ---
-
-void TForm1::ComboBox52Change() {
-    auto* cards = findChild<QComboBox*>("ComboBox52");
-    if (cards == nullptr || cards->currentIndex() < 0) return;
-    core::DocumentNode* node = document.CurrentScreenNode();
-    if (node == nullptr && document.Selected() != nullptr)
-        node = &document.Selected()->ScreenNode();
-    if (node == nullptr) return;
-    const std::string card = cards->currentText().toStdString();
-    std::string local;
-    for (const QString& line : ReplyList(*this).toPlainText().split('\n'))
-        if (cardlink::CardMacOfLine(line.toStdString()) == card)
-            local = cardlink::LocalMacOfLine(line.toStdString());
-    document.Edit(*node, core::fields::kSettings, [&](core::DocumentNode& n) {
-        n.Screen()->BD = card;
-        if (!local.empty()) n.Screen()->BDMAC = local;
-    });
-    SetText<QLineEdit>(*this, "Edit22", card);
-    if (!local.empty()) SetText<QLineEdit>(*this, "Edit21", local);
 }
 
 // --- clock and maintenance ---

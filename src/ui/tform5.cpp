@@ -11,6 +11,21 @@ Widget* Named(Widget* widget, const char* name) {
     return widget;
 }
 
+// Passes the current screen's model to the dialog.
+class ModelFollower : public ScreenModeListener {
+  public:
+    ModelFollower(core::ProjectDocument& document, TForm5& form)
+        : ScreenModeListener(document), form_(form) {}
+
+  private:
+    void ScreenShown(const core::Scrn& screen) override { form_.SetModel(screen.Type); }
+    void ModeOrModelChanged(const core::Scrn& screen, bool, bool modelChanged) override {
+        if (modelChanged) form_.SetModel(screen.Type);
+    }
+
+    TForm5& form_;
+};
+
 }  // namespace
 
 TForm5::TForm5(QWidget* parent)
@@ -33,6 +48,10 @@ TForm5::TForm5(QWidget* parent)
     ProgressBar1->setValue(0);
     Timer1->setInterval(100);
     BuildExportControls();
+}
+
+void TForm5::FollowScreenModel(core::ProjectDocument& document) {
+    modelFollower_ = std::make_unique<ModelFollower>(document, *this);
 }
 
 }  // namespace ui

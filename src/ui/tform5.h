@@ -15,11 +15,13 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "link/transfer_result.h"
 #include "platform/removable_media.h"
+#include "ui/screen_mode_listener.h"
 
 namespace ui {
 
@@ -65,6 +67,9 @@ class TForm5 : public QWidget {
     // The export controls the screen's card model allows: the SD card for
     // QM-A, QM-A+, QM-B and QM-C, the U-disk for every other model.
     void SetModel(const std::string& model);
+    // From now on the export controls follow the model of the document's
+    // current screen.
+    void FollowScreenModel(core::ProjectDocument& document);
 
     void Timer1Timer();
     void Button1Click();  // 取消
@@ -100,6 +105,7 @@ class TForm5 : public QWidget {
     std::vector<platform::RemovableDisk> disks_;  // what ComboBox1 lists
     Hooks hooks_;
     bool exportMode_ = false;
+    std::unique_ptr<ScreenModeListener> modelFollower_;
 };
 
 }  // namespace ui

@@ -210,7 +210,7 @@ TEST_F(CardCommandsWindowTest, SearchWithTwoCardsLetsTheUserChooseAndWithNoneKee
     ASSERT_EQ(cards.count(), 2);
     EXPECT_EQ(screen().BDMAC, "0A:0B:0C:0D:0E:0F") << "bound only when chosen";
     cards.setCurrentIndex(1);
-    main().ComboBox52Change();
+    main().screenPages.ComboBox52Change();
     EXPECT_EQ(screen().BD, "00:11:22:33:44:66");
     EXPECT_EQ(screen().BDMAC, "0A:0B:0C:0D:0E:10");
     EXPECT_EQ(Find<QLineEdit>("Edit22").text(), "00:11:22:33:44:66");

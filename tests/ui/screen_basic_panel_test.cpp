@@ -148,12 +148,12 @@ TEST_F(ScreenBasicTest, TypedWidthAndHeightRunTheirRulesOnEveryKey) {
     EXPECT_EQ(height.text(), "512") << "the key filter admits digits only";
     for (const char16_t key : {u'0', u'9', char16_t{8}, char16_t{22}, char16_t{3}}) {
         char16_t passed = key;
-        main().Edit12KeyPress(passed);
+        pages().Edit12KeyPress(passed);
         EXPECT_EQ(passed, key);
     }
     for (const char16_t key : {u'a', u'-', u'\r', u'中', char16_t{2}}) {
         char16_t dropped = key;
-        main().Edit13KeyPress(dropped);
+        pages().Edit13KeyPress(dropped);
         EXPECT_EQ(dropped, 0);
     }
     EXPECT_TRUE(Messages().empty());
@@ -284,12 +284,12 @@ TEST_F(ScreenBasicTest, PresetsSetTheSevenBoxesAndTheRecord) {
     EXPECT_EQ(Picture(), "4_2");
     EXPECT_EQ(p.checkedPreset, 4u);
 
-    main().Button13Click();  // 16扫_高
+    pages().Button13Click();  // 16扫_高
     EXPECT_EQ(screen().SN, "高");
     EXPECT_EQ(screen().SM, "16扫");
     EXPECT_EQ(Picture(), "16_1");
 
-    main().Button5Click();  // P10_12
+    pages().Button5Click();  // P10_12
     Pick(p.ComboBox11, "低");
     EXPECT_EQ(p.checkedPreset, 2u) << "a hand change leaves the last preset";
     main().N22Click();
@@ -339,19 +339,19 @@ TEST_F(ScreenBasicTest, HandlersWriteTheBoundScreenOnly) {
     // Another screen becomes current without a selection change.
     doc().SetCurrentScreenFromNode(&doc().Screen(1));
     pages().Edit22.setText("11:22:33:44:55:66");
-    main().Edit22Change();
+    pages().Edit22Change();
     pages().ComboBox83.setEditText("镜像");
-    main().ComboBox83Change();
+    pages().ComboBox83Change();
     EXPECT_EQ(screen(0).BD, "11:22:33:44:55:66");
     EXPECT_EQ(screen(0).JX, "镜像");
     EXPECT_EQ(screen(1).BD, "");
     EXPECT_EQ(screen(1).JX, "正常");
 
     // With no screen bound, the handlers do nothing.
-    pages().boundScreen = core::kNoNode;
+    pages().Unbind();
     pages().Edit12.setText("64");
-    main().Edit12Change();
-    main().Button4Click();
+    pages().Edit12Change();
+    pages().Button4Click();
     EXPECT_EQ(screen(0).w, 400);
     EXPECT_EQ(screen(0).SM, "4扫");
 }
@@ -367,9 +367,9 @@ TEST_F(ScreenBasicTest, HandlersRunInTheSettingsReadOrderStoreTheShownTexts) {
     // As a card's settings read sets them: scan and fold with their handlers,
     // the rest silently, then the handlers in the read's order.
     show(p.ComboBox7, "4扫");
-    main().ComboBox7Change();
+    pages().ComboBox7Change();
     show(p.ComboBox8, "8列上折1次");
-    main().ComboBox8Change();
+    pages().ComboBox8Change();
     show(p.ComboBox56, "QM-2C");
     show(p.ComboBox53, "脱机+双色");
     show(p.ComboBox9, "R+G");
@@ -380,13 +380,14 @@ TEST_F(ScreenBasicTest, HandlersRunInTheSettingsReadOrderStoreTheShownTexts) {
     show(p.ComboBox83, "镜像");
     p.Edit12.setText("1001");
     p.Edit13.setText("64");
-    for (void (ui::TForm1::*handler)() :
-         {&ui::TForm1::ComboBox56Change, &ui::TForm1::Edit12Change, &ui::TForm1::Edit13Change,
-          &ui::TForm1::ComboBox53Change, &ui::TForm1::ComboBox7Change, &ui::TForm1::ComboBox9Change,
-          &ui::TForm1::ComboBox11Change, &ui::TForm1::ComboBox10Change,
-          &ui::TForm1::ComboBox12Change, &ui::TForm1::ComboBox51Change,
-          &ui::TForm1::ComboBox83Change})
-        (main().*handler)();
+    for (void (ui::ScreenPages::*handler)() :
+         {&ui::ScreenPages::ComboBox56Change, &ui::ScreenPages::Edit12Change,
+          &ui::ScreenPages::Edit13Change, &ui::ScreenPages::ComboBox53Change,
+          &ui::ScreenPages::ComboBox7Change, &ui::ScreenPages::ComboBox9Change,
+          &ui::ScreenPages::ComboBox11Change, &ui::ScreenPages::ComboBox10Change,
+          &ui::ScreenPages::ComboBox12Change, &ui::ScreenPages::ComboBox51Change,
+          &ui::ScreenPages::ComboBox83Change})
+        (p.*handler)();
     const core::Scrn& s = screen();
     EXPECT_EQ(s.Type, "QM-2C");
     EXPECT_EQ(s.MS, "脱机+双色");
@@ -404,7 +405,7 @@ TEST_F(ScreenBasicTest, HandlersRunInTheSettingsReadOrderStoreTheShownTexts) {
 
     // A card at 16扫 leaves the fold box as it was until the scan handler.
     show(p.ComboBox7, "16扫");
-    main().ComboBox7Change();
+    pages().ComboBox7Change();
     EXPECT_EQ(p.ComboBox8.currentText(), "直行");
     EXPECT_EQ(s.ZL, "直行");
 }
@@ -421,7 +422,7 @@ TEST_F(ScreenBasicTest, FoundCardsArePickedNeverTyped) {
     QTest::keyClick(&cards, Qt::Key_Down);
     EXPECT_EQ(cards.currentText(), "00:11:22:33:44:66");
     char16_t key = u'a';
-    main().ComboBox52KeyPress(key);
+    pages().ComboBox52KeyPress(key);
     EXPECT_EQ(key, 0);
 }
 
@@ -450,6 +451,111 @@ TEST_F(ScreenBasicTest, OpeningAProjectChoosesTheEffectListsOfTheScreenRead) {
     main().N3Click();
     EXPECT_EQ(main().ComboBox4.count(), 14);
     EXPECT_EQ(main().ComboBox18.count(), 14);
+}
+
+// The pages are a view of their screen: whatever path edits it, the pages
+// show it at once, and nobody has to run the hub's fill for that.
+TEST_F(ScreenBasicTest, EditsOfTheScreenFromElsewhereShowWithoutAFill) {
+    main().N22Click();
+    SelectScreen(0);
+    core::DocumentNode& node = doc().Screen(0);
+    const int fills = main().hubFills.screen;
+    ui::ScreenPages& p = pages();
+
+    doc().Edit(node, core::fields::kName, [](core::DocumentNode& n) { n.Screen()->Name = "大厅"; });
+    EXPECT_EQ(p.Edit8.text(), "大厅") << "a rename in the tree";
+    doc().Edit(node, core::fields::kSettings, [](core::DocumentNode& n) {
+        n.Screen()->SM = "16扫";
+        n.Screen()->ZL = "直行";
+        n.Screen()->Type = "QM-B";
+    });
+    EXPECT_EQ(p.ComboBox7.currentText(), "16扫");
+    EXPECT_EQ(p.ComboBox8.currentText(), "直行");
+    EXPECT_EQ(p.ComboBox56.currentText(), "QM-B");
+    EXPECT_EQ(Picture(), "16_1") << "the illustration follows a scan changed elsewhere";
+    doc().Edit(node, core::fields::kGeometry, [](core::DocumentNode& n) { n.Screen()->w = 12; });
+    EXPECT_EQ(p.Edit12.text(), "12");
+    EXPECT_EQ(p.FormatWarning.text(), "屏幕宽度必须是8的倍数!") << "the warning follows too";
+
+    // Typed on the link page: the bound card shows on "基本" as it is typed.
+    QLineEdit& card = main().settingsPages->link.Edit15;
+    card.setFocus();
+    card.selectAll();
+    Type(card, "AB");
+    EXPECT_EQ(screen().BD, "AB");
+    EXPECT_EQ(p.Edit22.text(), "AB");
+
+    // Another screen's edit leaves the pages alone.
+    doc().Edit(doc().Screen(1), core::fields::kAll, [](core::DocumentNode& n) {
+        n.Screen()->Name = "other";
+        n.Screen()->MS = "同步+双色";
+    });
+    EXPECT_EQ(p.Edit8.text(), "大厅");
+    EXPECT_EQ(p.ComboBox53.currentText(), "脱机+单色");
+    EXPECT_EQ(main().hubFills.screen, fills) << "nothing ran the hub's fill";
+
+    // Typing keeps the cursor: the page's own write does not fill it again.
+    p.Edit8.setFocus();
+    p.Edit8.setCursorPosition(1);
+    Type(p.Edit8, "x");
+    EXPECT_EQ(screen().Name, "大x厅");
+    EXPECT_EQ(p.Edit8.cursorPosition(), 2);
+}
+
+// The effect lists, the export dialog, the model picture, the program page's
+// border box and the warning hear the current screen's mode and model, so a
+// change through the document (not through the mode or model box) reaches them.
+TEST_F(ScreenBasicTest, ModeAndModelChangedThroughTheDocumentReachTheirFollowers) {
+    QImage picture(220, 100, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(QString::fromStdString((Dir() / "QM-E.jpg").string())));
+    SelectScreen(0);
+    core::DocumentNode& node = doc().Screen(0);
+    const auto edit = [&](core::DocumentNode& target, const char* mode, const char* model) {
+        doc().Edit(target, core::fields::kSettings, [&](core::DocumentNode& n) {
+            n.Screen()->MS = mode;
+            n.Screen()->Type = model;
+        });
+    };
+    const struct {
+        const char* mode;
+        const char* model;
+        int effects;
+        bool fixedBorder;
+        bool sdCard;
+        const char* warning;
+    } cases[] = {
+        {"同步+双色", "QM-B", 50, true, true, ""},
+        {"脱机+双色", "QM-D", 14, false, false, ""},
+        {"脱机+单色", "QM-A", 28, true, true, ""},
+        {"脱机+单色", "QM-X", 28, false, false, "不支持的控制卡型号“QM-X”!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.mode) + " " + c.model);
+        edit(node, c.mode, c.model);
+        EXPECT_EQ(main().ComboBox4.count(), c.effects);
+        EXPECT_EQ(main().ComboBox18.count(), c.effects);
+        EXPECT_EQ(main().programPage.ComboBox85.isHidden(), !c.fixedBorder);
+        EXPECT_EQ(main().programPage.ComboBox96.isHidden(), c.fixedBorder);
+        EXPECT_EQ(ui::Form5->ComboBox1->isEnabled(), c.sdCard);
+        EXPECT_EQ(ui::Form5->Button3->isEnabled(), !c.sdCard);
+        EXPECT_EQ(pages().FormatWarning.text(), QString::fromUtf8(c.warning));
+        EXPECT_EQ(pages().ComboBox53.currentText(), QString::fromUtf8(c.mode));
+        EXPECT_FALSE(ui::Form11->isVisible()) << "no picture beside the program";
+    }
+    edit(node, "脱机+单色", "QM-E");
+    EXPECT_TRUE(ui::Form11->isVisible()) << "the new model's picture";
+    ui::Form11->hide();
+    edit(node, "同步+单色", "QM-E");
+    EXPECT_FALSE(ui::Form11->isVisible()) << "a mode change keeps the model";
+
+    // A screen that is not current changes nothing that follows the current one.
+    main().N22Click();
+    EXPECT_EQ(main().ComboBox4.count(), 28) << "the new current screen's list";
+    EXPECT_FALSE(ui::Form11->isVisible()) << "a screen becoming current shows no picture";
+    edit(node, "同步+双色", "QM-E");
+    EXPECT_EQ(main().ComboBox4.count(), 28);
+    EXPECT_FALSE(ui::Form11->isVisible());
 }
 
 TEST_F(ScreenBasicTest, RampWindowIsNeverShownAndStepsOnItsTimer) {

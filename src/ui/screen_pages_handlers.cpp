@@ -1,0 +1,312 @@
+// The handlers of the pages "基本" and "高级" and the wiring presets.
+
+#include <QAbstractSlider>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QSignalBlocker>
+#include <functional>
+
+#include "border/editor_rules.h"
+#include "compile/offline_build.h"
+#include "core/record_texts.h"
+#include "encode/screen_format.h"
+#include "link/card_discovery.h"
+#include "render/wiring_rules.h"
+#include "ui/globals.h"
+#include "ui/refused_value.h"
+#include "ui/screen_pages.h"
+#include "ui/tform2.h"
+
+namespace ui {
+
+namespace {
+
+std::string TextOf(const QLineEdit& edit) {
+    return edit.text().toStdString();
+}
+
+std::string TextOf(const QComboBox& box) {
+    return box.currentText().toStdString();
+}
+
+// Runs a key-press handler for each character typed into a control; the
+// handler drops the character by setting it to 0. Shortcuts and keys without
+// text pass untouched (so pasting reaches the control).
+class KeyPressFilter : public QObject {
+  public:
+    KeyPressFilter(QObject* parent, std::function<void(char16_t&)> handler)
+        : QObject(parent), handler_(std::move(handler)) {}
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->text().isEmpty() || (key->modifiers() & Qt::ControlModifier)) return false;
+        char16_t typed = key->text().at(0).unicode();
+        handler_(typed);
+        return typed == 0;
+    }
+
+  private:
+    std::function<void(char16_t&)> handler_;
+};
+
+}  // namespace
+
+void ScreenPages::WireHandlers() {
+    QObject* context = &TabbedNotebook2;
+    for (auto [edit, handler] : {std::pair{&Edit8, &ScreenPages::Edit8Change},
+                                 std::pair{&Edit12, &ScreenPages::Edit12Change},
+                                 std::pair{&Edit13, &ScreenPages::Edit13Change},
+                                 std::pair{&Edit22, &ScreenPages::Edit22Change}})
+        QObject::connect(edit, &QLineEdit::textEdited, context,
+                         [this, handler = handler] { (this->*handler)(); });
+    const std::pair<QComboBox*, void (ScreenPages::*)()> boxes[] = {
+        {&ComboBox53, &ScreenPages::ComboBox53Change},
+        {&ComboBox56, &ScreenPages::ComboBox56Change},
+        {&ComboBox11, &ScreenPages::ComboBox11Change},
+        {&ComboBox12, &ScreenPages::ComboBox12Change},
+        {&ComboBox51, &ScreenPages::ComboBox51Change},
+        {&ComboBox9, &ScreenPages::ComboBox9Change},
+        {&ComboBox10, &ScreenPages::ComboBox10Change},
+        {&ComboBox83, &ScreenPages::ComboBox83Change},
+        {&ComboBox7, &ScreenPages::ComboBox7Change},
+        {&ComboBox8, &ScreenPages::ComboBox8Change}};
+    for (const auto& [box, handler] : boxes) {
+        // Each keystroke and each pick runs the handler on the whole text.
+        QObject::connect(box->lineEdit(), &QLineEdit::textEdited, context,
+                         [this, handler = handler] { (this->*handler)(); });
+        QObject::connect(box, &QComboBox::textActivated, context,
+                         [this, handler = handler] { (this->*handler)(); });
+    }
+    QObject::connect(&ComboBox52, &QComboBox::textActivated, context,
+                     [this] { ComboBox52Change(); });
+    // The filters are owned by their controls.
+    Edit12.installEventFilter(
+        new KeyPressFilter(&Edit12, [this](char16_t& key) { Edit12KeyPress(key); }));
+    Edit13.installEventFilter(
+        new KeyPressFilter(&Edit13, [this](char16_t& key) { Edit13KeyPress(key); }));
+    ComboBox52.lineEdit()->installEventFilter(
+        new KeyPressFilter(&ComboBox52, [this](char16_t& key) { ComboBox52KeyPress(key); }));
+    const std::array<void (ScreenPages::*)(), 6> presets = {
+        &ScreenPages::Button4Click, &ScreenPages::Button13Click, &ScreenPages::Button5Click,
+        &ScreenPages::Button9Click, &ScreenPages::Button6Click,  &ScreenPages::Button11Click};
+    const auto buttons = PresetButtons();
+    for (size_t i = 0; i < presets.size(); ++i)
+        QObject::connect(buttons[i], &QPushButton::clicked, context,
+                         [this, handler = presets[i]] { (this->*handler)(); });
+}
+
+const core::Scrn* ScreenPages::BoundScreen() const {
+    const core::DocumentNode* node = Node();
+    return node != nullptr && node->Level() == core::NodeLevel::Screen ? node->Screen() : nullptr;
+}
+
+bool ScreenPages::WriteScreen(core::FieldMask changed,
+                              const std::function<void(core::Scrn&)>& change) {
+    if (BoundScreen() == nullptr) return false;
+    Write(changed, [&](core::DocumentNode& node) { change(*node.Screen()); });
+    UpdateFormatWarning();
+    return true;
+}
+
+void ScreenPages::StoreText(std::string core::Scrn::*field, const QComboBox& box) {
+    const std::string text = TextOf(box);
+    WriteScreen(core::fields::kSettings, [&](core::Scrn& s) { s.*field = text; });
+}
+
+void ScreenPages::Edit8Change() {
+    const std::string name = TextOf(Edit8);
+    WriteScreen(core::fields::kName, [&](core::Scrn& s) { s.Name = name; });
+}
+
+void ScreenPages::ComboBox53Change() {
+    const std::string mode = TextOf(ComboBox53);
+    if (!WriteScreen(core::fields::kSettings, [&](core::Scrn& s) { s.MS = mode; })) return;
+    if (Form2 != nullptr) Form2->SetScreenMode(mode);
+}
+
+void ScreenPages::ComboBox56Change() {
+    const std::string model = TextOf(ComboBox56);
+    WriteScreen(core::fields::kSettings, [&](core::Scrn& s) { s.Type = model; });
+}
+
+// The width or height rule on the edit's text: the edit ends with the rule's
+// text and the record with its value. Bad input keeps both and says why.
+void ScreenPages::SizeRule(QLineEdit& edit, core::SizeAxis axis) {
+    const core::Scrn* kept = BoundScreen();
+    if (kept == nullptr) return;
+    const auto outcome = core::ScreenSizeRule(TextOf(edit), axis);
+    if (!outcome.ok()) {
+        RefuseValue(edit, outcome.failure().message,
+                    QString::number(axis == core::SizeAxis::Width ? kept->w : kept->h));
+        return;
+    }
+    const auto& size = outcome.value();
+    ShowText(edit, size.text);
+    bool refreshReset = false;
+    WriteScreen(core::fields::kGeometry | core::fields::kSettings, [&](core::Scrn& s) {
+        const int32_t refresh = s.sx_sd;
+        core::StoreScreenSize(s, axis, size.value);
+        refreshReset = s.sx_sd != refresh;
+    });
+    ResizePreview(*BoundScreen());
+    // The frame-rate page's refresh slider shows the reset at once.
+    if (refreshReset)
+        if (auto* slider = TabbedNotebook2.findChild<QAbstractSlider*>("TrackBar3")) {
+            const QSignalBlocker blocker(slider);
+            slider->setValue(0);
+        }
+}
+
+void ScreenPages::Edit12Change() {
+    SizeRule(Edit12, core::SizeAxis::Width);
+}
+
+void ScreenPages::Edit13Change() {
+    SizeRule(Edit13, core::SizeAxis::Height);
+}
+
+void ScreenPages::Edit12KeyPress(char16_t& key) {
+    if (!border::SizeKeyPasses(key)) key = 0;
+}
+
+void ScreenPages::Edit13KeyPress(char16_t& key) {
+    if (!border::SizeKeyPasses(key)) key = 0;
+}
+
+void ScreenPages::Edit22Change() {
+    const std::string card = TextOf(Edit22);
+    WriteScreen(core::fields::kSettings, [&](core::Scrn& s) { s.BD = card; });
+}
+
+void ScreenPages::ComboBox52KeyPress(char16_t& key) {
+    key = 0;
+}
+
+void ScreenPages::ComboBox52Change() {
+    if (ComboBox52.currentIndex() < 0) return;
+    core::ProjectDocument& document = Document();
+    core::DocumentNode* node = document.CurrentScreenNode();
+    if (node == nullptr && document.Selected() != nullptr)
+        node = &document.Selected()->ScreenNode();
+    if (node == nullptr) return;
+    const std::string card = TextOf(ComboBox52);
+    std::string local;
+    for (const QString& line : cardReplies_.toPlainText().split('\n'))
+        if (cardlink::CardMacOfLine(line.toStdString()) == card)
+            local = cardlink::LocalMacOfLine(line.toStdString());
+    const auto bind = [&](core::DocumentNode& n) {
+        n.Screen()->BD = card;
+        if (!local.empty()) n.Screen()->BDMAC = local;
+    };
+    if (node->Id() != BoundId()) {
+        document.Edit(*node, core::fields::kSettings, bind);
+        return;
+    }
+    Write(core::fields::kSettings, bind);
+    ShowText(Edit22, card);
+    // The link page shows the local address at once.
+    if (!local.empty())
+        if (auto* edit = TabbedNotebook2.findChild<QLineEdit*>("Edit21")) ShowText(*edit, local);
+    UpdateFormatWarning();
+}
+
+void ScreenPages::ComboBox11Change() {
+    StoreText(&core::Scrn::SN, ComboBox11);
+}
+
+void ScreenPages::ComboBox12Change() {
+    StoreText(&core::Scrn::SC, ComboBox12);
+}
+
+void ScreenPages::ComboBox51Change() {
+    StoreText(&core::Scrn::SJ, ComboBox51);
+}
+
+void ScreenPages::ComboBox9Change() {
+    StoreText(&core::Scrn::RG, ComboBox9);
+}
+
+void ScreenPages::ComboBox10Change() {
+    StoreText(&core::Scrn::DPL, ComboBox10);
+}
+
+void ScreenPages::ComboBox83Change() {
+    StoreText(&core::Scrn::JX, ComboBox83);
+}
+
+void ScreenPages::ComboBox7Change() {
+    std::string picture;
+    const std::string scan = TextOf(ComboBox7);
+    if (!WriteScreen(core::fields::kSettings,
+                     [&](core::Scrn& s) { picture = render::ScanRule(s, scan, WiringPicture()); }))
+        return;
+    // "16扫" sets the fold box too; otherwise it keeps whatever it shows.
+    if (scan == core::texts::kScan16) ShowText(ComboBox8, std::string(core::texts::kFoldStraight));
+    ShowWiringPicture(picture);
+}
+
+void ScreenPages::ComboBox8Change() {
+    std::string picture;
+    const std::string fold = TextOf(ComboBox8);
+    if (!WriteScreen(core::fields::kSettings,
+                     [&](core::Scrn& s) { picture = render::FoldRule(s, fold, WiringPicture()); }))
+        return;
+    ShowWiringPicture(picture);
+}
+
+void ScreenPages::ApplyWiringPreset(size_t row) {
+    if (row >= render::kWiringPresets.size() || BoundScreen() == nullptr) return;
+    const render::WiringPreset& preset = render::kWiringPresets[row];
+    const std::pair<QComboBox*, std::string_view> boxes[] = {
+        {&ComboBox11, preset.oe},    {&ComboBox51, preset.data},  {&ComboBox9, preset.colourOrder},
+        {&ComboBox12, preset.latch}, {&ComboBox10, preset.clock}, {&ComboBox7, preset.scan},
+        {&ComboBox8, preset.fold}};
+    for (const auto& [box, text] : boxes) ShowText(*box, std::string(text));
+    std::string picture;
+    WriteScreen(core::fields::kSettings, [&](core::Scrn& s) {
+        picture = render::ApplyWiringPreset(s, preset, WiringPicture());
+    });
+    ShowWiringPicture(picture);
+    checkedPreset = row;
+}
+
+void ScreenPages::Button4Click() {
+    ApplyWiringPreset(0);
+}
+
+void ScreenPages::Button13Click() {
+    ApplyWiringPreset(1);
+}
+
+void ScreenPages::Button5Click() {
+    ApplyWiringPreset(2);
+}
+
+void ScreenPages::Button9Click() {
+    ApplyWiringPreset(3);
+}
+
+void ScreenPages::Button6Click() {
+    ApplyWiringPreset(4);
+}
+
+void ScreenPages::Button11Click() {
+    ApplyWiringPreset(5);
+}
+
+void ScreenPages::UpdateFormatWarning() {
+    const core::Scrn* screen = BoundScreen();
+    if (screen == nullptr) {
+        FormatWarning.clear();
+        return;
+    }
+    // Checked as a send would: a synchronous screen is sent as frames.
+    const bool frames = compile::ModeClassOf(screen->MS) == compile::ModeClass::Synchronous;
+    const auto check =
+        encode::ScreenFormat(*screen, frames ? encode::PlaneUse::Frames : encode::PlaneUse::Pages);
+    FormatWarning.setText(QString::fromStdString(check.reason));
+}
+
+}  // namespace ui
