@@ -287,8 +287,8 @@ class TForm1 : public QMainWindow {
     void RerenderListWindow(core::DocumentNode& window);
     // Draws the picture file stretched over the bitmap; false when unreadable.
     bool hua(const std::string& path, platform::Bitmap& bitmap);
-    // Connects the editors made after the main window: the rich-text editor,
-    // the table editor and the border editor with its preset pickers.
+    // Connects the border editor made after the main window to the preset
+    // pickers of the program panel.
     void ConnectItemEditors();
     // The program area's part of the hub's program and window fills.
     void FillProgramArea(core::DocumentNode& node);

@@ -163,9 +163,7 @@ void NewTextItem(TForm1& form, core::DocumentNode& window) {
     SelectLast(form, window);
     if (Form3 == nullptr) return;
     if (Form3->isVisible()) Form3->close();  // the open session stores its text first
-    // The main window waits for the new item's editor.
-    form.setEnabled(false);
-    Form3->OpenNewItem(form.document, window, *item);
+    Form3->OpenNewItem(window, *item);
 }
 
 void NewTableItem(TForm1& form, core::DocumentNode& window) {
@@ -248,17 +246,32 @@ void SetSelectedItem(TForm1& form, bool paged, core::ItemField field, const std:
     core::SetItemField(form.document, *window, *row, field, value);
 }
 
-// Where an item's name changed in an editor: its node text follows.
-template <class Item>
-void ShowItemName(TForm1& form, const Item& item) {
-    const core::DocumentNode* window = form.kindPanels.ListedWindow();
-    const auto* items = window != nullptr && window->Window() != nullptr
-                            ? window->Window()->Items<Item>()
-                            : nullptr;
-    if (items == nullptr) return;
-    if (const auto row = items->IndexOf(item))
-        form.kindPanels.SetItemText(*row, QString::fromStdString(item.name));
-}
+// The item list and the item panel of the listed window follow a name or a
+// background an editor stored through the document.
+class ItemListEcho : public QObject, private core::DocumentListener {
+  public:
+    explicit ItemListEcho(TForm1& form)
+        : QObject(&form), form_(form), hearing_(form.document.Subscribe(*this)) {}
+
+  private:
+    void ItemChanged(core::DocumentNode& window, size_t row, core::FieldMask changed) override {
+        if (&window != form_.kindPanels.ListedWindow() || window.Window() == nullptr) return;
+        const core::Neir& record = *window.Window();
+        if ((changed & core::fields::kName) != 0) {
+            if (const auto* items = record.Items<core::Wenb>(); items && row < items->Size())
+                form_.kindPanels.SetItemText(row, QString::fromStdString(items->At(row).name));
+            if (const auto* items = record.Items<core::Biaog>(); items && row < items->Size())
+                form_.kindPanels.SetItemText(row, QString::fromStdString(items->At(row).name));
+        }
+        const auto* texts = record.Items<core::Wenb>();
+        if ((changed & core::fields::kStyle) != 0 && texts != nullptr && row < texts->Size() &&
+            form_.itemList->SelectedRow() == row)
+            ShowBoxText(*form_.itemList->ComboBox3, QString::fromStdString(texts->At(row).bj));
+    }
+
+    TForm1& form_;
+    core::ProjectDocument::Subscription hearing_;
+};
 
 }  // namespace
 
@@ -321,34 +334,9 @@ void TForm1::WireProgramPanel() {
 }
 
 void TForm1::ConnectItemEditors() {
-    if (Form3 != nullptr) {
-        Form3->hooks.closed = [this](core::Wenb* stored) {
-            setEnabled(true);
-            if (stored != nullptr) ShowItemName(*this, *stored);
-        };
-        Form3->hooks.windowImageChanged = [this](core::Neir& window) {
-            if (core::DocumentNode* node = document.Find(window.image.tag); node && pictures_)
-                pictures_->Refresh(*node);
-        };
-    }
-    if (Form3 != nullptr) {
-        // The editor's background became its item's: the item panel shows it
-        // when that item is the one selected.
-        Form3->hooks.backgroundPicked = [this](core::Wenb& item) {
-            const core::DocumentNode* window = kindPanels.ListedWindow();
-            const auto* items = window != nullptr ? window->Window()->Items<core::Wenb>() : nullptr;
-            const std::optional<size_t> row = itemList->SelectedRow();
-            if (items != nullptr && row && items->IndexOf(item) == row)
-                ShowBoxText(*itemList->ComboBox3, QString::fromStdString(item.bj));
-        };
-    }
-    if (Form4 != nullptr) {
-        Form4->onItemRenamed = [this](core::Biaog& item) { ShowItemName(*this, item); };
-        Form4->onWindowImageChanged = [this](core::Neir& window) {
-            if (core::DocumentNode* node = document.Find(window.image.tag); node && pictures_)
-                pictures_->Refresh(*node);
-        };
-    }
+    // Until the item list hears item changes itself: a name or background an
+    // editor stored shows in the list and the item panel.
+    new ItemListEcho(*this);  // owned by this window
     if (Form9 != nullptr) {
         // The border editor takes the preset picker's click over from ours.
         QObject::disconnect(&programPage.ComboBoxEx1, &QComboBox::activated, this, nullptr);
@@ -362,7 +350,7 @@ void TForm1::ConnectItemEditors() {
 void TForm1::FillProgramArea(core::DocumentNode& node) {
     programPage.Fill(*node.Program(), node.Id(), node.ScreenNode().Screen()->Type);
     if (Form9 != nullptr) {
-        Form9->BindProgram(document, node);
+        Form9->BindProgram(node);
         Form9->RimToForm2(&node);
     }
 }
@@ -561,7 +549,7 @@ void TForm1::SpeedButton27Click() {
     if (auto* items = record.Items<core::Wenb>(); items && *row < items->Size() && Form3) {
         const QTreeWidgetItem* node = kindPanels.TreeView2.topLevelItem(static_cast<int>(*row));
         if (Form3->isVisible()) Form3->close();  // the open session stores its text first
-        Form3->OpenItem(document, *window, items->At(*row), node->text(0).toStdString());
+        Form3->OpenItem(*window, items->At(*row), node->text(0).toStdString());
     }
     if (auto* items = record.Items<core::Biaog>(); items && *row < items->Size() && Form4)
         Form4->OpenForItem(window->Id(), items->At(*row), false);
