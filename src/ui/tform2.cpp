@@ -66,7 +66,7 @@ TForm2::TForm2(core::ProjectDocument& document, QWidget* parent)
     N1 = PopupMenu1.addAction("全屏大小");
     N1->setObjectName("N1");
     connect(N1, &QAction::triggered, this, [this] { N1Click(); });
-    FollowCurrentScreen();
+    FollowCurrentScreen(true);
     hearing_ = document_.Subscribe(*this);
 }
 
@@ -106,21 +106,34 @@ void TForm2::SetScreenMode(const std::string& screenMode) {
     setWindowOpacity(PreviewAlphaForMode(screenMode) / 255.0);
 }
 
-void TForm2::FollowCurrentScreen() {
-    const core::Scrn* screen = document_.CurrentScreen();
-    if (screen == nullptr) return;
-    if (QWidget::size() != QSize(screen->w, screen->h)) resize(screen->w, screen->h);
-    SetScreenMode(screen->MS);
+void TForm2::FollowCurrentScreen(bool withMode) {
+    const core::DocumentNode* node = document_.CurrentScreenNode();
+    if (node == nullptr || node->Screen() == nullptr) return;
+    const core::Scrn& screen = *node->Screen();
+    if (QWidget::size() != QSize(screen.w, screen.h)) resize(screen.w, screen.h);
+    if (withMode) {
+        SetScreenMode(screen.MS);
+        modeScreen_ = node->Id();
+    }
+    seenMode_ = screen.MS;
+    update();  // the border is drawn by the screen's model
+}
+
+void TForm2::SelectionChanged(core::DocumentNode* /*selected*/) {
+    update();  // the border shown is the selected program's
 }
 
 void TForm2::CurrentScreenChanged(core::DocumentNode* /*screenNode*/) {
-    FollowCurrentScreen();
+    // Choosing another screen of the project keeps the translucency; a
+    // project that replaced the one shown (a load, a new project) brings its
+    // own.
+    FollowCurrentScreen(document_.Find(modeScreen_) == nullptr);
 }
 
 void TForm2::NodeChanged(core::DocumentNode& node, core::FieldMask changed) {
     if (&node == document_.CurrentScreenNode() &&
         (changed & (core::fields::kSettings | core::fields::kGeometry)) != 0)
-        FollowCurrentScreen();
+        FollowCurrentScreen(node.Screen() != nullptr && node.Screen()->MS != seenMode_);
     // The flowing border is painted on the preview itself.
     if ((changed & core::fields::kBorder) != 0) update();
 }

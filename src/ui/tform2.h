@@ -59,9 +59,11 @@ class TForm2 : public QWidget, private core::DocumentListener {
     void PlaceOnScreen(const core::Scrn& screen);
     // Translucency for a screen mode.
     void SetScreenMode(const std::string& screenMode);
-    // The size and translucency of the document's current screen; nothing
-    // without one. Runs on every change of that screen.
-    void FollowCurrentScreen();
+    // The size of the document's current screen, and with `withMode` its
+    // translucency; nothing without one. Runs on the changes of that screen
+    // (its mode counts when it changed) and when another screen becomes
+    // current.
+    void FollowCurrentScreen(bool withMode);
 
     // The picture of a window node, created on first use, placed at the
     // window's preview image and tagged with the node (property "node").
@@ -144,9 +146,14 @@ class TForm2 : public QWidget, private core::DocumentListener {
 
     void NodeChanged(core::DocumentNode& node, core::FieldMask changed) override;
     void CurrentScreenChanged(core::DocumentNode* screenNode) override;
+    void SelectionChanged(core::DocumentNode* selected) override;
 
     core::ProjectDocument& document_;
     core::ProjectDocument::Subscription hearing_;
+    // The screen whose mode the translucency shows, and the mode the current
+    // screen had when last seen: only a new mode changes the translucency.
+    core::NodeId modeScreen_ = core::kNoNode;
+    std::string seenMode_;
     std::map<core::NodeId, QPointer<QLabel>> pictures_;
 };
 

@@ -361,20 +361,36 @@ TEST_F(Form2Test, FollowsTheCurrentScreensModeAndSizeChangedThroughTheDocument) 
     form.SetScreenMode("同步+双色(桌面)");
     EXPECT_EQ(alpha(), 100);
 
-    // Another screen made current: the preview takes its size and mode; the
-    // screen that is no longer current is not followed.
+    // Another screen of the project made current: the preview takes its size
+    // and keeps its translucency until that screen's mode changes; a screen no
+    // longer current is not followed.
     core::Scrn other;
     other.w = 200;
     other.h = 32;
     other.MS = "同步+单色";
     core::DocumentNode& otherNode = tree.AddScreen(other);
     tree.SetCurrentScreenFromNode(&otherNode);
-    EXPECT_EQ(alpha(), 255);
     EXPECT_EQ(form.width(), 200);
     EXPECT_EQ(form.height(), 32);
+    EXPECT_EQ(alpha(), 100);
+    tree.Edit(otherNode, core::fields::kSettings, [](core::DocumentNode& n) { n.Screen()->sx_sd = 7; });
+    EXPECT_EQ(alpha(), 100) << "another setting is no change of mode";
+    tree.Edit(otherNode, core::fields::kSettings,
+              [](core::DocumentNode& n) { n.Screen()->MS = "同步+双色"; });
+    EXPECT_EQ(alpha(), 255);
     tree.Edit(*screenNode, core::fields::kSettings,
               [](core::DocumentNode& n) { n.Screen()->MS = "同步+单色(桌面)"; });
     EXPECT_EQ(alpha(), 255);
+
+    // A project that replaces the shown one brings its own mode.
+    tree.Clear();
+    core::Scrn loaded;
+    loaded.w = 128;
+    loaded.h = 64;
+    loaded.MS = "同步+单色(桌面)";
+    tree.SetCurrentScreenFromNode(&tree.AddScreen(loaded));
+    EXPECT_EQ(alpha(), 100);
+    EXPECT_EQ(form.width(), 128);
 }
 
 TEST_F(Form2Test, PlacesItGivesAreOneGeometryChangeOfTheDocument) {
