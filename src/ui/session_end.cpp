@@ -3,7 +3,6 @@
 #include <QGuiApplication>
 #include <QSessionManager>
 
-
 namespace ui {
 
 void CloseWithTheSession(QWidget& main) {

@@ -41,7 +41,6 @@ struct PreviewLinks {
     std::function<void(core::NodeId window, QMouseEvent& event)> pictureMouse;
 };
 
-
 // The preview's translucency for a mode text: the desktop-capturing modes see
 // through it (alpha 100 of 255), every other mode is opaque (255).
 int PreviewAlphaForMode(const std::string& modeText);
