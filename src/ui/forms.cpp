@@ -20,12 +20,17 @@ TForm11* Form11 = nullptr;
 
 namespace {
 
-// Constructs a window into its owner and its global, then runs its creation.
+// Puts a window made into its owner and its global, then runs its creation.
 template <typename Form, typename Create>
-void Make(std::unique_ptr<Form>& owner, Form*& global, Create create) {
-    owner = std::make_unique<Form>();
+void Make(std::unique_ptr<Form>& owner, Form*& global, std::unique_ptr<Form> made, Create create) {
+    owner = std::move(made);
     global = owner.get();
     create(*owner);
+}
+
+template <typename Form, typename Create>
+void Make(std::unique_ptr<Form>& owner, Form*& global, Create create) {
+    Make(owner, global, std::make_unique<Form>(), create);
 }
 
 template <typename Form>
@@ -44,19 +49,25 @@ Forms::Forms(const StartUpOptions& options) {
         BindPacketCapture(options.pcapLibraryNames);
         form.FormCreate();
     });
-    Make(form2_, Form2, [](TForm2& form) {
+    core::ProjectDocument& document = form1_->document;
+    mainWindowAccess_.SetMainWindow(form1_.get());
+    MainWindowAccess* access = &mainWindowAccess_;
+    Make(form2_, Form2, std::make_unique<TForm2>(document), [this](TForm2& form) {
+        mainWindowAccess_.SetPreview(&form);
         Form1->AttachPreview(form);
         form.FormCreate(&Form1->Image1);
     });
-    Make(form3_, Form3, [](TForm3&) {});
-    Make(form4_, Form4, [](TForm4& form) { form.FormCreate(); });
-    Make(form5_, Form5, [](TForm5& form) { form.FollowScreenModel(Form1->document); });
+    Make(form3_, Form3, std::make_unique<TForm3>(document, access), [](TForm3&) {});
+    Make(form4_, Form4, std::make_unique<TForm4>(document, access),
+         [](TForm4& form) { form.FormCreate(); });
+    Make(form5_, Form5, [&document](TForm5& form) { form.FollowScreenModel(document); });
     Make(form6_, Form6, [](TForm6& form) { Form1->AttachDelivery(*Form5, form, Form2); });
     Make(form8_, Form8, [](TForm8& form) {
         Form1->InstallUnattended(form);
         form.FormCreate();
     });
-    Make(form9_, Form9, [](TForm9& form) { form.FormCreate(); });
+    Make(form9_, Form9, std::make_unique<TForm9>(document, access),
+         [](TForm9& form) { form.FormCreate(); });
     Make(form10_, Form10, [](TForm10& form) {
         form.startSend = [] { Form1->ToolButton13Click(); };
         form.minimiseToTray = [] {
@@ -64,8 +75,8 @@ Forms::Forms(const StartUpOptions& options) {
             if (Form8 != nullptr) Form8->Minimize();
         };
     });
-    Make(form11_, Form11, [](TForm11& form) { form.FollowScreenModel(Form1->document); });
-    // The main window's item list and program panel open the editors made after it.
+    Make(form11_, Form11, [&document](TForm11& form) { form.FollowScreenModel(document); });
+    // The program panel's preset pickers load into the border editor made after it.
     form1_->ConnectItemEditors();
     CloseWithTheSession(*form1_);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/pcap_api.h"
+#include "ui/main_window_access.h"
 #include "ui/tform1.h"
 #include "ui/tform10.h"
 #include "ui/tform11.h"
@@ -35,6 +36,8 @@ class Forms {
     TForm1& Main() { return *form1_; }
 
   private:
+    // Declared first: the editors keep it until they are destroyed.
+    WidgetMainWindowAccess mainWindowAccess_;
     std::unique_ptr<TForm1> form1_;
     std::unique_ptr<TForm2> form2_;
     std::unique_ptr<TForm3> form3_;

@@ -255,9 +255,7 @@ void ItemListPanel::NewTextItem(core::DocumentNode& window) {
     SelectLast(window);
     if (Form3 == nullptr) return;
     if (Form3->isVisible()) Form3->close();  // the open session stores its text first
-    // The main window waits for the new item's editor.
-    mainWindow_.setEnabled(false);
-    Form3->OpenNewItem(Document(), window, *item);
+    Form3->OpenNewItem(window, *item);
 }
 
 void ItemListPanel::NewTableItem(core::DocumentNode& window) {
@@ -336,7 +334,7 @@ void ItemListPanel::SpeedButton27Click() {
     if (auto* items = record.Items<core::Wenb>(); items && *row < items->Size() && Form3) {
         const QTreeWidgetItem* node = panels_.TreeView2.topLevelItem(static_cast<int>(*row));
         if (Form3->isVisible()) Form3->close();  // the open session stores its text first
-        Form3->OpenItem(Document(), *window, items->At(*row), node->text(0).toStdString());
+        Form3->OpenItem(*window, items->At(*row), node->text(0).toStdString());
     }
     if (auto* items = record.Items<core::Biaog>(); items && *row < items->Size() && Form4)
         Form4->OpenForItem(window->Id(), items->At(*row), false);

@@ -90,10 +90,7 @@ void PatternGrid::mouseReleaseEvent(QMouseEvent* event) {
                                 std::max(start_.row, end_.row)};
     start_ = low;
     end_ = high;
-    if (core::Prgrm* p = program ? program() : nullptr) {
-        border::AdvanceCells(*p, low, high);
-        if (cellsChanged) cellsChanged();
-    }
+    if (program && program() != nullptr && cellsMarked) cellsMarked(low, high);
     update();
 }
 

@@ -2,8 +2,8 @@
 // `DG`, the border editor's pattern grid: one 20 x 20 cell per pattern cell
 // at a 21-pixel pitch, painted from the bound program in the four cell
 // colours. A press and a release with any button mark a rectangle whose cells
-// each advance by one colour; while a button is held the rectangle shows the
-// selection highlight.
+// each advance by one colour (the owner changes the program); while a button
+// is held the rectangle shows the selection highlight.
 
 #include <QWidget>
 #include <functional>
@@ -17,13 +17,13 @@ class PatternGrid : public QWidget {
   public:
     explicit PatternGrid(QWidget* parent = nullptr);
 
-    // The program whose cells are shown and changed; null shows black cells
-    // and changes nothing.
-    std::function<core::Prgrm*()> program;
+    // The program whose cells are shown; null shows black cells and marks
+    // nothing.
+    std::function<const core::Prgrm*()> program;
     // Run after every paint of the cells (the editor arms its border refresh).
     std::function<void()> cellsPainted;
-    // Run after a release changed cells.
-    std::function<void()> cellsChanged;
+    // A release marked the rectangle (lower, higher): its cells advance.
+    std::function<void(border::GridCell low, border::GridCell high)> cellsMarked;
 
     int ColumnCount() const { return columns_; }
     int RowCount() const { return rows_; }

@@ -173,7 +173,7 @@ void ProgramPage::FillProgramArea(core::DocumentNode& node) {
     Bind(node);
     Refill(node);
     if (Form9 != nullptr) {
-        Form9->BindProgram(Document(), node);
+        Form9->BindProgram(node);
         Form9->RimToForm2(&node);
     }
 }

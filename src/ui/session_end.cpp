@@ -3,11 +3,9 @@
 #include <QGuiApplication>
 #include <QSessionManager>
 
-#include "ui/tform1.h"
-
 namespace ui {
 
-void CloseWithTheSession(TForm1& main) {
+void CloseWithTheSession(QWidget& main) {
 #if QT_CONFIG(sessionmanager)
     if (qGuiApp == nullptr) return;
     QObject::connect(qGuiApp, &QGuiApplication::commitDataRequest, &main,

@@ -3,11 +3,11 @@
 // the project is saved, and a save that fails asks whether to quit all the
 // same. A user who stays cancels the end of the session.
 
+#include <QWidget>
+
 namespace ui {
 
-class TForm1;
-
-// Installed once at start-up, for the life of `main`.
-void CloseWithTheSession(TForm1& main);
+// Installed once at start-up, for the life of `main` (the main window).
+void CloseWithTheSession(QWidget& main);
 
 }  // namespace ui

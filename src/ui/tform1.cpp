@@ -200,9 +200,6 @@ void TForm1::InstallLoadHooks() {
         form->drawnByLoad_.insert(node.Id());
         form->PanelUpdate();
     };
-    PreviewTranslucencyHook = [form = QPointer<TForm1>(this)] {
-        if (form != nullptr) form->ApplyPreviewTranslucency();
-    };
 }
 
 void TForm1::ApplyPreviewTranslucency() {

@@ -133,8 +133,8 @@ class TForm1 : public QMainWindow {
     // WireScreenPages.
     std::unique_ptr<ScreenSettingsPages> settingsPages;
     // ---- program panel and item list (tform1_program.cpp)
-    // Connects the editors made after the main window: the rich-text editor,
-    // the table editor and the border editor with its preset pickers.
+    // Connects the border editor made after the main window to the preset
+    // pickers of the program panel.
     void ConnectItemEditors();
     // The item list Panel4, a page of its own; made by WireProgramPanel.
     std::unique_ptr<ItemListPanel> itemList;

@@ -208,22 +208,13 @@ void TForm1::WirePreview() {
 void TForm1::ConnectPreview(TForm2& form2) {
     preview = &form2;
     PreviewLinks& links = form2.links;
-    links.selectedNode = [this] { return document.Selected(); };
-    links.takeScreenFromSelection = [this]() -> core::Scrn* {
-        return document.TakeCurrentScreenFromSelection() ? document.CurrentScreen() : nullptr;
-    };
-    links.currentScreen = [this] { return document.CurrentScreen(); };
     links.writeWindowEdits = [this](const core::WindowRect& rect) {
-        const auto edits = PlacementEdits(*this);
+        const std::array<QLineEdit*, 4> edits = {&windowPage.Edit2, &windowPage.Edit3,
+                                                 &windowPage.Edit4, &windowPage.Edit5};
         const std::array<int32_t, 4> values = {rect.left, rect.top, rect.width, rect.height};
         for (size_t i = 0; i < edits.size(); ++i) {
-            const QString text = QString::number(values[i]);
-            if (edits[i].first->text() == text) continue;  // the same text runs nothing
-            {
-                const QSignalBlocker blocker(edits[i].first);
-                edits[i].first->setText(text);
-            }
-            (this->*edits[i].second)();
+            const QSignalBlocker blocker(edits[i]);
+            edits[i]->setText(QString::number(values[i]));
         }
     };
     links.startRerender = [this] {

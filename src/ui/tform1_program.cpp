@@ -31,18 +31,6 @@ void CloseEditorsWithin(core::ProjectDocument& document, const core::DocumentNod
     if (tables) Form4->close();
 }
 
-// Where an item's name changed in an editor: its node text follows.
-template <class Item>
-void ShowItemName(TForm1& form, const Item& item) {
-    const core::DocumentNode* window = form.kindPanels.ListedWindow();
-    const auto* items = window != nullptr && window->Window() != nullptr
-                            ? window->Window()->Items<Item>()
-                            : nullptr;
-    if (items == nullptr) return;
-    if (const auto row = items->IndexOf(item))
-        form.kindPanels.SetItemText(*row, QString::fromStdString(item.name));
-}
-
 }  // namespace
 
 void TForm1::WireProgramPanel() {
@@ -56,34 +44,6 @@ void TForm1::WireProgramPanel() {
 }
 
 void TForm1::ConnectItemEditors() {
-    if (Form3 != nullptr) {
-        Form3->hooks.closed = [this](core::Wenb* stored) {
-            setEnabled(true);
-            if (stored != nullptr) ShowItemName(*this, *stored);
-        };
-        Form3->hooks.windowImageChanged = [this](core::Neir& window) {
-            if (core::DocumentNode* node = document.Find(window.image.tag); node && pictures_)
-                pictures_->Refresh(*node);
-        };
-    }
-    if (Form3 != nullptr) {
-        // The editor's background became its item's: the item panel shows it
-        // when that item is the one selected.
-        Form3->hooks.backgroundPicked = [this](core::Wenb& item) {
-            const core::DocumentNode* window = kindPanels.ListedWindow();
-            const auto* items = window != nullptr ? window->Window()->Items<core::Wenb>() : nullptr;
-            const std::optional<size_t> row = itemList->SelectedRow();
-            if (items != nullptr && row && items->IndexOf(item) == row)
-                ShowBoxText(*itemList->ComboBox3, QString::fromStdString(item.bj));
-        };
-    }
-    if (Form4 != nullptr) {
-        Form4->onItemRenamed = [this](core::Biaog& item) { ShowItemName(*this, item); };
-        Form4->onWindowImageChanged = [this](core::Neir& window) {
-            if (core::DocumentNode* node = document.Find(window.image.tag); node && pictures_)
-                pictures_->Refresh(*node);
-        };
-    }
     if (Form9 != nullptr) {
         // The border editor takes the preset picker's click over from ours.
         QObject::disconnect(&programPage.ComboBoxEx1, &QComboBox::activated, this, nullptr);

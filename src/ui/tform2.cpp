@@ -11,6 +11,7 @@
 #include "platform/app_dir.h"
 #include "platform/dialogs.h"
 #include "render/window_outline.h"
+#include "render/window_place.h"
 
 namespace ui {
 
@@ -36,7 +37,8 @@ int PreviewAlphaForMode(const std::string& modeText) {
     return modeText == "同步+单色(桌面)" || modeText == "同步+双色(桌面)" ? kSeeThrough : kOpaque;
 }
 
-TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint) {
+TForm2::TForm2(core::ProjectDocument& document, QWidget* parent)
+    : QWidget(parent, Qt::FramelessWindowHint), document_(document) {
     setObjectName("Form2");
     QPalette black = palette();
     black.setColor(QPalette::Window, Qt::black);
@@ -64,6 +66,8 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint) {
     N1 = PopupMenu1.addAction("全屏大小");
     N1->setObjectName("N1");
     connect(N1, &QAction::triggered, this, [this] { N1Click(); });
+    FollowCurrentScreen(true);
+    hearing_ = document_.Subscribe(*this);
 }
 
 std::array<QFrame*, core::kHandleCount> TForm2::Handles() {
@@ -100,6 +104,38 @@ void TForm2::PlaceOnScreen(const core::Scrn& screen) {
 
 void TForm2::SetScreenMode(const std::string& screenMode) {
     setWindowOpacity(PreviewAlphaForMode(screenMode) / 255.0);
+}
+
+void TForm2::FollowCurrentScreen(bool withMode) {
+    const core::DocumentNode* node = document_.CurrentScreenNode();
+    if (node == nullptr || node->Screen() == nullptr) return;
+    const core::Scrn& screen = *node->Screen();
+    if (QWidget::size() != QSize(screen.w, screen.h)) resize(screen.w, screen.h);
+    if (withMode) {
+        SetScreenMode(screen.MS);
+        modeScreen_ = node->Id();
+    }
+    seenMode_ = screen.MS;
+    update();  // the border is drawn by the screen's model
+}
+
+void TForm2::SelectionChanged(core::DocumentNode* /*selected*/) {
+    update();  // the border shown is the selected program's
+}
+
+void TForm2::CurrentScreenChanged(core::DocumentNode* /*screenNode*/) {
+    // Choosing another screen of the project keeps the translucency; a
+    // project that replaced the one shown (a load, a new project) brings its
+    // own.
+    FollowCurrentScreen(document_.Find(modeScreen_) == nullptr);
+}
+
+void TForm2::NodeChanged(core::DocumentNode& node, core::FieldMask changed) {
+    if (&node == document_.CurrentScreenNode() &&
+        (changed & (core::fields::kSettings | core::fields::kGeometry)) != 0)
+        FollowCurrentScreen(node.Screen() != nullptr && node.Screen()->MS != seenMode_);
+    // The flowing border is painted on the preview itself.
+    if ((changed & core::fields::kBorder) != 0) update();
 }
 
 QLabel* TForm2::PictureOf(core::NodeId window) const {
@@ -174,11 +210,24 @@ void TForm2::HideHandles() {
 }
 
 void TForm2::imageXYWH(const core::WindowRect& image) {
-    if (links.writeWindowEdits) links.writeWindowEdits(image);
+    core::DocumentNode* window = SelectedWindow();
+    if (window == nullptr) return;
+    const core::Scrn& screen = *window->ScreenNode().Screen();
+    core::WindowRect place = image;
+    place.width = core::WindowSizeFromBox(place.width, screen.w);
+    place.height = core::WindowSizeFromBox(place.height, screen.h);
+    const core::Neir& record = *window->Window();
+    const bool resized = record.w != place.width || record.h != place.height;
+    document_.Edit(*window, core::fields::kGeometry,
+                   [&place](core::DocumentNode& n) { render::PlaceWindow(*n.Window(), place); });
+    PlaceHandlesX(place);
+    PlaceHandlesY(place);
+    if (links.writeWindowEdits) links.writeWindowEdits(place);
+    if (resized && links.startRerender) links.startRerender();
 }
 
 core::DocumentNode* TForm2::SelectedWindow() const {
-    core::DocumentNode* node = links.selectedNode ? links.selectedNode() : nullptr;
+    core::DocumentNode* node = document_.Selected();
     return node != nullptr && node->Level() == core::NodeLevel::Window ? node : nullptr;
 }
 
@@ -200,20 +249,18 @@ void TForm2::RepaintPicture(core::DocumentNode& window, QLabel& picture) {
 
 void TForm2::size() {
     core::DocumentNode* window = SelectedWindow();
-    const core::Scrn* screen = links.currentScreen ? links.currentScreen() : nullptr;
+    const core::Scrn* screen = document_.CurrentScreen();
     QLabel* picture = window != nullptr ? PictureOf(window->Id()) : nullptr;
     if (picture == nullptr || screen == nullptr) return;
     const core::WindowRect clamped =
         core::ClampWindowToScreen(RectOf(*picture), *window->Parent()->Program(), *screen);
     PlaceWindowPicture(*window, clamped);
-    PlaceHandlesX(clamped);
-    PlaceHandlesY(clamped);
     imageXYWH(clamped);
 }
 
 void TForm2::N1Click() {
     core::DocumentNode* window = SelectedWindow();
-    const core::Scrn* screen = links.currentScreen ? links.currentScreen() : nullptr;
+    const core::Scrn* screen = document_.CurrentScreen();
     if (window == nullptr || screen == nullptr) return;
     imageXYWH(core::FullScreenRect(*window->Parent()->Program(), *screen));
 }
@@ -235,13 +282,16 @@ void TForm2::FormMouseMove(const QPoint& position) {
 
 void TForm2::FormMouseUp() {
     PreviewDragging = false;
-    core::Scrn* screen = links.takeScreenFromSelection ? links.takeScreenFromSelection() : nullptr;
-    if (screen == nullptr) return;  // an empty tree keeps no position
+    if (!document_.TakeCurrentScreenFromSelection()) return;  // an empty tree keeps no position
     QPoint origin;
     if (const QScreen* primary = QGuiApplication::primaryScreen())
         origin = primary->geometry().topLeft();
-    screen->x = x() - origin.x();
-    screen->y = y() - origin.y();
+    const QPoint place = pos() - origin;
+    document_.Edit(*document_.CurrentScreenNode(), core::fields::kGeometry,
+                   [place](core::DocumentNode& n) {
+                       n.Screen()->x = place.x();
+                       n.Screen()->y = place.y();
+                   });
 }
 
 void TForm2::Panel1MouseDown(QWidget* /*handle*/, const QPoint& position) {
@@ -263,11 +313,8 @@ void TForm2::Panel1MouseMove(QWidget* handle, const QPoint& position) {
     // A move that would turn the size negative holds it at 0 and ends there:
     // the handles stay and nothing is redrawn.
     if (!drag.redraw) return;
-    PlaceHandlesX(drag.window);
-    PlaceHandlesY(drag.window);
     RepaintPicture(*window, *picture);
     imageXYWH(drag.window);
-    if (links.startRerender) links.startRerender();
 }
 
 void TForm2::Panel1MouseUp(QWidget* /*handle*/) {
@@ -277,8 +324,7 @@ void TForm2::Panel1MouseUp(QWidget* /*handle*/) {
 
 void TForm2::paintEvent(QPaintEvent* event) {
     QWidget::paintEvent(event);
-    core::DocumentNode* selected = links.selectedNode ? links.selectedNode() : nullptr;
-    core::DocumentNode* program = border::BorderProgramNode(selected);
+    core::DocumentNode* program = border::BorderProgramNode(document_.Selected());
     if (program == nullptr) return;
     QPainter painter(this);
     border::RimToForm2(program, painter, QWidget::size());

@@ -4,9 +4,11 @@
 // eight grab handles around the selected window, the "全屏大小" menu and the
 // program's flowing border painted around the edge.
 //
-// The preview reaches the main window only through PreviewLinks, which the
-// main window installs: the tree's selection, the current screen, the window
-// panel's X/Y/W/H edits and the deferred re-render.
+// The preview shows the document it is given: it reads the selection and the
+// current screen there, writes the places it gives windows and the screen
+// through it, and follows the current screen's size and mode and the flowing
+// border by listening to it. The main window is reached only through
+// PreviewLinks, which it installs.
 
 #include <QFrame>
 #include <QLabel>
@@ -20,23 +22,18 @@
 #include <string>
 
 #include "core/document_tree.h"
+#include "core/project_document.h"
 #include "core/screen_records.h"
 #include "core/window_placement.h"
 
 namespace ui {
 
 struct PreviewLinks {
-    // The node selected in the project tree; null when none.
-    std::function<core::DocumentNode*()> selectedNode;
-    // Makes the selected node's screen current (selecting the first node when
-    // none is selected) and returns that screen; null for an empty tree.
-    std::function<core::Scrn*()> takeScreenFromSelection;
-    // The current screen; null when none.
-    std::function<core::Scrn*()> currentScreen;
-    // Writes the rectangle as decimal texts into the window panel's X, Y, W
-    // and H edits; each edit whose text changes runs its change handler.
+    // Shows the rectangle the preview gave the selected window in the window
+    // panel's X, Y, W and H edits (the record already holds it).
     std::function<void(const core::WindowRect&)> writeWindowEdits;
-    // Starts the 200 ms deferred re-render of the selected window.
+    // Starts the 200 ms deferred re-render of the selected window after its
+    // size changed.
     std::function<void()> startRerender;
     // The mouse on a window picture (press, move, release), with the event's
     // position in the picture; empty while playback locks editing. A picture
@@ -44,14 +41,14 @@ struct PreviewLinks {
     std::function<void(core::NodeId window, QMouseEvent& event)> pictureMouse;
 };
 
-
 // The preview's translucency for a mode text: the desktop-capturing modes see
 // through it (alpha 100 of 255), every other mode is opaque (255).
 int PreviewAlphaForMode(const std::string& modeText);
 
-class TForm2 : public QWidget {
+class TForm2 : public QWidget, private core::DocumentListener {
   public:
-    explicit TForm2(QWidget* parent = nullptr);
+    // Follows the document's current screen from the start.
+    explicit TForm2(core::ProjectDocument& document, QWidget* parent = nullptr);
 
     // Start-up: "1.jpg" beside the executable replaces the main window's
     // picture; one that cannot be read is reported and start-up goes on.
@@ -59,8 +56,13 @@ class TForm2 : public QWidget {
 
     // Takes the screen's size and its place on the primary monitor.
     void PlaceOnScreen(const core::Scrn& screen);
-    // Translucency for the main window's screen mode.
+    // Translucency for a screen mode.
     void SetScreenMode(const std::string& screenMode);
+    // The size of the document's current screen, and with `withMode` its
+    // translucency; nothing without one. Runs on the changes of that screen
+    // (its mode counts when it changed) and when another screen becomes
+    // current.
+    void FollowCurrentScreen(bool withMode);
 
     // The picture of a window node, created on first use, placed at the
     // window's preview image and tagged with the node (property "node").
@@ -81,7 +83,8 @@ class TForm2 : public QWidget {
     void ShowHandles();
     void HideHandles();
 
-    // Writes a picture's rectangle into the window panel's edits.
+    // The selected window takes a picture's rectangle as its place, through
+    // the document; its handles follow, and a new size is rendered again.
     void imageXYWH(const core::WindowRect& image);
     // The clamp of the selected window (only when a window is selected).
     void size();
@@ -140,6 +143,16 @@ class TForm2 : public QWidget {
     // `watched` is a picture and the event a mouse event.
     bool PictureMouse(QObject* watched, QEvent* event);
 
+    void NodeChanged(core::DocumentNode& node, core::FieldMask changed) override;
+    void CurrentScreenChanged(core::DocumentNode* screenNode) override;
+    void SelectionChanged(core::DocumentNode* selected) override;
+
+    core::ProjectDocument& document_;
+    core::ProjectDocument::Subscription hearing_;
+    // The screen whose mode the translucency shows, and the mode the current
+    // screen had when last seen: only a new mode changes the translucency.
+    core::NodeId modeScreen_ = core::kNoNode;
+    std::string seenMode_;
     std::map<core::NodeId, QPointer<QLabel>> pictures_;
 };
 

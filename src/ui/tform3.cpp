@@ -85,7 +85,8 @@ void ConversionError(const QString& text, const char* what) {
 
 }  // namespace
 
-TForm3::TForm3(QWidget* parent) : QWidget(parent, Qt::Window) {
+TForm3::TForm3(core::ProjectDocument& document, MainWindowAccess* mainWindow, QWidget* parent)
+    : QWidget(parent, Qt::Window), document_(document), mainWindow_(mainWindow) {
     setObjectName("Form3");
     setWindowTitle(QStringLiteral("文本编辑"));
 
@@ -182,9 +183,8 @@ TForm3::TForm3(QWidget* parent) : QWidget(parent, Qt::Window) {
 
 // ---- Binding and openers ----
 
-void TForm3::Bind(core::ProjectDocument& tree, core::DocumentNode& windowNode, core::Wenb& item) {
+void TForm3::Bind(core::DocumentNode& windowNode, core::Wenb& item) {
     Timer1->stop();
-    tree_ = &tree;
     window_ = windowNode.Id();
     item_ = &item;
     // The editor wraps where the pages do.
@@ -199,9 +199,9 @@ void TForm3::LoadItemSettings(const core::Wenb& item) {
     CheckBox1->setChecked(item.singleLine != 0);
 }
 
-void TForm3::OpenNewItem(core::ProjectDocument& tree, core::DocumentNode& windowNode,
-                         core::Wenb& item) {
-    Bind(tree, windowNode, item);
+void TForm3::OpenNewItem(core::DocumentNode& windowNode, core::Wenb& item) {
+    Bind(windowNode, item);
+    if (mainWindow_ != nullptr) mainWindow_->SetMainWindowEnabled(false);
     render::FillDocument(*RichEdit1->document(), render::RichText(1), render::FontUnits::Points);
     SetEditorBackground(0x000000);
     LoadItemSettings(item);
@@ -211,9 +211,9 @@ void TForm3::OpenNewItem(core::ProjectDocument& tree, core::DocumentNode& window
     show();
 }
 
-void TForm3::OpenItem(core::ProjectDocument& tree, core::DocumentNode& windowNode, core::Wenb& item,
+void TForm3::OpenItem(core::DocumentNode& windowNode, core::Wenb& item,
                       const std::string& nodeText) {
-    Bind(tree, windowNode, item);
+    Bind(windowNode, item);
     SetEditorBackground(render::TextBackground(item.bj, EditorBackground()));
     Edit2->setText(QString::fromStdString(nodeText));
     LoadItemSettings(item);
@@ -223,17 +223,33 @@ void TForm3::OpenItem(core::ProjectDocument& tree, core::DocumentNode& windowNod
     show();
 }
 
+core::DocumentNode* TForm3::BoundWindowNode() const {
+    if (item_ == nullptr) return nullptr;
+    core::DocumentNode* node = document_.Find(window_);
+    return node != nullptr && node->Window() != nullptr ? node : nullptr;
+}
+
 core::Neir* TForm3::BoundWindow() const {
-    if (tree_ == nullptr || item_ == nullptr) return nullptr;
-    core::DocumentNode* node = tree_->Find(window_);
+    core::DocumentNode* node = BoundWindowNode();
     return node != nullptr ? node->Window() : nullptr;
 }
 
-core::Wenb* TForm3::BoundItem() const {
+std::optional<size_t> TForm3::BoundRow() const {
     core::Neir* window = BoundWindow();
     const auto* items = window != nullptr ? window->Items<core::Wenb>() : nullptr;
-    if (items == nullptr || !items->IndexOf(*item_)) return nullptr;
-    return const_cast<core::Wenb*>(item_);
+    if (items == nullptr) return std::nullopt;
+    return items->IndexOf(*item_);
+}
+
+core::Wenb* TForm3::BoundItem() const {
+    const std::optional<size_t> row = BoundRow();
+    return row ? &BoundWindow()->Items<core::Wenb>()->At(*row) : nullptr;
+}
+
+void TForm3::EditBoundItem(core::FieldMask changed,
+                           const std::function<void(core::Wenb&)>& change) {
+    if (const std::optional<size_t> row = BoundRow())
+        document_.EditItem<core::Wenb>(*BoundWindowNode(), *row, changed, change);
 }
 
 // ---- Rendering ----
@@ -273,14 +289,17 @@ void TForm3::RtpTobmp(uint16_t width, uint16_t height, platform::Bitmap& bitmap)
 
 void TForm3::ShowFirstPage() {
     RtpToImage(0);
-    core::Wenb* item = BoundItem();
-    core::Neir* window = BoundWindow();
-    if (item == nullptr || window == nullptr) return;
-    platform::Bitmap& picture = window->image.picture;
-    platform::CopyPixels(picture, {0, 0, picture.Width(), picture.Height()}, item->bitmap,
-                         {0, 0, picture.Width(), picture.Height()});
-    render::DrawWindowBorder(*window);
-    if (hooks.windowImageChanged) hooks.windowImageChanged(*window);
+    const core::Wenb* item = BoundItem();
+    core::DocumentNode* windowNode = BoundWindowNode();
+    if (item == nullptr || windowNode == nullptr) return;
+    // The window shows the first page; the preview hears it from the document.
+    document_.Edit(*windowNode, core::fields::kContent, [item](core::DocumentNode& node) {
+        core::Neir& window = *node.Window();
+        platform::Bitmap& picture = window.image.picture;
+        platform::CopyPixels(picture, {0, 0, picture.Width(), picture.Height()}, item->bitmap,
+                             {0, 0, picture.Width(), picture.Height()});
+        render::DrawWindowBorder(window);
+    });
 }
 
 // ---- Events ----
@@ -296,13 +315,15 @@ void TForm3::Edit1Change() {
         bool ok = false;
         const int offset = text.toInt(&ok);
         if (!ok) return ConversionError(text, "integer");
-        if (core::Wenb* item = BoundItem()) item->topOffset = offset;
+        EditBoundItem(core::fields::kStyle,
+                      [offset](core::Wenb& item) { item.topOffset = offset; });
     }
     RichEdit1Change();
 }
 
 void TForm3::CheckBox1Click() {
-    if (core::Wenb* item = BoundItem()) item->singleLine = CheckBox1->isChecked() ? 1 : 0;
+    const uint8_t single = CheckBox1->isChecked() ? 1 : 0;
+    EditBoundItem(core::fields::kStyle, [single](core::Wenb& item) { item.singleLine = single; });
     RichEdit1Change();
 }
 
@@ -314,16 +335,16 @@ void TForm3::Timer1Timer() {
 
 void TForm3::FormClose() {
     Timer1->stop();
-    core::Wenb* item = BoundItem();
-    if (item != nullptr) {
-        item->name = Edit2->text().toStdString();
-        item->stream =
-            render::WriteRtf(render::RichTextOfDocument(*RichEdit1->document())).toStdString();
-    }
-    tree_ = nullptr;
+    const std::string name = Edit2->text().toStdString();
+    const std::string stream =
+        render::WriteRtf(render::RichTextOfDocument(*RichEdit1->document())).toStdString();
+    EditBoundItem(core::fields::kName | core::fields::kContent, [&](core::Wenb& item) {
+        item.name = name;
+        item.stream = stream;
+    });
     item_ = nullptr;
     window_ = core::kNoNode;
-    if (hooks.closed) hooks.closed(item);
+    if (mainWindow_ != nullptr) mainWindow_->SetMainWindowEnabled(true);
 }
 
 void TForm3::closeEvent(QCloseEvent* event) {
@@ -407,10 +428,8 @@ void TForm3::ComboBox1Change() {
         return;
     }
     SetEditorBackground(*colour);
-    if (core::Wenb* item = BoundItem()) {
-        item->bj = name.toStdString();
-        if (hooks.backgroundPicked) hooks.backgroundPicked(*item);
-    }
+    EditBoundItem(core::fields::kStyle,
+                  [background = name.toStdString()](core::Wenb& item) { item.bj = background; });
     ShowFirstPage();
 }
 

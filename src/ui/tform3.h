@@ -1,9 +1,11 @@
 #pragma once
-// The rich-text editor "文本编辑": edits the text of one text item. It works
-// on its own copy of the item's text, bound to the item it was opened for:
-// the deferred rendering draws that item's pages, and closing stores the text
-// into that item (nothing when the item is gone meanwhile), whatever the item
-// list selects in the meantime.
+// The rich-text editor "文本编辑": edits the text of one text item of the
+// document it is given. It works on its own copy of the item's text, bound to
+// the item it was opened for: the deferred rendering draws that item's pages
+// into its window, and closing stores the name and text into that item
+// (nothing when the item is gone meanwhile), whatever the item list selects in
+// the meantime. Every change of the item or its window goes through the
+// document, so the item list and the preview hear of it.
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,16 +17,21 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "core/project_document.h"
 #include "platform/bitmap.h"
+#include "ui/main_window_access.h"
 
 namespace ui {
 
 class TForm3 : public QWidget {
   public:
-    explicit TForm3(QWidget* parent = nullptr);
+    // `mainWindow` is kept disabled while a new item's editor is open; none
+    // leaves every window as it is.
+    explicit TForm3(core::ProjectDocument& document, MainWindowAccess* mainWindow = nullptr,
+                    QWidget* parent = nullptr);
 
     // The file dialogs' filters.
     struct FileDialogSpec {
@@ -35,11 +42,11 @@ class TForm3 : public QWidget {
 
     // Openers, called by the main window's item commands. The new-item
     // command: an empty black text wrapped at the window's width, fixed
-    // spacing of the start values, name "文本". The edit command: the item's
-    // background, its node text as name, its text.
-    void OpenNewItem(core::ProjectDocument& tree, core::DocumentNode& windowNode, core::Wenb& item);
-    void OpenItem(core::ProjectDocument& tree, core::DocumentNode& windowNode, core::Wenb& item,
-                  const std::string& nodeText);
+    // spacing of the start values, name "文本"; the main window waits until
+    // the editor closes. The edit command: the item's background, its node
+    // text as name, its text.
+    void OpenNewItem(core::DocumentNode& windowNode, core::Wenb& item);
+    void OpenItem(core::DocumentNode& windowNode, core::Wenb& item, const std::string& nodeText);
 
     // The item the editor is bound to, null when none or when it is gone.
     core::Wenb* BoundItem() const;
@@ -56,17 +63,6 @@ class TForm3 : public QWidget {
     // While playback or a send runs the change handler is detached, so
     // loading other text arms no rendering.
     void SetChangeHandlerAttached(bool attached) { changeHandlerAttached_ = attached; }
-
-    // What the main window follows.
-    struct Hooks {
-        // The window's preview image was drawn anew.
-        std::function<void(core::Neir& window)> windowImageChanged;
-        // The background picked with no selection became the item's `bj`.
-        std::function<void(core::Wenb& item)> backgroundPicked;
-        // The editor closed; the item that stored the text, or null.
-        std::function<void(core::Wenb* stored)> closed;
-    };
-    Hooks hooks;
 
     // Handlers.
     void RichEdit1Change();
@@ -119,7 +115,13 @@ class TForm3 : public QWidget {
     void closeEvent(QCloseEvent* event) override;
 
   private:
-    void Bind(core::ProjectDocument& tree, core::DocumentNode& windowNode, core::Wenb& item);
+    void Bind(core::DocumentNode& windowNode, core::Wenb& item);
+    // The bound window's node and the bound item's row in it, when both
+    // still exist.
+    core::DocumentNode* BoundWindowNode() const;
+    std::optional<size_t> BoundRow() const;
+    // Changes the bound item through the document; nothing when it is gone.
+    void EditBoundItem(core::FieldMask changed, const std::function<void(core::Wenb&)>& change);
     void LoadItemSettings(const core::Wenb& item);
     void SetEditorBackground(uint32_t bgr);
     uint32_t EditorBackground() const;
@@ -129,7 +131,8 @@ class TForm3 : public QWidget {
     void MergeCharFormat(const QTextCharFormat& format);
     void ShowFirstPage();
 
-    core::ProjectDocument* tree_ = nullptr;
+    core::ProjectDocument& document_;
+    MainWindowAccess* mainWindow_;
     core::NodeId window_ = core::kNoNode;
     const core::Wenb* item_ = nullptr;
     bool changeHandlerAttached_ = true;

@@ -14,13 +14,9 @@
 #include "render/table_item.h"
 #include "render/table_text.h"
 #include "tabledoc/grid_document.h"
-#include "ui/globals.h"
 #include "ui/startup.h"
-#include "ui/tform1.h"
 
 namespace ui {
-
-std::function<void()> PreviewTranslucencyHook;
 
 namespace {
 
@@ -63,7 +59,8 @@ void SetUpSizeEdit(QLineEdit& edit, const char* name, const QString& text) {
 
 }  // namespace
 
-TForm4::TForm4(QWidget* parent) : QWidget(parent) {
+TForm4::TForm4(core::ProjectDocument& document, MainWindowAccess* mainWindow, QWidget* parent)
+    : QWidget(parent), document_(document), mainWindow_(mainWindow) {
     setObjectName("Form4");
     setWindowTitle("tr");
     BuildToolBars();
@@ -190,7 +187,6 @@ void TForm4::FormCreate() {
     }
     LoadLastProject();
     DeZeDU_bak1.SetSelectionColours(0xB28F73, kSelectionFrameColor);
-    if (PreviewTranslucencyHook) PreviewTranslucencyHook();
 }
 
 void TForm4::FormShow() {
@@ -234,7 +230,7 @@ void TForm4::FormClose() {
     EnableMainWindow(true);
     if (!session_) return;
     DeZeDU_bak1.EndEdit();
-    core::Neir* window = nullptr;
+    core::DocumentNode* window = nullptr;
     core::Biaog* item = BoundItem(&window);
     Session session = std::move(*session_);
     session_.reset();
@@ -248,39 +244,42 @@ void TForm4::FormClose() {
         platform::ShowMessage(*error);
         return;
     }
-    item->name = name;
-    if (onItemRenamed) onItemRenamed(*item);
-    render::TableBorder border = render::CurrentTableBorder();
-    if (const auto error = render::RenderTableItem(session.grid.Model(), *item, *window, border)) {
-        platform::ShowMessage(*error);
-        return;
-    }
-    render::SetCurrentTableBorder(border);
-    if (onWindowImageChanged) onWindowImageChanged(*window);
+    const size_t row = *window->Window()->Items<core::Biaog>()->IndexOf(*item);
+    document_.EditItem<core::Biaog>(*window, row, core::fields::kName | core::fields::kContent,
+                                    [&name](core::Biaog& stored) { stored.name = name; });
+    RenderIntoWindow(*window, *item, session.grid.Model());
 }
 
-core::Biaog* TForm4::BoundItem(core::Neir** window) const {
+core::Biaog* TForm4::BoundItem(core::DocumentNode** window) const {
     if (!session_) return nullptr;
-    core::DocumentNode* node = core::ProgramDocument().Find(session_->window);
+    core::DocumentNode* node = document_.Find(session_->window);
     core::Neir* w = node != nullptr ? node->Window() : nullptr;
     const auto* items = w != nullptr ? w->Items<core::Biaog>() : nullptr;
     if (items == nullptr || !items->IndexOf(*session_->item)) return nullptr;
-    if (window != nullptr) *window = w;
+    if (window != nullptr) *window = node;
     return session_->item;
 }
 
-void TForm4::BitBtn1Click() {
-    core::Neir* window = nullptr;
-    core::Biaog* item = BoundItem(&window);
-    if (item == nullptr) return;
+bool TForm4::RenderIntoWindow(core::DocumentNode& window, core::Biaog& item,
+                              const tabledoc::GridModel& table) {
     render::TableBorder border = render::CurrentTableBorder();
-    if (const auto error =
-            render::RenderTableItem(session_->grid.Model(), *item, *window, border)) {
+    std::optional<std::string> error;
+    document_.Edit(window, core::fields::kContent, [&](core::DocumentNode& node) {
+        error = render::RenderTableItem(table, item, *node.Window(), border);
+    });
+    if (error) {
         platform::ShowMessage(*error);
-        return;
+        return false;
     }
     render::SetCurrentTableBorder(border);
-    if (onWindowImageChanged) onWindowImageChanged(*window);
+    return true;
+}
+
+void TForm4::BitBtn1Click() {
+    core::DocumentNode* window = nullptr;
+    core::Biaog* item = BoundItem(&window);
+    if (item == nullptr) return;
+    RenderIntoWindow(*window, *item, session_->grid.Model());
 }
 
 void TForm4::Button1Click() {
@@ -312,7 +311,7 @@ void TForm4::DaZiGrid1GridCellEndEdit() {
 }
 
 void TForm4::EnableMainWindow(bool enabled) {
-    if (Form1 != nullptr) Form1->setEnabled(enabled);
+    if (mainWindow_ != nullptr) mainWindow_->SetMainWindowEnabled(enabled);
 }
 
 void TForm4::AfterChange(bool redraw) {

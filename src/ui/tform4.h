@@ -3,7 +3,9 @@
 // document. Opened for an item, it works on a table of that item's own
 // (DECISIONS: one model per item); every action changes the table through the
 // editor's rules and redraws the item into its window; the close writes the
-// item's document and name when they changed. Created once, shown and hidden.
+// item's document and name when they changed. Works on the project document it
+// is given, through which the item list and the preview hear every change.
+// Created once, shown and hidden.
 
 #include <QComboBox>
 #include <QLabel>
@@ -12,30 +14,25 @@
 #include <QToolButton>
 #include <QWidget>
 #include <array>
-#include <functional>
 #include <optional>
 #include <string>
 
 #include "core/content_records.h"
 #include "core/node_id.h"
+#include "core/project_document.h"
 #include "render/table_editor_rules.h"
 #include "tabledoc/grid.h"
+#include "ui/main_window_access.h"
 #include "ui/table_grid_view.h"
 
-namespace core {
-struct Neir;
-}
-
 namespace ui {
-
-// Installed at start-up by the main window: sets the preview's translucency
-// from the current screen's mode. The editor's creation calls it.
-extern std::function<void()> PreviewTranslucencyHook;
 
 class TForm4 : public QWidget {
     Q_OBJECT
   public:
-    explicit TForm4(QWidget* parent = nullptr);
+    // `mainWindow` is kept disabled while a new item's editor is open.
+    explicit TForm4(core::ProjectDocument& document, MainWindowAccess* mainWindow = nullptr,
+                    QWidget* parent = nullptr);
 
     // Opens the editor on a table item of the table window `windowNode`: an
     // existing item's document is opened, a new item starts with an empty
@@ -44,11 +41,6 @@ class TForm4 : public QWidget {
     // Whether the editor is bound to an item.
     bool HasItem() const { return session_.has_value(); }
     tabledoc::GridModel* Table();
-
-    // Told after the editor changed an item: its name (for the item list) and
-    // its window's preview image.
-    std::function<void(core::Biaog& item)> onItemRenamed;
-    std::function<void(core::Neir& window)> onWindowImageChanged;
 
     // Events.
     void FormCreate();
@@ -159,9 +151,16 @@ class TForm4 : public QWidget {
     void AfterChange(bool redraw);
     void ApplySize(render::SizeBox box, const QLineEdit& edit);
     void FollowSelection();
-    // The item and window bound, when both still exist.
-    core::Biaog* BoundItem(core::Neir** window = nullptr) const;
+    // The item bound and the node of its window, when both still exist.
+    core::Biaog* BoundItem(core::DocumentNode** window = nullptr) const;
+    // Draws the bound item into its window through the document; false when
+    // the renderer refused (its message is shown).
+    bool RenderIntoWindow(core::DocumentNode& window, core::Biaog& item,
+                          const tabledoc::GridModel& table);
     void EnableMainWindow(bool enabled);
+
+    core::ProjectDocument& document_;
+    MainWindowAccess* mainWindow_;
 
     std::optional<Session> session_;
     std::array<bool, 4> sizeMessageShown_{};

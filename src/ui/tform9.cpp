@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QShowEvent>
 #include <charconv>
+#include <optional>
 
 #include "border/painter.h"
 #include "border/pattern.h"
@@ -11,10 +12,7 @@
 #include "platform/app_dir.h"
 #include "platform/dialogs.h"
 #include "platform/fonts.h"
-#include "ui/globals.h"
 #include "ui/refused_value.h"
-#include "ui/tform1.h"
-#include "ui/tform2.h"
 
 namespace ui {
 
@@ -35,7 +33,8 @@ int BoxNumber(const QLineEdit& box) {
 
 }  // namespace
 
-TForm9::TForm9(QWidget* parent) : QWidget(parent) {
+TForm9::TForm9(core::ProjectDocument& document, MainWindowAccess* mainWindow, QWidget* parent)
+    : QWidget(parent), document_(document), mainWindow_(mainWindow) {
     setObjectName("Form9");
     setWindowTitle("边框设置");
     // No system menu: the way out is 保存退出.
@@ -45,8 +44,11 @@ TForm9::TForm9(QWidget* parent) : QWidget(parent) {
     Timer1.setInterval(kRefreshMs);
     Timer1.setSingleShot(true);
     connect(&Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
-    DG.program = [this] { return Program(); };
+    DG.program = [this]() -> const core::Prgrm* { return Program(); };
     DG.cellsPainted = [this] { CellsPainted(); };
+    DG.cellsMarked = [this](border::GridCell low, border::GridCell high) {
+        EditBorder([low, high](core::Prgrm& p) { border::AdvanceCells(p, low, high); });
+    };
     for (QLineEdit* edit : {&Edit1, &Edit2}) edit->installEventFilter(&sizeKeys_);
     connect(&Edit1, &QLineEdit::textEdited, this, [this] { Edit1Change(); });
     connect(&Edit2, &QLineEdit::textEdited, this, [this] { Edit2Change(); });
@@ -155,17 +157,15 @@ void TForm9::FormCreate() {
         platform::ShowMessage("Some preset border pictures cannot be read:" + failures);
 }
 
-void TForm9::BindProgram(core::ProjectDocument& tree, core::DocumentNode& programNode) {
+void TForm9::BindProgram(core::DocumentNode& programNode) {
     if (programNode.Program() == nullptr) return;
-    tree_ = &tree;
     programId_ = programNode.Id();
     ShowProgramSize();
     DG.update();
 }
 
 core::DocumentNode* TForm9::ProgramNode() const {
-    if (tree_ == nullptr) return nullptr;
-    core::DocumentNode* node = tree_->Find(programId_);
+    core::DocumentNode* node = document_.Find(programId_);
     return node != nullptr && node->Program() != nullptr ? node : nullptr;
 }
 
@@ -242,7 +242,17 @@ void TForm9::SizeChanged(border::SizeField field) {
         DG.SetColumnCount(border::GridCount(edit.value));
     else
         DG.SetRowCount(border::GridCount(edit.value));
-    if (p != nullptr) border::StoreSize(*p, field, edit.value);
+    EditBorder([field, value = edit.value](core::Prgrm& program) {
+        border::StoreSize(program, field, value);
+    });
+}
+
+bool TForm9::EditBorder(const std::function<void(core::Prgrm&)>& change) {
+    core::DocumentNode* node = ProgramNode();
+    if (node == nullptr) return false;
+    document_.Edit(*node, core::fields::kBorder,
+                   [&change](core::DocumentNode& n) { change(*n.Program()); });
+    return true;
 }
 
 void TForm9::CellsPainted() {
@@ -251,7 +261,7 @@ void TForm9::CellsPainted() {
 
 void TForm9::Timer1Timer() {
     Timer1.stop();
-    if (tree_ != nullptr) RimToForm2(border::BorderProgramNode(tree_->Selected()));
+    RimToForm2(border::BorderProgramNode(document_.Selected()));
 }
 
 void TForm9::RimToForm2(core::DocumentNode* programNode) {
@@ -263,26 +273,26 @@ void TForm9::RimToForm2(core::DocumentNode* programNode) {
     // border margin. The change goes through the document, so its views hear.
     const core::Prgrm& program = *programNode->Program();
     if (program.bk != core::texts::kBorderNone && border::IsFixedStyleModel(model) &&
-        program.rim_h != 0) {
-        core::ProjectDocument& document = tree_ != nullptr ? *tree_ : core::ProgramDocument();
-        document.Edit(*programNode, core::fields::kBorder,
-                      [](core::DocumentNode& n) { n.Program()->rim_h = 0; });
-    }
-    if (Form2 != nullptr) Form2->update();
+        program.rim_h != 0)
+        document_.Edit(*programNode, core::fields::kBorder,
+                       [](core::DocumentNode& n) { n.Program()->rim_h = 0; });
 }
 
 void TForm9::Button1Click() {
-    if (core::Prgrm* p = Program()) border::ClearPattern(*p);
+    EditBorder([](core::Prgrm& p) { border::ClearPattern(p); });
     DG.update();
 }
 
 void TForm9::Button2Click() {
-    core::Prgrm* p = Program();
-    if (p == nullptr) return;
+    if (Program() == nullptr) return;
     const auto path = platform::OpenFileDialog(kOpenFilter);
     if (!path) return;
-    if (const auto imported = border::ImportPatternPicture(*p, *path); !imported.ok())
-        platform::ShowMessage(imported.failure().message);
+    std::optional<std::string> failure;
+    EditBorder([&](core::Prgrm& p) {
+        if (const auto imported = border::ImportPatternPicture(p, *path); !imported.ok())
+            failure = imported.failure().message;
+    });
+    if (failure) platform::ShowMessage(*failure);
     DG.update();
 }
 
@@ -297,17 +307,14 @@ void TForm9::Button4Click() {
 }
 
 void TForm9::Button5Click() {
-    core::Prgrm* p = Program();
-    if (p != nullptr) {
-        border::StampRequest request;
-        request.text = Edit3.text().toStdString();
-        request.face = ComboBox1.currentText().toStdString();
-        request.height = BoxNumber(Edit4);
-        request.x = BoxNumber(Edit5);
-        request.y = BoxNumber(Edit6);
-        request.colour = ComboBox2.currentText().toStdString();
-        border::StampText(*p, request);
-    }
+    border::StampRequest request;
+    request.text = Edit3.text().toStdString();
+    request.face = ComboBox1.currentText().toStdString();
+    request.height = BoxNumber(Edit4);
+    request.x = BoxNumber(Edit5);
+    request.y = BoxNumber(Edit6);
+    request.colour = ComboBox2.currentText().toStdString();
+    EditBorder([&request](core::Prgrm& p) { border::StampText(p, request); });
     DG.update();
 }
 
@@ -319,9 +326,10 @@ void TForm9::Button3Click() {
 
 void TForm9::PresetClick(std::string_view sender, int entryIndex) {
     const auto preset = border::PresetOfSender(sender, entryIndex);
-    core::Prgrm* p = Program();
-    if (!preset || p == nullptr) return;
-    const border::PresetLoadResult result = border::LoadPreset(*p, platform::AppDir(), *preset);
+    if (!preset || Program() == nullptr) return;
+    border::PresetLoadResult result;
+    EditBorder(
+        [&](core::Prgrm& p) { result = border::LoadPreset(p, platform::AppDir(), *preset); });
     if (result.outcome == border::PresetLoad::Failed) platform::ShowMessage(result.message);
     if (result.outcome != border::PresetLoad::Loaded) return;
     ShowProgramSize();
@@ -342,8 +350,9 @@ PresetThumbnail* TForm9::Thumbnail(std::string_view name) const {
 }
 
 void TForm9::EnableMainWindows(bool enabled) {
-    if (Form1 != nullptr) Form1->setEnabled(enabled);
-    if (Form2 != nullptr) Form2->setEnabled(enabled);
+    if (mainWindow_ == nullptr) return;
+    mainWindow_->SetMainWindowEnabled(enabled);
+    mainWindow_->SetPreviewEnabled(enabled);
 }
 
 void TForm9::showEvent(QShowEvent* event) {

@@ -1,8 +1,9 @@
 #pragma once
 // The flowing-border editor "边框设置": the pattern grid, its width and
 // height, clearing, picture import and export, the text stamp and the preset
-// catalogue. It works on the program it is bound to (the selected program),
-// writing every change into that record at once; nothing is undone when the
+// catalogue. It works on the program it is bound to (the selected program)
+// of the document it is given, writing every change into that record at once
+// through the document, so the preview hears it; nothing is undone when the
 // editor is left.
 
 #include <QComboBox>
@@ -15,6 +16,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -22,6 +24,7 @@
 #include "border/editor_rules.h"
 #include "core/project_document.h"
 #include "ui/digit_key_filter.h"
+#include "ui/main_window_access.h"
 #include "ui/pattern_grid.h"
 #include "ui/preset_thumbnail.h"
 #include "ui/up_down.h"
@@ -30,7 +33,10 @@ namespace ui {
 
 class TForm9 : public QWidget {
   public:
-    explicit TForm9(QWidget* parent = nullptr);
+    // `mainWindow` (the main window and the preview) is disabled while the
+    // editor is shown.
+    explicit TForm9(core::ProjectDocument& document, MainWindowAccess* mainWindow = nullptr,
+                    QWidget* parent = nullptr);
 
     // The creation event: the font list, then every preset thumbnail whose
     // file exists; files that cannot be read are skipped with one message.
@@ -39,7 +45,7 @@ class TForm9 : public QWidget {
     // The program panel's side. BindProgram is called whenever the panel
     // shows a program: the editor works on that program from then on and its
     // size boxes and grid follow it. ShowEditor is `Button18` "DIY流水边框".
-    void BindProgram(core::ProjectDocument& tree, core::DocumentNode& programNode);
+    void BindProgram(core::DocumentNode& programNode);
     void ShowEditor();
     // Fills the panel's preset pickers ComboBoxEx1 .. ComboBoxEx3 with their
     // entries and makes a chosen entry load its preset into the bound program.
@@ -60,8 +66,8 @@ class TForm9 : public QWidget {
     void Timer1Timer();
     // A thumbnail or picker entry: loads its preset into the bound program.
     void PresetClick(std::string_view sender, int entryIndex = -1);
-    // Asks the preview for its border of `programNode` again (a fixed-style
-    // model loses its border thickness there).
+    // Settles the border of `programNode` as the preview shows it: a
+    // fixed-style model loses its border thickness there.
     void RimToForm2(core::DocumentNode* programNode);
 
     // The thumbnail of a sender name (cy1 .. cy99, Image1 .. Image816).
@@ -104,10 +110,14 @@ class TForm9 : public QWidget {
     // The size boxes and the grid from the bound program's pattern size.
     void ShowProgramSize();
     void CellsPainted();
+    // Changes the bound program's border through the document; false (nothing
+    // done) when no program is bound.
+    bool EditBorder(const std::function<void(core::Prgrm&)>& change);
     void EnableMainWindows(bool enabled);
 
     DigitKeyFilter sizeKeys_{this};
-    core::ProjectDocument* tree_ = nullptr;
+    core::ProjectDocument& document_;
+    MainWindowAccess* mainWindow_;
     core::NodeId programId_ = core::kNoNode;
     // Owned by their pages, in catalogue order (page by page, file by file).
     std::vector<PresetThumbnail*> thumbnails_;

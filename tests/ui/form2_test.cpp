@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app_support.h"
+#include "heard_changes.h"
 #include "core/document_tree.h"
 #include "core/project_document.h"
 #include "platform/bitmap.h"
@@ -44,24 +45,10 @@ class Form2Test : public ::testing::Test {
         programNode = &tree.AddProgram(*screenNode, program);
         window = AddWindow({40, 20, 100, 50}, "单线", "红");
         tree.Select(window);
+        tree.SetCurrentScreenFromNode(screenNode);
 
-        form.links.selectedNode = [this] { return tree.Selected(); };
-        form.links.currentScreen = [this] { return screenNode->Screen(); };
-        form.links.takeScreenFromSelection = [this]() -> core::Scrn* {
-            if (tree.Empty()) return nullptr;
-            if (tree.Selected() == nullptr) tree.Select(&tree.Screen(0));
-            return tree.Selected()->ScreenNode().Screen();
-        };
-        // The window panel's X/Y/W/H edits store what they are given into the
-        // selected window's record.
-        form.links.writeWindowEdits = [this](const WindowRect& rect) {
-            written.push_back(rect);
-            core::Neir& record = *tree.Selected()->Window();
-            record.x = rect.left;
-            record.y = rect.top;
-            record.w = rect.width;
-            record.h = rect.height;
-        };
+        // The window panel's X/Y/W/H edits show what they are given.
+        form.links.writeWindowEdits = [this](const WindowRect& rect) { written.push_back(rect); };
         form.links.startRerender = [this] { ++rerenders; };
         form.PlaceOnScreen(*screenNode->Screen());
         form.show();
@@ -126,7 +113,7 @@ class Form2Test : public ::testing::Test {
     core::DocumentNode* screenNode = nullptr;
     core::DocumentNode* programNode = nullptr;
     core::DocumentNode* window = nullptr;
-    ui::TForm2 form;
+    ui::TForm2 form{tree};
     std::vector<WindowRect> written;
     int rerenders = 0;
 };
@@ -277,10 +264,15 @@ TEST_F(Form2Test, AClickWithoutDragStoresThePositionSelectingTheFirstNodeWhenNon
 }
 
 TEST_F(Form2Test, AClickOnAnEmptyTreeDoesNothing) {
-    form.links.takeScreenFromSelection = [] { return static_cast<core::Scrn*>(nullptr); };
-    form.links.selectedNode = [] { return static_cast<core::DocumentNode*>(nullptr); };
-    QTest::mouseClick(&form, Qt::LeftButton, {}, QPoint(300, 100));
-    EXPECT_FALSE(form.PreviewDragging);
+    core::ProjectDocument empty;
+    ui::TForm2 other(empty);
+    other.resize(400, 128);
+    testsupport::HeardChanges heard;
+    const auto hearing = empty.Subscribe(heard);
+    QTest::mouseClick(&other, Qt::LeftButton, {}, QPoint(300, 100));
+    EXPECT_FALSE(other.PreviewDragging);
+    EXPECT_EQ(empty.Selected(), nullptr);
+    EXPECT_TRUE(heard.nodes.empty());
     EXPECT_EQ(screenNode->Screen()->x, 30);
 }
 
@@ -351,10 +343,85 @@ TEST_F(Form2Test, PaintsTheFlowingBorderAndTheWindowPictures) {
     EXPECT_EQ(QColor(plain.pixel(0, 0)), QColor(Qt::black));
 }
 
+// ---- the preview as a view of the document ----
+
+TEST_F(Form2Test, FollowsTheCurrentScreensModeAndSizeChangedThroughTheDocument) {
+    const auto alpha = [this] { return qRound(form.windowOpacity() * 255); };
+    EXPECT_EQ(alpha(), 255);
+    tree.Edit(*screenNode, core::fields::kSettings,
+              [](core::DocumentNode& n) { n.Screen()->MS = "同步+双色(桌面)"; });
+    EXPECT_EQ(alpha(), 100);
+    tree.Edit(*screenNode, core::fields::kGeometry, [](core::DocumentNode& n) {
+        n.Screen()->w = 320;
+        n.Screen()->h = 64;
+    });
+    EXPECT_EQ(form.width(), 320);
+    EXPECT_EQ(form.height(), 64);
+    // A push of what the preview already shows changes nothing.
+    form.SetScreenMode("同步+双色(桌面)");
+    EXPECT_EQ(alpha(), 100);
+
+    // Another screen of the project made current: the preview takes its size
+    // and keeps its translucency until that screen's mode changes; a screen no
+    // longer current is not followed.
+    core::Scrn other;
+    other.w = 200;
+    other.h = 32;
+    other.MS = "同步+单色";
+    core::DocumentNode& otherNode = tree.AddScreen(other);
+    tree.SetCurrentScreenFromNode(&otherNode);
+    EXPECT_EQ(form.width(), 200);
+    EXPECT_EQ(form.height(), 32);
+    EXPECT_EQ(alpha(), 100);
+    tree.Edit(otherNode, core::fields::kSettings, [](core::DocumentNode& n) { n.Screen()->sx_sd = 7; });
+    EXPECT_EQ(alpha(), 100) << "another setting is no change of mode";
+    tree.Edit(otherNode, core::fields::kSettings,
+              [](core::DocumentNode& n) { n.Screen()->MS = "同步+双色"; });
+    EXPECT_EQ(alpha(), 255);
+    tree.Edit(*screenNode, core::fields::kSettings,
+              [](core::DocumentNode& n) { n.Screen()->MS = "同步+单色(桌面)"; });
+    EXPECT_EQ(alpha(), 255);
+
+    // A project that replaces the shown one brings its own mode.
+    tree.Clear();
+    core::Scrn loaded;
+    loaded.w = 128;
+    loaded.h = 64;
+    loaded.MS = "同步+单色(桌面)";
+    tree.SetCurrentScreenFromNode(&tree.AddScreen(loaded));
+    EXPECT_EQ(alpha(), 100);
+    EXPECT_EQ(form.width(), 128);
+}
+
+TEST_F(Form2Test, PlacesItGivesAreOneGeometryChangeOfTheDocument) {
+    testsupport::HeardChanges heard;
+    const auto hearing = tree.Subscribe(heard);
+    using Change = testsupport::HeardChanges::NodeChange;
+    form.N1->trigger();  // 全屏大小
+    EXPECT_EQ(heard.nodes, (std::vector<Change>{{window->Id(), core::fields::kGeometry}}));
+    EXPECT_EQ(Record(), (WindowRect{8, 8, 384, 112}));
+    EXPECT_EQ(rerenders, 1) << "a new size is rendered again, once";
+
+    // A move keeps the size: nothing to render again.
+    heard.Clear();
+    QLabel* picture = form.PictureOf(window->Id());
+    picture->setGeometry(500, 8, 384, 112);
+    form.size();
+    EXPECT_EQ(heard.nodes, (std::vector<Change>{{window->Id(), core::fields::kGeometry}}));
+    EXPECT_EQ(rerenders, 1);
+
+    // The preview's own place goes into its screen.
+    heard.Clear();
+    form.move(form.pos() + QPoint(5, 0));
+    QTest::mouseClick(&form, Qt::LeftButton, {}, QPoint(300, 125));
+    EXPECT_EQ(heard.nodes, (std::vector<Change>{{screenNode->Id(), core::fields::kGeometry}}));
+}
+
 class Form2StartUp : public ::testing::Test {
   protected:
     testsupport::StartUpFixture startUp;
-    ui::TForm2 form;
+    core::ProjectDocument document;
+    ui::TForm2 form{document};
     QLabel image1;
 };
 

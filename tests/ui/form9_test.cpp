@@ -10,9 +10,8 @@
 #include "app_support.h"
 #include "border/pattern.h"
 #include "border/stamp.h"
-#include "ui/globals.h"
-#include "ui/tform1.h"
-#include "ui/tform2.h"
+#include "heard_changes.h"
+#include "ui/main_window_access.h"
 #include "ui/tform9.h"
 
 namespace {
@@ -35,9 +34,9 @@ class Form9Test : public ::testing::Test, public testsupport::StartUpFixture {
     // Makes the editor (after any preset files are in place) bound to the program.
     ui::TForm9& Editor() {
         if (!form_) {
-            form_ = std::make_unique<ui::TForm9>();
+            form_ = std::make_unique<ui::TForm9>(tree_, &windows_);
             form_->FormCreate();
-            form_->BindProgram(tree_, *program_);
+            form_->BindProgram(*program_);
         }
         return *form_;
     }
@@ -58,6 +57,9 @@ class Form9Test : public ::testing::Test, public testsupport::StartUpFixture {
 
     core::ProjectDocument tree_;
     core::DocumentNode* program_ = nullptr;
+    QWidget main_;
+    QWidget preview_;
+    ui::WidgetMainWindowAccess windows_;
     std::unique_ptr<ui::TForm9> form_;
 };
 
@@ -296,10 +298,10 @@ TEST_F(Form9Test, PresetsLoadIntoTheBoundProgram) {
 }
 
 TEST_F(Form9Test, ShownEditorDisablesTheMainWindowsUntilSaveAndExit) {
-    ui::TForm1 main;
-    ui::TForm2 preview;
-    ui::Form1 = &main;
-    ui::Form2 = &preview;
+    QWidget& main = main_;
+    QWidget& preview = preview_;
+    windows_.SetMainWindow(&main);
+    windows_.SetPreview(&preview);
     ui::TForm9& f = Editor();
     f.ShowEditor();
     EXPECT_TRUE(f.isVisible());
@@ -313,8 +315,28 @@ TEST_F(Form9Test, ShownEditorDisablesTheMainWindowsUntilSaveAndExit) {
     f.close();
     EXPECT_TRUE(main.isEnabled());
     EXPECT_FALSE(f.isVisible());
-    ui::Form1 = nullptr;
-    ui::Form2 = nullptr;
+}
+
+// Every change of the pattern reaches the preview as a border change of the
+// bound program, in the document the editor was given only.
+TEST_F(Form9Test, BorderEditsArriveAsBorderChangesOfTheBoundProgram) {
+    ui::TForm9& f = Editor();
+    testsupport::HeardChanges heard;
+    testsupport::HeardChanges program;
+    const auto hearing = tree_.Subscribe(heard);
+    const auto programHearing = core::ProgramDocument().Subscribe(program);
+    PressRelease(CellCentre(0, 0), CellCentre(1, 0));  // two cells advance
+    EXPECT_EQ(Program().rim_data[0], 1);
+    f.Edit3.setText("A");
+    f.Button5Click();  // the stamp
+    f.Button1Click();  // clear
+    QTest::keyClick(&f.Edit2, Qt::Key_Backspace);
+    QTest::keyClicks(&f.Edit2, "4");  // the height
+    EXPECT_EQ(Program().rim_h, 4);
+    using Change = testsupport::HeardChanges::NodeChange;
+    const Change border{program_->Id(), core::fields::kBorder};
+    EXPECT_EQ(heard.nodes, (std::vector<Change>{border, border, border, border}));
+    EXPECT_TRUE(program.nodes.empty());
 }
 
 TEST_F(Form9Test, RefreshOnAFixedStyleModelTakesTheBorderThickness) {

@@ -66,7 +66,6 @@ class StartUpWiring : public ::testing::Test, public testsupport::StartUpFixture
   protected:
     ~StartUpWiring() override {
         forms_.reset();
-        ui::PreviewTranslucencyHook = nullptr;
         render::EncodeScreenFrameHook = nullptr;
     }
 
@@ -158,7 +157,6 @@ TEST_F(StartUpWiring, EveryHookStartUpInstallsIsSet) {
         {"ProjectFileHooks.panelUpdate", bool(doc().Hooks().panelUpdate)},
         {"ProjectFileHooks.screenRead", bool(doc().Hooks().screenRead)},
         {"EncodeScreenFrameHook", bool(render::EncodeScreenFrameHook)},
-        {"PreviewTranslucencyHook", bool(ui::PreviewTranslucencyHook)},
         {"MainWindowHooks.fillWindow", bool(form.hooks.fillWindow)},
         {"MainWindowHooks.enterUnattended", bool(form.hooks.enterUnattended)},
         {"DeliveryHooks.findCard", bool(form.delivery.findCard)},
@@ -166,11 +164,6 @@ TEST_F(StartUpWiring, EveryHookStartUpInstallsIsSet) {
         {"DeliveryHooks.hideHandles", bool(form.delivery.hideHandles)},
         {"DeliveryHooks.lockEditing", bool(form.delivery.lockEditing)},
         {"DeliveryHooks.openCardLink", bool(form.delivery.openCardLink)},
-        {"TForm3.windowImageChanged", bool(ui::Form3->hooks.windowImageChanged)},
-        {"TForm3.backgroundPicked", bool(ui::Form3->hooks.backgroundPicked)},
-        {"TForm3.closed", bool(ui::Form3->hooks.closed)},
-        {"TForm4.onItemRenamed", bool(ui::Form4->onItemRenamed)},
-        {"TForm4.onWindowImageChanged", bool(ui::Form4->onWindowImageChanged)},
         {"TForm10.startSend", bool(ui::Form10->startSend)},
         {"TForm10.minimiseToTray", bool(ui::Form10->minimiseToTray)},
     };

@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "app_support.h"
+#include "heard_changes.h"
 #include "core/document_tree.h"
 #include "core/globals.h"
 #include "core/new_window.h"
@@ -32,8 +33,7 @@ std::string FileBytes(const fs::path& path) {
 class TableEditorTest : public ::testing::Test, public testsupport::StartUpFixture {
   protected:
     void SetUp() override {
-        core::ProjectDocument& tree = core::ProgramDocument();
-        tree.Clear();
+        core::ProjectDocument& tree = tree_;
         core::DocumentNode& screen = tree.AddScreen(core::NewScreen());
         core::DocumentNode& program = tree.AddProgram(screen, core::NewProgram());
         auto window = core::NewWindow(core::WindowCommand::Table, *screen.Screen());
@@ -43,8 +43,6 @@ class TableEditorTest : public ::testing::Test, public testsupport::StartUpFixtu
         core::PlacePreviewImage(*Window(), windowNode_->Id());
         fs::create_directories(Dir() / "rtf");
     }
-    void TearDown() override { core::ProgramDocument().Clear(); }
-
     core::Neir* Window() { return windowNode_->Window(); }
 
     // A table item whose document exists, with "r.c" typed into each cell.
@@ -71,8 +69,9 @@ class TableEditorTest : public ::testing::Test, public testsupport::StartUpFixtu
         ASSERT_TRUE(ui::ApplyGridScriptValue(form.DeZeDU_bak1, value).ok()) << value;
     }
 
+    core::ProjectDocument tree_;
     core::DocumentNode* windowNode_ = nullptr;
-    ui::TForm4 form;
+    ui::TForm4 form{tree_};
 };
 
 TEST_F(TableEditorTest, EditsReachTheItemsFileAndWindow) {
@@ -106,6 +105,32 @@ TEST_F(TableEditorTest, EditsReachTheItemsFileAndWindow) {
     EXPECT_EQ(render::CellTextUtf8(back, 8, 1), "9.1") << "old rows 7 and 8 went";
     EXPECT_EQ(item.name, "课程表");
     EXPECT_TRUE(dialogs->messages.empty());
+}
+
+// The editor works on the document it was given: the item list hears the
+// rename as a change of the item's row, the preview the redraw as a change of
+// the window; the program's document hears nothing.
+TEST_F(TableEditorTest, ARenameArrivesAtItsOwnDocumentAsAChangeOfTheItemsRow) {
+    ExistingItem("first");
+    core::Biaog& second = ExistingItem("second");
+    testsupport::HeardChanges heard;
+    testsupport::HeardChanges program;
+    const auto hearing = tree_.Subscribe(heard);
+    const auto programHearing = core::ProgramDocument().Subscribe(program);
+    form.OpenForItem(windowNode_->Id(), second, false);
+    Select("1,1:2,2");
+    form.ToolButton20.click();  // merge: the item is drawn into its window
+    EXPECT_EQ(heard.Renders(), 1);
+    EXPECT_TRUE(heard.items.empty());
+    form.Edit1.setText("改名");
+    form.close();
+    using Change = testsupport::HeardChanges::ItemChange;
+    EXPECT_EQ(heard.items, (std::vector<Change>{{windowNode_->Id(), 1,
+                                                 core::fields::kName | core::fields::kContent}}));
+    EXPECT_EQ(heard.Renders(), 2) << "the close draws the item again";
+    EXPECT_EQ(second.name, "改名");
+    EXPECT_TRUE(program.nodes.empty());
+    EXPECT_TRUE(program.items.empty());
 }
 
 TEST_F(TableEditorTest, CloseWithoutChangeLeavesTheFileAlone) {

@@ -12,6 +12,8 @@
 #include <QTextCursor>
 
 #include "app_support.h"
+#include "heard_changes.h"
+#include "ui/main_window_access.h"
 #include "core/document_tree.h"
 #include "core/new_window.h"
 #include "core/project_document.h"
@@ -62,8 +64,7 @@ class TForm3Test : public ::testing::Test {
             node.Window()->Items<core::Wenb>()->Append(std::move(item));
             windows.push_back(&node);
         }
-        form.hooks.windowImageChanged = [this](core::Neir&) { ++renders; };
-        form.hooks.closed = [this](core::Wenb* stored) { closedWith.push_back(stored); };
+        hearing = tree.Subscribe(heard);
     }
 
     core::Wenb& Item(int window) {
@@ -71,9 +72,9 @@ class TForm3Test : public ::testing::Test {
     }
 
     void Open(int window) {
-        form.OpenItem(tree, *windows[static_cast<size_t>(window)], Item(window), Item(window).name);
+        form.OpenItem(*windows[static_cast<size_t>(window)], Item(window), Item(window).name);
         WaitMs(150);  // the load's own deferred rendering
-        renders = 0;
+        heard.Clear();
     }
 
     void SetText(const QString& text) {
@@ -85,9 +86,9 @@ class TForm3Test : public ::testing::Test {
     platform::ScopedScriptedDialogs dialogs;
     core::ProjectDocument tree;
     std::vector<core::DocumentNode*> windows;
-    ui::TForm3 form;
-    int renders = 0;
-    std::vector<core::Wenb*> closedWith;
+    ui::TForm3 form{tree};
+    testsupport::HeardChanges heard;
+    core::ProjectDocument::Subscription hearing;
 };
 
 TEST_F(TForm3Test, ControlsCarryTheirNames) {
@@ -116,9 +117,9 @@ TEST_F(TForm3Test, ThreeCharactersWithinTheDelayRenderOnce) {
     form.RichEdit1->insertPlainText("b");
     form.RichEdit1->insertPlainText("c");
     EXPECT_LE(form.Timer1->remainingTime(), left);  // not restarted
-    EXPECT_EQ(renders, 0);
+    EXPECT_EQ(heard.Renders(), 0);
     WaitMs(200);
-    EXPECT_EQ(renders, 1);
+    EXPECT_EQ(heard.Renders(), 1);
     EXPECT_FALSE(form.Timer1->isActive());
 
     // Detached during playback: a change arms nothing.
@@ -132,7 +133,7 @@ TEST_F(TForm3Test, BackgroundWithoutSelectionColoursThePageAtOnce) {
     form.ComboBox1->setCurrentText(QStringLiteral("红"));
     form.ComboBox1Change();
     EXPECT_EQ(Item(0).bj, "红");
-    EXPECT_EQ(renders, 1);
+    EXPECT_EQ(heard.Renders(), 1);
     EXPECT_EQ(Item(0).bitmap.Pixel(30, 38), 0x0000FFu);
     EXPECT_EQ(windows[0]->Window()->image.picture.Pixel(30, 38), 0x0000FFu);
 }
@@ -143,7 +144,7 @@ TEST_F(TForm3Test, BackgroundWithSelectionColoursTheSelectedCharacters) {
     form.ComboBox1->setCurrentText(QStringLiteral("绿"));
     form.ComboBox1Change();
     EXPECT_NE(Item(0).bj, "绿");
-    EXPECT_EQ(renders, 0);
+    EXPECT_EQ(heard.Renders(), 0);
     const render::RichText text = render::RichTextOfDocument(*form.RichEdit1->document());
     ASSERT_FALSE(text[0].runs.empty());
     EXPECT_EQ(text[0].runs[0].style.background, 0x00FF00u);
@@ -206,8 +207,11 @@ TEST_F(TForm3Test, CloseStoresIntoItsOwnItemWhateverIsSelected) {
     EXPECT_EQ(PlainText(StoredText(Item(0))), QStringLiteral("新的文本"));
     EXPECT_EQ(Item(0).name, "改名");
     EXPECT_EQ(PlainText(StoredText(Item(1))), QStringLiteral("second"));
-    ASSERT_EQ(closedWith.size(), 1u);
-    EXPECT_EQ(closedWith[0], &Item(0));
+    // The item list hears the name and the text of the first window's item.
+    using Change = testsupport::HeardChanges::ItemChange;
+    const std::vector<Change> stored = {
+        {windows[0]->Id(), 0, core::fields::kName | core::fields::kContent}};
+    EXPECT_EQ(heard.items, stored);
 
     // A shorter text leaves nothing of the longer one.
     Open(0);
@@ -216,14 +220,48 @@ TEST_F(TForm3Test, CloseStoresIntoItsOwnItemWhateverIsSelected) {
     EXPECT_EQ(PlainText(StoredText(Item(0))), QStringLiteral("x"));
 }
 
+// The editor works on the document it was given: its settings reach the item
+// list as changes of the item's row, its drawing the preview as a change of
+// the window, and the program's document hears nothing.
+TEST_F(TForm3Test, EditsArriveAtItsOwnDocumentWithTheItemsRow) {
+    // The second item of the second window is the one edited.
+    core::Wenb extra = core::NewWenb();
+    windows[1]->Window()->Items<core::Wenb>()->Append(std::move(extra));
+    core::Wenb& edited = windows[1]->Window()->Items<core::Wenb>()->At(1);
+    testsupport::HeardChanges program;
+    const auto programHearing = core::ProgramDocument().Subscribe(program);
+    form.OpenItem(*windows[1], edited, "second");
+    WaitMs(150);
+    heard.Clear();
+    form.Edit1->setText("4");
+    form.Edit1Change();
+    form.ComboBox1->setCurrentText(QStringLiteral("绿"));
+    form.ComboBox1Change();
+    form.Edit2->setText(QStringLiteral("新名"));
+    form.close();
+    using Change = testsupport::HeardChanges::ItemChange;
+    const core::NodeId id = windows[1]->Id();
+    EXPECT_EQ(heard.items,
+              (std::vector<Change>{{id, 1, core::fields::kStyle},
+                                   {id, 1, core::fields::kStyle},
+                                   {id, 1, core::fields::kName | core::fields::kContent}}));
+    using NodeChange = testsupport::HeardChanges::NodeChange;
+    EXPECT_EQ(heard.nodes, (std::vector<NodeChange>{{id, core::fields::kContent}}))
+        << "the background draws the first page at once";
+    EXPECT_EQ(edited.name, "新名");
+    EXPECT_EQ(edited.topOffset, 4);
+    EXPECT_EQ(edited.bj, "绿");
+    EXPECT_TRUE(program.nodes.empty());
+    EXPECT_TRUE(program.items.empty());
+}
+
 TEST_F(TForm3Test, CloseAfterTheItemIsGoneStoresNothing) {
     Open(1);
     SetText("lost");
     auto* items = windows[1]->Window()->Items<core::Wenb>();
     items->Remove(*items->First());
     form.close();
-    ASSERT_EQ(closedWith.size(), 1u);
-    EXPECT_EQ(closedWith[0], nullptr);
+    EXPECT_TRUE(heard.items.empty());
     EXPECT_EQ(PlainText(StoredText(Item(0))), QStringLiteral("first"));
 }
 
@@ -322,12 +360,26 @@ TEST_F(TForm3Test, StyleButtonsToggleAndAlign) {
 
 TEST_F(TForm3Test, NewItemStartsWithFixedSpacingOf240Twips) {
     core::Wenb& item = Item(1);
-    form.OpenNewItem(tree, *windows[1], item);
+    form.OpenNewItem(*windows[1], item);
     EXPECT_EQ(form.Edit2->text(), QStringLiteral("文本"));
     form.RichEdit1->insertPlainText("x");
     const auto text = render::RichTextOfDocument(*form.RichEdit1->document());
     EXPECT_EQ(text[0].style.rule, render::LineRule::Exact);
     EXPECT_EQ(text[0].style.value, 240);
+}
+
+TEST_F(TForm3Test, TheMainWindowWaitsForANewItemsEditorOnly) {
+    QWidget main;
+    ui::WidgetMainWindowAccess access;
+    access.SetMainWindow(&main);
+    ui::TForm3 editor(tree, &access);
+    editor.OpenItem(*windows[0], Item(0), "first");
+    EXPECT_TRUE(main.isEnabled());
+    editor.close();
+    editor.OpenNewItem(*windows[1], Item(1));
+    EXPECT_FALSE(main.isEnabled());
+    editor.close();
+    EXPECT_TRUE(main.isEnabled());
 }
 
 }  // namespace
