@@ -311,11 +311,6 @@ void TForm1::WireProgramPanel() {
     l.keyReleased = [this] { TreeView2KeyUp(); };
     l.doubleClicked = [this] { TreeView2DblClick(); };
 
-    // The deferred re-render's list kinds; in the hub the list was just drawn.
-    hooks.fillWindow = [this](core::DocumentNode& window) {
-        if (std::exchange(listJustFilled, false)) return;
-        RerenderListWindow(window);
-    };
     hooks.newTextItem = [this](core::DocumentNode& window) { NewTextItem(*this, window); };
     kindPanels.nodeGoing = [this](core::DocumentNode& node) { CloseEditorsWithin(document, node); };
 }
@@ -383,7 +378,6 @@ void TForm1::FillItemList(core::DocumentNode& node) {
     }
     ShowBoxText(ComboBox4, shown);
     itemList->ShowBoxesFor(kind);
-    listJustFilled = true;
     if (kind == core::WindowKind::PictureText && core::ProjectDocument::ItemCount(node) == 0)
         document.Edit(node, core::fields::kContent, [](core::DocumentNode& n) {
             // An empty picture list shows black inside its outline.

@@ -408,9 +408,9 @@ TEST_F(ItemListTest, SelectingAnItemShowsItInTheWindowAndAResizeRendersItAgain) 
         n.Window()->w = 100;
         core::PlacePreviewImage(*n.Window(), n.Id());
     });
-    main().Timer2.start();
-    EXPECT_TRUE(main().Timer2.isActive());
-    QTRY_VERIFY_WITH_TIMEOUT(!main().Timer2.isActive(), 2000);
+    main().windowPictures.Timer2.start();
+    EXPECT_TRUE(main().windowPictures.Timer2.isActive());
+    QTRY_VERIFY_WITH_TIMEOUT(!main().windowPictures.Timer2.isActive(), 2000);
     EXPECT_EQ(record.image.picture.Width(), 100);
     EXPECT_EQ(items.At(1).bitmap.Width(), 400) << "the other item waits for its next play";
     EXPECT_EQ(items.At(1).prepared, 0);

@@ -159,7 +159,6 @@ TEST_F(StartUpWiring, EveryHookStartUpInstallsIsSet) {
         {"ProjectFileHooks.screenRead", bool(doc().Hooks().screenRead)},
         {"EncodeScreenFrameHook", bool(render::EncodeScreenFrameHook)},
         {"PreviewTranslucencyHook", bool(ui::PreviewTranslucencyHook)},
-        {"MainWindowHooks.fillWindow", bool(form.hooks.fillWindow)},
         {"MainWindowHooks.newTextItem", bool(form.hooks.newTextItem)},
         {"MainWindowHooks.enterUnattended", bool(form.hooks.enterUnattended)},
         {"MainWindowHooks.showReadSettings", bool(form.hooks.showReadSettings)},
