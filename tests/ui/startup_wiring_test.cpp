@@ -250,6 +250,26 @@ TEST_F(StartUpWiring, ProjectOpenedIsReadyToEdit) {
     }
 }
 
+TEST_F(StartUpWiring, AnOpenedProjectsWindowsAreDrawnByTheLoadAloneOnce) {
+    const ProjectFiles files = WriteProject("同步+单色");
+    Start();
+    for (const std::string& file : {files.xml, files.binary}) {
+        SCOPED_TRACE(file);
+        dialogs->fileAnswers = {{file}};
+        dialogs->replies = {platform::Reply::Ok};
+        const int before = main().windowPictures.Renders();
+        main().N3Click();
+        const DocumentNode* selected = doc().Selected();
+        ASSERT_NE(selected, nullptr);
+        // The hub draws the windows it shows, the selected one again at the
+        // end; the records read are no edits, so nothing draws them twice.
+        const int shown = static_cast<int>(selected->Parent()->ChildCount());
+        const int all = static_cast<int>(doc().NodesOfLevel(core::NodeLevel::Window).size());
+        EXPECT_GE(main().windowPictures.Renders() - before, shown);
+        EXPECT_LE(main().windowPictures.Renders() - before, all + 1);
+    }
+}
+
 TEST_F(StartUpWiring, DesktopModeProjectsMakeThePreviewTranslucent) {
     const std::string desktop = (Dir() / "desktop.qm").string();
     std::filesystem::copy_file(WriteProject("同步+单色(桌面)").xml, desktop);
