@@ -166,8 +166,7 @@ void SingleLinePanel::Wire() {
         {&SpeedButton28, &DHWenb::b}, {&SpeedButton29, &DHWenb::i}, {&SpeedButton30, &DHWenb::u}};
     for (const auto& [button, flag] : styles)
         connect(button, &QToolButton::clicked, this, [this, flag = flag] {
-            record.Write(fields::kStyle,
-                             [&](DHWenb& r) { r.*flag = render::Flipped(r.*flag); });
+            record.Write(fields::kStyle, [&](DHWenb& r) { r.*flag = render::Flipped(r.*flag); });
         });
 }
 

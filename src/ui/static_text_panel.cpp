@@ -97,8 +97,7 @@ void StaticTextPanel::Wire() {
         {&SpeedButton31, &JZWenb::b}, {&SpeedButton32, &JZWenb::i}, {&SpeedButton33, &JZWenb::u}};
     for (const auto& [button, flag] : styles)
         connect(button, &QToolButton::clicked, this, [this, flag = flag] {
-            record.Write(fields::kStyle,
-                             [&](JZWenb& r) { r.*flag = render::Flipped(r.*flag); });
+            record.Write(fields::kStyle, [&](JZWenb& r) { r.*flag = render::Flipped(r.*flag); });
         });
 }
 

@@ -13,17 +13,18 @@ class ItemListPainter : public ListWindowPainter {
   public:
     explicit ItemListPainter(TForm1& form) : form_(form) {}
 
-    void ShowItemAgain(core::DocumentNode& window, std::optional<size_t> row) override {
-        if (form_.kindPanels.ListedWindow() != &window || form_.itemList == nullptr) return;
+    bool ShowItemAgain(core::DocumentNode& window, std::optional<size_t> row) override {
+        if (form_.kindPanels.ListedWindow() != &window || form_.itemList == nullptr) return false;
         if (core::ProjectDocument::ItemCount(window) == 0) {
             // An empty list shows black inside its outline.
             form_.document.Edit(window, core::fields::kContent, [](core::DocumentNode& n) {
                 n.Window()->image.picture.Fill(0x000000);
             });
-            return;
+            return true;
         }
-        if (row && form_.itemList->SelectedRow() != row) return;
+        if (row && form_.itemList->SelectedRow() != row) return false;
         form_.TreeView2Update();
+        return true;
     }
     void RerenderListWindow(core::DocumentNode& window) override {
         form_.RerenderListWindow(window);

@@ -15,8 +15,8 @@ namespace ui {
 namespace {
 
 // What the page shows: the name, the rectangle and the outline.
-constexpr core::FieldMask kShown = core::fields::kName | core::fields::kGeometry |
-                                   core::fields::kStyle;
+constexpr core::FieldMask kShown =
+    core::fields::kName | core::fields::kGeometry | core::fields::kStyle;
 
 }  // namespace
 
@@ -149,8 +149,7 @@ void WindowPage::StoreSide(QLineEdit& edit, Side side) {
         return;
     }
     const core::Scrn* screen = node->ScreenNode().Screen();
-    core::WindowRect rect{kept.x, kept.y, kept.image.picture.Width(),
-                          kept.image.picture.Height()};
+    core::WindowRect rect{kept.x, kept.y, kept.image.picture.Width(), kept.image.picture.Height()};
     switch (side) {
         case Side::Left:
             rect.left = value;

@@ -154,9 +154,9 @@ void WindowPictureListener::ItemChanged(core::DocumentNode& window, size_t row,
         return;
     }
     rendering_ = true;
-    listPainter_->ShowItemAgain(window, row);
+    const bool shown = listPainter_->ShowItemAgain(window, row);
     rendering_ = false;
-    ++renders_;
+    if (shown) ++renders_;
 }
 
 void WindowPictureListener::NodeAdded(core::DocumentNode& node) {

@@ -26,8 +26,9 @@ class ListWindowPainter {
   public:
     virtual ~ListWindowPainter() = default;
     // Shows the item the window's list shows again, with the window's
-    // outline, when `row` is none or the row of that item.
-    virtual void ShowItemAgain(core::DocumentNode& window, std::optional<size_t> row) = 0;
+    // outline, when `row` is none or the row of that item; false when
+    // nothing was shown.
+    virtual bool ShowItemAgain(core::DocumentNode& window, std::optional<size_t> row) = 0;
     // The list window after a size change: its items lose their pages and
     // the shown one is drawn again.
     virtual void RerenderListWindow(core::DocumentNode& window) = 0;
@@ -43,6 +44,7 @@ class WindowPictureListener : private core::DocumentListener {
     void SetListPainter(std::unique_ptr<ListWindowPainter> painter) {
         listPainter_ = std::move(painter);
     }
+    bool HasListPainter() const { return listPainter_ != nullptr; }
 
     // The renderers' entries, each drawing the window given: static text,
     // single-line text, analog clock, digital clock, countdown. A setting

@@ -442,3 +442,40 @@ TEST_F(ItemListTest, Screenshot) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ItemListTest, AnEditOfTheShownItemShowsItAgainAndOfAnotherItemDrawsNothing) {
+    DocumentNode& window = AddWindow(main().tree.N13);
+    QImage red(64, 32, QImage::Format_RGB32);
+    red.fill(qRgb(255, 0, 0));
+    QImage green(8, 8, QImage::Format_RGB32);
+    green.fill(qRgb(0, 255, 0));
+    ASSERT_TRUE(red.save(QString::fromStdString(Dir("red.bmp")), "BMP"));
+    ASSERT_TRUE(green.save(QString::fromStdString(Dir("green.bmp")), "BMP"));
+    dialogs->fileAnswers = {{Dir("red.bmp"), Dir("red.bmp")}};
+    list().SpeedButton11->click();
+    ClickRow(0);
+    const core::Neir& record = *window.Window();
+    ASSERT_EQ(record.image.picture.Image().pixel(200, 64), qRgb(255, 0, 0));
+    const ui::WindowPictureListener& pictures = main().windowPictures;
+
+    const int before = pictures.Renders();
+    const std::string greenFile = Dir("green.bmp");
+    const auto toGreen = [&greenFile](core::Tuw& item) {
+        item.FileN = greenFile;
+        item.prepared = 0;  // a new file is laid out anew
+    };
+    doc().EditItem<core::Tuw>(window, 1, core::fields::kContent, toGreen);
+    EXPECT_EQ(pictures.Renders(), before) << "the item not shown";
+    EXPECT_EQ(record.image.picture.Image().pixel(200, 64), qRgb(255, 0, 0));
+    doc().EditItem<core::Tuw>(window, 0, core::fields::kEffect,
+                              [](core::Tuw& item) { item.tj = "左移"; });
+    EXPECT_EQ(pictures.Renders(), before) << "an effect is no change of the picture";
+    doc().EditItem<core::Tuw>(window, 0, core::fields::kContent, toGreen);
+    EXPECT_EQ(pictures.Renders() - before, 1);
+    EXPECT_GT(qGreen(record.image.picture.Image().pixel(200, 64)), 200)
+        << "the shown item is shown again";
+}
+
+}  // namespace

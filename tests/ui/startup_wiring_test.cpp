@@ -162,6 +162,7 @@ TEST_F(StartUpWiring, EveryHookStartUpInstallsIsSet) {
         {"MainWindowHooks.newTextItem", bool(form.hooks.newTextItem)},
         {"MainWindowHooks.enterUnattended", bool(form.hooks.enterUnattended)},
         {"MainWindowHooks.showReadSettings", bool(form.hooks.showReadSettings)},
+        {"WindowPictureListener.listPainter", form.windowPictures.HasListPainter()},
         {"DeliveryHooks.findCard", bool(form.delivery.findCard)},
         {"DeliveryHooks.startSendPlayback", bool(form.delivery.startSendPlayback)},
         {"DeliveryHooks.hideHandles", bool(form.delivery.hideHandles)},
