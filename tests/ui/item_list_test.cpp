@@ -89,6 +89,15 @@ class ItemListTest : public ::testing::Test, public testsupport::StartUpFixture 
     std::string Dir(const char* name) {
         return (this->testsupport::StartUpFixture::Dir() / name).string();
     }
+    // A red 64 x 32 "red.bmp" and a green 8 x 8 "green.jpg" in the folder.
+    void SaveRedAndGreen() {
+        QImage red(64, 32, QImage::Format_RGB32);
+        red.fill(qRgb(255, 0, 0));
+        QImage green(8, 8, QImage::Format_RGB32);
+        green.fill(qRgb(0, 255, 0));
+        ASSERT_TRUE(red.save(QString::fromStdString(Dir("red.bmp")), "BMP"));
+        ASSERT_TRUE(green.save(QString::fromStdString(Dir("green.jpg")), "JPG"));
+    }
 
     std::unique_ptr<ui::Forms> forms_;
 };
@@ -379,12 +388,7 @@ TEST_F(ItemListTest, GifFilesGetTheirStemsAndTheAnimationToolOnlyAsSet) {
 
 TEST_F(ItemListTest, SelectingAnItemShowsItInTheWindowAndAResizeRendersItAgain) {
     DocumentNode& window = AddWindow(main().tree.N13);
-    QImage red(64, 32, QImage::Format_RGB32);
-    red.fill(qRgb(255, 0, 0));
-    QImage green(8, 8, QImage::Format_RGB32);
-    green.fill(qRgb(0, 255, 0));
-    ASSERT_TRUE(red.save(QString::fromStdString(Dir("red.bmp")), "BMP"));
-    ASSERT_TRUE(green.save(QString::fromStdString(Dir("green.jpg")), "JPG"));
+    SaveRedAndGreen();
     dialogs->fileAnswers = {{Dir("red.bmp"), Dir("green.jpg")}};
     list().SpeedButton11->click();
     const core::Neir& record = *window.Window();
@@ -447,12 +451,7 @@ namespace {
 
 TEST_F(ItemListTest, AnEditOfTheShownItemShowsItAgainAndOfAnotherItemDrawsNothing) {
     DocumentNode& window = AddWindow(main().tree.N13);
-    QImage red(64, 32, QImage::Format_RGB32);
-    red.fill(qRgb(255, 0, 0));
-    QImage green(8, 8, QImage::Format_RGB32);
-    green.fill(qRgb(0, 255, 0));
-    ASSERT_TRUE(red.save(QString::fromStdString(Dir("red.bmp")), "BMP"));
-    ASSERT_TRUE(green.save(QString::fromStdString(Dir("green.bmp")), "BMP"));
+    SaveRedAndGreen();
     dialogs->fileAnswers = {{Dir("red.bmp"), Dir("red.bmp")}};
     list().SpeedButton11->click();
     ClickRow(0);
@@ -461,7 +460,7 @@ TEST_F(ItemListTest, AnEditOfTheShownItemShowsItAgainAndOfAnotherItemDrawsNothin
     const ui::WindowPictureListener& pictures = main().windowPictures;
 
     const int before = pictures.Renders();
-    const std::string greenFile = Dir("green.bmp");
+    const std::string greenFile = Dir("green.jpg");
     const auto toGreen = [&greenFile](core::Tuw& item) {
         item.FileN = greenFile;
         item.prepared = 0;  // a new file is laid out anew
