@@ -20,7 +20,7 @@ QLabel* Caption(const char* text, QWidget* parent) {
 }  // namespace
 
 CountdownPanel::CountdownPanel(core::ProjectDocument& document, QWidget& panel11)
-    : QWidget(&panel11), record(document) {
+    : QWidget(&panel11), NodeBinding(document, kKindPanelFields) {
     setObjectName("CountdownPanel");
     Edit20.setObjectName("Edit20");
     SetUpKindBox(ComboBox42, "ComboBox42", {}, "宋体", true);
@@ -98,15 +98,14 @@ void CountdownPanel::Wire() {
                 return;
             const core::FieldMask mask = isSize || field == &Jis::zit || field == &Jis::yans
                                              ? fields::kStyle
-                                             : fields::kTiming;
-            if (record.Write(mask, [&](Jis& r) { r.*field = text.toStdString(); })) record.Redraw();
+                                             : fields::kTiming | fields::kContent;
+            record.Write(mask, [&](Jis& r) { r.*field = text.toStdString(); });
         });
     const std::pair<QToolButton*, uint8_t Jis::*> styles[] = {
         {&SpeedButton38, &Jis::b}, {&SpeedButton39, &Jis::u}, {&SpeedButton40, &Jis::i}};
     for (const auto& [button, flag] : styles)
         connect(button, &QToolButton::clicked, this, [this, flag = flag] {
-            if (record.Write(fields::kStyle, [&](Jis& r) { r.*flag = render::Flipped(r.*flag); }))
-                record.Redraw();
+            record.Write(fields::kStyle, [&](Jis& r) { r.*flag = render::Flipped(r.*flag); });
         });
     const std::pair<QCheckBox*, uint8_t Jis::*> checks[] = {{&CheckBox10, &Jis::tians},
                                                             {&CheckBox11, &Jis::xiaos},
@@ -115,13 +114,16 @@ void CountdownPanel::Wire() {
                                                             {&CheckBox14, &Jis::duoh}};
     for (const auto& [check, flag] : checks)
         connect(check, &QCheckBox::clicked, this, [this, flag = flag](bool ticked) {
-            if (record.Write(fields::kStyle, [&](Jis& r) { r.*flag = ticked ? 1 : 0; }))
-                record.Redraw();
+            record.Write(fields::kStyle, [&](Jis& r) { r.*flag = ticked ? 1 : 0; });
         });
 }
 
 void CountdownPanel::Fill(core::DocumentNode& window) {
-    record.Bind(window);
+    Bind(window);
+    Refill(window);
+}
+
+void CountdownPanel::Refill(core::DocumentNode& /*window*/) {
     if (record.Get() == nullptr) return;
     const Jis& r = *record.Get();
     const std::pair<QCheckBox*, uint8_t> checks[] = {{&CheckBox10, r.tians},
@@ -146,7 +148,7 @@ void CountdownPanel::Fill(core::DocumentNode& window) {
 
 void CountdownPanel::Edit20Change() {
     const std::string text = Edit20.text().toStdString();
-    if (record.Write(fields::kContent, [&](Jis& r) { r.gud = text; })) record.Redraw();
+    record.Write(fields::kContent, [&](Jis& r) { r.gud = text; });
 }
 
 }  // namespace ui

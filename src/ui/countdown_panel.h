@@ -1,7 +1,8 @@
 #pragma once
 // The property panel of a countdown window (`Panel11`): the fixed text, its
 // font and style, the target date and time and the units shown. Every control
-// writes one field of the bound window's `Jis` and draws the window again.
+// writes one field of the bound window's `Jis` through the document; the
+// panel shows the record again when it changes elsewhere.
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,7 +15,7 @@
 
 namespace ui {
 
-class CountdownPanel : public QWidget {
+class CountdownPanel : public QWidget, public NodeBinding {
   public:
     CountdownPanel(core::ProjectDocument& document, QWidget& panel11);
 
@@ -43,11 +44,12 @@ class CountdownPanel : public QWidget {
     // Binds the panel to the window and shows its record, signals blocked.
     void Fill(core::DocumentNode& window);
 
-    BoundRecord<core::Jis> record;
+    BoundRecord<core::Jis> record{*this};
 
     void Edit20Change();
 
   private:
+    void Refill(core::DocumentNode& window) override;
     void Wire();
 };
 

@@ -140,9 +140,9 @@ DigitalClockPart::DigitalClockPart(QWidget& panel10) : QWidget(&panel10) {
 DateTimePanel::DateTimePanel(core::ProjectDocument& document, QWidget& panel8, QWidget& panel9,
                              QWidget& panel10)
     : QWidget(&panel8),
+      NodeBinding(document, kKindPanelFields),
       analog(*new AnalogClockPart(panel9)),     // owned by Panel9
       digital(*new DigitalClockPart(panel10)),  // owned by Panel10
-      record(document),
       panel9_(panel9),
       panel10_(panel10) {
     setObjectName("DateTimePanel");
@@ -180,22 +180,6 @@ void DateTimePanel::FillLists(const QStringList& fonts) {
     }
 }
 
-void DateTimePanel::DrawAnalog() const {
-    if (core::DocumentNode* node = record.Node(); node != nullptr && drawAnalog) drawAnalog(*node);
-}
-
-void DateTimePanel::DrawDigital() const {
-    if (core::DocumentNode* node = record.Node(); node != nullptr && drawDigital)
-        drawDigital(*node);
-}
-
-void DateTimePanel::DrawByStyle() const {
-    if (render::IsAnalogStyle(ComboBox31.currentText().toStdString()))
-        DrawAnalog();
-    else
-        DrawDigital();
-}
-
 void DateTimePanel::ShowPartOf(bool analogStyle) {
     panel9_.setVisible(analogStyle);
     panel10_.setVisible(!analogStyle);
@@ -209,8 +193,7 @@ void DateTimePanel::WireAnalog() {
         {&analog.ComboBox38, &Shiz::miaoz_yans}};
     for (const auto& [box, field] : boxes)
         OnTextChange(*box, [this, field = field](const QString& text) {
-            if (record.Write(fields::kStyle, [&](Shiz& r) { r.*field = text.toStdString(); }))
-                DrawAnalog();
+            record.Write(fields::kStyle, [&](Shiz& r) { r.*field = text.toStdString(); });
         });
     const std::pair<QLineEdit*, std::string Shiz::*> sizes[] = {{&analog.Edit11, &Shiz::shib_x},
                                                                 {&analog.Edit16, &Shiz::shib_y},
@@ -222,8 +205,7 @@ void DateTimePanel::WireAnalog() {
             if (!AcceptNumberText(*edit, text, render::NumberField::MarkSize,
                                   KeptText(record, field)))
                 return;
-            if (record.Write(fields::kStyle, [&](Shiz& r) { r.*field = text.toStdString(); }))
-                DrawAnalog();
+            record.Write(fields::kStyle, [&](Shiz& r) { r.*field = text.toStdString(); });
         });
 }
 
@@ -237,7 +219,7 @@ void DateTimePanel::WireDigital() {
         {&digital.RadioButton10, &Shiz::fenh, "多行"}};
     for (const auto& [radio, field, value] : radios)
         connect(radio, &QRadioButton::clicked, this, [this, field = field, value = value] {
-            if (record.Write(fields::kStyle, [&](Shiz& r) { r.*field = value; })) DrawDigital();
+            record.Write(fields::kStyle, [&](Shiz& r) { r.*field = value; });
         });
     const std::pair<QCheckBox*, std::string Shiz::*> checks[] = {
         {&digital.CheckBox3, &Shiz::gouc_n}, {&digital.CheckBox4, &Shiz::gouc_y},
@@ -246,8 +228,7 @@ void DateTimePanel::WireDigital() {
         {&digital.CheckBox9, &Shiz::gouc_m}};
     for (const auto& [check, field] : checks)
         connect(check, &QCheckBox::clicked, this, [this, field = field](bool ticked) {
-            if (record.Write(fields::kStyle, [&](Shiz& r) { r.*field = render::YesNo(ticked); }))
-                DrawDigital();
+            record.Write(fields::kStyle, [&](Shiz& r) { r.*field = render::YesNo(ticked); });
         });
     const std::tuple<QComboBox*, std::string Shiz::*, bool> boxes[] = {
         {&digital.ComboBox39, &Shiz::zit, false},
@@ -258,21 +239,23 @@ void DateTimePanel::WireDigital() {
             if (isSize && !AcceptNumberText(*box, text, render::NumberField::FontSize,
                                             KeptText(record, field)))
                 return;
-            if (record.Write(fields::kStyle, [&](Shiz& r) { r.*field = text.toStdString(); }))
-                DrawDigital();
+            record.Write(fields::kStyle, [&](Shiz& r) { r.*field = text.toStdString(); });
         });
     const std::pair<QToolButton*, uint8_t Shiz::*> styles[] = {{&digital.SpeedButton35, &Shiz::b},
                                                                {&digital.SpeedButton36, &Shiz::i},
                                                                {&digital.SpeedButton37, &Shiz::u}};
     for (const auto& [button, flag] : styles)
         connect(button, &QToolButton::clicked, this, [this, flag = flag] {
-            if (record.Write(fields::kStyle, [&](Shiz& r) { r.*flag = render::Flipped(r.*flag); }))
-                DrawDigital();
+            record.Write(fields::kStyle, [&](Shiz& r) { r.*flag = render::Flipped(r.*flag); });
         });
 }
 
 void DateTimePanel::Fill(core::DocumentNode& window) {
-    record.Bind(window);
+    Bind(window);
+    Refill(window);
+}
+
+void DateTimePanel::Refill(core::DocumentNode& /*window*/) {
     if (record.Get() == nullptr) return;
     const Shiz& r = *record.Get();
     ShowStoredText(ComboBox31, r.fengg);
@@ -319,17 +302,12 @@ void DateTimePanel::Fill(core::DocumentNode& window) {
 void DateTimePanel::ComboBox31Change() {
     const std::string style = ComboBox31.currentText().toStdString();
     if (!record.Write(fields::kStyle, [&](Shiz& r) { r.fengg = style; })) return;
-    const bool analogStyle = render::IsAnalogStyle(style);
-    ShowPartOf(analogStyle);
-    if (analogStyle)
-        DrawAnalog();
-    else
-        DrawDigital();
+    ShowPartOf(render::IsAnalogStyle(style));
 }
 
 void DateTimePanel::Edit17Change() {
     const std::string text = Edit17.text().toStdString();
-    if (record.Write(fields::kContent, [&](Shiz& r) { r.gud = text; })) DrawByStyle();
+    record.Write(fields::kContent, [&](Shiz& r) { r.gud = text; });
 }
 
 void DateTimePanel::Button10Click() {
@@ -346,7 +324,6 @@ void DateTimePanel::Button10Click() {
         r.gud_i = chosen->italic ? 1 : 0;
         r.gud_u = chosen->underline ? 1 : 0;
     });
-    if (render::IsAnalogStyle(ComboBox31.currentText().toStdString())) DrawAnalog();
 }
 
 }  // namespace ui

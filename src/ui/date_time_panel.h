@@ -3,7 +3,8 @@
 // fixed text and its font, above two parts in one place, of which the style
 // shows one: `Panel9` with the analog clock's marks and hands, `Panel10` with
 // the digital clock's formats, fields and font. Every control writes one
-// field of the bound window's `Shiz` and draws the clock again.
+// field of the bound window's `Shiz` through the document; the panel shows
+// the record again when it changes elsewhere.
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -70,7 +71,7 @@ class DigitalClockPart : public QWidget {
     QToolButton SpeedButton37{&font};
 };
 
-class DateTimePanel : public QWidget {
+class DateTimePanel : public QWidget, public NodeBinding {
   public:
     // Lays out `Panel8` with this panel's controls above `Panel9` and `Panel10`.
     DateTimePanel(core::ProjectDocument& document, QWidget& panel8, QWidget& panel9,
@@ -89,21 +90,15 @@ class DateTimePanel : public QWidget {
     // the part of its style.
     void Fill(core::DocumentNode& window);
 
-    BoundRecord<core::Shiz> record;
-    // The two renderers the main window installs (`Button15Click`,
-    // `Button16Click`).
-    std::function<void(core::DocumentNode&)> drawAnalog;
-    std::function<void(core::DocumentNode&)> drawDigital;
+    BoundRecord<core::Shiz> record{*this};
 
     void ComboBox31Change();
     void Edit17Change();
     void Button10Click();
 
   private:
+    void Refill(core::DocumentNode& window) override;
     void ShowPartOf(bool analogStyle);
-    void DrawAnalog() const;
-    void DrawDigital() const;
-    void DrawByStyle() const;
     void WireAnalog();
     void WireDigital();
 

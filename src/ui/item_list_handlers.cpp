@@ -171,7 +171,6 @@ void ItemListPanel::FillItemList(core::DocumentNode& node) {
     }
     ShowBoxText(effect_, shown);
     ShowBoxesFor(kind);
-    listJustFilled_ = true;
     if (kind == core::WindowKind::PictureText && core::ProjectDocument::ItemCount(node) == 0)
         Document().Edit(node, core::fields::kContent, [](core::DocumentNode& n) {
             // An empty picture list shows black inside its outline.
@@ -179,12 +178,6 @@ void ItemListPanel::FillItemList(core::DocumentNode& node) {
             render::DrawWindowBorder(*n.Window());
         });
     TreeView2Update();
-}
-
-void ItemListPanel::FillWindow(core::DocumentNode& window,
-                               const std::function<void()>& panelUpdate) {
-    if (std::exchange(listJustFilled_, false)) return;
-    RerenderListWindow(window, panelUpdate);
 }
 
 void ItemListPanel::RerenderListWindow(core::DocumentNode& window,

@@ -70,10 +70,6 @@ class ItemListPanel : public QObject, public NodeBinding {
     // (unbinds it from any other), offers the effects of the window's screen
     // and shows the selected item.
     void FillItemList(core::DocumentNode& node);
-    // The hub's last word on a list window and the deferred re-render after a
-    // resize: nothing when the hub's fill just drew the list, else
-    // RerenderListWindow.
-    void FillWindow(core::DocumentNode& window, const std::function<void()>& panelUpdate);
     // The deferred re-render of a list window after a resize: its items lose
     // their pages and `panelUpdate` (the hub) shows the selected one again.
     void RerenderListWindow(core::DocumentNode& window, const std::function<void()>& panelUpdate);
@@ -147,9 +143,6 @@ class ItemListPanel : public QObject, public NodeBinding {
     QWidget& mainWindow_;
     // Set while the panel writes an item itself: its boxes show that already.
     bool writingItem_ = false;
-    // Set by the hub's fill of a list window, taken by FillWindow, which then
-    // has nothing more to draw.
-    bool listJustFilled_ = false;
 };
 
 // The lists of the item setting boxes.

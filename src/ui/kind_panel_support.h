@@ -14,20 +14,21 @@
 
 #include "core/project_document.h"
 #include "render/text_panel_rules.h"
+#include "ui/node_binding.h"
 
 namespace ui {
 
-// The window a panel shows and writes: bound when the panel is filled, it
-// stays bound until the panel is filled for another window. A released
-// window is written no more.
+// The typed record of the window a kind panel is bound to (the panel is the
+// binding: it shows the window again when it changes elsewhere). Bound when
+// the panel is filled, it stays bound until the panel is filled for another
+// window. A released window is written no more.
 template <class Record>
 class BoundRecord {
   public:
-    explicit BoundRecord(core::ProjectDocument& document) : document_(document) {}
+    explicit BoundRecord(NodeBinding& binding) : binding_(binding) {}
 
-    void Bind(const core::DocumentNode& window) { id_ = window.Id(); }
     core::DocumentNode* Node() const {
-        core::DocumentNode* node = document_.Find(id_);
+        core::DocumentNode* node = binding_.Node();
         if (node == nullptr || node->Window() == nullptr) return nullptr;
         return node->Window()->Content<Record>() != nullptr ? node : nullptr;
     }
@@ -35,26 +36,22 @@ class BoundRecord {
         const core::DocumentNode* node = Node();
         return node != nullptr ? node->Window()->Content<Record>() : nullptr;
     }
-    // Applies `change` to the bound record; false when none is bound.
+    // Applies `change` to the bound record through the document; false when
+    // none is bound. The window's picture follows by itself.
     bool Write(core::FieldMask fields, const std::function<void(Record&)>& change) {
-        core::DocumentNode* node = Node();
-        if (node == nullptr) return false;
-        document_.Edit(*node, fields,
-                       [&](core::DocumentNode& n) { change(*n.Window()->Content<Record>()); });
-        return true;
+        if (Node() == nullptr) return false;
+        return binding_.Write(
+            fields, [&](core::DocumentNode& n) { change(*n.Window()->Content<Record>()); });
     }
-    // Draws the bound window again through the renderer the main window
-    // installs.
-    void Redraw() const {
-        if (core::DocumentNode* node = Node(); node != nullptr && redraw) redraw(*node);
-    }
-
-    std::function<void(core::DocumentNode&)> redraw;
 
   private:
-    core::ProjectDocument& document_;
-    core::NodeId id_ = core::kNoNode;
+    NodeBinding& binding_;
 };
+
+// What a kind panel shows of its window's record: the content, the style, the
+// effect and the timing fields.
+inline constexpr core::FieldMask kKindPanelFields =
+    core::fields::kContent | core::fields::kStyle | core::fields::kEffect | core::fields::kTiming;
 
 // The bound record's text in `field`; empty with none bound.
 template <class Record>

@@ -46,7 +46,7 @@ QLabel* Caption(const char* text, QWidget* parent) {
 
 SingleLinePanel::SingleLinePanel(core::ProjectDocument& document, QComboBox& effects,
                                  QWidget& panel5)
-    : QWidget(&panel5), ComboBox18(effects), record(document) {
+    : QWidget(&panel5), NodeBinding(document, kKindPanelFields), ComboBox18(effects) {
     setObjectName("SingleLinePanel");
     RadioButton3.setObjectName("RadioButton3");
     RadioButton4.setObjectName("RadioButton4");
@@ -148,18 +148,17 @@ void SingleLinePanel::Wire() {
     connect(&Button7, &QPushButton::clicked, this, [this] { Button7Click(); });
     connect(&Memo1, &QPlainTextEdit::textChanged, this, [this] { Memo1Change(); });
     const auto store = [this](QComboBox& box, std::string DHWenb::*field, core::FieldMask mask,
-                              bool redraw, std::optional<render::NumberField> number = {}) {
-        OnTextChange(box, [this, shown = &box, field, mask, redraw, number](const QString& text) {
+                              std::optional<render::NumberField> number = {}) {
+        OnTextChange(box, [this, shown = &box, field, mask, number](const QString& text) {
             if (number && !AcceptNumberText(*shown, text, *number, KeptText(record, field))) return;
-            if (!record.Write(mask, [&](DHWenb& r) { r.*field = text.toStdString(); })) return;
-            if (redraw) record.Redraw();
+            record.Write(mask, [&](DHWenb& r) { r.*field = text.toStdString(); });
         });
     };
-    store(ComboBox15, &DHWenb::zit, fields::kStyle, true);
-    store(ComboBox16, &DHWenb::dax, fields::kStyle, true, render::NumberField::FontSize);
-    store(ComboBox17, &DHWenb::yans, fields::kStyle, true);
-    store(ComboBox20, &DHWenb::tl, fields::kEffect, false);
-    store(ComboBox21, &DHWenb::bj, fields::kStyle, true);
+    store(ComboBox15, &DHWenb::zit, fields::kStyle);
+    store(ComboBox16, &DHWenb::dax, fields::kStyle, render::NumberField::FontSize);
+    store(ComboBox17, &DHWenb::yans, fields::kStyle);
+    store(ComboBox20, &DHWenb::tl, fields::kEffect);
+    store(ComboBox21, &DHWenb::bj, fields::kStyle);
     OnTextChange(ComboBox18, [this](const QString&) { ComboBox18Change(); });
     OnTextChange(ComboBox19, [this](const QString&) { ComboBox19Change(); });
     OnTextChange(ComboBox84, [this](const QString&) { ComboBox84Change(); });
@@ -167,9 +166,7 @@ void SingleLinePanel::Wire() {
         {&SpeedButton28, &DHWenb::b}, {&SpeedButton29, &DHWenb::i}, {&SpeedButton30, &DHWenb::u}};
     for (const auto& [button, flag] : styles)
         connect(button, &QToolButton::clicked, this, [this, flag = flag] {
-            if (record.Write(fields::kStyle,
-                             [&](DHWenb& r) { r.*flag = render::Flipped(r.*flag); }))
-                record.Redraw();
+            record.Write(fields::kStyle, [&](DHWenb& r) { r.*flag = render::Flipped(r.*flag); });
         });
 }
 
@@ -183,7 +180,11 @@ void SingleLinePanel::ShowTextSource(uint8_t wbFile) {
 }
 
 void SingleLinePanel::Fill(core::DocumentNode& window) {
-    record.Bind(window);
+    Bind(window);
+    Refill(window);
+}
+
+void SingleLinePanel::Refill(core::DocumentNode& window) {
     if (record.Get() == nullptr) return;
     const DHWenb& r = *record.Get();
     {
@@ -240,7 +241,7 @@ void SingleLinePanel::Button7Click() {
 
 void SingleLinePanel::Memo1Change() {
     const std::string stream = render::TextStreamOf(Memo1.toPlainText().toStdString());
-    if (record.Write(fields::kContent, [&](DHWenb& r) { r.stream = stream; })) record.Redraw();
+    record.Write(fields::kContent, [&](DHWenb& r) { r.stream = stream; });
 }
 
 void SingleLinePanel::ComboBox18Change() {
@@ -262,8 +263,7 @@ void SingleLinePanel::ComboBox84Change() {
     if (!AcceptNumberText(ComboBox84, text, render::NumberField::Offset,
                           KeptText(record, &DHWenb::offset)))
         return;
-    if (record.Write(fields::kStyle, [&](DHWenb& r) { r.offset = text.toStdString(); }))
-        record.Redraw();
+    record.Write(fields::kStyle, [&](DHWenb& r) { r.offset = text.toStdString(); });
 }
 
 }  // namespace ui

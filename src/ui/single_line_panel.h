@@ -2,7 +2,8 @@
 // The property panel of a single-line text window (`Panel5`): where the text
 // comes from (an imported file or the memo), its font, effect, speed, stay,
 // background and vertical offset. Every control writes one field of the
-// bound window's `DHWenb`; most then draw the window again.
+// bound window's `DHWenb` through the document; the panel shows the record
+// again when it changes elsewhere.
 
 #include <QComboBox>
 #include <QLabel>
@@ -18,7 +19,7 @@
 
 namespace ui {
 
-class SingleLinePanel : public QWidget {
+class SingleLinePanel : public QWidget, public NodeBinding {
   public:
     // `effects` is the main window's effect box `ComboBox18`, placed here.
     SingleLinePanel(core::ProjectDocument& document, QComboBox& effects, QWidget& panel5);
@@ -46,7 +47,7 @@ class SingleLinePanel : public QWidget {
     // the effect box offers the list of the window's own screen.
     void Fill(core::DocumentNode& window);
 
-    BoundRecord<core::DHWenb> record;
+    BoundRecord<core::DHWenb> record{*this};
 
     // The handlers.
     void RadioButton3Click();
@@ -61,6 +62,7 @@ class SingleLinePanel : public QWidget {
     void ComboBox20KeyDown();
 
   private:
+    void Refill(core::DocumentNode& window) override;
     void ShowTextSource(uint8_t wbFile);
     void Wire();
 };

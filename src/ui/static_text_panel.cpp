@@ -19,7 +19,7 @@ QLabel* Caption(const char* text, QWidget* parent) {
 }  // namespace
 
 StaticTextPanel::StaticTextPanel(core::ProjectDocument& document, QWidget& panel6)
-    : QWidget(&panel6), record(document) {
+    : QWidget(&panel6), NodeBinding(document, kKindPanelFields) {
     setObjectName("StaticTextPanel");
     Memo2.setObjectName("Memo2");
     // Every line of the memo is a line of the text: no wrapping on screen.
@@ -83,8 +83,7 @@ void StaticTextPanel::Wire() {
                               std::optional<render::NumberField> number = {}) {
         OnTextChange(box, [this, shown = &box, field, number](const QString& text) {
             if (number && !AcceptNumberText(*shown, text, *number, KeptText(record, field))) return;
-            if (record.Write(fields::kStyle, [&](JZWenb& r) { r.*field = text.toStdString(); }))
-                record.Redraw();
+            record.Write(fields::kStyle, [&](JZWenb& r) { r.*field = text.toStdString(); });
         });
     };
     store(ComboBox26, &JZWenb::zit);
@@ -98,14 +97,16 @@ void StaticTextPanel::Wire() {
         {&SpeedButton31, &JZWenb::b}, {&SpeedButton32, &JZWenb::i}, {&SpeedButton33, &JZWenb::u}};
     for (const auto& [button, flag] : styles)
         connect(button, &QToolButton::clicked, this, [this, flag = flag] {
-            if (record.Write(fields::kStyle,
-                             [&](JZWenb& r) { r.*flag = render::Flipped(r.*flag); }))
-                record.Redraw();
+            record.Write(fields::kStyle, [&](JZWenb& r) { r.*flag = render::Flipped(r.*flag); });
         });
 }
 
 void StaticTextPanel::Fill(core::DocumentNode& window) {
-    record.Bind(window);
+    Bind(window);
+    Refill(window);
+}
+
+void StaticTextPanel::Refill(core::DocumentNode& /*window*/) {
     if (record.Get() == nullptr) return;
     const JZWenb& r = *record.Get();
     {
@@ -122,7 +123,7 @@ void StaticTextPanel::Fill(core::DocumentNode& window) {
 void StaticTextPanel::Memo2Change() {
     // A cleared memo stores an empty text; the picture keeps its last text.
     const std::string stream = render::TextStreamOf(Memo2.toPlainText().toStdString());
-    if (record.Write(fields::kContent, [&](JZWenb& r) { r.stream = stream; })) record.Redraw();
+    record.Write(fields::kContent, [&](JZWenb& r) { r.stream = stream; });
 }
 
 }  // namespace ui

@@ -2,7 +2,8 @@
 // The property panel of a static text window (`Panel6`): the text in the memo
 // (every memo line a line of the text), font, spacings, alignment and
 // background. Every control writes one field of the bound window's `JZWenb`
-// and draws the window again.
+// through the document; the panel shows the record again when it changes
+// elsewhere.
 
 #include <QComboBox>
 #include <QPlainTextEdit>
@@ -14,7 +15,7 @@
 
 namespace ui {
 
-class StaticTextPanel : public QWidget {
+class StaticTextPanel : public QWidget, public NodeBinding {
   public:
     StaticTextPanel(core::ProjectDocument& document, QWidget& panel6);
 
@@ -35,11 +36,12 @@ class StaticTextPanel : public QWidget {
     // Binds the panel to the window and shows its record, signals blocked.
     void Fill(core::DocumentNode& window);
 
-    BoundRecord<core::JZWenb> record;
+    BoundRecord<core::JZWenb> record{*this};
 
     void Memo2Change();
 
   private:
+    void Refill(core::DocumentNode& window) override;
     void Wire();
 };
 

@@ -286,7 +286,6 @@ void TForm1::PanelUpdate() {
         case core::NodeLevel::Window:
             FillWindowPanel(*node);
             ShowPanel(&Panel2);
-            if (hooks.fillWindow) hooks.fillWindow(*node);
             imageXY(node);
             // The program's border margin is settled before the window is
             // kept inside it.
@@ -309,7 +308,7 @@ void TForm1::FillProgramPanel(core::DocumentNode& node) {
 }
 
 void TForm1::FillWindowPanel(core::DocumentNode& node) {
-    windowPage.Fill(*node.Window());
+    windowPage.Fill(node);
     FillTextPanels(node);
     kindPanels.ShowWindow(node);
     itemList->FillItemList(node);

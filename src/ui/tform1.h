@@ -47,6 +47,7 @@
 #include "ui/static_text_panel.h"
 #include "ui/window_kind_panels.h"
 #include "ui/window_page.h"
+#include "ui/window_picture_listener.h"
 #include "platform/bitmap.h"
 
 namespace ui {
@@ -56,9 +57,6 @@ class TForm8;
 // What later parts of the program plug into the main window. Each may stay
 // empty; the command or step that calls it then does nothing.
 struct MainWindowHooks {
-    // The hub's last word on a selected window of a list kind: the deferred
-    // re-render's list kinds (a list the hub just filled is drawn already).
-    std::function<void(core::DocumentNode&)> fillWindow;
     // The unattended mode's creation; true when the mode was entered.
     std::function<bool()> enterUnattended;
 };
@@ -139,13 +137,6 @@ class TForm1 : public QMainWindow {
     // The item list Panel4, a page of its own; made by WireProgramPanel.
     std::unique_ptr<ItemListPanel> itemList;
     // ---- text, date/time and countdown panels (tform1_text_panels.cpp)
-    // The renderers' entries: the selected window (static text, single-line
-    // text) or the window given (analog clock, digital clock, countdown).
-    void Button12Click();
-    void Button8Click();
-    void Button15Click(core::DocumentNode& window);
-    void Button16Click(core::DocumentNode& window);
-    void Button27Click(core::DocumentNode& window);
     // The kind panels `Panel5`, `Panel6`, `Panel8` and `Panel11`, owned by them.
     SingleLinePanel* singleLinePanel = nullptr;
     StaticTextPanel* staticTextPanel = nullptr;
@@ -166,17 +157,6 @@ class TForm1 : public QMainWindow {
     void MouseDown(core::NodeId window, QMouseEvent& event);
     void MouseMove(core::NodeId window, QMouseEvent& event);
     void MouseUp(core::NodeId window, QMouseEvent& event);
-    // The window page: name, X, Y, width, height, outline style and colour.
-    void Edit1Change();
-    void Edit2Change();
-    void Edit3Change();
-    void Edit4Change();
-    void Edit5Change();
-    void Edit2Exit();  // leaving any of Edit2 .. Edit5
-    void ComboBox1Change();
-    void ComboBox2Change();
-    // The deferred re-render of the selected window after a size change.
-    void Timer2Timer();
     // Play controls.
     void ToolButton12Click();  // 预览
     void N24Click();
@@ -202,7 +182,6 @@ class TForm1 : public QMainWindow {
     uint8_t Dragging = 0;
     int32_t DragStartX = 0;
     int32_t DragStartY = 0;
-    QTimer Timer2;
     QPointer<TForm2> preview;  // the preview form may go first
     std::unique_ptr<PreviewPlayback> playback;
     // The send's end of an arbitrary-partition screen; empty in a preview.
@@ -325,8 +304,10 @@ class TForm1 : public QMainWindow {
     QWidget XSP{&central};
     // The pages "基本" and "高级" with their handlers.
     ScreenPages screenPages{XSP, document, Memo3};
-    WindowPage windowPage{Panel2};
+    WindowPage windowPage{document, Panel2};
     WindowKindPanels kindPanels{document, Panel2};
+    // Draws a window's picture again when its record changes.
+    WindowPictureListener windowPictures{document};
     ProgramPage programPage{document, Panel3};
 
     // Number lists "0".."500" of the animation's plays and pause.

@@ -4,23 +4,15 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPointer>
-#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTextEdit>
 #include <QToolButton>
-#include <array>
 #include <stdexcept>
 
 #include "core/globals.h"
-#include "core/record_texts.h"
 #include "core/window_placement.h"
 #include "platform/desktop_capture.h"
-#include "platform/dialogs.h"
-#include "render/play_numbers.h"
-#include "render/window_outline.h"
-#include "render/window_renderers.h"
 #include "ui/globals.h"
-#include "ui/refused_value.h"
 #include "ui/tform1.h"
 #include "ui/tform2.h"
 #include "ui/tform3.h"
@@ -29,51 +21,9 @@ namespace ui {
 
 namespace {
 
-// The re-render after a size change waits for the typing to settle.
-constexpr int kRerenderDelayMs = 200;
-
-// Which side of the window rectangle an edit of the window page holds.
-enum class Side { Left, Top, Width, Height };
-
 core::DocumentNode* SelectedWindow(const core::ProjectDocument& document) {
     core::DocumentNode* node = document.Selected();
     return node != nullptr && node->Level() == core::NodeLevel::Window ? node : nullptr;
-}
-
-core::WindowRect ImageRect(const core::Neir& window) {
-    return {window.image.left, window.image.top, window.image.picture.Width(),
-            window.image.picture.Height()};
-}
-
-using Handler = void (TForm1::*)();
-
-// The window page's X, Y, width and height edits with their change handlers.
-std::array<std::pair<QLineEdit*, Handler>, 4> PlacementEdits(TForm1& form) {
-    return {std::pair{&form.windowPage.Edit2, &TForm1::Edit2Change},
-            std::pair{&form.windowPage.Edit3, &TForm1::Edit3Change},
-            std::pair{&form.windowPage.Edit4, &TForm1::Edit4Change},
-            std::pair{&form.windowPage.Edit5, &TForm1::Edit5Change}};
-}
-
-// The window page's handlers on its controls, and the deferred re-render.
-void WireWindowPage(TForm1& form) {
-    QObject::connect(&form.windowPage.Edit1, &QLineEdit::textEdited, &form,
-                     [&form] { form.Edit1Change(); });
-    for (const auto& [edit, change] : PlacementEdits(form)) {
-        QObject::connect(edit, &QLineEdit::textEdited, &form,
-                         [&form, change = change] { (form.*change)(); });
-        QObject::connect(edit, &QLineEdit::editingFinished, &form, [&form] { form.Edit2Exit(); });
-    }
-    for (const auto& [box, change] :
-         {std::pair{&form.windowPage.ComboBox1, &TForm1::ComboBox1Change},
-          std::pair{&form.windowPage.ComboBox2, &TForm1::ComboBox2Change}})
-        // Filled with signals blocked, so a change of text is the user's.
-        QObject::connect(box, &QComboBox::currentTextChanged, &form,
-                         [&form, change = change] { (form.*change)(); });
-    form.Timer2.setObjectName("Timer2");
-    form.Timer2.setSingleShot(true);
-    form.Timer2.setInterval(kRerenderDelayMs);
-    QObject::connect(&form.Timer2, &QTimer::timeout, &form, [&form] { form.Timer2Timer(); });
 }
 
 // 预览 and 发送 are off while the screen plays; afterwards each is as it was
@@ -148,8 +98,6 @@ void TForm1::WirePreview() {
     statusBar()->setObjectName("StatusBar1");
     layout()->setSizeConstraint(QLayout::SetNoConstraint);  // the playing height is 121
 
-    WireWindowPage(*this);
-
     render::PlayControlHooks controls;
     controls.hideHandles = [this] {
         if (preview != nullptr) preview->HideHandles();
@@ -208,18 +156,7 @@ void TForm1::WirePreview() {
 void TForm1::ConnectPreview(TForm2& form2) {
     preview = &form2;
     PreviewLinks& links = form2.links;
-    links.writeWindowEdits = [this](const core::WindowRect& rect) {
-        const std::array<QLineEdit*, 4> edits = {&windowPage.Edit2, &windowPage.Edit3,
-                                                 &windowPage.Edit4, &windowPage.Edit5};
-        const std::array<int32_t, 4> values = {rect.left, rect.top, rect.width, rect.height};
-        for (size_t i = 0; i < edits.size(); ++i) {
-            const QSignalBlocker blocker(edits[i]);
-            edits[i]->setText(QString::number(values[i]));
-        }
-    };
-    links.startRerender = [this] {
-        if (document.Selected() != nullptr) Timer2.start();
-    };
+    windowPage.AttachPreview(form2);
     UnlockEditing();
     if (const core::Scrn* screen = document.CurrentScreen()) form2.PlaceOnScreen(*screen);
 }
@@ -265,150 +202,16 @@ void TForm1::MouseMove(core::NodeId window, QMouseEvent& event) {
     // The grabbed point stays under the pointer while the window fits.
     rect.left = nl >= 0 && nl + rect.width <= fw ? nl : nl < 0 ? 0 : fw - rect.width;
     rect.top = nt >= 0 && nt + rect.height <= fh ? nt : nt < 0 ? 0 : fh - rect.height;
-    preview->PlaceWindowPicture(*node, rect);
+    // The picture and the window page follow the record.
+    document.Edit(*node, core::fields::kGeometry,
+                  [&rect](core::DocumentNode& n) { SetWindowRect(*n.Window(), rect); });
     preview->PlaceHandlesX(rect);
     preview->PlaceHandlesY(rect);
-    preview->imageXYWH(rect);
 }
 
 void TForm1::MouseUp(core::NodeId /*window*/, QMouseEvent& /*event*/) {
     Dragging = 0;
     if (preview != nullptr) preview->size();
-}
-
-// --- the window page ---
-
-namespace {
-
-// The selected window takes the value of one side typed into its edit. An
-// empty text changes nothing; a text that is no integer is reported.
-void StoreSide(TForm1& form, QLineEdit& edit, Side side) {
-    core::DocumentNode* node = SelectedWindow(form.document);
-    const bool sized = side == Side::Width || side == Side::Height;
-    if (node == nullptr || form.preview == nullptr) return;
-    const std::string text = edit.text().toStdString();
-    if (!text.empty()) {
-        int32_t value = 0;
-        try {
-            value = render::StrToInt(text);
-        } catch (const std::runtime_error& error) {
-            const core::Neir& kept = *node->Window();
-            const int32_t shown = side == Side::Left  ? kept.x
-                                  : side == Side::Top ? kept.y
-                                  : side == Side::Width ? kept.w
-                                                        : kept.h;
-            RefuseValue(edit, error.what(), QString::number(shown));
-            return;
-        }
-        const core::Scrn* screen = node->ScreenNode().Screen();
-        if (side == Side::Width) value = core::WindowSizeFromBox(value, screen->w);
-        if (side == Side::Height) value = core::WindowSizeFromBox(value, screen->h);
-        form.document.Edit(*node, core::fields::kGeometry, [side, value](core::DocumentNode& n) {
-            core::Neir& window = *n.Window();
-            platform::Bitmap& picture = window.image.picture;
-            switch (side) {
-                case Side::Left:
-                    window.x = value;
-                    window.image.left = value;
-                    return;
-                case Side::Top:
-                    window.y = value;
-                    window.image.top = value;
-                    return;
-                case Side::Width:
-                    window.w = value;
-                    if (picture.Width() == value) return;  // the content stays
-                    picture.SetSize(value, picture.Height());
-                    break;
-                case Side::Height:
-                    window.h = value;
-                    if (picture.Height() == value) return;
-                    picture.SetSize(picture.Width(), value);
-                    break;
-            }
-            // A new size is black with its outline until the content is
-            // drawn again.
-            picture.Fill(0);
-            render::DrawWindowBorder(window);
-        });
-        const core::WindowRect rect = ImageRect(*node->Window());
-        if (side == Side::Left || side == Side::Width) form.preview->PlaceHandlesX(rect);
-        if (side == Side::Top || side == Side::Height) form.preview->PlaceHandlesY(rect);
-    }
-    if (sized) form.Timer2.start();
-}
-
-void StoreOutline(TForm1& form, const QComboBox& box, bool colour) {
-    core::DocumentNode* node = SelectedWindow(form.document);
-    if (node == nullptr) return;
-    const std::string text = box.currentText().toStdString();
-    form.document.Edit(*node, core::fields::kStyle, [&](core::DocumentNode& n) {
-        (colour ? n.Window()->BiankColor : n.Window()->Biank) = text;
-    });
-    form.PanelUpdate();
-    form.document.Edit(*node, core::fields::kStyle,
-                       [](core::DocumentNode& n) { render::DrawWindowBorder(*n.Window()); });
-}
-
-}  // namespace
-
-void TForm1::Edit1Change() {
-    core::DocumentNode* node = SelectedWindow(document);
-    if (node == nullptr) return;
-    const std::string name = windowPage.Edit1.text().toStdString();
-    document.Edit(*node, core::fields::kName,
-                  [&name](core::DocumentNode& n) { n.Window()->Name = name; });
-}
-
-void TForm1::Edit2Change() {
-    StoreSide(*this, windowPage.Edit2, Side::Left);
-}
-
-void TForm1::Edit3Change() {
-    StoreSide(*this, windowPage.Edit3, Side::Top);
-}
-
-void TForm1::Edit4Change() {
-    StoreSide(*this, windowPage.Edit4, Side::Width);
-}
-
-void TForm1::Edit5Change() {
-    StoreSide(*this, windowPage.Edit5, Side::Height);
-}
-
-void TForm1::Edit2Exit() {
-    if (preview != nullptr && SelectedWindow(document) != nullptr) preview->size();
-}
-
-void TForm1::ComboBox1Change() {
-    StoreOutline(*this, windowPage.ComboBox1, false);
-}
-
-void TForm1::ComboBox2Change() {
-    StoreOutline(*this, windowPage.ComboBox2, true);
-}
-
-void TForm1::Timer2Timer() {
-    core::DocumentNode* node = SelectedWindow(document);
-    if (node == nullptr) return;
-    core::Neir& window = *node->Window();
-    render::RenderMessage message;
-    const auto render = [&](auto renderer) {
-        document.Edit(*node, core::fields::kContent,
-                      [&](core::DocumentNode& n) { message = renderer(*n.Window()); });
-    };
-    const std::string& kind = window.typet;
-    if (kind == core::texts::kKindStaticText)
-        render([](core::Neir& w) { return render::RenderStaticTextWindow(w); });
-    else if (kind == core::texts::kKindSingleLineText)
-        render([](core::Neir& w) { return render::RenderSingleLineWindow(w); });
-    else if (kind == core::texts::kKindDateTime)
-        render([](core::Neir& w) { return render::RenderDateTimeWindow(w); });
-    else if (kind == core::texts::kKindCountdown)
-        render([](core::Neir& w) { return render::RenderCountdownWindow(w); });
-    else if (hooks.fillWindow)
-        hooks.fillWindow(*node);  // the list kinds draw their selected item
-    if (message) platform::ShowMessage(*message);
 }
 
 // --- playback ---
@@ -462,6 +265,7 @@ void TForm1::StartPlaybackForSend() {
 }
 
 void TForm1::LockEditing() {
+    windowPictures.Suspend();
     if (preview != nullptr) preview->links.pictureMouse = nullptr;
     if (Form3 != nullptr)
         QObject::disconnect(Form3->RichEdit1, &QTextEdit::textChanged, Form3,
@@ -469,6 +273,7 @@ void TForm1::LockEditing() {
 }
 
 void TForm1::UnlockEditing() {
+    windowPictures.Resume();
     if (preview != nullptr)
         preview->links.pictureMouse = [this](core::NodeId window, QMouseEvent& event) {
             switch (event.type()) {

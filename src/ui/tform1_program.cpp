@@ -36,10 +36,6 @@ void CloseEditorsWithin(core::ProjectDocument& document, const core::DocumentNod
 void TForm1::WireProgramPanel() {
     itemList = std::make_unique<ItemListPanel>(document, kindPanels, ComboBox4, ComboBox29,
                                                ComboBox30, *this);
-    // The deferred re-render's list kinds; in the hub the list was just drawn.
-    hooks.fillWindow = [this](core::DocumentNode& window) {
-        itemList->FillWindow(window, [this] { PanelUpdate(); });
-    };
     kindPanels.nodeGoing = [this](core::DocumentNode& node) { CloseEditorsWithin(document, node); };
 }
 

@@ -1,24 +1,39 @@
-// The single-line, static text, date/time and countdown panels, and the
-// renderers' entries that draw their windows.
+// The single-line, static text, date/time and countdown panels, and the list
+// windows' share of the window pictures.
 
-#include "platform/dialogs.h"
-#include "render/window_renderers.h"
+#include "core/project_document.h"
 #include "ui/tform1.h"
 
 namespace ui {
 
 namespace {
 
-// Draws the window with `render` into its image; a setting that does not
-// convert is shown and leaves the picture as it was.
-void RenderWindow(core::ProjectDocument& document, core::DocumentNode& window,
-                  render::RenderMessage (*render)(core::Neir&)) {
-    if (window.Window() == nullptr) return;
-    render::RenderMessage message;
-    document.Edit(window, core::fields::kContent,
-                  [&](core::DocumentNode& node) { message = render(*node.Window()); });
-    if (message) platform::ShowMessage(*message);
-}
+// The item list's part in drawing a list window: it knows the item shown.
+class ItemListPainter : public ListWindowPainter {
+  public:
+    explicit ItemListPainter(TForm1& form) : form_(form) {}
+
+    bool ShowItemAgain(core::DocumentNode& window, std::optional<size_t> row) override {
+        if (form_.kindPanels.ListedWindow() != &window || form_.itemList == nullptr) return false;
+        if (core::ProjectDocument::ItemCount(window) == 0) {
+            // An empty list shows black inside its outline.
+            form_.document.Edit(window, core::fields::kContent, [](core::DocumentNode& n) {
+                n.Window()->image.picture.Fill(0x000000);
+            });
+            return true;
+        }
+        if (row && form_.itemList->SelectedRow() != row) return false;
+        form_.itemList->TreeView2Update();
+        return true;
+    }
+    void RerenderListWindow(core::DocumentNode& window) override {
+        if (form_.itemList != nullptr)
+            form_.itemList->RerenderListWindow(window, [this] { form_.PanelUpdate(); });
+    }
+
+  private:
+    TForm1& form_;
+};
 
 }  // namespace
 
@@ -28,11 +43,7 @@ void TForm1::WireTextPanels() {
     dateTimePanel = new DateTimePanel(document, kindPanels.Panel8, kindPanels.Panel9,
                                       kindPanels.Panel10);              // Qt-owned
     countdownPanel = new CountdownPanel(document, kindPanels.Panel11);  // Qt-owned
-    singleLinePanel->record.redraw = [this](core::DocumentNode&) { Button8Click(); };
-    staticTextPanel->record.redraw = [this](core::DocumentNode&) { Button12Click(); };
-    dateTimePanel->drawAnalog = [this](core::DocumentNode& node) { Button15Click(node); };
-    dateTimePanel->drawDigital = [this](core::DocumentNode& node) { Button16Click(node); };
-    countdownPanel->record.redraw = [this](core::DocumentNode& node) { Button27Click(node); };
+    windowPictures.SetListPainter(std::make_unique<ItemListPainter>(*this));
 }
 
 void TForm1::FillTextPanelLists(const QStringList& fonts) {
@@ -46,49 +57,21 @@ void TForm1::FillTextPanels(core::DocumentNode& window) {
     switch (window.Window()->Kind()) {
         case core::WindowKind::SingleLineText:
             singleLinePanel->Fill(window);
-            Button8Click();
             break;
         case core::WindowKind::StaticText:
             staticTextPanel->Fill(window);
-            Button12Click();
             break;
         case core::WindowKind::DateTime:
             dateTimePanel->Fill(window);
-            if (const auto* clock = window.Window()->Content<core::Shiz>();
-                clock != nullptr && render::IsAnalogStyle(clock->fengg))
-                Button15Click(window);
-            else
-                Button16Click(window);
             break;
         case core::WindowKind::Countdown:
             countdownPanel->Fill(window);
-            Button27Click(window);
             break;
         default:
-            break;
+            return;
     }
-}
-
-void TForm1::Button12Click() {
-    if (core::DocumentNode* node = document.Selected())
-        RenderWindow(document, *node, render::RenderStaticTextWindow);
-}
-
-void TForm1::Button8Click() {
-    if (core::DocumentNode* node = document.Selected())
-        RenderWindow(document, *node, render::RenderSingleLineWindow);
-}
-
-void TForm1::Button15Click(core::DocumentNode& window) {
-    RenderWindow(document, window, render::RenderAnalogClockWindow);
-}
-
-void TForm1::Button16Click(core::DocumentNode& window) {
-    RenderWindow(document, window, render::RenderDigitalClockWindow);
-}
-
-void TForm1::Button27Click(core::DocumentNode& window) {
-    RenderWindow(document, window, render::RenderCountdownWindow);
+    // A window shown in the panel is drawn as it is now (a clock: this time).
+    windowPictures.Render(window);
 }
 
 }  // namespace ui

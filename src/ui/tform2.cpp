@@ -216,14 +216,11 @@ void TForm2::imageXYWH(const core::WindowRect& image) {
     core::WindowRect place = image;
     place.width = core::WindowSizeFromBox(place.width, screen.w);
     place.height = core::WindowSizeFromBox(place.height, screen.h);
-    const core::Neir& record = *window->Window();
-    const bool resized = record.w != place.width || record.h != place.height;
+    // The window page and the window's picture follow the record by listening.
     document_.Edit(*window, core::fields::kGeometry,
                    [&place](core::DocumentNode& n) { render::PlaceWindow(*n.Window(), place); });
     PlaceHandlesX(place);
     PlaceHandlesY(place);
-    if (links.writeWindowEdits) links.writeWindowEdits(place);
-    if (resized && links.startRerender) links.startRerender();
 }
 
 core::DocumentNode* TForm2::SelectedWindow() const {

@@ -29,12 +29,6 @@
 namespace ui {
 
 struct PreviewLinks {
-    // Shows the rectangle the preview gave the selected window in the window
-    // panel's X, Y, W and H edits (the record already holds it).
-    std::function<void(const core::WindowRect&)> writeWindowEdits;
-    // Starts the 200 ms deferred re-render of the selected window after its
-    // size changed.
-    std::function<void()> startRerender;
     // The mouse on a window picture (press, move, release), with the event's
     // position in the picture; empty while playback locks editing. A picture
     // never passes the mouse on to the preview beneath it.

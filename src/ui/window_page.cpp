@@ -3,10 +3,44 @@
 #include <QFormLayout>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <stdexcept>
+
+#include "render/play_numbers.h"
+#include "render/window_outline.h"
+#include "ui/refused_value.h"
+#include "ui/tform2.h"
 
 namespace ui {
 
-WindowPage::WindowPage(QWidget& panel2) : Header(&panel2) {
+namespace {
+
+// What the page shows: the name, the rectangle and the outline.
+constexpr core::FieldMask kShown =
+    core::fields::kName | core::fields::kGeometry | core::fields::kStyle;
+
+}  // namespace
+
+core::WindowRect ImageRect(const core::Neir& window) {
+    return {window.image.left, window.image.top, window.image.picture.Width(),
+            window.image.picture.Height()};
+}
+
+void SetWindowRect(core::Neir& window, const core::WindowRect& rect) {
+    window.x = rect.left;
+    window.y = rect.top;
+    window.w = rect.width;
+    window.h = rect.height;
+    window.image.left = rect.left;
+    window.image.top = rect.top;
+    platform::Bitmap& picture = window.image.picture;
+    if (picture.Width() == rect.width && picture.Height() == rect.height) return;
+    picture.SetSize(rect.width, rect.height);
+    picture.Fill(0);
+    render::DrawWindowBorder(window);
+}
+
+WindowPage::WindowPage(core::ProjectDocument& document, QWidget& panel2)
+    : NodeBinding(document, kShown), Header(&panel2) {
     Header.setObjectName("WindowHeader");
     auto* form = new QFormLayout(&Header);  // owned by the header
     const std::tuple<QWidget*, const char*, const char*> rows[] = {
@@ -32,15 +66,42 @@ WindowPage::WindowPage(QWidget& panel2) : Header(&panel2) {
     auto* layout = qobject_cast<QVBoxLayout*>(panel2.layout());
     if (layout == nullptr) layout = new QVBoxLayout(&panel2);  // owned by Panel2
     layout->insertWidget(0, &Header);
+    Wire();
 }
 
-void WindowPage::Fill(const core::Neir& window) {
+void WindowPage::Wire() {
+    QObject::connect(&Edit1, &QLineEdit::textEdited, &Header, [this] { Edit1Change(); });
+    using Handler = void (WindowPage::*)();
+    const std::pair<QLineEdit*, Handler> edits[] = {{&Edit2, &WindowPage::Edit2Change},
+                                                    {&Edit3, &WindowPage::Edit3Change},
+                                                    {&Edit4, &WindowPage::Edit4Change},
+                                                    {&Edit5, &WindowPage::Edit5Change}};
+    for (const auto& [edit, change] : edits) {
+        QObject::connect(edit, &QLineEdit::textEdited, &Header,
+                         [this, change = change] { (this->*change)(); });
+        QObject::connect(edit, &QLineEdit::editingFinished, &Header, [this] { Edit2Exit(); });
+    }
+    // Filled with signals blocked, so a change of text is the user's.
+    QObject::connect(&ComboBox1, &QComboBox::currentTextChanged, &Header,
+                     [this] { ComboBox1Change(); });
+    QObject::connect(&ComboBox2, &QComboBox::currentTextChanged, &Header,
+                     [this] { ComboBox2Change(); });
+}
+
+void WindowPage::Fill(core::DocumentNode& window) {
+    Bind(window);
+    if (window.Window() != nullptr) Refill(window);
+}
+
+void WindowPage::Refill(core::DocumentNode& node) {
+    const core::Neir& window = *node.Window();
     const std::pair<QLineEdit*, QString> edits[] = {{&Edit1, QString::fromStdString(window.Name)},
                                                     {&Edit2, QString::number(window.x)},
                                                     {&Edit3, QString::number(window.y)},
                                                     {&Edit4, QString::number(window.w)},
                                                     {&Edit5, QString::number(window.h)}};
     for (const auto& [edit, text] : edits) {
+        if (edit->text() == text) continue;  // the cursor stays where it is
         const QSignalBlocker blocker(edit);
         edit->setText(text);
     }
@@ -49,6 +110,109 @@ void WindowPage::Fill(const core::Neir& window) {
         const QSignalBlocker blocker(box);
         box->setEditText(QString::fromStdString(text));
     }
+}
+
+void WindowPage::PlaceHandles(bool x, bool y) {
+    const core::DocumentNode* node = Node();
+    if (preview_ == nullptr || node == nullptr || node->Window() == nullptr) return;
+    const core::WindowRect rect = ImageRect(*node->Window());
+    if (x) preview_->PlaceHandlesX(rect);
+    if (y) preview_->PlaceHandlesY(rect);
+}
+
+void WindowPage::PlaceWindow(const core::WindowRect& rect) {
+    core::DocumentNode* node = Node();
+    if (node == nullptr || node->Window() == nullptr) return;
+    // Written past the page's own binding, so the page shows it as any view.
+    Document().Edit(*node, core::fields::kGeometry,
+                    [&rect](core::DocumentNode& n) { SetWindowRect(*n.Window(), rect); });
+    PlaceHandles(true, true);
+}
+
+// The bound window takes the value of one side typed into its edit. An empty
+// text changes nothing; a text that is no integer is reported.
+void WindowPage::StoreSide(QLineEdit& edit, Side side) {
+    core::DocumentNode* node = Node();
+    if (node == nullptr || node->Window() == nullptr || preview_ == nullptr) return;
+    const std::string text = edit.text().toStdString();
+    if (text.empty()) return;
+    const core::Neir& kept = *node->Window();
+    int32_t value = 0;
+    try {
+        value = render::StrToInt(text);
+    } catch (const std::runtime_error& error) {
+        const int32_t shown = side == Side::Left    ? kept.x
+                              : side == Side::Top   ? kept.y
+                              : side == Side::Width ? kept.w
+                                                    : kept.h;
+        RefuseValue(edit, error.what(), QString::number(shown));
+        return;
+    }
+    const core::Scrn* screen = node->ScreenNode().Screen();
+    core::WindowRect rect{kept.x, kept.y, kept.image.picture.Width(), kept.image.picture.Height()};
+    switch (side) {
+        case Side::Left:
+            rect.left = value;
+            break;
+        case Side::Top:
+            rect.top = value;
+            break;
+        case Side::Width:
+            rect.width = core::WindowSizeFromBox(value, screen->w);
+            break;
+        case Side::Height:
+            rect.height = core::WindowSizeFromBox(value, screen->h);
+            break;
+    }
+    Write(core::fields::kGeometry, [&](core::DocumentNode& n) {
+        core::Neir& window = *n.Window();
+        SetWindowRect(window, rect);
+        // The other sides' fields keep what they held.
+        if (side != Side::Width) window.w = kept.w;
+        if (side != Side::Height) window.h = kept.h;
+    });
+    PlaceHandles(side == Side::Left || side == Side::Width,
+                 side == Side::Top || side == Side::Height);
+}
+
+void WindowPage::StoreOutline(const QComboBox& box, bool colour) {
+    const std::string text = box.currentText().toStdString();
+    Write(core::fields::kStyle, [&](core::DocumentNode& n) {
+        (colour ? n.Window()->BiankColor : n.Window()->Biank) = text;
+    });
+}
+
+void WindowPage::Edit1Change() {
+    const std::string name = Edit1.text().toStdString();
+    Write(core::fields::kName, [&name](core::DocumentNode& n) { n.Window()->Name = name; });
+}
+
+void WindowPage::Edit2Change() {
+    StoreSide(Edit2, Side::Left);
+}
+
+void WindowPage::Edit3Change() {
+    StoreSide(Edit3, Side::Top);
+}
+
+void WindowPage::Edit4Change() {
+    StoreSide(Edit4, Side::Width);
+}
+
+void WindowPage::Edit5Change() {
+    StoreSide(Edit5, Side::Height);
+}
+
+void WindowPage::Edit2Exit() {
+    if (preview_ != nullptr && Node() != nullptr) preview_->size();
+}
+
+void WindowPage::ComboBox1Change() {
+    StoreOutline(ComboBox1, false);
+}
+
+void WindowPage::ComboBox2Change() {
+    StoreOutline(ComboBox2, true);
 }
 
 }  // namespace ui

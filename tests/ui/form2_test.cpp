@@ -47,9 +47,8 @@ class Form2Test : public ::testing::Test {
         tree.Select(window);
         tree.SetCurrentScreenFromNode(screenNode);
 
-        // The window panel's X/Y/W/H edits show what they are given.
-        form.links.writeWindowEdits = [this](const WindowRect& rect) { written.push_back(rect); };
-        form.links.startRerender = [this] { ++rerenders; };
+        // What the window page and the window's picture hear of the places given.
+        hearing = tree.Subscribe(ear);
         form.PlaceOnScreen(*screenNode->Screen());
         form.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
@@ -78,6 +77,7 @@ class Form2Test : public ::testing::Test {
         form.PlaceHandlesX(rect);
         form.PlaceHandlesY(rect);
         form.ShowHandles();
+        ear.last = rect;
     }
 
     QFrame& Handle(int index) {
@@ -114,8 +114,23 @@ class Form2Test : public ::testing::Test {
     core::DocumentNode* programNode = nullptr;
     core::DocumentNode* window = nullptr;
     ui::TForm2 form{tree};
-    std::vector<WindowRect> written;
-    int rerenders = 0;
+    std::vector<WindowRect> written;  // each place written into the window's record
+    int rerenders = 0;                // each of those with a new size
+
+    // Hears the window's places as the window page and the picture listener do.
+    struct GeometryEar : core::DocumentListener {
+        explicit GeometryEar(Form2Test& test) : test(test) {}
+        void NodeChanged(core::DocumentNode& node, core::FieldMask changed) override {
+            if (&node != test.window || (changed & core::fields::kGeometry) == 0) return;
+            const WindowRect now = test.Record();
+            test.written.push_back(now);
+            if (now.width != last.width || now.height != last.height) ++test.rerenders;
+            last = now;
+        }
+        Form2Test& test;
+        WindowRect last;
+    } ear{*this};
+    core::ProjectDocument::Subscription hearing;
 };
 
 TEST_F(Form2Test, IsABorderlessBlackWindowOfTheScreensSize) {

@@ -86,6 +86,15 @@ class ItemListTest : public ::testing::Test, public testsupport::StartUpFixture 
     std::string Dir(const char* name) {
         return (this->testsupport::StartUpFixture::Dir() / name).string();
     }
+    // A red 64 x 32 "red.bmp" and a green 8 x 8 "green.jpg" in the folder.
+    void SaveRedAndGreen() {
+        QImage red(64, 32, QImage::Format_RGB32);
+        red.fill(qRgb(255, 0, 0));
+        QImage green(8, 8, QImage::Format_RGB32);
+        green.fill(qRgb(0, 255, 0));
+        ASSERT_TRUE(red.save(QString::fromStdString(Dir("red.bmp")), "BMP"));
+        ASSERT_TRUE(green.save(QString::fromStdString(Dir("green.jpg")), "JPG"));
+    }
 
     std::unique_ptr<ui::Forms> forms_;
 };
@@ -456,12 +465,7 @@ TEST_F(ItemListTest, GifFilesGetTheirStemsAndTheAnimationToolOnlyAsSet) {
 
 TEST_F(ItemListTest, SelectingAnItemShowsItInTheWindowAndAResizeRendersItAgain) {
     DocumentNode& window = AddWindow(main().tree.N13);
-    QImage red(64, 32, QImage::Format_RGB32);
-    red.fill(qRgb(255, 0, 0));
-    QImage green(8, 8, QImage::Format_RGB32);
-    green.fill(qRgb(0, 255, 0));
-    ASSERT_TRUE(red.save(QString::fromStdString(Dir("red.bmp")), "BMP"));
-    ASSERT_TRUE(green.save(QString::fromStdString(Dir("green.jpg")), "JPG"));
+    SaveRedAndGreen();
     dialogs->fileAnswers = {{Dir("red.bmp"), Dir("green.jpg")}};
     list().SpeedButton11->click();
     const core::Neir& record = *window.Window();
@@ -485,9 +489,9 @@ TEST_F(ItemListTest, SelectingAnItemShowsItInTheWindowAndAResizeRendersItAgain) 
         n.Window()->w = 100;
         core::PlacePreviewImage(*n.Window(), n.Id());
     });
-    main().Timer2.start();
-    EXPECT_TRUE(main().Timer2.isActive());
-    QTRY_VERIFY_WITH_TIMEOUT(!main().Timer2.isActive(), 2000);
+    main().windowPictures.Timer2.start();
+    EXPECT_TRUE(main().windowPictures.Timer2.isActive());
+    QTRY_VERIFY_WITH_TIMEOUT(!main().windowPictures.Timer2.isActive(), 2000);
     EXPECT_EQ(record.image.picture.Width(), 100);
     EXPECT_EQ(items.At(1).bitmap.Width(), 400) << "the other item waits for its next play";
     EXPECT_EQ(items.At(1).prepared, 0);
@@ -516,6 +520,38 @@ TEST_F(ItemListTest, Screenshot) {
     Select({0, 0, 1});
     QTest::qWait(200);
     main().grab().save(QString::fromUtf8(dir) + "/item_list_panel4_animation.png");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ItemListTest, AnEditOfTheShownItemShowsItAgainAndOfAnotherItemDrawsNothing) {
+    DocumentNode& window = AddWindow(main().tree.N13);
+    SaveRedAndGreen();
+    dialogs->fileAnswers = {{Dir("red.bmp"), Dir("red.bmp")}};
+    list().SpeedButton11->click();
+    ClickRow(0);
+    const core::Neir& record = *window.Window();
+    ASSERT_EQ(record.image.picture.Image().pixel(200, 64), qRgb(255, 0, 0));
+    const ui::WindowPictureListener& pictures = main().windowPictures;
+
+    const int before = pictures.Renders();
+    const std::string greenFile = Dir("green.jpg");
+    const auto toGreen = [&greenFile](core::Tuw& item) {
+        item.FileN = greenFile;
+        item.prepared = 0;  // a new file is laid out anew
+    };
+    doc().EditItem<core::Tuw>(window, 1, core::fields::kContent, toGreen);
+    EXPECT_EQ(pictures.Renders(), before) << "the item not shown";
+    EXPECT_EQ(record.image.picture.Image().pixel(200, 64), qRgb(255, 0, 0));
+    doc().EditItem<core::Tuw>(window, 0, core::fields::kEffect,
+                              [](core::Tuw& item) { item.tj = "左移"; });
+    EXPECT_EQ(pictures.Renders(), before) << "an effect is no change of the picture";
+    doc().EditItem<core::Tuw>(window, 0, core::fields::kContent, toGreen);
+    EXPECT_EQ(pictures.Renders() - before, 1);
+    EXPECT_GT(qGreen(record.image.picture.Image().pixel(200, 64)), 200)
+        << "the shown item is shown again";
 }
 
 }  // namespace

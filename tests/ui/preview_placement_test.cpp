@@ -168,7 +168,7 @@ TEST_F(PreviewPlacementTest, DraggingAHandleResizesTheWindowAndThePageFollows) {
     QApplication::sendEvent(&handle, &move);
     EXPECT_EQ(Record(), (WindowRect{40, 20, 120, 60}));
     EXPECT_EQ(Page(), Record());
-    EXPECT_TRUE(main().Timer2.isActive()) << "the content is drawn again shortly";
+    EXPECT_TRUE(main().windowPictures.Timer2.isActive()) << "the content is drawn again shortly";
     EXPECT_EQ(record().image.picture.Width(), 120);
     EXPECT_EQ(record().image.picture.Pixel(0, 0), kBlue) << "black with its outline";
     EXPECT_EQ(record().image.picture.Pixel(60, 30), 0u);
@@ -247,7 +247,7 @@ TEST_F(PreviewPlacementTest, ANewSizeIsBlackWithItsOutlineAtOnceAndRedrawnLater)
     EXPECT_EQ(record().image.picture.Pixel(40, 25), 0u);
     EXPECT_EQ(record().image.picture.Pixel(79, 49), kBlue);
     EXPECT_EQ(PictureLabel().pixmap().toImage().pixel(40, 25), qRgb(0, 0, 0));
-    EXPECT_TRUE(main().Timer2.isActive());
+    EXPECT_TRUE(main().windowPictures.Timer2.isActive());
     EXPECT_EQ(preview().Panel5.pos(), QPoint(40 + 80 - 3, 20 + 25 - 3));
 
     // The same size again (pasted) keeps what the window shows.
@@ -328,6 +328,45 @@ TEST_F(PreviewPlacementTest, OnlyTheShownProgramsPicturesAreVisibleBesideThePart
     EXPECT_TRUE(visible(clock));
     EXPECT_FALSE(visible(otherWindow));
     EXPECT_FALSE(preview().Panel1.isVisible()) << "no handles for a screen";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PreviewPlacementTest, ThePageShowsTheWindowAgainWhenItChangesElsewhere) {
+    doc().Edit(*window_, core::fields::kGeometry, [](core::DocumentNode& n) {
+        ui::SetWindowRect(*n.Window(), {12, 14, 60, 30});
+    });
+    EXPECT_EQ(Page(), (WindowRect{12, 14, 60, 30}));
+    EXPECT_EQ(Picture(), Record());
+    doc().Edit(*window_, core::fields::kName | core::fields::kStyle, [](core::DocumentNode& n) {
+        n.Window()->Name = "右窗";
+        n.Window()->Biank = "三线";
+    });
+    EXPECT_EQ(page().Edit1.text(), "右窗");
+    EXPECT_EQ(page().ComboBox1.currentText(), "三线");
+    EXPECT_EQ(record().image.picture.Pixel(2, 2), kBlue) << "the outline is drawn again";
+}
+
+TEST_F(PreviewPlacementTest, ANewSizeDrawsTheWindowOnceWhenTheTypingSettles) {
+    main().AddWindowClick(core::WindowCommand::StaticText);
+    core::DocumentNode& text = *doc().Selected();
+    ui::WindowPictureListener& pictures = main().windowPictures;
+    // The new window kept inside the screen is drawn once at its size.
+    QTRY_VERIFY_WITH_TIMEOUT(!pictures.Timer2.isActive(), 2000);
+    const int before = pictures.Renders();
+    page().Edit2.selectAll();
+    QTest::keyClicks(&page().Edit2, "30");
+    EXPECT_FALSE(pictures.Timer2.isActive()) << "a move keeps the picture";
+    page().Edit4.selectAll();
+    QTest::keyClicks(&page().Edit4, "120");
+    EXPECT_EQ(text.Window()->w, 120);
+    EXPECT_EQ(pictures.Renders(), before) << "nothing is drawn while the size is typed";
+    ASSERT_TRUE(pictures.Timer2.isActive());
+    QTRY_VERIFY_WITH_TIMEOUT(!pictures.Timer2.isActive(), 2000);
+    EXPECT_EQ(pictures.Renders() - before, 1);
+    EXPECT_EQ(text.Window()->image.picture.Width(), 120);
 }
 
 }  // namespace

@@ -157,8 +157,8 @@ TEST_F(StartUpWiring, EveryHookStartUpInstallsIsSet) {
         {"ProjectFileHooks.panelUpdate", bool(doc().Hooks().panelUpdate)},
         {"ProjectFileHooks.screenRead", bool(doc().Hooks().screenRead)},
         {"EncodeScreenFrameHook", bool(render::EncodeScreenFrameHook)},
-        {"MainWindowHooks.fillWindow", bool(form.hooks.fillWindow)},
         {"MainWindowHooks.enterUnattended", bool(form.hooks.enterUnattended)},
+        {"WindowPictureListener.listPainter", form.windowPictures.HasListPainter()},
         {"DeliveryHooks.findCard", bool(form.delivery.findCard)},
         {"DeliveryHooks.startSendPlayback", bool(form.delivery.startSendPlayback)},
         {"DeliveryHooks.hideHandles", bool(form.delivery.hideHandles)},
@@ -239,6 +239,26 @@ TEST_F(StartUpWiring, ProjectOpenedIsReadyToEdit) {
         dialogs->replies = {platform::Reply::Ok};  // the question before the tree is replaced
         main().N3Click();
         ExpectReadyToEdit(file.c_str());
+    }
+}
+
+TEST_F(StartUpWiring, AnOpenedProjectsWindowsAreDrawnByTheLoadAloneOnce) {
+    const ProjectFiles files = WriteProject("同步+单色");
+    Start();
+    for (const std::string& file : {files.xml, files.binary}) {
+        SCOPED_TRACE(file);
+        dialogs->fileAnswers = {{file}};
+        dialogs->replies = {platform::Reply::Ok};
+        const int before = main().windowPictures.Renders();
+        main().N3Click();
+        const DocumentNode* selected = doc().Selected();
+        ASSERT_NE(selected, nullptr);
+        // The hub draws the windows it shows, the selected one again at the
+        // end; the records read are no edits, so nothing draws them twice.
+        const int shown = static_cast<int>(selected->Parent()->ChildCount());
+        const int all = static_cast<int>(doc().NodesOfLevel(core::NodeLevel::Window).size());
+        EXPECT_GE(main().windowPictures.Renders() - before, shown);
+        EXPECT_LE(main().windowPictures.Renders() - before, all + 1);
     }
 }
 

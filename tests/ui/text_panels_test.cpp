@@ -444,3 +444,83 @@ TEST_F(TextPanelsTest, APanelWritesTheWindowItWasFilledFor) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each edit on a kind panel draws its window once; an edit of a field the
+// picture does not show draws nothing.
+TEST_F(TextPanelsTest, EachEditDrawsItsWindowOnce) {
+    struct Case {
+        const char* name;
+        DocumentNode* window;
+        std::function<void()> act;
+        int renders;
+    };
+    ui::SingleLinePanel& single = *main().singleLinePanel;
+    ui::StaticTextPanel& still = *main().staticTextPanel;
+    ui::DateTimePanel& clock = *main().dateTimePanel;
+    ui::CountdownPanel& countdown = *main().countdownPanel;
+    const Case cases[] = {
+        {"memo", singleLine_, [&] { QTest::keyClicks(&single.Memo1, "x"); }, 1},
+        {"font size", singleLine_, [&] { Choose(single.ComboBox16, "20"); }, 1},
+        {"bold", singleLine_, [&] { single.SpeedButton28.click(); }, 1},
+        {"effect", singleLine_, [&] { Choose(single.ComboBox19, "一级"); }, 0},
+        {"static memo", staticText_, [&] { QTest::keyClicks(&still.Memo2, "x"); }, 1},
+        {"clock style", clock_, [&] { Choose(clock.ComboBox31, "2009/01/01"); }, 1},
+        {"countdown text", countdown_, [&] { QTest::keyClicks(&countdown.Edit20, "x"); }, 1},
+        {"countdown year", countdown_, [&] { Choose(countdown.ComboBox45, "2015"); }, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Select(*c.window);
+        const int before = main().windowPictures.Renders();
+        c.act();
+        EXPECT_EQ(main().windowPictures.Renders() - before, c.renders);
+    }
+}
+
+TEST_F(TextPanelsTest, APanelShowsItsRecordAgainWhenItChangesElsewhere) {
+    Select(*singleLine_);
+    ui::SingleLinePanel& single = *main().singleLinePanel;
+    const int before = main().windowPictures.Renders();
+    const QImage shown = singleLine_->Window()->image.picture.Image().copy();
+    doc().Edit(*singleLine_, core::fields::kContent, [](DocumentNode& n) {
+        n.Window()->Content<core::DHWenb>()->stream = "from elsewhere";
+    });
+    EXPECT_EQ(single.Memo1.toPlainText(), "from elsewhere");
+    EXPECT_EQ(main().windowPictures.Renders() - before, 1) << "the picture follows once";
+    EXPECT_NE(singleLine_->Window()->image.picture.Image(), shown);
+
+    // Another window's change leaves the panel as it is.
+    doc().Edit(*other_, core::fields::kContent, [](DocumentNode& n) {
+        n.Window()->Content<core::DHWenb>()->stream = "not mine";
+    });
+    EXPECT_EQ(single.Memo1.toPlainText(), "from elsewhere");
+
+    Select(*clock_);
+    ui::DateTimePanel& clock = *main().dateTimePanel;
+    doc().Edit(*clock_, core::fields::kStyle,
+               [](DocumentNode& n) { n.Window()->Content<core::Shiz>()->fengg = "模拟时钟"; });
+    EXPECT_EQ(clock.ComboBox31.currentText(), U("模拟时钟"));
+    EXPECT_TRUE(main().kindPanels.Panel9.isVisibleTo(&main().kindPanels.Panel8));
+
+    Select(*countdown_);
+    doc().Edit(*countdown_, core::fields::kTiming, [](DocumentNode& n) {
+        n.Window()->Content<core::Jis>()->daod_nian = "2031";
+    });
+    EXPECT_EQ(main().countdownPanel->ComboBox45.currentText(), "2031");
+}
+
+TEST_F(TextPanelsTest, AChangeWhileTheScreenPlaysIsDrawnWhenThePlayEnds) {
+    Select(*staticText_);
+    main().LockEditing();
+    const int before = main().windowPictures.Renders();
+    doc().Edit(*staticText_, core::fields::kContent, [](DocumentNode& n) {
+        n.Window()->Content<core::JZWenb>()->stream = "later";
+    });
+    EXPECT_EQ(main().windowPictures.Renders(), before) << "the player owns the picture";
+    main().UnlockEditing();
+    EXPECT_EQ(main().windowPictures.Renders() - before, 1);
+}
+
+}  // namespace

@@ -1,0 +1,202 @@
+#include "ui/window_picture_listener.h"
+
+#include "platform/dialogs.h"
+#include "render/text_panel_rules.h"
+#include "render/window_outline.h"
+#include "render/window_renderers.h"
+
+namespace ui {
+
+namespace {
+
+// The re-render after a size change waits for the typing to settle.
+constexpr int kRerenderDelayMs = 200;
+
+bool IsListKind(core::WindowKind kind) {
+    switch (kind) {
+        case core::WindowKind::PictureText:
+        case core::WindowKind::Text:
+        case core::WindowKind::Animation:
+        case core::WindowKind::Table:
+            return true;
+        default:
+            return false;
+    }
+}
+
+template <class Visit>
+void ForEachWindowIn(core::DocumentNode& node, const Visit& visit) {
+    if (node.Window() != nullptr) visit(node);
+    for (const auto& child : node.Children()) ForEachWindowIn(*child, visit);
+}
+
+}  // namespace
+
+WindowPictureListener::WindowPictureListener(core::ProjectDocument& document)
+    : document_(document) {
+    Timer2.setObjectName("Timer2");
+    Timer2.setSingleShot(true);
+    Timer2.setInterval(kRerenderDelayMs);
+    QObject::connect(&Timer2, &QTimer::timeout, [this] { Timer2Timer(); });
+    for (core::DocumentNode* window : document.NodesOfLevel(core::NodeLevel::Window))
+        NodeAdded(*window);
+    hearing_ = document.Subscribe(*this);
+}
+
+WindowPictureListener::~WindowPictureListener() = default;
+
+void WindowPictureListener::RenderWith(core::DocumentNode& window, Renderer render) {
+    core::Neir* record = window.Window();
+    if (record == nullptr) return;
+    render::RenderMessage message;
+    const bool outer = !rendering_;
+    rendering_ = true;
+    document_.Edit(window, core::fields::kContent,
+                   [&](core::DocumentNode& node) { message = render(*node.Window()); });
+    if (outer) rendering_ = false;
+    ++renders_;
+    sizes_[window.Id()] = {record->w, record->h};
+    if (message) platform::ShowMessage(*message);
+}
+
+void WindowPictureListener::Button12Click(core::DocumentNode& window) {
+    RenderWith(window, [](core::Neir& w) { return render::RenderStaticTextWindow(w); });
+}
+
+void WindowPictureListener::Button8Click(core::DocumentNode& window) {
+    RenderWith(window, [](core::Neir& w) { return render::RenderSingleLineWindow(w); });
+}
+
+void WindowPictureListener::Button15Click(core::DocumentNode& window) {
+    RenderWith(window, [](core::Neir& w) { return render::RenderAnalogClockWindow(w); });
+}
+
+void WindowPictureListener::Button16Click(core::DocumentNode& window) {
+    RenderWith(window, [](core::Neir& w) { return render::RenderDigitalClockWindow(w); });
+}
+
+void WindowPictureListener::Button27Click(core::DocumentNode& window) {
+    RenderWith(window, [](core::Neir& w) { return render::RenderCountdownWindow(w); });
+}
+
+bool WindowPictureListener::Render(core::DocumentNode& window) {
+    const core::Neir* record = window.Window();
+    if (record == nullptr) return false;
+    switch (record->Kind()) {
+        case core::WindowKind::SingleLineText:
+            Button8Click(window);
+            return true;
+        case core::WindowKind::StaticText:
+            Button12Click(window);
+            return true;
+        case core::WindowKind::DateTime: {
+            const auto* clock = record->Content<core::Shiz>();
+            if (clock != nullptr && render::IsAnalogStyle(clock->fengg))
+                Button15Click(window);
+            else
+                Button16Click(window);
+            return true;
+        }
+        case core::WindowKind::Countdown:
+            Button27Click(window);
+            return true;
+        default:
+            return false;
+    }
+}
+
+void WindowPictureListener::Redraw(core::DocumentNode& window) {
+    if (suspended_) {
+        heldByPlay_.insert(window.Id());
+        return;
+    }
+    if (Render(window) || listPainter_ == nullptr) return;
+    // A list window shows its item again; an empty one is black inside its
+    // outline.
+    const bool outer = !rendering_;
+    rendering_ = true;
+    listPainter_->ShowItemAgain(window, std::nullopt);
+    if (outer) rendering_ = false;
+    RenderWith(window, [](core::Neir& w) -> render::RenderMessage {
+        render::DrawWindowBorder(w);
+        return std::nullopt;
+    });
+}
+
+bool WindowPictureListener::Resized(const core::DocumentNode& window) {
+    const core::Neir& record = *window.Window();
+    const std::pair<int32_t, int32_t> size{record.w, record.h};
+    auto [seen, first] = sizes_.try_emplace(window.Id(), size);
+    if (first || seen->second == size) return false;
+    seen->second = size;
+    return true;
+}
+
+void WindowPictureListener::NodeChanged(core::DocumentNode& node, core::FieldMask changed) {
+    const core::Neir* record = node.Window();
+    if (record == nullptr || rendering_) return;
+    if ((changed & core::fields::kGeometry) != 0 && Resized(node)) {
+        deferred_.insert(node.Id());
+        Timer2.start();
+    }
+    // A list window's content is its items: showing one is no change to draw.
+    const bool drawn = (changed & core::fields::kStyle) != 0 ||
+                       ((changed & core::fields::kContent) != 0 && !IsListKind(record->Kind()));
+    if (drawn) Redraw(node);
+}
+
+void WindowPictureListener::ItemChanged(core::DocumentNode& window, size_t row,
+                                        core::FieldMask changed) {
+    if (rendering_ || listPainter_ == nullptr || window.Window() == nullptr) return;
+    if ((changed & (core::fields::kContent | core::fields::kStyle)) == 0) return;
+    if (suspended_) {
+        heldByPlay_.insert(window.Id());
+        return;
+    }
+    rendering_ = true;
+    const bool shown = listPainter_->ShowItemAgain(window, row);
+    rendering_ = false;
+    if (shown) ++renders_;
+}
+
+void WindowPictureListener::NodeAdded(core::DocumentNode& node) {
+    ForEachWindowIn(node, [this](core::DocumentNode& window) {
+        sizes_[window.Id()] = {window.Window()->w, window.Window()->h};
+    });
+}
+
+void WindowPictureListener::NodeAboutToBeRemoved(core::DocumentNode& node) {
+    ForEachWindowIn(node, [this](core::DocumentNode& window) {
+        sizes_.erase(window.Id());
+        deferred_.erase(window.Id());
+        heldByPlay_.erase(window.Id());
+    });
+}
+
+void WindowPictureListener::Timer2Timer() {
+    std::set<core::NodeId> due;
+    due.swap(deferred_);
+    for (core::NodeId id : due) {
+        core::DocumentNode* window = document_.Find(id);
+        if (window == nullptr || window->Window() == nullptr) continue;
+        if (suspended_) {
+            heldByPlay_.insert(id);
+        } else if (!Render(*window) && listPainter_ != nullptr) {
+            rendering_ = true;
+            listPainter_->RerenderListWindow(*window);
+            rendering_ = false;
+            ++renders_;
+        }
+    }
+}
+
+void WindowPictureListener::Resume() {
+    suspended_ = false;
+    std::set<core::NodeId> held;
+    held.swap(heldByPlay_);
+    for (core::NodeId id : held)
+        if (core::DocumentNode* window = document_.Find(id); window && window->Window())
+            Redraw(*window);
+}
+
+}  // namespace ui

@@ -1,0 +1,98 @@
+#pragma once
+// The windows' preview pictures follow their records: a window is drawn again
+// when the document says its style or content changed, and shortly after its
+// size changed (the typing or dragging settles first). A list window shows
+// its item again when that item's content or style changes. Views write their records and never
+// redraw a window by hand.
+//
+// While the screen plays, the player owns what the pictures show: changes
+// heard then are drawn once the play ends.
+
+#include <QTimer>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "core/project_document.h"
+
+namespace ui {
+
+// What the list kinds need from the item list, which knows the item a list
+// window shows.
+class ListWindowPainter {
+  public:
+    virtual ~ListWindowPainter() = default;
+    // Shows the item the window's list shows again, with the window's
+    // outline, when `row` is none or the row of that item; false when
+    // nothing was shown.
+    virtual bool ShowItemAgain(core::DocumentNode& window, std::optional<size_t> row) = 0;
+    // The list window after a size change: its items lose their pages and
+    // the shown one is drawn again.
+    virtual void RerenderListWindow(core::DocumentNode& window) = 0;
+};
+
+class WindowPictureListener : private core::DocumentListener {
+  public:
+    explicit WindowPictureListener(core::ProjectDocument& document);
+    ~WindowPictureListener() override;
+    WindowPictureListener(const WindowPictureListener&) = delete;
+    WindowPictureListener& operator=(const WindowPictureListener&) = delete;
+
+    void SetListPainter(std::unique_ptr<ListWindowPainter> painter) {
+        listPainter_ = std::move(painter);
+    }
+    bool HasListPainter() const { return listPainter_ != nullptr; }
+
+    // The renderers' entries, each drawing the window given: static text,
+    // single-line text, analog clock, digital clock, countdown. A setting
+    // that does not convert is shown and leaves the picture as it was.
+    void Button12Click(core::DocumentNode& window);
+    void Button8Click(core::DocumentNode& window);
+    void Button15Click(core::DocumentNode& window);
+    void Button16Click(core::DocumentNode& window);
+    void Button27Click(core::DocumentNode& window);
+    // Draws a window of one of the one-record kinds by its kind (a date/time
+    // window by its style); false for the list kinds, which it leaves.
+    bool Render(core::DocumentNode& window);
+
+    // Plays suspend the drawing; Resume draws what changed meanwhile.
+    void Suspend() { suspended_ = true; }
+    void Resume();
+
+    // The deferred re-render after a size change: every window whose size
+    // changed since it last ran.
+    QTimer Timer2;
+    void Timer2Timer();
+
+    // How many times a window was drawn, for a view that checks it is drawn
+    // once per change.
+    int Renders() const { return renders_; }
+
+  private:
+    void NodeAdded(core::DocumentNode& node) override;
+    void NodeAboutToBeRemoved(core::DocumentNode& node) override;
+    void NodeChanged(core::DocumentNode& node, core::FieldMask changed) override;
+    void ItemChanged(core::DocumentNode& window, size_t row, core::FieldMask changed) override;
+
+    using Renderer = std::optional<std::string> (*)(core::Neir&);
+    void RenderWith(core::DocumentNode& window, Renderer render);
+    // Draws the window now, or once the play ends.
+    void Redraw(core::DocumentNode& window);
+    // True when the window's size differs from the one last seen.
+    bool Resized(const core::DocumentNode& window);
+
+    core::ProjectDocument& document_;
+    std::unique_ptr<ListWindowPainter> listPainter_;
+    bool rendering_ = false;
+    bool suspended_ = false;
+    int renders_ = 0;
+    std::set<core::NodeId> deferred_;
+    std::set<core::NodeId> heldByPlay_;
+    std::map<core::NodeId, std::pair<int32_t, int32_t>> sizes_;
+    core::ProjectDocument::Subscription hearing_;
+};
+
+}  // namespace ui
