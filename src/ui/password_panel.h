@@ -7,6 +7,7 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QObject>
+#include <QPointer>
 #include <QPushButton>
 #include <QWidget>
 
@@ -21,6 +22,10 @@ class PasswordPanel : public QObject {
     QLineEdit MaskEdit4;
     QPushButton BitBtn4;
 
+    // The panel ends just above `first`, a control of the notebook's page
+    // that stays usable below it (the bound-card display).
+    void CoverDownTo(QWidget& first);
+
   protected:
     // Keeps the panel over the notebook when the notebook moves or resizes.
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -28,6 +33,7 @@ class PasswordPanel : public QObject {
   private:
     void Cover();
     QWidget& notebook_;
+    QPointer<QWidget> first_;
 };
 
 }  // namespace ui

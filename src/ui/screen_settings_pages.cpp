@@ -32,6 +32,7 @@ ScreenSettingsPages::ScreenSettingsPages(QWidget& xsp, ScreenPages& pages)
     ProgressBar1.hide();
     row->addWidget(&ProgressBar1, 1);
     if (auto* column = qobject_cast<QBoxLayout*>(xsp.layout())) column->addWidget(&cardRow);
+    password.CoverDownTo(pages.Edit22);
     password.Panel15.raise();
 }
 

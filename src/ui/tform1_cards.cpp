@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QSignalBlocker>
+#include <QStatusBar>
 
 #include "compile/globals.h"
 #include "link/card_discovery.h"
@@ -281,6 +282,11 @@ void TForm1::Button3Click() {
                    else
                        cards->setPlaceholderText(QString::fromStdString(outcome.text));
                }
+               // Seen from every page: the outcome and the card bound.
+               std::string said = outcome.text;
+               if (!outcome.boundLine.empty())
+                   said += " " + cardlink::CardMacOfLine(outcome.boundLine);
+               statusBar()->showMessage(QString::fromStdString(said));
            });
 }
 
