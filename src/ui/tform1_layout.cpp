@@ -63,7 +63,18 @@ QSize TForm1::OpeningSize() const {
 }
 
 void TForm1::PlaceAtOpening(const QRect& desktop) {
-    const QRect preview = form2_ != nullptr ? form2_->frameGeometry() : QRect(0, 0, 0, 0);
+    // The sign's picture lies where the current screen's preview goes.
+    QRect preview = form2_ != nullptr ? form2_->frameGeometry() : QRect();
+    const core::Scrn* screen = document.CurrentScreen();
+    if (screen == nullptr && !document.Empty()) screen = document.Screen(0).Screen();
+    if (screen != nullptr) {
+        preview = QRect(screen->x, screen->y, screen->w, screen->h);
+        // The preview takes its place now, as a selection of the screen would.
+        if (form2_ != nullptr) {
+            form2_->resize(preview.size());
+            form2_->move(preview.topLeft());
+        }
+    }
     // Sizes of the frame: the title bar above the client area.
     const QSize title(0, style()->pixelMetric(QStyle::PM_TitleBarHeight));
     const QSize client = OpeningSize().expandedTo(render::kMainMinimumSize);

@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <tuple>
 
 #include "app_support.h"
 #include "core/project_document.h"
@@ -203,21 +204,25 @@ TEST_F(LayoutTest, TheMainWindowOpensBesideThePreviewWhichStaysAboveIt) {
     EXPECT_EQ(ui::Form2->windowHandle()->transientParent(), main().windowHandle());
     EXPECT_TRUE(ui::Form2->windowFlags() & Qt::FramelessWindowHint) << "still borderless";
 
-    // On a large desktop it opens showing a whole page, beside the sign.
+    // On a large desktop it opens showing a whole page, beside the current
+    // screen's picture.
     const std::pair<QRect, QRect> desktops[] = {
         {{0, 0, 1920, 1080}, {0, 0, 128, 64}},
         {{0, 0, 1920, 1080}, {0, 0, 1920, 160}},
         {{0, 0, 1366, 768}, {0, 0, 64, 32}},
     };
     for (const auto& [desktop, sign] : desktops) {
-        ui::Form2->setGeometry(sign);
+        doc().Edit(doc().Screen(0), core::fields::kAll, [&](core::DocumentNode& node) {
+            core::Scrn& screen = *node.Screen();
+            std::tie(screen.x, screen.y, screen.w, screen.h) =
+                std::tuple(sign.x(), sign.y(), sign.width(), sign.height());
+        });
         main().PlaceAtOpening(desktop);
         EXPECT_GE(main().width(), render::kMainMinimumSize.width());
         EXPECT_GE(main().height(), render::kMainMinimumSize.height());
         const QRect window(main().pos(), main().frameGeometry().size());
-        EXPECT_FALSE(window.intersects(ui::Form2->frameGeometry()))
-            << desktop.width() << "x" << desktop.height() << " at " << window.x() << ","
-            << window.y();
+        EXPECT_FALSE(window.intersects(sign)) << desktop.width() << "x" << desktop.height()
+                                              << " at " << window.x() << "," << window.y();
         EXPECT_TRUE(desktop.contains(QRect(window.topLeft(), main().size())));
     }
 }
