@@ -49,18 +49,31 @@ PasswordPanel::PasswordPanel(QWidget& xsp, QWidget& notebook, QWidget& findCard,
     MaskEdit4.installEventFilter(this);
 }
 
+void PasswordPanel::CoverDownTo(QWidget& first) {
+    first_ = &first;
+    first.installEventFilter(this);
+    Cover();
+}
+
 bool PasswordPanel::eventFilter(QObject* watched, QEvent* event) {
     if (watched == &MaskEdit4 && event->type() == QEvent::KeyPress)
         MaskEdit4KeyDown(static_cast<QKeyEvent*>(event)->key());
-    if (watched == &notebook_ && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
-        Cover();
+    const bool placed = event->type() == QEvent::Resize || event->type() == QEvent::Move ||
+                        event->type() == QEvent::Show || event->type() == QEvent::Hide;
+    if ((watched == &notebook_ || watched == first_) && placed) Cover();
     return QObject::eventFilter(watched, event);
 }
 
 void PasswordPanel::Cover() {
     const QRect area = notebook_.geometry();
-    Panel15.setGeometry(area.x(), area.y(), area.width(),
-                        area.height() * kCoveredRows / kNotebookRows);
+    int height = area.height() * kCoveredRows / kNotebookRows;
+    // The panel ends between two rows of the page: above the bound-card
+    // display, or below the whole page where that is not shown.
+    if (first_ != nullptr)
+        height = first_->isVisibleTo(&notebook_)
+                     ? first_->mapTo(&notebook_, QPoint(0, 0)).y() - 3
+                     : area.height();
+    Panel15.setGeometry(area.x(), area.y(), area.width(), height);
     Panel15.raise();
 }
 

@@ -8,6 +8,7 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QObject>
+#include <QPointer>
 #include <QPushButton>
 #include <QWidget>
 
@@ -39,6 +40,10 @@ class PasswordPanel : public QObject {
     // The commands kept disabled until their level is open.
     EnableGate gate;
 
+    // The panel ends just above `first`, a control of the notebook's page
+    // that stays usable below it (the bound-card display).
+    void CoverDownTo(QWidget& first);
+
   protected:
     // Keeps the panel over the notebook when the notebook moves or resizes.
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -48,6 +53,7 @@ class PasswordPanel : public QObject {
     QWidget& notebook_;
     QWidget& findCard_;
     QWidget& readSettings_;
+    QPointer<QWidget> first_;
 };
 
 }  // namespace ui

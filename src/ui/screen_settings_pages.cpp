@@ -2,8 +2,10 @@
 
 #include <QBoxLayout>
 #include <QHBoxLayout>
+#include <QMainWindow>
 #include <QPointer>
 #include <QSignalBlocker>
+#include <QStatusBar>
 
 #include "compile/globals.h"
 #include "encode/card_settings_read.h"
@@ -72,6 +74,7 @@ ScreenSettingsPages::ScreenSettingsPages(QWidget& xsp, ScreenPages& pages,
     ProgressBar1.hide();
     row->addWidget(&ProgressBar1, 1);
     if (auto* column = qobject_cast<QBoxLayout*>(xsp.layout())) column->addWidget(&cardRow);
+    password.CoverDownTo(pages.Edit22);
     password.Panel15.raise();
 
     QObject::connect(&Button3, &QPushButton::clicked, &Button3, [this] { Button3Click(); });
@@ -135,10 +138,14 @@ void ScreenSettingsPages::Button3Click() {
                     n.Screen()->MAC = card;
                     n.Screen()->BDMAC = local;
                 });
-                // The bound card's display on 基本.
-                if (ShowsScreen(document, started)) ShowText(basic_.Edit22, card);
             }
             ShowSearchOutcome(basic_.ComboBox52, outcome);
+            // Seen from every page: the outcome and the card bound.
+            std::string said = outcome.text;
+            if (!outcome.boundLine.empty())
+                said += " " + cardlink::CardMacOfLine(outcome.boundLine);
+            if (auto* window = qobject_cast<QMainWindow*>(Button3.window()))
+                window->statusBar()->showMessage(QString::fromStdString(said));
         });
 }
 

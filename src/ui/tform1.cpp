@@ -79,10 +79,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), document(core::ProgramDoc
     Image1.setAlignment(Qt::AlignCenter);
     auto* picture = new QVBoxLayout(&Panel1);  // owned by the panel
     picture->addWidget(&Image1);
-    auto* layout = new QHBoxLayout(&central);  // owned by the central widget
-    layout->addWidget(&tree, 1);
-    for (QWidget* panel : {&Panel1, &XSP, &Panel3, &Panel2}) layout->addWidget(panel, 2);
-    setCentralWidget(&central);
+    LayOutColumns();
     WireCommands();
     WireScreenPages();
     WireProgramPanel();
@@ -237,6 +234,7 @@ void TForm1::ShowLoadedProject() {
 
 void TForm1::AttachPreview(TForm2& form2) {
     form2_ = &form2;
+    KeepPreviewAbove(form2);
     pictures_ = std::make_unique<PreviewPictures>(document, form2);
     ConnectPreview(form2);
 }

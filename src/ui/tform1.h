@@ -320,8 +320,16 @@ class TForm1 : public QMainWindow {
     // screen's mode and model.
     ScreenModeFollowers screenFollowers{document, ComboBox4, ComboBox18, programPage};
 
+    // The least height at which the pages are usable (the desktop allowing).
+    int LeastEditingHeight() const;
+    // Sizes the window to show a whole page and places it on `desktop` (the
+    // free area of a screen) beside the preview; run by the first show.
+    void PlaceAtOpening(const QRect& desktop);
+
   protected:
     void closeEvent(QCloseEvent* event) override;
+    // The first show opens the window at its place (tform1_layout.cpp).
+    void showEvent(QShowEvent* event) override;
 
   private:
     void WireCommands();
@@ -342,6 +350,16 @@ class TForm1 : public QMainWindow {
     void ShowPanel(QWidget* panel);
     // The project readers' hub and the preview's translucency.
     void InstallLoadHooks();
+    // ---- the window's frame (tform1_layout.cpp)
+    // The tree and the scrolling pages side by side.
+    void LayOutColumns();
+    // A size showing the largest page whole.
+    QSize OpeningSize() const;
+    // The preview stays above this window, as an owned tool window.
+    void KeepPreviewAbove(QWidget& form2);
+    bool placed_ = false;
+    // The height before 预览, given back by 停止.
+    int heightBeforePlay_ = 0;
 
     QWidget* form2_ = nullptr;
     // The windows the hub drew during the load in progress.

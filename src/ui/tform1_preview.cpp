@@ -12,6 +12,7 @@
 #include "core/globals.h"
 #include "core/window_placement.h"
 #include "platform/desktop_capture.h"
+#include "render/main_window_place.h"
 #include "ui/globals.h"
 #include "ui/tform1.h"
 #include "ui/tform2.h"
@@ -115,7 +116,10 @@ void TForm1::WirePreview() {
     controls.playingChanged = [this](bool playing) {
         for (QToolButton* button : {menu.ToolButton12, menu.ToolButton13})
             playing ? DisableForPlay(*button) : EnableAfterPlay(*button);
-        resize(width(), playing ? render::kPlayingHeight : render::kEditingHeight);
+        // The strip of tool bar and status line; 停止 gives the height back.
+        if (playing && height() != render::kPlayingHeight) heightBeforePlay_ = height();
+        resize(width(), playing ? render::kPlayingHeight
+                                : render::HeightAfterStop(heightBeforePlay_, LeastEditingHeight()));
     };
     controls.statusText = [this](const std::string& text) {
         statusBar()->showMessage(QString::fromStdString(text));

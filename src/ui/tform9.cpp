@@ -1,7 +1,10 @@
 #include "ui/tform9.h"
 
 #include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QShowEvent>
+#include <QVBoxLayout>
 #include <charconv>
 #include <optional>
 
@@ -61,47 +64,66 @@ TForm9::TForm9(core::ProjectDocument& document, MainWindowAccess* mainWindow, QW
 }
 
 void TForm9::LayOut() {
-    struct Place {
-        QWidget& widget;
-        const char* name;
-        QRect box;
-    };
-    const Place places[] = {
-        {Label1, "Label1", {8, 180, 38, 19}},
-        {Edit1, "Edit1", {56, 176, 49, 21}},
-        {Label2, "Label2", {120, 181, 27, 13}},
-        {Edit2, "Edit2", {152, 176, 49, 21}},
-        {Button1, "Button1", {224, 175, 75, 25}},
-        {Button2, "Button2", {315, 175, 75, 25}},
-        {Button4, "Button4", {403, 175, 86, 25}},
-        {GroupBox1, "GroupBox1", {8, 216, 489, 81}},
-        {Edit3, "Edit3", {8, 16, 201, 21}},
-        {ComboBox1, "ComboBox1", {232, 18, 107, 21}},
-        {ComboBox2, "ComboBox2", {358, 18, 100, 21}},
-        {Label3, "Label3", {11, 51, 40, 13}},
-        {Edit4, "Edit4", {59, 47, 37, 21}},
-        {UpDown1, "UpDown1", {96, 45, 16, 24}},
-        {Label4, "Label4", {146, 52, 20, 13}},
-        {Edit5, "Edit5", {168, 48, 38, 21}},
-        {UpDown2, "UpDown2", {206, 46, 16, 24}},
-        {Label5, "Label5", {260, 53, 20, 13}},
-        {Edit6, "Edit6", {281, 48, 39, 21}},
-        {UpDown3, "UpDown3", {320, 46, 16, 24}},
-        {Button5, "Button5", {376, 46, 71, 25}},
-        {PageControl1, "PageControl1", {8, 304, 489, 305}},
-        {Button3, "Button3", {208, 616, 89, 33}},
-    };
-    for (const Place& p : places) {
-        p.widget.setObjectName(p.name);
-        p.widget.setGeometry(p.box);
-    }
+    const std::pair<QWidget*, const char*> names[] = {
+        {&Label1, "Label1"},   {&Edit1, "Edit1"},         {&Label2, "Label2"},
+        {&Edit2, "Edit2"},     {&Button1, "Button1"},     {&Button2, "Button2"},
+        {&Button4, "Button4"}, {&GroupBox1, "GroupBox1"}, {&Edit3, "Edit3"},
+        {&ComboBox1, "ComboBox1"}, {&ComboBox2, "ComboBox2"}, {&Label3, "Label3"},
+        {&Edit4, "Edit4"},     {&UpDown1, "UpDown1"},     {&Label4, "Label4"},
+        {&Edit5, "Edit5"},     {&UpDown2, "UpDown2"},     {&Label5, "Label5"},
+        {&Edit6, "Edit6"},     {&UpDown3, "UpDown3"},     {&Button5, "Button5"},
+        {&PageControl1, "PageControl1"}, {&Button3, "Button3"}};
+    for (const auto& [widget, name] : names) widget->setObjectName(name);
+
+    // The pattern grid keeps the room of the largest pattern at the top left,
+    // whatever the pattern's size.
+    auto* gridRoom = new QWidget(this);  // owned by the form
+    gridRoom->setFixedSize(border::kMaxColumns * border::kCellPitch,
+                           border::kMaxRows * border::kCellPitch);
+    DG.setParent(gridRoom);
     DG.move(0, 0);
+
+    auto* size = new QHBoxLayout;  // owned by the column
+    for (QWidget* widget : {static_cast<QWidget*>(&Label1), static_cast<QWidget*>(&Edit1),
+                            static_cast<QWidget*>(&Label2), static_cast<QWidget*>(&Edit2)})
+        size->addWidget(widget);
+    size->addStretch();
+    for (QPushButton* button : {&Button1, &Button2, &Button4}) size->addWidget(button);
+
+    auto* text = new QGridLayout(&GroupBox1);  // owned by the group
+    text->addWidget(&Edit3, 0, 0, 1, 4);
+    text->addWidget(&ComboBox1, 0, 4, 1, 4);
+    text->addWidget(&ComboBox2, 0, 8, 1, 2);
+    const std::array<std::pair<QLabel*, QLineEdit*>, 3> steps = {
+        {{&Label3, &Edit4}, {&Label4, &Edit5}, {&Label5, &Edit6}}};
+    const std::array<UpDown*, 3> arrows = {&UpDown1, &UpDown2, &UpDown3};
+    for (int i = 0; i < 3; ++i) {
+        text->addWidget(steps[size_t(i)].first, 1, i * 3);
+        text->addWidget(steps[size_t(i)].second, 1, i * 3 + 1);
+        text->addWidget(arrows[size_t(i)], 1, i * 3 + 2);
+    }
+    text->addWidget(&Button5, 1, 9);
+
+    // The preset pages' thumbnails lie at their places in a fixed room.
+    PageControl1.setMinimumSize(489, 305);
+
+    auto* column = new QVBoxLayout(this);  // owned by the form
+    column->setContentsMargins(0, 0, 0, 8);
+    column->addWidget(gridRoom, 0, Qt::AlignLeft | Qt::AlignTop);
+    auto* controls = new QVBoxLayout;  // owned by the column
+    controls->setContentsMargins(8, 0, 8, 0);
+    controls->addLayout(size);
+    controls->addWidget(&GroupBox1);
+    controls->addWidget(&PageControl1, 1);
+    controls->addWidget(&Button3, 0, Qt::AlignHCenter);
+    column->addLayout(controls);
+
     for (QLineEdit* box : {&Edit4, &Edit5, &Edit6}) box->setEnabled(false);
     ComboBox1.setEditable(true);
     ComboBox2.setEditable(true);
     ComboBox2.addItems({"红色", "绿色", "黄色"});
     ComboBox2.setCurrentText("红色");
-    setFixedSize(505, 657);
+    setFixedSize(sizeHint().expandedTo(QSize(505, 657)));
 }
 
 void TForm9::BuildCatalogue() {

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QStatusBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -181,6 +182,9 @@ TEST_F(CardCommandsWindowTest, SearchBindsTheOneCardThroughTheFirstAdapterThatHe
     EXPECT_EQ(Find<QLineEdit>("Edit15").text(), "00:11:22:33:44:55");
     const auto& cards = Find<QComboBox>("ComboBox52");
     EXPECT_EQ(Outcome(), "只发现一个控制卡,已绑定");
+    // The status line tells it whatever page is open.
+    EXPECT_EQ(main().statusBar()->currentMessage().toStdString(),
+              "只发现一个控制卡,已绑定 00:11:22:33:44:55");
     ASSERT_EQ(cards.count(), 1);
     EXPECT_EQ(cards.itemText(0), "00:11:22:33:44:55");
     EXPECT_EQ(card.sim.ReceivedCommands(), (std::vector<uint8_t>{0x07, 0x07}));
@@ -207,6 +211,7 @@ TEST_F(CardCommandsWindowTest, SearchWithTwoCardsLetsTheUserChooseAndWithNoneKee
     WaitForCommand();
     auto& cards = Find<QComboBox>("ComboBox52");
     EXPECT_EQ(Outcome(), "请选择");
+    EXPECT_EQ(main().statusBar()->currentMessage().toStdString(), "请选择");
     ASSERT_EQ(cards.count(), 2);
     EXPECT_EQ(screen().BDMAC, "0A:0B:0C:0D:0E:0F") << "bound only when chosen";
     cards.setCurrentIndex(1);

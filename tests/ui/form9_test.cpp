@@ -67,18 +67,29 @@ TEST_F(Form9Test, ControlsCarryTheirNamesAndPlaces) {
     ui::TForm9& f = Editor();
     EXPECT_EQ(f.windowTitle(), "边框设置");
     EXPECT_FALSE(f.windowFlags() & Qt::WindowCloseButtonHint);
-    const std::pair<const char*, QRect> places[] = {
-        {"Edit1", {56, 176, 49, 21}},    {"Edit2", {152, 176, 49, 21}},
-        {"Button1", {224, 175, 75, 25}}, {"Button2", {315, 175, 75, 25}},
-        {"Button4", {403, 175, 86, 25}}, {"GroupBox1", {8, 216, 489, 81}},
-        {"Button5", {376, 46, 71, 25}},  {"PageControl1", {8, 304, 489, 305}},
-        {"Button3", {208, 616, 89, 33}},
-    };
-    for (const auto& [name, box] : places) {
+    // Below the pattern grid: the size row left to right, then the text
+    // group, the preset pages and 保存退出, each below the one before.
+    f.show();
+    QWidget* row = nullptr;
+    for (const char* name : {"Edit1", "Edit2", "Button1", "Button2", "Button4"}) {
         QWidget* w = f.findChild<QWidget*>(name);
         ASSERT_NE(w, nullptr) << name;
-        EXPECT_EQ(w->geometry(), box) << name;
+        EXPECT_GE(w->y(), 168) << name;
+        if (row != nullptr) {
+            EXPECT_GT(w->x(), row->geometry().right()) << name;
+            EXPECT_NEAR(w->geometry().center().y(), row->geometry().center().y(), 2) << name;
+        }
+        row = w;
     }
+    QWidget* above = row;
+    for (const char* name : {"GroupBox1", "PageControl1", "Button3"}) {
+        QWidget* w = f.findChild<QWidget*>(name);
+        ASSERT_NE(w, nullptr) << name;
+        EXPECT_GT(w->y(), above->geometry().bottom()) << name;
+        above = w;
+    }
+    EXPECT_GE(f.PageControl1.width(), 489);
+    EXPECT_GE(f.PageControl1.height(), 305);
     for (const char* name :
          {"DG",         "Label1",     "Label2",  "Edit3",   "ComboBox1", "ComboBox2", "Edit4",
           "Edit5",      "Edit6",      "UpDown1", "UpDown2", "UpDown3",   "TabSheet1", "TabSheet10",

@@ -27,6 +27,7 @@ class PlayControlsTest : public ::testing::Test, public testsupport::StartUpFixt
         forms_ = std::make_unique<ui::Forms>(options);
         dialogs->messages.clear();
         main().show();
+        opening_ = main().height();
         program_ = &doc().AddProgram(doc().Screen(0), core::NewProgram());
         doc().Select(program_);
         main().PanelUpdate();
@@ -59,7 +60,7 @@ class PlayControlsTest : public ::testing::Test, public testsupport::StartUpFixt
         EXPECT_FALSE(Playing());
         EXPECT_TRUE(menu().ToolButton12->isEnabled());
         EXPECT_EQ(menu().ToolButton13->isEnabled(), sendEnabled_) << "as before";
-        EXPECT_EQ(main().height(), render::kEditingHeight);
+        EXPECT_EQ(main().height(), opening_) << "the height before 预览";
         EXPECT_FALSE(main().PlayControls().Timer1.isActive());
         EXPECT_TRUE(ui::Form2->Panel1.isVisible()) << "the selected window's handles again";
     }
@@ -76,6 +77,7 @@ class PlayControlsTest : public ::testing::Test, public testsupport::StartUpFixt
 
     std::unique_ptr<ui::Forms> forms_;
     bool sendEnabled_ = false;
+    int opening_ = 0;
     core::DocumentNode* program_ = nullptr;
     core::DocumentNode* window_ = nullptr;
 };
@@ -224,7 +226,7 @@ TEST_F(PlayControlsTest, AFrameThatFailsStopsPlaybackAndSaysWhyOnce) {
     EXPECT_FALSE(Playing());
     ASSERT_EQ(dialogs->messages.size(), 1u);
     EXPECT_EQ(dialogs->messages[0].text, "'abc' is not a valid integer value");
-    EXPECT_EQ(main().height(), render::kEditingHeight) << "stopped as 停止 stops";
+    EXPECT_EQ(main().height(), opening_) << "stopped as 停止 stops";
     EXPECT_TRUE(menu().ToolButton12->isEnabled());
 }
 

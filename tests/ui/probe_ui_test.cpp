@@ -327,6 +327,68 @@ TEST(ProgramProbe, PanelsAnswerToTheirNames) {
     EXPECT_EQ(list[1].toObject()["text"].toString(), "b.txt");
 }
 
+// The widgets of a layout line by name.
+std::map<QString, QJsonObject> WidgetsOf(const QJsonObject& layout) {
+    std::map<QString, QJsonObject> widgets;
+    for (const QJsonValue& widget : layout["widgets"].toArray())
+        widgets[widget.toObject()["name"].toString()] = widget.toObject();
+    return widgets;
+}
+
+TEST(ProbeUi, TheLayoutDumpGivesEveryNamedWidgetsPlaceAndTheResizeDragsTheCorner) {
+    QTemporaryDir dir;
+    const UiRun run = RunScript(dir, R"([
+        {"select": [0]}, {"click": "N11"}, {"select": [0, 0]}, {"click": "N13"},
+        {"resize": "Form1", "width": 1024, "height": 700},
+        {"dump": "layout", "form": "Form1"},
+        {"resize": "Form9", "width": 300, "height": 200},
+        {"dump": "layout", "form": "Form9"},
+        {"answer": ["cancel"]}
+    ])");
+    EXPECT_EQ(run.exitCode, 0);
+    std::vector<QJsonObject> layouts;
+    for (const QJsonObject& line : run.lines)
+        if (line.contains("layout")) layouts.push_back(line);
+    ASSERT_EQ(layouts.size(), 2u);
+    const QJsonObject& main = layouts[0];
+    EXPECT_EQ(main["layout"].toString(), "Form1");
+    EXPECT_EQ(main["width"].toInt(), 1024);
+    EXPECT_EQ(main["height"].toInt(), 700);
+    const std::map<QString, QJsonObject> widgets = WidgetsOf(main);
+    for (const char* name : {"TreeView1", "ToolBar2", "Edit1", "ComboBox3", "Panel2"})
+        ASSERT_TRUE(widgets.contains(name)) << name;
+    const QJsonObject& list = widgets.at("ComboBox3");
+    for (const char* key : {"name", "class", "x", "y", "width", "height", "min_width",
+                            "min_height", "visible"})
+        EXPECT_TRUE(list.contains(key)) << key;
+    EXPECT_EQ(list["class"].toString(), "QComboBox");
+    EXPECT_TRUE(list["visible"].toBool());
+    EXPECT_GE(list["height"].toInt(), list["min_height"].toInt()) << "not crushed";
+    // The window's page scrolls in its room; the tree does not.
+    EXPECT_TRUE(list["scrolled"].toBool());
+    EXPECT_TRUE(widgets.at("Panel2")["scrolled"].toBool());
+    EXPECT_FALSE(widgets.at("TreeView1").contains("scrolled"));
+    EXPECT_FALSE(widgets.at("Panel3")["visible"].toBool()) << "the program page is hidden";
+    // The tree's tool bar has room for all its buttons.
+    EXPECT_GE(widgets.at("ToolBar2")["width"].toInt(), widgets.at("ToolBar2")["min_width"].toInt());
+    EXPECT_TRUE(widgets.at("SpeedButton8")["visible"].toBool());
+
+    // The border editor keeps its fixed size, as a drag of its corner would.
+    const QJsonObject& editor = layouts[1];
+    EXPECT_EQ(editor["layout"].toString(), "Form9");
+    EXPECT_GE(editor["width"].toInt(), 505);
+    EXPECT_GE(editor["height"].toInt(), 657);
+
+    for (const char* bad : {R"([{"dump": "layout", "form": "Form77"}])",
+                            R"([{"resize": "Form77", "width": 800, "height": 600}])",
+                            R"([{"resize": "Form1", "width": "wide", "height": 600}])"}) {
+        const UiRun refused = RunScript(dir, bad);
+        EXPECT_EQ(refused.exitCode, 1) << bad;
+        ASSERT_FALSE(refused.lines.empty()) << bad;
+        EXPECT_TRUE(refused.lines[0].contains("error")) << bad;
+    }
+}
+
 TEST(ProbeUi, UpDownArrowsStepTheirBoxOnce) {
     QTemporaryDir dir;
     const UiRun run = RunScript(dir, R"([

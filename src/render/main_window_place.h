@@ -1,0 +1,22 @@
+#pragma once
+// Where the main window opens and how tall it comes back after playing: it
+// keeps the preview of the sign in sight and shows a whole page.
+
+#include <QRect>
+#include <QSize>
+
+namespace render {
+
+// The least size at which every page of the main window is usable.
+inline constexpr QSize kMainMinimumSize{1024, 700};
+
+// The main window's outer rectangle: `wanted` (at least the minimum size)
+// kept within `desktop`, at the place covering least of `preview` (the sign's
+// picture on the desktop); among places covering equally, the highest, then
+// the leftmost.
+QRect MainWindowPlace(const QRect& desktop, const QRect& preview, QSize wanted);
+
+// The height 停止 gives back: the height before 预览, never below `least`.
+int HeightAfterStop(int heightBeforePlay, int least);
+
+}  // namespace render

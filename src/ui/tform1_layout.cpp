@@ -1,0 +1,107 @@
+// The main window's frame: the tree beside the pages, the pages scrolling in
+// their room, the opening size and place, and the preview kept above it.
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QScreen>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QStyle>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include "render/main_window_place.h"
+#include "ui/tform1.h"
+
+namespace ui {
+
+namespace {
+
+// The desktop's free area on the screen the window opens on.
+QRect DesktopArea(const QWidget& window) {
+    const QScreen* screen = window.screen();
+    if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+    return screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+}  // namespace
+
+void TForm1::LayOutColumns() {
+    auto* layout = new QHBoxLayout(&central);  // owned by the central widget
+    // The tree keeps the width its tool bar needs; the user moves the border.
+    auto* columns = new QSplitter(Qt::Horizontal, &central);  // owned by the central widget
+    columns->setObjectName("ColumnSplitter");
+    columns->setChildrenCollapsible(false);
+    columns->addWidget(&tree);
+    tree.ToolBar2.setMinimumWidth(tree.ToolBar2.sizeHint().width());
+    // One page shows at a time; a page taller or wider than its room scrolls.
+    auto* scroll = new QScrollArea(columns);  // owned by the splitter
+    scroll->setObjectName("PageScroll");
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto* pages = new QWidget;  // owned by the scroll area
+    pages->setObjectName("Pages");
+    auto* column = new QVBoxLayout(pages);  // owned by the pages
+    column->setContentsMargins(0, 0, 0, 0);
+    for (QWidget* panel : {&Panel1, &XSP, &Panel3, &Panel2}) column->addWidget(panel);
+    scroll->setWidget(pages);
+    columns->addWidget(scroll);
+    columns->setStretchFactor(0, 0);
+    columns->setStretchFactor(1, 1);
+    layout->addWidget(columns);
+    setCentralWidget(&central);
+}
+
+QSize TForm1::OpeningSize() const {
+    // The largest page whole, beside the tree, between the tool and status
+    // bars (the client area).
+    QSize page;
+    for (const QWidget* panel : {&XSP, &Panel3, &Panel2})
+        page = page.expandedTo(panel->minimumSizeHint());
+    const int chrome = layout()->sizeHint().height() - central.sizeHint().height();
+    return {tree.sizeHint().width() + page.width() + 40, page.height() + chrome + 24};
+}
+
+void TForm1::PlaceAtOpening(const QRect& desktop) {
+    // The sign's picture lies where the current screen's preview goes.
+    QRect preview = form2_ != nullptr ? form2_->frameGeometry() : QRect();
+    const core::Scrn* screen = document.CurrentScreen();
+    if (screen == nullptr && !document.Empty()) screen = document.Screen(0).Screen();
+    if (screen != nullptr) {
+        preview = QRect(screen->x, screen->y, screen->w, screen->h);
+        // The preview takes its place now, as a selection of the screen would.
+        if (form2_ != nullptr) {
+            form2_->resize(preview.size());
+            form2_->move(preview.topLeft());
+        }
+    }
+    // Sizes of the frame: the title bar above the client area.
+    const QSize title(0, style()->pixelMetric(QStyle::PM_TitleBarHeight));
+    const QSize client = OpeningSize().expandedTo(render::kMainMinimumSize);
+    const QRect place = render::MainWindowPlace(desktop, preview, client + title);
+    resize(place.size() - title);
+    move(place.topLeft());
+}
+
+int TForm1::LeastEditingHeight() const {
+    const int title = style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    return std::min(render::kMainMinimumSize.height(), DesktopArea(*this).height() - title);
+}
+
+void TForm1::KeepPreviewAbove(QWidget& form2) {
+    // A tool window owned by this one: the window system keeps it above.
+    form2.setWindowFlags(form2.windowFlags() | Qt::Tool);
+    winId();
+    form2.winId();
+    if (form2.windowHandle() != nullptr) form2.windowHandle()->setTransientParent(windowHandle());
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    if (!placed_) {
+        placed_ = true;
+        PlaceAtOpening(DesktopArea(*this));
+    }
+    QMainWindow::showEvent(event);
+}
+
+}  // namespace ui

@@ -1,0 +1,54 @@
+#include "render/main_window_place.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using render::MainWindowPlace;
+
+TEST(MainWindowPlace, OpensBesideThePreviewWhenTheDesktopHasRoomForBoth) {
+    struct Case {
+        QRect desktop;
+        QRect preview;
+        QSize wanted;
+        QRect expected;
+    };
+    const Case cases[] = {
+        // A small sign at the desktop's corner: the window opens to its right.
+        {{0, 0, 1920, 1080}, {0, 0, 128, 64}, {1024, 700}, {128, 0, 1024, 700}},
+        // A sign as wide as the desktop: below it.
+        {{0, 0, 1920, 1080}, {0, 0, 1920, 192}, {1024, 700}, {0, 192, 1024, 700}},
+        // A sign in the middle: the top-left corner is free.
+        {{0, 0, 1920, 1080}, {1200, 500, 256, 128}, {1024, 700}, {0, 0, 1024, 700}},
+        // A desktop with a panel at its top and a second monitor's origin.
+        {{1920, 30, 1920, 1050}, {1920, 0, 64, 32}, {1100, 760}, {1984, 30, 1100, 760}},
+        // A sign on another monitor covers nothing here.
+        {{0, 0, 1920, 1080}, {2000, 0, 640, 480}, {1024, 700}, {0, 0, 1024, 700}},
+    };
+    for (const Case& c : cases) {
+        const QRect place = MainWindowPlace(c.desktop, c.preview, c.wanted);
+        EXPECT_EQ(place, c.expected) << c.preview.x() << "," << c.preview.y();
+        EXPECT_FALSE(place.intersects(c.preview));
+        EXPECT_TRUE(c.desktop.contains(place));
+    }
+}
+
+TEST(MainWindowPlace, KeepsTheMinimumSizeAndCoversLeastWhereRoomIsShort) {
+    // Asked for less than the minimum: the minimum.
+    EXPECT_EQ(MainWindowPlace({0, 0, 1920, 1080}, {0, 0, 64, 32}, {800, 600}).size(),
+              QSize(1024, 700));
+    // A desktop smaller than the minimum: the whole desktop.
+    EXPECT_EQ(MainWindowPlace({0, 0, 1000, 680}, {0, 0, 64, 32}, {1024, 700}),
+              QRect(0, 0, 1000, 680));
+    // No room for both: the place covering the least of a 1024 x 768 sign.
+    const QRect place = MainWindowPlace({0, 0, 1280, 1024}, {0, 0, 1024, 768}, {1024, 700});
+    EXPECT_EQ(place, QRect(256, 324, 1024, 700));
+}
+
+TEST(MainWindowPlace, StopGivesBackTheHeightBeforePlayNeverBelowTheLeast) {
+    EXPECT_EQ(render::HeightAfterStop(900, 700), 900);
+    EXPECT_EQ(render::HeightAfterStop(121, 700), 700);
+    EXPECT_EQ(render::HeightAfterStop(450, 700), 700);
+}
+
+}  // namespace
