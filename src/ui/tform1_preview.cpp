@@ -41,8 +41,8 @@ core::DocumentNode* SelectedWindow(const core::ProjectDocument& document) {
 }
 
 core::WindowRect ImageRect(const core::Neir& window) {
-    return {window.image.left, window.image.top, window.image.picture.Width(),
-            window.image.picture.Height()};
+    const core::PreviewImage& image = core::ProgramDocument().Pictures().Window(window);
+    return {image.left, image.top, image.picture.Width(), image.picture.Height()};
 }
 
 using Handler = void (TForm1::*)();
@@ -136,7 +136,7 @@ void CaptureDesktop(const QWidget* preview) {
         return;
     }
     const QImage& shot = picture.image;
-    platform::Bitmap& frame = screen->frame;
+    platform::Bitmap& frame = core::ProgramDocument().Pictures().Frame(*screen);
     frame.SetSize(screen->w, screen->h);
     QPainter painter(&frame.Image());
     painter.drawImage(0, 0, shot);
@@ -314,15 +314,16 @@ void StoreSide(TForm1& form, QLineEdit& edit, Side side) {
         if (side == Side::Height) value = core::WindowSizeFromBox(value, screen->h);
         form.document.Edit(*node, core::fields::kGeometry, [side, value](core::DocumentNode& n) {
             core::Neir& window = *n.Window();
-            platform::Bitmap& picture = window.image.picture;
+            core::PreviewImage& image = n.Tree().Pictures().Window(window);
+            platform::Bitmap& picture = image.picture;
             switch (side) {
                 case Side::Left:
                     window.x = value;
-                    window.image.left = value;
+                    image.left = value;
                     return;
                 case Side::Top:
                     window.y = value;
-                    window.image.top = value;
+                    image.top = value;
                     return;
                 case Side::Width:
                     window.w = value;

@@ -132,11 +132,12 @@ void ShowAnimationFrame(core::Neir& window, core::Dongh& item) {
     const auto file =
         render::GifFrameFile(platform::DataDir() / "gif", item.bianh, static_cast<int>(item.frame));
     if (!file) return;
-    item.bitmap.SetSize(window.w, window.h);
-    render::DrawPictureStretched(file->string(), item.bitmap);
-    platform::Bitmap& picture = window.image.picture;
-    platform::CopyPixels(picture, {0, 0, picture.Width(), picture.Height()}, item.bitmap,
-                         {0, 0, item.bitmap.Width(), item.bitmap.Height()});
+    platform::Bitmap& frame = core::ProgramDocument().Pictures().Picture(item);
+    frame.SetSize(window.w, window.h);
+    render::DrawPictureStretched(file->string(), frame);
+    platform::Bitmap& picture = core::ProgramDocument().Pictures().Window(window).picture;
+    platform::CopyPixels(picture, {0, 0, picture.Width(), picture.Height()}, frame,
+                         {0, 0, frame.Width(), frame.Height()});
     render::DrawWindowBorder(window);
 }
 
@@ -207,7 +208,8 @@ void CloseEditorOf(const core::Neir& window, size_t row) {
 // Ends the editor sessions of the windows below a node about to go.
 void CloseEditorsWithin(core::ProjectDocument& document, const core::DocumentNode& node) {
     if (Form3 != nullptr && Form3->BoundWindow() != nullptr &&
-        core::DocumentTree::Contains(node, document.Find(Form3->BoundWindow()->image.tag)))
+        core::DocumentTree::Contains(
+            node, document.Find(document.Pictures().Window(*Form3->BoundWindow()).tag)))
         Form3->close();
     if (Form4 == nullptr || !Form4->HasItem()) return;
     bool tables = false;
@@ -327,7 +329,8 @@ void TForm1::ConnectItemEditors() {
             if (stored != nullptr) ShowItemName(*this, *stored);
         };
         Form3->hooks.windowImageChanged = [this](core::Neir& window) {
-            if (core::DocumentNode* node = document.Find(window.image.tag); node && pictures_)
+            if (core::DocumentNode* node = document.Find(document.Pictures().Window(window).tag);
+                node && pictures_)
                 pictures_->Refresh(*node);
         };
     }
@@ -345,7 +348,8 @@ void TForm1::ConnectItemEditors() {
     if (Form4 != nullptr) {
         Form4->onItemRenamed = [this](core::Biaog& item) { ShowItemName(*this, item); };
         Form4->onWindowImageChanged = [this](core::Neir& window) {
-            if (core::DocumentNode* node = document.Find(window.image.tag); node && pictures_)
+            if (core::DocumentNode* node = document.Find(document.Pictures().Window(window).tag);
+                node && pictures_)
                 pictures_->Refresh(*node);
         };
     }
@@ -387,7 +391,7 @@ void TForm1::FillItemList(core::DocumentNode& node) {
     if (kind == core::WindowKind::PictureText && core::ProjectDocument::ItemCount(node) == 0)
         document.Edit(node, core::fields::kContent, [](core::DocumentNode& n) {
             // An empty picture list shows black inside its outline.
-            n.Window()->image.picture.Fill(0x000000);
+            n.Tree().Pictures().Window(*n.Window()).picture.Fill(0x000000);
             render::DrawWindowBorder(*n.Window());
         });
     TreeView2Update();

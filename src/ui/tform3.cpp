@@ -260,7 +260,7 @@ void TForm3::RtpToImage(int /*unused*/) {
     if (item == nullptr || window == nullptr) return;
     const render::PageGeometry page{static_cast<uint16_t>(window->w),
                                     static_cast<uint16_t>(window->h), TopOffset()};
-    item->bitmap = render::RenderRichText(
+    tree_->Pictures().Picture(*item) = render::RenderRichText(
         render::RichTextOfDocument(*RichEdit1->document()), page,
         render::EditorLayoutMode(item->tj, CheckBox1->isChecked()), EditorBackground());
 }
@@ -276,8 +276,9 @@ void TForm3::ShowFirstPage() {
     core::Wenb* item = BoundItem();
     core::Neir* window = BoundWindow();
     if (item == nullptr || window == nullptr) return;
-    platform::Bitmap& picture = window->image.picture;
-    platform::CopyPixels(picture, {0, 0, picture.Width(), picture.Height()}, item->bitmap,
+    platform::Bitmap& picture = tree_->Pictures().Window(*window).picture;
+    platform::CopyPixels(picture, {0, 0, picture.Width(), picture.Height()},
+                         tree_->Pictures().Picture(*item),
                          {0, 0, picture.Width(), picture.Height()});
     render::DrawWindowBorder(*window);
     if (hooks.windowImageChanged) hooks.windowImageChanged(*window);

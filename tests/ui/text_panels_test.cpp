@@ -22,6 +22,13 @@
 
 namespace {
 
+// The pictures the renderers fill here: the program document's, as the
+// entry points without a store use.
+[[maybe_unused]] core::PictureStore& Pictures() {
+    return core::ProgramDocument().Pictures();
+}
+
+
 using core::DocumentNode;
 using core::WindowCommand;
 
@@ -223,8 +230,8 @@ TEST_F(TextPanelsTest, SingleLineMemoWritesTheStreamAndDrawsTheWindow) {
                              },
                              {{"stream", "ab\r\ncd"}});
     const core::Neir& window = *singleLine_->Window();
-    EXPECT_GT(RecordOf<core::DHWenb>(*singleLine_).strip.Width(), 0);
-    EXPECT_EQ(window.image.picture.Width(), window.w);
+    EXPECT_GT(Pictures().Picture(RecordOf<core::DHWenb>(*singleLine_)).Width(), 0);
+    EXPECT_EQ(Pictures().Window(window).picture.Width(), window.w);
 }
 
 TEST_F(TextPanelsTest, SingleLineBoxesStoreTheirFields) {
@@ -300,7 +307,7 @@ TEST_F(TextPanelsTest, StaticTextWritesItsFieldsAndRefusesBadNumbers) {
     ui::StaticTextPanel& p = *main().staticTextPanel;
     ExpectOnly<core::JZWenb>(*staticText_, [&] { p.Memo2.setPlainText("first\nsecond"); },
                              {{"stream", "first\r\nsecond"}});
-    EXPECT_GT(RecordOf<core::JZWenb>(*staticText_).bitmap.Width(), 0);
+    EXPECT_GT(Pictures().Picture(RecordOf<core::JZWenb>(*staticText_)).Width(), 0);
     ExpectOnly<core::JZWenb>(*staticText_, [&] { Choose(p.ComboBox24, "平分"); },
                              {{"duiq", U("平分")}});
     ExpectOnly<core::JZWenb>(*staticText_, [&] { Type(p.ComboBox22, "4"); }, {{"hangj", "4"}});
