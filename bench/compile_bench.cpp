@@ -66,10 +66,11 @@ void EnsureApp() {
 void BM_RenderTwentyPages(benchmark::State& state) {
     EnsureApp();
     Screen screen;
+    platform::Bitmap pages;
     for (auto _ : state) {
         auto* items = screen.Window().Items<core::Tuw>();
         for (const auto& item : items->Items())
-            render::PrepareTuwItem(*item, {kWidth, kHeight});
+            render::PrepareTuwItem(*item, {kWidth, kHeight}, pages);
         benchmark::ClobberMemory();
     }
 }

@@ -65,16 +65,19 @@ void BM_EffectFrame(benchmark::State& state) {
     platform::Bitmap page(kWindowW, kWindowH);
     page.Fill(0x3060C0);
     std::vector<core::Neir> windows(4);
+    core::PictureStore pictures;
     for (int i = 0; i < 4; ++i) {
         core::Neir& w = windows[static_cast<size_t>(i)];
         w.typet = "图文";
         w.Biank = "单线";
         w.BiankColor = "红";
-        w.image.left = (i % 2) * kWindowW;
-        w.image.top = (i / 2) * kWindowH;
-        w.image.picture.SetSize(kWindowW, kWindowH);
+        core::PreviewImage& image = pictures.Window(w);
+        image.left = (i % 2) * kWindowW;
+        image.top = (i / 2) * kWindowH;
+        image.picture.SetSize(kWindowW, kWindowH);
     }
-    const render::TransitionTarget target{&screen, render::FullEffectList, [] { return 0u; }};
+    const render::TransitionTarget target{&screen, render::FullEffectList, [] { return 0u; },
+                                          &pictures};
     const int g = 5;
     int p = 0;
     for (auto _ : state) {

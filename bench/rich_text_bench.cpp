@@ -38,9 +38,10 @@ core::Wenb TextItem(int pages) {
 void BM_PrepareTextItem(benchmark::State& state) {
     EnsureApp();
     core::Wenb item = TextItem(static_cast<int>(state.range(0)));
+    platform::Bitmap pages;
     for (auto _ : state) {
-        render::PrepareWenbItem(item, {kWidth, kHeight});
-        benchmark::DoNotOptimize(item.bitmap.Image().constBits());
+        render::PrepareWenbItem(item, {kWidth, kHeight}, pages);
+        benchmark::DoNotOptimize(pages.Image().constBits());
     }
     state.counters["pages"] = item.lastPage + 1;
 }

@@ -140,7 +140,10 @@ std::optional<std::string> CompileScreenClockWindows(const core::Scrn& screen,
     DigitalJob digital;
     AnalogJob analog;
     if (kept.digital != nullptr) {
-        digital = {kept.digital, ClockOf(*kept.digital), &kept.digital->image.picture, 0};
+        // The digital window's image as the preview renderer drew it.
+        core::PictureStore& pictures = screenNode.Tree().Pictures();
+        digital = {kept.digital, ClockOf(*kept.digital), &pictures.Window(*kept.digital).picture,
+                   0};
         if (auto error = PrepareDigital(digital)) return error;
     }
     if (kept.analog != nullptr) {

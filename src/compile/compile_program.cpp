@@ -35,6 +35,7 @@ class ProgramCompiler {
   public:
     ProgramCompiler(core::DocumentNode& programNode, const CompileSetup& setup)
         : node_(programNode),
+          pictures_(programNode.Tree().Pictures()),
           program_(*programNode.Program()),
           setup_(setup),
           working_(setup.screen.w, setup.screen.h),
@@ -47,8 +48,7 @@ class ProgramCompiler {
         for (const auto& child : node_.Children()) {
             if (auto error = CompileWindow(*child)) return error;
         }
-        program_.sectorCount =
-            static_cast<int32_t>(Sink().SectorsWritten()) - program_.firstSector;
+        program_.sectorCount = static_cast<int32_t>(Sink().SectorsWritten()) - program_.firstSector;
         return SinkError();
     }
 
@@ -78,8 +78,8 @@ class ProgramCompiler {
     std::optional<std::filesystem::path> Override(const core::Neir& window,
                                                   const char* extension) const {
         if (!setup_.overrides) return std::nullopt;
-        auto path = OverridePath(*setup_.overrides, Screen().Name, program_.Name, window.Name,
-                                 extension);
+        auto path =
+            OverridePath(*setup_.overrides, Screen().Name, program_.Name, window.Name, extension);
         if (!path || !std::filesystem::is_regular_file(*path)) return std::nullopt;
         return path;
     }
@@ -137,30 +137,44 @@ class ProgramCompiler {
         if (window.IsDynamicData()) {
             // The descriptor carries the strip's width: render it first.
             auto* text = window.Content<core::DHWenb>();
-            if (text != nullptr && text->strip.IsEmpty() && setup_.hooks.renderStrip)
-                if (auto error = setup_.hooks.renderStrip(window)) return error;
+            if (text != nullptr && pictures_.Picture(*text).IsEmpty() && setup_.hooks.renderStrip)
+                if (auto error = setup_.hooks.renderStrip(pictures_, window)) return error;
         }
         window.firstSector = static_cast<int32_t>(Sink().SectorsWritten());
         window.sectorCount = 0;
         window.pageCount = 0;
-        const encode::WindowDescriptor descriptor = encode::WindowDescriptorOf(Screen(), window);
+        const encode::WindowDescriptor descriptor =
+            encode::WindowDescriptorOf(Screen(), window, pictures_);
         WindowRowMasks.Store(descriptor.rowMasks.data(), descriptor.rowMasks.size());
         if (auto error = Append(encode::WindowDescriptorSector(descriptor))) return error;
 
         core::ProgramDocument().SetPlayWindowNode(&windowNode);
         StepError error;
         switch (window.Kind()) {
-            case core::WindowKind::DateTime: error = CompileClock(window); break;
-            case core::WindowKind::SingleLineText:
-                error = window.IsDynamicData() ? CompileDynamicData(window)
-                                               : CompileSingleLine(window);
+            case core::WindowKind::DateTime:
+                error = CompileClock(window);
                 break;
-            case core::WindowKind::PictureText: error = CompileItems<core::Tuw>(window); break;
-            case core::WindowKind::Text: error = CompileItems<core::Wenb>(window); break;
-            case core::WindowKind::Table: error = CompileItems<core::Biaog>(window); break;
-            case core::WindowKind::StaticText: error = CompileStaticText(window); break;
-            case core::WindowKind::Animation: error = CompileAnimation(window); break;
-            default: break;  // a countdown and any other kind: the descriptor alone
+            case core::WindowKind::SingleLineText:
+                error =
+                    window.IsDynamicData() ? CompileDynamicData(window) : CompileSingleLine(window);
+                break;
+            case core::WindowKind::PictureText:
+                error = CompileItems<core::Tuw>(window);
+                break;
+            case core::WindowKind::Text:
+                error = CompileItems<core::Wenb>(window);
+                break;
+            case core::WindowKind::Table:
+                error = CompileItems<core::Biaog>(window);
+                break;
+            case core::WindowKind::StaticText:
+                error = CompileStaticText(window);
+                break;
+            case core::WindowKind::Animation:
+                error = CompileAnimation(window);
+                break;
+            default:
+                break;  // a countdown and any other kind: the descriptor alone
         }
         return error;
     }
@@ -168,13 +182,15 @@ class ProgramCompiler {
     StepError CompileClock(core::Neir& window) {
         window.clockLayout = std::make_unique<core::ClockLayout>();
         if (setup_.hooks.renderClock)
-            if (auto error = setup_.hooks.renderClock(window, *window.clockLayout)) return error;
+            if (auto error = setup_.hooks.renderClock(pictures_, window, *window.clockLayout))
+                return error;
         if (core::CurrentClockLayout) *core::CurrentClockLayout = *window.clockLayout;
         const core::Shiz* clock = window.Content<core::Shiz>();
         const platform::Bitmap none;
         if (!setup_.hooks.compileClockWindow) return std::nullopt;
-        if (auto error = setup_.hooks.compileClockWindow(
-                Screen(), window, *window.clockLayout, clock ? clock->bitmap : none, Sink()))
+        if (auto error =
+                setup_.hooks.compileClockWindow(Screen(), window, *window.clockLayout,
+                                                clock ? pictures_.Picture(*clock) : none, Sink()))
             return error;
         return SinkError();
     }
@@ -182,15 +198,16 @@ class ProgramCompiler {
     StepError CompileDynamicData(core::Neir& window) {
         auto* text = window.Content<core::DHWenb>();
         if (text == nullptr) return std::nullopt;
-        const int stripWidth = text->strip.Width();
+        const platform::Bitmap& strip = pictures_.Picture(*text);
+        const int stripWidth = strip.Width();
         const int pages = window.w > 0 ? stripWidth / window.w : 0;
         text->lastPage = pages > 0 ? pages - 1 : 0;
         window.pageCount = pages;
-        if (text->strip.IsEmpty()) return std::nullopt;
+        if (strip.IsEmpty()) return std::nullopt;
         const auto before = Sink().SectorsWritten();
         // The picture is as wide as the strip behind the window's left edge.
         platform::Bitmap wide(stripWidth + window.x, Screen().h);
-        platform::Bitmap framed = text->strip;
+        platform::Bitmap framed = strip;
         encode::PaintWindowBitmapBorder(window, framed);
         CopyArea(framed, 0, 0, stripWidth, window.h, wide, window.x, window.y);
         if (auto error = Serialize(0, wide, window)) return error;
@@ -207,16 +224,17 @@ class ProgramCompiler {
         if (!override) return UnreadableFileMessage(path);
         core::DHWenb saved;
         saved.stream = std::exchange(text.stream, *override);
-        saved.strip = text.strip;
+        platform::Bitmap& drawn = pictures_.Picture(text);
+        platform::Bitmap savedStrip = drawn;
         saved.tailWidth = text.tailWidth;
         saved.digitWidth = text.digitWidth;
         saved.lastPage = text.lastPage;
-        const StepError error = setup_.hooks.renderStrip ? setup_.hooks.renderStrip(window)
-                                                         : StepError{};
-        strip = text.strip;
+        const StepError error =
+            setup_.hooks.renderStrip ? setup_.hooks.renderStrip(pictures_, window) : StepError{};
+        strip = drawn;
         tailWidth = text.tailWidth;
         text.stream = std::move(saved.stream);
-        text.strip = std::move(saved.strip);
+        drawn = std::move(savedStrip);
         text.tailWidth = saved.tailWidth;
         text.digitWidth = saved.digitWidth;
         text.lastPage = saved.lastPage;
@@ -226,8 +244,8 @@ class ProgramCompiler {
     StepError CompileSingleLine(core::Neir& window) {
         auto* text = window.Content<core::DHWenb>();
         if (text == nullptr) return std::nullopt;
-        if (text->strip.IsEmpty() && setup_.hooks.renderStrip)
-            if (auto error = setup_.hooks.renderStrip(window)) return error;
+        if (pictures_.Picture(*text).IsEmpty() && setup_.hooks.renderStrip)
+            if (auto error = setup_.hooks.renderStrip(pictures_, window)) return error;
         platform::Bitmap strip;
         uint16_t tailWidth = text->tailWidth;
         bool overridden = false;
@@ -243,11 +261,12 @@ class ProgramCompiler {
                 overridden = true;
             }
         }
-        const platform::Bitmap& source = overridden ? strip : text->strip;
+        const platform::Bitmap& source = overridden ? strip : pictures_.Picture(*text);
         const int pages = window.w > 0 ? source.Width() / window.w : 0;
         window.pageCount = pages;
         text->page = 0;
-        const auto header = encode::ItemPageHeader(text->bj, text->tj, text->sd, text->tl, tailWidth);
+        const auto header =
+            encode::ItemPageHeader(text->bj, text->tj, text->sd, text->tl, tailWidth);
         for (int p = 0; p < pages; ++p) {
             if (auto error = WritePage(window, header, source, p * window.w, 0, true)) return error;
             text->page = static_cast<uint32_t>(p + 1);
@@ -258,25 +277,27 @@ class ProgramCompiler {
     StepError CompileStaticText(core::Neir& window) {
         auto* text = window.Content<core::JZWenb>();
         if (text == nullptr) return std::nullopt;
-        if (text->bitmap.IsEmpty() && setup_.hooks.renderStaticText)
-            if (auto error = setup_.hooks.renderStaticText(window)) return error;
+        if (pictures_.Picture(*text).IsEmpty() && setup_.hooks.renderStaticText)
+            if (auto error = setup_.hooks.renderStaticText(pictures_, window)) return error;
         std::optional<platform::Bitmap> picture;
         if (auto error = LoadOverride(window, picture)) return error;
         window.pageCount = 1;
         return WritePage(window, encode::StaticTextPageHeader(text->bj),
-                         picture ? *picture : text->bitmap, 0, 0, true);
+                         picture ? *picture : pictures_.Picture(*text), 0, 0, true);
     }
 
     StepError Prepare(core::Neir& window, core::Tuw& item) {
-        return setup_.hooks.prepareTuw ? setup_.hooks.prepareTuw(window, item) : StepError{};
+        return setup_.hooks.prepareTuw ? setup_.hooks.prepareTuw(pictures_, window, item)
+                                       : StepError{};
     }
     StepError Prepare(core::Neir& window, core::Wenb& item) {
-        return setup_.hooks.prepareWenb ? setup_.hooks.prepareWenb(window, item) : StepError{};
+        return setup_.hooks.prepareWenb ? setup_.hooks.prepareWenb(pictures_, window, item)
+                                        : StepError{};
     }
     StepError Prepare(core::Neir& window, core::Biaog& item) {
         // A table keeps the pages its renderer last drew.
-        if (!item.bitmap.IsEmpty() || !setup_.hooks.prepareBiaog) return std::nullopt;
-        return setup_.hooks.prepareBiaog(window, item);
+        if (!pictures_.Picture(item).IsEmpty() || !setup_.hooks.prepareBiaog) return std::nullopt;
+        return setup_.hooks.prepareBiaog(pictures_, window, item);
     }
 
     template <class Item>
@@ -293,7 +314,7 @@ class ProgramCompiler {
             for (int p = 0; p < pages; ++p) {
                 std::optional<platform::Bitmap> picture;
                 if (auto error = LoadOverride(window, picture)) return error;
-                const platform::Bitmap& source = picture ? *picture : item.bitmap;
+                const platform::Bitmap& source = picture ? *picture : pictures_.Picture(item);
                 if (auto error = WritePage(window, header, source, 0, p * window.h, false))
                     return error;
                 item.page = static_cast<uint32_t>(p + 1);
@@ -344,6 +365,9 @@ class ProgramCompiler {
     }
 
     core::DocumentNode& node_;
+    // The pictures of the program's document, which the renderers fill and the
+    // pages are cut from.
+    core::PictureStore& pictures_;
     core::Prgrm& program_;
     const CompileSetup& setup_;
     platform::Bitmap working_;

@@ -4,9 +4,9 @@ namespace compile {
 namespace {
 
 template <class Item>
-StepError BlankPage(core::Neir& window, Item& item) {
-    if (item.bitmap.IsEmpty()) {
-        item.bitmap.SetSize(window.w, window.h);
+StepError BlankPage(core::PictureStore& pictures, core::Neir& window, Item& item) {
+    if (platform::Bitmap& pages = pictures.Picture(item); pages.IsEmpty()) {
+        pages.SetSize(window.w, window.h);
         item.lastPage = 0;
     }
     return std::nullopt;
@@ -19,21 +19,25 @@ ContentHooks BlankContentHooks() {
     hooks.prepareTuw = BlankPage<core::Tuw>;
     hooks.prepareWenb = BlankPage<core::Wenb>;
     hooks.prepareBiaog = BlankPage<core::Biaog>;
-    hooks.renderStrip = [](core::Neir& window) -> StepError {
-        if (auto* d = window.Content<core::DHWenb>(); d != nullptr && d->strip.IsEmpty())
-            d->strip.SetSize(window.w, window.h);
+    hooks.renderStrip = [](core::PictureStore& pictures, core::Neir& window) -> StepError {
+        if (auto* d = window.Content<core::DHWenb>();
+            d != nullptr && pictures.Picture(*d).IsEmpty())
+            pictures.Picture(*d).SetSize(window.w, window.h);
         return std::nullopt;
     };
-    hooks.renderStaticText = [](core::Neir& window) -> StepError {
-        if (auto* j = window.Content<core::JZWenb>(); j != nullptr && j->bitmap.IsEmpty())
-            j->bitmap.SetSize(window.w, window.h);
+    hooks.renderStaticText = [](core::PictureStore& pictures, core::Neir& window) -> StepError {
+        if (auto* j = window.Content<core::JZWenb>();
+            j != nullptr && pictures.Picture(*j).IsEmpty())
+            pictures.Picture(*j).SetSize(window.w, window.h);
         return std::nullopt;
     };
     hooks.extractGifFrames = [](core::Neir&, core::Dongh& item) -> StepError {
         item.frameCount = 0;
         return std::nullopt;
     };
-    hooks.renderClock = [](core::Neir&, core::ClockLayout&) -> StepError { return std::nullopt; };
+    hooks.renderClock = [](core::PictureStore&, core::Neir&, core::ClockLayout&) -> StepError {
+        return std::nullopt;
+    };
     hooks.compileClockWindow = [](const core::Scrn&, const core::Neir&, core::ClockLayout& layout,
                                   const platform::Bitmap&, encode::SectorSink&) -> StepError {
         layout.sectorsTotal = 0;

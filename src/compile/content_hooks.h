@@ -24,22 +24,24 @@ using StepError = std::optional<std::string>;
 inline constexpr const char* kStoppedMessage = "已停止";
 
 struct ContentHooks {
-    // A picture-text or text item's pages into its bitmap, one window high
+    // Each renderer draws into the pictures given, the store of the
+    // compiled document.
+    // A picture-text or text item's pages into its picture, one window high
     // each; sets lastPage. PlayWindowNode names the window meanwhile.
-    std::function<StepError(core::Neir&, core::Tuw&)> prepareTuw;
-    std::function<StepError(core::Neir&, core::Wenb&)> prepareWenb;
+    std::function<StepError(core::PictureStore&, core::Neir&, core::Tuw&)> prepareTuw;
+    std::function<StepError(core::PictureStore&, core::Neir&, core::Wenb&)> prepareWenb;
     // A table item that has no pages yet (otherwise its last render is used).
-    std::function<StepError(core::Neir&, core::Biaog&)> prepareBiaog;
+    std::function<StepError(core::PictureStore&, core::Neir&, core::Biaog&)> prepareBiaog;
     // The window's single-line text (its DHWenb stream) into its strip,
     // setting tailWidth and digitWidth: an empty strip, or an override text.
-    std::function<StepError(core::Neir&)> renderStrip;
-    // The window's static text into its bitmap, when it has none yet.
-    std::function<StepError(core::Neir&)> renderStaticText;
+    std::function<StepError(core::PictureStore&, core::Neir&)> renderStrip;
+    // The window's static text into its picture, when it has none yet.
+    std::function<StepError(core::PictureStore&, core::Neir&)> renderStaticText;
     // Writes the item's frame files "gif/<bianh>-<n>.bmp" once; sets frameCount.
     std::function<StepError(core::Neir&, core::Dongh&)> extractGifFrames;
-    // The date/time window's picture (its Shiz bitmap) and rectangles, by its
-    // style (digital or analog), into `layout`.
-    std::function<StepError(core::Neir&, core::ClockLayout&)> renderClock;
+    // The date/time window's picture (its Shiz picture and the window's
+    // image) and rectangles, by its style (digital or analog), into `layout`.
+    std::function<StepError(core::PictureStore&, core::Neir&, core::ClockLayout&)> renderClock;
     // Appends the window's clock blocks, counted into `layout`.
     std::function<StepError(const core::Scrn&, const core::Neir&, core::ClockLayout&,
                             const platform::Bitmap&, encode::SectorSink&)>

@@ -63,11 +63,11 @@ bool AppendFrame(std::span<const uint8_t> red, std::span<const uint8_t> green, l
     return !sink->Failed();
 }
 
-void EncodeScreenFrame(const core::Scrn& screen) {
+void EncodeScreenFrame(const core::Scrn& screen, const platform::Bitmap& frame) {
     // 24 bits per pixel, the screen's size: a frame that lost its size is black.
     platform::Bitmap blank;
-    const platform::Bitmap* picture = &screen.frame;
-    if (screen.frame.Width() != screen.w || screen.frame.Height() != screen.h) {
+    const platform::Bitmap* picture = &frame;
+    if (frame.Width() != screen.w || frame.Height() != screen.h) {
         blank.SetSize(screen.w, screen.h);
         picture = &blank;
     }
@@ -89,7 +89,9 @@ void EncodeScreenFrame(const core::Scrn& screen) {
 }
 
 void EncodeScreenFrame() {
-    if (core::CurrentScreen() != nullptr) EncodeScreenFrame(*core::CurrentScreen());
+    const core::Scrn* screen = core::CurrentScreen();
+    if (screen != nullptr)
+        EncodeScreenFrame(*screen, core::ProgramDocument().Pictures().Frame(*screen));
 }
 
 void InstallFrameEncoder() {

@@ -48,10 +48,11 @@ FrameEncoding EncodeFramePlanes(const platform::Bitmap& picture,
                                 const encode::ScreenShape& screen, std::span<uint8_t> red,
                                 std::span<uint8_t> green);
 
-// The current screen's frame (core::CurrentScreen()) into the planes the
-// encoder fills next, then the mode's follow-up. Nothing without a screen.
+// The current screen's frame (core::CurrentScreen(), its frame in the program
+// document's pictures) into the planes the encoder fills next, then the
+// mode's follow-up. Nothing without a screen.
 void EncodeScreenFrame();
-void EncodeScreenFrame(const core::Scrn& screen);
+void EncodeScreenFrame(const core::Scrn& screen, const platform::Bitmap& frame);
 
 // Installs EncodeScreenFrame as the player's frame hook.
 void InstallFrameEncoder();

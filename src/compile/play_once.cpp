@@ -25,7 +25,7 @@ StepError Play(core::DocumentNode& screenNode, const QDateTime& start,
     render::StageHold = 0;
     render::ClockTick = 1;
     core::ProgramDocument().SetPlayProgramNode(nullptr);
-    screen.frame.SetSize(screen.w, screen.h);
+    screenNode.Tree().Pictures().Frame(screen).SetSize(screen.w, screen.h);
 
     SimulatedClock clock(start);
     bool ended = false;

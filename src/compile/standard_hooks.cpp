@@ -2,9 +2,9 @@
 
 #include <QImageReader>
 
+#include "clock/compile_clock.h"
 #include "compile/page_pictures.h"
 #include "compile/play_once.h"
-#include "clock/compile_clock.h"
 #include "core/globals.h"
 #include "core/project_document.h"
 #include "render/font_measures.h"
@@ -22,18 +22,20 @@ render::WindowSize SizeOf(const core::Neir& window) {
 
 // A picture the renderer would leave black stops the build instead, naming
 // the file: the card must not get a black page for a lost picture.
-StepError PrepareTuw(core::Neir& window, core::Tuw& item) {
+StepError PrepareTuw(core::PictureStore& pictures, core::Neir& window, core::Tuw& item) {
     if (render::IsPictureType(item.type) &&
         !QImageReader(QString::fromStdString(item.FileN)).canRead())
         return UnreadableFileMessage(item.FileN);
-    if (auto message = render::PrepareTuwItem(item, SizeOf(window))) return message;
-    if (item.bitmap.IsEmpty()) item.bitmap.SetSize(window.w, window.h);  // a type with no page
+    platform::Bitmap& pages = pictures.Picture(item);
+    if (auto message = render::PrepareTuwItem(item, SizeOf(window), pages)) return message;
+    if (pages.IsEmpty()) pages.SetSize(window.w, window.h);  // a type with no page
     return std::nullopt;
 }
 
-StepError PrepareWenb(core::Neir& window, core::Wenb& item) {
-    if (auto message = render::PrepareWenbItem(item, SizeOf(window))) return message;
-    if (item.bitmap.IsEmpty()) item.bitmap.SetSize(window.w, window.h);
+StepError PrepareWenb(core::PictureStore& pictures, core::Neir& window, core::Wenb& item) {
+    platform::Bitmap& pages = pictures.Picture(item);
+    if (auto message = render::PrepareWenbItem(item, SizeOf(window), pages)) return message;
+    if (pages.IsEmpty()) pages.SetSize(window.w, window.h);
     return std::nullopt;
 }
 
@@ -43,24 +45,24 @@ ContentHooks StandardContentHooks(std::function<QDateTime()> now) {
     ContentHooks hooks = BlankContentHooks();
     hooks.prepareTuw = PrepareTuw;
     hooks.prepareWenb = PrepareWenb;
-    hooks.prepareBiaog = [](core::Neir&, core::Biaog& item) -> StepError {
+    hooks.prepareBiaog = [](core::PictureStore&, core::Neir&, core::Biaog& item) -> StepError {
         if (core::ProgramDocument().PlayWindowNode() == nullptr) return std::nullopt;
         return render::RenderTableItemOfWindow(*core::ProgramDocument().PlayWindowNode(), item);
     };
-    hooks.renderStrip = [](core::Neir& window) -> StepError {
-        return render::RenderSingleLineWindow(window, render::CanvasFontMeasures());
+    hooks.renderStrip = [](core::PictureStore& pictures, core::Neir& window) -> StepError {
+        return render::RenderSingleLineWindow(window, pictures, render::CanvasFontMeasures());
     };
-    hooks.renderStaticText = [](core::Neir& window) -> StepError {
-        return render::RenderStaticTextWindow(window, render::CanvasFontMeasures());
+    hooks.renderStaticText = [](core::PictureStore& pictures, core::Neir& window) -> StepError {
+        return render::RenderStaticTextWindow(window, pictures, render::CanvasFontMeasures());
     };
     hooks.extractGifFrames = [](core::Neir&, core::Dongh& item) -> StepError {
         render::ExtractGifFrames(item);
         return std::nullopt;
     };
-    const clocks::ClockWindowRenderer renderClock =
-        [now](core::Neir& window, core::ClockLayout& layout) -> StepError {
+    const auto renderClock = [now](core::PictureStore& pictures, core::Neir& window,
+                                   core::ClockLayout& layout) -> StepError {
         const std::string mode = core::CurrentScreen() ? core::CurrentScreen()->MS : std::string();
-        return render::RenderDateTimeWindow(window, mode, layout, now(),
+        return render::RenderDateTimeWindow(window, pictures, mode, layout, now(),
                                             render::CanvasFontMeasures());
     };
     hooks.renderClock = renderClock;
@@ -69,11 +71,15 @@ ContentHooks StandardContentHooks(std::function<QDateTime()> now) {
                                   encode::SectorSink& sink) -> StepError {
         return clocks::CompileClockWindow(screen, window, layout, picture, sink);
     };
-    hooks.compileScreenClockWindows = [renderClock](const core::Scrn& screen,
-                                                    const core::DocumentNode& screenNode,
-                                                    core::ClockLayout& layout,
-                                                    encode::SectorSink& sink) -> StepError {
-        return clocks::CompileScreenClockWindows(screen, screenNode, layout, sink, renderClock);
+    hooks.compileScreenClockWindows =
+        [renderClock](const core::Scrn& screen, const core::DocumentNode& screenNode,
+                      core::ClockLayout& layout, encode::SectorSink& sink) -> StepError {
+        core::PictureStore& pictures = screenNode.Tree().Pictures();
+        const clocks::ClockWindowRenderer render = [&](core::Neir& window,
+                                                       core::ClockLayout& into) -> StepError {
+            return renderClock(pictures, window, into);
+        };
+        return clocks::CompileScreenClockWindows(screen, screenNode, layout, sink, render);
     };
     return hooks;
 }

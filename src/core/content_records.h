@@ -8,12 +8,11 @@
 // compare ("黑", "一级", "y"); numbers typed into boxes stay decimal text.
 // A default-constructed record is all empty and zero, as a project reader
 // expects; the New...() functions give the values of the add commands.
-// Every record owns its bitmap and, where it has one, its stream.
+// Every record owns its stream where it has one; what is drawn from a record
+// lives in the picture store (picture_store.h).
 
 #include <cstdint>
 #include <string>
-
-#include "platform/bitmap.h"
 
 namespace core {
 
@@ -23,19 +22,18 @@ using MemoryStream = std::string;
 
 // A picture or text file of a picture-text window, shown page by page.
 struct Tuw {
-    std::string FileN;        // full path of the file; caption of the item node
-    std::string type;         // the file's extension with its dot, as spelled (".bmp")
-    std::string bj;           // background colour: "黑", "红", "绿" or "黄"
-    std::string tj;           // entry effect name, "随机" for a random one
-    std::string sd;           // speed: "一级" .. "十级"
-    std::string tl;           // stay after each page, decimal, 100 ms steps
-    uint32_t lastPage = 0;    // runtime: index of the last page
-    uint32_t page = 0;        // runtime: index of the page now shown
-    int32_t progress = 0;     // runtime: progress of the page's entry effect
-    uint8_t done = 0;         // runtime: played in the current pass
-    uint8_t prepared = 0;     // runtime: the pages have been rendered
-    uint8_t qc = 0;           // 播放时清场: clear the window before the first page
-    platform::Bitmap bitmap;  // runtime: the pages one below the other
+    std::string FileN;      // full path of the file; caption of the item node
+    std::string type;       // the file's extension with its dot, as spelled (".bmp")
+    std::string bj;         // background colour: "黑", "红", "绿" or "黄"
+    std::string tj;         // entry effect name, "随机" for a random one
+    std::string sd;         // speed: "一级" .. "十级"
+    std::string tl;         // stay after each page, decimal, 100 ms steps
+    uint32_t lastPage = 0;  // runtime: index of the last page
+    uint32_t page = 0;      // runtime: index of the page now shown
+    int32_t progress = 0;   // runtime: progress of the page's entry effect
+    uint8_t done = 0;       // runtime: played in the current pass
+    uint8_t prepared = 0;   // runtime: the pages have been rendered
+    uint8_t qc = 0;         // 播放时清场: clear the window before the first page
     // Runtime settings of an ".rtf" or ".txt" item's layout, not saved: the
     // text's top offset in pixels and the single-line choice.
     int32_t topOffset = 2;
@@ -56,8 +54,7 @@ struct Wenb {
     uint8_t done = 0;
     uint8_t prepared = 0;
     uint8_t qc = 0;
-    platform::Bitmap bitmap;  // runtime: the pages one below the other
-    MemoryStream stream;      // the text as RTF
+    MemoryStream stream;  // the text as RTF
     // Runtime settings of the layout, not saved: the text's top offset in
     // pixels and the single-line choice.
     int32_t topOffset = 2;
@@ -78,22 +75,20 @@ struct Biaog {
     uint8_t done = 0;
     uint8_t prepared = 0;  // runtime: the table renderer has drawn the pages
     uint8_t qc = 0;
-    platform::Bitmap bitmap;  // runtime: the pages one below the other
 };
 
 // A GIF animation item of an animation window.
 struct Dongh {
-    std::string name;         // full path of the GIF file
-    std::string cis;          // plays per pass, decimal
-    std::string tl;           // stay after each play, decimal, 100 ms steps
-    int32_t plays = 0;        // runtime: plays completed in the current pass
-    std::string bianh;        // stem of the frame files "gif/<bianh>-<n>.bmp"
-    int32_t frameCount = 0;   // runtime: frames extracted
-    uint32_t frame = 0;       // runtime: index of the frame now shown
-    uint8_t done = 0;         // runtime: played in the current pass
-    uint8_t extracted = 0;    // runtime: the frame files have been written
-    std::string gldys;        // colour removed from the frames: "白色" or "黑色"
-    platform::Bitmap bitmap;  // runtime: the frame now shown
+    std::string name;        // full path of the GIF file
+    std::string cis;         // plays per pass, decimal
+    std::string tl;          // stay after each play, decimal, 100 ms steps
+    int32_t plays = 0;       // runtime: plays completed in the current pass
+    std::string bianh;       // stem of the frame files "gif/<bianh>-<n>.bmp"
+    int32_t frameCount = 0;  // runtime: frames extracted
+    uint32_t frame = 0;      // runtime: index of the frame now shown
+    uint8_t done = 0;        // runtime: played in the current pass
+    uint8_t extracted = 0;   // runtime: the frame files have been written
+    std::string gldys;       // colour removed from the frames: "白色" or "黑色"
 };
 
 // The content of a single-line text window (also of the dynamic-data window).
@@ -117,7 +112,6 @@ struct DHWenb {
     uint8_t u = 0;            // underline
     uint16_t digitWidth = 0;  // runtime: width of "0" in the window's font
     std::string offset;       // vertical shift in pixels, decimal, -9..9
-    platform::Bitmap strip;   // runtime: the whole text line
     MemoryStream stream;      // the text, lines ended by CR LF
 };
 
@@ -136,8 +130,7 @@ struct JZWenb {
     uint8_t b = 0;
     uint8_t i = 0;
     uint8_t u = 0;
-    platform::Bitmap bitmap;  // runtime: the rendered text
-    MemoryStream stream;      // the text's lines, each ended by CR LF
+    MemoryStream stream;  // the text's lines, each ended by CR LF
 };
 
 // The content of a date/time window: a digital or an analog clock.
@@ -177,7 +170,6 @@ struct Shiz {
     uint8_t b = 0;
     uint8_t i = 0;
     uint8_t u = 0;
-    platform::Bitmap bitmap;  // runtime: the rendered clock
 };
 
 // The content of a countdown window: the time left until a target moment.
@@ -200,7 +192,6 @@ struct Jis {
     std::string daod_shi;
     std::string daod_fen;
     std::string daod_miao;
-    platform::Bitmap bitmap;  // runtime: the rendered countdown
 };
 
 // New items, as the playlist commands make them.

@@ -78,6 +78,7 @@ DocumentNode& DocumentTree::Insert(DocumentNode* parent, std::variant<Scrn, Prgr
     siblings.push_back(std::make_unique<DocumentNode>(DocumentNode::Key{}, *this, parent, ++lastId_,
                                                       std::move(record), image));
     DocumentNode& node = *siblings.back();
+    if (const Neir* window = node.Window()) PlacePreviewImage(pictures_, *window, node.Id());
     if (observer_ != nullptr) observer_->NodeAdded(node);
     return node;
 }
@@ -92,9 +93,6 @@ DocumentNode& DocumentTree::AddProgram(DocumentNode& screenNode, Prgrm program) 
 
 DocumentNode& DocumentTree::AddWindow(DocumentNode& programNode, std::unique_ptr<Neir> window) {
     const int image = WindowImageIndex(window->Kind());
-    // Tagged with the identity Insert() is about to give the node, so that
-    // observers already find the image carrying its node.
-    PlacePreviewImage(*window, lastId_ + 1);
     return Insert(&programNode, std::move(*window), image);
 }
 
@@ -104,8 +102,15 @@ bool DocumentTree::Contains(const DocumentNode& root, const DocumentNode* node) 
     return false;
 }
 
+void DocumentTree::ForgetPictures(const DocumentNode& node) {
+    for (const auto& child : node.Children()) ForgetPictures(*child);
+    if (const Neir* window = node.Window()) pictures_.ForgetWindow(*window);
+    if (const Scrn* screen = node.Screen()) pictures_.ForgetScreen(*screen);
+}
+
 void DocumentTree::Delete(DocumentNode& node) {
     if (observer_ != nullptr) observer_->NodeAboutToBeRemoved(node);
+    ForgetPictures(node);
     DocumentNode* parent = node.Parent();
     auto& siblings = SiblingsOf(parent);
     const size_t row = node.Index();

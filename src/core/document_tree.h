@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/node_id.h"
+#include "core/picture_store.h"
 #include "core/screen_records.h"
 #include "core/window_records.h"
 
@@ -118,12 +119,14 @@ class DocumentTree {
     const std::vector<std::unique_ptr<DocumentNode>>& Screens() const { return screens_; }
 
     // Each adds a node as the last of its level under the given parent and
-    // returns it. A window's preview image is placed and tagged with its node.
+    // returns it. A window's preview image is placed and tagged with its node
+    // before any observer hears of the node.
     DocumentNode& AddScreen(Scrn screen);
     DocumentNode& AddProgram(DocumentNode& screenNode, Prgrm program);
     DocumentNode& AddWindow(DocumentNode& programNode, std::unique_ptr<Neir> window);
 
-    // Releases the node with its record and everything below it.
+    // Releases the node with its record and everything below it, and forgets
+    // their pictures.
     void Delete(DocumentNode& node);
     // Releases every node.
     void Clear();
@@ -146,9 +149,14 @@ class DocumentTree {
 
     void SetObserver(TreeObserver* observer) { observer_ = observer; }
 
+    // The pictures drawn from this tree's records. Drawing does not change the
+    // document, so a const tree hands the store out too.
+    PictureStore& Pictures() const { return pictures_; }
+
   private:
     std::vector<std::unique_ptr<DocumentNode>>& SiblingsOf(DocumentNode* parent);
     DocumentNode& Insert(DocumentNode* parent, std::variant<Scrn, Prgrm, Neir> record, int image);
+    void ForgetPictures(const DocumentNode& node);
 
   public:
     // True when `node` is `root` or below it.
@@ -158,6 +166,7 @@ class DocumentTree {
     std::vector<std::unique_ptr<DocumentNode>> screens_;
     TreeObserver* observer_ = nullptr;
     NodeId lastId_ = kNoNode;
+    mutable PictureStore pictures_;
 };
 
 }  // namespace core

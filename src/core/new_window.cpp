@@ -60,7 +60,6 @@ std::unique_ptr<Neir> NewWindow(WindowCommand command, const Scrn& screen) {
     window->h = info.fixedSize ? kFixedWindowHeight : screen.h;
     window->content = NewContentFor(info.kind);
     if (command == WindowCommand::DynamicData) window->Content<DHWenb>()->stream = kDynamicDataText;
-    PlacePreviewImage(*window, kNoNode);
     return window;
 }
 

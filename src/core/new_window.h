@@ -49,9 +49,9 @@ const WindowCommandInfo& InfoOf(WindowCommand command);
 int WindowImageIndex(WindowKind kind);
 
 // A new window made by `command` on `screen` (whose size it takes unless the
-// command has a fixed size), with its content record and a black preview
-// image of its size. A list-kind window starts with an empty playlist: the
-// text-window command then adds its first item itself (NewWenb()).
+// command has a fixed size), with its content record; the tree places its
+// black preview image when the window is added. A list-kind window starts with an empty playlist:
+// the text-window command then adds its first item itself (NewWenb()).
 std::unique_ptr<Neir> NewWindow(WindowCommand command, const Scrn& screen);
 
 }  // namespace core

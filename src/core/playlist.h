@@ -3,7 +3,7 @@
 // playing order, the order of the item list view and the order in the project
 // files. Each item is held by its own allocation, so a reference to an item
 // stays valid while the item is in the list, whatever is added, removed or
-// moved around it. Removing an item releases it with its bitmap and stream.
+// moved around it. Removing an item releases it with its stream.
 
 #include <cstddef>
 #include <memory>

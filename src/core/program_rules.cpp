@@ -1,5 +1,6 @@
 #include "core/program_rules.h"
 
+#include "core/picture_store.h"
 #include "core/window_placement.h"
 
 namespace core {
@@ -71,10 +72,11 @@ void ClampProgramWindows(ProjectDocument& document, DocumentNode& programNode) {
             w.w = after.width;
             w.h = after.height;
             // The image moves with the window; a new size starts black.
+            PictureStore& pictures = node.Tree().Pictures();
             if (after.width != before.width || after.height != before.height)
-                PlacePreviewImage(w, node.Id());
-            w.image.left = w.x;
-            w.image.top = w.y;
+                PlacePreviewImage(pictures, w, node.Id());
+            pictures.Window(w).left = w.x;
+            pictures.Window(w).top = w.y;
         });
     }
 }

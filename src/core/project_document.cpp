@@ -189,7 +189,10 @@ size_t ProjectDocument::ItemCount(const DocumentNode& window) {
 bool ProjectDocument::RemoveItem(DocumentNode& window, size_t row) {
     if (row >= ItemCount(window)) return false;
     Tell([&](DocumentListener& l) { l.ItemAboutToBeRemoved(window, row); });
-    WithPlaylist(window, [&](auto& list) { return list.Remove(list.At(row)); });
+    WithPlaylist(window, [&](auto& list) {
+        tree_.Pictures().ForgetItem(list.At(row));
+        return list.Remove(list.At(row));
+    });
     Tell([&](DocumentListener& l) { l.ItemRemoved(window, row); });
     return true;
 }

@@ -82,6 +82,8 @@ class ProjectDocument : private TreeObserver {
         return tree_.NodesOfLevel(level);
     }
     DocumentNode* Find(NodeId id) const { return tree_.Find(id); }
+    // What the renderers drew from this document's records (picture_store.h).
+    PictureStore& Pictures() const { return tree_.Pictures(); }
 
     // --- the structure ---
     DocumentNode& AddScreen(Scrn screen);

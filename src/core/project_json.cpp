@@ -11,12 +11,12 @@ QJsonArray ProjectToJson(const DocumentTree& tree, Secrets secrets) {
         for (const auto& program : screen->Children()) {
             QJsonArray windows;
             for (const auto& window : program->Children())
-                windows.append(ToJson(*window->Window()));
+                windows.append(ToJson(*window->Window(), &tree.Pictures()));
             programs.append(
                 QJsonObject{{"program", ToJson(*program->Program())}, {"windows", windows}});
         }
-        screens.append(
-            QJsonObject{{"screen", ToJson(*screen->Screen(), secrets)}, {"programs", programs}});
+        screens.append(QJsonObject{{"screen", ToJson(*screen->Screen(), secrets, &tree.Pictures())},
+                                   {"programs", programs}});
     }
     return screens;
 }

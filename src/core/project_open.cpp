@@ -51,8 +51,9 @@ void InstallProject(ProjectDocument& document, ProjectContent& project, ProjectF
     ProjectFileHooks& hooks = document.Hooks();
     DocumentNode* lastWindow = nullptr;
     for (auto& screen : project) {
-        screen.screen->frame.SetSize(screen.screen->w, screen.screen->h);
         DocumentNode& screenNode = document.AddScreen(std::move(*screen.screen));
+        const Scrn& added = *screenNode.Screen();
+        document.Pictures().Frame(added).SetSize(added.w, added.h);
         document.SetCurrentScreenFromNode(&screenNode);
         if (hooks.screenRead) hooks.screenRead(*screenNode.Screen());
         for (auto& program : screen.programs) {

@@ -21,6 +21,13 @@ QJsonValue Value(const platform::Bitmap& bitmap) {
     return QJsonObject{{"width", bitmap.Width()}, {"height", bitmap.Height()}};
 }
 
+// The size of the picture drawn from `record`, 0 x 0 when there is none.
+template <class Record>
+QJsonValue PictureValue(const PictureStore* pictures, const Record& record) {
+    const platform::Bitmap* found = pictures != nullptr ? pictures->Find(record) : nullptr;
+    return Value(found != nullptr ? *found : platform::Bitmap{});
+}
+
 QJsonValue Value(const ClockRect& r) {
     return QJsonObject{{"x", r.x}, {"y", r.y}, {"w", r.w}, {"h", r.h}};
 }
@@ -42,7 +49,7 @@ QJsonValue Masked(const std::string& secret, Secrets secrets) {
 // Puts the field under its own name.
 #define PUT(field) o.insert(QStringLiteral(#field), Value(r.field))
 
-QJsonObject ToJson(const Scrn& r, Secrets secrets) {
+QJsonObject ToJson(const Scrn& r, Secrets secrets, const PictureStore* pictures) {
     QJsonObject o;
     PUT(Name), PUT(Type), PUT(x), PUT(y), PUT(w), PUT(h), PUT(MS), PUT(RG), PUT(JX), PUT(DPL);
     PUT(SN), PUT(SC), PUT(SJ), PUT(TS), PUT(BD), PUT(BDMAC), PUT(WGMAC), PUT(DNS), PUT(USER);
@@ -54,7 +61,8 @@ QJsonObject ToJson(const Scrn& r, Secrets secrets) {
     PUT(LD_2_Z), PUT(LD_3_K), PUT(LD_3_J), PUT(LD_3_Z), PUT(LD_4_K), PUT(LD_4_J), PUT(LD_4_Z);
     PUT(kg_en), PUT(kg_1_k), PUT(kg_1_g), PUT(kg_2_k), PUT(kg_2_g), PUT(kg_3_k), PUT(kg_3_g);
     PUT(kg_4_k), PUT(kg_4_g), PUT(kg_5_k), PUT(kg_5_g), PUT(kg_6_k), PUT(kg_6_g), PUT(kg_7_k);
-    PUT(kg_7_g), PUT(broadcastSend), PUT(frame), PUT(programCount);
+    PUT(kg_7_g), PUT(broadcastSend), PUT(programCount);
+    o.insert("frame", PictureValue(pictures, r));
     return o;
 }
 
@@ -73,82 +81,89 @@ QJsonObject ToJson(const ClockLayout& r) {
     return o;
 }
 
-QJsonObject ToJson(const Tuw& r) {
+QJsonObject ToJson(const Tuw& r, const PictureStore* pictures) {
     QJsonObject o;
     PUT(FileN), PUT(type), PUT(bj), PUT(tj), PUT(sd), PUT(tl), PUT(lastPage), PUT(page);
-    PUT(progress), PUT(done), PUT(prepared), PUT(qc), PUT(bitmap);
+    PUT(progress), PUT(done), PUT(prepared), PUT(qc);
+    o.insert("bitmap", PictureValue(pictures, r));
     return o;
 }
 
-QJsonObject ToJson(const Wenb& r) {
+QJsonObject ToJson(const Wenb& r, const PictureStore* pictures) {
     QJsonObject o;
     PUT(name), PUT(FileName), PUT(bj), PUT(tj), PUT(sd), PUT(tl), PUT(lastPage), PUT(page);
-    PUT(progress), PUT(done), PUT(prepared), PUT(qc), PUT(bitmap), PUT(stream);
+    PUT(progress), PUT(done), PUT(prepared), PUT(qc), PUT(stream);
+    o.insert("bitmap", PictureValue(pictures, r));
     return o;
 }
 
-QJsonObject ToJson(const Biaog& r) {
+QJsonObject ToJson(const Biaog& r, const PictureStore* pictures) {
     QJsonObject o;
     PUT(name), PUT(FileName), PUT(bj), PUT(tj), PUT(sd), PUT(tl), PUT(lastPage), PUT(page);
-    PUT(progress), PUT(done), PUT(prepared), PUT(qc), PUT(bitmap);
+    PUT(progress), PUT(done), PUT(prepared), PUT(qc);
+    o.insert("bitmap", PictureValue(pictures, r));
     return o;
 }
 
-QJsonObject ToJson(const Dongh& r) {
+QJsonObject ToJson(const Dongh& r, const PictureStore* pictures) {
     QJsonObject o;
     PUT(name), PUT(cis), PUT(tl), PUT(plays), PUT(bianh), PUT(frameCount), PUT(frame), PUT(done);
-    PUT(extracted), PUT(gldys), PUT(bitmap);
+    PUT(extracted), PUT(gldys);
+    o.insert("bitmap", PictureValue(pictures, r));
     return o;
 }
 
-QJsonObject ToJson(const DHWenb& r) {
+QJsonObject ToJson(const DHWenb& r, const PictureStore* pictures) {
     QJsonObject o;
     PUT(wbFile), PUT(FileName), PUT(bj), PUT(tj), PUT(sd), PUT(tl), PUT(zit), PUT(dax), PUT(yans);
     PUT(lastPage), PUT(page), PUT(tailWidth), PUT(progress), PUT(done), PUT(b), PUT(i), PUT(u);
-    PUT(digitWidth), PUT(offset), PUT(strip), PUT(stream);
+    PUT(digitWidth), PUT(offset), PUT(stream);
+    o.insert("strip", PictureValue(pictures, r));
     return o;
 }
 
-QJsonObject ToJson(const JZWenb& r) {
+QJsonObject ToJson(const JZWenb& r, const PictureStore* pictures) {
     QJsonObject o;
     PUT(FileName), PUT(hangj), PUT(zij), PUT(duiq), PUT(bj), PUT(zit), PUT(dax), PUT(yans);
-    PUT(progress), PUT(done), PUT(b), PUT(i), PUT(u), PUT(bitmap), PUT(stream);
+    PUT(progress), PUT(done), PUT(b), PUT(i), PUT(u), PUT(stream);
+    o.insert("bitmap", PictureValue(pictures, r));
     return o;
 }
 
-QJsonObject ToJson(const Shiz& r) {
+QJsonObject ToJson(const Shiz& r, const PictureStore* pictures) {
     QJsonObject o;
     PUT(fengg), PUT(gud), PUT(gud_zit), PUT(gud_dax), PUT(gud_yans), PUT(gud_b), PUT(gud_i);
     PUT(gud_u), PUT(shib_yans), PUT(shib_x), PUT(shib_y), PUT(shib_xing), PUT(fenb_yans);
     PUT(fenb_x), PUT(fenb_y), PUT(fenb_xing), PUT(shiz_yans), PUT(fenz_yans), PUT(miaoz_yans);
     PUT(xiaos), PUT(nianf), PUT(fenh), PUT(gouc_n), PUT(gouc_y), PUT(gouc_r), PUT(gouc_xq);
     PUT(gouc_s), PUT(gouc_f), PUT(gouc_m), PUT(zit), PUT(dax), PUT(yans), PUT(b), PUT(i), PUT(u);
-    PUT(bitmap);
+    o.insert("bitmap", PictureValue(pictures, r));
     return o;
 }
 
-QJsonObject ToJson(const Jis& r) {
+QJsonObject ToJson(const Jis& r, const PictureStore* pictures) {
     QJsonObject o;
     PUT(gud), PUT(tians), PUT(xiaos), PUT(fenz), PUT(miao), PUT(duoh), PUT(zit), PUT(dax);
     PUT(yans), PUT(b), PUT(i), PUT(u), PUT(daod_nian), PUT(daod_yue), PUT(daod_ri), PUT(daod_shi);
-    PUT(daod_fen), PUT(daod_miao), PUT(bitmap);
+    PUT(daod_fen), PUT(daod_miao);
+    o.insert("bitmap", PictureValue(pictures, r));
     return o;
 }
 
 namespace {
 
-QJsonValue ContentJson(const WindowContent& content) {
+QJsonValue ContentJson(const WindowContent& content, const PictureStore* pictures) {
     return std::visit(
-        [](const auto& held) -> QJsonValue {
+        [&](const auto& held) -> QJsonValue {
             using Held = std::decay_t<decltype(held)>;
             if constexpr (std::is_same_v<Held, std::monostate>) {
                 return QJsonValue::Null;
             } else if constexpr (requires { held.Items(); }) {
                 QJsonArray items;
-                for (const auto& item : held.Items()) items.append(ToJson(*item));
+                for (const auto& item : held.Items()) items.append(ToJson(*item, pictures));
                 return items;
             } else {
-                return held ? QJsonValue(ToJson(*held)) : QJsonValue::Null;
+                return held ? QJsonValue(ToJson(*held, pictures)) : QJsonValue::Null;
             }
         },
         content);
@@ -156,15 +171,17 @@ QJsonValue ContentJson(const WindowContent& content) {
 
 }  // namespace
 
-QJsonObject ToJson(const Neir& r) {
+QJsonObject ToJson(const Neir& r, const PictureStore* pictures) {
+    const PreviewImage* found = pictures != nullptr ? pictures->FindWindow(r) : nullptr;
+    const PreviewImage image = found != nullptr ? *found : PreviewImage{};
     QJsonObject o;
     PUT(Name), PUT(typet), PUT(Biank), PUT(BiankColor), PUT(x), PUT(y), PUT(w), PUT(h);
     PUT(pickedEffect), PUT(done), PUT(stay), PUT(firstSector), PUT(sectorCount), PUT(pageCount);
-    o.insert("content", ContentJson(r.content));
-    o.insert("image", QJsonObject{{"left", r.image.left},
-                                  {"top", r.image.top},
-                                  {"width", r.image.picture.Width()},
-                                  {"height", r.image.picture.Height()}});
+    o.insert("content", ContentJson(r.content, pictures));
+    o.insert("image", QJsonObject{{"left", image.left},
+                                  {"top", image.top},
+                                  {"width", image.picture.Width()},
+                                  {"height", image.picture.Height()}});
     o.insert("clockLayout", r.clockLayout ? QJsonValue(ToJson(*r.clockLayout)) : QJsonValue::Null);
     return o;
 }

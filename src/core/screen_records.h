@@ -12,8 +12,6 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/bitmap.h"
-
 namespace core {
 
 // One display screen and the controller card that drives it.
@@ -70,7 +68,6 @@ struct Scrn {
     int32_t kg_6_k = 0, kg_6_g = 0;
     int32_t kg_7_k = 0, kg_7_g = 0;
     uint8_t broadcastSend = 0;  // runtime: 1 while a send goes to every card by broadcast
-    platform::Bitmap frame;     // runtime: the composed frame of the screen, w x h
     int32_t programCount = 0;   // runtime: programs the offline build has compiled
 };
 

@@ -58,7 +58,6 @@ void StoreScreenSize(Scrn& screen, SizeAxis axis, int32_t value) {
 
 void StoreFittedSize(Scrn& screen, SizeAxis axis, int32_t value) {
     (axis == SizeAxis::Width ? screen.w : screen.h) = value;
-    if (screen.w > 0 && screen.h > 0) screen.frame.SetSize(screen.w, screen.h);
 }
 
 std::optional<std::filesystem::path> ModelPicturePath(std::string_view model) {

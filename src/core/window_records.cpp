@@ -84,11 +84,4 @@ WindowContent NewContentFor(WindowKind kind) {
     }
 }
 
-void PlacePreviewImage(Neir& window, NodeId node) {
-    window.image.left = window.x;
-    window.image.top = window.y;
-    window.image.picture.SetSize(window.w, window.h);
-    window.image.tag = node;
-}
-
 }  // namespace core

@@ -1,7 +1,8 @@
 #pragma once
 // The meaning of every record and field named here: docs/glossary.md.
 // The third level of the document: a window (a rectangular area of a program)
-// with its kind, its content, its preview image and its play state.
+// with its kind, its content and its play state (its preview image lives in
+// the picture store, picture_store.h).
 
 #include <cstdint>
 #include <memory>
@@ -12,7 +13,6 @@
 #include "core/content_records.h"
 #include "core/node_id.h"
 #include "core/playlist.h"
-#include "platform/bitmap.h"
 
 namespace core {
 
@@ -45,15 +45,6 @@ using WindowContent =
                  std::unique_ptr<DHWenb>, std::unique_ptr<JZWenb>, std::unique_ptr<Shiz>,
                  std::unique_ptr<Jis>>;
 
-// A window's picture on the preview: the rendered window at its place on the
-// screen, carrying the window's tree node. `picture` is the window's size.
-struct PreviewImage {
-    int32_t left = 0;
-    int32_t top = 0;
-    platform::Bitmap picture;
-    NodeId tag = kNoNode;  // the window's tree node
-};
-
 // One window of a program.
 struct Neir {
     std::string Name;          // window name; caption of its tree node
@@ -66,7 +57,6 @@ struct Neir {
     int32_t h = 0;             // height
     std::string pickedEffect;  // runtime: the effect drawn for an item whose effect is "随机"
     WindowContent content;     // the playlist or the content record
-    PreviewImage image;        // runtime: the preview image
     uint8_t done = 0;          // runtime: played its content once in the current pass
     uint16_t stay = 0;         // runtime: remaining stay in 100 ms steps
     int32_t firstSector = 0;   // runtime: first sector in the offline data file
@@ -102,8 +92,5 @@ WindowContent EmptyContentFor(WindowKind kind);
 // The content of a new window of `kind`: an empty playlist, or a new content
 // record with the add command's values.
 WindowContent NewContentFor(WindowKind kind);
-
-// Places the preview image at the window's rectangle, black, tagged with `node`.
-void PlacePreviewImage(Neir& window, NodeId node);
 
 }  // namespace core

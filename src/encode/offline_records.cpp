@@ -107,13 +107,15 @@ PageHeader AnimationFramePageHeader(std::string_view tl) {
     return {0, kAnimationFrameEffect, 0, DecimalValue(tl).value_or(0), 0};
 }
 
-WindowDescriptor WindowDescriptorOf(const core::Scrn& screen, const core::Neir& window) {
+WindowDescriptor WindowDescriptorOf(const core::Scrn& screen, const core::Neir& window,
+                                    const core::PictureStore& pictures) {
     const uint8_t kind = WindowKindCode(window);
     uint32_t stripWidth = 0;
     uint16_t digitWidth = 0;
     if (window.IsDynamicData()) {
         if (const core::DHWenb* text = window.Content<core::DHWenb>()) {
-            stripWidth = static_cast<uint32_t>(std::max(text->strip.Width(), 0));
+            const platform::Bitmap* strip = pictures.Find(*text);
+            stripWidth = static_cast<uint32_t>(strip != nullptr ? std::max(strip->Width(), 0) : 0);
             digitWidth = text->digitWidth;
         }
     }

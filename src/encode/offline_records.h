@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "core/clock_layout.h"
+#include "core/picture_store.h"
 #include "core/result.h"
 #include "core/screen_records.h"
 #include "core/window_records.h"
@@ -47,8 +48,9 @@ PageHeader StaticTextPageHeader(std::string_view bj);
 PageHeader AnimationFramePageHeader(std::string_view tl);
 
 // The window's descriptor with its kind, and for the dynamic-data window the
-// width of its rendered strip and of "0" in its font.
-WindowDescriptor WindowDescriptorOf(const core::Scrn& screen, const core::Neir& window);
+// width of its rendered strip (in `pictures`) and of "0" in its font.
+WindowDescriptor WindowDescriptorOf(const core::Scrn& screen, const core::Neir& window,
+                                    const core::PictureStore& pictures);
 
 // Arbitrary-partition completion: header bytes 20-115 with the screen's clock
 // block table, whose first block starts at the card sector given.

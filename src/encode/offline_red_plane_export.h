@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/screen_records.h"
+#include "platform/bitmap.h"
 
 namespace encode {
 
@@ -19,7 +20,9 @@ struct RedPlaneExport {
 };
 
 // The file is always created anew (empty when the screen has no bound card
-// or no frame); the first w x 16 plane bytes go into it.
+// or no frame); the first w x 16 plane bytes of `frame` go into it.
+RedPlaneExport ExportScreenRedPlane(const core::Scrn& screen, const platform::Bitmap& frame);
+// The same with the screen's frame in the program document's pictures.
 RedPlaneExport ExportScreenRedPlane(const core::Scrn& screen);
 
 }  // namespace encode

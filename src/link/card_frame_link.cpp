@@ -6,6 +6,7 @@
 
 #include "compile/frame_encoder.h"
 #include "core/globals.h"
+#include "core/project_document.h"
 #include "core/record_texts.h"
 #include "encode/globals.h"
 #include "link/card_command_link.h"
@@ -264,10 +265,13 @@ CardLinkResult OpenCardLink(core::Scrn& screen, const std::string& source,
             result.status = picture.reason;
             return result;
         }
-        screen.frame = std::move(*picture.bitmap);
+        core::PictureStore& pictures =
+            setup.pictures != nullptr ? *setup.pictures : core::ProgramDocument().Pictures();
+        platform::Bitmap& frame = pictures.Frame(screen);
+        frame = std::move(*picture.bitmap);
         // Bank 0 takes the frame, whatever the encoder pointed at before.
         encode::PointPlanesAtBank(0);
-        compile::EncodeScreenFrame(screen);
+        compile::EncodeScreenFrame(screen, frame);
     }
 
     const TransferLink kind = LinkOf(plan);

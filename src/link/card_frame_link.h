@@ -19,6 +19,7 @@
 #include <span>
 #include <string>
 
+#include "core/picture_store.h"
 #include "core/screen_records.h"
 #include "link/frame_link.h"
 #include "link/relay_login.h"
@@ -71,6 +72,9 @@ struct CardLinkSetup {
     // UDP to the card (or the relay-reported endpoint) when empty.
     TransferLinkOpener open;
     CardLinkWaits waits;
+    // Where the screen's composed frame is kept; the program document's
+    // pictures when null.
+    core::PictureStore* pictures = nullptr;
 };
 
 // The picture of the call: the bitmap file, fitted at (0, 0) on black, or

@@ -5,7 +5,8 @@
 namespace render {
 
 std::optional<std::string> RenderAnalogClock(core::Shiz& clock, int width, int height,
-                                             const QDateTime& now, core::ClockLayout& layout) {
+                                             const QDateTime& now, core::ClockLayout& layout,
+                                             platform::Bitmap& picture) {
     using namespace analog;
     const auto read = ReadFaceSettings(clock);
     if (!read.ok()) return read.failure().message;
@@ -13,8 +14,8 @@ std::optional<std::string> RenderAnalogClock(core::Shiz& clock, int width, int h
 
     const core::ClockRect whole{0, 0, static_cast<uint16_t>(width), static_cast<uint16_t>(height)};
     layout.analogRects.fill(whole);
-    clock.bitmap.SetSize(width, height);
-    platform::Canvas canvas(clock.bitmap);
+    picture.SetSize(width, height);
+    platform::Canvas canvas(picture);
     DrawAnalogFace(canvas, face);
 
     const FaceGeometry geometry =

@@ -8,13 +8,15 @@
 
 #include "core/clock_layout.h"
 #include "core/content_records.h"
+#include "platform/bitmap.h"
 
 namespace render {
 
-// Draws the clock at `now` into the record's bitmap at width x height and sets
+// Draws the clock at `now` into `picture` at width x height and sets
 // the four analog rectangles of `layout` to the whole window. A size that is
 // no whole number gives its message and changes nothing.
 std::optional<std::string> RenderAnalogClock(core::Shiz& clock, int width, int height,
-                                             const QDateTime& now, core::ClockLayout& layout);
+                                             const QDateTime& now, core::ClockLayout& layout,
+                                             platform::Bitmap& picture);
 
 }  // namespace render

@@ -11,68 +11,79 @@
 #include "render/gif_frames.h"
 #include "render/item_pages.h"
 #include "render/single_line_renderer.h"
-#include "render/window_renderers.h"
 #include "render/table_item.h"
+#include "render/window_renderers.h"
 
 namespace render {
 
 namespace {
 
-void BlankPage(const core::Neir& window, platform::Bitmap& bitmap) {
-    bitmap.SetSize(window.image.picture.Width(), window.image.picture.Height());
+// The size of the window's preview image, which the pages take.
+WindowSize ImageSize(core::PictureStore& pictures, const core::Neir& window) {
+    const platform::Bitmap& image = pictures.Window(window).picture;
+    return {image.Width(), image.Height()};
 }
 
 }  // namespace
 
 // Pictures and rich text from the item's own file or stream; a text file
 // that cannot be read ends the frame with its message.
-void ContentRenderers::PrepareTuwItem(core::Neir& window, core::Tuw& item) {
-    const WindowSize size{window.image.picture.Width(), window.image.picture.Height()};
-    if (auto message = render::PrepareTuwItem(item, size)) throw std::runtime_error(*message);
+void ContentRenderers::PrepareTuwItem(core::PictureStore& pictures, core::Neir& window,
+                                      core::Tuw& item) {
+    const WindowSize size = ImageSize(pictures, window);
+    if (auto message = render::PrepareTuwItem(item, size, pictures.Picture(item)))
+        throw std::runtime_error(*message);
 }
 
-void ContentRenderers::PrepareWenbItem(core::Neir& window, core::Wenb& item) {
-    const WindowSize size{window.image.picture.Width(), window.image.picture.Height()};
-    if (auto message = render::PrepareWenbItem(item, size)) throw std::runtime_error(*message);
+void ContentRenderers::PrepareWenbItem(core::PictureStore& pictures, core::Neir& window,
+                                       core::Wenb& item) {
+    const WindowSize size = ImageSize(pictures, window);
+    if (auto message = render::PrepareWenbItem(item, size, pictures.Picture(item)))
+        throw std::runtime_error(*message);
 }
 
-void ContentRenderers::PrepareBiaogItem(core::Neir& window, core::Biaog& item) {
-    PrepareTableItemForPlay(window, item);
+void ContentRenderers::PrepareBiaogItem(core::PictureStore& pictures, core::Neir& window,
+                                        core::Biaog& item) {
+    PrepareTableItemForPlay(pictures, window, item);
 }
 
 // The one-record kinds and animations by their own renderers. A setting that
 // does not convert leaves the picture as it was and shows nothing here: the
 // clock windows re-render once a second, and the editor showed the message
 // when the setting was rendered there.
-void ContentRenderers::PrepareStrip(core::Neir& window, core::DHWenb& content) {
-    RenderSingleLine(content, window.w, window.h, CanvasFontMeasures());
+void ContentRenderers::PrepareStrip(core::PictureStore& pictures, core::Neir& window,
+                                    core::DHWenb& content) {
+    RenderSingleLine(content, window.w, window.h, CanvasFontMeasures(), pictures.Picture(content));
 }
 
-void ContentRenderers::ExtractGifFrames(core::Neir&, core::Dongh& item) {
+void ContentRenderers::ExtractGifFrames(core::PictureStore&, core::Neir&, core::Dongh& item) {
     render::ExtractGifFrames(item);
 }
 
-void ContentRenderers::LoadFrame(core::Neir&, core::Dongh& item) {
+void ContentRenderers::LoadFrame(core::PictureStore& pictures, core::Neir&, core::Dongh& item) {
     const auto path =
         GifFrameFile(platform::WorkFolder("gif"), item.bianh, static_cast<int>(item.frame));
     const QImage frame = path ? QImage(QString::fromStdString(path->string())) : QImage();
     if (frame.isNull())
         throw std::runtime_error("动画帧文件无法读取：" + (path ? path->string() : item.bianh));
-    item.bitmap = platform::Bitmap(frame);
+    pictures.Picture(item) = platform::Bitmap(frame);
 }
 
-void ContentRenderers::RenderDateTime(core::Neir& window, core::Shiz& clock, const QDateTime& now) {
+void ContentRenderers::RenderDateTime(core::PictureStore& pictures, core::Neir& window,
+                                      core::Shiz& clock, const QDateTime& now) {
     if (clock.fengg == "模拟时钟") {
-        RenderAnalogClock(clock, window.w, window.h, now, SharedClockLayout());
+        RenderAnalogClock(clock, window.w, window.h, now, SharedClockLayout(),
+                          pictures.Picture(clock));
         return;
     }
     RenderDigitalClock(clock, window.w, window.h, now, DrawsClockPlaceholders(CurrentScreenMode()),
-                       SharedClockLayout(), CanvasFontMeasures());
+                       SharedClockLayout(), CanvasFontMeasures(), pictures.Picture(clock));
 }
 
-void ContentRenderers::RenderCountdown(core::Neir& window, core::Jis& countdown,
-                                       const QDateTime& now) {
-    render::RenderCountdown(countdown, window.w, window.h, now, CanvasFontMeasures());
+void ContentRenderers::RenderCountdown(core::PictureStore& pictures, core::Neir& window,
+                                       core::Jis& countdown, const QDateTime& now) {
+    render::RenderCountdown(countdown, window.w, window.h, now, CanvasFontMeasures(),
+                            pictures.Picture(countdown));
 }
 
 }  // namespace render

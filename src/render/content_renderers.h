@@ -7,6 +7,7 @@
 #include <QDateTime>
 
 #include "core/content_records.h"
+#include "core/picture_store.h"
 #include "core/window_records.h"
 
 namespace render {
@@ -15,22 +16,29 @@ class ContentRenderers {
   public:
     virtual ~ContentRenderers() = default;
 
-    // The item's pages into its bitmap, one window high each, one below the
-    // other; the player marks the item prepared afterwards.
-    virtual void PrepareTuwItem(core::Neir& window, core::Tuw& item);
-    virtual void PrepareWenbItem(core::Neir& window, core::Wenb& item);
-    virtual void PrepareBiaogItem(core::Neir& window, core::Biaog& item);
+    // The item's pages into its picture in `pictures`, one window high each,
+    // one below the other; the player marks the item prepared afterwards.
+    virtual void PrepareTuwItem(core::PictureStore& pictures, core::Neir& window, core::Tuw& item);
+    virtual void PrepareWenbItem(core::PictureStore& pictures, core::Neir& window,
+                                 core::Wenb& item);
+    virtual void PrepareBiaogItem(core::PictureStore& pictures, core::Neir& window,
+                                  core::Biaog& item);
     // Asked only when the strip is empty (the single-line editor renders it).
-    virtual void PrepareStrip(core::Neir& window, core::DHWenb& content);
+    virtual void PrepareStrip(core::PictureStore& pictures, core::Neir& window,
+                              core::DHWenb& content);
     // Writes the item's frame files once and sets frameCount and extracted.
-    virtual void ExtractGifFrames(core::Neir& window, core::Dongh& item);
-    // Frame `item.frame` ("gif/<bianh>-<frame>.bmp") into the item's bitmap;
+    virtual void ExtractGifFrames(core::PictureStore& pictures, core::Neir& window,
+                                  core::Dongh& item);
+    // Frame `item.frame` ("gif/<bianh>-<frame>.bmp") into the item's picture;
     // throws std::runtime_error with the message to show when the frame
     // cannot be read.
-    virtual void LoadFrame(core::Neir& window, core::Dongh& item);
-    // The clock or countdown of the window for the moment `now`.
-    virtual void RenderDateTime(core::Neir& window, core::Shiz& clock, const QDateTime& now);
-    virtual void RenderCountdown(core::Neir& window, core::Jis& countdown, const QDateTime& now);
+    virtual void LoadFrame(core::PictureStore& pictures, core::Neir& window, core::Dongh& item);
+    // The clock or countdown of the window for the moment `now`, into the
+    // content's picture.
+    virtual void RenderDateTime(core::PictureStore& pictures, core::Neir& window, core::Shiz& clock,
+                                const QDateTime& now);
+    virtual void RenderCountdown(core::PictureStore& pictures, core::Neir& window,
+                                 core::Jis& countdown, const QDateTime& now);
 };
 
 // The time the clock windows show; tests and the probe run it by hand.

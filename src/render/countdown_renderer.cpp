@@ -85,7 +85,8 @@ std::vector<PlacedText> CountdownLayout(const core::Jis& c, const std::string& c
 }
 
 std::optional<std::string> RenderCountdown(core::Jis& c, int width, int height,
-                                           const QDateTime& now, const FontMeasures& measures) {
+                                           const QDateTime& now, const FontMeasures& measures,
+                                           platform::Bitmap& picture) {
     auto font = RecordFont(c.zit, c.dax, c.b, c.i, c.u, c.yans);
     if (!font.ok()) return font.failure().message;
     const auto target = CountdownTarget(c);
@@ -93,8 +94,8 @@ std::optional<std::string> RenderCountdown(core::Jis& c, int width, int height,
     const platform::FontSpec spec = font.value();
     const int64_t apart = WallClockMs(target.value()) - WallClockMs(now);
     const auto placed = CountdownLayout(c, CountLine(c, apart), spec, width, height, measures);
-    c.bitmap.SetSize(width, height);
-    platform::Canvas canvas(c.bitmap);
+    picture.SetSize(width, height);
+    platform::Canvas canvas(picture);
     canvas.SetBrush(0x000000);
     canvas.FillRect({0, 0, width, height});
     canvas.SetFont(spec);

@@ -212,14 +212,15 @@ DigitalClockLayout DigitalClockLayoutOf(const core::Shiz& clock, const platform:
 std::optional<std::string> RenderDigitalClock(core::Shiz& clock, int width, int height,
                                               const QDateTime& now, bool placeholders,
                                               core::ClockLayout& layout,
-                                              const FontMeasures& measures) {
+                                              const FontMeasures& measures,
+                                              platform::Bitmap& picture) {
     auto font = RecordFont(clock.zit, clock.dax, clock.b, clock.i, clock.u, clock.yans);
     if (!font.ok()) return font.failure().message;
     const platform::FontSpec spec = font.value();
     const DigitalClockLayout placed =
         DigitalClockLayoutOf(clock, spec, width, height, now, placeholders, measures);
-    clock.bitmap.SetSize(width, height);
-    platform::Canvas canvas(clock.bitmap);
+    picture.SetSize(width, height);
+    platform::Canvas canvas(picture);
     canvas.SetBrush(0x000000);
     canvas.FillRect({0, 0, width, height});
     canvas.SetFont(spec);

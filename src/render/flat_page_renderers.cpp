@@ -16,10 +16,10 @@ int IndexIn(const core::Neir& window, const Item& item) {
 }
 
 // `count` pages of the window's size, one below the other or side by side.
-void FlatPages(const core::Neir& window, int item, int count, bool sideBySide,
+void FlatPages(const platform::Bitmap& image, int item, int count, bool sideBySide,
                platform::Bitmap& pages) {
-    const int w = window.image.picture.Width();
-    const int h = window.image.picture.Height();
+    const int w = image.Width();
+    const int h = image.Height();
     if (count <= 0 || w <= 0 || h <= 0) {
         pages = platform::Bitmap();
         return;
@@ -32,6 +32,13 @@ void FlatPages(const core::Neir& window, int item, int count, bool sideBySide,
                         FlatPageColour(item, j));
 }
 
+// A blank picture of the size of the window's preview image.
+void SizeLikeImage(core::PictureStore& pictures, const core::Neir& window,
+                   platform::Bitmap& picture) {
+    const platform::Bitmap& image = pictures.Window(window).picture;
+    picture.SetSize(image.Width(), image.Height());
+}
+
 }  // namespace
 
 uint32_t FlatPageColour(int item, int page) {
@@ -40,40 +47,50 @@ uint32_t FlatPageColour(int item, int page) {
     return 128u << 16 | green << 8 | red;
 }
 
-void FlatPageRenderers::PrepareTuwItem(core::Neir& window, core::Tuw& item) {
-    FlatPages(window, IndexIn(window, item), count_, false, item.bitmap);
+void FlatPageRenderers::PrepareTuwItem(core::PictureStore& pictures, core::Neir& window,
+                                       core::Tuw& item) {
+    FlatPages(pictures.Window(window).picture, IndexIn(window, item), count_, false,
+              pictures.Picture(item));
 }
 
-void FlatPageRenderers::PrepareWenbItem(core::Neir& window, core::Wenb& item) {
-    FlatPages(window, IndexIn(window, item), count_, false, item.bitmap);
+void FlatPageRenderers::PrepareWenbItem(core::PictureStore& pictures, core::Neir& window,
+                                        core::Wenb& item) {
+    FlatPages(pictures.Window(window).picture, IndexIn(window, item), count_, false,
+              pictures.Picture(item));
 }
 
-void FlatPageRenderers::PrepareBiaogItem(core::Neir& window, core::Biaog& item) {
-    FlatPages(window, IndexIn(window, item), count_, false, item.bitmap);
+void FlatPageRenderers::PrepareBiaogItem(core::PictureStore& pictures, core::Neir& window,
+                                         core::Biaog& item) {
+    FlatPages(pictures.Window(window).picture, IndexIn(window, item), count_, false,
+              pictures.Picture(item));
 }
 
-void FlatPageRenderers::PrepareStrip(core::Neir& window, core::DHWenb& content) {
-    FlatPages(window, 0, count_, true, content.strip);
+void FlatPageRenderers::PrepareStrip(core::PictureStore& pictures, core::Neir& window,
+                                     core::DHWenb& content) {
+    FlatPages(pictures.Window(window).picture, 0, count_, true, pictures.Picture(content));
 }
 
-void FlatPageRenderers::ExtractGifFrames(core::Neir&, core::Dongh& item) {
+void FlatPageRenderers::ExtractGifFrames(core::PictureStore&, core::Neir&, core::Dongh& item) {
     if (item.extracted != 0) return;
     item.frameCount = count_;
     item.extracted = 1;
 }
 
-void FlatPageRenderers::LoadFrame(core::Neir& window, core::Dongh& item) {
-    item.bitmap.SetSize(window.image.picture.Width(), window.image.picture.Height());
-    item.bitmap.Fill(FlatPageColour(IndexIn(window, item), static_cast<int>(item.frame)));
+void FlatPageRenderers::LoadFrame(core::PictureStore& pictures, core::Neir& window,
+                                  core::Dongh& item) {
+    platform::Bitmap& frame = pictures.Picture(item);
+    SizeLikeImage(pictures, window, frame);
+    frame.Fill(FlatPageColour(IndexIn(window, item), static_cast<int>(item.frame)));
 }
 
-void FlatPageRenderers::RenderDateTime(core::Neir& window, core::Shiz& clock, const QDateTime&) {
-    clock.bitmap.SetSize(window.image.picture.Width(), window.image.picture.Height());
+void FlatPageRenderers::RenderDateTime(core::PictureStore& pictures, core::Neir& window,
+                                       core::Shiz& clock, const QDateTime&) {
+    SizeLikeImage(pictures, window, pictures.Picture(clock));
 }
 
-void FlatPageRenderers::RenderCountdown(core::Neir& window, core::Jis& countdown,
-                                        const QDateTime&) {
-    countdown.bitmap.SetSize(window.image.picture.Width(), window.image.picture.Height());
+void FlatPageRenderers::RenderCountdown(core::PictureStore& pictures, core::Neir& window,
+                                        core::Jis& countdown, const QDateTime&) {
+    SizeLikeImage(pictures, window, pictures.Picture(countdown));
 }
 
 }  // namespace render

@@ -18,15 +18,21 @@ class FlatPageRenderers : public ContentRenderers {
   public:
     explicit FlatPageRenderers(int count) : count_(count) {}
 
-    void PrepareTuwItem(core::Neir& window, core::Tuw& item) override;
-    void PrepareWenbItem(core::Neir& window, core::Wenb& item) override;
-    void PrepareBiaogItem(core::Neir& window, core::Biaog& item) override;
-    void PrepareStrip(core::Neir& window, core::DHWenb& content) override;
-    void ExtractGifFrames(core::Neir& window, core::Dongh& item) override;
-    void LoadFrame(core::Neir& window, core::Dongh& item) override;
+    void PrepareTuwItem(core::PictureStore& pictures, core::Neir& window, core::Tuw& item) override;
+    void PrepareWenbItem(core::PictureStore& pictures, core::Neir& window,
+                         core::Wenb& item) override;
+    void PrepareBiaogItem(core::PictureStore& pictures, core::Neir& window,
+                          core::Biaog& item) override;
+    void PrepareStrip(core::PictureStore& pictures, core::Neir& window,
+                      core::DHWenb& content) override;
+    void ExtractGifFrames(core::PictureStore& pictures, core::Neir& window,
+                          core::Dongh& item) override;
+    void LoadFrame(core::PictureStore& pictures, core::Neir& window, core::Dongh& item) override;
     // Clocks and countdowns: a black picture of the window's size.
-    void RenderDateTime(core::Neir& window, core::Shiz& clock, const QDateTime& now) override;
-    void RenderCountdown(core::Neir& window, core::Jis& countdown, const QDateTime& now) override;
+    void RenderDateTime(core::PictureStore& pictures, core::Neir& window, core::Shiz& clock,
+                        const QDateTime& now) override;
+    void RenderCountdown(core::PictureStore& pictures, core::Neir& window, core::Jis& countdown,
+                         const QDateTime& now) override;
 
   private:
     int count_;

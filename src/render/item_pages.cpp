@@ -82,41 +82,43 @@ bool DrawPictureStretched(const std::string& path, platform::Bitmap& bitmap) {
     return true;
 }
 
-std::optional<std::string> PrepareTuwItem(core::Tuw& item, WindowSize window) {
+std::optional<std::string> PrepareTuwItem(core::Tuw& item, WindowSize window,
+                                          platform::Bitmap& pages) {
     item.prepared = 1;
     item.lastPage = 0;
     if (IsPictureType(item.type)) {
-        item.bitmap.SetSize(std::max(0, window.width), std::max(0, window.height));
-        DrawPictureStretched(item.FileN, item.bitmap);
+        pages.SetSize(std::max(0, window.width), std::max(0, window.height));
+        DrawPictureStretched(item.FileN, pages);
         return std::nullopt;
     }
-    item.bitmap = {};
+    pages = {};
     if (!IsTextFileType(item.type)) return std::nullopt;
     const auto bytes = core::ReadWholeFile(item.FileN, kMaxTextFileBytes);
     if (!bytes.ok()) return bytes.failure().message;
     const QByteArray& content = bytes.value();
     const bool plain = QString::fromStdString(item.type).toLower() == QLatin1String(".txt");
     RenderText(plain ? ReadPlainText(content) : ReadRichTextBytes(content), window,
-               TextBackground(item.bj), item.topOffset, item.singleLine != 0, item.bitmap,
+               TextBackground(item.bj), item.topOffset, item.singleLine != 0, pages,
                item.lastPage);
     return std::nullopt;
 }
 
-std::optional<std::string> PrepareWenbItem(core::Wenb& item, WindowSize window) {
+std::optional<std::string> PrepareWenbItem(core::Wenb& item, WindowSize window,
+                                           platform::Bitmap& pages) {
     item.prepared = 1;
     item.lastPage = 0;
     const QByteArray stream(item.stream.data(), static_cast<qsizetype>(item.stream.size()));
     RenderText(ReadRichTextBytes(stream), window, TextBackground(item.bj), item.topOffset,
-               item.singleLine != 0, item.bitmap, item.lastPage);
+               item.singleLine != 0, pages, item.lastPage);
     return std::nullopt;
 }
 
 std::optional<std::string> PrepareTuwItem(core::Tuw& item) {
-    return PrepareTuwItem(item, PlayWindowSize());
+    return PrepareTuwItem(item, PlayWindowSize(), core::ProgramDocument().Pictures().Picture(item));
 }
 
 std::optional<std::string> PrepareWenbItem(core::Wenb& item) {
-    return PrepareWenbItem(item, PlayWindowSize());
+    return PrepareWenbItem(item, PlayWindowSize(), core::ProgramDocument().Pictures().Picture(item));
 }
 
 }  // namespace render

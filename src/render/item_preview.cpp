@@ -12,11 +12,12 @@ namespace render {
 namespace {
 
 // The item's first page into the window's preview image, then the outline.
-void ShowFirstPage(core::Neir& window, const platform::Bitmap& pages) {
-    platform::Bitmap& picture = window.image.picture;
+void ShowFirstPage(core::PictureStore& pictures, core::Neir& window,
+                   const platform::Bitmap& pages) {
+    platform::Bitmap& picture = pictures.Window(window).picture;
     platform::CopyPixels(picture, {0, 0, picture.Width(), picture.Height()}, pages,
                          {0, 0, picture.Width(), picture.Height()});
-    DrawWindowBorder(window);
+    DrawWindowBorder(pictures, window);
 }
 
 template <class Item>
@@ -28,11 +29,13 @@ Item* ItemAt(core::Neir& window, std::optional<size_t> index) {
 }
 
 template <class Item, class Prepare>
-RenderMessage ShowListItem(core::Neir& window, std::optional<size_t> index, Prepare prepare) {
+RenderMessage ShowListItem(core::PictureStore& pictures, core::Neir& window,
+                           std::optional<size_t> index, Prepare prepare) {
     Item* item = ItemAt<Item>(window, index);
     if (item == nullptr) return std::nullopt;
-    RenderMessage message = prepare(*item, WindowSize{window.w, window.h});
-    ShowFirstPage(window, item->bitmap);
+    platform::Bitmap& pages = pictures.Picture(*item);
+    RenderMessage message = prepare(*item, WindowSize{window.w, window.h}, pages);
+    ShowFirstPage(pictures, window, pages);
     return message;
 }
 
@@ -58,15 +61,20 @@ RenderMessage ShowItemInPreview(core::DocumentNode& windowNode, std::optional<si
                                 const ItemPreviewHooks& hooks) {
     core::Neir* window = windowNode.Window();
     if (window == nullptr) return std::nullopt;
+    core::PictureStore& pictures = windowNode.Tree().Pictures();
     switch (window->Kind()) {
         case core::WindowKind::PictureText:
-            return ShowListItem<core::Tuw>(*window, index, [](core::Tuw& item, WindowSize size) {
-                return PrepareTuwItem(item, size);
-            });
+            return ShowListItem<core::Tuw>(
+                pictures, *window, index,
+                [](core::Tuw& item, WindowSize size, platform::Bitmap& pages) {
+                    return PrepareTuwItem(item, size, pages);
+                });
         case core::WindowKind::Text:
-            return ShowListItem<core::Wenb>(*window, index, [](core::Wenb& item, WindowSize size) {
-                return PrepareWenbItem(item, size);
-            });
+            return ShowListItem<core::Wenb>(
+                pictures, *window, index,
+                [](core::Wenb& item, WindowSize size, platform::Bitmap& pages) {
+                    return PrepareWenbItem(item, size, pages);
+                });
         case core::WindowKind::Animation:
             if (auto* item = ItemAt<core::Dongh>(*window, index); item && hooks.animationItem)
                 hooks.animationItem(windowNode, *item);

@@ -64,7 +64,7 @@ void PlayControls::StartPreview() {
     if (Playing() || tree_.Empty()) return;
     Call(hooks_.hideHandles);
     if (!tree_.TakeCurrentScreenFromSelection()) return;
-    platform::Bitmap& frame = core::CurrentScreen()->frame;
+    platform::Bitmap& frame = core::ProgramDocument().Pictures().Frame(*core::CurrentScreen());
     if (frame.Width() != core::CurrentScreen()->w || frame.Height() != core::CurrentScreen()->h)
         frame.SetSize(core::CurrentScreen()->w, core::CurrentScreen()->h);
     Call(hooks_.lockEditing);
@@ -76,7 +76,7 @@ void PlayControls::StartBare() {
     Call(hooks_.hideHandles);
     if (!tree_.TakeCurrentScreenFromSelection()) return;
     core::Scrn& screen = *core::CurrentScreen();
-    screen.frame.SetSize(screen.w, screen.h);
+    core::ProgramDocument().Pictures().Frame(screen).SetSize(screen.w, screen.h);
     Call(hooks_.lockEditing);
     StopPacing();  // one pacing thread at a time
     Timer1.start();

@@ -15,36 +15,37 @@ uint32_t LastPage(int pages, int slice) {
 }
 
 template <class Item>
-void ResetPages(core::Playlist<Item>* list, int windowHeight) {
+void ResetPages(core::PictureStore& pictures, core::Playlist<Item>* list, int windowHeight) {
     if (list == nullptr) return;
     for (const auto& item : list->Items()) {
         item->done = 0;
-        item->lastPage = LastPage(item->bitmap.Height(), windowHeight);
+        item->lastPage = LastPage(pictures.Picture(*item).Height(), windowHeight);
         item->page = 0;
         item->progress = 0;
     }
 }
 
-void ResetWindow(core::Neir& window, bool drawOutline) {
-    window.image.picture.Fill(0x000000);
-    if (drawOutline) DrawWindowBorder(window);
+void ResetWindow(core::PictureStore& pictures, core::Neir& window, bool drawOutline) {
+    platform::Bitmap& image = pictures.Window(window).picture;
+    image.Fill(0x000000);
+    if (drawOutline) DrawWindowBorder(pictures, window);
     window.done = 0;
     window.stay = 0;
-    const int w = window.image.picture.Width();
-    const int h = window.image.picture.Height();
+    const int w = image.Width();
+    const int h = image.Height();
     switch (window.Kind()) {
         case core::WindowKind::PictureText:
-            ResetPages(window.Items<core::Tuw>(), h);
+            ResetPages(pictures, window.Items<core::Tuw>(), h);
             break;
         case core::WindowKind::Text:
-            ResetPages(window.Items<core::Wenb>(), h);
+            ResetPages(pictures, window.Items<core::Wenb>(), h);
             break;
         case core::WindowKind::Table:
-            ResetPages(window.Items<core::Biaog>(), h);
+            ResetPages(pictures, window.Items<core::Biaog>(), h);
             break;
         case core::WindowKind::SingleLineText:
             if (auto* line = window.Content<core::DHWenb>()) {
-                line->lastPage = LastPage(line->strip.Width(), w);
+                line->lastPage = LastPage(pictures.Picture(*line).Width(), w);
                 line->page = 0;
                 line->progress = 0;
                 line->done = 0;
@@ -71,7 +72,7 @@ void ResetScreenPlayState(core::DocumentNode& screenNode, bool drawOutlines) {
     for (const auto& programNode : screenNode.Children()) {
         programNode->Program()->played = 0;
         for (const auto& windowNode : programNode->Children())
-            ResetWindow(*windowNode->Window(), drawOutlines);
+            ResetWindow(screenNode.Tree().Pictures(), *windowNode->Window(), drawOutlines);
     }
 }
 

@@ -2,8 +2,8 @@
 
 #include <Qt>
 
-#include "core/project_document.h"
 #include "core/globals.h"
+#include "core/project_document.h"
 #include "core/record_texts.h"
 #include "render/effect_lists.h"
 #include "render/globals.h"
@@ -63,14 +63,16 @@ FrameReport Player::show() {
         if (program.played != 0) {
             core::ProgramDocument().SetPlayProgramNode(programNode.NextSibling());
         } else {
-            core::ProgramDocument().SetPlayWindowNode(programNode.ChildCount() > 0 ? &programNode.Child(0) : nullptr);
+            core::ProgramDocument().SetPlayWindowNode(
+                programNode.ChildCount() > 0 ? &programNode.Child(0) : nullptr);
             if (hooks_.showProgramImages) hooks_.showProgramImages(&programNode);
             program.played = 1;
             report.program = static_cast<int>(programNode.Index());
-            TickContext context{
-                renderers_,
-                clock_,
-                {&screen->frame, ChooseEffectList(screen->MS, screen->Type), random_}};
+            core::PictureStore& pictures = core::ProgramDocument().Pictures();
+            TickContext context{renderers_,
+                                clock_,
+                                {&pictures.Frame(*screen),
+                                 ChooseEffectList(screen->MS, screen->Type), random_, &pictures}};
             for (const auto& windowNode : programNode.Children()) {
                 core::ProgramDocument().SetPlayWindowNode(windowNode.get());
                 core::Neir& window = *windowNode->Window();
@@ -81,7 +83,8 @@ FrameReport Player::show() {
             ClockTick = 0;
             Call(hooks_.encodeScreenFrame);
         }
-        if (IsArbitraryPartitionMode(screen->MS) && core::ProgramDocument().PlayProgramNode() == nullptr)
+        if (IsArbitraryPartitionMode(screen->MS) &&
+            core::ProgramDocument().PlayProgramNode() == nullptr)
             Call(hooks_.endOfScreen);
     }
     if (IsDesktopMode(screen->MS)) {

@@ -145,7 +145,7 @@ std::string SingleLineText(const core::DHWenb& record) {
 }
 
 std::optional<std::string> RenderSingleLine(core::DHWenb& record, int width, int height,
-                                            const FontMeasures& measures) {
+                                            const FontMeasures& measures, platform::Bitmap& into) {
     const std::string text = SingleLineText(record);
     if (text.empty()) return std::nullopt;
     auto font = RecordFont(record.zit, record.dax, record.b, record.i, record.u, record.yans);
@@ -175,7 +175,7 @@ std::optional<std::string> RenderSingleLine(core::DHWenb& record, int width, int
         platform::CopyPixels(strip, {piece.left, 0, piece.left + piece.width, height}, work,
                              {0, 0, piece.width, height});
     }
-    record.strip = std::move(strip);
+    into = std::move(strip);
     record.tailWidth = static_cast<uint16_t>(layout.tailWidth);
     if (layout.digitWidth) record.digitWidth = static_cast<uint16_t>(*layout.digitWidth);
     return std::nullopt;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/content_records.h"
+#include "platform/bitmap.h"
 #include "render/font_measures.h"
 #include "render/text_settings.h"
 
@@ -49,10 +50,11 @@ StripLayout SingleLineLayout(const std::string& text, const platform::FontSpec& 
 // The record's lines joined by CR LF, none after the last.
 std::string SingleLineText(const core::DHWenb& record);
 
-// Rebuilds the record's strip, `tailWidth` and (for a run) `digitWidth`. An
-// empty text leaves them all as they were; a size or offset that is no whole
-// number gives its message and leaves them as they were.
+// Rebuilds the record's strip into `strip`, and its `tailWidth` and (for a
+// run) `digitWidth`. An empty text leaves them all as they were; a size or
+// offset that is no whole number gives its message and leaves them as they
+// were.
 std::optional<std::string> RenderSingleLine(core::DHWenb& record, int width, int height,
-                                            const FontMeasures& measures);
+                                            const FontMeasures& measures, platform::Bitmap& strip);
 
 }  // namespace render

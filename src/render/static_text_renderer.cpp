@@ -62,7 +62,8 @@ std::vector<PlacedText> StaticTextLayout(const std::vector<std::string>& lines,
 }
 
 std::optional<std::string> RenderStaticText(core::JZWenb& record, int width, int height,
-                                            const FontMeasures& measures) {
+                                            const FontMeasures& measures,
+                                            platform::Bitmap& picture) {
     if (record.stream.empty()) return std::nullopt;
     StaticTextSettings settings;
     NumberReader numbers;
@@ -76,8 +77,8 @@ std::optional<std::string> RenderStaticText(core::JZWenb& record, int width, int
 
     const auto placed =
         StaticTextLayout(RecordLines(record.stream), settings, width, height, measures);
-    record.bitmap.SetSize(width, height);
-    platform::Canvas canvas(record.bitmap);
+    picture.SetSize(width, height);
+    platform::Canvas canvas(picture);
     canvas.SetBrush(ColourOfName(record.bj).value_or(kDefaultBrushColour));
     canvas.FillRect({0, 0, width, height});
     canvas.SetFont(settings.font);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/content_records.h"
+#include "platform/bitmap.h"
 #include "render/font_measures.h"
 #include "render/text_settings.h"
 
@@ -25,10 +26,11 @@ std::vector<PlacedText> StaticTextLayout(const std::vector<std::string>& lines,
                                          const StaticTextSettings& settings, int width, int height,
                                          const FontMeasures& measures);
 
-// Draws the record's lines into its bitmap at width x height. An empty text
-// leaves the bitmap as it was (nullopt, nothing drawn); a spacing or size that
-// is no whole number gives its message and leaves the bitmap as it was.
+// Draws the record's lines into `picture` at width x height. An empty text
+// leaves the picture as it was (nullopt, nothing drawn); a spacing or size that
+// is no whole number gives its message and leaves the picture as it was.
 std::optional<std::string> RenderStaticText(core::JZWenb& record, int width, int height,
-                                            const FontMeasures& measures);
+                                            const FontMeasures& measures,
+                                            platform::Bitmap& picture);
 
 }  // namespace render

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "core/project_document.h"
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
 #include "render/globals.h"
@@ -12,48 +13,58 @@
 namespace render {
 
 std::optional<std::string> RenderTableItemPages(const tabledoc::GridModel& model, core::Biaog& item,
-                                                int width, int height, TableBorder& border) {
+                                                int width, int height, TableBorder& border,
+                                                platform::Bitmap& into) {
     auto rendered = RenderTablePages(model, width, height, border);
     if (!rendered.ok()) return rendered.failure().message;
     TablePages& pages = rendered.value();
     border = pages.border;
     item.lastPage = pages.pageCount > 0 ? static_cast<uint32_t>(pages.pageCount - 1) : 0;
     item.prepared = 1;
-    item.bitmap = std::move(pages.pages);
+    into = std::move(pages.pages);
     return std::nullopt;
 }
 
-void PrepareTableItemForPlay(const core::Neir& window, core::Biaog& item) {
+void PrepareTableItemForPlay(core::PictureStore& pictures, const core::Neir& window,
+                             core::Biaog& item) {
     TableBorder border = CurrentTableBorder();
     auto read = ReadTableGrid(item.FileName, border);
     if (auto* message = std::get_if<std::string>(&read)) throw std::runtime_error(*message);
-    const platform::Bitmap& image = window.image.picture;
-    if (auto message = RenderTableItemPages(std::get<tabledoc::Grid>(read).Model(), item,
-                                            image.Width(), image.Height(), border))
+    const platform::Bitmap& image = pictures.Window(window).picture;
+    if (auto message =
+            RenderTableItemPages(std::get<tabledoc::Grid>(read).Model(), item, image.Width(),
+                                 image.Height(), border, pictures.Picture(item)))
         throw std::runtime_error(*message);
     SetCurrentTableBorder(border);
 }
 
-std::optional<std::string> RenderTableItem(const tabledoc::GridModel& model, core::Biaog& item,
+std::optional<std::string> RenderTableItem(core::PictureStore& pictures,
+                                           const tabledoc::GridModel& model, core::Biaog& item,
                                            core::Neir& window, TableBorder& border) {
-    platform::Bitmap& image = window.image.picture;
+    platform::Bitmap& image = pictures.Window(window).picture;
     if (image.IsEmpty() && window.w > 0 && window.h > 0) image.SetSize(window.w, window.h);
     const int w = image.Width();
     const int h = image.Height();
-    if (auto message = RenderTableItemPages(model, item, w, h, border)) return message;
-    if (item.bitmap.Height() >= h && h > 0) {
-        const int top = item.bitmap.Height() - h;
-        platform::CopyPixels(image, {0, 0, w, h}, item.bitmap, {0, top, w, top + h});
+    platform::Bitmap& pages = pictures.Picture(item);
+    if (auto message = RenderTableItemPages(model, item, w, h, border, pages)) return message;
+    if (pages.Height() >= h && h > 0) {
+        const int top = pages.Height() - h;
+        platform::CopyPixels(image, {0, 0, w, h}, pages, {0, top, w, top + h});
     }
-    DrawWindowBorder(window);
+    DrawWindowBorder(pictures, window);
     return std::nullopt;
 }
 
-std::optional<std::string> RenderTableItemFromFile(core::Biaog& item, core::Neir& window,
-                                                   TableBorder& border) {
+std::optional<std::string> RenderTableItem(const tabledoc::GridModel& model, core::Biaog& item,
+                                           core::Neir& window, TableBorder& border) {
+    return RenderTableItem(core::ProgramDocument().Pictures(), model, item, window, border);
+}
+
+std::optional<std::string> RenderTableItemFromFile(core::PictureStore& pictures, core::Biaog& item,
+                                                   core::Neir& window, TableBorder& border) {
     auto read = ReadTableGrid(item.FileName, border);
     if (auto* message = std::get_if<std::string>(&read)) return *message;
-    return RenderTableItem(std::get<tabledoc::Grid>(read).Model(), item, window, border);
+    return RenderTableItem(pictures, std::get<tabledoc::Grid>(read).Model(), item, window, border);
 }
 
 std::optional<std::string> RenderTableItemOfWindow(core::DocumentNode& windowNode,
@@ -61,24 +72,24 @@ std::optional<std::string> RenderTableItemOfWindow(core::DocumentNode& windowNod
     core::Neir* window = windowNode.Window();
     if (window == nullptr || window->Kind() != core::WindowKind::Table) return std::nullopt;
     TableBorder border = CurrentTableBorder();
-    auto message = RenderTableItemFromFile(item, *window, border);
+    auto message = RenderTableItemFromFile(windowNode.Tree().Pictures(), item, *window, border);
     SetCurrentTableBorder(border);
     return message;
 }
 
-void ShowTableItem(core::Biaog& item, core::Neir& window) {
+void ShowTableItem(core::PictureStore& pictures, core::Biaog& item, core::Neir& window) {
     TableBorder border = CurrentTableBorder();
-    if (const auto message = RenderTableItemFromFile(item, window, border))
+    if (const auto message = RenderTableItemFromFile(pictures, item, window, border))
         platform::ShowMessage(*message);
     SetCurrentTableBorder(border);
 }
 
-void RerenderTableWindow(core::Neir& window) {
+void RerenderTableWindow(core::PictureStore& pictures, core::Neir& window) {
     const auto* items = window.Items<core::Biaog>();
     if (items == nullptr) return;
     TableBorder border = CurrentTableBorder();
     for (const auto& item : items->Items())
-        if (const auto message = RenderTableItemFromFile(*item, window, border))
+        if (const auto message = RenderTableItemFromFile(pictures, *item, window, border))
             platform::ShowMessage(*message);
     SetCurrentTableBorder(border);
 }

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/project_document.h"
 #include "core/globals.h"
+#include "core/project_document.h"
 #include "core/record_texts.h"
 #include "render/effect_branches.h"
 #include "render/globals.h"
@@ -20,9 +20,8 @@ bool IsEntryKind(const std::string& kind) {
 }
 
 // Draws one step of `effect` and returns whether the page is complete.
-bool DrawStep(const std::string& effect, const platform::Bitmap& page, core::Neir& window,
-              int32_t progress, int32_t step) {
-    platform::Bitmap& image = window.image.picture;
+bool DrawStep(const std::string& effect, const platform::Bitmap& page, const core::Neir& window,
+              platform::Bitmap& image, int32_t progress, int32_t step) {
     const EffectEntry* entry = FindEffect(effect);
     EffectStep s{page, image, progress, step,
                  entry != nullptr ? MoveInset(window.Biank, entry->variant) : 0};
@@ -37,18 +36,22 @@ bool DrawStep(const std::string& effect, const platform::Bitmap& page, core::Nei
 
 }  // namespace
 
-void CopyImageToScreen(const core::Neir& window, platform::Bitmap* screen) {
-    const platform::Bitmap& image = window.image.picture;
+core::PictureStore& PicturesOf(const TransitionTarget& target) {
+    return target.pictures != nullptr ? *target.pictures : core::ProgramDocument().Pictures();
+}
+
+void CopyImageToScreen(const core::PreviewImage& preview, platform::Bitmap* screen) {
+    const platform::Bitmap& image = preview.picture;
     if (screen == nullptr || screen->IsEmpty() || image.IsEmpty()) return;
-    const int left = std::max(window.image.left, 0);
-    const int top = std::max(window.image.top, 0);
-    const int right = std::min(window.image.left + image.Width(), screen->Width());
-    const int bottom = std::min(window.image.top + image.Height(), screen->Height());
+    const int left = std::max(preview.left, 0);
+    const int top = std::max(preview.top, 0);
+    const int right = std::min(preview.left + image.Width(), screen->Width());
+    const int bottom = std::min(preview.top + image.Height(), screen->Height());
     if (right <= left || bottom <= top) return;
     const size_t bytes = static_cast<size_t>(right - left) * 3;
     for (int y = top; y < bottom; ++y)
         std::memcpy(screen->Row(y).data() + left * 3,
-                    image.Row(y - window.image.top).data() + (left - window.image.left) * 3, bytes);
+                    image.Row(y - preview.top).data() + (left - preview.left) * 3, bytes);
 }
 
 std::string ResolveEffect(core::Neir& window, const std::string& effect, int32_t progress,
@@ -63,28 +66,33 @@ std::string ResolveEffect(core::Neir& window, const std::string& effect, int32_t
 uint8_t TransitionStep(const TransitionStepArgs& args, const TransitionTarget& target) {
     if (args.window == nullptr || args.page == nullptr) return 1;
     core::Neir& window = *args.window;
-    if (window.image.picture.IsEmpty()) return 1;  // nothing to draw into
+    core::PictureStore& pictures = PicturesOf(target);
+    core::PreviewImage& preview = pictures.Window(window);
+    if (preview.picture.IsEmpty()) return 1;  // nothing to draw into
     const bool staticPage = args.kind == core::texts::kKindStaticText;
     if (!staticPage && !IsEntryKind(args.kind)) return 1;
     uint8_t result = 1;
     if (staticPage) {
-        EffectStep s{*args.page, window.image.picture, 0, 0, 0};
+        EffectStep s{*args.page, preview.picture, 0, 0, 0};
         CopyWholePage(s);
     } else {
         const std::string effect = ResolveEffect(window, args.effect, args.progress, target);
-        result = DrawStep(effect, *args.page, window, args.progress, args.step) ? 1 : 0;
+        result =
+            DrawStep(effect, *args.page, window, preview.picture, args.progress, args.step) ? 1 : 0;
     }
-    DrawWindowBorder(window);
-    CopyImageToScreen(window, target.screen);
+    DrawWindowBorder(pictures, window);
+    CopyImageToScreen(preview, target.screen);
     return result;
 }
 
 uint8_t ApplyTransitionStep(const TransitionStepArgs& args) {
     TransitionTarget target;
     if (core::CurrentScreen() != nullptr) {
-        target.screen = &core::CurrentScreen()->frame;
-        target.randomList = ChooseEffectList(core::CurrentScreen()->MS, core::CurrentScreen()->Type);
+        target.screen = &core::ProgramDocument().Pictures().Frame(*core::CurrentScreen());
+        target.randomList =
+            ChooseEffectList(core::CurrentScreen()->MS, core::CurrentScreen()->Type);
     }
+    target.pictures = &core::ProgramDocument().Pictures();
     target.random = [] { return static_cast<uint32_t>(EffectRandom()()); };
     return TransitionStep(args, target);
 }

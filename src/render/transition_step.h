@@ -1,13 +1,14 @@
 #pragma once
 // The transition-effect engine: one step of a page entering a window. The
 // engine keeps nothing between steps: the picture lives in the window's
-// preview image, the progress with the caller, and the one remembered choice
+// preview image (in the picture store), the progress with the caller, and the one remembered choice
 // is the effect "随机" picked for the window (`pickedEffect`).
 
 #include <cstdint>
 #include <functional>
 #include <string>
 
+#include "core/picture_store.h"
 #include "core/window_records.h"
 #include "platform/bitmap.h"
 #include "render/effect_lists.h"
@@ -27,9 +28,10 @@ struct TransitionStepArgs {
 
 // Where a step lands besides the window image, and where "随机" picks from.
 struct TransitionTarget {
-    platform::Bitmap* screen = nullptr;  // the composed frame; null: none
-    EffectList randomList;               // the playing screen's list
-    std::function<uint32_t()> random;    // 31-bit pseudo-random numbers
+    platform::Bitmap* screen = nullptr;      // the composed frame; null: none
+    EffectList randomList;                   // the playing screen's list
+    std::function<uint32_t()> random;        // 31-bit pseudo-random numbers
+    core::PictureStore* pictures = nullptr;  // the window images; null: the program's
 };
 
 // One step: draws into the window's image, draws its outline, copies the
@@ -48,7 +50,10 @@ uint8_t ApplyTransitionStep(const TransitionStepArgs& args);
 std::string ResolveEffect(core::Neir& window, const std::string& effect, int32_t progress,
                           const TransitionTarget& target);
 
+// The store a step of `target` draws into.
+core::PictureStore& PicturesOf(const TransitionTarget& target);
+
 // The window image into the screen bitmap at the window's place.
-void CopyImageToScreen(const core::Neir& window, platform::Bitmap* screen);
+void CopyImageToScreen(const core::PreviewImage& image, platform::Bitmap* screen);
 
 }  // namespace render

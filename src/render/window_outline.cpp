@@ -1,5 +1,6 @@
 #include "render/window_outline.h"
 
+#include "core/project_document.h"
 #include "core/record_texts.h"
 #include "platform/canvas.h"
 
@@ -36,8 +37,12 @@ void DrawOutline(platform::Bitmap& picture, const std::string& style, const std:
     canvas.LineTo(path.left, path.top);
 }
 
-void DrawWindowBorder(core::Neir& window) {
-    DrawOutline(window.image.picture, window.Biank, window.BiankColor);
+void DrawWindowBorder(core::PictureStore& pictures, const core::Neir& window) {
+    DrawOutline(pictures.Window(window).picture, window.Biank, window.BiankColor);
+}
+
+void DrawWindowBorder(const core::Neir& window) {
+    DrawWindowBorder(core::ProgramDocument().Pictures(), window);
 }
 
 }  // namespace render

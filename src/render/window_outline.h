@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/picture_store.h"
 #include "core/window_records.h"
 #include "platform/bitmap.h"
 
@@ -20,7 +21,9 @@ uint32_t OutlineColour(const std::string& name);
 // gets nothing.
 void DrawOutline(platform::Bitmap& picture, const std::string& style, const std::string& colour);
 
-// The outline of `window` (its `Biank` and `BiankColor`) on its preview image.
-void DrawWindowBorder(core::Neir& window);
+// The outline of `window` (its `Biank` and `BiankColor`) on its preview image;
+// without a store, on the program document's.
+void DrawWindowBorder(core::PictureStore& pictures, const core::Neir& window);
+void DrawWindowBorder(const core::Neir& window);
 
 }  // namespace render

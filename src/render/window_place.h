@@ -2,6 +2,7 @@
 // A window given a new place on the screen: its record and its preview image
 // follow the rectangle.
 
+#include "core/picture_store.h"
 #include "core/window_placement.h"
 #include "core/window_records.h"
 
@@ -11,6 +12,6 @@ namespace render {
 // image's corner. A size that differs from the image's makes the image black
 // with the window's outline until the content is drawn again; a move keeps
 // the content.
-void PlaceWindow(core::Neir& window, const core::WindowRect& rect);
+void PlaceWindow(core::PictureStore& pictures, core::Neir& window, const core::WindowRect& rect);
 
 }  // namespace render

@@ -1,7 +1,7 @@
 #include "render/window_renderers.h"
 
-#include "core/project_document.h"
 #include "core/globals.h"
+#include "core/project_document.h"
 #include "render/analog_clock_renderer.h"
 #include "render/countdown_renderer.h"
 #include "render/digital_clock_renderer.h"
@@ -14,16 +14,20 @@ namespace render {
 
 namespace {
 
-// Renders the window's record of type Record with `draw`, then shows its
-// bitmap; a window without that record is left alone.
+// Renders the window's record of type Record with `draw` into its picture,
+// then shows the picture; a window without that record is left alone.
 template <class Record, class Draw>
-RenderMessage RenderRecord(core::Neir& window, Draw draw,
-                           platform::Bitmap Record::*bitmap = &Record::bitmap) {
+RenderMessage RenderRecord(core::Neir& window, core::PictureStore& pictures, Draw draw) {
     Record* record = window.Content<Record>();
     if (record == nullptr) return std::nullopt;
-    if (RenderMessage message = draw(*record)) return message;
-    ShowOnPreview(window, record->*bitmap);
+    platform::Bitmap& picture = pictures.Picture(*record);
+    if (RenderMessage message = draw(*record, picture)) return message;
+    ShowOnPreview(pictures, window, picture);
     return std::nullopt;
+}
+
+core::PictureStore& ProgramPictures() {
+    return core::ProgramDocument().Pictures();
 }
 
 }  // namespace
@@ -39,86 +43,93 @@ core::ClockLayout& SharedClockLayout() {
     return *core::CurrentClockLayout;
 }
 
-void ShowOnPreview(core::Neir& window, const platform::Bitmap& content) {
+void ShowOnPreview(core::PictureStore& pictures, core::Neir& window,
+                   const platform::Bitmap& content) {
     platform::Bitmap picture(window.w, window.h);
     picture.Fill(0);
     platform::CopyPixels(picture, {0, 0, window.w, window.h}, content, {0, 0, window.w, window.h});
-    window.image.picture = std::move(picture);
-    DrawWindowBorder(window);
+    pictures.Window(window).picture = std::move(picture);
+    DrawWindowBorder(pictures, window);
 }
 
-RenderMessage RenderStaticTextWindow(core::Neir& window, const FontMeasures& measures) {
+RenderMessage RenderStaticTextWindow(core::Neir& window, core::PictureStore& pictures,
+                                     const FontMeasures& measures) {
     core::JZWenb* record = window.Content<core::JZWenb>();
     // An empty text leaves the content and the image as they were.
     if (record == nullptr || record->stream.empty()) return std::nullopt;
-    return RenderRecord<core::JZWenb>(
-        window, [&](core::JZWenb& r) { return RenderStaticText(r, window.w, window.h, measures); });
+    return RenderRecord<core::JZWenb>(window, pictures, [&](core::JZWenb& r, platform::Bitmap& p) {
+        return RenderStaticText(r, window.w, window.h, measures, p);
+    });
 }
 
-RenderMessage RenderSingleLineWindow(core::Neir& window, const FontMeasures& measures) {
+RenderMessage RenderSingleLineWindow(core::Neir& window, core::PictureStore& pictures,
+                                     const FontMeasures& measures) {
     core::DHWenb* record = window.Content<core::DHWenb>();
     if (record == nullptr || SingleLineText(*record).empty()) return std::nullopt;
-    return RenderRecord<core::DHWenb>(
-        window, [&](core::DHWenb& r) { return RenderSingleLine(r, window.w, window.h, measures); },
-        &core::DHWenb::strip);
+    return RenderRecord<core::DHWenb>(window, pictures, [&](core::DHWenb& r, platform::Bitmap& p) {
+        return RenderSingleLine(r, window.w, window.h, measures, p);
+    });
 }
 
-RenderMessage RenderDigitalClockWindow(core::Neir& window, const std::string& screenMode,
-                                       core::ClockLayout& layout, const QDateTime& now,
-                                       const FontMeasures& measures) {
-    return RenderRecord<core::Shiz>(window, [&](core::Shiz& r) {
+RenderMessage RenderDigitalClockWindow(core::Neir& window, core::PictureStore& pictures,
+                                       const std::string& screenMode, core::ClockLayout& layout,
+                                       const QDateTime& now, const FontMeasures& measures) {
+    return RenderRecord<core::Shiz>(window, pictures, [&](core::Shiz& r, platform::Bitmap& p) {
         return RenderDigitalClock(r, window.w, window.h, now, DrawsClockPlaceholders(screenMode),
-                                  layout, measures);
+                                  layout, measures, p);
     });
 }
 
-RenderMessage RenderAnalogClockWindow(core::Neir& window, core::ClockLayout& layout,
-                                      const QDateTime& now) {
-    return RenderRecord<core::Shiz>(window, [&](core::Shiz& r) {
-        return RenderAnalogClock(r, window.w, window.h, now, layout);
+RenderMessage RenderAnalogClockWindow(core::Neir& window, core::PictureStore& pictures,
+                                      core::ClockLayout& layout, const QDateTime& now) {
+    return RenderRecord<core::Shiz>(window, pictures, [&](core::Shiz& r, platform::Bitmap& p) {
+        return RenderAnalogClock(r, window.w, window.h, now, layout, p);
     });
 }
 
-RenderMessage RenderDateTimeWindow(core::Neir& window, const std::string& screenMode,
-                                   core::ClockLayout& layout, const QDateTime& now,
-                                   const FontMeasures& measures) {
+RenderMessage RenderDateTimeWindow(core::Neir& window, core::PictureStore& pictures,
+                                   const std::string& screenMode, core::ClockLayout& layout,
+                                   const QDateTime& now, const FontMeasures& measures) {
     const core::Shiz* record = window.Content<core::Shiz>();
     if (record != nullptr && IsAnalogStyle(record->fengg))
-        return RenderAnalogClockWindow(window, layout, now);
-    return RenderDigitalClockWindow(window, screenMode, layout, now, measures);
+        return RenderAnalogClockWindow(window, pictures, layout, now);
+    return RenderDigitalClockWindow(window, pictures, screenMode, layout, now, measures);
 }
 
-RenderMessage RenderCountdownWindow(core::Neir& window, const QDateTime& now,
-                                    const FontMeasures& measures) {
-    return RenderRecord<core::Jis>(window, [&](core::Jis& r) {
-        return RenderCountdown(r, window.w, window.h, now, measures);
+RenderMessage RenderCountdownWindow(core::Neir& window, core::PictureStore& pictures,
+                                    const QDateTime& now, const FontMeasures& measures) {
+    return RenderRecord<core::Jis>(window, pictures, [&](core::Jis& r, platform::Bitmap& p) {
+        return RenderCountdown(r, window.w, window.h, now, measures, p);
     });
 }
 
 RenderMessage RenderStaticTextWindow(core::Neir& window) {
-    return RenderStaticTextWindow(window, CanvasFontMeasures());
+    return RenderStaticTextWindow(window, ProgramPictures(), CanvasFontMeasures());
 }
 
 RenderMessage RenderSingleLineWindow(core::Neir& window) {
-    return RenderSingleLineWindow(window, CanvasFontMeasures());
+    return RenderSingleLineWindow(window, ProgramPictures(), CanvasFontMeasures());
 }
 
 RenderMessage RenderDigitalClockWindow(core::Neir& window) {
-    return RenderDigitalClockWindow(window, CurrentScreenMode(), SharedClockLayout(),
-                                    QDateTime::currentDateTime(), CanvasFontMeasures());
+    return RenderDigitalClockWindow(window, ProgramPictures(), CurrentScreenMode(),
+                                    SharedClockLayout(), QDateTime::currentDateTime(),
+                                    CanvasFontMeasures());
 }
 
 RenderMessage RenderAnalogClockWindow(core::Neir& window) {
-    return RenderAnalogClockWindow(window, SharedClockLayout(), QDateTime::currentDateTime());
+    return RenderAnalogClockWindow(window, ProgramPictures(), SharedClockLayout(),
+                                   QDateTime::currentDateTime());
 }
 
 RenderMessage RenderDateTimeWindow(core::Neir& window) {
-    return RenderDateTimeWindow(window, CurrentScreenMode(), SharedClockLayout(),
+    return RenderDateTimeWindow(window, ProgramPictures(), CurrentScreenMode(), SharedClockLayout(),
                                 QDateTime::currentDateTime(), CanvasFontMeasures());
 }
 
 RenderMessage RenderCountdownWindow(core::Neir& window) {
-    return RenderCountdownWindow(window, QDateTime::currentDateTime(), CanvasFontMeasures());
+    return RenderCountdownWindow(window, ProgramPictures(), QDateTime::currentDateTime(),
+                                 CanvasFontMeasures());
 }
 
 }  // namespace render

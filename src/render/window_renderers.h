@@ -1,7 +1,7 @@
 #pragma once
 // One entry per window kind that renders a given window: the content drawn
-// from the window's record into the record's bitmap, copied onto the window's
-// preview image with the window's outline. The main form's buttons
+// from the window's record into its picture in the store, copied onto the
+// window's preview image there with the window's outline. The main form's buttons
 // (`TForm1::Button12Click`, `Button8Click`, `Button16Click`, `Button15Click`,
 // `Button27Click`) are one-line wrappers over these: they pass the selected
 // window or the window node they are given and show the message returned.
@@ -14,6 +14,7 @@
 #include <string>
 
 #include "core/clock_layout.h"
+#include "core/picture_store.h"
 #include "core/window_records.h"
 #include "render/font_measures.h"
 
@@ -22,33 +23,36 @@ namespace render {
 using RenderMessage = std::optional<std::string>;
 
 // Static text ("静止文本").
-RenderMessage RenderStaticTextWindow(core::Neir& window, const FontMeasures& measures);
+RenderMessage RenderStaticTextWindow(core::Neir& window, core::PictureStore& pictures,
+                                     const FontMeasures& measures);
 
 // Single-line text ("单行文本"): the image shows the strip's first page.
-RenderMessage RenderSingleLineWindow(core::Neir& window, const FontMeasures& measures);
+RenderMessage RenderSingleLineWindow(core::Neir& window, core::PictureStore& pictures,
+                                     const FontMeasures& measures);
 
 // Date/time ("时间") with a digital style; `screenMode` is the current
 // screen's mode, which decides the placeholder digits.
-RenderMessage RenderDigitalClockWindow(core::Neir& window, const std::string& screenMode,
-                                       core::ClockLayout& layout, const QDateTime& now,
-                                       const FontMeasures& measures);
+RenderMessage RenderDigitalClockWindow(core::Neir& window, core::PictureStore& pictures,
+                                       const std::string& screenMode, core::ClockLayout& layout,
+                                       const QDateTime& now, const FontMeasures& measures);
 
 // Date/time ("时间") drawn as the analog clock.
-RenderMessage RenderAnalogClockWindow(core::Neir& window, core::ClockLayout& layout,
-                                      const QDateTime& now);
+RenderMessage RenderAnalogClockWindow(core::Neir& window, core::PictureStore& pictures,
+                                      core::ClockLayout& layout, const QDateTime& now);
 
 // Date/time by its style: "模拟时钟" analog, any other digital.
-RenderMessage RenderDateTimeWindow(core::Neir& window, const std::string& screenMode,
-                                   core::ClockLayout& layout, const QDateTime& now,
-                                   const FontMeasures& measures);
+RenderMessage RenderDateTimeWindow(core::Neir& window, core::PictureStore& pictures,
+                                   const std::string& screenMode, core::ClockLayout& layout,
+                                   const QDateTime& now, const FontMeasures& measures);
 
 // Countdown ("计时").
-RenderMessage RenderCountdownWindow(core::Neir& window, const QDateTime& now,
-                                    const FontMeasures& measures);
+RenderMessage RenderCountdownWindow(core::Neir& window, core::PictureStore& pictures,
+                                    const QDateTime& now, const FontMeasures& measures);
 
 // The same for the callers of the main form: the canvas's font measures, the
 // computer's local time, the current screen's mode and the shared clock
-// layout (`CurrentScreen`, `CurrentClockLayout`).
+// layout (`CurrentScreen`, `CurrentClockLayout`), into the program document's
+// pictures.
 RenderMessage RenderStaticTextWindow(core::Neir& window);
 RenderMessage RenderSingleLineWindow(core::Neir& window);
 RenderMessage RenderDigitalClockWindow(core::Neir& window);
@@ -63,6 +67,7 @@ core::ClockLayout& SharedClockLayout();
 
 // The first width x height pixels of `content` become the window's preview
 // picture, with the window's outline drawn on it.
-void ShowOnPreview(core::Neir& window, const platform::Bitmap& content);
+void ShowOnPreview(core::PictureStore& pictures, core::Neir& window,
+                   const platform::Bitmap& content);
 
 }  // namespace render

@@ -26,14 +26,19 @@ struct PagedItem {
 };
 
 template <class Item>
-PagedItem PagedOf(Item& item) {
-    return {item.tj, item.sd,       item.tl,   item.qc != 0,  item.bitmap,
+PagedItem PagedOf(Item& item, core::PictureStore& pictures) {
+    return {item.tj, item.sd,       item.tl,   item.qc != 0,  pictures.Picture(item),
             false,   item.lastPage, item.page, item.progress, item.done};
 }
 
-PagedItem PagedOf(core::DHWenb& line) {
-    return {line.tj, line.sd,       line.tl,   false,         line.strip,
+PagedItem PagedOf(core::DHWenb& line, core::PictureStore& pictures) {
+    return {line.tj, line.sd,       line.tl,   false,         pictures.Picture(line),
             true,    line.lastPage, line.page, line.progress, line.done};
+}
+
+// The window's preview image in the store the ticks draw into.
+core::PreviewImage& ImageOf(const core::Neir& window, TickContext& context) {
+    return PicturesOf(context.target).Window(window);
 }
 
 int PageCount(const PagedItem& item, int w, int h) {
@@ -51,7 +56,7 @@ WindowStep Report(const core::Neir& window) {
 // One effect step of the item's current page, then the page bookkeeping.
 WindowStep StepPage(core::Neir& window, PagedItem item, int index, const char* kindText,
                     TickContext& context) {
-    platform::Bitmap& image = window.image.picture;
+    platform::Bitmap& image = ImageOf(window, context).picture;
     const int w = image.Width(), h = image.Height();
     const int pages = PageCount(item, w, h);
     item.lastPage = static_cast<uint32_t>(pages - 1);
@@ -63,7 +68,7 @@ WindowStep StepPage(core::Neir& window, PagedItem item, int index, const char* k
                                          : platform::Rect{0, at * h, w, at * h + h});
     if (item.progress == 0 && item.clearFirst) {
         image.Fill(0x000000);
-        DrawWindowBorder(window);
+        DrawWindowBorder(PicturesOf(context.target), window);
     }
     const int32_t stepSize = SpeedStep(item.sd);
     TransitionStepArgs args{kindText, &page, &window, item.progress, item.tj, stepSize};
@@ -104,7 +109,8 @@ WindowStep TickPagedList(core::Neir& window, const char* kindText, bool resetsPr
         return Report(window);
     }
     if (window.stay > 0) return step;
-    const platform::Bitmap& image = window.image.picture;
+    core::PictureStore& pictures = PicturesOf(context.target);
+    const platform::Bitmap& image = pictures.Window(window).picture;
     for (size_t i = 0; i < list->Size(); ++i) {
         Item& item = list->At(i);
         if (item.done != 0) continue;
@@ -112,11 +118,11 @@ WindowStep TickPagedList(core::Neir& window, const char* kindText, bool resetsPr
             prepare(window, item);
             item.prepared = 1;
         }
-        if (PageCount(PagedOf(item), image.Width(), image.Height()) == 0) {
+        if (PageCount(PagedOf(item, pictures), image.Width(), image.Height()) == 0) {
             item.done = 1;
             continue;
         }
-        step = StepPage(window, PagedOf(item), static_cast<int>(i), kindText, context);
+        step = StepPage(window, PagedOf(item, pictures), static_cast<int>(i), kindText, context);
         if (holdsStage) StageHold = 1;
         step.stay = window.stay;
         step.done = window.done != 0;
@@ -134,12 +140,13 @@ WindowStep TickPagedList(core::Neir& window, const char* kindText, bool resetsPr
 // Copies a content bitmap over the whole window image (scaled to it), draws
 // the outline and puts the image on the screen.
 void ShowContent(core::Neir& window, const platform::Bitmap& content, TickContext& context) {
-    platform::Bitmap& image = window.image.picture;
+    core::PreviewImage& preview = ImageOf(window, context);
+    platform::Bitmap& image = preview.picture;
     if (!content.IsEmpty())
         platform::CopyPixels(image, {0, 0, image.Width(), image.Height()}, content,
                              {0, 0, content.Width(), content.Height()});
-    DrawWindowBorder(window);
-    CopyImageToScreen(window, context.target.screen);
+    DrawWindowBorder(PicturesOf(context.target), window);
+    CopyImageToScreen(preview, context.target.screen);
 }
 
 }  // namespace
@@ -147,21 +154,27 @@ void ShowContent(core::Neir& window, const platform::Bitmap& content, TickContex
 WindowStep TickTuwWindow(core::Neir& window, TickContext& context) {
     return TickPagedList<core::Tuw>(
         window, "图片", true, true,
-        [&](core::Neir& w, core::Tuw& item) { context.renderers.PrepareTuwItem(w, item); },
+        [&](core::Neir& w, core::Tuw& item) {
+            context.renderers.PrepareTuwItem(PicturesOf(context.target), w, item);
+        },
         context);
 }
 
 WindowStep TickWenbWindow(core::Neir& window, TickContext& context) {
     return TickPagedList<core::Wenb>(
         window, "文本", false, true,
-        [&](core::Neir& w, core::Wenb& item) { context.renderers.PrepareWenbItem(w, item); },
+        [&](core::Neir& w, core::Wenb& item) {
+            context.renderers.PrepareWenbItem(PicturesOf(context.target), w, item);
+        },
         context);
 }
 
 WindowStep TickBiaogWindow(core::Neir& window, TickContext& context) {
     return TickPagedList<core::Biaog>(
         window, "图片", false, false,
-        [&](core::Neir& w, core::Biaog& item) { context.renderers.PrepareBiaogItem(w, item); },
+        [&](core::Neir& w, core::Biaog& item) {
+            context.renderers.PrepareBiaogItem(PicturesOf(context.target), w, item);
+        },
         context);
 }
 
@@ -172,15 +185,17 @@ WindowStep TickDHWenbWindow(core::Neir& window, TickContext& context) {
         return Report(window);
     }
     if (window.stay > 0) return Report(window);
-    const platform::Bitmap& image = window.image.picture;
-    if (line->strip.IsEmpty()) context.renderers.PrepareStrip(window, *line);
+    core::PictureStore& pictures = PicturesOf(context.target);
+    const platform::Bitmap& image = pictures.Window(window).picture;
+    if (pictures.Picture(*line).IsEmpty()) context.renderers.PrepareStrip(pictures, window, *line);
     // A finished line, or a strip narrower than the window: the window is done.
-    if (line->done != 0 || PageCount(PagedOf(*line), image.Width(), image.Height()) == 0) {
+    if (line->done != 0 ||
+        PageCount(PagedOf(*line, pictures), image.Width(), image.Height()) == 0) {
         window.done = 1;
         line->done = 0;
         return Report(window);
     }
-    WindowStep step = StepPage(window, PagedOf(*line), 0, "单行文本", context);
+    WindowStep step = StepPage(window, PagedOf(*line, pictures), 0, "单行文本", context);
     StageHold = 1;
     step.stay = window.stay;
     step.done = window.done != 0;
@@ -193,15 +208,17 @@ WindowStep TickJZWenbWindow(core::Neir& window, TickContext& context) {
         window.done = 1;
         return Report(window);
     }
-    const platform::Bitmap& image = window.image.picture;
-    if (text->bitmap.Width() != image.Width() || text->bitmap.Height() != image.Height()) {
+    core::PictureStore& pictures = PicturesOf(context.target);
+    const platform::Bitmap& image = pictures.Window(window).picture;
+    platform::Bitmap& drawn = pictures.Picture(*text);
+    if (drawn.Width() != image.Width() || drawn.Height() != image.Height()) {
         // Sized to the window; what was drawn stays where it was.
         platform::Bitmap sized(image.Width(), image.Height());
-        platform::CopyPixels(sized, {0, 0, text->bitmap.Width(), text->bitmap.Height()},
-                             text->bitmap, {0, 0, text->bitmap.Width(), text->bitmap.Height()});
-        text->bitmap = std::move(sized);
+        platform::CopyPixels(sized, {0, 0, drawn.Width(), drawn.Height()}, drawn,
+                             {0, 0, drawn.Width(), drawn.Height()});
+        drawn = std::move(sized);
     }
-    TransitionStep({"静止文本", &text->bitmap, &window, text->progress, "", 0}, context.target);
+    TransitionStep({"静止文本", &drawn, &window, text->progress, "", 0}, context.target);
     text->progress = 0;
     text->done = 1;
     StageHold = 1;
@@ -225,14 +242,15 @@ WindowStep TickDonghWindow(core::Neir& window, TickContext& context) {
     for (size_t i = 0; i < list->Size(); ++i) {
         core::Dongh& item = list->At(i);
         if (item.done == 1) continue;
-        context.renderers.ExtractGifFrames(window, item);
+        core::PictureStore& pictures = PicturesOf(context.target);
+        context.renderers.ExtractGifFrames(pictures, window, item);
         if (item.frameCount <= 0) {
             item.done = 1;  // no frames: nothing to show
             continue;
         }
         if (item.frame >= static_cast<uint32_t>(item.frameCount)) item.frame = 0;
-        context.renderers.LoadFrame(window, item);
-        ShowContent(window, item.bitmap, context);
+        context.renderers.LoadFrame(pictures, window, item);
+        ShowContent(window, pictures.Picture(item), context);
         WindowStep step;
         step.kind = window.typet;
         step.item = static_cast<int>(i);
@@ -265,8 +283,10 @@ WindowStep TickShizWindow(core::Neir& window, TickContext& context) {
     window.done = 1;
     core::Shiz* clock = window.Content<core::Shiz>();
     if (clock == nullptr) return Report(window);
-    if (ClockTick != 0) context.renderers.RenderDateTime(window, *clock, context.clock.Now());
-    ShowContent(window, clock->bitmap, context);
+    core::PictureStore& pictures = PicturesOf(context.target);
+    if (ClockTick != 0)
+        context.renderers.RenderDateTime(pictures, window, *clock, context.clock.Now());
+    ShowContent(window, pictures.Picture(*clock), context);
     return Report(window);
 }
 
@@ -274,13 +294,15 @@ WindowStep TickJisWindow(core::Neir& window, TickContext& context) {
     window.done = 1;
     core::Jis* countdown = window.Content<core::Jis>();
     if (countdown == nullptr) return Report(window);
-    if (ClockTick != 0) context.renderers.RenderCountdown(window, *countdown, context.clock.Now());
-    ShowContent(window, countdown->bitmap, context);
+    core::PictureStore& pictures = PicturesOf(context.target);
+    if (ClockTick != 0)
+        context.renderers.RenderCountdown(pictures, window, *countdown, context.clock.Now());
+    ShowContent(window, pictures.Picture(*countdown), context);
     return Report(window);
 }
 
 WindowStep TickWindow(core::Neir& window, TickContext& context) {
-    if (window.image.picture.IsEmpty()) {  // no width or no height
+    if (ImageOf(window, context).picture.IsEmpty()) {  // no width or no height
         window.done = 1;
         return Report(window);
     }

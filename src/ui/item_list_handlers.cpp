@@ -49,12 +49,14 @@ void ShowAnimationFrame(core::Neir& window, core::Dongh& item) {
     const auto file =
         render::GifFrameFile(platform::DataDir() / "gif", item.bianh, static_cast<int>(item.frame));
     if (!file) return;
-    item.bitmap.SetSize(window.w, window.h);
-    render::DrawPictureStretched(file->string(), item.bitmap);
-    platform::Bitmap& picture = window.image.picture;
-    platform::CopyPixels(picture, {0, 0, picture.Width(), picture.Height()}, item.bitmap,
-                         {0, 0, item.bitmap.Width(), item.bitmap.Height()});
-    render::DrawWindowBorder(window);
+    core::PictureStore& pictures = core::ProgramDocument().Pictures();
+    platform::Bitmap& frame = pictures.Picture(item);
+    frame.SetSize(window.w, window.h);
+    render::DrawPictureStretched(file->string(), frame);
+    platform::Bitmap& picture = pictures.Window(window).picture;
+    platform::CopyPixels(picture, {0, 0, picture.Width(), picture.Height()}, frame,
+                         {0, 0, frame.Width(), frame.Height()});
+    render::DrawWindowBorder(pictures, window);
 }
 
 render::ItemPreviewHooks PreviewHooks() {
@@ -174,8 +176,8 @@ void ItemListPanel::FillItemList(core::DocumentNode& node) {
     if (kind == core::WindowKind::PictureText && core::ProjectDocument::ItemCount(node) == 0)
         Document().Edit(node, core::fields::kContent, [](core::DocumentNode& n) {
             // An empty picture list shows black inside its outline.
-            n.Window()->image.picture.Fill(0x000000);
-            render::DrawWindowBorder(*n.Window());
+            n.Tree().Pictures().Window(*n.Window()).picture.Fill(0x000000);
+            render::DrawWindowBorder(n.Tree().Pictures(), *n.Window());
         });
     TreeView2Update();
 }

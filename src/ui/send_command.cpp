@@ -148,7 +148,7 @@ bool SendCommand::BeginSend() {
     Call(hooks_.hideHandles);
     if (!document_.TakeCurrentScreenFromSelection()) return false;
     core::Scrn& screen = *core::CurrentScreen();
-    screen.frame.SetSize(screen.w, screen.h);
+    document_.Pictures().Frame(screen).SetSize(screen.w, screen.h);
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include "core/window_placement.h"
 #include "platform/desktop_capture.h"
 #include "render/main_window_place.h"
+#include "render/window_place.h"
 #include "ui/globals.h"
 #include "ui/tform1.h"
 #include "ui/tform2.h"
@@ -87,7 +88,7 @@ void CaptureDesktop(const QWidget* preview) {
         return;
     }
     const QImage& shot = picture.image;
-    platform::Bitmap& frame = screen->frame;
+    platform::Bitmap& frame = core::ProgramDocument().Pictures().Frame(*screen);
     frame.SetSize(screen->w, screen->h);
     QPainter painter(&frame.Image());
     painter.drawImage(0, 0, shot);
@@ -106,7 +107,7 @@ void TForm1::WirePreview() {
     controls.showHandles = [this] {
         core::DocumentNode* window = SelectedWindow(document);
         if (preview == nullptr || window == nullptr) return;
-        const core::WindowRect rect = ImageRect(*window->Window());
+        const core::WindowRect rect = ImageRect(*window);
         preview->PlaceHandlesX(rect);
         preview->PlaceHandlesY(rect);
         preview->ShowHandles();
@@ -169,7 +170,7 @@ void TForm1::FillPlacement(core::DocumentNode& node) {
     if (preview == nullptr) return;
     preview->HideHandles();
     if (node.Level() != core::NodeLevel::Window) return;
-    const core::WindowRect rect = ImageRect(*node.Window());
+    const core::WindowRect rect = ImageRect(node);
     preview->PlaceHandlesX(rect);
     preview->PlaceHandlesY(rect);
     preview->ShowHandles();
@@ -183,7 +184,7 @@ void TForm1::MouseDown(core::NodeId window, QMouseEvent& event) {
     if (event.button() == Qt::LeftButton) Dragging = 1;
     DragStartX = event.position().toPoint().x();
     DragStartY = event.position().toPoint().y();
-    const core::WindowRect rect = ImageRect(*node->Window());
+    const core::WindowRect rect = ImageRect(*node);
     preview->HideHandles();
     preview->PlaceHandlesX(rect);
     preview->PlaceHandlesY(rect);
@@ -198,7 +199,7 @@ void TForm1::MouseDown(core::NodeId window, QMouseEvent& event) {
 void TForm1::MouseMove(core::NodeId window, QMouseEvent& event) {
     core::DocumentNode* node = document.Find(window);
     if (Dragging == 0 || node == nullptr || node->Window() == nullptr || preview == nullptr) return;
-    core::WindowRect rect = ImageRect(*node->Window());
+    core::WindowRect rect = ImageRect(*node);
     const int32_t nl = rect.left + event.position().toPoint().x() - DragStartX;
     const int32_t nt = rect.top + event.position().toPoint().y() - DragStartY;
     const int32_t fw = preview->width();
@@ -208,7 +209,9 @@ void TForm1::MouseMove(core::NodeId window, QMouseEvent& event) {
     rect.top = nt >= 0 && nt + rect.height <= fh ? nt : nt < 0 ? 0 : fh - rect.height;
     // The picture and the window page follow the record.
     document.Edit(*node, core::fields::kGeometry,
-                  [&rect](core::DocumentNode& n) { SetWindowRect(*n.Window(), rect); });
+                  [&rect](core::DocumentNode& n) {
+                      render::PlaceWindow(n.Tree().Pictures(), *n.Window(), rect);
+                  });
     preview->PlaceHandlesX(rect);
     preview->PlaceHandlesY(rect);
 }

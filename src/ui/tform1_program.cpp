@@ -19,7 +19,8 @@ namespace {
 // Ends the editor sessions of the windows below a node about to go.
 void CloseEditorsWithin(core::ProjectDocument& document, const core::DocumentNode& node) {
     if (Form3 != nullptr && Form3->BoundWindow() != nullptr &&
-        core::DocumentTree::Contains(node, document.Find(Form3->BoundWindow()->image.tag)))
+        core::DocumentTree::Contains(
+            node, document.Find(document.Pictures().Window(*Form3->BoundWindow()).tag)))
         Form3->close();
     if (Form4 == nullptr || !Form4->HasItem()) return;
     bool tables = false;

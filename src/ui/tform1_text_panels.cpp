@@ -18,7 +18,7 @@ class ItemListPainter : public ListWindowPainter {
         if (core::ProjectDocument::ItemCount(window) == 0) {
             // An empty list shows black inside its outline.
             form_.document.Edit(window, core::fields::kContent, [](core::DocumentNode& n) {
-                n.Window()->image.picture.Fill(0x000000);
+                n.Tree().Pictures().Window(*n.Window()).picture.Fill(0x000000);
             });
             return true;
         }

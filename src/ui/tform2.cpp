@@ -156,8 +156,9 @@ QLabel* TForm2::UpdateWindowPicture(core::DocumentNode& window) {
         picture->hide();
         pictures_[window.Id()] = picture;
     }
-    const platform::Bitmap& bitmap = record->image.picture;
-    picture->setGeometry(record->image.left, record->image.top, bitmap.Width(), bitmap.Height());
+    const core::PreviewImage& image = window.Tree().Pictures().Window(*record);
+    const platform::Bitmap& bitmap = image.picture;
+    picture->setGeometry(image.left, image.top, bitmap.Width(), bitmap.Height());
     picture->setPixmap(QPixmap::fromImage(bitmap.Image()));
     return picture;
 }
@@ -218,7 +219,9 @@ void TForm2::imageXYWH(const core::WindowRect& image) {
     place.height = core::WindowSizeFromBox(place.height, screen.h);
     // The window page and the window's picture follow the record by listening.
     document_.Edit(*window, core::fields::kGeometry,
-                   [&place](core::DocumentNode& n) { render::PlaceWindow(*n.Window(), place); });
+                   [&place](core::DocumentNode& n) {
+                       render::PlaceWindow(n.Tree().Pictures(), *n.Window(), place);
+                   });
     PlaceHandlesX(place);
     PlaceHandlesY(place);
 }
@@ -231,17 +234,19 @@ core::DocumentNode* TForm2::SelectedWindow() const {
 void TForm2::SetPictureRect(core::DocumentNode& window, QLabel& picture,
                             const core::WindowRect& rect) {
     picture.setGeometry(rect.left, rect.top, rect.width, rect.height);
-    core::Neir& record = *window.Window();
-    record.image.left = rect.left;
-    record.image.top = rect.top;
+    core::PreviewImage& image = window.Tree().Pictures().Window(*window.Window());
+    image.left = rect.left;
+    image.top = rect.top;
 }
 
 void TForm2::RepaintPicture(core::DocumentNode& window, QLabel& picture) {
     core::Neir& record = *window.Window();
-    record.image.picture.SetSize(picture.width(), picture.height());
-    record.image.picture.Fill(0);
-    render::DrawWindowBorder(record);
-    picture.setPixmap(QPixmap::fromImage(record.image.picture.Image()));
+    core::PictureStore& pictures = window.Tree().Pictures();
+    platform::Bitmap& image = pictures.Window(record).picture;
+    image.SetSize(picture.width(), picture.height());
+    image.Fill(0);
+    render::DrawWindowBorder(pictures, record);
+    picture.setPixmap(QPixmap::fromImage(image.Image()));
 }
 
 void TForm2::size() {

@@ -276,7 +276,7 @@ void TForm3::RtpToImage(int /*unused*/) {
     if (item == nullptr || window == nullptr) return;
     const render::PageGeometry page{static_cast<uint16_t>(window->w),
                                     static_cast<uint16_t>(window->h), TopOffset()};
-    item->bitmap = render::RenderRichText(
+    document_.Pictures().Picture(*item) = render::RenderRichText(
         render::RichTextOfDocument(*RichEdit1->document()), page,
         render::EditorLayoutMode(item->tj, CheckBox1->isChecked()), EditorBackground());
 }
@@ -295,9 +295,10 @@ void TForm3::ShowFirstPage() {
     // The window shows the first page; the preview hears it from the document.
     document_.Edit(*windowNode, core::fields::kContent, [item](core::DocumentNode& node) {
         core::Neir& window = *node.Window();
-        platform::Bitmap& picture = window.image.picture;
-        platform::CopyPixels(picture, {0, 0, picture.Width(), picture.Height()}, item->bitmap,
-                             {0, 0, picture.Width(), picture.Height()});
+        core::PictureStore& pictures = node.Tree().Pictures();
+        platform::Bitmap& picture = pictures.Window(window).picture;
+        platform::CopyPixels(picture, {0, 0, picture.Width(), picture.Height()},
+                             pictures.Picture(*item), {0, 0, picture.Width(), picture.Height()});
         render::DrawWindowBorder(window);
     });
 }

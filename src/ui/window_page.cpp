@@ -7,6 +7,7 @@
 
 #include "render/play_numbers.h"
 #include "render/window_outline.h"
+#include "render/window_place.h"
 #include "ui/refused_value.h"
 #include "ui/tform2.h"
 
@@ -20,23 +21,9 @@ constexpr core::FieldMask kShown =
 
 }  // namespace
 
-core::WindowRect ImageRect(const core::Neir& window) {
-    return {window.image.left, window.image.top, window.image.picture.Width(),
-            window.image.picture.Height()};
-}
-
-void SetWindowRect(core::Neir& window, const core::WindowRect& rect) {
-    window.x = rect.left;
-    window.y = rect.top;
-    window.w = rect.width;
-    window.h = rect.height;
-    window.image.left = rect.left;
-    window.image.top = rect.top;
-    platform::Bitmap& picture = window.image.picture;
-    if (picture.Width() == rect.width && picture.Height() == rect.height) return;
-    picture.SetSize(rect.width, rect.height);
-    picture.Fill(0);
-    render::DrawWindowBorder(window);
+core::WindowRect ImageRect(const core::DocumentNode& window) {
+    const core::PreviewImage& image = window.Tree().Pictures().Window(*window.Window());
+    return {image.left, image.top, image.picture.Width(), image.picture.Height()};
 }
 
 WindowPage::WindowPage(core::ProjectDocument& document, QWidget& panel2)
@@ -115,7 +102,7 @@ void WindowPage::Refill(core::DocumentNode& node) {
 void WindowPage::PlaceHandles(bool x, bool y) {
     const core::DocumentNode* node = Node();
     if (preview_ == nullptr || node == nullptr || node->Window() == nullptr) return;
-    const core::WindowRect rect = ImageRect(*node->Window());
+    const core::WindowRect rect = ImageRect(*node);
     if (x) preview_->PlaceHandlesX(rect);
     if (y) preview_->PlaceHandlesY(rect);
 }
@@ -125,7 +112,9 @@ void WindowPage::PlaceWindow(const core::WindowRect& rect) {
     if (node == nullptr || node->Window() == nullptr) return;
     // Written past the page's own binding, so the page shows it as any view.
     Document().Edit(*node, core::fields::kGeometry,
-                    [&rect](core::DocumentNode& n) { SetWindowRect(*n.Window(), rect); });
+                    [&rect](core::DocumentNode& n) {
+                        render::PlaceWindow(n.Tree().Pictures(), *n.Window(), rect);
+                    });
     PlaceHandles(true, true);
 }
 
@@ -149,7 +138,9 @@ void WindowPage::StoreSide(QLineEdit& edit, Side side) {
         return;
     }
     const core::Scrn* screen = node->ScreenNode().Screen();
-    core::WindowRect rect{kept.x, kept.y, kept.image.picture.Width(), kept.image.picture.Height()};
+    core::WindowRect rect = ImageRect(*node);
+    rect.left = kept.x;
+    rect.top = kept.y;
     switch (side) {
         case Side::Left:
             rect.left = value;
@@ -166,7 +157,7 @@ void WindowPage::StoreSide(QLineEdit& edit, Side side) {
     }
     Write(core::fields::kGeometry, [&](core::DocumentNode& n) {
         core::Neir& window = *n.Window();
-        SetWindowRect(window, rect);
+        render::PlaceWindow(n.Tree().Pictures(), window, rect);
         // The other sides' fields keep what they held.
         if (side != Side::Width) window.w = kept.w;
         if (side != Side::Height) window.h = kept.h;

@@ -67,12 +67,7 @@ class WindowPage : public NodeBinding {
     QPointer<TForm2> preview_;  // the preview form may go first
 };
 
-// Gives the window the rectangle: place, size and preview image. A new size
-// is black with the window's outline until the content is drawn again; an
-// unchanged size keeps what the window shows.
-void SetWindowRect(core::Neir& window, const core::WindowRect& rect);
-
-// The window's rectangle as its preview image lies.
-core::WindowRect ImageRect(const core::Neir& window);
+// The window node's rectangle as its preview image lies.
+core::WindowRect ImageRect(const core::DocumentNode& window);
 
 }  // namespace ui

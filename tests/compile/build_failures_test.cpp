@@ -167,8 +167,9 @@ TEST_F(CompileTest, OverridePicturesReplacePagesAndReadBlackBeyondTheirEdges) {
         compile::BuildOptions options = Options();
         if (own != nullptr) {
             const platform::Bitmap picture = *own;
-            options.hooks.prepareTuw = [picture](core::Neir&, core::Tuw& item) {
-                item.bitmap = picture;
+            options.hooks.prepareTuw = [picture](core::PictureStore& pictures, core::Neir&,
+                                                 core::Tuw& item) {
+                pictures.Picture(item) = picture;
                 item.lastPage = 1;
                 return compile::StepError{};
             };

@@ -61,34 +61,42 @@ struct FakeRenderers {
     std::filesystem::path gifFolder;
 
     template <class Item>
-    compile::StepError Pages(core::Neir& window, Item& item) {
+    compile::StepError Pages(core::PictureStore& pictures, core::Neir& window, Item& item) {
         ++renders;
         if (failWith) return failWith;
-        item.bitmap = FakePages(window.w, window.h, pages);
+        pictures.Picture(item) = FakePages(window.w, window.h, pages);
         item.lastPage = static_cast<uint32_t>(pages - 1);
         return std::nullopt;
     }
 
     compile::ContentHooks Hooks() {
         compile::ContentHooks hooks = compile::BlankContentHooks();
-        hooks.prepareTuw = [this](core::Neir& w, core::Tuw& i) { return Pages(w, i); };
-        hooks.prepareWenb = [this](core::Neir& w, core::Wenb& i) { return Pages(w, i); };
-        hooks.prepareBiaog = [this](core::Neir& w, core::Biaog& i) { return Pages(w, i); };
-        hooks.renderStrip = [this](core::Neir& window) -> compile::StepError {
+        hooks.prepareTuw = [this](core::PictureStore& p, core::Neir& w, core::Tuw& i) {
+            return Pages(p, w, i);
+        };
+        hooks.prepareWenb = [this](core::PictureStore& p, core::Neir& w, core::Wenb& i) {
+            return Pages(p, w, i);
+        };
+        hooks.prepareBiaog = [this](core::PictureStore& p, core::Neir& w, core::Biaog& i) {
+            return Pages(p, w, i);
+        };
+        hooks.renderStrip = [this](core::PictureStore& pictures,
+                                   core::Neir& window) -> compile::StepError {
             ++renders;
             if (failWith) return failWith;
             auto* d = window.Content<core::DHWenb>();
             // One page per character of the text, the last one 3 pixels wide.
             const int n = std::max<int>(1, static_cast<int>(d->stream.size()));
-            d->strip = FakePages(window.w * n, window.h, 1);
+            pictures.Picture(*d) = FakePages(window.w * n, window.h, 1);
             d->tailWidth = 3;
             d->digitWidth = 6;
             return std::nullopt;
         };
-        hooks.renderStaticText = [this](core::Neir& window) -> compile::StepError {
+        hooks.renderStaticText = [this](core::PictureStore& pictures,
+                                        core::Neir& window) -> compile::StepError {
             ++renders;
             if (failWith) return failWith;
-            window.Content<core::JZWenb>()->bitmap = FakePages(window.w, window.h, 1);
+            pictures.Picture(*window.Content<core::JZWenb>()) = FakePages(window.w, window.h, 1);
             return std::nullopt;
         };
         hooks.extractGifFrames = [this](core::Neir&, core::Dongh& item) -> compile::StepError {

@@ -10,6 +10,7 @@
 #include "compile_fixture.h"
 #include "encode/code_tables.h"
 #include "encode/offline_layout.h"
+#include "render/window_renderers.h"
 
 namespace compiletest {
 namespace {
@@ -18,9 +19,9 @@ struct KindCase {
     const char* label;
     std::function<void(core::DocumentNode& program, CompileTest& test)> add;
     int fakePages;
-    uint32_t pages;        // the window's page count in the file
-    bool pageHeaders;      // a page header before each page's data
-    uint8_t kindByte;      // descriptor byte 78
+    uint32_t pages;    // the window's page count in the file
+    bool pageHeaders;  // a page header before each page's data
+    uint8_t kindByte;  // descriptor byte 78
 };
 
 class KindTest : public CompileTest, public ::testing::WithParamInterface<int> {};
@@ -41,15 +42,15 @@ const KindCase kKinds[] = {
          w.Items<core::Wenb>()->Append(core::NewWenb());
      },
      2, 4, true, 0},
-    {"table", [](core::DocumentNode& program, CompileTest& test) {
+    {"table",
+     [](core::DocumentNode& program, CompileTest& test) {
          auto& w = test.AddWindow(program, core::WindowCommand::Table);
          w.Items<core::Biaog>()->Append(core::NewBiaog("t.biaog"));
      },
      2, 2, true, 0},
     {"single-line text of three pages",
      [](core::DocumentNode& program, CompileTest& test) {
-         auto& w = test.AddWindow(program,
-                                                          core::WindowCommand::SingleLineText);
+         auto& w = test.AddWindow(program, core::WindowCommand::SingleLineText);
          w.Content<core::DHWenb>()->stream = "abc";
      },
      1, 3, true, 0},
@@ -60,8 +61,7 @@ const KindCase kKinds[] = {
      1, 1, true, 0},
     {"dynamic data: the strip without page headers",
      [](core::DocumentNode& program, CompileTest& test) {
-         auto& w = test.AddWindow(program,
-                                                          core::WindowCommand::DynamicData);
+         auto& w = test.AddWindow(program, core::WindowCommand::DynamicData);
          w.Content<core::DHWenb>()->stream = "12";
      },
      1, 2, false, 3},
@@ -128,8 +128,33 @@ TEST_F(CompileTest, PictureTextPagesCarryTheirEffectAndLeaveTheItemUnframed) {
                   encode::LookupEffectCode("左移"));
     // The frame went onto the working picture, never into the item's pages.
     const auto& item = *window.Items<core::Tuw>()->First();
-    EXPECT_EQ(item.bitmap.Image(), FakePages(32, 16, 3).Image());
+    EXPECT_EQ(core::ProgramDocument().Pictures().Picture(item).Image(),
+              FakePages(32, 16, 3).Image());
     EXPECT_EQ(item.page, 3u);
+}
+
+TEST_F(CompileTest, CompilesThePictureThePreviewRendererFilled) {
+    auto& screen = AddScreen();
+    core::Neir& window = AddWindow(AddProgram(screen), core::WindowCommand::StaticText);
+    core::JZWenb& text = *window.Content<core::JZWenb>();
+    text.stream = "AB\r\n";
+    // The preview renders the window into the document's pictures.
+    ASSERT_EQ(render::RenderStaticTextWindow(window), std::nullopt);
+    const platform::Bitmap& drawn = tree_.Pictures().Picture(text);
+    ASSERT_EQ(drawn.Width(), 32);
+    int lit = 0;
+    for (int y = 0; y < drawn.Height(); ++y)
+        for (int x = 0; x < drawn.Width(); ++x) lit += drawn.Pixel(x, y) != drawn.Pixel(31, 15);
+    ASSERT_GT(lit, 0) << "the text is drawn";
+    ASSERT_EQ(Build(screen).state, compile::OfflineBuild::State::Done);
+    EXPECT_EQ(fakes_.renders, 0) << "the compiler takes the picture it finds";
+    const auto rendered = ReadBytes(OutPath());
+
+    // The same window with a black picture in the store compiles to other data.
+    tree_.Pictures().Picture(text) = platform::Bitmap(32, 16);
+    tree_.Pictures().Picture(text).Fill(0);
+    ASSERT_EQ(Build(screen).state, compile::OfflineBuild::State::Done);
+    EXPECT_NE(ReadBytes(OutPath()), rendered);
 }
 
 TEST_F(CompileTest, FramedSinglePagesDifferFromUnframedOnes) {
@@ -263,7 +288,8 @@ TEST_F(CompileTest, DateTimeWindowGetsItsOwnLayoutAndClockTable) {
     auto& program = AddProgram(screen);
     AddWindow(program, core::WindowCommand::DateTime);
     compile::BuildOptions options = Options();
-    options.hooks.renderClock = [](core::Neir&, core::ClockLayout& layout) -> compile::StepError {
+    options.hooks.renderClock = [](core::PictureStore&, core::Neir&,
+                                   core::ClockLayout& layout) -> compile::StepError {
         layout.fieldRects[core::kFieldHour] = {1, 2, 3, 4};
         return std::nullopt;
     };

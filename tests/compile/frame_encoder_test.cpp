@@ -67,8 +67,8 @@ TEST_P(AppendTest, FramesOfA400By128ScreenAppendWholeBlocks) {
     AddWindow(AddProgram(screen), core::WindowCommand::StaticText);
     core::ProgramDocument().SetCurrentScreenFromNode(&screen);
     screen.Screen()->sd_size = "100000";
-    screen.Screen()->frame.SetSize(400, 128);
-    screen.Screen()->frame.Fill(0xFFFFFF);
+    core::ProgramDocument().Pictures().Frame(*screen.Screen()).SetSize(400, 128);
+    core::ProgramDocument().Pictures().Frame(*screen.Screen()).Fill(0xFFFFFF);
     const auto result = Build(screen, [](core::DocumentNode&) -> compile::StepError {
         for (int i = 0; i < 3; ++i) compile::EncodeScreenFrame();
         return std::nullopt;
@@ -99,8 +99,8 @@ TEST_F(CompileTest, PreviewFramesAreEncodedButNeverAppended) {
         tree_.Clear();
         auto& screen = AddScreen(mode);
         core::ProgramDocument().SetCurrentScreenFromNode(&screen);
-        screen.Screen()->frame.SetSize(64, 32);
-        screen.Screen()->frame.Fill(0xFFFFFF);
+        core::ProgramDocument().Pictures().Frame(*screen.Screen()).SetSize(64, 32);
+        core::ProgramDocument().Pictures().Frame(*screen.Screen()).Fill(0xFFFFFF);
         core::SectorsWritten = 0;
         std::fill(encode::RedPlane.begin(), encode::RedPlane.begin() + 1024, 0);
         compile::EncodeScreenFrame();
@@ -114,11 +114,11 @@ class HandoffTest : public CompileTest {
     core::DocumentNode& SyncScreen() {
         auto& screen = AddScreen("同步+单色");
         core::ProgramDocument().SetCurrentScreenFromNode(&screen);
-        screen.Screen()->frame.SetSize(64, 32);
+        core::ProgramDocument().Pictures().Frame(*screen.Screen()).SetSize(64, 32);
         return screen;
     }
     void Frame(core::DocumentNode& screen, uint32_t colour) {
-        screen.Screen()->frame.Fill(colour);
+        core::ProgramDocument().Pictures().Frame(*screen.Screen()).Fill(colour);
         compile::EncodeScreenFrame();
     }
     // 64 x 32 at 16扫: two bands, so a white frame gives 0x03.

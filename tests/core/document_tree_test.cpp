@@ -75,24 +75,25 @@ class DocumentTreeTest : public ::testing::Test {
     ReleaseProbe probe_;
 };
 
-TEST_F(DocumentTreeTest, DeletingAProgramReleasesItsWindowsItemsAndBitmaps) {
+TEST_F(DocumentTreeTest, DeletingAProgramReleasesItsWindowsItemsAndPictures) {
     DocumentNode& screen = Screen("S");
     DocumentNode& doomed = Program(screen, "P1");
     DocumentNode& kept = Program(screen, "P2");
+    core::PictureStore& store = tree_.Pictures();
 
     core::Neir& pictures = *Window(doomed, "pics").Window();
     for (int i = 0; i < 3; ++i) {
-        core::Tuw item = core::NewTuw("/p/" + std::to_string(i) + ".bmp");
-        item.bitmap = probe_.Bitmap();
-        pictures.Items<core::Tuw>()->Append(std::move(item));
+        core::Tuw& item =
+            pictures.Items<core::Tuw>()->Append(core::NewTuw("/p/" + std::to_string(i) + ".bmp"));
+        store.Picture(item) = probe_.Bitmap();
     }
-    pictures.image.picture = probe_.Bitmap();
+    store.Window(pictures).picture = probe_.Bitmap();
     pictures.clockLayout = std::make_unique<core::ClockLayout>();
     core::Neir& line = *Window(doomed, "line", WindowCommand::SingleLineText).Window();
-    line.Content<core::DHWenb>()->strip = probe_.Bitmap();
+    store.Picture(*line.Content<core::DHWenb>()) = probe_.Bitmap();
     core::Neir& survivor = *Window(kept, "other", WindowCommand::StaticText).Window();
-    survivor.Content<core::JZWenb>()->bitmap = probe_.Bitmap();
-    screen.Screen()->frame = probe_.Bitmap();
+    store.Picture(*survivor.Content<core::JZWenb>()) = probe_.Bitmap();
+    store.Frame(*screen.Screen()) = probe_.Bitmap();
 
     const core::NodeId doomedWindow = doomed.Child(0).Id();
     tree_.Delete(doomed);
@@ -100,9 +101,13 @@ TEST_F(DocumentTreeTest, DeletingAProgramReleasesItsWindowsItemsAndBitmaps) {
     EXPECT_EQ(probe_.Released(), 5);  // three items, the preview image, the strip
     EXPECT_EQ(tree_.Find(doomedWindow), nullptr);
     EXPECT_EQ(Layout(), "P2: other");
+    // The kept window keeps its pictures.
+    EXPECT_EQ(store.FindWindow(survivor)->picture.Width(), survivor.w);
+    EXPECT_NE(store.Find(*survivor.Content<core::JZWenb>()), nullptr);
 
     tree_.Delete(screen);
     EXPECT_EQ(probe_.Released(), probe_.Made());
+    EXPECT_EQ(store.Size(), 0u);
     EXPECT_TRUE(tree_.Empty());
 }
 
@@ -111,7 +116,7 @@ TEST_F(DocumentTreeTest, IdentityIsStableAndNeverReused) {
     DocumentNode& p1 = Program(screen, "P1");
     DocumentNode& w = Window(p1, "W");
     const core::NodeId id = w.Id();
-    EXPECT_EQ(w.Window()->image.tag, id);
+    EXPECT_EQ(tree_.Pictures().Window(*w.Window()).tag, id);
     EXPECT_EQ(tree_.Find(id), &w);
 
     Program(screen, "P2");

@@ -56,7 +56,6 @@ Scrn FullScreen(int n) {
                            &s.kg_3_g, &s.kg_4_k, &s.kg_4_g, &s.kg_5_k, &s.kg_5_g,
                            &s.kg_6_k, &s.kg_6_g, &s.kg_7_k, &s.kg_7_g};
     for (int i = 0; i < 14; ++i) *schedule[i] = 23 - i;
-    s.frame.SetSize(s.w, s.h);  // as the readers of both forms leave it
     return s;
 }
 
@@ -267,9 +266,18 @@ std::unique_ptr<Neir> CountdownWindow() {
 
 }  // namespace
 
+// A screen whose frame is sized as the readers of both forms leave it.
+template <class Target>
+DocumentNode& AddFullScreen(Target& tree, int index) {
+    DocumentNode& node = tree.AddScreen(FullScreen(index));
+    const Scrn& screen = *node.Screen();
+    tree.Pictures().Frame(screen).SetSize(screen.w, screen.h);
+    return node;
+}
+
 template <class Target>
 void Build(Target& tree) {
-    DocumentNode& screen = tree.AddScreen(FullScreen(0));
+    DocumentNode& screen = AddFullScreen(tree, 0);
     DocumentNode& first = tree.AddProgram(screen, FullProgram("早间节目"));
     tree.AddWindow(first, PictureWindow());
     tree.AddWindow(first, TextWindow());
@@ -288,7 +296,7 @@ void Build(Target& tree) {
     tree.AddWindow(second, Window("空动画", "动画", 14));
     tree.AddWindow(second, Window("空表格", "表格", 15));
     tree.AddWindow(second, Window("无内容", "计时", 16));
-    DocumentNode& other = tree.AddScreen(FullScreen(1));
+    DocumentNode& other = AddFullScreen(tree, 1);
     tree.AddProgram(other, FullProgram("空节目"));
 }
 

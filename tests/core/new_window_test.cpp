@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/document_tree.h"
 #include "core/records_json.h"
 
 namespace {
@@ -46,10 +47,17 @@ TEST(NewWindow, EachCommandMakesItsWindow) {
         EXPECT_EQ(window->w, c.w);
         EXPECT_EQ(window->h, c.h);
         EXPECT_EQ(core::InfoOf(c.command).imageIndex, c.image);
-        // The preview image follows the rectangle and starts black.
-        EXPECT_EQ(window->image.picture.Width(), c.w);
-        EXPECT_EQ(window->image.picture.Height(), c.h);
-        EXPECT_EQ(window->image.picture.Pixel(c.w - 1, c.h - 1), 0u);
+        // Added to a tree, its preview image follows the rectangle and starts
+        // black, tagged with its node.
+        core::DocumentTree tree;
+        core::DocumentNode& program = tree.AddProgram(tree.AddScreen(screen), core::NewProgram());
+        core::DocumentNode& node = tree.AddWindow(program, core::NewWindow(c.command, screen));
+        const core::PreviewImage* image = tree.Pictures().FindWindow(*node.Window());
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->picture.Width(), c.w);
+        EXPECT_EQ(image->picture.Height(), c.h);
+        EXPECT_EQ(image->picture.Pixel(c.w - 1, c.h - 1), 0u);
+        EXPECT_EQ(image->tag, node.Id());
         EXPECT_EQ(window->pickedEffect, "");
         EXPECT_EQ(window->done, 0);
         EXPECT_EQ(window->stay, 0);

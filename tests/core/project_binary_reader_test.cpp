@@ -167,8 +167,8 @@ TEST_F(BinaryReader, OneScreenAndTheEndMarker) {
     EXPECT_EQ(tree.Screen(0).ChildCount(), 0u);
     EXPECT_EQ(tree.Selected(), &tree.Screen(0));
     EXPECT_EQ(core::CurrentScreen(), tree.Screen(0).Screen());
-    EXPECT_EQ(core::CurrentScreen()->frame.Width(), 48);
-    EXPECT_EQ(core::CurrentScreen()->frame.Height(), 16);
+    EXPECT_EQ(tree.Pictures().Frame(*core::CurrentScreen()).Width(), 48);
+    EXPECT_EQ(tree.Pictures().Frame(*core::CurrentScreen()).Height(), 16);
 }
 
 TEST_F(BinaryReader, SectionsOutOfPlaceAreStructureErrors) {

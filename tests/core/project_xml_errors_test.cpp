@@ -229,8 +229,9 @@ TEST(ProjectXmlLimits, SizesBeyondThePanelsLimitsAreRefusedBeforeAnythingIsMade)
         const auto loaded = LoadProjectFile(tree, file);
         if (c.message == nullptr) {
             ASSERT_TRUE(loaded.ok()) << loaded.failure().message;
-            EXPECT_EQ(tree.Screen(1).Screen()->frame.Width(), w);
-            EXPECT_EQ(tree.Screen(1).Child(0).Child(0).Window()->image.picture.Height(), h);
+            EXPECT_EQ(tree.Pictures().Frame(*tree.Screen(1).Screen()).Width(), w);
+            const core::Neir& window = *tree.Screen(1).Child(0).Child(0).Window();
+            EXPECT_EQ(tree.Pictures().Window(window).picture.Height(), h);
             continue;
         }
         ASSERT_FALSE(loaded.ok());

@@ -120,8 +120,8 @@ TEST_F(ProjectXmlRoundTrip, LoadAppendsAndSelectsTheLastWindowRead) {
     EXPECT_EQ(updated.back(), last.Id());
     EXPECT_EQ(screensRead, (std::vector<std::string>{"大厅显示屏", "门口屏"}));
     EXPECT_EQ(tree.CurrentScreenNode(), &tree.Screen(2));
-    EXPECT_EQ(last.Window()->image.tag, last.Id());
-    EXPECT_EQ(last.Window()->image.picture.Width(), last.Window()->w);
+    EXPECT_EQ(tree.Pictures().Window(*last.Window()).tag, last.Id());
+    EXPECT_EQ(tree.Pictures().Window(*last.Window()).picture.Width(), last.Window()->w);
 }
 
 TEST_F(ProjectXmlRoundTrip, GbkDeclaredFileLoadsWithItsChineseTexts) {

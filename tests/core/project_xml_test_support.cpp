@@ -67,8 +67,8 @@ std::string StoredFields(const DocumentTree& tree) {
     for (const auto& screen : tree.Screens()) {
         const std::string sw = "显示屏 " + std::to_string(++s);
         Dump(out, sw, ScreenFields(), *screen->Screen());
-        out << sw << ": frame=" << screen->Screen()->frame.Width() << "x"
-            << screen->Screen()->frame.Height() << "\n";
+        const platform::Bitmap& frame = tree.Pictures().Frame(*screen->Screen());
+        out << sw << ": frame=" << frame.Width() << "x" << frame.Height() << "\n";
         int p = 0;
         for (const auto& program : screen->Children()) {
             const std::string pw = sw + " > 节目 " + std::to_string(++p);

@@ -87,8 +87,6 @@ TEST(ScreenSizeRule, StoredSizesAreFittedWithoutTheEmptyOrRefreshSteps) {
     core::StoreFittedSize(screen, SizeAxis::Width, 1000);
     EXPECT_EQ(screen.w, 1000);
     EXPECT_EQ(screen.sx_sd, 7) << "selecting a screen never resets the refresh rate";
-    EXPECT_EQ(screen.frame.Width(), 1000);
-    EXPECT_EQ(screen.frame.Height(), screen.h);
 }
 
 TEST(ScreenSizeRule, OnlyAWidthAbove512ResetsTheRefreshRate) {
@@ -104,8 +102,6 @@ TEST(ScreenSizeRule, OnlyAWidthAbove512ResetsTheRefreshRate) {
         core::StoreScreenSize(screen, c.axis, c.value);
         EXPECT_EQ(c.axis == SizeAxis::Width ? screen.w : screen.h, c.value);
         EXPECT_EQ(screen.sx_sd, c.refresh) << c.value;
-        EXPECT_EQ(screen.frame.Width(), screen.w);
-        EXPECT_EQ(screen.frame.Height(), screen.h);
     }
 }
 

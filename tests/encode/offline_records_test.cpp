@@ -178,17 +178,18 @@ TEST(WindowDescriptorOf, DynamicDataCarriesItsStrip) {
     const core::Scrn s = SyntheticScreen("QM-D", "16扫", "直行", 64, 16);
     core::Neir n = DynamicDataWindow(8, 32, 16);
     auto text = std::make_unique<core::DHWenb>();
-    text->strip = platform::Bitmap(96, 16);
+    core::PictureStore pictures;
+    pictures.Picture(*text) = platform::Bitmap(96, 16);
     text->digitWidth = 7;
     n.content = std::move(text);
-    const Sector d = WindowDescriptorSector(WindowDescriptorOf(s, n));
+    const Sector d = WindowDescriptorSector(WindowDescriptorOf(s, n, pictures));
     EXPECT_EQ(d[78], 3);
     EXPECT_EQ(GetU32(d, 91), 96u);
     EXPECT_EQ(GetU16(d, 95), 7);
     EXPECT_EQ((std::vector<uint16_t>{GetU16(d, 2), GetU16(d, 4), GetU16(d, 6)}),
               (std::vector<uint16_t>{8, 40, 0}));
     n.Name = "文字";
-    EXPECT_EQ(WindowDescriptorSector(WindowDescriptorOf(s, n))[78], 0);
+    EXPECT_EQ(WindowDescriptorSector(WindowDescriptorOf(s, n, pictures))[78], 0);
 }
 
 TEST(ClockBlockTableOf, StartsAfterTheDescriptor) {

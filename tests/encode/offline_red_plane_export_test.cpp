@@ -29,8 +29,7 @@ TEST_F(RedPlaneExportTest, WithoutABoundCardTheFileStaysEmpty) {
     core::Scrn s;
     s.w = 64;
     s.h = 16;
-    s.frame = platform::Bitmap(64, 16);
-    const RedPlaneExport r = ExportScreenRedPlane(s);
+    const RedPlaneExport r = ExportScreenRedPlane(s, platform::Bitmap(64, 16));
     EXPECT_FALSE(r.written);
     EXPECT_EQ(r.message, kNoCardBoundMessage);
     ASSERT_TRUE(fs::exists(dir_ / "data" / "0.bin"));
@@ -45,12 +44,12 @@ TEST_F(RedPlaneExportTest, PlainBandsOfSixteenWhateverTheScreenSays) {
     s.BD = "00:11:22:33:44:55";
     s.w = 400;
     s.h = 128;
-    s.frame = platform::Bitmap(400, 128);
-    s.frame.Fill(0);
-    s.frame.SetPixel(5, 17, 0x0000FF);   // byte 1 x 400 + 5, bit 1
-    s.frame.SetPixel(5, 127, 0x0000FF);  // byte 15 x 400 + 5, bit 7
-    s.frame.SetPixel(9, 3, 0x00FF00);    // green: not exported
-    const RedPlaneExport r = ExportScreenRedPlane(s);
+    platform::Bitmap frame(400, 128);
+    frame.Fill(0);
+    frame.SetPixel(5, 17, 0x0000FF);   // byte 1 x 400 + 5, bit 1
+    frame.SetPixel(5, 127, 0x0000FF);  // byte 15 x 400 + 5, bit 7
+    frame.SetPixel(9, 3, 0x00FF00);    // green: not exported
+    const RedPlaneExport r = ExportScreenRedPlane(s, frame);
     ASSERT_TRUE(r.written) << r.message;
     std::ifstream in(r.file, std::ios::binary);
     const std::vector<char> bytes{std::istreambuf_iterator<char>(in), {}};

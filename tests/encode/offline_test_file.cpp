@@ -92,7 +92,7 @@ bool AssembleWindow(const core::Scrn& screen, const SyntheticWindow& w, OfflineD
                     WindowRowMasks& masks, PagePlaneBuffers& buffers, WindowOutcome& outcome) {
     const core::Neir window = WindowRecord(w);
     outcome.sector = file.SectorsWritten();
-    const WindowDescriptor d = WindowDescriptorOf(screen, window);
+    const WindowDescriptor d = WindowDescriptorOf(screen, window, core::PictureStore{});
     masks.Store(d.rowMasks.data(), d.rowMasks.size());
     if (!file.AppendSector(WindowDescriptorSector(d))) return false;
     if (w.kind == 1) {

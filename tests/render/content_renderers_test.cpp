@@ -16,6 +16,12 @@
 
 namespace {
 
+// The pictures the renderers fill here: the program document's, as the
+// entry points without a store use.
+[[maybe_unused]] core::PictureStore& Pictures() {
+    return core::ProgramDocument().Pictures();
+}
+
 class PlayerContentRenderers : public testing::Test {
   protected:
     void SetUp() override {
@@ -49,15 +55,15 @@ TEST_F(PlayerContentRenderers, AnimationFramesFromTheGifFolder) {
         2, 2, {testsupport::SolidFrame(2, 2, 1), testsupport::SolidFrame(2, 2, 2)}));
     file.close();
     core::Dongh item = core::NewDongh(gif.toStdString(), "S");
-    renderers.ExtractGifFrames(window, item);
+    renderers.ExtractGifFrames(Pictures(), window, item);
     ASSERT_EQ(item.frameCount, 2);
     item.frame = 1;
-    renderers.LoadFrame(window, item);
-    EXPECT_EQ(item.bitmap.Pixel(1, 1), 0x00FF00u);
+    renderers.LoadFrame(Pictures(), window, item);
+    EXPECT_EQ(Pictures().Picture(item).Pixel(1, 1), 0x00FF00u);
 
     item.frame = 2;  // past the frames: no file
     try {
-        renderers.LoadFrame(window, item);
+        renderers.LoadFrame(Pictures(), window, item);
         ADD_FAILURE() << "a missing frame loads";
     } catch (const std::runtime_error& error) {
         EXPECT_NE(std::string(error.what()).find("S-2.bmp"), std::string::npos);
@@ -67,10 +73,11 @@ TEST_F(PlayerContentRenderers, AnimationFramesFromTheGifFolder) {
 TEST_F(PlayerContentRenderers, ClocksFollowTheirStyleAndTheScreenMode) {
     core::Shiz clock = core::NewShiz();
     clock.fengg = "模拟时钟";
-    renderers.RenderDateTime(window, clock, QDateTime(QDate(2026, 1, 1), QTime(3, 0, 0)));
+    renderers.RenderDateTime(Pictures(), window, clock,
+                             QDateTime(QDate(2026, 1, 1), QTime(3, 0, 0)));
     EXPECT_EQ(core::CurrentClockLayout->analogRects[core::kHourHand],
               (core::ClockRect{0, 0, 40, 20}));
-    EXPECT_EQ(clock.bitmap.Width(), 40);
+    EXPECT_EQ(Pictures().Picture(clock).Width(), 40);
 
     clock.fengg = "2009/01/01";
     clock.fenh = "单行";
@@ -78,29 +85,31 @@ TEST_F(PlayerContentRenderers, ClocksFollowTheirStyleAndTheScreenMode) {
     screen.MS = "脱机+双色";
     screenNode = &core::ProgramDocument().AddScreen(screen);
     core::ProgramDocument().SetCurrentScreenFromNode(screenNode);
-    renderers.RenderDateTime(window, clock, QDateTime(QDate(2026, 1, 1), QTime(23, 59, 59)));
-    const QImage offline = clock.bitmap.Image().copy();
-    renderers.RenderDateTime(window, clock, QDateTime(QDate(2026, 1, 1), QTime(0, 0, 0)));
-    EXPECT_EQ(clock.bitmap.Image(), offline);  // placeholders, whatever the time
+    renderers.RenderDateTime(Pictures(), window, clock,
+                             QDateTime(QDate(2026, 1, 1), QTime(23, 59, 59)));
+    const QImage offline = Pictures().Picture(clock).Image().copy();
+    renderers.RenderDateTime(Pictures(), window, clock,
+                             QDateTime(QDate(2026, 1, 1), QTime(0, 0, 0)));
+    EXPECT_EQ(Pictures().Picture(clock).Image(), offline);  // placeholders, whatever the time
     EXPECT_NE(core::CurrentClockLayout->fieldRects[core::kFieldHour].w, 0);
 }
 
 TEST_F(PlayerContentRenderers, StripAndCountdownDrawnAndBadSettingsKeepThePicture) {
     core::DHWenb line = core::NewDHWenb();
     line.stream = "杜\r\n";
-    renderers.PrepareStrip(window, line);
-    EXPECT_EQ(line.strip.Width(), 40);
+    renderers.PrepareStrip(Pictures(), window, line);
+    EXPECT_EQ(Pictures().Picture(line).Width(), 40);
 
     core::Jis countdown = core::NewJis();
     countdown.daod_nian = "2030";
     countdown.daod_yue = countdown.daod_ri = "1";
     countdown.daod_shi = countdown.daod_fen = countdown.daod_miao = "0";
-    renderers.RenderCountdown(window, countdown, QDateTime::currentDateTime());
-    EXPECT_EQ(countdown.bitmap.Width(), 40);
-    countdown.bitmap.Fill(0x112233);
+    renderers.RenderCountdown(Pictures(), window, countdown, QDateTime::currentDateTime());
+    EXPECT_EQ(Pictures().Picture(countdown).Width(), 40);
+    Pictures().Picture(countdown).Fill(0x112233);
     countdown.daod_yue = "13";
-    renderers.RenderCountdown(window, countdown, QDateTime::currentDateTime());
-    EXPECT_EQ(countdown.bitmap.Pixel(0, 0), 0x112233u);
+    renderers.RenderCountdown(Pictures(), window, countdown, QDateTime::currentDateTime());
+    EXPECT_EQ(Pictures().Picture(countdown).Pixel(0, 0), 0x112233u);
     EXPECT_TRUE(dialogs->messages.empty());
 }
 

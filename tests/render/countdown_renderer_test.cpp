@@ -5,9 +5,16 @@
 #include <QGuiApplication>
 
 #include "../support/qt_app.h"
+#include "core/project_document.h"
 #include "fake_measures.h"
 
 namespace {
+
+// The pictures the renderers fill here: the program document's, as the
+// entry points without a store use.
+[[maybe_unused]] core::PictureStore& Pictures() {
+    return core::ProgramDocument().Pictures();
+}
 
 using render::PlacedText;
 
@@ -156,12 +163,13 @@ TEST(CountdownRenderer, BadTargetOrSizeChangesNothing) {
     for (auto [field, text] : std::vector<std::pair<std::string core::Jis::*, std::string>>{
              {&core::Jis::dax, "x"}, {&core::Jis::daod_ri, "32"}, {&core::Jis::daod_fen, "a"}}) {
         core::Jis j = Countdown();
-        j.bitmap = platform::Bitmap(3, 3);
-        j.bitmap.Fill(0x0A0B0C);
+        Pictures().Picture(j) = platform::Bitmap(3, 3);
+        Pictures().Picture(j).Fill(0x0A0B0C);
         j.*field = text;
-        EXPECT_TRUE(render::RenderCountdown(j, 64, 16, QDateTime::currentDateTime(), measures));
-        EXPECT_EQ(j.bitmap.Width(), 3);
-        EXPECT_EQ(j.bitmap.Pixel(1, 1), 0x0A0B0Cu);
+        EXPECT_TRUE(render::RenderCountdown(j, 64, 16, QDateTime::currentDateTime(), measures,
+                                            Pictures().Picture(j)));
+        EXPECT_EQ(Pictures().Picture(j).Width(), 3);
+        EXPECT_EQ(Pictures().Picture(j).Pixel(1, 1), 0x0A0B0Cu);
     }
 }
 
@@ -174,11 +182,12 @@ TEST_F(CountdownPixels, YellowTextOnBlack) {
     const render::CanvasFontMeasures measures;
     core::Jis j = Countdown();
     const QDateTime now(QDate(2026, 12, 30), QTime(12, 0, 0));
-    ASSERT_EQ(render::RenderCountdown(j, 160, 20, now, measures), std::nullopt);
+    ASSERT_EQ(render::RenderCountdown(j, 160, 20, now, measures, Pictures().Picture(j)),
+              std::nullopt);
     int lit = 0;
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 160; ++x) {
-            const uint32_t p = j.bitmap.Pixel(x, y);
+            const uint32_t p = Pictures().Picture(j).Pixel(x, y);
             ASSERT_TRUE(p == 0u || p == 0x00FFFFu) << x << "," << y;
             lit += p != 0;
         }

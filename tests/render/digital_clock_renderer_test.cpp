@@ -5,9 +5,16 @@
 #include <QGuiApplication>
 
 #include "../support/qt_app.h"
+#include "core/project_document.h"
 #include "fake_measures.h"
 
 namespace {
+
+// The pictures the renderers fill here: the program document's, as the
+// entry points without a store use.
+[[maybe_unused]] core::PictureStore& Pictures() {
+    return core::ProgramDocument().Pictures();
+}
 
 using core::ClockRect;
 using render::DigitalClockLayoutOf;
@@ -256,19 +263,21 @@ TEST(DigitalClockRenderer, WritesOnlyTheFieldRectangles) {
     core::ClockLayout layout;
     layout.analogRects[0] = {1, 2, 3, 4};
     layout.sectorsTotal = 7;
-    ASSERT_EQ(render::RenderDigitalClock(clock, 200, 32, kSaturday, true, layout, measures),
+    ASSERT_EQ(render::RenderDigitalClock(clock, 200, 32, kSaturday, true, layout, measures,
+                                         Pictures().Picture(clock)),
               std::nullopt);
     EXPECT_EQ(layout.fieldRects[core::kFieldMonth], (ClockRect{48, 8, 16, 16}));
     EXPECT_EQ(layout.analogRects[0], (ClockRect{1, 2, 3, 4}));
     EXPECT_EQ(layout.sectorsTotal, 7);
 
     clock.dax = "大";
-    clock.bitmap.Fill(0x010203);
+    Pictures().Picture(clock).Fill(0x010203);
     const core::ClockLayout before = layout;
-    EXPECT_EQ(render::RenderDigitalClock(clock, 200, 32, kSaturday, true, layout, measures),
+    EXPECT_EQ(render::RenderDigitalClock(clock, 200, 32, kSaturday, true, layout, measures,
+                                         Pictures().Picture(clock)),
               "'大' is not a valid integer value");
     EXPECT_EQ(layout, before);
-    EXPECT_EQ(clock.bitmap.Pixel(0, 0), 0x010203u);
+    EXPECT_EQ(Pictures().Picture(clock).Pixel(0, 0), 0x010203u);
 }
 
 class DigitalClockPixels : public testing::Test {
@@ -283,12 +292,13 @@ TEST_F(DigitalClockPixels, DigitsLightInsideTheirBoxesInTheTextColour) {
     clock.dax = "12";
     clock.yans = "绿";
     core::ClockLayout layout;
-    ASSERT_EQ(render::RenderDigitalClock(clock, 160, 32, kTuesday, false, layout, measures),
+    ASSERT_EQ(render::RenderDigitalClock(clock, 160, 32, kTuesday, false, layout, measures,
+                                         Pictures().Picture(clock)),
               std::nullopt);
     int inHour = 0;
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 160; ++x) {
-            const uint32_t p = clock.bitmap.Pixel(x, y);
+            const uint32_t p = Pictures().Picture(clock).Pixel(x, y);
             ASSERT_TRUE(p == 0u || p == 0x00FF00u) << x << "," << y;
             const ClockRect& hour = layout.fieldRects[core::kFieldHour];
             if (p != 0u && x >= hour.x && x < hour.x + hour.w && y >= hour.y && y < hour.y + hour.h)

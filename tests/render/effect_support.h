@@ -1,6 +1,7 @@
 #pragma once
 // Small windows and pages for the effect tests.
 
+#include "core/project_document.h"
 #include "core/window_records.h"
 #include "platform/bitmap.h"
 
@@ -20,18 +21,27 @@ inline platform::Bitmap Flat(int w, int h, uint32_t colour) {
     return b;
 }
 
-// A window at (left, top) of w x h whose image shows `old`.
-inline core::Neir Window(int w, int h, uint32_t old, const std::string& outline = "无",
-                         int left = 0, int top = 0) {
-    core::Neir window;
+// The store the steps draw into when their target names none.
+inline core::PictureStore& Pictures() {
+    return core::ProgramDocument().Pictures();
+}
+
+// Makes `window` a window at (left, top) of w x h whose image shows `old`.
+inline void Window(core::Neir& window, int w, int h, uint32_t old,
+                   const std::string& outline = "无", int left = 0, int top = 0) {
     window.typet = "图文";
     window.Biank = outline;
     window.BiankColor = "红";
     window.x = left, window.y = top, window.w = w, window.h = h;
-    window.image.left = left;
-    window.image.top = top;
-    window.image.picture = Flat(w, h, old);
-    return window;
+    core::PreviewImage& image = Pictures().Window(window);
+    image.left = left;
+    image.top = top;
+    image.picture = Flat(w, h, old);
+}
+
+// The window's preview image.
+inline platform::Bitmap& Image(const core::Neir& window) {
+    return Pictures().Window(window).picture;
 }
 
 inline bool SameImage(const platform::Bitmap& a, const platform::Bitmap& b) {

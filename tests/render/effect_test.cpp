@@ -23,6 +23,7 @@
 namespace {
 
 using effecttest::Flat;
+using effecttest::Image;
 using effecttest::NumberedPage;
 using effecttest::SameImage;
 using effecttest::Window;
@@ -63,7 +64,8 @@ TEST_F(Effects, FastBranchesMatchThePerPixelReference) {
                 SCOPED_TRACE(effect + " " + std::to_string(size.w) + "x" + std::to_string(size.h) +
                              " g=" + std::to_string(g) + " " + outline);
                 const platform::Bitmap page = NumberedPage(size.w, size.h);
-                core::Neir window = Window(size.w, size.h, kOld, outline);
+                core::Neir window;
+                Window(window, size.w, size.h, kOld, outline);
                 platform::Bitmap expected = Flat(size.w, size.h, kOld);
                 const int side = effect == "左移" ? render::kLeft : render::kTop;
                 const int inset = render::MoveInset(outline, side);
@@ -74,7 +76,7 @@ TEST_F(Effects, FastBranchesMatchThePerPixelReference) {
                         reference::Step(effect, page, expected, p, g, inset);
                     render::DrawOutline(expected, outline, "红");
                     ASSERT_EQ(complete, expectedComplete) << "p=" << p;
-                    ASSERT_TRUE(SameImage(window.image.picture, expected)) << "p=" << p;
+                    ASSERT_TRUE(SameImage(Image(window), expected)) << "p=" << p;
                 }
                 ASSERT_TRUE(complete);
             }
@@ -102,7 +104,8 @@ TEST_F(Effects, RotationsMatchTheirPaintedSectors) {
                 SCOPED_TRACE(rotation.effect + " " + std::to_string(w) + "x" + std::to_string(h) +
                              " g=" + std::to_string(g) + " " + outline);
                 const platform::Bitmap page = NumberedPage(w, h);
-                core::Neir window = Window(w, h, kOld, outline);
+                core::Neir window;
+                Window(window, w, h, kOld, outline);
                 platform::Bitmap expected = Flat(w, h, kOld);
                 bool complete = false;
                 for (int p = 0; !complete && p < 5000; p += g) {
@@ -112,7 +115,7 @@ TEST_F(Effects, RotationsMatchTheirPaintedSectors) {
                     if (expectedComplete) expected = page;
                     render::DrawOutline(expected, outline, "红");
                     ASSERT_EQ(complete, expectedComplete) << "p=" << p;
-                    ASSERT_TRUE(SameImage(window.image.picture, expected)) << "p=" << p;
+                    ASSERT_TRUE(SameImage(Image(window), expected)) << "p=" << p;
                 }
                 ASSERT_TRUE(complete);
             }
@@ -122,12 +125,13 @@ TEST_F(Effects, RotationsMatchTheirPaintedSectors) {
     for (const Rotation& rotation : rotations) {
         SCOPED_TRACE(rotation.effect + " small page");
         const platform::Bitmap page = NumberedPage(20, 9);
-        core::Neir window = Window(31, 17, kOld);
+        core::Neir window;
+        Window(window, 31, 17, kOld);
         platform::Bitmap expected = Flat(31, 17, kOld);
         for (int p = 0; p < std::abs(rotation.degrees); p += 11) {
             Step(window, page, rotation.effect, p, 11);
             reference::RotationStep(page, expected, p, rotation.degrees);
-            ASSERT_TRUE(SameImage(window.image.picture, expected)) << "p=" << p;
+            ASSERT_TRUE(SameImage(Image(window), expected)) << "p=" << p;
         }
     }
 }
@@ -142,11 +146,12 @@ TEST_F(Effects, EveryCompletingStepLeavesExactlyThePage) {
             const std::string effect(name);
             SCOPED_TRACE(effect + " " + std::to_string(w) + "x" + std::to_string(h));
             const platform::Bitmap page = NumberedPage(w, h);
-            core::Neir window = Window(w, h, 0xFFFFFF);
+            core::Neir window;
+            Window(window, w, h, 0xFFFFFF);
             int p = 0;
             while (Step(window, page, effect, p, g) == 0 && p < 5000) p += g;
             EXPECT_LT(p, 5000);
-            EXPECT_TRUE(SameImage(window.image.picture, page));
+            EXPECT_TRUE(SameImage(Image(window), page));
         }
     }
 }
@@ -154,9 +159,10 @@ TEST_F(Effects, EveryCompletingStepLeavesExactlyThePage) {
 TEST_F(Effects, NamesWithoutABranchShowThePageAtTheFirstStep) {
     for (const std::string effect : {"飘落", "左镭射", "双点左移", "", "no such effect"}) {
         const platform::Bitmap page = NumberedPage(9, 5);
-        core::Neir window = Window(9, 5, kOld);
+        core::Neir window;
+        Window(window, 9, 5, kOld);
         EXPECT_EQ(Step(window, page, effect, 0, 3), 1) << effect;
-        EXPECT_TRUE(SameImage(window.image.picture, page)) << effect;
+        EXPECT_TRUE(SameImage(Image(window), page)) << effect;
     }
 }
 
@@ -173,18 +179,21 @@ TEST_F(Effects, KindsDecideWhetherAStepIsDrawn) {
                                            {"静止文本", true},
                                            {"动画", false},
                                            {"温湿度", false}}) {
-        core::Neir window = Window(9, 5, kOld);
+        core::Neir window;
+        Window(window, 9, 5, kOld);
         EXPECT_EQ(Step(window, page, "翻页", 0, 10, nullptr, c.kind), 1) << c.kind;
-        EXPECT_EQ(SameImage(window.image.picture, page), c.draws) << c.kind;
+        EXPECT_EQ(SameImage(Image(window), page), c.draws) << c.kind;
     }
     // The static copy ignores effect and step.
-    core::Neir window = Window(9, 5, kOld);
+    core::Neir window;
+    Window(window, 9, 5, kOld);
     EXPECT_EQ(Step(window, page, "", 0, 0, nullptr, "静止文本"), 1);
-    EXPECT_TRUE(SameImage(window.image.picture, page));
+    EXPECT_TRUE(SameImage(Image(window), page));
 }
 
 TEST_F(Effects, AWindowWithoutSizeDrawsNothingAndIsComplete) {
-    core::Neir window = Window(0, 5, kOld);
+    core::Neir window;
+    Window(window, 0, 5, kOld);
     platform::Bitmap screen = Flat(20, 10, kOld);
     EXPECT_EQ(Step(window, NumberedPage(4, 4), "左覆盖", 0, 3, &screen), 1);
     EXPECT_TRUE(SameImage(screen, Flat(20, 10, kOld)));
@@ -192,7 +201,8 @@ TEST_F(Effects, AWindowWithoutSizeDrawsNothingAndIsComplete) {
 
 TEST_F(Effects, TheStepReachesTheScreenAtTheWindowPlaceWithItsOutline) {
     platform::Bitmap screen = Flat(20, 10, 0);
-    core::Neir window = Window(6, 4, kOld, "单线", 12, 5);
+    core::Neir window;
+    Window(window, 6, 4, kOld, "单线", 12, 5);
     Step(window, Flat(6, 4, 0x00FF00), "翻页", 0, 10, &screen);
     EXPECT_EQ(screen.Pixel(11, 5), 0u);         // left of the window
     EXPECT_EQ(screen.Pixel(12, 5), 0x0000FFu);  // the red outline
@@ -206,27 +216,30 @@ TEST_F(Effects, TheStepReachesTheScreenAtTheWindowPlaceWithItsOutline) {
 TEST_F(Effects, WorkedExamples) {
     {  // "左覆盖": nothing at p = 0; W = 100, g = 10 completes at p = 100.
         const platform::Bitmap page = NumberedPage(100, 4);
-        core::Neir window = Window(100, 4, kOld);
+        core::Neir window;
+        Window(window, 100, 4, kOld);
         EXPECT_EQ(Step(window, page, "左覆盖", 0, 10), 0);
-        EXPECT_TRUE(SameImage(window.image.picture, Flat(100, 4, kOld)));
+        EXPECT_TRUE(SameImage(Image(window), Flat(100, 4, kOld)));
         int p = 10;
         while (Step(window, page, "左覆盖", p, 10) == 0) p += 10;
         EXPECT_EQ(p, 100);
     }
     {  // "水平百叶", 300 x 40, g = 3: 15 slats, complete at p = 21.
-        core::Neir window = Window(300, 40, kOld);
+        core::Neir window;
+        Window(window, 300, 40, kOld);
         platform::Bitmap wide = Flat(300, 40, 0x00FF00);
         EXPECT_EQ(Step(window, wide, "水平百叶", 0, 3), 0);
         for (int slat = 0; slat < 15; ++slat) {
-            EXPECT_EQ(window.image.picture.Pixel(slat * 20 + 2, 20), 0x00FF00u);
-            EXPECT_EQ(window.image.picture.Pixel(slat * 20 + 3, 20), kOld);
+            EXPECT_EQ(Image(window).Pixel(slat * 20 + 2, 20), 0x00FF00u);
+            EXPECT_EQ(Image(window).Pixel(slat * 20 + 3, 20), kOld);
         }
         int p = 3;
         while (Step(window, wide, "水平百叶", p, 3) == 0) p += 3;
         EXPECT_EQ(p, 21);
     }
     {  // "左右闭合" in a window 101 wide completes at the first p >= 51.
-        core::Neir window = Window(101, 3, kOld);
+        core::Neir window;
+        Window(window, 101, 3, kOld);
         const platform::Bitmap page = NumberedPage(101, 3);
         int p = 0;
         while (Step(window, page, "左右闭合", p, 4) == 0) p += 4;
@@ -234,62 +247,69 @@ TEST_F(Effects, WorkedExamples) {
     }
     {  // "上移", H = 50, p = 48, g = 5: the last step takes 2 and completes.
         const platform::Bitmap page = NumberedPage(4, 50);
-        core::Neir window = Window(4, 50, kOld);
+        core::Neir window;
+        Window(window, 4, 50, kOld);
         EXPECT_EQ(Step(window, page, "上移", 48, 5), 1);
-        EXPECT_TRUE(SameImage(window.image.picture, page));
+        EXPECT_TRUE(SameImage(Image(window), page));
     }
     {  // Small mosaic: p = 250, g = 10 is not complete, p = 260 is.
         const platform::Bitmap page = NumberedPage(64, 16);
-        core::Neir window = Window(64, 16, kOld);
+        core::Neir window;
+        Window(window, 64, 16, kOld);
         EXPECT_EQ(Step(window, page, "马赛克(小)", 250, 10), 0);
         EXPECT_EQ(Step(window, page, "马赛克(小)", 260, 10), 1);
     }
     {  // "左上角覆盖(斜线)" at p = 0, g = 5 copies (0, 0, 5, 1) only.
         const platform::Bitmap page = Flat(20, 6, 0x00FF00);
-        core::Neir window = Window(20, 6, kOld);
+        core::Neir window;
+        Window(window, 20, 6, kOld);
         Step(window, page, "左上角覆盖(斜线)", 0, 5);
         for (int y = 0; y < 6; ++y)
             for (int x = 0; x < 20; ++x)
-                EXPECT_EQ(window.image.picture.Pixel(x, y), y == 0 && x < 5 ? 0x00FF00u : kOld);
+                EXPECT_EQ(Image(window).Pixel(x, y), y == 0 && x < 5 ? 0x00FF00u : kOld);
     }
     {  // "左上角覆盖(直角)", 200 x 50 at p = 20: (0, 0, 170, 20); complete at 50.
         const platform::Bitmap page = Flat(200, 50, 0x00FF00);
-        core::Neir window = Window(200, 50, kOld);
+        core::Neir window;
+        Window(window, 200, 50, kOld);
         EXPECT_EQ(Step(window, page, "左上角覆盖(直角)", 20, 5), 0);
-        EXPECT_EQ(window.image.picture.Pixel(169, 19), 0x00FF00u);
-        EXPECT_EQ(window.image.picture.Pixel(170, 19), kOld);
-        EXPECT_EQ(window.image.picture.Pixel(169, 20), kOld);
+        EXPECT_EQ(Image(window).Pixel(169, 19), 0x00FF00u);
+        EXPECT_EQ(Image(window).Pixel(170, 19), kOld);
+        EXPECT_EQ(Image(window).Pixel(169, 20), kOld);
         EXPECT_EQ(Step(window, page, "左上角覆盖(直角)", 45, 5), 0);
         EXPECT_EQ(Step(window, page, "左上角覆盖(直角)", 50, 5), 1);
     }
     {  // "右下角移", 200 x 50, p = 20, g = 5: page (0, 0, 175, 25) to (25, 25, 200, 50).
         const platform::Bitmap page = NumberedPage(200, 50);
-        core::Neir window = Window(200, 50, kOld);
+        core::Neir window;
+        Window(window, 200, 50, kOld);
         EXPECT_EQ(Step(window, page, "右下角移", 20, 5), 0);
-        EXPECT_EQ(window.image.picture.Pixel(25, 25), page.Pixel(0, 0));
-        EXPECT_EQ(window.image.picture.Pixel(199, 49), page.Pixel(174, 24));
-        EXPECT_EQ(window.image.picture.Pixel(24, 25), kOld);
+        EXPECT_EQ(Image(window).Pixel(25, 25), page.Pixel(0, 0));
+        EXPECT_EQ(Image(window).Pixel(199, 49), page.Pixel(174, 24));
+        EXPECT_EQ(Image(window).Pixel(24, 25), kOld);
         EXPECT_EQ(Step(window, page, "右下角移", 48, 5), 1);
-        EXPECT_TRUE(SameImage(window.image.picture, page));
+        EXPECT_TRUE(SameImage(Image(window), page));
     }
     {  // "四周向中间(矩形)", 100 x 40: complete at the first p >= 20.
         const platform::Bitmap page = Flat(100, 40, 0x00FF00);
-        core::Neir window = Window(100, 40, kOld);
+        core::Neir window;
+        Window(window, 100, 40, kOld);
         EXPECT_EQ(Step(window, page, "四周向中间(矩形)", 9, 3), 0);
-        EXPECT_EQ(window.image.picture.Pixel(50, 20), 0u);
-        EXPECT_EQ(window.image.picture.Pixel(11, 20), 0x00FF00u);
+        EXPECT_EQ(Image(window).Pixel(50, 20), 0u);
+        EXPECT_EQ(Image(window).Pixel(11, 20), 0x00FF00u);
         EXPECT_EQ(Step(window, page, "四周向中间(矩形)", 18, 3), 0);
         EXPECT_EQ(Step(window, page, "四周向中间(矩形)", 21, 3), 1);
-        EXPECT_TRUE(SameImage(window.image.picture, page));
+        EXPECT_TRUE(SameImage(Image(window), page));
     }
 }
 
 TEST_F(Effects, WholePageEffectsCompleteAtOnce) {
     for (const std::string effect : {"翻页", "闪烁3次", "闪烁5次"}) {
         const platform::Bitmap page = NumberedPage(9, 5);
-        core::Neir window = Window(9, 5, kOld);
+        core::Neir window;
+        Window(window, 9, 5, kOld);
         EXPECT_EQ(Step(window, page, effect, 0, 1), 1);
-        EXPECT_TRUE(SameImage(window.image.picture, page));
+        EXPECT_TRUE(SameImage(Image(window), page));
     }
 }
 
@@ -304,13 +324,14 @@ TEST_F(Effects, TheMovesEndShiftedByTheirInset) {
                                            {"右移", "三线", 3, 0},
                                            {"右移", "无", 0, 0}}) {
         const platform::Bitmap page = NumberedPage(30, 20);
-        core::Neir window = Window(30, 20, kOld, c.outline);
+        core::Neir window;
+        Window(window, 30, 20, kOld, c.outline);
         int p = 0;
         while (Step(window, page, c.effect, p, 7) == 0) p += 7;
         // Away from the outline every pixel is the shifted page.
         for (int y = 4; y < 16; ++y)
             for (int x = 4; x < 26; ++x)
-                ASSERT_EQ(window.image.picture.Pixel(x, y), page.Pixel(x - c.dx, y - c.dy))
+                ASSERT_EQ(Image(window).Pixel(x, y), page.Pixel(x - c.dx, y - c.dy))
                     << c.effect << " " << c.outline;
     }
 }
@@ -388,7 +409,8 @@ TEST_F(Effects, ShapesUncoverTheirGeometry) {
     for (const ShapeCase& c : cases) {
         for (const auto& [w, h] : std::vector<std::pair<int, int>>{{60, 30}, {30, 61}}) {
             const platform::Bitmap page = Flat(w, h, 0x3060C0);
-            core::Neir window = Window(w, h, 0);
+            core::Neir window;
+            Window(window, w, h, 0);
             const int g = 7;
             for (int p = 0;; p += g) {
                 if (Step(window, page, c.effect, p, g) != 0) break;
@@ -396,19 +418,20 @@ TEST_F(Effects, ShapesUncoverTheirGeometry) {
                     for (int x = 0; x < w; ++x) {
                         const int want = c.expect(x + 0.5, y + 0.5, w, h, p, g);
                         if (want < 0) continue;
-                        ASSERT_EQ(window.image.picture.Pixel(x, y), want ? 0x3060C0u : 0u)
+                        ASSERT_EQ(Image(window).Pixel(x, y), want ? 0x3060C0u : 0u)
                             << c.effect << " " << w << "x" << h << " p=" << p << " at " << x << ","
                             << y;
                     }
             }
-            EXPECT_TRUE(SameImage(window.image.picture, page)) << c.effect;
+            EXPECT_TRUE(SameImage(Image(window), page)) << c.effect;
         }
     }
 }
 
 TEST_F(Effects, RandomPicksOncePerPageAndKeepsItForItsSteps) {
     const platform::Bitmap page = NumberedPage(20, 10);
-    core::Neir window = Window(20, 10, kOld);
+    core::Neir window;
+    Window(window, 20, 10, kOld);
     next_ = 1;  // picks entry 2, "左覆盖"
     Step(window, page, "随机", 0, 5);
     EXPECT_EQ(window.pickedEffect, "左覆盖");
@@ -433,21 +456,23 @@ TEST(ApplyTransitionStep, UsesTheCurrentScreenAndItsList) {
     screen.w = 20;
     screen.h = 10;
     core::ProgramDocument().SetCurrentScreenFromNode(&tree.AddScreen(screen));
-    core::CurrentScreen()->frame.SetSize(20, 10);
+    effecttest::Pictures().Frame(*core::CurrentScreen()).SetSize(20, 10);
     const render::EffectList shortList = render::ShortEffectList;
     for (int i = 0; i < 40; ++i) {
-        core::Neir window = Window(8, 4, kOld, "无", 2, 3);
+        core::Neir window;
+        Window(window, 8, 4, kOld, "无", 2, 3);
         const platform::Bitmap page = Flat(8, 4, 0x00FF00);
         render::ApplyTransitionStep({"图片", &page, &window, 0, "随机", 10});
         EXPECT_NE(std::find(shortList.begin() + 1, shortList.end(), window.pickedEffect),
                   shortList.end())
             << window.pickedEffect;
     }
-    core::Neir window = Window(8, 4, kOld, "无", 2, 3);
+    core::Neir window;
+    Window(window, 8, 4, kOld, "无", 2, 3);
     const platform::Bitmap page = Flat(8, 4, 0x00FF00);
     render::ApplyTransitionStep({"图片", &page, &window, 0, "翻页", 10});
-    EXPECT_EQ(core::CurrentScreen()->frame.Pixel(2, 3), 0x00FF00u);
-    EXPECT_EQ(core::CurrentScreen()->frame.Pixel(1, 3), 0u);
+    EXPECT_EQ(effecttest::Pictures().Frame(*core::CurrentScreen()).Pixel(2, 3), 0x00FF00u);
+    EXPECT_EQ(effecttest::Pictures().Frame(*core::CurrentScreen()).Pixel(1, 3), 0u);
     core::ProgramDocument().SetCurrentScreenFromNode(nullptr);
 }
 

@@ -12,10 +12,17 @@
 #include <QTextDocument>
 
 #include "../support/qt_app.h"
+#include "core/project_document.h"
 #include "render/rich_text_pages.h"
 #include "render/rtf_writer.h"
 
 namespace {
+
+// The pictures the renderers fill here: the program document's, as the
+// entry points without a store use.
+[[maybe_unused]] core::PictureStore& Pictures() {
+    return core::ProgramDocument().Pictures();
+}
 
 class ItemPagesTest : public ::testing::Test {
   protected:
@@ -57,27 +64,27 @@ int DefaultLineHeight() {
 TEST_F(ItemPagesTest, PictureFillsTheWindowByNearestPixel) {
     const std::string bmp = WritePicture("p.bmp", "BMP");
     core::Tuw item = core::NewTuw(bmp);
-    ASSERT_FALSE(render::PrepareTuwItem(item, {128, 16}));
-    ASSERT_EQ(item.bitmap.Width(), 128);
-    ASSERT_EQ(item.bitmap.Height(), 16);
+    ASSERT_FALSE(render::PrepareTuwItem(item, {128, 16}, Pictures().Picture(item)));
+    ASSERT_EQ(Pictures().Picture(item).Width(), 128);
+    ASSERT_EQ(Pictures().Picture(item).Height(), 16);
     EXPECT_EQ(item.lastPage, 0u);
     EXPECT_TRUE(item.prepared);
     const QImage picture(QString::fromStdString(bmp));
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 128; ++x)
-            ASSERT_EQ(item.bitmap.Pixel(x, y),
+            ASSERT_EQ(Pictures().Picture(item).Pixel(x, y),
                       platform::BgrFromColor(picture.pixelColor(x / 2, y * 2)))
                 << x << "," << y;
 }
 
 TEST_F(ItemPagesTest, UnreadablePictureLeavesThePageBlack) {
     core::Tuw item = core::NewTuw(WriteFile("broken.jpg", "not a picture"));
-    item.bitmap = platform::Bitmap(4, 4);
-    item.bitmap.Fill(0x123456);
-    EXPECT_FALSE(render::PrepareTuwItem(item, {20, 10}));
-    ASSERT_EQ(item.bitmap.Height(), 10);
+    Pictures().Picture(item) = platform::Bitmap(4, 4);
+    Pictures().Picture(item).Fill(0x123456);
+    EXPECT_FALSE(render::PrepareTuwItem(item, {20, 10}, Pictures().Picture(item)));
+    ASSERT_EQ(Pictures().Picture(item).Height(), 10);
     for (int y = 0; y < 10; ++y)
-        for (int x = 0; x < 20; ++x) ASSERT_EQ(item.bitmap.Pixel(x, y), 0u);
+        for (int x = 0; x < 20; ++x) ASSERT_EQ(Pictures().Picture(item).Pixel(x, y), 0u);
 }
 
 TEST_F(ItemPagesTest, PlayableTypesIgnoreCase) {
@@ -94,9 +101,10 @@ TEST_F(ItemPagesTest, PlayableTypesIgnoreCase) {
     for (const auto& c : cases) {
         core::Tuw item = core::NewTuw(c.path);
         EXPECT_EQ(render::IsPlayablePictureTextType(item.type), c.pages > 0) << item.type;
-        EXPECT_FALSE(render::PrepareTuwItem(item, {64, line})) << item.type;
+        EXPECT_FALSE(render::PrepareTuwItem(item, {64, line}, Pictures().Picture(item)))
+            << item.type;
         EXPECT_TRUE(item.prepared) << item.type;
-        EXPECT_EQ(render::PageCount(item.bitmap, line), c.pages) << item.type;
+        EXPECT_EQ(render::PageCount(Pictures().Picture(item), line), c.pages) << item.type;
         EXPECT_EQ(item.lastPage, static_cast<uint32_t>(std::max(0, c.pages - 1))) << item.type;
     }
     for (const char* type : {".jpeg", ".JPEG", ".Bmp", ".rtf", ".TXT"})
@@ -107,10 +115,10 @@ TEST_F(ItemPagesTest, PlayableTypesIgnoreCase) {
 
 TEST_F(ItemPagesTest, TextFileThatCannotBeReadGivesItsMessage) {
     core::Tuw item = core::NewTuw(Path("missing.rtf"));
-    const auto message = render::PrepareTuwItem(item, {64, 16});
+    const auto message = render::PrepareTuwItem(item, {64, 16}, Pictures().Picture(item));
     ASSERT_TRUE(message);
     EXPECT_NE(message->find("missing.rtf"), std::string::npos);
-    EXPECT_TRUE(item.bitmap.IsEmpty());
+    EXPECT_TRUE(Pictures().Picture(item).IsEmpty());
     EXPECT_TRUE(item.prepared);
 }
 
@@ -119,20 +127,20 @@ TEST_F(ItemPagesTest, TextItemRendersItsOwnStreamWithItsOwnSettings) {
     item.bj = "红";
     item.stream = render::WriteRtf(render::RichTextOfPlainText("A\nB\nC")).toStdString();
     const int line = DefaultLineHeight();
-    EXPECT_FALSE(render::PrepareWenbItem(item, {40, line}));
+    EXPECT_FALSE(render::PrepareWenbItem(item, {40, line}, Pictures().Picture(item)));
     EXPECT_EQ(item.lastPage, 2u);
-    EXPECT_EQ(item.bitmap.Pixel(0, 0), 0x0000FFu);
+    EXPECT_EQ(Pictures().Picture(item).Pixel(0, 0), 0x0000FFu);
 
     // The top offset moves the text; single line puts it on one page.
     item.topOffset = 0;
-    render::PrepareWenbItem(item, {40, line});
-    const platform::Bitmap atTop = item.bitmap;
+    render::PrepareWenbItem(item, {40, line}, Pictures().Picture(item));
+    const platform::Bitmap atTop = Pictures().Picture(item);
     item.topOffset = 2;
-    render::PrepareWenbItem(item, {40, line});
-    for (int x = 0; x < 40; ++x) EXPECT_EQ(item.bitmap.Pixel(x, 1), 0x0000FFu);
-    EXPECT_NE(atTop.Image(), item.bitmap.Image());
+    render::PrepareWenbItem(item, {40, line}, Pictures().Picture(item));
+    for (int x = 0; x < 40; ++x) EXPECT_EQ(Pictures().Picture(item).Pixel(x, 1), 0x0000FFu);
+    EXPECT_NE(atTop.Image(), Pictures().Picture(item).Image());
     item.singleLine = 1;
-    render::PrepareWenbItem(item, {40, line});
+    render::PrepareWenbItem(item, {40, line}, Pictures().Picture(item));
     EXPECT_EQ(item.lastPage, 0u);
 }
 

@@ -10,9 +10,16 @@
 
 #include "../support/qt_app.h"
 #include "core/new_window.h"
+#include "core/project_document.h"
 #include "render/rtf_writer.h"
 
 namespace {
+
+// The pictures the renderers fill here: the program document's, as the
+// entry points without a store use.
+[[maybe_unused]] core::PictureStore& Pictures() {
+    return core::ProgramDocument().Pictures();
+}
 
 class ItemPreviewTest : public ::testing::Test {
   protected:
@@ -29,7 +36,7 @@ class ItemPreviewTest : public ::testing::Test {
         window->Biank = "单线";
         window->BiankColor = "红";
         core::DocumentNode& node = tree.AddWindow(*program, std::move(window));
-        node.Window()->image.picture = platform::Bitmap(w, h);
+        node.Tree().Pictures().Window(*node.Window()).picture = platform::Bitmap(w, h);
         return node;
     }
 
@@ -47,7 +54,7 @@ TEST_F(ItemPreviewTest, TextItemShowsItsFirstPageWithTheOutline) {
     item.stream = render::WriteRtf(render::RichTextOfPlainText("A")).toStdString();
     items.Append(std::move(item));
     EXPECT_FALSE(render::ShowItemInPreview(node, std::nullopt, {}));
-    const platform::Bitmap& picture = node.Window()->image.picture;
+    const platform::Bitmap& picture = node.Tree().Pictures().Window(*node.Window()).picture;
     EXPECT_EQ(picture.Pixel(0, 0), 0x0000FFu);    // outline
     EXPECT_EQ(picture.Pixel(38, 18), 0x00FF00u);  // the item's background
     EXPECT_TRUE(items.First()->prepared);

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "../support/qt_app.h"
+#include "core/project_document.h"
 #include "platform/dialogs.h"
 #include "playback_fixture.h"
 #include "render/globals.h"
@@ -155,7 +156,7 @@ TEST_F(Controls, StopResetsTheScreenThatWasPlaying) {
     window->w = 8;
     window->h = 4;
     core::Neir& played = *tree_.AddWindow(program, std::move(window)).Window();
-    played.image.picture.Fill(0x00FF00);
+    tree_.Pictures().Window(played).picture.Fill(0x00FF00);
     played.done = 1;
     program.Program()->played = 1;
     tree_.Select(&program);
@@ -164,8 +165,8 @@ TEST_F(Controls, StopResetsTheScreenThatWasPlaying) {
     controls_->Stop();
     EXPECT_EQ(program.Program()->played, 0);
     EXPECT_EQ(played.done, 0);
-    EXPECT_EQ(played.image.picture.Pixel(3, 2), 0u);         // black inside
-    EXPECT_EQ(played.image.picture.Pixel(0, 0), 0x0000FFu);  // with its outline
+    EXPECT_EQ(tree_.Pictures().Window(played).picture.Pixel(3, 2), 0u);         // black inside
+    EXPECT_EQ(tree_.Pictures().Window(played).picture.Pixel(0, 0), 0x0000FFu);  // with its outline
 }
 
 }  // namespace

@@ -28,9 +28,10 @@ class CountingRenderers : public render::FlatPageRenderers {
   public:
     using FlatPageRenderers::FlatPageRenderers;
     int clockRenders = 0;
-    void RenderDateTime(core::Neir& window, core::Shiz& clock, const QDateTime& now) override {
+    void RenderDateTime(core::PictureStore& pictures, core::Neir& window, core::Shiz& clock,
+                        const QDateTime& now) override {
         ++clockRenders;
-        FlatPageRenderers::RenderDateTime(window, clock, now);
+        FlatPageRenderers::RenderDateTime(pictures, window, clock, now);
     }
 };
 
@@ -52,7 +53,7 @@ class Playback : public ::testing::Test {
         screen.MS = "同步+双色";
         screenNode_ = &tree_.AddScreen(screen);
         core::ProgramDocument().SetCurrentScreenFromNode(screenNode_);
-        core::CurrentScreen()->frame.SetSize(64, 32);
+        tree_.Pictures().Frame(*core::CurrentScreen()).SetSize(64, 32);
         core::ProgramDocument().SetPlayProgramNode(nullptr);
         MakePlayer(1);
     }

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "core/project_document.h"
 #include "playback_fixture.h"
 #include "render/play_numbers.h"
 #include "render/play_reset.h"
@@ -76,14 +77,14 @@ TEST_F(Rotation, PagesStayForTheirTimeCountedByTimer4) {
     EXPECT_EQ(f0.windows[0].page, 0);
     EXPECT_EQ(f0.windows[0].pages, 2);
     EXPECT_EQ(f0.windows[0].stay, 3);
-    EXPECT_EQ(window.image.picture.Pixel(3, 3), render::FlatPageColour(0, 0));
+    EXPECT_EQ(tree_.Pictures().Window(window).picture.Pixel(3, 3), render::FlatPageColour(0, 0));
     for (int i = 0; i < 3; ++i) {
         EXPECT_FALSE(Frame().windows[0].item.has_value());  // staying
         EXPECT_TRUE(player_->Timer4Timer());
     }
     const auto f4 = Frame();
     EXPECT_EQ(f4.windows[0].page, 1);
-    EXPECT_EQ(window.image.picture.Pixel(3, 3), render::FlatPageColour(0, 1));
+    EXPECT_EQ(tree_.Pictures().Window(window).picture.Pixel(3, 3), render::FlatPageColour(0, 1));
 }
 
 TEST_F(Rotation, EffectStepsAdvanceTheProgressBySpeed) {
@@ -132,7 +133,8 @@ TEST_F(Rotation, ClearingBeforeAPageBlanksTheWindowFirst) {
         core::Neir& window = Pictures(program, {ItemSpec{}, ItemSpec{"左覆盖", "0", qc}});
         Frame();  // the first item, whole
         Frame();  // the second: a cover at progress 0 draws nothing
-        EXPECT_EQ(window.image.picture.Pixel(8, 4), qc ? 0u : render::FlatPageColour(0, 0));
+        EXPECT_EQ(tree_.Pictures().Window(window).picture.Pixel(8, 4),
+                  qc ? 0u : render::FlatPageColour(0, 0));
         tree_.Delete(program);
     }
 }
@@ -144,7 +146,7 @@ TEST_F(Rotation, StopResetsAndPreviewGoesOnAtTheProgramThatWasPlaying) {
     EXPECT_EQ(Programs(this, &Rotation::Frame, 3), (std::vector<int>{0, -1, 1}));
     EXPECT_EQ(core::ProgramDocument().PlayProgramNode(), &second);
     render::ResetScreenPlayState(*screenNode_, true);  // what 停止 does
-    EXPECT_EQ(window.image.picture.Pixel(8, 4), 0u);
+    EXPECT_EQ(tree_.Pictures().Window(window).picture.Pixel(8, 4), 0u);
     const auto f = Frame();
     EXPECT_EQ(f.program, 1);
     EXPECT_EQ(f.windows[0].progress, 0);  // the item starts from its beginning

@@ -18,6 +18,7 @@
 #include "../support/tiny_gif.h"
 #include "core/document_tree.h"
 #include "core/new_window.h"
+#include "core/project_document.h"
 #include "core/project_xml_file.h"
 #include "platform/app_dir.h"
 #include "platform/fonts.h"
@@ -26,6 +27,12 @@
 #include "render/single_line_renderer.h"
 
 namespace {
+
+// The pictures the renderers fill here: the program document's, as the
+// entry points without a store use.
+[[maybe_unused]] core::PictureStore& Pictures() {
+    return core::ProgramDocument().Pictures();
+}
 
 using testsupport::ProbeRun;
 using testsupport::RunProbe;
@@ -168,11 +175,13 @@ TEST_F(ProbeRenderWindows, SingleLineStripInWindowSlices) {
     core::DHWenb line = core::NewDHWenb();
     line.stream = "0123456789\r\n";
     line.tj = "左移";
-    ASSERT_EQ(render::RenderSingleLine(line, 40, 16, render::CanvasFontMeasures()), std::nullopt);
+    ASSERT_EQ(render::RenderSingleLine(line, 40, 16, render::CanvasFontMeasures(),
+                                       Pictures().Picture(line)),
+              std::nullopt);
     EXPECT_EQ(run.json["tail_width"].toInt(), line.tailWidth);
     EXPECT_EQ(run.json["digit_width"].toInt(), line.digitWidth);
     EXPECT_GT(line.digitWidth, 0);
-    EXPECT_EQ(run.json["pages"].toInt(), line.strip.Width() / 40);
+    EXPECT_EQ(run.json["pages"].toInt(), Pictures().Picture(line).Width() / 40);
     const ProbeRun last =
         Render(kSingleLine, {"--page", QString::number(run.json["pages"].toInt() - 1)});
     EXPECT_EQ(last.status, 0) << last.out.constData();
@@ -185,10 +194,10 @@ TEST_F(ProbeRenderWindows, ClockRectanglesAsTheRenderersLeaveThem) {
     clock.fengg = "2009/01/01";
     clock.fenh = "单行";
     core::ClockLayout layout;
-    ASSERT_EQ(
-        render::RenderDigitalClock(clock, 160, 32, QDateTime(QDate(2026, 12, 8), QTime(9, 5, 7)),
-                                   true, layout, render::CanvasFontMeasures()),
-        std::nullopt);
+    ASSERT_EQ(render::RenderDigitalClock(
+                  clock, 160, 32, QDateTime(QDate(2026, 12, 8), QTime(9, 5, 7)), true, layout,
+                  render::CanvasFontMeasures(), Pictures().Picture(clock)),
+              std::nullopt);
     QJsonArray expected;
     for (const auto& r : layout.fieldRects) expected.append(QJsonArray{r.x, r.y, r.w, r.h});
     EXPECT_EQ(digital.json["field_rects"].toArray(), expected);

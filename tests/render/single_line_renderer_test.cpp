@@ -5,9 +5,16 @@
 #include <QGuiApplication>
 
 #include "../support/qt_app.h"
+#include "core/project_document.h"
 #include "fake_measures.h"
 
 namespace {
+
+// The pictures the renderers fill here: the program document's, as the
+// entry points without a store use.
+[[maybe_unused]] core::PictureStore& Pictures() {
+    return core::ProgramDocument().Pictures();
+}
 
 using render::PlacedText;
 using render::SingleLineLayout;
@@ -263,15 +270,15 @@ TEST(SingleLineRenderer, RecordFieldsFollowTheLayout) {
     testsupport::FakeMeasures measures;
     core::DHWenb r = Record("ab一二三四\r\n");
     r.digitWidth = 99;
-    ASSERT_EQ(render::RenderSingleLine(r, 64, 16, measures), std::nullopt);
-    EXPECT_EQ(r.strip.Width(), 128);
-    EXPECT_EQ(r.strip.Height(), 16);
+    ASSERT_EQ(render::RenderSingleLine(r, 64, 16, measures, Pictures().Picture(r)), std::nullopt);
+    EXPECT_EQ(Pictures().Picture(r).Width(), 128);
+    EXPECT_EQ(Pictures().Picture(r).Height(), 16);
     EXPECT_EQ(r.tailWidth, 16);
     EXPECT_EQ(r.digitWidth, 99);  // only the run sets it
 
     r.tj = "左移";
-    ASSERT_EQ(render::RenderSingleLine(r, 64, 16, measures), std::nullopt);
-    EXPECT_EQ(r.strip.Width(), 144);  // 80 wide, plus a window
+    ASSERT_EQ(render::RenderSingleLine(r, 64, 16, measures, Pictures().Picture(r)), std::nullopt);
+    EXPECT_EQ(Pictures().Picture(r).Width(), 144);  // 80 wide, plus a window
     EXPECT_EQ(r.tailWidth, 16);
     EXPECT_EQ(r.digitWidth, 8);
 }
@@ -279,22 +286,22 @@ TEST(SingleLineRenderer, RecordFieldsFollowTheLayout) {
 TEST(SingleLineRenderer, EmptyTextAndBadNumbersKeepTheStrip) {
     testsupport::FakeMeasures measures;
     core::DHWenb r = Record("");
-    r.strip = platform::Bitmap(5, 5);
+    Pictures().Picture(r) = platform::Bitmap(5, 5);
     r.tailWidth = 3;
-    EXPECT_EQ(render::RenderSingleLine(r, 64, 16, measures), std::nullopt);
-    EXPECT_EQ(r.strip.Width(), 5);
+    EXPECT_EQ(render::RenderSingleLine(r, 64, 16, measures, Pictures().Picture(r)), std::nullopt);
+    EXPECT_EQ(Pictures().Picture(r).Width(), 5);
     EXPECT_EQ(r.tailWidth, 3);
 
     r.stream = "ab\r\n";
     for (auto [field, text] : std::vector<std::pair<std::string core::DHWenb::*, std::string>>{
              {&core::DHWenb::offset, "-"}, {&core::DHWenb::dax, "12pt"}}) {
         core::DHWenb failing = Record("ab\r\n");
-        failing.strip = r.strip;
+        Pictures().Picture(failing) = Pictures().Picture(r);
         failing.tailWidth = 3;
         failing.*field = text;
-        EXPECT_EQ(render::RenderSingleLine(failing, 64, 16, measures),
+        EXPECT_EQ(render::RenderSingleLine(failing, 64, 16, measures, Pictures().Picture(failing)),
                   "'" + text + "' is not a valid integer value");
-        EXPECT_EQ(failing.strip.Width(), 5);
+        EXPECT_EQ(Pictures().Picture(failing).Width(), 5);
         EXPECT_EQ(failing.tailWidth, 3);
     }
 }
@@ -307,12 +314,12 @@ class SingleLinePixels : public testing::Test {
 TEST_F(SingleLinePixels, PagesHoldOnlyTheTwoColoursAndBreaksDrawNothing) {
     const render::CanvasFontMeasures measures;
     core::DHWenb r = Record("杜杜杜杜杜杜杜杜\r\n");
-    ASSERT_EQ(render::RenderSingleLine(r, 40, 16, measures), std::nullopt);
-    ASSERT_GE(r.strip.Width(), 80);
+    ASSERT_EQ(render::RenderSingleLine(r, 40, 16, measures, Pictures().Picture(r)), std::nullopt);
+    ASSERT_GE(Pictures().Picture(r).Width(), 80);
     int lit = 0;
-    for (int y = 0; y < r.strip.Height(); ++y)
-        for (int x = 0; x < r.strip.Width(); ++x) {
-            const uint32_t p = r.strip.Pixel(x, y);
+    for (int y = 0; y < Pictures().Picture(r).Height(); ++y)
+        for (int x = 0; x < Pictures().Picture(r).Width(); ++x) {
+            const uint32_t p = Pictures().Picture(r).Pixel(x, y);
             ASSERT_TRUE(p == 0u || p == 0x00FFFFu) << x << "," << y;
             lit += p != 0u;
         }
@@ -320,9 +327,11 @@ TEST_F(SingleLinePixels, PagesHoldOnlyTheTwoColoursAndBreaksDrawNothing) {
 
     // A line of breaks alone lights nothing.
     core::DHWenb breaks = Record("\r\n\r\n\r\n");
-    ASSERT_EQ(render::RenderSingleLine(breaks, 40, 16, measures), std::nullopt);
+    ASSERT_EQ(render::RenderSingleLine(breaks, 40, 16, measures, Pictures().Picture(breaks)),
+              std::nullopt);
     for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < breaks.strip.Width(); ++x) ASSERT_EQ(breaks.strip.Pixel(x, y), 0u);
+        for (int x = 0; x < Pictures().Picture(breaks).Width(); ++x)
+            ASSERT_EQ(Pictures().Picture(breaks).Pixel(x, y), 0u);
 }
 
 }  // namespace

@@ -5,9 +5,16 @@
 #include <QGuiApplication>
 
 #include "../support/qt_app.h"
+#include "core/project_document.h"
 #include "fake_measures.h"
 
 namespace {
+
+// The pictures the renderers fill here: the program document's, as the
+// entry points without a store use.
+[[maybe_unused]] core::PictureStore& Pictures() {
+    return core::ProgramDocument().Pictures();
+}
 
 using render::PlacedText;
 using render::StaticTextLayout;
@@ -135,11 +142,11 @@ core::JZWenb Record(const std::string& text) {
 TEST(StaticTextRenderer, EmptyTextAndBadNumbersLeaveThePictureAsItWas) {
     testsupport::FakeMeasures measures;
     core::JZWenb r = Record("");
-    r.bitmap = platform::Bitmap(4, 4);
-    r.bitmap.Fill(0x123456);
-    EXPECT_EQ(render::RenderStaticText(r, 10, 10, measures), std::nullopt);
-    EXPECT_EQ(r.bitmap.Width(), 4);
-    EXPECT_EQ(r.bitmap.Pixel(0, 0), 0x123456u);
+    Pictures().Picture(r) = platform::Bitmap(4, 4);
+    Pictures().Picture(r).Fill(0x123456);
+    EXPECT_EQ(render::RenderStaticText(r, 10, 10, measures, Pictures().Picture(r)), std::nullopt);
+    EXPECT_EQ(Pictures().Picture(r).Width(), 4);
+    EXPECT_EQ(Pictures().Picture(r).Pixel(0, 0), 0x123456u);
 
     struct Bad {
         std::string core::JZWenb::*field;
@@ -148,12 +155,12 @@ TEST(StaticTextRenderer, EmptyTextAndBadNumbersLeaveThePictureAsItWas) {
     for (const Bad& bad : std::vector<Bad>{
              {&core::JZWenb::hangj, "x"}, {&core::JZWenb::zij, "1.5"}, {&core::JZWenb::dax, ""}}) {
         core::JZWenb failing = Record("a\r\n");
-        failing.bitmap = r.bitmap;
+        Pictures().Picture(failing) = Pictures().Picture(r);
         failing.*bad.field = bad.text;
-        EXPECT_EQ(render::RenderStaticText(failing, 10, 10, measures),
+        EXPECT_EQ(render::RenderStaticText(failing, 10, 10, measures, Pictures().Picture(failing)),
                   "'" + bad.text + "' is not a valid integer value");
-        EXPECT_EQ(failing.bitmap.Width(), 4);
-        EXPECT_EQ(failing.bitmap.Pixel(0, 0), 0x123456u);
+        EXPECT_EQ(Pictures().Picture(failing).Width(), 4);
+        EXPECT_EQ(Pictures().Picture(failing).Pixel(0, 0), 0x123456u);
     }
 }
 
@@ -166,11 +173,11 @@ TEST_F(StaticTextPixels, PureColoursOnTheBackground) {
     core::JZWenb r = Record("杜\r\n");
     r.duiq = "居中";
     const render::CanvasFontMeasures measures;
-    ASSERT_EQ(render::RenderStaticText(r, 32, 24, measures), std::nullopt);
+    ASSERT_EQ(render::RenderStaticText(r, 32, 24, measures, Pictures().Picture(r)), std::nullopt);
     int red = 0;
     for (int y = 0; y < 24; ++y) {
         for (int x = 0; x < 32; ++x) {
-            const uint32_t p = r.bitmap.Pixel(x, y);
+            const uint32_t p = Pictures().Picture(r).Pixel(x, y);
             ASSERT_TRUE(p == 0x0000FFu || p == 0x00FF00u) << x << "," << y << " " << p;
             red += p == 0x0000FFu;
         }
@@ -178,8 +185,8 @@ TEST_F(StaticTextPixels, PureColoursOnTheBackground) {
     EXPECT_GT(red, 10);
     // A background name outside the list: a fresh canvas's white brush.
     r.bj = "白";
-    ASSERT_EQ(render::RenderStaticText(r, 32, 24, measures), std::nullopt);
-    EXPECT_EQ(r.bitmap.Pixel(0, 0), 0xFFFFFFu);
+    ASSERT_EQ(render::RenderStaticText(r, 32, 24, measures, Pictures().Picture(r)), std::nullopt);
+    EXPECT_EQ(Pictures().Picture(r).Pixel(0, 0), 0xFFFFFFu);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/project_document.h"
 #include "core/window_records.h"
 #include "platform/dialogs.h"
 #include "render/table_item.h"
@@ -15,6 +16,12 @@
 
 namespace render {
 namespace {
+
+// The pictures the renderers fill here: the program document's, as the
+// entry points without a store use.
+[[maybe_unused]] core::PictureStore& Pictures() {
+    return core::ProgramDocument().Pictures();
+}
 
 using rendertest::CountColour;
 using rendertest::TableOf;
@@ -94,10 +101,10 @@ TEST_F(TableRendererTest, PagesHoldWholeRowsCentredOnTheirOwnHeight) {
     EXPECT_EQ(pages.pages.Pixel(17, 3 * 64 + 21), kBlack);
 
     core::Neir window;
-    window.image.picture.SetSize(64, 64);
+    Pictures().Window(window).picture.SetSize(64, 64);
     core::Biaog item;
     TableBorder border;
-    ASSERT_EQ(RenderTableItem(m, item, window, border), std::nullopt);
+    ASSERT_EQ(RenderTableItem(Pictures(), m, item, window, border), std::nullopt);
     EXPECT_EQ(item.lastPage, 3u);
     EXPECT_EQ(item.prepared, 1);
 }
@@ -230,8 +237,7 @@ TEST_F(TableRendererTest, FontSizeTexts) {
         if (c.points)
             EXPECT_EQ(size.value(), *c.points) << c.text;
         else
-            EXPECT_EQ(size.failure().message,
-                      "'" + c.text + "' is not a valid integer value");
+            EXPECT_EQ(size.failure().message, "'" + c.text + "' is not a valid integer value");
     }
 }
 
@@ -240,24 +246,25 @@ TEST_F(TableRendererTest, BadFontSizeKeepsTheItemsPreviousPages) {
     core::Neir window;
     window.Biank = "单线";
     window.BiankColor = "红";
-    window.image.picture.SetSize(40, 40);
+    Pictures().Window(window).picture.SetSize(40, 40);
     core::Biaog item;
     TableBorder border;
-    ASSERT_EQ(RenderTableItem(m, item, window, border), std::nullopt);
+    ASSERT_EQ(RenderTableItem(Pictures(), m, item, window, border), std::nullopt);
     // The outline is on the window's image only.
-    EXPECT_EQ(window.image.picture.Pixel(0, 0), kRed);
-    EXPECT_EQ(item.bitmap.Pixel(0, 0), kBlack);
-    const QImage before = item.bitmap.Image().copy();
+    EXPECT_EQ(Pictures().Window(window).picture.Pixel(0, 0), kRed);
+    EXPECT_EQ(Pictures().Picture(item).Pixel(0, 0), kBlack);
+    const QImage before = Pictures().Picture(item).Image().copy();
 
     SetCellTextUtf8(m, 2, 1, "x");
     tabledoc::CellSetTextFontProperty(m, 2, 1, "fontsize", "big");
     item.lastPage = 7;
-    const QImage image = window.image.picture.Image().copy();
+    const QImage image = Pictures().Window(window).picture.Image().copy();
     TableBorder changed{kGreen, 0, 3};
-    EXPECT_EQ(RenderTableItem(m, item, window, changed), "'big' is not a valid integer value");
-    EXPECT_EQ(item.bitmap.Image(), before);
+    EXPECT_EQ(RenderTableItem(Pictures(), m, item, window, changed),
+              "'big' is not a valid integer value");
+    EXPECT_EQ(Pictures().Picture(item).Image(), before);
     EXPECT_EQ(item.lastPage, 7u);
-    EXPECT_EQ(window.image.picture.Image(), image);
+    EXPECT_EQ(Pictures().Window(window).picture.Image(), image);
     EXPECT_EQ(changed, (TableBorder{kGreen, 0, 3}));
 }
 
@@ -274,7 +281,7 @@ class TableWindowTest : public ::testing::Test {
         rendertest::EnsureFonts();
         window_.typet = "表格";
         window_.content = core::Playlist<core::Biaog>();
-        window_.image.picture.SetSize(64, 32);
+        Pictures().Window(window_).picture.SetSize(64, 32);
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }
 
@@ -308,25 +315,27 @@ TEST_F(TableWindowTest, EveryItemIsRenderedFromItsOwnDocument) {
     core::Biaog& red = Item("red", kRed);
     core::Biaog& green = Item("green", kGreen);
     core::Biaog& unsaved = Item("unsaved", std::nullopt);
-    RerenderTableWindow(window_);
-    EXPECT_GT(CountColour(red.bitmap, kRed), 0);
-    EXPECT_EQ(CountColour(red.bitmap, kGreen), 0);
-    EXPECT_GT(CountColour(green.bitmap, kGreen), 0);
-    EXPECT_EQ(CountColour(green.bitmap, kRed), 0);
+    RerenderTableWindow(Pictures(), window_);
+    EXPECT_GT(CountColour(Pictures().Picture(red), kRed), 0);
+    EXPECT_EQ(CountColour(Pictures().Picture(red), kGreen), 0);
+    EXPECT_GT(CountColour(Pictures().Picture(green), kGreen), 0);
+    EXPECT_EQ(CountColour(Pictures().Picture(green), kRed), 0);
     EXPECT_EQ(unsaved.prepared, 1) << "a document not yet written is a new empty table";
-    EXPECT_EQ(CountColour(unsaved.bitmap, kRed) + CountColour(unsaved.bitmap, kGreen), 0);
+    EXPECT_EQ(CountColour(Pictures().Picture(unsaved), kRed) +
+                  CountColour(Pictures().Picture(unsaved), kGreen),
+              0);
     EXPECT_TRUE(dialogs_->messages.empty());
 }
 
 TEST_F(TableWindowTest, UnreadableDocumentKeepsTheItemsPages) {
     core::Biaog& item = Item("broken", kRed);
-    ShowTableItem(item, window_);
+    ShowTableItem(Pictures(), item, window_);
     ASSERT_EQ(item.prepared, 1);
-    const QImage before = item.bitmap.Image().copy();
+    const QImage before = Pictures().Picture(item).Image().copy();
     std::ofstream(item.FileName, std::ios::binary | std::ios::trunc) << "DAZ";
-    ShowTableItem(item, window_);
+    ShowTableItem(Pictures(), item, window_);
     EXPECT_EQ(dialogs_->Texts(), std::vector<std::string>{"文件格式不正确"});
-    EXPECT_EQ(item.bitmap.Image(), before);
+    EXPECT_EQ(Pictures().Picture(item).Image(), before);
 }
 
 }  // namespace
@@ -352,25 +361,26 @@ namespace {
 
 TEST_F(TableWindowTest, PlaybackPreparesPagesOrStopsWithTheMessage) {
     core::Biaog& good = Item("good", kRed);
-    const QImage image = window_.image.picture.Image().copy();
-    PrepareTableItemForPlay(window_, good);
+    const QImage image = Pictures().Window(window_).picture.Image().copy();
+    PrepareTableItemForPlay(Pictures(), window_, good);
     EXPECT_EQ(good.prepared, 1);
-    EXPECT_GT(CountColour(good.bitmap, kRed), 0);
-    EXPECT_EQ(window_.image.picture.Image(), image) << "the tick draws the image itself";
+    EXPECT_GT(CountColour(Pictures().Picture(good), kRed), 0);
+    EXPECT_EQ(Pictures().Window(window_).picture.Image(), image)
+        << "the tick draws the image itself";
 
     core::Biaog& broken = Item("broken", kRed);
-    PrepareTableItemForPlay(window_, broken);
-    const QImage pages = broken.bitmap.Image().copy();
+    PrepareTableItemForPlay(Pictures(), window_, broken);
+    const QImage pages = Pictures().Picture(broken).Image().copy();
     std::ofstream(broken.FileName, std::ios::binary | std::ios::trunc) << "DAZI";
     broken.prepared = 0;
     try {
-        PrepareTableItemForPlay(window_, broken);
+        PrepareTableItemForPlay(Pictures(), window_, broken);
         ADD_FAILURE() << "an unreadable document stops the frame";
     } catch (const std::runtime_error& error) {
         EXPECT_STREQ(error.what(), "文件格式不正确");
     }
     EXPECT_EQ(broken.prepared, 0);
-    EXPECT_EQ(broken.bitmap.Image(), pages);
+    EXPECT_EQ(Pictures().Picture(broken).Image(), pages);
 }
 
 }  // namespace

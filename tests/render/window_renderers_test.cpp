@@ -13,6 +13,12 @@
 
 namespace {
 
+// The pictures the renderers fill here: the program document's, as the
+// entry points without a store use.
+[[maybe_unused]] core::PictureStore& Pictures() {
+    return core::ProgramDocument().Pictures();
+}
+
 constexpr uint32_t kRed = 0x0000FF;
 constexpr uint32_t kGreen = 0x00FF00;
 constexpr uint32_t kYellow = 0x00FFFF;
@@ -60,25 +66,28 @@ TEST_F(WindowRenderers, AnalogHandsAtThreeAndSix) {
     core::ClockLayout layout;
     layout.fieldRects[2] = {5, 6, 7, 8};
     const QDateTime three(QDate(2026, 12, 12), QTime(3, 0, 0));
-    ASSERT_EQ(render::RenderDateTimeWindow(window, "脱机+单色", layout, three, measures),
-              std::nullopt);
+    ASSERT_EQ(
+        render::RenderDateTimeWindow(window, Pictures(), "脱机+单色", layout, three, measures),
+        std::nullopt);
     for (const auto& r : layout.analogRects) EXPECT_EQ(r, (core::ClockRect{0, 0, 100, 100}));
     EXPECT_EQ(layout.fieldRects[2], (core::ClockRect{5, 6, 7, 8}));
     // Hour hand to the right, minute hand and second hand straight up.
-    EXPECT_EQ(clock.bitmap.Pixel(70, 50), kRed);
-    EXPECT_EQ(clock.bitmap.Pixel(30, 50), 0u);
-    EXPECT_EQ(clock.bitmap.Pixel(50, 20), kYellow);  // the second hand over the minute hand
-    EXPECT_EQ(clock.bitmap.Pixel(51, 40), kGreen);
-    EXPECT_EQ(clock.bitmap.Pixel(50, 80), 0u);
+    EXPECT_EQ(Pictures().Picture(clock).Pixel(70, 50), kRed);
+    EXPECT_EQ(Pictures().Picture(clock).Pixel(30, 50), 0u);
+    EXPECT_EQ(Pictures().Picture(clock).Pixel(50, 20),
+              kYellow);  // the second hand over the minute hand
+    EXPECT_EQ(Pictures().Picture(clock).Pixel(51, 40), kGreen);
+    EXPECT_EQ(Pictures().Picture(clock).Pixel(50, 80), 0u);
     // The image is the content with the red outline.
-    EXPECT_EQ(window.image.picture.Pixel(0, 0), kRed);
-    EXPECT_EQ(window.image.picture.Pixel(70, 50), kRed);
-    EXPECT_EQ(clock.bitmap.Pixel(0, 0), 0u);
+    EXPECT_EQ(Pictures().Window(window).picture.Pixel(0, 0), kRed);
+    EXPECT_EQ(Pictures().Window(window).picture.Pixel(70, 50), kRed);
+    EXPECT_EQ(Pictures().Picture(clock).Pixel(0, 0), 0u);
 
     const QDateTime six(QDate(2026, 12, 12), QTime(6, 0, 0));
-    ASSERT_EQ(render::RenderDateTimeWindow(window, "", layout, six, measures), std::nullopt);
-    EXPECT_EQ(clock.bitmap.Pixel(50, 70), kRed);
-    EXPECT_EQ(clock.bitmap.Pixel(70, 50), 0u);
+    ASSERT_EQ(render::RenderDateTimeWindow(window, Pictures(), "", layout, six, measures),
+              std::nullopt);
+    EXPECT_EQ(Pictures().Picture(clock).Pixel(50, 70), kRed);
+    EXPECT_EQ(Pictures().Picture(clock).Pixel(70, 50), 0u);
 }
 
 TEST_F(WindowRenderers, HandColourOutsideTheListKeepsTheColourBefore) {
@@ -87,24 +96,24 @@ TEST_F(WindowRenderers, HandColourOutsideTheListKeepsTheColourBefore) {
     clock.shib_yans = "绿";
     clock.shiz_yans = "白";
     core::ClockLayout layout;
-    ASSERT_EQ(render::RenderAnalogClockWindow(window, layout,
+    ASSERT_EQ(render::RenderAnalogClockWindow(window, Pictures(), layout,
                                               QDateTime(QDate(2026, 1, 1), QTime(3, 0, 0))),
               std::nullopt);
-    EXPECT_EQ(clock.bitmap.Pixel(70, 50), kGreen);  // the hour-mark colour
+    EXPECT_EQ(Pictures().Picture(clock).Pixel(70, 50), kGreen);  // the hour-mark colour
 }
 
 TEST_F(WindowRenderers, FailedRenderingLeavesTheImageAsItWas) {
     core::Shiz& clock = Window<core::Shiz>(core::WindowKind::DateTime, 20, 20);
     clock = AnalogClock();
     clock.shib_x = "四";
-    window.image.picture = platform::Bitmap(20, 20);
-    window.image.picture.Fill(0x445566);
+    Pictures().Window(window).picture = platform::Bitmap(20, 20);
+    Pictures().Window(window).picture.Fill(0x445566);
     core::ClockLayout layout;
     layout.analogRects[1] = {1, 1, 1, 1};
-    EXPECT_EQ(
-        render::RenderDateTimeWindow(window, "", layout, QDateTime::currentDateTime(), measures),
-        "'四' is not a valid integer value");
-    EXPECT_EQ(window.image.picture.Pixel(10, 10), 0x445566u);
+    EXPECT_EQ(render::RenderDateTimeWindow(window, Pictures(), "", layout,
+                                           QDateTime::currentDateTime(), measures),
+              "'四' is not a valid integer value");
+    EXPECT_EQ(Pictures().Window(window).picture.Pixel(10, 10), 0x445566u);
     EXPECT_EQ(layout.analogRects[1], (core::ClockRect{1, 1, 1, 1}));
 }
 
@@ -120,17 +129,19 @@ TEST_F(WindowRenderers, DigitalStyleUsesTheScreenModeForPlaceholders) {
     clock.yans = "红";
     core::ClockLayout layout;
     const QDateTime late(QDate(2026, 12, 12), QTime(23, 59, 59));
-    ASSERT_EQ(render::RenderDateTimeWindow(window, "脱机+双色", layout, late, fake), std::nullopt);
+    ASSERT_EQ(render::RenderDateTimeWindow(window, Pictures(), "脱机+双色", layout, late, fake),
+              std::nullopt);
     EXPECT_EQ(layout.fieldRects[core::kFieldHour], (core::ClockRect{24, 0, 16, 16}));
-    EXPECT_EQ(window.image.picture.Width(), 64);
-    const QImage offline = clock.bitmap.Image().copy();
+    EXPECT_EQ(Pictures().Window(window).picture.Width(), 64);
+    const QImage offline = Pictures().Picture(clock).Image().copy();
     core::Shiz placeholders = clock;
     ASSERT_EQ(render::RenderDigitalClock(placeholders, 64, 16, QDateTime(QDate(2000, 1, 1), {}),
-                                         false, layout, fake),
+                                         false, layout, fake, Pictures().Picture(placeholders)),
               std::nullopt);
-    EXPECT_EQ(placeholders.bitmap.Image(), offline);  // "00" drawn, not "23"
-    ASSERT_EQ(render::RenderDateTimeWindow(window, "同步+单色", layout, late, fake), std::nullopt);
-    EXPECT_NE(clock.bitmap.Image(), offline);
+    EXPECT_EQ(Pictures().Picture(placeholders).Image(), offline);  // "00" drawn, not "23"
+    ASSERT_EQ(render::RenderDateTimeWindow(window, Pictures(), "同步+单色", layout, late, fake),
+              std::nullopt);
+    EXPECT_NE(Pictures().Picture(clock).Image(), offline);
 }
 
 TEST_F(WindowRenderers, SingleLineImageShowsTheFirstPage) {
@@ -142,20 +153,22 @@ TEST_F(WindowRenderers, SingleLineImageShowsTheFirstPage) {
     line.bj = "黑";
     line.offset = "0";
     line.tj = "翻页";
-    ASSERT_EQ(render::RenderSingleLineWindow(window, measures), std::nullopt);
-    ASSERT_GT(line.strip.Width(), 40);
-    EXPECT_EQ(window.image.picture.Width(), 40);
-    EXPECT_EQ(window.image.picture.Height(), 16);
+    ASSERT_EQ(render::RenderSingleLineWindow(window, Pictures(), measures), std::nullopt);
+    ASSERT_GT(Pictures().Picture(line).Width(), 40);
+    EXPECT_EQ(Pictures().Window(window).picture.Width(), 40);
+    EXPECT_EQ(Pictures().Window(window).picture.Height(), 16);
     for (int y = 1; y < 15; ++y)
         for (int x = 1; x < 39; ++x)
-            ASSERT_EQ(window.image.picture.Pixel(x, y), line.strip.Pixel(x, y)) << x << "," << y;
-    EXPECT_EQ(window.image.picture.Pixel(0, 0), kRed);
+            ASSERT_EQ(Pictures().Window(window).picture.Pixel(x, y),
+                      Pictures().Picture(line).Pixel(x, y))
+                << x << "," << y;
+    EXPECT_EQ(Pictures().Window(window).picture.Pixel(0, 0), kRed);
 
     // An empty text leaves the picture alone.
-    window.image.picture.Fill(0x777777);
+    Pictures().Window(window).picture.Fill(0x777777);
     line.stream.clear();
-    ASSERT_EQ(render::RenderSingleLineWindow(window, measures), std::nullopt);
-    EXPECT_EQ(window.image.picture.Pixel(0, 0), 0x777777u);
+    ASSERT_EQ(render::RenderSingleLineWindow(window, Pictures(), measures), std::nullopt);
+    EXPECT_EQ(Pictures().Window(window).picture.Pixel(0, 0), 0x777777u);
 }
 
 TEST_F(WindowRenderers, StaticTextAndCountdownReachTheImage) {
@@ -164,14 +177,14 @@ TEST_F(WindowRenderers, StaticTextAndCountdownReachTheImage) {
     text.dax = "12";
     text.yans = "黄";
     text.bj = "黑";
-    ASSERT_EQ(render::RenderStaticTextWindow(window, measures), std::nullopt);
-    EXPECT_EQ(window.image.picture.Pixel(0, 0), kRed);
-    EXPECT_EQ(window.image.picture.Pixel(5, 5), text.bitmap.Pixel(5, 5));
+    ASSERT_EQ(render::RenderStaticTextWindow(window, Pictures(), measures), std::nullopt);
+    EXPECT_EQ(Pictures().Window(window).picture.Pixel(0, 0), kRed);
+    EXPECT_EQ(Pictures().Window(window).picture.Pixel(5, 5), Pictures().Picture(text).Pixel(5, 5));
 
-    window.image.picture.Fill(0x777777);
+    Pictures().Window(window).picture.Fill(0x777777);
     text.stream.clear();
-    ASSERT_EQ(render::RenderStaticTextWindow(window, measures), std::nullopt);
-    EXPECT_EQ(window.image.picture.Pixel(0, 0), 0x777777u);
+    ASSERT_EQ(render::RenderStaticTextWindow(window, Pictures(), measures), std::nullopt);
+    EXPECT_EQ(Pictures().Window(window).picture.Pixel(0, 0), 0x777777u);
 
     core::Jis& countdown = Window<core::Jis>(core::WindowKind::Countdown, 64, 16);
     countdown.dax = "12";
@@ -179,10 +192,11 @@ TEST_F(WindowRenderers, StaticTextAndCountdownReachTheImage) {
     countdown.daod_yue = "1";
     countdown.daod_ri = "1";
     countdown.daod_shi = countdown.daod_fen = countdown.daod_miao = "0";
-    ASSERT_EQ(render::RenderCountdownWindow(window, QDateTime::currentDateTime(), measures),
-              std::nullopt);
-    EXPECT_EQ(window.image.picture.Width(), 64);
-    EXPECT_EQ(window.image.picture.Pixel(63, 15), kRed);
+    ASSERT_EQ(
+        render::RenderCountdownWindow(window, Pictures(), QDateTime::currentDateTime(), measures),
+        std::nullopt);
+    EXPECT_EQ(Pictures().Window(window).picture.Width(), 64);
+    EXPECT_EQ(Pictures().Window(window).picture.Pixel(63, 15), kRed);
 }
 
 TEST_F(WindowRenderers, WindowWithoutItsRecordIsLeftAlone) {
@@ -190,12 +204,13 @@ TEST_F(WindowRenderers, WindowWithoutItsRecordIsLeftAlone) {
     window.w = 8;
     window.h = 8;
     core::ClockLayout layout;
-    EXPECT_EQ(render::RenderCountdownWindow(window, QDateTime::currentDateTime(), measures),
-              std::nullopt);
     EXPECT_EQ(
-        render::RenderDateTimeWindow(window, "", layout, QDateTime::currentDateTime(), measures),
+        render::RenderCountdownWindow(window, Pictures(), QDateTime::currentDateTime(), measures),
         std::nullopt);
-    EXPECT_TRUE(window.image.picture.IsEmpty());
+    EXPECT_EQ(render::RenderDateTimeWindow(window, Pictures(), "", layout,
+                                           QDateTime::currentDateTime(), measures),
+              std::nullopt);
+    EXPECT_TRUE(Pictures().Window(window).picture.IsEmpty());
 }
 
 }  // namespace
@@ -218,13 +233,13 @@ TEST_F(WindowRenderers, FormEntriesTakeTheCurrentScreenAndTheSharedLayout) {
     core::CurrentClockLayout = std::make_unique<core::ClockLayout>();
 
     ASSERT_EQ(render::RenderDateTimeWindow(window), std::nullopt);
-    const QImage placeholders = clock.bitmap.Image().copy();
+    const QImage placeholders = Pictures().Picture(clock).Image().copy();
     EXPECT_NE(core::CurrentClockLayout->fieldRects[core::kFieldSecond].w, 0);
-    EXPECT_EQ(window.image.picture.Width(), 96);
+    EXPECT_EQ(Pictures().Window(window).picture.Width(), 96);
 
     // Drawn again with "00" digits at any time in an offline mode.
     ASSERT_EQ(render::RenderDigitalClockWindow(window), std::nullopt);
-    EXPECT_EQ(clock.bitmap.Image(), placeholders);
+    EXPECT_EQ(Pictures().Picture(clock).Image(), placeholders);
 
     clock.fengg = "模拟时钟";
     ASSERT_EQ(render::RenderDateTimeWindow(window), std::nullopt);

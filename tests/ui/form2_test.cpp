@@ -190,7 +190,7 @@ TEST_F(Form2Test, DraggingAHandleResizesThePictureAndTheRecordFollows) {
         SCOPED_TRACE(c.name);
         core::Neir& record = *window->Window();
         record.x = 40, record.y = 20, record.w = 100, record.h = 50;
-        core::PlacePreviewImage(record, window->Id());
+        core::PlacePreviewImage(tree.Pictures(), record, window->Id());
         form.ShowWindowPicture(*window);
         Select(*window);
         written.clear();
@@ -203,10 +203,12 @@ TEST_F(Form2Test, DraggingAHandleResizesThePictureAndTheRecordFollows) {
             ASSERT_EQ(written.size(), 1u);
             EXPECT_EQ(written.front(), c.moved);
             // The resized picture is black with its red outline.
-            EXPECT_EQ(record.image.picture.Width(), c.moved.width);
-            EXPECT_EQ(record.image.picture.Height(), c.moved.height);
-            EXPECT_EQ(record.image.picture.Pixel(0, 0), kRed);
-            EXPECT_EQ(record.image.picture.Pixel(c.moved.width / 2, c.moved.height / 2), 0u);
+            EXPECT_EQ(tree.Pictures().Window(record).picture.Width(), c.moved.width);
+            EXPECT_EQ(tree.Pictures().Window(record).picture.Height(), c.moved.height);
+            EXPECT_EQ(tree.Pictures().Window(record).picture.Pixel(0, 0), kRed);
+            EXPECT_EQ(
+                tree.Pictures().Window(record).picture.Pixel(c.moved.width / 2, c.moved.height / 2),
+                0u);
             // The handles follow the new rectangle.
             EXPECT_EQ(Handle(7).pos(),
                       QPoint(c.moved.left + c.moved.width - 3, c.moved.top + c.moved.height - 3));
@@ -324,16 +326,17 @@ TEST_F(Form2Test, TheClampMovesAWindowBeyondTheScreenToTheMargin) {
 
 TEST_F(Form2Test, PlacingAPictureRepaintsItOnlyWhenItsSizeChanges) {
     core::Neir& record = *window->Window();
-    record.image.picture.Fill(0x00FF00);
+    tree.Pictures().Window(record).picture.Fill(0x00FF00);
     form.PlaceWindowPicture(*window, {60, 30, 100, 50});
     EXPECT_EQ(PictureRect(), (WindowRect{60, 30, 100, 50}));
-    EXPECT_EQ(record.image.left, 60);
-    EXPECT_EQ(record.image.picture.Pixel(50, 25), 0x00FF00u);  // a move keeps the content
+    EXPECT_EQ(tree.Pictures().Window(record).left, 60);
+    EXPECT_EQ(tree.Pictures().Window(record).picture.Pixel(50, 25),
+              0x00FF00u);  // a move keeps the content
 
     form.PlaceWindowPicture(*window, {60, 30, 30, 20});
-    EXPECT_EQ(record.image.picture.Width(), 30);
-    EXPECT_EQ(record.image.picture.Pixel(15, 10), 0u);
-    EXPECT_EQ(record.image.picture.Pixel(29, 19), kRed);
+    EXPECT_EQ(tree.Pictures().Window(record).picture.Width(), 30);
+    EXPECT_EQ(tree.Pictures().Window(record).picture.Pixel(15, 10), 0u);
+    EXPECT_EQ(tree.Pictures().Window(record).picture.Pixel(29, 19), kRed);
 }
 
 TEST(PreviewAlpha, SeeThroughOnlyInTheDesktopModes) {
@@ -344,7 +347,7 @@ TEST(PreviewAlpha, SeeThroughOnlyInTheDesktopModes) {
 }
 
 TEST_F(Form2Test, PaintsTheFlowingBorderAndTheWindowPictures) {
-    render::DrawWindowBorder(*window->Window());
+    render::DrawWindowBorder(tree.Pictures(), *window->Window());
     form.ShowWindowPicture(*window);
     form.HideHandles();
     const QImage shot = form.grab().toImage();

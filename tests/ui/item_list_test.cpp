@@ -16,6 +16,7 @@
 #include <iterator>
 
 #include "app_support.h"
+#include "core/project_document.h"
 #include "core/records_json.h"
 #include "ui/forms.h"
 #include "ui/globals.h"
@@ -23,6 +24,12 @@
 #include "ui/tform4.h"
 
 namespace {
+
+// The pictures the renderers fill here: the program document's, as the
+// entry points without a store use.
+[[maybe_unused]] core::PictureStore& Pictures() {
+    return core::ProgramDocument().Pictures();
+}
 
 using core::DocumentNode;
 
@@ -469,15 +476,17 @@ TEST_F(ItemListTest, SelectingAnItemShowsItInTheWindowAndAResizeRendersItAgain) 
     dialogs->fileAnswers = {{Dir("red.bmp"), Dir("green.jpg")}};
     list().SpeedButton11->click();
     const core::Neir& record = *window.Window();
-    EXPECT_EQ(record.image.picture.Image().pixel(200, 64), qRgb(0, 0, 0)) << "nothing drawn yet";
+    EXPECT_EQ(Pictures().Window(record).picture.Image().pixel(200, 64), qRgb(0, 0, 0))
+        << "nothing drawn yet";
 
     ClickRow(0);
-    EXPECT_EQ(record.image.picture.Image().pixel(200, 64), qRgb(255, 0, 0))
+    EXPECT_EQ(Pictures().Window(record).picture.Image().pixel(200, 64), qRgb(255, 0, 0))
         << "the picture stretched over the whole window";
-    EXPECT_EQ(record.image.picture.Image().pixel(0, 0), qRgb(0, 0, 255)) << "with its outline";
+    EXPECT_EQ(Pictures().Window(record).picture.Image().pixel(0, 0), qRgb(0, 0, 255))
+        << "with its outline";
     QTest::keyClick(&tree2(), Qt::Key_Down);
     EXPECT_EQ(list().SelectedRow(), 1u);
-    const QRgb shown = record.image.picture.Image().pixel(200, 64);
+    const QRgb shown = Pictures().Window(record).picture.Image().pixel(200, 64);
     EXPECT_GT(qGreen(shown), 200) << "a key in the list shows the item it moved to";
     EXPECT_LT(qRed(shown), 60);
 
@@ -487,16 +496,17 @@ TEST_F(ItemListTest, SelectingAnItemShowsItInTheWindowAndAResizeRendersItAgain) 
     ASSERT_EQ(items.At(1).prepared, 1);
     doc().Edit(window, core::fields::kGeometry, [](DocumentNode& n) {
         n.Window()->w = 100;
-        core::PlacePreviewImage(*n.Window(), n.Id());
+        core::PlacePreviewImage(Pictures(), *n.Window(), n.Id());
     });
     main().windowPictures.Timer2.start();
     EXPECT_TRUE(main().windowPictures.Timer2.isActive());
     QTRY_VERIFY_WITH_TIMEOUT(!main().windowPictures.Timer2.isActive(), 2000);
-    EXPECT_EQ(record.image.picture.Width(), 100);
-    EXPECT_EQ(items.At(1).bitmap.Width(), 400) << "the other item waits for its next play";
+    EXPECT_EQ(Pictures().Window(record).picture.Width(), 100);
+    EXPECT_EQ(Pictures().Picture(items.At(1)).Width(), 400)
+        << "the other item waits for its next play";
     EXPECT_EQ(items.At(1).prepared, 0);
-    EXPECT_EQ(items.At(0).bitmap.Width(), 100);
-    EXPECT_EQ(qRed(record.image.picture.Image().pixel(50, 64)), 255)
+    EXPECT_EQ(Pictures().Picture(items.At(0)).Width(), 100);
+    EXPECT_EQ(qRed(Pictures().Window(record).picture.Image().pixel(50, 64)), 255)
         << "the first item is selected and shown again";
 }
 
@@ -533,7 +543,7 @@ TEST_F(ItemListTest, AnEditOfTheShownItemShowsItAgainAndOfAnotherItemDrawsNothin
     list().SpeedButton11->click();
     ClickRow(0);
     const core::Neir& record = *window.Window();
-    ASSERT_EQ(record.image.picture.Image().pixel(200, 64), qRgb(255, 0, 0));
+    ASSERT_EQ(Pictures().Window(record).picture.Image().pixel(200, 64), qRgb(255, 0, 0));
     const ui::WindowPictureListener& pictures = main().windowPictures;
 
     const int before = pictures.Renders();
@@ -544,13 +554,13 @@ TEST_F(ItemListTest, AnEditOfTheShownItemShowsItAgainAndOfAnotherItemDrawsNothin
     };
     doc().EditItem<core::Tuw>(window, 1, core::fields::kContent, toGreen);
     EXPECT_EQ(pictures.Renders(), before) << "the item not shown";
-    EXPECT_EQ(record.image.picture.Image().pixel(200, 64), qRgb(255, 0, 0));
+    EXPECT_EQ(Pictures().Window(record).picture.Image().pixel(200, 64), qRgb(255, 0, 0));
     doc().EditItem<core::Tuw>(window, 0, core::fields::kEffect,
                               [](core::Tuw& item) { item.tj = "左移"; });
     EXPECT_EQ(pictures.Renders(), before) << "an effect is no change of the picture";
     doc().EditItem<core::Tuw>(window, 0, core::fields::kContent, toGreen);
     EXPECT_EQ(pictures.Renders() - before, 1);
-    EXPECT_GT(qGreen(record.image.picture.Image().pixel(200, 64)), 200)
+    EXPECT_GT(qGreen(Pictures().Window(record).picture.Image().pixel(200, 64)), 200)
         << "the shown item is shown again";
 }
 

@@ -22,6 +22,12 @@
 
 namespace {
 
+// The pictures the renderers fill here: the program document's, as the
+// entry points without a store use.
+[[maybe_unused]] core::PictureStore& Pictures() {
+    return core::ProgramDocument().Pictures();
+}
+
 using core::DocumentNode;
 
 class MainWindowTest : public ::testing::Test, public testsupport::StartUpFixture {
@@ -125,7 +131,7 @@ TEST_F(MainWindowTest, AddCommandsPlaceNodesByLevel) {
     EXPECT_EQ(picture.Window()->w, 400);
     EXPECT_EQ(picture.Window()->h, 128);
     EXPECT_EQ(picture.ImageIndex(), 15);
-    const QImage drawn = picture.Window()->image.picture.Image();
+    const QImage drawn = Pictures().Window(*picture.Window()).picture.Image();
     EXPECT_EQ(drawn.pixel(0, 0), qRgb(0, 0, 255)) << "a one-pixel blue outline";
     EXPECT_EQ(drawn.pixel(200, 64), qRgb(0, 0, 0)) << "black inside";
     const DocumentNode& clock = doc().Screen(0).Child(0).Child(1);

@@ -19,6 +19,12 @@
 
 namespace {
 
+// The pictures the renderers fill here: the program document's, as the
+// entry points without a store use.
+[[maybe_unused]] core::PictureStore& Pictures() {
+    return core::ProgramDocument().Pictures();
+}
+
 class PlayControlsTest : public ::testing::Test, public testsupport::StartUpFixture {
   protected:
     PlayControlsTest() {
@@ -106,7 +112,8 @@ TEST_F(PlayControlsTest, ToolbarAndMenuStartAndStopAPreview) {
         // The reset of 停止 is on the preview too: black inside the outline.
         EXPECT_EQ(LitPixels(), 0);
         const QImage shown = Picture().pixmap().toImage();
-        EXPECT_EQ(shown.pixel(0, 0), window_->Window()->image.picture.Image().pixel(0, 0));
+        EXPECT_EQ(shown.pixel(0, 0),
+                  Pictures().Window(*window_->Window()).picture.Image().pixel(0, 0));
     }
 }
 
@@ -248,8 +255,8 @@ TEST_F(PlayControlsTest, BarePreviewPlaysWithoutTakingTheButtonsAndTheReducedSto
     EXPECT_EQ(doc().Selected(), &doc().Screen(0)) << "the first node when none was selected";
     EXPECT_EQ(core::CurrentScreenNode(), &doc().Screen(0));
     const core::Scrn& screen = *doc().Screen(0).Screen();
-    EXPECT_EQ(screen.frame.Width(), screen.w);
-    EXPECT_EQ(screen.frame.Height(), screen.h);
+    EXPECT_EQ(Pictures().Frame(screen).Width(), screen.w);
+    EXPECT_EQ(Pictures().Frame(screen).Height(), screen.h);
     EXPECT_TRUE(main().PlayControls().Timer1.isActive());
     EXPECT_TRUE(main().PlayControls().Timer4.isActive());
     EXPECT_FALSE(main().PlayControls().Timer5.isActive()) << "no frame-rate text";

@@ -13,10 +13,17 @@
 #include "app_support.h"
 #include "core/new_window.h"
 #include "core/project_document.h"
+#include "render/window_place.h"
 #include "ui/forms.h"
 #include "ui/globals.h"
 
 namespace {
+
+// The pictures the renderers fill here: the program document's, as the
+// entry points without a store use.
+[[maybe_unused]] core::PictureStore& Pictures() {
+    return core::ProgramDocument().Pictures();
+}
 
 using core::WindowRect;
 
@@ -169,9 +176,9 @@ TEST_F(PreviewPlacementTest, DraggingAHandleResizesTheWindowAndThePageFollows) {
     EXPECT_EQ(Record(), (WindowRect{40, 20, 120, 60}));
     EXPECT_EQ(Page(), Record());
     EXPECT_TRUE(main().windowPictures.Timer2.isActive()) << "the content is drawn again shortly";
-    EXPECT_EQ(record().image.picture.Width(), 120);
-    EXPECT_EQ(record().image.picture.Pixel(0, 0), kBlue) << "black with its outline";
-    EXPECT_EQ(record().image.picture.Pixel(60, 30), 0u);
+    EXPECT_EQ(Pictures().Window(record()).picture.Width(), 120);
+    EXPECT_EQ(Pictures().Window(record()).picture.Pixel(0, 0), kBlue) << "black with its outline";
+    EXPECT_EQ(Pictures().Window(record()).picture.Pixel(60, 30), 0u);
     QTest::mouseRelease(&handle, Qt::LeftButton, {}, QPoint(23, 13));
     EXPECT_EQ(Record(), (WindowRect{40, 20, 120, 60}));
 }
@@ -233,28 +240,28 @@ TEST_F(PreviewPlacementTest, TypedPlacesAndSizesAreClampedWhenTheEditIsLeft) {
         EXPECT_EQ(Record(), c.left);
         EXPECT_EQ(Picture(), c.left);
         EXPECT_EQ(Page(), c.left);
-        EXPECT_EQ(record().image.picture.Width(), c.left.width);
-        EXPECT_EQ(record().image.picture.Height(), c.left.height);
+        EXPECT_EQ(Pictures().Window(record()).picture.Width(), c.left.width);
+        EXPECT_EQ(Pictures().Window(record()).picture.Height(), c.left.height);
     }
     EXPECT_TRUE(dialogs->messages.empty());
 }
 
 TEST_F(PreviewPlacementTest, ANewSizeIsBlackWithItsOutlineAtOnceAndRedrawnLater) {
-    record().image.picture.Fill(0x00FF00);
+    Pictures().Window(record()).picture.Fill(0x00FF00);
     page().Edit4.selectAll();
     QTest::keyClicks(&page().Edit4, "80");
-    EXPECT_EQ(record().image.picture.Width(), 80);
-    EXPECT_EQ(record().image.picture.Pixel(40, 25), 0u);
-    EXPECT_EQ(record().image.picture.Pixel(79, 49), kBlue);
+    EXPECT_EQ(Pictures().Window(record()).picture.Width(), 80);
+    EXPECT_EQ(Pictures().Window(record()).picture.Pixel(40, 25), 0u);
+    EXPECT_EQ(Pictures().Window(record()).picture.Pixel(79, 49), kBlue);
     EXPECT_EQ(PictureLabel().pixmap().toImage().pixel(40, 25), qRgb(0, 0, 0));
     EXPECT_TRUE(main().windowPictures.Timer2.isActive());
     EXPECT_EQ(preview().Panel5.pos(), QPoint(40 + 80 - 3, 20 + 25 - 3));
 
     // The same size again (pasted) keeps what the window shows.
-    record().image.picture.Fill(0x00FF00);
+    Pictures().Window(record()).picture.Fill(0x00FF00);
     page().Edit4.setText("80");
     emit page().Edit4.textEdited("80");
-    EXPECT_EQ(record().image.picture.Pixel(40, 25), 0x00FF00u);
+    EXPECT_EQ(Pictures().Window(record()).picture.Pixel(40, 25), 0x00FF00u);
 }
 
 TEST_F(PreviewPlacementTest, OnlyDigitsCanBeTypedAndPastedTextMustBeANumber) {
@@ -281,16 +288,16 @@ TEST_F(PreviewPlacementTest, OnlyDigitsCanBeTypedAndPastedTextMustBeANumber) {
 TEST_F(PreviewPlacementTest, OutlineBoxesRedrawTheFrameAndTheNameRenamesTheNode) {
     page().ComboBox1.setCurrentText("双线");
     EXPECT_EQ(record().Biank, "双线");
-    EXPECT_EQ(record().image.picture.Pixel(1, 1), kBlue);
-    EXPECT_EQ(record().image.picture.Pixel(0, 0), kBlue) << "two pixels wide";
+    EXPECT_EQ(Pictures().Window(record()).picture.Pixel(1, 1), kBlue);
+    EXPECT_EQ(Pictures().Window(record()).picture.Pixel(0, 0), kBlue) << "two pixels wide";
     page().ComboBox2.setCurrentText("红");
     EXPECT_EQ(record().BiankColor, "红");
-    EXPECT_EQ(record().image.picture.Pixel(1, 1), kRed);
+    EXPECT_EQ(Pictures().Window(record()).picture.Pixel(1, 1), kRed);
     EXPECT_EQ(PictureLabel().pixmap().toImage().pixel(1, 1), qRgb(255, 0, 0));
     EXPECT_EQ(page().ComboBox1.currentText(), "双线") << "the page is filled again";
     page().ComboBox2.setEditText("白");  // typed: any other name is yellow
     EXPECT_EQ(record().BiankColor, "白");
-    EXPECT_EQ(record().image.picture.Pixel(1, 1), 0x00FFFFu);
+    EXPECT_EQ(Pictures().Window(record()).picture.Pixel(1, 1), 0x00FFFFu);
 
     page().Edit1.selectAll();
     QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, "左窗");
@@ -336,7 +343,7 @@ namespace {
 
 TEST_F(PreviewPlacementTest, ThePageShowsTheWindowAgainWhenItChangesElsewhere) {
     doc().Edit(*window_, core::fields::kGeometry, [](core::DocumentNode& n) {
-        ui::SetWindowRect(*n.Window(), {12, 14, 60, 30});
+        render::PlaceWindow(n.Tree().Pictures(), *n.Window(), {12, 14, 60, 30});
     });
     EXPECT_EQ(Page(), (WindowRect{12, 14, 60, 30}));
     EXPECT_EQ(Picture(), Record());
@@ -346,7 +353,7 @@ TEST_F(PreviewPlacementTest, ThePageShowsTheWindowAgainWhenItChangesElsewhere) {
     });
     EXPECT_EQ(page().Edit1.text(), "右窗");
     EXPECT_EQ(page().ComboBox1.currentText(), "三线");
-    EXPECT_EQ(record().image.picture.Pixel(2, 2), kBlue) << "the outline is drawn again";
+    EXPECT_EQ(core::ProgramDocument().Pictures().Window(record()).picture.Pixel(2, 2), kBlue) << "the outline is drawn again";
 }
 
 TEST_F(PreviewPlacementTest, ANewSizeDrawsTheWindowOnceWhenTheTypingSettles) {
@@ -366,7 +373,7 @@ TEST_F(PreviewPlacementTest, ANewSizeDrawsTheWindowOnceWhenTheTypingSettles) {
     ASSERT_TRUE(pictures.Timer2.isActive());
     QTRY_VERIFY_WITH_TIMEOUT(!pictures.Timer2.isActive(), 2000);
     EXPECT_EQ(pictures.Renders() - before, 1);
-    EXPECT_EQ(text.Window()->image.picture.Width(), 120);
+    EXPECT_EQ(core::ProgramDocument().Pictures().Window(*text.Window()).picture.Width(), 120);
 }
 
 }  // namespace

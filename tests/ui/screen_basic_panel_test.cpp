@@ -23,6 +23,12 @@
 
 namespace {
 
+// The pictures the renderers fill here: the program document's, as the
+// entry points without a store use.
+[[maybe_unused]] core::PictureStore& Pictures() {
+    return core::ProgramDocument().Pictures();
+}
+
 class ScreenBasicTest : public ::testing::Test, public testsupport::StartUpFixture {
   protected:
     ScreenBasicTest() {
@@ -116,7 +122,6 @@ TEST_F(ScreenBasicTest, TypedWidthAndHeightRunTheirRulesOnEveryKey) {
     EXPECT_EQ(screen().w, 1232);
     EXPECT_EQ(screen().sx_sd, 0) << "wider than 512";
     EXPECT_EQ(ui::Form2->width(), 1232);
-    EXPECT_EQ(screen().frame.Width(), 1232);
 
     Retype(width, "2000");
     EXPECT_EQ(width.text(), "1800");

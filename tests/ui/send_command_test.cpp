@@ -53,12 +53,13 @@ class SendCommandTest : public ::testing::Test {
         tree_.Select(screenNode_);
         hooks_.contentHooks = [this] {
             auto hooks = compile::StandardContentHooks([] { return QDateTime::currentDateTime(); });
-            hooks.prepareTuw = [this](core::Neir& window, core::Tuw& item) -> compile::StepError {
+            hooks.prepareTuw = [this](core::PictureStore& pictures, core::Neir& window,
+                                      core::Tuw& item) -> compile::StepError {
                 ++renders_;
                 if (onRender_) {
                     if (auto error = onRender_()) return error;
                 }
-                item.bitmap.SetSize(window.w, window.h * 3);
+                pictures.Picture(item).SetSize(window.w, window.h * 3);
                 item.lastPage = 2;
                 return std::nullopt;
             };

@@ -19,6 +19,7 @@
 #include "core/document_tree.h"
 #include "core/globals.h"
 #include "core/new_window.h"
+#include "core/project_document.h"
 #include "encode/offline_red_plane_export.h"
 #include "link/fake_link.h"
 #include "link/group_control.h"
@@ -27,6 +28,12 @@
 #include "ui/globals.h"
 
 namespace {
+
+// The pictures the renderers fill here: the program document's, as the
+// entry points without a store use.
+[[maybe_unused]] core::PictureStore& Pictures() {
+    return core::ProgramDocument().Pictures();
+}
 
 namespace fs = std::filesystem;
 
@@ -179,8 +186,8 @@ TEST_F(SpareHandlersTest, Button26WritesTheRedPlaneOfTheCurrentScreen) {
 
     dialogs->messages.clear();
     screen.BD = "00:11:22:33:44:55";
-    screen.frame.SetSize(screen.w, screen.h);
-    screen.frame.Fill(0x0000FF);  // red everywhere
+    Pictures().Frame(screen).SetSize(screen.w, screen.h);
+    Pictures().Frame(screen).Fill(0x0000FF);  // red everywhere
     main().Button26Click();
     EXPECT_TRUE(Messages().empty());
     EXPECT_EQ(fs::file_size(file), static_cast<uintmax_t>(screen.w) * 16);

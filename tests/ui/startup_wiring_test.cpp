@@ -37,6 +37,13 @@
 
 namespace {
 
+// The pictures the renderers fill here: the program document's, as the
+// entry points without a store use.
+[[maybe_unused]] core::PictureStore& Pictures() {
+    return core::ProgramDocument().Pictures();
+}
+
+
 using core::DocumentNode;
 using core::WindowCommand;
 
@@ -138,7 +145,7 @@ class StartUpWiring : public ::testing::Test, public testsupport::StartUpFixture
         EXPECT_TRUE(main().Panel3.isHidden());
         // Every window of the shown program has its picture, none black.
         for (const auto& window : selected->Parent()->Children())
-            EXPECT_TRUE(AnyLit(window->Window()->image.picture))
+            EXPECT_TRUE(AnyLit(Pictures().Window(*window->Window()).picture))
                 << window->Window()->Name << " is black";
     }
 

@@ -14,6 +14,7 @@
 #include "core/document_tree.h"
 #include "core/globals.h"
 #include "core/new_window.h"
+#include "core/project_document.h"
 #include "render/table_document.h"
 #include "render/table_text.h"
 #include "tabledoc/grid.h"
@@ -21,6 +22,12 @@
 #include "ui/tform4.h"
 
 namespace {
+
+// The pictures the renderers fill here: the program document's, as the
+// entry points without a store use.
+[[maybe_unused]] core::PictureStore& Pictures() {
+    return core::ProgramDocument().Pictures();
+}
 
 namespace fs = std::filesystem;
 using tabledoc::CellRange;
@@ -40,7 +47,7 @@ class TableEditorTest : public ::testing::Test, public testsupport::StartUpFixtu
         window->w = 128;
         window->h = 64;
         windowNode_ = &tree.AddWindow(program, std::move(window));
-        core::PlacePreviewImage(*Window(), windowNode_->Id());
+        core::PlacePreviewImage(Pictures(), *Window(), windowNode_->Id());
         fs::create_directories(Dir() / "rtf");
     }
     core::Neir* Window() { return windowNode_->Window(); }
@@ -172,7 +179,7 @@ TEST_F(TableEditorTest, FailedSaveSaysSoAndKeepsTheItemsPages) {
     ASSERT_EQ(dialogs->Texts(), std::vector<std::string>{"表格文件保存失败：" + blocked.string()});
     EXPECT_TRUE(fs::is_directory(blocked));
     EXPECT_EQ(item.prepared, 0);
-    EXPECT_TRUE(item.bitmap.IsEmpty());
+    EXPECT_TRUE(Pictures().Picture(item).IsEmpty());
     for (const auto& entry : fs::directory_iterator(Dir() / "rtf"))
         EXPECT_EQ(entry.path(), blocked) << "no temporary file is left";
 }
@@ -212,7 +219,7 @@ TEST_F(TableEditorTest, SizeBoxesAndBorderLists) {
     form.ComboBox5.setCurrentText("红");
     emit form.ComboBox5.textActivated("红");
     EXPECT_EQ(tabledoc::CellGetBorder(*form.Table(), 20, 6, 15).crLineColor, 0x0000FF);
-    const platform::Bitmap& image = Window()->image.picture;
+    const platform::Bitmap& image = Pictures().Window(*Window()).picture;
     int red = 0;
     int yellow = 0;
     for (int y = 1; y < image.Height() - 1; ++y)  // inside the window's outline

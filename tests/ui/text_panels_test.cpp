@@ -22,6 +22,13 @@
 
 namespace {
 
+// The pictures the renderers fill here: the program document's, as the
+// entry points without a store use.
+[[maybe_unused]] core::PictureStore& Pictures() {
+    return core::ProgramDocument().Pictures();
+}
+
+
 using core::DocumentNode;
 using core::WindowCommand;
 
@@ -223,8 +230,8 @@ TEST_F(TextPanelsTest, SingleLineMemoWritesTheStreamAndDrawsTheWindow) {
                              },
                              {{"stream", "ab\r\ncd"}});
     const core::Neir& window = *singleLine_->Window();
-    EXPECT_GT(RecordOf<core::DHWenb>(*singleLine_).strip.Width(), 0);
-    EXPECT_EQ(window.image.picture.Width(), window.w);
+    EXPECT_GT(Pictures().Picture(RecordOf<core::DHWenb>(*singleLine_)).Width(), 0);
+    EXPECT_EQ(Pictures().Window(window).picture.Width(), window.w);
 }
 
 TEST_F(TextPanelsTest, SingleLineBoxesStoreTheirFields) {
@@ -300,7 +307,7 @@ TEST_F(TextPanelsTest, StaticTextWritesItsFieldsAndRefusesBadNumbers) {
     ui::StaticTextPanel& p = *main().staticTextPanel;
     ExpectOnly<core::JZWenb>(*staticText_, [&] { p.Memo2.setPlainText("first\nsecond"); },
                              {{"stream", "first\r\nsecond"}});
-    EXPECT_GT(RecordOf<core::JZWenb>(*staticText_).bitmap.Width(), 0);
+    EXPECT_GT(Pictures().Picture(RecordOf<core::JZWenb>(*staticText_)).Width(), 0);
     ExpectOnly<core::JZWenb>(*staticText_, [&] { Choose(p.ComboBox24, "平分"); },
                              {{"duiq", U("平分")}});
     ExpectOnly<core::JZWenb>(*staticText_, [&] { Type(p.ComboBox22, "4"); }, {{"hangj", "4"}});
@@ -483,13 +490,13 @@ TEST_F(TextPanelsTest, APanelShowsItsRecordAgainWhenItChangesElsewhere) {
     Select(*singleLine_);
     ui::SingleLinePanel& single = *main().singleLinePanel;
     const int before = main().windowPictures.Renders();
-    const QImage shown = singleLine_->Window()->image.picture.Image().copy();
+    const QImage shown = core::ProgramDocument().Pictures().Window(*singleLine_->Window()).picture.Image().copy();
     doc().Edit(*singleLine_, core::fields::kContent, [](DocumentNode& n) {
         n.Window()->Content<core::DHWenb>()->stream = "from elsewhere";
     });
     EXPECT_EQ(single.Memo1.toPlainText(), "from elsewhere");
     EXPECT_EQ(main().windowPictures.Renders() - before, 1) << "the picture follows once";
-    EXPECT_NE(singleLine_->Window()->image.picture.Image(), shown);
+    EXPECT_NE(core::ProgramDocument().Pictures().Window(*singleLine_->Window()).picture.Image(), shown);
 
     // Another window's change leaves the panel as it is.
     doc().Edit(*other_, core::fields::kContent, [](DocumentNode& n) {

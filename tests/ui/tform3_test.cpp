@@ -134,8 +134,8 @@ TEST_F(TForm3Test, BackgroundWithoutSelectionColoursThePageAtOnce) {
     form.ComboBox1Change();
     EXPECT_EQ(Item(0).bj, "红");
     EXPECT_EQ(heard.Renders(), 1);
-    EXPECT_EQ(Item(0).bitmap.Pixel(30, 38), 0x0000FFu);
-    EXPECT_EQ(windows[0]->Window()->image.picture.Pixel(30, 38), 0x0000FFu);
+    EXPECT_EQ(tree.Pictures().Picture(Item(0)).Pixel(30, 38), 0x0000FFu);
+    EXPECT_EQ(tree.Pictures().Window(*windows[0]->Window()).picture.Pixel(30, 38), 0x0000FFu);
 }
 
 TEST_F(TForm3Test, BackgroundWithSelectionColoursTheSelectedCharacters) {
@@ -185,17 +185,17 @@ TEST_F(TForm3Test, SpacingBoxesApplyTheirRules) {
     form.ComboBox5Change();
     form.ComboBox6Change();
     form.RtpToImage();
-    EXPECT_EQ(Item(0).bitmap.Height(), 80);
+    EXPECT_EQ(tree.Pictures().Picture(Item(0)).Height(), 80);
 }
 
 TEST_F(TForm3Test, ColumnForScrollingEffects) {
     Open(0);
     Item(0).tj = "上移";
     form.RtpToImage();
-    EXPECT_EQ(Item(0).bitmap.Height(), 40);
+    EXPECT_EQ(tree.Pictures().Picture(Item(0)).Height(), 40);
     SetText("");
     form.RtpToImage();
-    EXPECT_EQ(Item(0).bitmap.Height(), 0);
+    EXPECT_EQ(tree.Pictures().Picture(Item(0)).Height(), 0);
 }
 
 TEST_F(TForm3Test, CloseStoresIntoItsOwnItemWhateverIsSelected) {
@@ -288,7 +288,7 @@ TEST_F(TForm3Test, SingleLineJoinsForTheLayoutButKeepsTheParagraphs) {
     form.CheckBox1->setChecked(true);
     form.CheckBox1Click();
     form.RtpToImage();
-    EXPECT_EQ(Item(0).bitmap.Height() % 40, 0);
+    EXPECT_EQ(tree.Pictures().Picture(Item(0)).Height() % 40, 0);
     form.close();
     EXPECT_EQ(PlainText(StoredText(Item(0))), QStringLiteral("one|two"));
 }

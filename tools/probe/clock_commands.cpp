@@ -78,10 +78,11 @@ std::optional<ClockArgs> Parse(const Args& args) {
 
 // Renders a date/time window as the program compiler does, at the given
 // time: its picture, and its rectangles into the layout.
-clocks::ClockWindowRenderer RendererAt(const std::string& screenMode, const QDateTime& at) {
-    return [screenMode, at](core::Neir& window, core::ClockLayout& layout) {
+clocks::ClockWindowRenderer RendererAt(core::PictureStore& pictures, const std::string& screenMode,
+                                       const QDateTime& at) {
+    return [&pictures, screenMode, at](core::Neir& window, core::ClockLayout& layout) {
         const render::CanvasFontMeasures measures;
-        return render::RenderDateTimeWindow(window, screenMode, layout, at, measures);
+        return render::RenderDateTimeWindow(window, pictures, screenMode, layout, at, measures);
     };
 }
 
@@ -121,8 +122,8 @@ std::optional<std::string> CompileWindow(core::DocumentNode& screenNode, int p, 
     if (window.Kind() != core::WindowKind::DateTime) return "not a date/time window";
     if (auto error = render(window, *core::CurrentClockLayout)) return error;
     layout = *core::CurrentClockLayout;
-    return clocks::CompileClockWindow(*screenNode.Screen(), window, layout, window.image.picture,
-                                      sink);
+    return clocks::CompileClockWindow(*screenNode.Screen(), window, layout,
+                                      screenNode.Tree().Pictures().Window(window).picture, sink);
 }
 
 }  // namespace
@@ -146,7 +147,8 @@ int ClockCommand(const Args& args) {
 
     tree.SetCurrentScreenFromNode(&screenNode);
     core::CurrentClockLayout = std::make_unique<core::ClockLayout>();
-    const clocks::ClockWindowRenderer render = RendererAt(screenNode.Screen()->MS, parsed->at);
+    const clocks::ClockWindowRenderer render =
+        RendererAt(screenNode.Tree().Pictures(), screenNode.Screen()->MS, parsed->at);
     encode::FileSectorSink sink(parsed->out);
     core::ClockLayout layout;
     std::optional<std::string> error;

@@ -129,11 +129,13 @@ int EffectCommand(const Args& args) {
     window.BiankColor = "红";
     window.w = from.width();
     window.h = from.height();
-    window.image.picture = platform::Bitmap(from);
+    core::PictureStore pictures;
+    platform::Bitmap& image = pictures.Window(window).picture;
+    image = platform::Bitmap(from);
     const platform::Bitmap page(to);
     const render::TransitionTarget target{
         nullptr, render::FullEffectList,
-        [] { return static_cast<uint32_t>(render::EffectRandom()()); }};
+        [] { return static_cast<uint32_t>(render::EffectRandom()()); }, &pictures};
     int calls = 0;
     bool complete = false;
     while (!complete && calls < *steps) {
@@ -141,7 +143,7 @@ int EffectCommand(const Args& args) {
                        {"图片", &page, &window, calls * *step, options->positional[0], *step},
                        target) != 0;
         const std::string file = outDir + "/step-" + Padded(calls, 3) + ".png";
-        if (!window.image.picture.Image().save(QString::fromStdString(file)))
+        if (!image.Image().save(QString::fromStdString(file)))
             return ErrorLine("cannot write " + file);
         ++calls;
     }
@@ -222,7 +224,8 @@ int PlayCommand(const Args& args) {
     core::ProgramDocument().SetCurrentScreenFromNode(tree.Selected());
     core::ProgramDocument().SetPlayProgramNode(nullptr);
     core::Scrn& screen = *core::CurrentScreen();
-    screen.frame.SetSize(screen.w, screen.h);
+    platform::Bitmap& frame = tree.Pictures().Frame(screen);
+    frame.SetSize(screen.w, screen.h);
     if (options->flags.count("--stage")) render::StageMode = 1;
 
     render::ContentRenderers blank;
@@ -270,8 +273,7 @@ int PlayCommand(const Args& args) {
         Line("{\"frame\": " + std::to_string(k) + ", \"t\": " + std::to_string(t) +
              ", \"program\": " + OrNull(report.program) + ", \"windows\": [" + windows + "]}");
         if (!outDir.empty())
-            screen.frame.Image().save(
-                QString::fromStdString(outDir + "/frame-" + Padded(k, 5) + ".png"));
+            frame.Image().save(QString::fromStdString(outDir + "/frame-" + Padded(k, 5) + ".png"));
         if (restarts->count(k)) {  // 停止, then 预览
             render::ResetScreenPlayState(*core::CurrentScreenNode(), true);
             firstFrame = k + 1;

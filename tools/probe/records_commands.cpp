@@ -20,7 +20,10 @@ int NewRecordsCommand(const Args& /*args*/) {
         auto window = core::NewWindow(info.command, screen);
         // The text-window command adds its first item at once.
         if (auto* items = window->Items<core::Wenb>()) items->Append(core::NewWenb());
-        QJsonObject entry = core::ToJson(*window);
+        // Its preview image placed as a new window's is, on no tree node.
+        core::PictureStore pictures;
+        core::PlacePreviewImage(pictures, *window, core::kNoNode);
+        QJsonObject entry = core::ToJson(*window, &pictures);
         entry.insert("command", QString::fromUtf8(info.caption));
         entry.insert("imageIndex", info.imageIndex);
         windows.append(entry);

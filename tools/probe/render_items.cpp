@@ -1,6 +1,7 @@
 // `probe render` for the list kinds of rich text and pictures.
 #include <QString>
 
+#include "core/document_tree.h"
 #include "core/window_records.h"
 #include "render/item_pages.h"
 #include "render_kinds.h"
@@ -22,23 +23,26 @@ RenderOutcome RenderListItem(const RenderRequest& request, Prepare prepare) {
     auto found = ItemOf<Item>(request);
     if (auto* error = std::get_if<std::string>(&found)) return *error;
     Item& item = *std::get<Item*>(found);
-    if (auto message = prepare(item, render::WindowSize{request.window.w, request.window.h}))
+    platform::Bitmap& pages = request.windowNode.Tree().Pictures().Picture(item);
+    if (auto message = prepare(item, render::WindowSize{request.window.w, request.window.h}, pages))
         return *message;
-    return RenderedPages{item.bitmap, {}};
+    return RenderedPages{pages, {}};
 }
 
 }  // namespace
 
 RenderOutcome RenderPictureTextItem(const RenderRequest& request) {
-    return RenderListItem<core::Tuw>(request, [](core::Tuw& item, render::WindowSize size) {
-        return render::PrepareTuwItem(item, size);
-    });
+    return RenderListItem<core::Tuw>(
+        request, [](core::Tuw& item, render::WindowSize size, platform::Bitmap& pages) {
+            return render::PrepareTuwItem(item, size, pages);
+        });
 }
 
 RenderOutcome RenderTextItem(const RenderRequest& request) {
-    return RenderListItem<core::Wenb>(request, [](core::Wenb& item, render::WindowSize size) {
-        return render::PrepareWenbItem(item, size);
-    });
+    return RenderListItem<core::Wenb>(
+        request, [](core::Wenb& item, render::WindowSize size, platform::Bitmap& pages) {
+            return render::PrepareWenbItem(item, size, pages);
+        });
 }
 
 }  // namespace probe

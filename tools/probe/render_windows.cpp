@@ -56,10 +56,11 @@ RenderOutcome RenderStaticTextWindow(const RenderRequest& request) {
     if (auto* error = std::get_if<std::string>(&found)) return *error;
     core::JZWenb& record = *std::get<core::JZWenb*>(found);
     const core::Neir& window = request.window;
-    if (auto message =
-            render::RenderStaticText(record, window.w, window.h, render::CanvasFontMeasures()))
+    platform::Bitmap& picture = request.windowNode.Tree().Pictures().Picture(record);
+    if (auto message = render::RenderStaticText(record, window.w, window.h,
+                                                render::CanvasFontMeasures(), picture))
         return *message;
-    return RenderedPages{record.bitmap, {}};
+    return RenderedPages{picture, {}};
 }
 
 RenderOutcome RenderSingleLineWindow(const RenderRequest& request) {
@@ -67,10 +68,11 @@ RenderOutcome RenderSingleLineWindow(const RenderRequest& request) {
     if (auto* error = std::get_if<std::string>(&found)) return *error;
     core::DHWenb& record = *std::get<core::DHWenb*>(found);
     const core::Neir& window = request.window;
-    if (auto message =
-            render::RenderSingleLine(record, window.w, window.h, render::CanvasFontMeasures()))
+    platform::Bitmap& strip = request.windowNode.Tree().Pictures().Picture(record);
+    if (auto message = render::RenderSingleLine(record, window.w, window.h,
+                                                render::CanvasFontMeasures(), strip))
         return *message;
-    return RenderedPages{StackSlices(record.strip, window.w, window.h),
+    return RenderedPages{StackSlices(strip, window.w, window.h),
                          {{"tail_width", record.tailWidth}, {"digit_width", record.digitWidth}}};
 }
 
@@ -82,17 +84,18 @@ RenderOutcome RenderDateTimeWindow(const RenderRequest& request) {
     core::ProgramDocument().SetCurrentScreenFromNode(&request.windowNode);
     const std::string mode = core::CurrentScreen() != nullptr ? core::CurrentScreen()->MS : "";
     core::ClockLayout layout;
+    platform::Bitmap& picture = request.windowNode.Tree().Pictures().Picture(record);
     if (record.fengg == "模拟时钟") {
-        if (auto message =
-                render::RenderAnalogClock(record, window.w, window.h, ClockOf(request), layout))
+        if (auto message = render::RenderAnalogClock(record, window.w, window.h, ClockOf(request),
+                                                     layout, picture))
             return *message;
-        return RenderedPages{record.bitmap, {{"analog_rects", RectsJson(layout.analogRects)}}};
+        return RenderedPages{picture, {{"analog_rects", RectsJson(layout.analogRects)}}};
     }
     if (auto message = render::RenderDigitalClock(record, window.w, window.h, ClockOf(request),
                                                   render::DrawsClockPlaceholders(mode), layout,
-                                                  render::CanvasFontMeasures()))
+                                                  render::CanvasFontMeasures(), picture))
         return *message;
-    return RenderedPages{record.bitmap, {{"field_rects", RectsJson(layout.fieldRects)}}};
+    return RenderedPages{picture, {{"field_rects", RectsJson(layout.fieldRects)}}};
 }
 
 RenderOutcome RenderCountdownWindow(const RenderRequest& request) {
@@ -100,10 +103,11 @@ RenderOutcome RenderCountdownWindow(const RenderRequest& request) {
     if (auto* error = std::get_if<std::string>(&found)) return *error;
     core::Jis& record = *std::get<core::Jis*>(found);
     const core::Neir& window = request.window;
+    platform::Bitmap& picture = request.windowNode.Tree().Pictures().Picture(record);
     if (auto message = render::RenderCountdown(record, window.w, window.h, ClockOf(request),
-                                               render::CanvasFontMeasures()))
+                                               render::CanvasFontMeasures(), picture))
         return *message;
-    return RenderedPages{record.bitmap, {}};
+    return RenderedPages{picture, {}};
 }
 
 RenderOutcome RenderAnimationItem(const RenderRequest& request) {
