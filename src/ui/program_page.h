@@ -80,6 +80,8 @@ class ProgramPage : public NodeBinding {
     void ComboBox93Change();
     void ComboBox95Change();
     void Button18Click();  // DIY流水边框
+    // The preset picker chosen before the border editor takes it over: "ok".
+    void ComboBoxEx1Click();
 
     // Applies the enable rule of a check box just clicked.
     void AfterCheck(core::ProgramCheck check, bool checked);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/program_rules.h"
+#include "platform/dialogs.h"
 #include "render/play_numbers.h"
 #include "ui/globals.h"
 #include "ui/item_list_panel.h"
@@ -59,6 +60,8 @@ void ProgramPage::Wire() {
     for (const auto& [box, handler] : boxes)
         OnUserText(*box, box, [this, handler = handler] { (this->*handler)(); });
     QObject::connect(&Button18, &QPushButton::clicked, &Button18, [this] { Button18Click(); });
+    QObject::connect(&ComboBoxEx1, &QComboBox::activated, &ComboBoxEx1,
+                     [this] { ComboBoxEx1Click(); });
 }
 
 core::DocumentNode* ProgramPage::BoundProgram() const {
@@ -170,6 +173,10 @@ void ProgramPage::ComboBox93Change() {
 }
 void ProgramPage::ComboBox95Change() {
     StoreScheduleBox(ComboBox95, &core::Prgrm::miao1);
+}
+
+void ProgramPage::ComboBoxEx1Click() {
+    platform::ShowMessage("ok");
 }
 
 void ProgramPage::Button18Click() {

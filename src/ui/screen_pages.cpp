@@ -187,7 +187,6 @@ void ScreenPages::Fill(core::DocumentNode& node) {
         });
     const core::Scrn& screen = *node.Screen();
     ShowScreen(screen);
-    ResizePreview(screen);
     ShowWiringPicture(std::string(
         render::WiringPictureOf(screen.SM, screen.ZL).value_or(render::kNoWiringPicture)));
     if (const auto preset = render::MatchWiringPreset(screen)) checkedPreset = preset;
@@ -207,10 +206,6 @@ void ScreenPages::Refill(core::DocumentNode& node) {
             render::WiringPictureOf(screen.SM, screen.ZL).value_or(render::kNoWiringPicture)));
     if (const auto preset = render::MatchWiringPreset(screen)) checkedPreset = preset;
     UpdateFormatWarning();
-}
-
-void ScreenPages::ResizePreview(const core::Scrn& screen) {
-    if (Form2 != nullptr) Form2->resize(screen.w, screen.h);
 }
 
 void ScreenPages::ShowWiringPicture(const std::string& name) {

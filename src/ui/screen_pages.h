@@ -153,8 +153,6 @@ class ScreenPages : public NodeBinding {
     void StoreText(std::string core::Scrn::*field, const QComboBox& box);
     void SizeRule(QLineEdit& edit, core::SizeAxis axis);
     const core::Scrn* BoundScreen() const;
-    // The preview takes the screen's size.
-    static void ResizePreview(const core::Scrn& screen);
 
     const QPlainTextEdit& cardReplies_;
     bool held_ = false;

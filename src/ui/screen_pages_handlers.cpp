@@ -122,8 +122,7 @@ void ScreenPages::Edit8Change() {
 
 void ScreenPages::ComboBox53Change() {
     const std::string mode = TextOf(ComboBox53);
-    if (!WriteScreen(core::fields::kSettings, [&](core::Scrn& s) { s.MS = mode; })) return;
-    if (Form2 != nullptr) Form2->SetScreenMode(mode);
+    WriteScreen(core::fields::kSettings, [&](core::Scrn& s) { s.MS = mode; });
 }
 
 void ScreenPages::ComboBox56Change() {
@@ -144,19 +143,8 @@ void ScreenPages::SizeRule(QLineEdit& edit, core::SizeAxis axis) {
     }
     const auto& size = outcome.value();
     ShowText(edit, size.text);
-    bool refreshReset = false;
-    WriteScreen(core::fields::kGeometry | core::fields::kSettings, [&](core::Scrn& s) {
-        const int32_t refresh = s.sx_sd;
-        core::StoreScreenSize(s, axis, size.value);
-        refreshReset = s.sx_sd != refresh;
-    });
-    ResizePreview(*BoundScreen());
-    // The frame-rate page's refresh slider shows the reset at once.
-    if (refreshReset)
-        if (auto* slider = TabbedNotebook2.findChild<QAbstractSlider*>("TrackBar3")) {
-            const QSignalBlocker blocker(slider);
-            slider->setValue(0);
-        }
+    WriteScreen(core::fields::kGeometry | core::fields::kSettings,
+                [&](core::Scrn& s) { core::StoreScreenSize(s, axis, size.value); });
 }
 
 void ScreenPages::Edit12Change() {
@@ -206,9 +194,6 @@ void ScreenPages::ComboBox52Change() {
     }
     Write(core::fields::kSettings, bind);
     ShowText(Edit22, card);
-    // The link page shows the local address at once.
-    if (!local.empty())
-        if (auto* edit = TabbedNotebook2.findChild<QLineEdit*>("Edit21")) ShowText(*edit, local);
     UpdateFormatWarning();
 }
 

@@ -257,12 +257,11 @@ void TForm1::imageXY(const core::DocumentNode* node) {
 void TForm1::PanelUpdate() {
     core::DocumentNode* node = document.Selected();
     if (node != nullptr) document.SetCurrentScreenFromNode(node);
-    if (form2_ != nullptr) form2_->update();
     if (node == nullptr) return;
     if (form2_ != nullptr) {
-        // The preview takes the place and size of the selected node's screen.
+        // The preview takes the place of the selected node's screen; its size
+        // follows the current screen by itself.
         const core::Scrn& screen = *node->ScreenNode().Screen();
-        form2_->resize(screen.w, screen.h);
         form2_->move(screen.x, screen.y);
     }
     switch (node->Level()) {

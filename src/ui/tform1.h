@@ -270,7 +270,6 @@ class TForm1 : public QMainWindow {
     void Button25Click();       // the performance counter's tick in seconds x 900
     void Button28Click();       // whole days since 2009-3-18 10:03:28
     void SpeedButton20Click();  // a bare preview of the selection's screen
-    void ComboBoxEx1Click();    // "ok" (the border editor rebinds the box)
     void Button14Click();       // the UDP test datagram 00 01 02
     void Timer8Timer();         // the online poll of the screens
     void Timer9Timer();         // group control shown and started

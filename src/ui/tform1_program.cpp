@@ -43,7 +43,8 @@ void TForm1::WireProgramPanel() {
 void TForm1::ConnectItemEditors() {
     if (Form9 != nullptr) {
         // The border editor takes the preset picker's click over from ours.
-        QObject::disconnect(&programPage.ComboBoxEx1, &QComboBox::activated, this, nullptr);
+        QObject::disconnect(&programPage.ComboBoxEx1, &QComboBox::activated,
+                            &programPage.ComboBoxEx1, nullptr);
         Form9->BindPresetPickers(programPage.ComboBoxEx1, programPage.ComboBoxEx2,
                                  programPage.ComboBoxEx3);
     }

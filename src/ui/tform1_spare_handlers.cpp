@@ -30,8 +30,6 @@ void TForm1::WireSpareHandlers() {
     Timer9.setInterval(15000);
     connect(&Timer8, &QTimer::timeout, this, [this] { Timer8Timer(); });
     connect(&Timer9, &QTimer::timeout, this, [this] { Timer9Timer(); });
-    // The preset picker's own click until the border editor binds it.
-    connect(&programPage.ComboBoxEx1, &QComboBox::activated, this, [this] { ComboBoxEx1Click(); });
 }
 
 void TForm1::Button21Click() {
@@ -78,10 +76,6 @@ void TForm1::Button28Click() {
 
 void TForm1::SpeedButton20Click() {
     PlayControls().StartBare();
-}
-
-void TForm1::ComboBoxEx1Click() {
-    platform::ShowMessage("ok");
 }
 
 void TForm1::Button14Click() {

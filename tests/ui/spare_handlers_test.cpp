@@ -91,7 +91,7 @@ TEST_F(SpareHandlersTest, TheTwoReadOutsShowTheirFigures) {
 }
 
 TEST_F(SpareHandlersTest, ThePresetPickersOwnClickSaysOkUntilTheBorderEditorTakesIt) {
-    main().ComboBoxEx1Click();
+    main().programPage.ComboBoxEx1Click();
     EXPECT_EQ(Messages(), std::vector<std::string>{"ok"});
     dialogs->messages.clear();
     QComboBox& picker = main().programPage.ComboBoxEx1;
