@@ -202,10 +202,9 @@ void ScreenSettingsPages::ShowReadSettings(core::DocumentNode& screenNode,
     document.Edit(screenNode, core::fields::kAll, [&](core::DocumentNode& n) {
         refused = encode::StoreReadSettings(settings, *n.Screen());
     });
+    // The pages, the preview, the effect lists and the format warning hear
+    // the read from the document.
     for (const std::string& message : refused) platform::ShowMessage(message);
-    // The hub shows the screen again: the size, the wiring picture, the
-    // effect lists and the format warning follow the read.
-    if (ShowsScreen(document, &screenNode)) document.SelectAndUpdate(screenNode);
 }
 
 void ScreenSettingsPages::Button24Click() {

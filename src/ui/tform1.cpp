@@ -199,14 +199,6 @@ void TForm1::InstallLoadHooks() {
     };
 }
 
-void TForm1::ApplyPreviewTranslucency() {
-    if (preview == nullptr) return;
-    const core::Scrn* screen = document.CurrentScreen();
-    const std::string mode =
-        screen != nullptr ? screen->MS : screenPages.ComboBox53.currentText().toStdString();
-    preview->SetScreenMode(mode);
-}
-
 void TForm1::ShowLoadedProject() {
     std::set<core::NodeId> drawn;
     drawn.swap(drawnByLoad_);
@@ -229,7 +221,6 @@ void TForm1::ShowLoadedProject() {
             }
         }
     }
-    ApplyPreviewTranslucency();
 }
 
 void TForm1::AttachPreview(TForm2& form2) {

@@ -87,9 +87,6 @@ class TForm1 : public QMainWindow {
     // program has its picture, the hub has shown the selection, and the
     // preview is translucent in the desktop modes.
     void ShowLoadedProject();
-    // The preview's translucency from the current screen's mode (the mode
-    // list's text with no current screen).
-    void ApplyPreviewTranslucency();
 
     // A new screen with the default settings as the last screen of the tree;
     // it becomes the current screen without being selected.
