@@ -42,14 +42,13 @@ void ShowIfAny(const std::optional<std::string>& message) {
 }
 
 // An animation item's current frame in its window's image.
-void ShowAnimationFrame(core::Neir& window, core::Dongh& item) {
+void ShowAnimationFrame(core::PictureStore& pictures, core::Neir& window, core::Dongh& item) {
     render::ExtractGifFrames(item);
     if (item.frameCount <= 0) return;
     if (item.frame >= static_cast<uint32_t>(item.frameCount)) item.frame = 0;
     const auto file =
         render::GifFrameFile(platform::DataDir() / "gif", item.bianh, static_cast<int>(item.frame));
     if (!file) return;
-    core::PictureStore& pictures = core::ProgramDocument().Pictures();
     platform::Bitmap& frame = pictures.Picture(item);
     frame.SetSize(window.w, window.h);
     render::DrawPictureStretched(file->string(), frame);
@@ -62,7 +61,7 @@ void ShowAnimationFrame(core::Neir& window, core::Dongh& item) {
 render::ItemPreviewHooks PreviewHooks() {
     render::ItemPreviewHooks hooks;
     hooks.animationItem = [](core::DocumentNode& window, core::Dongh& item) {
-        ShowAnimationFrame(*window.Window(), item);
+        ShowAnimationFrame(window.Tree().Pictures(), *window.Window(), item);
     };
     hooks.tableItem = [](core::DocumentNode& window, core::Biaog& item) {
         return render::RenderTableItemOfWindow(window, item);
