@@ -1,3 +1,5 @@
+// The windows of the program, made in their fixed order. What each window
+// and page is, its files and what it listens to: src/ui/README.md.
 #include "ui/forms.h"
 
 #include "platform/fonts.h"
