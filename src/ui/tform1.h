@@ -64,7 +64,7 @@ struct MainWindowHooks {
 class TForm5;
 class TForm6;
 
-class TForm1 : public QMainWindow {
+class TForm1 : public QMainWindow, public MainWindowControl {
     Q_OBJECT
   public:
     explicit TForm1(QWidget* parent = nullptr);
@@ -171,7 +171,7 @@ class TForm1 : public QMainWindow {
     void FormKeyDown(int key);
     // The window pictures' mouse and the rich-text editor's change handler
     // off while the screen plays, and on again.
-    void LockEditing();
+    void LockEditing() override;
     void UnlockEditing();
     // The send's start of the player (not in the two plain offline modes):
     // editing locked, the player from the selected program when one is
@@ -203,28 +203,30 @@ class TForm1 : public QMainWindow {
     // The send's part of 停止 (ToolButton15, N27, Form5's 取消): a running
     // build ends without its file, the transfer thread is stopped and joined.
     void StopDelivery();
-    // Connects the progress dialog, group control and the preview window,
-    // which are created after this window.
-    void AttachDelivery(TForm5& form5, TForm6& form6, QWidget* form2);
-    // What other parts of the program give the send; each may stay empty.
+    // Connects the progress dialog and group control, which are created
+    // after this window.
+    void AttachDelivery(TForm5& form5, TForm6& form6);
+    // What tests give the send in place of the outside world.
     struct DeliveryHooks {
-        // The card search (寻找控制卡); binds BD when a card answers.
-        std::function<void(core::DocumentNode& screenNode)> findCard;
-        // The player of a synchronous or arbitrary-partition send; once an
-        // arbitrary-partition file is complete it plays on, adding nothing,
-        // until the transfer ends.
-        std::function<void()> startSendPlayback;
-        // HideHandles and LockEditing of the preview.
-        std::function<void()> hideHandles;
-        std::function<void()> lockEditing;
         // The transfer thread's link; empty: the screen's own.
         cardlink::TransferLinkOpener openTransferLink;
-        // OpenCardLink of the frame link for group control's 多屏同步: the
-        // status text; empty: no frame is sent.
-        std::function<std::string(int screen)> openCardLink;
-        // The renderers of a build; empty: the standard ones at the current time.
-        std::function<compile::ContentHooks()> contentHooks;
     };
+    // What the send command and the delivery windows ask of this window.
+    void FindCard(core::DocumentNode& screenNode) override;
+    void StartSendPlayback() override { StartPlaybackForSend(); }
+    void HideHandles() override;
+    void SetSendButtonsEnabled(bool enabled) override;
+    void SetMainHeight(int height) override;
+    void ShowMain(bool shown) override;
+    void ShowStatusText(const std::string& text) override;
+    void Stop() override;
+    void BackToEditing() override;
+    void ShowPreview(bool shown) override;
+    void Quit() override;
+    void SelectScreen(int screen) override;
+    void StartSend() override { ToolButton13Click(); }
+    void MinimiseToTray() override;
+    void RestartGroupSend() override;
     DeliveryHooks delivery;
     // The send command and the delivery forms, once AttachDelivery ran.
     std::unique_ptr<SendCommand> sendCommand;
