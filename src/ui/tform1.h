@@ -54,13 +54,6 @@ namespace ui {
 
 class TForm8;
 
-// What later parts of the program plug into the main window. Each may stay
-// empty; the command or step that calls it then does nothing.
-struct MainWindowHooks {
-    // The unattended mode's creation; true when the mode was entered.
-    std::function<bool()> enterUnattended;
-};
-
 class TForm5;
 class TForm6;
 
@@ -115,8 +108,8 @@ class TForm1 : public QMainWindow, public MainWindowControl {
     void SpeedButton9Click();                          // down
     void SpeedButton10Click();                         // up
     void ToolButton18Click();                          // 连接
-    // Installs the unattended mode's entry behind 连接 and enables it.
-    void InstallUnattendedMode(const std::function<bool()>& enter);
+    // Enables 连接, the unattended window's start (once it is connected).
+    void InstallUnattendedMode();
 
     // Installs a later part's command on a menu item or tool button by name
     // and enables it. A push button of a panel found by name gets the command
@@ -184,15 +177,13 @@ class TForm1 : public QMainWindow, public MainWindowControl {
     int32_t DragStartY = 0;
     QPointer<TForm2> preview;  // the preview form may go first
     std::unique_ptr<PreviewPlayback> playback;
-    // The send's end of an arbitrary-partition screen; empty in a preview.
-    std::function<void()> endOfScreen;
     // ---- send, transfer, export and group commands (tform1_delivery.cpp)
     void ToolButton13Click();  // 发送
     void N25Click();           // 播放或发送
     void N32Click();           // 群发
     void ToolButton2Click();   // U盘
     void Timer6Timer();        // the offline build's tick
-    // The player's end of an arbitrary-partition screen (its endOfScreen hook).
+    // The player's end of an arbitrary-partition screen; nothing without a running build.
     void EndOfScreen();
     void N35Click();           // 集群同步
     void ToolButton3Click();   // 群控
@@ -286,7 +277,6 @@ class TForm1 : public QMainWindow, public MainWindowControl {
     // screen's default when none) at this port.
     uint16_t udpTestPort = cardlink::kCardUdpPort;
 
-    MainWindowHooks hooks;
     // How often the hub filled a screen's and a program's panel: a selection
     // that changes nothing must not run it again.
     struct HubFillCounts {

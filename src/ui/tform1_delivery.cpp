@@ -68,11 +68,6 @@ void TForm1::WireDelivery() {
     // 停止 ends the send too; the playback's own part of it is the player's.
     QObject::connect(menu.ToolButton15, &QToolButton::clicked, this, [this] { StopDelivery(); });
     QObject::connect(menu.N27, &QAction::triggered, this, [this] { StopDelivery(); });
-
-    // The player's side of a send. Once an arbitrary-partition file is
-    // complete the player goes on (it appends nothing more) until the
-    // transfer's end runs 停止, which would also end the transfer if run now.
-    endOfScreen = [this] { EndOfScreen(); };
 }
 
 void TForm1::AttachDelivery(TForm5& form5, TForm6& form6) {
@@ -170,6 +165,9 @@ void TForm1::Timer6Timer() {
     if (sendCommand) sendCommand->Timer6Timer();
 }
 
+// The player's side of a send. Once an arbitrary-partition file is complete
+// the player goes on (it appends nothing more) until the transfer's end runs
+// 停止, which would also end the transfer if run now.
 void TForm1::EndOfScreen() {
     if (sendCommand) sendCommand->EndOfScreen();
 }

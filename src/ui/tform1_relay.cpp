@@ -59,7 +59,7 @@ void TForm1::InstallUnattended(TForm8& form8) {
     };
     form8.SetMainWindow(this);
     form8.SetHooks(std::move(hooks), platform::LedFolder());
-    InstallUnattendedMode([&form8] { return form8.FormCreate(); });
+    InstallUnattendedMode();
 }
 
 void TForm1::BackToEditing() {

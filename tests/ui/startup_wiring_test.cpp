@@ -164,7 +164,7 @@ TEST_F(StartUpWiring, EveryHookStartUpInstallsIsSet) {
         {"ProjectFileHooks.panelUpdate", bool(doc().Hooks().panelUpdate)},
         {"ProjectFileHooks.screenRead", bool(doc().Hooks().screenRead)},
         {"EncodeScreenFrameHook", bool(render::EncodeScreenFrameHook)},
-        {"MainWindowHooks.enterUnattended", bool(form.hooks.enterUnattended)},
+        {"TForm1.unattendedForm", form.unattendedForm != nullptr},
         {"WindowPictureListener.listPainter", form.windowPictures.HasListPainter()},
         {"TForm10.mainWindow", ui::Form10->MainWindow().IsSet()},
     };
