@@ -63,20 +63,14 @@ Forms::Forms(const StartUpOptions& options) {
     Make(form4_, Form4, std::make_unique<TForm4>(document, access),
          [](TForm4& form) { form.FormCreate(); });
     Make(form5_, Form5, [&document](TForm5& form) { form.FollowScreenModel(document); });
-    Make(form6_, Form6, [](TForm6& form) { Form1->AttachDelivery(*Form5, form, Form2); });
+    Make(form6_, Form6, [](TForm6& form) { Form1->AttachDelivery(*Form5, form); });
     Make(form8_, Form8, [](TForm8& form) {
         Form1->InstallUnattended(form);
         form.FormCreate();
     });
     Make(form9_, Form9, std::make_unique<TForm9>(document, access),
          [](TForm9& form) { form.FormCreate(); });
-    Make(form10_, Form10, [](TForm10& form) {
-        form.startSend = [] { Form1->ToolButton13Click(); };
-        form.minimiseToTray = [] {
-            Form1->hide();
-            if (Form8 != nullptr) Form8->Minimize();
-        };
-    });
+    Make(form10_, Form10, [](TForm10& form) { form.SetMainWindow(Form1); });
     Make(form11_, Form11, [&document](TForm11& form) { form.FollowScreenModel(document); });
     // The program panel's preset pickers load into the border editor made after it.
     form1_->ConnectItemEditors();

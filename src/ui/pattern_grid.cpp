@@ -61,7 +61,7 @@ void PatternGrid::paintEvent(QPaintEvent*) {
             painter.fillRect(cell, colour ? platform::ColorFromBgr(*colour) : kBackground);
         }
     }
-    if (cellsPainted) cellsPainted();
+    emit cellsPainted();
 }
 
 void PatternGrid::mousePressEvent(QMouseEvent* event) {
@@ -90,7 +90,7 @@ void PatternGrid::mouseReleaseEvent(QMouseEvent* event) {
                                 std::max(start_.row, end_.row)};
     start_ = low;
     end_ = high;
-    if (program && program() != nullptr && cellsMarked) cellsMarked(low, high);
+    if (program && program() != nullptr) emit cellsMarked(low, high);
     update();
 }
 

@@ -14,16 +14,13 @@
 namespace ui {
 
 class PatternGrid : public QWidget {
+    Q_OBJECT
   public:
     explicit PatternGrid(QWidget* parent = nullptr);
 
     // The program whose cells are shown; null shows black cells and marks
     // nothing.
     std::function<const core::Prgrm*()> program;
-    // Run after every paint of the cells (the editor arms its border refresh).
-    std::function<void()> cellsPainted;
-    // A release marked the rectangle (lower, higher): its cells advance.
-    std::function<void(border::GridCell low, border::GridCell high)> cellsMarked;
 
     int ColumnCount() const { return columns_; }
     int RowCount() const { return rows_; }
@@ -35,6 +32,13 @@ class PatternGrid : public QWidget {
     border::GridCell StartCell() const { return start_; }
     border::GridCell EndCell() const { return end_; }
     bool Released() const { return released_; }
+
+  signals:
+    // After every paint of the cells (the editor arms its border refresh).
+    void cellsPainted();
+    // A release marked the rectangle (lower, higher) of a shown program: its
+    // cells advance.
+    void cellsMarked(border::GridCell low, border::GridCell high);
 
   protected:
     void paintEvent(QPaintEvent* event) override;

@@ -25,7 +25,7 @@ void PresetThumbnail::mouseReleaseEvent(QMouseEvent* event) {
     const bool click = pressed_ && event->button() == Qt::LeftButton &&
                        rect().contains(event->position().toPoint());
     pressed_ = false;
-    if (click && clicked) clicked();
+    if (click) emit clicked();
 }
 
 }  // namespace ui

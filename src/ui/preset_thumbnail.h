@@ -5,17 +5,19 @@
 
 #include <QImage>
 #include <QWidget>
-#include <functional>
 
 namespace ui {
 
 class PresetThumbnail : public QWidget {
+    Q_OBJECT
   public:
     explicit PresetThumbnail(QWidget* parent) : QWidget(parent) {}
 
     void SetPicture(QImage picture);
     const QImage& Picture() const { return picture_; }
-    std::function<void()> clicked;
+
+  signals:
+    void clicked();
 
   protected:
     void paintEvent(QPaintEvent* event) override;

@@ -21,11 +21,6 @@
 namespace ui {
 namespace {
 
-template <class F, class... Args>
-void Call(const F& hook, Args&&... args) {
-    if (hook) hook(std::forward<Args>(args)...);
-}
-
 // A layout the encoder cannot serve is refused with its reason.
 bool Encodable(const core::Scrn& screen, compile::ModeClass mode) {
     const auto format = encode::ScreenFormat(screen, mode == compile::ModeClass::Synchronous
@@ -37,12 +32,13 @@ bool Encodable(const core::Scrn& screen, compile::ModeClass mode) {
 
 }  // namespace
 
-SendCommand::SendCommand(core::ProjectDocument& document, TForm5& progress, SendHooks hooks,
-                         QObject* parent)
+SendCommand::SendCommand(core::ProjectDocument& document, TForm5& progress,
+                         MainWindowControl& mainWindow, SendHooks hooks, QObject* parent)
     : QObject(parent),
       Timer6(new QTimer(this)),
       document_(document),
       progress_(progress),
+      main_(mainWindow),
       hooks_(std::move(hooks)),
       watch_(new QTimer(this)) {
     Timer6->setObjectName("Timer6");
@@ -79,7 +75,7 @@ void SendCommand::Send(Sender sender) {
         return;
     }
     if (!udisk && screen.TS == "MAC" && screen.BD.empty()) {
-        Call(hooks_.findCard, screenNode);
+        main_.FindCard(screenNode);
         if (core::CurrentScreen() == &screen && screen.BD.empty()) platform::ShowMessage(kNoCardMessage);
     }
     compile::FrameBlockBytes = compile::FrameBlockSize(screen.w, screen.SM, screen.ZL).value_or(0);
@@ -91,11 +87,11 @@ void SendCommand::Send(Sender sender) {
     if (mode == compile::ModeClass::Program || mode == compile::ModeClass::Partition) {
         if (!StartFileBuild(screenNode, udisk)) return;
     }
-    Call(hooks_.lockEditing);
+    main_.LockEditing();
     if (mode == compile::ModeClass::Program) {
         Timer6->start();
     } else if (!udisk) {
-        Call(hooks_.startPlayback);
+        main_.StartSendPlayback();
     } else if (mode == compile::ModeClass::Partition) {
         // U盘: the screen is played once here, so the file is whole.
         std::string error;
@@ -103,8 +99,8 @@ void SendCommand::Send(Sender sender) {
         (void)state;
         Finished();
     }
-    Call(hooks_.setSendButtonsEnabled, false);
-    Call(hooks_.setMainHeight, 121);
+    main_.SetSendButtonsEnabled(false);
+    main_.SetMainHeight(121);
     screen.broadcastSend = sender == Sender::Broadcast ? 1 : 0;
     if (build_ && mode == compile::ModeClass::Partition) watch_->start();
     if (udisk) return;
@@ -133,7 +129,7 @@ void SendCommand::ReportEnd() {
                           ? 0
                           : std::filesystem::file_size(core::OfflineFileName, error);
     const uint64_t sectors = error ? 0 : size / encode::kSectorSize;
-    Call(hooks_.statusText, SendOutcomeText(result, sectors));
+    main_.ShowStatusText(SendOutcomeText(result, sectors));
 }
 
 // A new send ends the previous one first (its build and its transfer), then
@@ -145,7 +141,7 @@ bool SendCommand::BeginSend() {
     core::SendFinished = 0;
     core::SectorsWritten = 0;
     core::SectorsSent = 0;
-    Call(hooks_.hideHandles);
+    main_.HideHandles();
     if (!document_.TakeCurrentScreenFromSelection()) return false;
     core::Scrn& screen = *core::CurrentScreen();
     document_.Pictures().Frame(screen).SetSize(screen.w, screen.h);
@@ -175,7 +171,7 @@ bool SendCommand::StartFileBuild(core::DocumentNode& screenNode, bool udisk) {
         progress_.Label4->setText("0");
         progress_.setWindowTitle(TForm5::kBuildingCaption);
         ShowProgress();
-        Call(hooks_.showMain, false);
+        main_.ShowMain(false);
         progress_.show();
         // U盘: the dialog waits for the file, then offers the exports.
         if (udisk) progress_.StartExportWait();
@@ -189,7 +185,7 @@ void SendCommand::SpeedButton17Click() {
     core::DocumentNode& screenNode = *core::CurrentScreenNode();
     core::Scrn& screen = *core::CurrentScreen();
     if (screen.BD.empty()) {
-        Call(hooks_.findCard, screenNode);
+        main_.FindCard(screenNode);
         if (core::CurrentScreen() != &screen || screen.BD.empty()) {
             platform::ShowMessage(kNoCardToConnectMessage);
             return;
@@ -201,8 +197,8 @@ void SendCommand::SpeedButton17Click() {
     core::OfflineDataReadyEvent.Reset();
     compile::OfflineDataOutcome = compile::OfflineOutcome::Building;
     if (mode == compile::ModeClass::Partition && !StartFileBuild(screenNode, false)) return;
-    Call(hooks_.lockEditing);
-    Call(hooks_.startPlayback);
+    main_.LockEditing();
+    main_.StartSendPlayback();
     if (hooks_.startTransfer)
         hooks_.startTransfer();
     else
@@ -251,17 +247,17 @@ void SendCommand::Finished() {
                 progress_.Timer1->start();
             }
             compile::SignalOfflineData(compile::OfflineOutcome::Ready);
-            if (partition) Call(hooks_.stopPlayback);
+            if (partition) main_.StopSendPlayback();
             break;
         case compile::OfflineBuild::State::Failed:
             platform::ShowMessage(error);
             compile::SignalOfflineData(compile::OfflineOutcome::Failed, error);
-            if (partition) Call(hooks_.stopPlayback);
+            if (partition) main_.StopSendPlayback();
             break;
         default:  // stopped: 停止, or the card is too small
             if (!error.empty()) platform::ShowMessage(error);
             compile::SignalOfflineData(compile::OfflineOutcome::Stopped, error);
-            if (partition) Call(hooks_.stopPlayback);
+            if (partition) main_.StopSendPlayback();
             break;
     }
 }

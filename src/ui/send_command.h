@@ -20,6 +20,7 @@
 #include "compile/unattended_override.h"
 #include "compile/whole_build.h"
 #include "core/project_document.h"
+#include "ui/main_window_control.h"
 #include "ui/tform5.h"
 
 namespace ui {
@@ -30,38 +31,25 @@ inline constexpr const char* kNoCardMessage =
 inline constexpr const char* kNoCardToConnectMessage =
     "没有绑定控制卡，无法建立连接，请点击节目列表中的显示屏，并绑定控制卡！";
 
-// What the send command calls outside itself; every hook may be empty.
+// What the send command takes from outside itself besides the main window;
+// each may stay empty.
 struct SendHooks {
-    // The card search of the screen panel (寻找控制卡): binds BD when a card answers.
-    std::function<void(core::DocumentNode& screenNode)> findCard;
     // Starts the transfer thread SendData for the current screen in
     // core::SendThread; it waits for OfflineDataReadyEvent in the offline modes.
     // Empty: StartSendData (start_transfer.h).
     std::function<void()> startTransfer;
-    // Starts and stops the player (pacing thread and playback timers).
-    std::function<void()> startPlayback;
-    std::function<void()> stopPlayback;
-    // HideHandles and LockEditing of the preview.
-    std::function<void()> hideHandles;
-    std::function<void()> lockEditing;
-    // The main form: ToolButton13 and ToolButton12 enabled, its height, shown.
-    std::function<void(bool)> setSendButtonsEnabled;
-    std::function<void(int)> setMainHeight;
-    std::function<void(bool)> showMain;
     // The renderers and clock compilers the build uses, and the player that
     // plays an arbitrary-partition screen once for the U盘 command.
     std::function<compile::ContentHooks()> contentHooks;
     compile::PlayScreenOnce playScreenOnce;
-    // The main window's status line: how the send ended.
-    std::function<void(const std::string&)> statusText;
 };
 
 class SendCommand : public QObject {
   public:
     enum class Sender { Plain, Broadcast, UDisk };
 
-    SendCommand(core::ProjectDocument& document, TForm5& progress, SendHooks hooks,
-                QObject* parent = nullptr);
+    SendCommand(core::ProjectDocument& document, TForm5& progress, MainWindowControl& mainWindow,
+                SendHooks hooks, QObject* parent = nullptr);
     ~SendCommand() override;
 
     // TForm1::ToolButton13Click, TForm1::N32Click, TForm1::ToolButton2Click.
@@ -88,6 +76,7 @@ class SendCommand : public QObject {
 
     bool Building() const { return build_ != nullptr; }
     const SendHooks& InstalledHooks() const { return hooks_; }
+    const MainWindowControl& MainWindow() const { return main_; }
     QTimer* Timer6;
 
   private:
@@ -103,6 +92,7 @@ class SendCommand : public QObject {
 
     core::ProjectDocument& document_;
     TForm5& progress_;
+    MainWindowControl& main_;
     SendHooks hooks_;
     std::unique_ptr<compile::OfflineBuild> build_;
     bool ticking_ = false;

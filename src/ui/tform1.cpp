@@ -25,6 +25,7 @@
 #include "ui/tform2.h"
 #include "ui/tform3.h"
 #include "ui/tform4.h"
+#include "ui/tform8.h"
 #include "ui/tform9.h"
 #include "ui/tool_programs.h"
 
@@ -429,11 +430,10 @@ void TForm1::N9Click() {
 }
 
 void TForm1::ToolButton18Click() {
-    if (hooks.enterUnattended && hooks.enterUnattended()) core::GroupSendActive = 1;
+    if (unattendedForm != nullptr && unattendedForm->FormCreate()) core::GroupSendActive = 1;
 }
 
-void TForm1::InstallUnattendedMode(const std::function<bool()>& enter) {
-    hooks.enterUnattended = enter;
+void TForm1::InstallUnattendedMode() {
     MainMenu::Install(menu.ToolButton18, [this] { ToolButton18Click(); });
 }
 

@@ -54,17 +54,10 @@ namespace ui {
 
 class TForm8;
 
-// What later parts of the program plug into the main window. Each may stay
-// empty; the command or step that calls it then does nothing.
-struct MainWindowHooks {
-    // The unattended mode's creation; true when the mode was entered.
-    std::function<bool()> enterUnattended;
-};
-
 class TForm5;
 class TForm6;
 
-class TForm1 : public QMainWindow {
+class TForm1 : public QMainWindow, public MainWindowControl {
     Q_OBJECT
   public:
     explicit TForm1(QWidget* parent = nullptr);
@@ -112,8 +105,8 @@ class TForm1 : public QMainWindow {
     void SpeedButton9Click();                          // down
     void SpeedButton10Click();                         // up
     void ToolButton18Click();                          // 连接
-    // Installs the unattended mode's entry behind 连接 and enables it.
-    void InstallUnattendedMode(const std::function<bool()>& enter);
+    // Enables 连接, the unattended window's start (once it is connected).
+    void InstallUnattendedMode();
 
     // Installs a later part's command on a menu item or tool button by name
     // and enables it. A push button of a panel found by name gets the command
@@ -168,7 +161,7 @@ class TForm1 : public QMainWindow {
     void FormKeyDown(int key);
     // The window pictures' mouse and the rich-text editor's change handler
     // off while the screen plays, and on again.
-    void LockEditing();
+    void LockEditing() override;
     void UnlockEditing();
     // The send's start of the player (not in the two plain offline modes):
     // editing locked, the player from the selected program when one is
@@ -181,15 +174,13 @@ class TForm1 : public QMainWindow {
     int32_t DragStartY = 0;
     QPointer<TForm2> preview;  // the preview form may go first
     std::unique_ptr<PreviewPlayback> playback;
-    // The send's end of an arbitrary-partition screen; empty in a preview.
-    std::function<void()> endOfScreen;
     // ---- send, transfer, export and group commands (tform1_delivery.cpp)
     void ToolButton13Click();  // 发送
     void N25Click();           // 播放或发送
     void N32Click();           // 群发
     void ToolButton2Click();   // U盘
     void Timer6Timer();        // the offline build's tick
-    // The player's end of an arbitrary-partition screen (its endOfScreen hook).
+    // The player's end of an arbitrary-partition screen; nothing without a running build.
     void EndOfScreen();
     void N35Click();           // 集群同步
     void ToolButton3Click();   // 群控
@@ -200,28 +191,30 @@ class TForm1 : public QMainWindow {
     // The send's part of 停止 (ToolButton15, N27, Form5's 取消): a running
     // build ends without its file, the transfer thread is stopped and joined.
     void StopDelivery();
-    // Connects the progress dialog, group control and the preview window,
-    // which are created after this window.
-    void AttachDelivery(TForm5& form5, TForm6& form6, QWidget* form2);
-    // What other parts of the program give the send; each may stay empty.
+    // Connects the progress dialog and group control, which are created
+    // after this window.
+    void AttachDelivery(TForm5& form5, TForm6& form6);
+    // What tests give the send in place of the outside world.
     struct DeliveryHooks {
-        // The card search (寻找控制卡); binds BD when a card answers.
-        std::function<void(core::DocumentNode& screenNode)> findCard;
-        // The player of a synchronous or arbitrary-partition send; once an
-        // arbitrary-partition file is complete it plays on, adding nothing,
-        // until the transfer ends.
-        std::function<void()> startSendPlayback;
-        // HideHandles and LockEditing of the preview.
-        std::function<void()> hideHandles;
-        std::function<void()> lockEditing;
         // The transfer thread's link; empty: the screen's own.
         cardlink::TransferLinkOpener openTransferLink;
-        // OpenCardLink of the frame link for group control's 多屏同步: the
-        // status text; empty: no frame is sent.
-        std::function<std::string(int screen)> openCardLink;
-        // The renderers of a build; empty: the standard ones at the current time.
-        std::function<compile::ContentHooks()> contentHooks;
     };
+    // What the send command and the delivery windows ask of this window.
+    void FindCard(core::DocumentNode& screenNode) override;
+    void StartSendPlayback() override { StartPlaybackForSend(); }
+    void HideHandles() override;
+    void SetSendButtonsEnabled(bool enabled) override;
+    void SetMainHeight(int height) override;
+    void ShowMain(bool shown) override;
+    void ShowStatusText(const std::string& text) override;
+    void Stop() override;
+    void BackToEditing() override;
+    void ShowPreview(bool shown) override;
+    void Quit() override;
+    void SelectScreen(int screen) override;
+    void StartSend() override { ToolButton13Click(); }
+    void MinimiseToTray() override;
+    void RestartGroupSend() override;
     DeliveryHooks delivery;
     // The send command and the delivery forms, once AttachDelivery ran.
     std::unique_ptr<SendCommand> sendCommand;
@@ -280,7 +273,6 @@ class TForm1 : public QMainWindow {
     // screen's default when none) at this port.
     uint16_t udpTestPort = cardlink::kCardUdpPort;
 
-    MainWindowHooks hooks;
     // How often the hub filled a screen's and a program's panel: a selection
     // that changes nothing must not run it again.
     struct HubFillCounts {

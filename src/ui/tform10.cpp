@@ -20,8 +20,8 @@ TForm10::TForm10(QWidget* parent) : QWidget(parent) {
 }
 
 void TForm10::Timer2Timer() {
-    if (startSend) startSend();
-    if (minimiseToTray) minimiseToTray();
+    mainWindow_->StartSend();
+    mainWindow_->MinimiseToTray();
     Timer2.stop();
 }
 

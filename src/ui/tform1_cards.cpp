@@ -67,16 +67,17 @@ QPlainTextEdit& ReplyList(TForm1& form) {
 
 }  // namespace
 
+// The send looks for the card of an unbound raw-Ethernet screen itself and
+// needs the answer before it goes on, so it waits for the search.
+void TForm1::FindCard(core::DocumentNode&) {
+    settingsPages->Button3Click();
+    cardRunner.Wait();
+    QCoreApplication::sendPostedEvents();
+}
+
 void TForm1::WireCards() {
     ReplyList(*this);
 
-    // The send looks for the card of an unbound raw-Ethernet screen itself and
-    // needs the answer before it goes on, so it waits for the search.
-    delivery.findCard = [this](core::DocumentNode&) {
-        settingsPages->Button3Click();
-        cardRunner.Wait();
-        QCoreApplication::sendPostedEvents();
-    };
     // 测试单元板 stays as the settings password leaves it.
     QObject::connect(menu.N37, &QAction::triggered, this, [this] { N37Click(); });
     MainMenu::Install(menu.ToolButton1, [this] { ToolButton1Click(); });

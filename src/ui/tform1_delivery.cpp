@@ -45,12 +45,6 @@ core::Scrn* DeveloperScreen(core::ProjectDocument& document) {
     return core::CurrentScreen();
 }
 
-// 停止 as the delivery forms run it: the playback's stop, then the send's.
-void StopAll(TForm1& form) {
-    form.ToolButton15Click();
-    form.StopDelivery();
-}
-
 }  // namespace
 
 void TForm1::WireDelivery() {
@@ -74,81 +68,71 @@ void TForm1::WireDelivery() {
     // 停止 ends the send too; the playback's own part of it is the player's.
     QObject::connect(menu.ToolButton15, &QToolButton::clicked, this, [this] { StopDelivery(); });
     QObject::connect(menu.N27, &QAction::triggered, this, [this] { StopDelivery(); });
-
-    // The player's side of a send. Once an arbitrary-partition file is
-    // complete the player goes on (it appends nothing more) until the
-    // transfer's end runs 停止, which would also end the transfer if run now.
-    endOfScreen = [this] { EndOfScreen(); };
-    delivery.startSendPlayback = [this] { StartPlaybackForSend(); };
-    delivery.lockEditing = [this] { LockEditing(); };
-    delivery.hideHandles = [this] {
-        if (preview != nullptr) preview->HideHandles();
-    };
-    // 多屏同步 serves each screen one desktop frame through the frame link.
-    delivery.openCardLink = [this](int) { return OpenCardLink("").status; };
 }
 
-void TForm1::AttachDelivery(TForm5& form5, TForm6& form6, QWidget* form2) {
+void TForm1::AttachDelivery(TForm5& form5, TForm6& form6) {
     progressForm = &form5;
     groupForm = &form6;
     SendHooks hooks;
-    hooks.findCard = [this](core::DocumentNode& node) {
-        if (delivery.findCard) delivery.findCard(node);
-    };
     hooks.startTransfer = [this] { StartSendData(delivery.openTransferLink, &RvCommDevice1); };
-    hooks.startPlayback = [this] {
-        if (delivery.startSendPlayback) delivery.startSendPlayback();
-    };
-    hooks.hideHandles = [this] {
-        if (delivery.hideHandles) delivery.hideHandles();
-    };
-    hooks.lockEditing = [this] {
-        if (delivery.lockEditing) delivery.lockEditing();
-    };
-    hooks.setSendButtonsEnabled = [this](bool enabled) {
-        menu.ToolButton13->setEnabled(enabled);
-        menu.ToolButton12->setEnabled(enabled);
-    };
-    hooks.setMainHeight = [this](int height) { resize(width(), height); };
-    hooks.showMain = [this](bool shown) { setVisible(shown); };
-    hooks.contentHooks = [this] {
-        if (delivery.contentHooks) return delivery.contentHooks();
+    hooks.contentHooks = [] {
         return compile::StandardContentHooks([] { return QDateTime::currentDateTime(); });
     };
     hooks.playScreenOnce = [](core::DocumentNode& screenNode) {
         return compile::StandardPlayScreenOnce(QDateTime::currentDateTime())(screenNode);
     };
-    hooks.statusText = [this](const std::string& text) {
-        statusBar()->showMessage(QString::fromStdString(text));
-    };
-    sendCommand = std::make_unique<SendCommand>(document, form5, std::move(hooks), this);
-
-    TForm5::Hooks progress;
-    // 取消 is 停止: the playback's stop and the send's.
-    progress.stop = [this] { StopAll(*this); };
-    progress.showMain = [this] { show(); };
-    progress.restartGroupSend = [&form6] { form6.Timer2.start(); };
-    form5.SetHooks(std::move(progress));
+    sendCommand = std::make_unique<SendCommand>(document, form5, *this, std::move(hooks), this);
+    form5.SetMainWindow(this);
 
     TForm6::Hooks group;
-    group.group.serveFrame = [this](int screen) {
-        return delivery.openCardLink ? delivery.openCardLink(screen) : std::string();
-    };
-    group.group.stop = [this] { StopAll(*this); };
+    // 多屏同步 serves each screen one desktop frame through the frame link.
+    group.group.serveFrame = [this](int) { return OpenCardLink("").status; };
+    group.group.stop = [this] { Stop(); };
     group.group.startSend = [this](int) {
         return StartGroupTransfer([this] { ToolButton13Click(); });
     };
     group.group.result = [] { return cardlink::LastTransferResult(); };
-    group.selectScreen = [this](int screen) {
-        if (screen < 0 || static_cast<size_t>(screen) >= document.ScreenCount()) return;
-        document.Select(&document.Screen(static_cast<size_t>(screen)));
-        PanelUpdate();
-    };
-    group.showMainWindows = [this, form2] {
-        show();
-        if (form2 != nullptr) form2->show();
-    };
     form6.SetHooks(std::move(group));
+    form6.SetMainWindow(this);
+}
+
+// --- what the delivery windows ask of this window ---
+
+void TForm1::HideHandles() {
+    if (preview != nullptr) preview->HideHandles();
+}
+
+void TForm1::SetSendButtonsEnabled(bool enabled) {
+    menu.ToolButton13->setEnabled(enabled);
+    menu.ToolButton12->setEnabled(enabled);
+}
+
+void TForm1::SetMainHeight(int height) {
+    resize(width(), height);
+}
+
+void TForm1::ShowMain(bool shown) {
+    setVisible(shown);
+}
+
+void TForm1::ShowStatusText(const std::string& text) {
+    statusBar()->showMessage(QString::fromStdString(text));
+}
+
+// 停止 as the delivery windows run it: the button's own commands, the
+// playback's stop and then the send's, whatever its enabled state.
+void TForm1::Stop() {
+    emit menu.ToolButton15->clicked(false);
+}
+
+void TForm1::SelectScreen(int screen) {
+    if (screen < 0 || static_cast<size_t>(screen) >= document.ScreenCount()) return;
+    document.Select(&document.Screen(static_cast<size_t>(screen)));
+    PanelUpdate();
+}
+
+void TForm1::RestartGroupSend() {
+    if (groupForm != nullptr) groupForm->Timer2.start();
 }
 
 // --- the send ---
@@ -181,6 +165,9 @@ void TForm1::Timer6Timer() {
     if (sendCommand) sendCommand->Timer6Timer();
 }
 
+// The player's side of a send. Once an arbitrary-partition file is complete
+// the player goes on (it appends nothing more) until the transfer's end runs
+// 停止, which would also end the transfer if run now.
 void TForm1::EndOfScreen() {
     if (sendCommand) sendCommand->EndOfScreen();
 }

@@ -141,9 +141,7 @@ void TForm1::WirePreview() {
         document,
         PreviewPlayerHooks([this](core::DocumentNode* node) { imageXY(node); },
                            [this] { CaptureDesktop(preview); },
-                           [this] {
-                               if (endOfScreen) endOfScreen();
-                           }),
+                           [this] { EndOfScreen(); }),
         std::move(controls));
 
     MainMenu::Install(menu.ToolButton12, [this] { ToolButton12Click(); });

@@ -57,19 +57,28 @@ void TForm1::InstallUnattended(TForm8& form8) {
             StartGroupTransfer([this] { emit menu.ToolButton13->clicked(false); });
         return started.end == cardlink::TransferEnd::Running;
     };
-    hooks.stop = [this] { emit menu.ToolButton15->clicked(false); };
-    hooks.showMain = [this](bool on) { setVisible(on); };
-    hooks.backToEditing = [this] {
-        show();
-        const int frame = frameGeometry().height() - height();
-        resize(kEditingClientWidth, kEditingHeight - frame);
-    };
-    hooks.showPreview = [](bool on) {
-        if (Form2 != nullptr) Form2->setVisible(on);
-    };
-    hooks.quit = [this] { close(); };
+    form8.SetMainWindow(this);
     form8.SetHooks(std::move(hooks), platform::LedFolder());
-    InstallUnattendedMode([&form8] { return form8.FormCreate(); });
+    InstallUnattendedMode();
+}
+
+void TForm1::BackToEditing() {
+    show();
+    const int frame = frameGeometry().height() - height();
+    resize(kEditingClientWidth, kEditingHeight - frame);
+}
+
+void TForm1::ShowPreview(bool shown) {
+    if (Form2 != nullptr) Form2->setVisible(shown);
+}
+
+void TForm1::Quit() {
+    close();
+}
+
+void TForm1::MinimiseToTray() {
+    hide();
+    if (Form8 != nullptr) Form8->Minimize();
 }
 
 }  // namespace ui

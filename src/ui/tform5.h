@@ -21,6 +21,7 @@
 
 #include "link/transfer_result.h"
 #include "platform/removable_media.h"
+#include "ui/main_window_control.h"
 #include "ui/screen_mode_listener.h"
 
 namespace ui {
@@ -43,11 +44,9 @@ class TForm5 : public QWidget {
 
     // ---- Cancel and the exports (U-disk, SD card, clock file) ----
 
-    // What the dialog calls outside itself; every hook may be empty.
+    // What the dialog reads of the outside world; every hook may be empty
+    // and then reads the real thing.
     struct Hooks {
-        std::function<void()> stop;                // the main window's 停止 (ToolButton15Click)
-        std::function<void()> showMain;            // the main window shown again
-        std::function<void()> restartGroupSend;    // the group-control window's Timer2
         std::function<bool()> exportBuildRunning;  // the offline build still runs (default: its outcome)
         std::function<std::string()> offlineFile;  // the current screen's offline data file
         std::function<cardlink::TransferResult()> transferResult;  // defaults to the last one
@@ -56,6 +55,9 @@ class TForm5 : public QWidget {
         std::function<QDateTime()> now;
     };
     void SetHooks(Hooks hooks) { hooks_ = std::move(hooks); }
+    // 取消 is the main window's 停止 and shows it again.
+    void SetMainWindow(MainWindowControl* window) { mainWindow_.Set(window); }
+    const MainWindowLink& MainWindow() const { return mainWindow_; }
     const Hooks& InstalledHooks() const { return hooks_; }
 
     // The U盘 command: Panel1 covers the dialog and Timer2 waits for the build.
@@ -104,6 +106,7 @@ class TForm5 : public QWidget {
     std::string OfflineFile() const;
     std::vector<platform::RemovableDisk> disks_;  // what ComboBox1 lists
     Hooks hooks_;
+    MainWindowLink mainWindow_;
     bool exportMode_ = false;
     std::unique_ptr<ScreenModeListener> modelFollower_;
 };

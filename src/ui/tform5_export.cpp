@@ -141,15 +141,15 @@ void TForm5::Timer1Timer() {
 void TForm5::Button1Click() {
     core::SectorsWritten = 0;
     core::SectorsSent = 0;
-    if (hooks_.stop) hooks_.stop();
+    mainWindow_->Stop();
     const bool group = core::GroupSendActive.load() != 0;
-    if (!group && hooks_.showMain) hooks_.showMain();
+    if (!group) mainWindow_->ShowMain(true);
     hide();
     Timer1->stop();
     Timer2->stop();
     Panel1->hide();
     exportMode_ = false;
-    if (group && hooks_.restartGroupSend) hooks_.restartGroupSend();
+    if (group) mainWindow_->RestartGroupSend();
 }
 
 void TForm5::closeEvent(QCloseEvent* event) {

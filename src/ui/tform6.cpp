@@ -52,11 +52,11 @@ void TForm6::SetHooks(Hooks hooks) {
     // Each screen is made current before it is served or sent.
     cardlink::GroupHooks group = hooks_.group;
     group.serveFrame = [this, serve = hooks_.group.serveFrame](int screen) {
-        if (hooks_.selectScreen) hooks_.selectScreen(screen);
+        mainWindow_->SelectScreen(screen);
         return serve ? serve(screen) : std::string();
     };
     group.startSend = [this, send = hooks_.group.startSend](int screen) {
-        if (hooks_.selectScreen) hooks_.selectScreen(screen);
+        mainWindow_->SelectScreen(screen);
         return send ? send(screen)
                     : cardlink::TransferResult{cardlink::TransferEnd::Failed, "", 0, 0, {}};
     };
@@ -114,7 +114,8 @@ void TForm6::Timer2Timer() {
 }
 
 void TForm6::FormClose() {
-    if (hooks_.showMainWindows) hooks_.showMainWindows();
+    mainWindow_->ShowMain(true);
+    mainWindow_->ShowPreview(true);
     Timer1.stop();
     Timer2.stop();
     Button1.setText(cardlink::kSyncButtonStart);

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "link/group_control.h"
+#include "ui/main_window_control.h"
 
 namespace ui {
 
@@ -21,17 +22,18 @@ class TForm6 : public QWidget {
     explicit TForm6(QWidget* parent = nullptr);
 
     // What the window calls outside itself. `group` carries OpenCardLink, 停止,
-    // the send command and the transfer result; selectScreen makes a screen
-    // current and selects its tree node before it is served or sent;
-    // showMainWindows shows the main and preview windows when this one closes.
+    // the send command and the transfer result; `screens` reads the project's
+    // screens (empty: the project tree's).
     struct Hooks {
         cardlink::GroupHooks group;
-        std::function<void(int screen)> selectScreen;
-        std::function<void()> showMainWindows;
-        // The project's screens; defaults to the project tree's.
         std::function<std::vector<cardlink::GroupScreen>()> screens;
     };
     void SetHooks(Hooks hooks);
+    // The main window makes a screen current and selects its tree node before
+    // it is served or sent, and shows itself and the preview when this window
+    // closes.
+    void SetMainWindow(MainWindowControl* window) { mainWindow_.Set(window); }
+    const MainWindowLink& MainWindow() const { return mainWindow_; }
     const Hooks& InstalledHooks() const { return hooks_; }
 
     void Button1Click();  // 多屏同步 / 停止同步
@@ -58,6 +60,7 @@ class TForm6 : public QWidget {
   private:
     void ReadScreens();
     Hooks hooks_;
+    MainWindowLink mainWindow_;
     std::unique_ptr<cardlink::GroupControl> group_;
 };
 

@@ -66,8 +66,8 @@ void TForm8::SetHooks(Hooks hooks, const std::filesystem::path& folder) {
 
 bool TForm8::FormCreate() {
     if (!mode_->Start()) return false;
-    if (hooks_.showMain) hooks_.showMain(false);
-    if (hooks_.showPreview) hooks_.showPreview(false);
+    mainWindow_->ShowMain(false);
+    mainWindow_->ShowPreview(false);
     show();
     Timer1.start();
     ToTray();
@@ -84,15 +84,15 @@ void TForm8::ToTray() {
 }
 
 void TForm8::Timer1Timer() {
-    if (hooks_.showMain) hooks_.showMain(false);
+    mainWindow_->ShowMain(false);
     lastTick_ = mode_->Tick();
     Label1.setText(QString::fromStdString(mode_->Label()));
 }
 
 void TForm8::Button1Click() {
-    if (hooks_.stop) hooks_.stop();
-    if (hooks_.backToEditing) hooks_.backToEditing();
-    if (hooks_.showPreview) hooks_.showPreview(false);
+    mainWindow_->Stop();
+    mainWindow_->BackToEditing();
+    mainWindow_->ShowPreview(false);
     hide();
     TrayIcon1.hide();
     Timer1.stop();
@@ -118,7 +118,7 @@ void TForm8::TrayIcon1Click() {
 }
 
 void TForm8::N3Click() {
-    if (hooks_.quit) hooks_.quit();
+    mainWindow_->Quit();
 }
 
 }  // namespace ui

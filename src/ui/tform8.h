@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "link/unattended_mode.h"
+#include "ui/main_window_control.h"
 
 namespace ui {
 
@@ -24,16 +25,15 @@ class TForm8 : public QWidget {
     explicit TForm8(QWidget* parent = nullptr);
     ~TForm8() override;
 
-    // What the window calls outside itself; each may stay empty.
+    // What the window calls outside itself: the mode's screens and sends
+    // (OpenCardLink, the send command); each may stay empty.
     struct Hooks {
-        // The mode's screens and sends (OpenCardLink, the send command).
         cardlink::UnattendedHooks mode;
-        std::function<void()> stop;             // the main window's 停止
-        std::function<void(bool)> showMain;     // show or hide the main window
-        std::function<void()> backToEditing;    // the main window shown at its editing size
-        std::function<void(bool)> showPreview;  // show or hide the preview window
-        std::function<void()> quit;             // 退出: end the program
     };
+    // The main window: 停止, shown, hidden or back at its editing size, the
+    // preview shown or hidden, and 退出.
+    void SetMainWindow(MainWindowControl* window) { mainWindow_.Set(window); }
+    const MainWindowLink& MainWindow() const { return mainWindow_; }
     // The folder is the mode's ($HOME/led/ unless a test says otherwise).
     void SetHooks(Hooks hooks, const std::filesystem::path& folder);
     const Hooks& InstalledHooks() const { return hooks_; }
@@ -67,6 +67,7 @@ class TForm8 : public QWidget {
   private:
     void ToTray();
     Hooks hooks_;
+    MainWindowLink mainWindow_;
     std::unique_ptr<cardlink::UnattendedMode> mode_;
     cardlink::UnattendedReport lastTick_;
 };

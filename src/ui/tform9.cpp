@@ -48,10 +48,11 @@ TForm9::TForm9(core::ProjectDocument& document, MainWindowAccess* mainWindow, QW
     Timer1.setSingleShot(true);
     connect(&Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
     DG.program = [this]() -> const core::Prgrm* { return Program(); };
-    DG.cellsPainted = [this] { CellsPainted(); };
-    DG.cellsMarked = [this](border::GridCell low, border::GridCell high) {
-        EditBorder([low, high](core::Prgrm& p) { border::AdvanceCells(p, low, high); });
-    };
+    connect(&DG, &PatternGrid::cellsPainted, this, [this] { CellsPainted(); });
+    connect(&DG, &PatternGrid::cellsMarked, this,
+            [this](border::GridCell low, border::GridCell high) {
+                EditBorder([low, high](core::Prgrm& p) { border::AdvanceCells(p, low, high); });
+            });
     for (QLineEdit* edit : {&Edit1, &Edit2}) edit->installEventFilter(&sizeKeys_);
     connect(&Edit1, &QLineEdit::textEdited, this, [this] { Edit1Change(); });
     connect(&Edit2, &QLineEdit::textEdited, this, [this] { Edit2Change(); });
@@ -148,7 +149,7 @@ void TForm9::BuildCatalogue() {
             thumb->setObjectName(QString::fromStdString(name));
             thumb->setGeometry(border::ThumbnailGeometry(page, n));
             if (page == border::kStartPage) thumb->setCursor(Qt::PointingHandCursor);
-            thumb->clicked = [this, name] { PresetClick(name); };
+            connect(thumb, &PresetThumbnail::clicked, this, [this, name] { PresetClick(name); });
             thumbnails_.push_back(thumb);
         }
         PageControl1.addTab(sheet.release(), QString::fromUtf8(info.folder));

@@ -196,8 +196,7 @@ TEST_F(CardCommandsWindowTest, TheSendsOwnSearchBindsTheCardBeforeItGoesOn) {
     searched_ = {{&card, kAdapterA}};
     screen().BD.clear();
     screen().BDMAC.clear();
-    ASSERT_TRUE(main().delivery.findCard);
-    main().delivery.findCard(*doc().Selected());
+    main().FindCard(*doc().Selected());
     // No waiting here: the send reads the binding right after the call.
     EXPECT_EQ(screen().BD, "00:11:22:33:44:55");
     EXPECT_EQ(screen().BDMAC, "0A:0B:0C:0D:0E:0F");

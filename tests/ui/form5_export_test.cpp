@@ -16,12 +16,18 @@ namespace {
 using cardlink::TransferEnd;
 using cardlink::TransferResult;
 
+// The main window's answers to the dialog, in order.
+struct RecordingMainWindow : ui::MainWindowControl {
+    explicit RecordingMainWindow(std::vector<std::string>& calls) : calls(calls) {}
+    void Stop() override { calls.push_back("stop"); }
+    void ShowMain(bool shown) override { calls.push_back(shown ? "main" : "main hidden"); }
+    void RestartGroupSend() override { calls.push_back("group timer"); }
+    std::vector<std::string>& calls;
+};
+
 class Form5Export : public ::testing::Test, public testsupport::StartUpFixture {
   protected:
     Form5Export() {
-        hooks.stop = [this] { calls.push_back("stop"); };
-        hooks.showMain = [this] { calls.push_back("main"); };
-        hooks.restartGroupSend = [this] { calls.push_back("group timer"); };
         hooks.transferResult = [this] { return result; };
         hooks.exportBuildRunning = [this] { return building; };
         hooks.offlineFile = [this] { return dir.filePath("显示屏0.bin").toStdString(); };
@@ -30,6 +36,7 @@ class Form5Export : public ::testing::Test, public testsupport::StartUpFixture {
             return std::vector<std::string>{dir.path().toStdString()};
         };
         form.SetHooks(hooks);
+        form.SetMainWindow(&mainWindow);
     }
     void WriteOffline(qsizetype sectors) {
         QFile file(dir.filePath("显示屏0.bin"));
@@ -40,6 +47,7 @@ class Form5Export : public ::testing::Test, public testsupport::StartUpFixture {
 
     QTemporaryDir dir;
     std::vector<std::string> calls;
+    RecordingMainWindow mainWindow{calls};
     TransferResult result;
     bool building = false;
     std::vector<platform::RemovableDisk> disks;

@@ -22,16 +22,24 @@ class Form6Test : public ::testing::Test, public testsupport::StartUpFixture {
             return std::vector<cardlink::GroupScreen>{
                 {"A", "脱机+单色"}, {"B", "同步+双色(桌面)"}, {"C", "脱机+双色"}};
         };
-        hooks.selectScreen = [this](int s) { selected.push_back(s); };
-        hooks.showMainWindows = [this] { mainShown = true; };
         hooks.group.serveFrame = [](int) { return std::string(); };
         hooks.group.stop = [] {};
         hooks.group.startSend = [](int) { return TransferResult{TransferEnd::Running}; };
         hooks.group.result = [this] { return result; };
         form.SetHooks(hooks);
+        form.SetMainWindow(&mainWindow);
     }
-    std::vector<int> selected;
-    bool mainShown = false;
+    // The main window as the group window reaches it.
+    struct MainWindow : ui::MainWindowControl {
+        void SelectScreen(int screen) override { selected.push_back(screen); }
+        void ShowMain(bool shown) override { mainShown = shown; }
+        void ShowPreview(bool shown) override { previewShown = shown; }
+        std::vector<int> selected;
+        bool mainShown = false;
+        bool previewShown = false;
+    };
+    MainWindow mainWindow;
+    std::vector<int>& selected = mainWindow.selected;
     TransferResult result{TransferEnd::Running};
     ui::TForm6 form;
 };
@@ -103,7 +111,8 @@ TEST_F(Form6Test, ClosingStopsBothAndShowsTheMainWindows) {
     form.show();
     form.Button1.click();
     form.close();
-    EXPECT_TRUE(mainShown);
+    EXPECT_TRUE(mainWindow.mainShown);
+    EXPECT_TRUE(mainWindow.previewShown);
     EXPECT_FALSE(form.Timer1.isActive());
     EXPECT_EQ(form.Button1.text(), "多屏同步");
     EXPECT_EQ(core::GroupSyncActive.load(), 0);

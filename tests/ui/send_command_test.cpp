@@ -28,6 +28,19 @@ std::vector<uint8_t> Bytes(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// The main window as the send command sees it: its card search and its
+// player, each doing what the case says.
+struct FakeMainWindow : ui::MainWindowControl {
+    void FindCard(core::DocumentNode& node) override {
+        if (findCard) findCard(node);
+    }
+    void StartSendPlayback() override {
+        if (startPlayback) startPlayback();
+    }
+    std::function<void(core::DocumentNode&)> findCard;
+    std::function<void()> startPlayback;
+};
+
 class SendCommandTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -66,7 +79,7 @@ class SendCommandTest : public ::testing::Test {
             return hooks;
         };
         hooks_.startTransfer = [this] { ++transfers_; };
-        hooks_.findCard = [this](core::DocumentNode&) { ++searches_; };
+        mainWindow_.findCard = [this](core::DocumentNode&) { ++searches_; };
     }
     void TearDown() override {
         command_.reset();
@@ -75,7 +88,8 @@ class SendCommandTest : public ::testing::Test {
     }
 
     ui::SendCommand& Command() {
-        if (!command_) command_ = std::make_unique<ui::SendCommand>(tree_, form5_, hooks_);
+        if (!command_)
+            command_ = std::make_unique<ui::SendCommand>(tree_, form5_, mainWindow_, hooks_);
         return *command_;
     }
     void WaitForBuild() {
@@ -93,6 +107,7 @@ class SendCommandTest : public ::testing::Test {
     core::DocumentNode* screenNode_ = nullptr;
     ui::TForm5 form5_;
     ui::SendHooks hooks_;
+    FakeMainWindow mainWindow_;
     std::unique_ptr<ui::SendCommand> command_;
     std::function<compile::StepError()> onRender_;
     int renders_ = 0;
@@ -261,8 +276,8 @@ TEST_F(SendCommandTest, PlayerSendNeedsABoundCardAndBuildsOnlyPartitionFiles) {
         core::Scrn& screen = *screenNode_->Screen();
         screen.MS = std::string(c.mode);
         screen.BD = c.bound ? "00:11:22:33:44:55" : "";
-        hooks_.startPlayback = [this] { ++playbacks_; };
-        hooks_.findCard = [this, binds = c.searchBinds](core::DocumentNode& node) {
+        mainWindow_.startPlayback = [this] { ++playbacks_; };
+        mainWindow_.findCard = [this, binds = c.searchBinds](core::DocumentNode& node) {
             ++searches_;
             if (binds) node.Screen()->BD = "00:11:22:33:44:66";
         };

@@ -241,17 +241,20 @@ TEST_F(SpareHandlersTest, Form10sSendTimerSendsGoesToTheTrayAndSwitchesOff) {
     ui::TForm10& form = *ui::Form10;
     EXPECT_EQ(form.Timer2.interval(), 30000);
     EXPECT_FALSE(form.Timer2.isActive());
-    ASSERT_TRUE(form.startSend) << "start-up installs the send";
-    ASSERT_TRUE(form.minimiseToTray) << "start-up installs the tray";
-    form.minimiseToTray();
+    ASSERT_TRUE(form.MainWindow().IsSet()) << "start-up gives it the main window";
+    form.MainWindow()->MinimiseToTray();
     EXPECT_FALSE(main().isVisible());
 
-    std::vector<std::string> calls;
-    form.startSend = [&] { calls.push_back("send"); };
-    form.minimiseToTray = [&] { calls.push_back("tray"); };
+    struct Recording : ui::MainWindowControl {
+        void StartSend() override { calls.push_back("send"); }
+        void MinimiseToTray() override { calls.push_back("tray"); }
+        std::vector<std::string> calls;
+    } recording;
+    form.SetMainWindow(&recording);
     form.Timer2.start();
     form.Timer2Timer();
-    EXPECT_EQ(calls, (std::vector<std::string>{"send", "tray"}));
+    form.SetMainWindow(&main());
+    EXPECT_EQ(recording.calls, (std::vector<std::string>{"send", "tray"}));
     EXPECT_FALSE(form.Timer2.isActive());
 }
 

@@ -164,15 +164,9 @@ TEST_F(StartUpWiring, EveryHookStartUpInstallsIsSet) {
         {"ProjectFileHooks.panelUpdate", bool(doc().Hooks().panelUpdate)},
         {"ProjectFileHooks.screenRead", bool(doc().Hooks().screenRead)},
         {"EncodeScreenFrameHook", bool(render::EncodeScreenFrameHook)},
-        {"MainWindowHooks.enterUnattended", bool(form.hooks.enterUnattended)},
+        {"TForm1.unattendedForm", form.unattendedForm != nullptr},
         {"WindowPictureListener.listPainter", form.windowPictures.HasListPainter()},
-        {"DeliveryHooks.findCard", bool(form.delivery.findCard)},
-        {"DeliveryHooks.startSendPlayback", bool(form.delivery.startSendPlayback)},
-        {"DeliveryHooks.hideHandles", bool(form.delivery.hideHandles)},
-        {"DeliveryHooks.lockEditing", bool(form.delivery.lockEditing)},
-        {"DeliveryHooks.openCardLink", bool(form.delivery.openCardLink)},
-        {"TForm10.startSend", bool(ui::Form10->startSend)},
-        {"TForm10.minimiseToTray", bool(ui::Form10->minimiseToTray)},
+        {"TForm10.mainWindow", ui::Form10->MainWindow().IsSet()},
     };
     const render::PlayerHooks& player = main().playback->Player().InstalledHooks();
     hooks.insert(hooks.end(), {{"PlayerHooks.encodeScreenFrame", bool(player.encodeScreenFrame)},
@@ -189,38 +183,21 @@ TEST_F(StartUpWiring, EveryHookStartUpInstallsIsSet) {
                                {"PlayControlHooks.imagesChanged", bool(controls.imagesChanged)}});
     ASSERT_NE(main().sendCommand, nullptr);
     const ui::SendHooks& send = main().sendCommand->InstalledHooks();
-    hooks.insert(hooks.end(),
-                 {{"SendHooks.findCard", bool(send.findCard)},
-                  {"SendHooks.startTransfer", bool(send.startTransfer)},
-                  {"SendHooks.startPlayback", bool(send.startPlayback)},
-                  {"SendHooks.hideHandles", bool(send.hideHandles)},
-                  {"SendHooks.lockEditing", bool(send.lockEditing)},
-                  {"SendHooks.setSendButtonsEnabled", bool(send.setSendButtonsEnabled)},
-                  {"SendHooks.setMainHeight", bool(send.setMainHeight)},
-                  {"SendHooks.showMain", bool(send.showMain)},
-                  {"SendHooks.contentHooks", bool(send.contentHooks)},
-                  {"SendHooks.playScreenOnce", bool(send.playScreenOnce)},
-                  {"SendHooks.statusText", bool(send.statusText)}});
-    const ui::TForm5::Hooks& progress = ui::Form5->InstalledHooks();
-    hooks.insert(hooks.end(), {{"TForm5.stop", bool(progress.stop)},
-                               {"TForm5.showMain", bool(progress.showMain)},
-                               {"TForm5.restartGroupSend", bool(progress.restartGroupSend)}});
+    hooks.insert(hooks.end(), {{"SendHooks.startTransfer", bool(send.startTransfer)},
+                               {"SendHooks.contentHooks", bool(send.contentHooks)},
+                               {"SendHooks.playScreenOnce", bool(send.playScreenOnce)}});
+    hooks.insert(hooks.end(), {{"TForm5.mainWindow", ui::Form5->MainWindow().IsSet()}});
     const ui::TForm6::Hooks& group = ui::Form6->InstalledHooks();
     hooks.insert(hooks.end(), {{"GroupHooks.serveFrame", bool(group.group.serveFrame)},
                                {"GroupHooks.stop", bool(group.group.stop)},
                                {"GroupHooks.startSend", bool(group.group.startSend)},
                                {"GroupHooks.result", bool(group.group.result)},
-                               {"TForm6.selectScreen", bool(group.selectScreen)},
-                               {"TForm6.showMainWindows", bool(group.showMainWindows)}});
+                               {"TForm6.mainWindow", ui::Form6->MainWindow().IsSet()}});
     const ui::TForm8::Hooks& unattended = ui::Form8->InstalledHooks();
     hooks.insert(hooks.end(), {{"UnattendedHooks.screens", bool(unattended.mode.screens)},
                                {"UnattendedHooks.sendFrame", bool(unattended.mode.sendFrame)},
                                {"UnattendedHooks.sendProgram", bool(unattended.mode.sendProgram)},
-                               {"TForm8.stop", bool(unattended.stop)},
-                               {"TForm8.showMain", bool(unattended.showMain)},
-                               {"TForm8.backToEditing", bool(unattended.backToEditing)},
-                               {"TForm8.showPreview", bool(unattended.showPreview)},
-                               {"TForm8.quit", bool(unattended.quit)}});
+                               {"TForm8.mainWindow", ui::Form8->MainWindow().IsSet()}});
     for (const auto& [name, set] : hooks) EXPECT_TRUE(set) << name << " is not installed";
 }
 

@@ -178,6 +178,17 @@ class SendPlayer {
     QTimer timer_;
 };
 
+// The send's player is the probe's own; there is no main window to hide.
+class ProbeMainWindow : public ui::MainWindowControl {
+  public:
+    explicit ProbeMainWindow(SendPlayer& player) : player_(player) {}
+    void StartSendPlayback() override { player_.Start(); }
+    void StopSendPlayback() override { player_.Stop(); }
+
+  private:
+    SendPlayer& player_;
+};
+
 const char* ResultName(cardlink::TransferEnd end) {
     switch (end) {
         case cardlink::TransferEnd::Done:
@@ -263,9 +274,8 @@ int SendCommand(const Args& raw) {
     };
     hooks.playScreenOnce = compile::StandardPlayScreenOnce(QDateTime::currentDateTime());
     hooks.startTransfer = [open] { ui::StartSendData(open); };
-    hooks.startPlayback = [&player] { player.Start(); };
-    hooks.stopPlayback = [&player] { player.Stop(); };
-    ui::SendCommand command(tree, progress, hooks);
+    ProbeMainWindow mainWindow(player);
+    ui::SendCommand command(tree, progress, mainWindow, hooks);
     tree.Select(&screenNode);
 
     const bool synchronous = compile::ModeClassOf(screen.MS) == compile::ModeClass::Synchronous;
