@@ -20,6 +20,11 @@ render::WindowSize SizeOf(const core::Neir& window) {
     return {window.w, window.h};
 }
 
+StepError ToStepError(const core::Result<void>& result) {
+    if (result.ok()) return std::nullopt;
+    return result.failure().message;
+}
+
 // A picture the renderer would leave black stops the build instead, naming
 // the file: the card must not get a black page for a lost picture.
 StepError PrepareTuw(core::PictureStore& pictures, core::Neir& window, core::Tuw& item) {
@@ -27,14 +32,16 @@ StepError PrepareTuw(core::PictureStore& pictures, core::Neir& window, core::Tuw
         !QImageReader(QString::fromStdString(item.FileN)).canRead())
         return UnreadableFileMessage(item.FileN);
     platform::Bitmap& pages = pictures.Picture(item);
-    if (auto message = render::PrepareTuwItem(item, SizeOf(window), pages)) return message;
+    if (auto prepared = render::PrepareTuwItem(item, SizeOf(window), pages); !prepared.ok())
+        return prepared.failure().message;
     if (pages.IsEmpty()) pages.SetSize(window.w, window.h);  // a type with no page
     return std::nullopt;
 }
 
 StepError PrepareWenb(core::PictureStore& pictures, core::Neir& window, core::Wenb& item) {
     platform::Bitmap& pages = pictures.Picture(item);
-    if (auto message = render::PrepareWenbItem(item, SizeOf(window), pages)) return message;
+    if (auto prepared = render::PrepareWenbItem(item, SizeOf(window), pages); !prepared.ok())
+        return prepared.failure().message;
     if (pages.IsEmpty()) pages.SetSize(window.w, window.h);
     return std::nullopt;
 }
@@ -47,13 +54,16 @@ ContentHooks StandardContentHooks(std::function<QDateTime()> now) {
     hooks.prepareWenb = PrepareWenb;
     hooks.prepareBiaog = [](core::PictureStore&, core::Neir&, core::Biaog& item) -> StepError {
         if (core::ProgramDocument().PlayWindowNode() == nullptr) return std::nullopt;
-        return render::RenderTableItemOfWindow(*core::ProgramDocument().PlayWindowNode(), item);
+        return ToStepError(
+            render::RenderTableItemOfWindow(*core::ProgramDocument().PlayWindowNode(), item));
     };
     hooks.renderStrip = [](core::PictureStore& pictures, core::Neir& window) -> StepError {
-        return render::RenderSingleLineWindow(window, pictures, render::CanvasFontMeasures());
+        return ToStepError(
+            render::RenderSingleLineWindow(window, pictures, render::CanvasFontMeasures()));
     };
     hooks.renderStaticText = [](core::PictureStore& pictures, core::Neir& window) -> StepError {
-        return render::RenderStaticTextWindow(window, pictures, render::CanvasFontMeasures());
+        return ToStepError(
+            render::RenderStaticTextWindow(window, pictures, render::CanvasFontMeasures()));
     };
     hooks.extractGifFrames = [](core::Neir&, core::Dongh& item) -> StepError {
         render::ExtractGifFrames(item);
@@ -62,8 +72,8 @@ ContentHooks StandardContentHooks(std::function<QDateTime()> now) {
     const auto renderClock = [now](core::PictureStore& pictures, core::Neir& window,
                                    core::ClockLayout& layout) -> StepError {
         const std::string mode = core::CurrentScreen() ? core::CurrentScreen()->MS : std::string();
-        return render::RenderDateTimeWindow(window, pictures, mode, layout, now(),
-                                            render::CanvasFontMeasures());
+        return ToStepError(render::RenderDateTimeWindow(window, pictures, mode, layout, now(),
+                                                        render::CanvasFontMeasures()));
     };
     hooks.renderClock = renderClock;
     hooks.compileClockWindow = [](const core::Scrn& screen, const core::Neir& window,

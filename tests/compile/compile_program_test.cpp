@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "../support/result_checks.h"
 #include "compile/page_pictures.h"
 #include "compile/unattended_override.h"
 #include "compile_fixture.h"
@@ -139,7 +140,7 @@ TEST_F(CompileTest, CompilesThePictureThePreviewRendererFilled) {
     core::JZWenb& text = *window.Content<core::JZWenb>();
     text.stream = "AB\r\n";
     // The preview renders the window into the document's pictures.
-    ASSERT_EQ(render::RenderStaticTextWindow(window), std::nullopt);
+    ASSERT_TRUE(testsupport::Succeeded(render::RenderStaticTextWindow(window)));
     const platform::Bitmap& drawn = tree_.Pictures().Picture(text);
     ASSERT_EQ(drawn.Width(), 32);
     int lit = 0;

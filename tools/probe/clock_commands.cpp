@@ -80,9 +80,13 @@ std::optional<ClockArgs> Parse(const Args& args) {
 // time: its picture, and its rectangles into the layout.
 clocks::ClockWindowRenderer RendererAt(core::PictureStore& pictures, const std::string& screenMode,
                                        const QDateTime& at) {
-    return [&pictures, screenMode, at](core::Neir& window, core::ClockLayout& layout) {
+    return [&pictures, screenMode, at](core::Neir& window,
+                                       core::ClockLayout& layout) -> std::optional<std::string> {
         const render::CanvasFontMeasures measures;
-        return render::RenderDateTimeWindow(window, pictures, screenMode, layout, at, measures);
+        auto rendered =
+            render::RenderDateTimeWindow(window, pictures, screenMode, layout, at, measures);
+        if (rendered.ok()) return std::nullopt;
+        return rendered.failure().message;
     };
 }
 

@@ -24,8 +24,10 @@ RenderOutcome RenderListItem(const RenderRequest& request, Prepare prepare) {
     if (auto* error = std::get_if<std::string>(&found)) return *error;
     Item& item = *std::get<Item*>(found);
     platform::Bitmap& pages = request.windowNode.Tree().Pictures().Picture(item);
-    if (auto message = prepare(item, render::WindowSize{request.window.w, request.window.h}, pages))
-        return *message;
+    if (auto prepared =
+            prepare(item, render::WindowSize{request.window.w, request.window.h}, pages);
+        !prepared.ok())
+        return prepared.failure().message;
     return RenderedPages{pages, {}};
 }
 

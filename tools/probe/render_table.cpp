@@ -13,8 +13,8 @@ RenderOutcome RenderTableItemKind(const RenderRequest& request) {
     const core::Biaog& item = items->At(request.item);
     auto rendered = render::RenderTableFile(item.FileName, request.window.w, request.window.h,
                                             render::CurrentTableBorder());
-    if (auto* error = std::get_if<std::string>(&rendered)) return *error;
-    return RenderedPages{std::get<render::TablePages>(std::move(rendered)).pages, {}};
+    if (!rendered.ok()) return rendered.failure().message;
+    return RenderedPages{std::move(rendered).value().pages, {}};
 }
 
 }  // namespace probe

@@ -57,9 +57,10 @@ RenderOutcome RenderStaticTextWindow(const RenderRequest& request) {
     core::JZWenb& record = *std::get<core::JZWenb*>(found);
     const core::Neir& window = request.window;
     platform::Bitmap& picture = request.windowNode.Tree().Pictures().Picture(record);
-    if (auto message = render::RenderStaticText(record, window.w, window.h,
-                                                render::CanvasFontMeasures(), picture))
-        return *message;
+    if (auto rendered = render::RenderStaticText(record, window.w, window.h,
+                                                 render::CanvasFontMeasures(), picture);
+        !rendered.ok())
+        return rendered.failure().message;
     return RenderedPages{picture, {}};
 }
 
@@ -69,9 +70,10 @@ RenderOutcome RenderSingleLineWindow(const RenderRequest& request) {
     core::DHWenb& record = *std::get<core::DHWenb*>(found);
     const core::Neir& window = request.window;
     platform::Bitmap& strip = request.windowNode.Tree().Pictures().Picture(record);
-    if (auto message = render::RenderSingleLine(record, window.w, window.h,
-                                                render::CanvasFontMeasures(), strip))
-        return *message;
+    if (auto rendered = render::RenderSingleLine(record, window.w, window.h,
+                                                 render::CanvasFontMeasures(), strip);
+        !rendered.ok())
+        return rendered.failure().message;
     return RenderedPages{StackSlices(strip, window.w, window.h),
                          {{"tail_width", record.tailWidth}, {"digit_width", record.digitWidth}}};
 }
@@ -86,15 +88,17 @@ RenderOutcome RenderDateTimeWindow(const RenderRequest& request) {
     core::ClockLayout layout;
     platform::Bitmap& picture = request.windowNode.Tree().Pictures().Picture(record);
     if (record.fengg == "模拟时钟") {
-        if (auto message = render::RenderAnalogClock(record, window.w, window.h, ClockOf(request),
-                                                     layout, picture))
-            return *message;
+        if (auto rendered = render::RenderAnalogClock(record, window.w, window.h, ClockOf(request),
+                                                      layout, picture);
+            !rendered.ok())
+            return rendered.failure().message;
         return RenderedPages{picture, {{"analog_rects", RectsJson(layout.analogRects)}}};
     }
-    if (auto message = render::RenderDigitalClock(record, window.w, window.h, ClockOf(request),
-                                                  render::DrawsClockPlaceholders(mode), layout,
-                                                  render::CanvasFontMeasures(), picture))
-        return *message;
+    if (auto rendered = render::RenderDigitalClock(record, window.w, window.h, ClockOf(request),
+                                                   render::DrawsClockPlaceholders(mode), layout,
+                                                   render::CanvasFontMeasures(), picture);
+        !rendered.ok())
+        return rendered.failure().message;
     return RenderedPages{picture, {{"field_rects", RectsJson(layout.fieldRects)}}};
 }
 
@@ -104,9 +108,10 @@ RenderOutcome RenderCountdownWindow(const RenderRequest& request) {
     core::Jis& record = *std::get<core::Jis*>(found);
     const core::Neir& window = request.window;
     platform::Bitmap& picture = request.windowNode.Tree().Pictures().Picture(record);
-    if (auto message = render::RenderCountdown(record, window.w, window.h, ClockOf(request),
-                                               render::CanvasFontMeasures(), picture))
-        return *message;
+    if (auto rendered = render::RenderCountdown(record, window.w, window.h, ClockOf(request),
+                                                render::CanvasFontMeasures(), picture);
+        !rendered.ok())
+        return rendered.failure().message;
     return RenderedPages{picture, {}};
 }
 
