@@ -79,17 +79,19 @@ ContentHooks StandardContentHooks(std::function<QDateTime()> now) {
     hooks.compileClockWindow = [](const core::Scrn& screen, const core::Neir& window,
                                   core::ClockLayout& layout, const platform::Bitmap& picture,
                                   encode::SectorSink& sink) -> StepError {
-        return clocks::CompileClockWindow(screen, window, layout, picture, sink);
+        return ToStepError(clocks::CompileClockWindow(screen, window, layout, picture, sink));
     };
     hooks.compileScreenClockWindows =
         [renderClock](const core::Scrn& screen, const core::DocumentNode& screenNode,
                       core::ClockLayout& layout, encode::SectorSink& sink) -> StepError {
         core::PictureStore& pictures = screenNode.Tree().Pictures();
-        const clocks::ClockWindowRenderer render = [&](core::Neir& window,
-                                                       core::ClockLayout& into) -> StepError {
-            return renderClock(pictures, window, into);
+        const clocks::ClockWindowRenderer render =
+            [&](core::Neir& window, core::ClockLayout& into) -> core::Result<void> {
+            if (auto error = renderClock(pictures, window, into)) return core::Failure{*error};
+            return core::Done();
         };
-        return clocks::CompileScreenClockWindows(screen, screenNode, layout, sink, render);
+        return ToStepError(
+            clocks::CompileScreenClockWindows(screen, screenNode, layout, sink, render));
     };
     return hooks;
 }
