@@ -20,30 +20,25 @@ render::WindowSize SizeOf(const core::Neir& window) {
     return {window.w, window.h};
 }
 
-StepError ToStepError(const core::Result<void>& result) {
-    if (result.ok()) return std::nullopt;
-    return result.failure().message;
-}
-
 // A picture the renderer would leave black stops the build instead, naming
 // the file: the card must not get a black page for a lost picture.
-StepError PrepareTuw(core::PictureStore& pictures, core::Neir& window, core::Tuw& item) {
+core::Result<void> PrepareTuw(core::PictureStore& pictures, core::Neir& window, core::Tuw& item) {
     if (render::IsPictureType(item.type) &&
         !QImageReader(QString::fromStdString(item.FileN)).canRead())
-        return UnreadableFileMessage(item.FileN);
+        return core::Failure{UnreadableFileMessage(item.FileN)};
     platform::Bitmap& pages = pictures.Picture(item);
     if (auto prepared = render::PrepareTuwItem(item, SizeOf(window), pages); !prepared.ok())
-        return prepared.failure().message;
+        return prepared;
     if (pages.IsEmpty()) pages.SetSize(window.w, window.h);  // a type with no page
-    return std::nullopt;
+    return core::Done();
 }
 
-StepError PrepareWenb(core::PictureStore& pictures, core::Neir& window, core::Wenb& item) {
+core::Result<void> PrepareWenb(core::PictureStore& pictures, core::Neir& window, core::Wenb& item) {
     platform::Bitmap& pages = pictures.Picture(item);
     if (auto prepared = render::PrepareWenbItem(item, SizeOf(window), pages); !prepared.ok())
-        return prepared.failure().message;
+        return prepared;
     if (pages.IsEmpty()) pages.SetSize(window.w, window.h);
-    return std::nullopt;
+    return core::Done();
 }
 
 }  // namespace
@@ -52,46 +47,43 @@ ContentHooks StandardContentHooks(std::function<QDateTime()> now) {
     ContentHooks hooks = BlankContentHooks();
     hooks.prepareTuw = PrepareTuw;
     hooks.prepareWenb = PrepareWenb;
-    hooks.prepareBiaog = [](core::PictureStore&, core::Neir&, core::Biaog& item) -> StepError {
-        if (core::ProgramDocument().PlayWindowNode() == nullptr) return std::nullopt;
-        return ToStepError(
-            render::RenderTableItemOfWindow(*core::ProgramDocument().PlayWindowNode(), item));
+    hooks.prepareBiaog = [](core::PictureStore&, core::Neir&,
+                            core::Biaog& item) -> core::Result<void> {
+        if (core::ProgramDocument().PlayWindowNode() == nullptr) return core::Done();
+        return render::RenderTableItemOfWindow(*core::ProgramDocument().PlayWindowNode(), item);
     };
-    hooks.renderStrip = [](core::PictureStore& pictures, core::Neir& window) -> StepError {
-        return ToStepError(
-            render::RenderSingleLineWindow(window, pictures, render::CanvasFontMeasures()));
+    hooks.renderStrip = [](core::PictureStore& pictures, core::Neir& window) -> core::Result<void> {
+        return render::RenderSingleLineWindow(window, pictures, render::CanvasFontMeasures());
     };
-    hooks.renderStaticText = [](core::PictureStore& pictures, core::Neir& window) -> StepError {
-        return ToStepError(
-            render::RenderStaticTextWindow(window, pictures, render::CanvasFontMeasures()));
+    hooks.renderStaticText = [](core::PictureStore& pictures,
+                                core::Neir& window) -> core::Result<void> {
+        return render::RenderStaticTextWindow(window, pictures, render::CanvasFontMeasures());
     };
-    hooks.extractGifFrames = [](core::Neir&, core::Dongh& item) -> StepError {
+    hooks.extractGifFrames = [](core::Neir&, core::Dongh& item) -> core::Result<void> {
         render::ExtractGifFrames(item);
-        return std::nullopt;
+        return core::Done();
     };
     const auto renderClock = [now](core::PictureStore& pictures, core::Neir& window,
-                                   core::ClockLayout& layout) -> StepError {
+                                   core::ClockLayout& layout) -> core::Result<void> {
         const std::string mode = core::CurrentScreen() ? core::CurrentScreen()->MS : std::string();
-        return ToStepError(render::RenderDateTimeWindow(window, pictures, mode, layout, now(),
-                                                        render::CanvasFontMeasures()));
+        return render::RenderDateTimeWindow(window, pictures, mode, layout, now(),
+                                            render::CanvasFontMeasures());
     };
     hooks.renderClock = renderClock;
     hooks.compileClockWindow = [](const core::Scrn& screen, const core::Neir& window,
                                   core::ClockLayout& layout, const platform::Bitmap& picture,
-                                  encode::SectorSink& sink) -> StepError {
-        return ToStepError(clocks::CompileClockWindow(screen, window, layout, picture, sink));
+                                  encode::SectorSink& sink) -> core::Result<void> {
+        return clocks::CompileClockWindow(screen, window, layout, picture, sink);
     };
     hooks.compileScreenClockWindows =
         [renderClock](const core::Scrn& screen, const core::DocumentNode& screenNode,
-                      core::ClockLayout& layout, encode::SectorSink& sink) -> StepError {
+                      core::ClockLayout& layout, encode::SectorSink& sink) -> core::Result<void> {
         core::PictureStore& pictures = screenNode.Tree().Pictures();
         const clocks::ClockWindowRenderer render =
             [&](core::Neir& window, core::ClockLayout& into) -> core::Result<void> {
-            if (auto error = renderClock(pictures, window, into)) return core::Failure{*error};
-            return core::Done();
+            return renderClock(pictures, window, into);
         };
-        return ToStepError(
-            clocks::CompileScreenClockWindows(screen, screenNode, layout, sink, render));
+        return clocks::CompileScreenClockWindows(screen, screenNode, layout, sink, render);
     };
     return hooks;
 }
