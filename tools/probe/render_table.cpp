@@ -9,11 +9,11 @@ namespace probe {
 RenderOutcome RenderTableItemKind(const RenderRequest& request) {
     auto* items = request.window.Items<core::Biaog>();
     if (items == nullptr || request.item >= items->Size())
-        return "no item " + std::to_string(request.item) + " in the window";
+        return core::Failure{"no item " + std::to_string(request.item) + " in the window"};
     const core::Biaog& item = items->At(request.item);
     auto rendered = render::RenderTableFile(item.FileName, request.window.w, request.window.h,
                                             render::CurrentTableBorder());
-    if (!rendered.ok()) return rendered.failure().message;
+    if (!rendered.ok()) return rendered.failure();
     return RenderedPages{std::move(rendered).value().pages, {}};
 }
 
