@@ -70,7 +70,7 @@ void BM_RenderTwentyPages(benchmark::State& state) {
     for (auto _ : state) {
         auto* items = screen.Window().Items<core::Tuw>();
         for (const auto& item : items->Items())
-            render::PrepareTuwItem(*item, {kWidth, kHeight}, pages);
+            static_cast<void>(render::PrepareTuwItem(*item, {kWidth, kHeight}, pages));
         benchmark::ClobberMemory();
     }
 }

@@ -40,7 +40,7 @@ void BM_PrepareTextItem(benchmark::State& state) {
     core::Wenb item = TextItem(static_cast<int>(state.range(0)));
     platform::Bitmap pages;
     for (auto _ : state) {
-        render::PrepareWenbItem(item, {kWidth, kHeight}, pages);
+        static_cast<void>(render::PrepareWenbItem(item, {kWidth, kHeight}, pages));
         benchmark::DoNotOptimize(pages.Image().constBits());
     }
     state.counters["pages"] = item.lastPage + 1;

@@ -57,10 +57,9 @@ int ClockFormat::MaskBytes() const {
     return listed ? s * rowParts : 0;
 }
 
-std::variant<ClockFormat, std::string> ChooseClockFormat(const core::Scrn& screen,
-                                                         ClockVariant variant) {
+core::Result<ClockFormat> ChooseClockFormat(const core::Scrn& screen, ClockVariant variant) {
     const encode::ScreenFormatCheck check = encode::ScreenFormat(screen);
-    if (!check.ok || !check.layout) return check.reason;
+    if (!check.ok || !check.layout) return core::Failure{check.reason};
     ClockFormat f;
     f.variant = variant;
     f.width = screen.w;
@@ -80,7 +79,7 @@ std::variant<ClockFormat, std::string> ChooseClockFormat(const core::Scrn& scree
         f.rowParts = terms->folds + 1;
     }
     if (f.scanRows == 0 || f.bandRows == 0)
-        return check.reason.empty() ? "no band rows" : check.reason;
+        return core::Failure{check.reason.empty() ? "no band rows" : check.reason};
     return f;
 }
 

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <variant>
 
+#include "core/result.h"
 #include "core/screen_records.h"
 #include "encode/plane_layout.h"
 
@@ -68,7 +69,6 @@ struct ClockFormat {
 
 // The clock format of a screen, or the reason it cannot be encoded (the
 // screen check's reason).
-std::variant<ClockFormat, std::string> ChooseClockFormat(const core::Scrn& screen,
-                                                         ClockVariant variant);
+core::Result<ClockFormat> ChooseClockFormat(const core::Scrn& screen, ClockVariant variant);
 
 }  // namespace clocks

@@ -31,11 +31,9 @@ bool AnyFieldShown(const core::Shiz& clock) {
 }
 
 // The digital font size: only converted when a field is drawn with it.
-std::variant<int, std::string> DigitalFontSize(const core::Shiz& clock) {
+core::Result<int> DigitalFontSize(const core::Shiz& clock) {
     if (!AnyFieldShown(clock)) return 0;
-    auto size = render::WholeNumber(clock.dax);
-    if (!size.ok()) return size.failure().message;
-    return size.value();
+    return render::WholeNumber(clock.dax);
 }
 
 void ResetCounts(core::ClockLayout& layout) {
@@ -44,9 +42,9 @@ void ResetCounts(core::ClockLayout& layout) {
     layout.partFlags.fill(0);
 }
 
-std::optional<std::string> StoppedWith(const ClockBlockWriter& writer) {
-    if (writer.Failed()) return writer.Error();
-    return std::nullopt;
+core::Result<void> StoppedWith(const ClockBlockWriter& writer) {
+    if (writer.Failed()) return core::Failure{writer.Error()};
+    return core::Done();
 }
 
 // What one window needs besides the writer, checked before anything is
@@ -63,18 +61,18 @@ struct AnalogJob {
     render::analog::FaceSettings face;
 };
 
-std::optional<std::string> PrepareDigital(DigitalJob& job) {
+core::Result<void> PrepareDigital(DigitalJob& job) {
     auto size = DigitalFontSize(*job.clock);
-    if (auto* error = std::get_if<std::string>(&size)) return *error;
-    job.fontSize = std::get<int>(size);
-    return std::nullopt;
+    if (!size.ok()) return size.failure();
+    job.fontSize = size.value();
+    return core::Done();
 }
 
-std::optional<std::string> PrepareAnalog(AnalogJob& job) {
+core::Result<void> PrepareAnalog(AnalogJob& job) {
     auto face = render::analog::ReadFaceSettings(*job.clock);
-    if (!face.ok()) return face.failure().message;
+    if (!face.ok()) return face.failure();
     job.face = face.value();
-    return std::nullopt;
+    return core::Done();
 }
 
 void RunDigital(ClockBlockWriter& writer, const DigitalJob& job) {
@@ -84,24 +82,23 @@ void RunDigital(ClockBlockWriter& writer, const DigitalJob& job) {
 
 }  // namespace
 
-std::optional<std::string> CompileClockWindow(const core::Scrn& screen, const core::Neir& window,
-                                              core::ClockLayout& layout,
-                                              const platform::Bitmap& picture,
-                                              encode::SectorSink& sink) {
+core::Result<void> CompileClockWindow(const core::Scrn& screen, const core::Neir& window,
+                                      core::ClockLayout& layout, const platform::Bitmap& picture,
+                                      encode::SectorSink& sink) {
     const core::Shiz* clock = ClockOf(window);
-    if (clock == nullptr) return kNotAClockWindow;
+    if (clock == nullptr) return core::Failure{std::string(kNotAClockWindow)};
     auto format = ChooseClockFormat(screen, ClockVariant::PerWindow);
-    if (auto* reason = std::get_if<std::string>(&format)) return *reason;
+    if (!format.ok()) return format.failure();
     ResetCounts(layout);
 
-    ClockBlockWriter writer(std::get<ClockFormat>(format), sink, layout);
+    ClockBlockWriter writer(format.value(), sink, layout);
     if (IsAnalog(*clock)) {
         AnalogJob job{&window, clock, {}};
-        if (auto error = PrepareAnalog(job)) return error;
+        if (auto prepared = PrepareAnalog(job); !prepared.ok()) return prepared;
         CompileAnalogClock(writer, window, *clock, job.face);
     } else {
         DigitalJob job{&window, clock, &picture, 0};
-        if (auto error = PrepareDigital(job)) return error;
+        if (auto prepared = PrepareDigital(job); !prepared.ok()) return prepared;
         RunDigital(writer, job);
     }
     return StoppedWith(writer);
@@ -120,22 +117,21 @@ ScreenClockWindows FindScreenClockWindows(const core::DocumentNode& screenNode) 
     return kept;
 }
 
-std::optional<std::string> CompileScreenClockWindows(const core::Scrn& screen,
-                                                     const core::DocumentNode& screenNode,
-                                                     core::ClockLayout& layout,
-                                                     encode::SectorSink& sink,
-                                                     const ClockWindowRenderer& render) {
+core::Result<void> CompileScreenClockWindows(const core::Scrn& screen,
+                                             const core::DocumentNode& screenNode,
+                                             core::ClockLayout& layout, encode::SectorSink& sink,
+                                             const ClockWindowRenderer& render) {
     ResetCounts(layout);
     const ScreenClockWindows kept = FindScreenClockWindows(screenNode);
-    if (kept.digital == nullptr && kept.analog == nullptr) return std::nullopt;
+    if (kept.digital == nullptr && kept.analog == nullptr) return core::Done();
     auto format = ChooseClockFormat(screen, ClockVariant::ScreenWide);
-    if (auto* reason = std::get_if<std::string>(&format)) return *reason;
+    if (!format.ok()) return format.failure();
 
     // Render the kept windows first, so the rectangles are their own.
     if (render) {
         for (core::Neir* window : {kept.digital, kept.analog})
             if (window != nullptr)
-                if (auto error = render(*window, layout)) return error;
+                if (auto rendered = render(*window, layout); !rendered.ok()) return rendered;
     }
     DigitalJob digital;
     AnalogJob analog;
@@ -144,26 +140,26 @@ std::optional<std::string> CompileScreenClockWindows(const core::Scrn& screen,
         core::PictureStore& pictures = screenNode.Tree().Pictures();
         digital = {kept.digital, ClockOf(*kept.digital), &pictures.Window(*kept.digital).picture,
                    0};
-        if (auto error = PrepareDigital(digital)) return error;
+        if (auto prepared = PrepareDigital(digital); !prepared.ok()) return prepared;
     }
     if (kept.analog != nullptr) {
         analog = {kept.analog, ClockOf(*kept.analog), {}};
-        if (auto error = PrepareAnalog(analog)) return error;
+        if (auto prepared = PrepareAnalog(analog); !prepared.ok()) return prepared;
     }
     ResetCounts(layout);
 
-    ClockBlockWriter writer(std::get<ClockFormat>(format), sink, layout);
+    ClockBlockWriter writer(format.value(), sink, layout);
     if (digital.window != nullptr) RunDigital(writer, digital);
     if (analog.window != nullptr && !writer.Failed())
         CompileAnalogClock(writer, *analog.window, *analog.clock, analog.face);
     return StoppedWith(writer);
 }
 
-std::optional<std::string> CompileScreenClockWindows(encode::SectorSink& sink,
-                                                     const ClockWindowRenderer& render) {
+core::Result<void> CompileScreenClockWindows(encode::SectorSink& sink,
+                                             const ClockWindowRenderer& render) {
     if (core::CurrentScreen() == nullptr || core::CurrentScreenNode() == nullptr ||
         !core::CurrentClockLayout)
-        return std::nullopt;
+        return core::Done();
     return CompileScreenClockWindows(*core::CurrentScreen(), *core::CurrentScreenNode(),
                                      *core::CurrentClockLayout, sink, render);
 }

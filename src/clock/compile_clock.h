@@ -15,6 +15,7 @@
 
 #include "core/clock_layout.h"
 #include "core/document_tree.h"
+#include "core/result.h"
 #include "core/screen_records.h"
 #include "core/window_records.h"
 #include "encode/sector_sink.h"
@@ -26,16 +27,15 @@ namespace clocks {
 // whose rectangles the window's renderer has just filled; `picture` is the
 // window as that renderer drew it (digital windows; analog windows draw
 // their own images). The counts and flags of `layout` are reset first.
-std::optional<std::string> CompileClockWindow(const core::Scrn& screen, const core::Neir& window,
-                                              core::ClockLayout& layout,
-                                              const platform::Bitmap& picture,
-                                              encode::SectorSink& sink);
+core::Result<void> CompileClockWindow(const core::Scrn& screen, const core::Neir& window,
+                                      core::ClockLayout& layout, const platform::Bitmap& picture,
+                                      encode::SectorSink& sink);
 
 // Renders a date/time window as the program compiler does: its picture, and
 // its rectangles (digital fields or analog blocks) into `layout`. Returns the
 // message when the rendering stops.
 using ClockWindowRenderer =
-    std::function<std::optional<std::string>(core::Neir& window, core::ClockLayout& layout)>;
+    std::function<core::Result<void>(core::Neir& window, core::ClockLayout& layout)>;
 
 // The windows the screen-wide compiler keeps: the last digital and the last
 // analog date/time window in tree order; null when the screen has none.
@@ -48,14 +48,13 @@ ScreenClockWindows FindScreenClockWindows(const core::DocumentNode& screenNode);
 // The screen-wide set, counted into `layout` (the shared clock layout). Each
 // kept window is rendered through `render` first, so the rectangles are its
 // own; without a renderer the rectangles and pictures are used as they stand.
-std::optional<std::string> CompileScreenClockWindows(const core::Scrn& screen,
-                                                     const core::DocumentNode& screenNode,
-                                                     core::ClockLayout& layout,
-                                                     encode::SectorSink& sink,
-                                                     const ClockWindowRenderer& render = {});
+core::Result<void> CompileScreenClockWindows(const core::Scrn& screen,
+                                             const core::DocumentNode& screenNode,
+                                             core::ClockLayout& layout, encode::SectorSink& sink,
+                                             const ClockWindowRenderer& render = {});
 
 // The same for the current screen and the shared clock layout.
-std::optional<std::string> CompileScreenClockWindows(encode::SectorSink& sink,
-                                                     const ClockWindowRenderer& render = {});
+core::Result<void> CompileScreenClockWindows(encode::SectorSink& sink,
+                                             const ClockWindowRenderer& render = {});
 
 }  // namespace clocks

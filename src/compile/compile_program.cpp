@@ -41,12 +41,12 @@ class ProgramCompiler {
           working_(setup.screen.w, setup.screen.h),
           context_{setup.screen, setup.sink, WindowRowMasks, planes_} {}
 
-    StepError Run() {
+    core::Result<void> Run() {
         program_.firstSector = static_cast<int32_t>(Sink().SectorsWritten());
         program_.sectorCount = 0;
-        if (auto error = WriteProgramRun()) return error;
+        if (auto error = WriteProgramRun(); !error.ok()) return error;
         for (const auto& child : node_.Children()) {
-            if (auto error = CompileWindow(*child)) return error;
+            if (auto error = CompileWindow(*child); !error.ok()) return error;
         }
         program_.sectorCount = static_cast<int32_t>(Sink().SectorsWritten()) - program_.firstSector;
         return SinkError();
@@ -56,20 +56,20 @@ class ProgramCompiler {
     encode::SectorSink& Sink() { return setup_.sink; }
     const core::Scrn& Screen() const { return setup_.screen; }
 
-    StepError SinkError() const {
-        if (setup_.sink.Failed()) return setup_.sink.Error();
-        return std::nullopt;
+    core::Result<void> SinkError() const {
+        if (setup_.sink.Failed()) return core::Failure{setup_.sink.Error()};
+        return core::Done();
     }
 
-    StepError Append(const encode::Sector& sector) {
+    core::Result<void> Append(const encode::Sector& sector) {
         Sink().Append(sector);
         return SinkError();
     }
 
-    StepError WriteProgramRun() {
+    core::Result<void> WriteProgramRun() {
         if (program_.bk != "无") {
             if (!encode::WriteBorderData(program_, Screen(), Sink()))
-                return SinkError().value_or("边框数据无法编码");
+                return setup_.sink.Failed() ? SinkError() : core::Failure{"边框数据无法编码"};
             return SinkError();
         }
         return Append(encode::Sector{});
@@ -86,29 +86,31 @@ class ProgramCompiler {
 
     // The override picture of a window when one is there; an error when it is
     // there and cannot be read.
-    StepError LoadOverride(const core::Neir& window, std::optional<platform::Bitmap>& picture) {
+    core::Result<void> LoadOverride(const core::Neir& window,
+                                    std::optional<platform::Bitmap>& picture) {
         picture.reset();
         const auto path = Override(window, ".bmp");
-        if (!path) return std::nullopt;
+        if (!path) return core::Done();
         picture = LoadPicture(*path);
-        if (!picture) return UnreadableFileMessage(*path);
-        return std::nullopt;
+        if (!picture) return core::Failure{UnreadableFileMessage(*path)};
+        return core::Done();
     }
 
     void BlackWorking() { working_.Fill(0x000000); }
 
-    StepError Serialize(int effect, const platform::Bitmap& page, const core::Neir& window) {
+    core::Result<void> Serialize(int effect, const platform::Bitmap& page,
+                                 const core::Neir& window) {
         const auto result = encode::SerializeByEffect(effect, page, window, context_);
-        if (auto error = SinkError()) return error;
-        if (!result.ok()) return result.failure().message;
-        return std::nullopt;
+        if (auto error = SinkError(); !error.ok()) return error;
+        if (!result.ok()) return result.failure();
+        return core::Done();
     }
 
     // Writes the page header, then the page: `source`'s (sx, sy) cut into the
     // window's rectangle, framed, serialised by the header's effect.
-    StepError WritePage(core::Neir& window, const encode::PageHeader& header,
-                        const platform::Bitmap& source, int sx, int sy, bool frameSource) {
-        if (auto error = Append(encode::PageHeaderSector(header))) return error;
+    core::Result<void> WritePage(core::Neir& window, const encode::PageHeader& header,
+                                 const platform::Bitmap& source, int sx, int sy, bool frameSource) {
+        if (auto error = Append(encode::PageHeaderSector(header)); !error.ok()) return error;
         const auto before = Sink().SectorsWritten();
         BlackWorking();
         if (frameSource) {
@@ -122,23 +124,24 @@ class ProgramCompiler {
             encode::PaintWindowPictureFrameAt(window.Biank, window.BiankColor, window.x, window.y,
                                               window.w, window.h, working_);
         }
-        if (auto error = Serialize(header.effect, working_, window)) return error;
+        if (auto error = Serialize(header.effect, working_, window); !error.ok()) return error;
         window.sectorCount = static_cast<int32_t>(Sink().SectorsWritten() - before);
         return PageDone();
     }
 
-    StepError PageDone() const {
-        if (setup_.betweenPages && !setup_.betweenPages()) return std::string(kStoppedMessage);
-        return std::nullopt;
+    core::Result<void> PageDone() const {
+        if (setup_.betweenPages && !setup_.betweenPages()) return core::Failure{kStoppedMessage};
+        return core::Done();
     }
 
-    StepError CompileWindow(core::DocumentNode& windowNode) {
+    core::Result<void> CompileWindow(core::DocumentNode& windowNode) {
         core::Neir& window = *windowNode.Window();
         if (window.IsDynamicData()) {
             // The descriptor carries the strip's width: render it first.
             auto* text = window.Content<core::DHWenb>();
             if (text != nullptr && pictures_.Picture(*text).IsEmpty() && setup_.hooks.renderStrip)
-                if (auto error = setup_.hooks.renderStrip(pictures_, window)) return error;
+                if (auto error = setup_.hooks.renderStrip(pictures_, window); !error.ok())
+                    return error;
         }
         window.firstSector = static_cast<int32_t>(Sink().SectorsWritten());
         window.sectorCount = 0;
@@ -146,10 +149,11 @@ class ProgramCompiler {
         const encode::WindowDescriptor descriptor =
             encode::WindowDescriptorOf(Screen(), window, pictures_);
         WindowRowMasks.Store(descriptor.rowMasks.data(), descriptor.rowMasks.size());
-        if (auto error = Append(encode::WindowDescriptorSector(descriptor))) return error;
+        if (auto error = Append(encode::WindowDescriptorSector(descriptor)); !error.ok())
+            return error;
 
         core::ProgramDocument().SetPlayWindowNode(&windowNode);
-        StepError error;
+        core::Result<void> error;
         switch (window.Kind()) {
             case core::WindowKind::DateTime:
                 error = CompileClock(window);
@@ -179,49 +183,51 @@ class ProgramCompiler {
         return error;
     }
 
-    StepError CompileClock(core::Neir& window) {
+    core::Result<void> CompileClock(core::Neir& window) {
         window.clockLayout = std::make_unique<core::ClockLayout>();
         if (setup_.hooks.renderClock)
-            if (auto error = setup_.hooks.renderClock(pictures_, window, *window.clockLayout))
+            if (auto error = setup_.hooks.renderClock(pictures_, window, *window.clockLayout);
+                !error.ok())
                 return error;
         if (core::CurrentClockLayout) *core::CurrentClockLayout = *window.clockLayout;
         const core::Shiz* clock = window.Content<core::Shiz>();
         const platform::Bitmap none;
-        if (!setup_.hooks.compileClockWindow) return std::nullopt;
+        if (!setup_.hooks.compileClockWindow) return core::Done();
         if (auto error =
                 setup_.hooks.compileClockWindow(Screen(), window, *window.clockLayout,
-                                                clock ? pictures_.Picture(*clock) : none, Sink()))
+                                                clock ? pictures_.Picture(*clock) : none, Sink());
+            !error.ok())
             return error;
         return SinkError();
     }
 
-    StepError CompileDynamicData(core::Neir& window) {
+    core::Result<void> CompileDynamicData(core::Neir& window) {
         auto* text = window.Content<core::DHWenb>();
-        if (text == nullptr) return std::nullopt;
+        if (text == nullptr) return core::Done();
         const platform::Bitmap& strip = pictures_.Picture(*text);
         const int stripWidth = strip.Width();
         const int pages = window.w > 0 ? stripWidth / window.w : 0;
         text->lastPage = pages > 0 ? pages - 1 : 0;
         window.pageCount = pages;
-        if (strip.IsEmpty()) return std::nullopt;
+        if (strip.IsEmpty()) return core::Done();
         const auto before = Sink().SectorsWritten();
         // The picture is as wide as the strip behind the window's left edge.
         platform::Bitmap wide(stripWidth + window.x, Screen().h);
         platform::Bitmap framed = strip;
         encode::PaintWindowBitmapBorder(window, framed);
         CopyArea(framed, 0, 0, stripWidth, window.h, wide, window.x, window.y);
-        if (auto error = Serialize(0, wide, window)) return error;
+        if (auto error = Serialize(0, wide, window); !error.ok()) return error;
         window.sectorCount = static_cast<int32_t>(Sink().SectorsWritten() - before);
         return PageDone();
     }
 
     // The strip of a single-line window re-rendered from an override text:
     // the record's text, strip and widths are put back afterwards.
-    StepError RenderOverrideStrip(core::Neir& window, core::DHWenb& text,
-                                  const std::filesystem::path& path, platform::Bitmap& strip,
-                                  uint16_t& tailWidth) {
+    core::Result<void> RenderOverrideStrip(core::Neir& window, core::DHWenb& text,
+                                           const std::filesystem::path& path,
+                                           platform::Bitmap& strip, uint16_t& tailWidth) {
         const auto override = ReadOverrideText(path);
-        if (!override) return UnreadableFileMessage(path);
+        if (!override) return core::Failure{UnreadableFileMessage(path)};
         core::DHWenb saved;
         saved.stream = std::exchange(text.stream, *override);
         platform::Bitmap& drawn = pictures_.Picture(text);
@@ -229,8 +235,8 @@ class ProgramCompiler {
         saved.tailWidth = text.tailWidth;
         saved.digitWidth = text.digitWidth;
         saved.lastPage = text.lastPage;
-        const StepError error =
-            setup_.hooks.renderStrip ? setup_.hooks.renderStrip(pictures_, window) : StepError{};
+        const core::Result<void> error =
+            setup_.hooks.renderStrip ? setup_.hooks.renderStrip(pictures_, window) : core::Done();
         strip = drawn;
         tailWidth = text.tailWidth;
         text.stream = std::move(saved.stream);
@@ -241,21 +247,22 @@ class ProgramCompiler {
         return error;
     }
 
-    StepError CompileSingleLine(core::Neir& window) {
+    core::Result<void> CompileSingleLine(core::Neir& window) {
         auto* text = window.Content<core::DHWenb>();
-        if (text == nullptr) return std::nullopt;
+        if (text == nullptr) return core::Done();
         if (pictures_.Picture(*text).IsEmpty() && setup_.hooks.renderStrip)
-            if (auto error = setup_.hooks.renderStrip(pictures_, window)) return error;
+            if (auto error = setup_.hooks.renderStrip(pictures_, window); !error.ok()) return error;
         platform::Bitmap strip;
         uint16_t tailWidth = text->tailWidth;
         bool overridden = false;
         if (const auto txt = Override(window, ".txt")) {
-            if (auto error = RenderOverrideStrip(window, *text, *txt, strip, tailWidth))
+            if (auto error = RenderOverrideStrip(window, *text, *txt, strip, tailWidth);
+                !error.ok())
                 return error;
             overridden = true;
         } else {
             std::optional<platform::Bitmap> picture;
-            if (auto error = LoadOverride(window, picture)) return error;
+            if (auto error = LoadOverride(window, picture); !error.ok()) return error;
             if (picture) {
                 strip = std::move(*picture);
                 overridden = true;
@@ -268,92 +275,99 @@ class ProgramCompiler {
         const auto header =
             encode::ItemPageHeader(text->bj, text->tj, text->sd, text->tl, tailWidth);
         for (int p = 0; p < pages; ++p) {
-            if (auto error = WritePage(window, header, source, p * window.w, 0, true)) return error;
+            if (auto error = WritePage(window, header, source, p * window.w, 0, true); !error.ok())
+                return error;
             text->page = static_cast<uint32_t>(p + 1);
         }
-        return std::nullopt;
+        return core::Done();
     }
 
-    StepError CompileStaticText(core::Neir& window) {
+    core::Result<void> CompileStaticText(core::Neir& window) {
         auto* text = window.Content<core::JZWenb>();
-        if (text == nullptr) return std::nullopt;
+        if (text == nullptr) return core::Done();
         if (pictures_.Picture(*text).IsEmpty() && setup_.hooks.renderStaticText)
-            if (auto error = setup_.hooks.renderStaticText(pictures_, window)) return error;
+            if (auto error = setup_.hooks.renderStaticText(pictures_, window); !error.ok())
+                return error;
         std::optional<platform::Bitmap> picture;
-        if (auto error = LoadOverride(window, picture)) return error;
+        if (auto error = LoadOverride(window, picture); !error.ok()) return error;
         window.pageCount = 1;
         return WritePage(window, encode::StaticTextPageHeader(text->bj),
                          picture ? *picture : pictures_.Picture(*text), 0, 0, true);
     }
 
-    StepError Prepare(core::Neir& window, core::Tuw& item) {
+    core::Result<void> Prepare(core::Neir& window, core::Tuw& item) {
         return setup_.hooks.prepareTuw ? setup_.hooks.prepareTuw(pictures_, window, item)
-                                       : StepError{};
+                                       : core::Done();
     }
-    StepError Prepare(core::Neir& window, core::Wenb& item) {
+    core::Result<void> Prepare(core::Neir& window, core::Wenb& item) {
         return setup_.hooks.prepareWenb ? setup_.hooks.prepareWenb(pictures_, window, item)
-                                        : StepError{};
+                                        : core::Done();
     }
-    StepError Prepare(core::Neir& window, core::Biaog& item) {
+    core::Result<void> Prepare(core::Neir& window, core::Biaog& item) {
         // A table keeps the pages its renderer last drew.
-        if (!pictures_.Picture(item).IsEmpty() || !setup_.hooks.prepareBiaog) return std::nullopt;
+        if (!pictures_.Picture(item).IsEmpty() || !setup_.hooks.prepareBiaog) return core::Done();
         return setup_.hooks.prepareBiaog(pictures_, window, item);
     }
 
     template <class Item>
-    StepError CompileItems(core::Neir& window) {
+    core::Result<void> CompileItems(core::Neir& window) {
         auto* items = window.Items<Item>();
-        if (items == nullptr) return std::nullopt;
+        if (items == nullptr) return core::Done();
         for (const auto& held : items->Items()) {
             Item& item = *held;
-            if (auto error = Prepare(window, item)) return error;
+            if (auto error = Prepare(window, item); !error.ok()) return error;
             const int pages = static_cast<int>(item.lastPage) + 1;
             window.pageCount += pages;
             item.page = 0;
             const auto header = encode::ItemPageHeader(item.bj, item.tj, item.sd, item.tl);
             for (int p = 0; p < pages; ++p) {
                 std::optional<platform::Bitmap> picture;
-                if (auto error = LoadOverride(window, picture)) return error;
+                if (auto error = LoadOverride(window, picture); !error.ok()) return error;
                 const platform::Bitmap& source = picture ? *picture : pictures_.Picture(item);
-                if (auto error = WritePage(window, header, source, 0, p * window.h, false))
+                if (auto error = WritePage(window, header, source, 0, p * window.h, false);
+                    !error.ok())
                     return error;
                 item.page = static_cast<uint32_t>(p + 1);
             }
         }
-        return std::nullopt;
+        return core::Done();
     }
 
-    StepError CompileAnimation(core::Neir& window) {
+    core::Result<void> CompileAnimation(core::Neir& window) {
         auto* items = window.Items<core::Dongh>();
-        if (items == nullptr) return std::nullopt;
+        if (items == nullptr) return core::Done();
         const Area area{window.x, window.y, window.w, window.h};
         for (const auto& held : items->Items()) {
             core::Dongh& item = *held;
             if (setup_.hooks.extractGifFrames)
-                if (auto error = setup_.hooks.extractGifFrames(window, item)) return error;
+                if (auto error = setup_.hooks.extractGifFrames(window, item); !error.ok())
+                    return error;
             window.pageCount += item.frameCount;
             const auto header = encode::AnimationFramePageHeader(item.tl);
             item.frame = 0;
             for (int f = 0; f < item.frameCount; ++f) {
-                if (auto error = Append(encode::PageHeaderSector(header))) return error;
+                if (auto error = Append(encode::PageHeaderSector(header)); !error.ok())
+                    return error;
                 const auto before = Sink().SectorsWritten();
                 const auto path = FramePath(item.bianh, f);
-                if (!path) return UnreadableFileMessage(setup_.gifFolder / item.bianh);
+                if (!path)
+                    return core::Failure{UnreadableFileMessage(setup_.gifFolder / item.bianh)};
                 auto frame = LoadPicture(*path);
-                if (!frame) return UnreadableFileMessage(*path);
+                if (!frame) return core::Failure{UnreadableFileMessage(*path)};
                 BlackWorking();
                 StretchInto(*frame, working_, area);
                 ApplyColourKey(item.gldys, working_, area);
                 encode::PaintWindowPictureFrameAt(window.Biank, window.BiankColor, window.x,
                                                   window.y, window.w, window.h, working_);
-                if (auto error = Serialize(encode::kAnimationFrameEffect, working_, window))
+                if (auto error = Serialize(encode::kAnimationFrameEffect, working_, window);
+                    !error.ok())
                     return error;
                 window.sectorCount = static_cast<int32_t>(Sink().SectorsWritten() - before);
                 item.frame = static_cast<uint32_t>(f + 1);
-                if (auto error = PageDone()) return error;
+                if (auto error = PageDone(); !error.ok()) return error;
             }
         }
-        return std::nullopt;
+        return core::Done();
     }
 
     // "gif/<stem>-<f>.bmp"; none for a stem that would leave the folder.
@@ -377,8 +391,8 @@ class ProgramCompiler {
 
 }  // namespace
 
-StepError CompileProgram(core::DocumentNode& programNode, const CompileSetup& setup) {
-    if (programNode.Program() == nullptr) return std::nullopt;
+core::Result<void> CompileProgram(core::DocumentNode& programNode, const CompileSetup& setup) {
+    if (programNode.Program() == nullptr) return core::Done();
     return ProgramCompiler(programNode, setup).Run();
 }
 

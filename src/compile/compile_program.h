@@ -37,6 +37,6 @@ struct CompileSetup {
 // Compiles the program of `programNode`. The message when it stops (a render
 // that failed, a file that cannot be read, a screen the serialisers refuse,
 // a write that failed); the file then holds part of the program.
-StepError CompileProgram(core::DocumentNode& programNode, const CompileSetup& setup);
+core::Result<void> CompileProgram(core::DocumentNode& programNode, const CompileSetup& setup);
 
 }  // namespace compile

@@ -2,7 +2,7 @@
 // What the program compiler asks of the renderers and of the clock compiler.
 // Each is a function of the window record (never of a widget), injected so
 // that the compiler is tested with fakes and the GUI wires the real ones.
-// Every function returns the message to show when it fails; the build stops
+// Every function returns the failure, with the message to show; the build stops
 // there.
 
 #include <functional>
@@ -11,14 +11,13 @@
 
 #include "core/clock_layout.h"
 #include "core/document_tree.h"
+#include "core/result.h"
 #include "core/screen_records.h"
 #include "core/window_records.h"
 #include "encode/sector_sink.h"
 #include "platform/bitmap.h"
 
 namespace compile {
-
-using StepError = std::optional<std::string>;
 
 // The error of a compile that 停止 or 取消 ended (no message is shown).
 inline constexpr const char* kStoppedMessage = "已停止";
@@ -28,28 +27,29 @@ struct ContentHooks {
     // compiled document.
     // A picture-text or text item's pages into its picture, one window high
     // each; sets lastPage. PlayWindowNode names the window meanwhile.
-    std::function<StepError(core::PictureStore&, core::Neir&, core::Tuw&)> prepareTuw;
-    std::function<StepError(core::PictureStore&, core::Neir&, core::Wenb&)> prepareWenb;
+    std::function<core::Result<void>(core::PictureStore&, core::Neir&, core::Tuw&)> prepareTuw;
+    std::function<core::Result<void>(core::PictureStore&, core::Neir&, core::Wenb&)> prepareWenb;
     // A table item that has no pages yet (otherwise its last render is used).
-    std::function<StepError(core::PictureStore&, core::Neir&, core::Biaog&)> prepareBiaog;
+    std::function<core::Result<void>(core::PictureStore&, core::Neir&, core::Biaog&)> prepareBiaog;
     // The window's single-line text (its DHWenb stream) into its strip,
     // setting tailWidth and digitWidth: an empty strip, or an override text.
-    std::function<StepError(core::PictureStore&, core::Neir&)> renderStrip;
+    std::function<core::Result<void>(core::PictureStore&, core::Neir&)> renderStrip;
     // The window's static text into its picture, when it has none yet.
-    std::function<StepError(core::PictureStore&, core::Neir&)> renderStaticText;
+    std::function<core::Result<void>(core::PictureStore&, core::Neir&)> renderStaticText;
     // Writes the item's frame files "gif/<bianh>-<n>.bmp" once; sets frameCount.
-    std::function<StepError(core::Neir&, core::Dongh&)> extractGifFrames;
+    std::function<core::Result<void>(core::Neir&, core::Dongh&)> extractGifFrames;
     // The date/time window's picture (its Shiz picture and the window's
     // image) and rectangles, by its style (digital or analog), into `layout`.
-    std::function<StepError(core::PictureStore&, core::Neir&, core::ClockLayout&)> renderClock;
+    std::function<core::Result<void>(core::PictureStore&, core::Neir&, core::ClockLayout&)>
+        renderClock;
     // Appends the window's clock blocks, counted into `layout`.
-    std::function<StepError(const core::Scrn&, const core::Neir&, core::ClockLayout&,
-                            const platform::Bitmap&, encode::SectorSink&)>
+    std::function<core::Result<void>(const core::Scrn&, const core::Neir&, core::ClockLayout&,
+                                     const platform::Bitmap&, encode::SectorSink&)>
         compileClockWindow;
     // Appends the screen's clock blocks after the frames of an
     // arbitrary-partition build, counted into `layout`.
-    std::function<StepError(const core::Scrn&, const core::DocumentNode&, core::ClockLayout&,
-                            encode::SectorSink&)>
+    std::function<core::Result<void>(const core::Scrn&, const core::DocumentNode&,
+                                     core::ClockLayout&, encode::SectorSink&)>
         compileScreenClockWindows;
 };
 

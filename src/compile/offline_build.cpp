@@ -149,8 +149,8 @@ bool OfflineBuild::Tick() {
                                      return false;
                                  return !stopRequested_;  // 停止 heard meanwhile
                              }};
-    if (auto error = CompileProgram(*program, setup)) {
-        Fail(*error);
+    if (auto compiled = CompileProgram(*program, setup); !compiled.ok()) {
+        Fail(compiled.failure().message);
         return false;
     }
     RecordPatches(*program);
@@ -214,9 +214,10 @@ OfflineBuild::State OfflineBuild::CompletePartition() {
     const uint32_t clockStart = Sink().SectorsWritten();
     core::ClockLayout layout;
     if (options_.hooks.compileScreenClockWindows)
-        if (auto error =
-                options_.hooks.compileScreenClockWindows(Screen(), screenNode_, layout, Sink()))
-            return Fail(*error);
+        if (auto compiled =
+                options_.hooks.compileScreenClockWindows(Screen(), screenNode_, layout, Sink());
+            !compiled.ok())
+            return Fail(compiled.failure().message);
     if (core::CurrentClockLayout) {
         core::CurrentClockLayout->sectorsTotal = layout.sectorsTotal;
         core::CurrentClockLayout->blockSectors = layout.blockSectors;

@@ -15,10 +15,10 @@
 namespace compile {
 namespace {
 
-StepError Play(core::DocumentNode& screenNode, const QDateTime& start,
-               render::ContentRenderers& renderers, int frameLimit) {
+core::Result<void> Play(core::DocumentNode& screenNode, const QDateTime& start,
+                        render::ContentRenderers& renderers, int frameLimit) {
     core::Scrn& screen = *screenNode.Screen();
-    if (screenNode.ChildCount() == 0) return std::nullopt;  // nothing to play
+    if (screenNode.ChildCount() == 0) return core::Done();  // nothing to play
     core::FillMosaicOrders();
     const uint8_t stageMode = render::StageMode;
     render::StageMode = 0;  // nobody presses keys here
@@ -42,23 +42,23 @@ StepError Play(core::DocumentNode& screenNode, const QDateTime& start,
                                       return true;
                                   }},
                                  {100, [&player] { return player.Timer4Timer(); }}});
-    StepError error;
+    core::Result<void> error;
     try {
         for (int k = 0; k < frameLimit && !ended; ++k) {
             timers.AdvanceTo(k * interval);
             player.show();
             if (FrameAppendSink != nullptr && FrameAppendSink->Failed()) {
-                error = FrameAppendSink->Error();
+                error = core::Failure{FrameAppendSink->Error()};
                 break;
             }
         }
     } catch (const std::exception& e) {
-        error = std::string(e.what());
+        error = core::Failure{e.what()};
     }
     render::StageMode = stageMode;
     core::ProgramDocument().SetPlayProgramNode(nullptr);
     core::ProgramDocument().SetPlayWindowNode(nullptr);
-    if (!error && !ended) error = std::string(kEndlessScreenMessage);
+    if (error.ok() && !ended) error = core::Failure{std::string(kEndlessScreenMessage)};
     return error;
 }
 
@@ -66,7 +66,8 @@ StepError Play(core::DocumentNode& screenNode, const QDateTime& start,
 
 PlayScreenOnce SimulatedPlayScreenOnce(QDateTime start, MakeRenderers makeRenderers,
                                        int frameLimit) {
-    return [start, makeRenderers, frameLimit](core::DocumentNode& screenNode) -> StepError {
+    return [start, makeRenderers,
+            frameLimit](core::DocumentNode& screenNode) -> core::Result<void> {
         auto renderers =
             makeRenderers ? makeRenderers() : std::make_unique<render::ContentRenderers>();
         return Play(screenNode, start, *renderers, frameLimit);

@@ -22,21 +22,23 @@ render::WindowSize SizeOf(const core::Neir& window) {
 
 // A picture the renderer would leave black stops the build instead, naming
 // the file: the card must not get a black page for a lost picture.
-StepError PrepareTuw(core::PictureStore& pictures, core::Neir& window, core::Tuw& item) {
+core::Result<void> PrepareTuw(core::PictureStore& pictures, core::Neir& window, core::Tuw& item) {
     if (render::IsPictureType(item.type) &&
         !QImageReader(QString::fromStdString(item.FileN)).canRead())
-        return UnreadableFileMessage(item.FileN);
+        return core::Failure{UnreadableFileMessage(item.FileN)};
     platform::Bitmap& pages = pictures.Picture(item);
-    if (auto message = render::PrepareTuwItem(item, SizeOf(window), pages)) return message;
+    if (auto prepared = render::PrepareTuwItem(item, SizeOf(window), pages); !prepared.ok())
+        return prepared;
     if (pages.IsEmpty()) pages.SetSize(window.w, window.h);  // a type with no page
-    return std::nullopt;
+    return core::Done();
 }
 
-StepError PrepareWenb(core::PictureStore& pictures, core::Neir& window, core::Wenb& item) {
+core::Result<void> PrepareWenb(core::PictureStore& pictures, core::Neir& window, core::Wenb& item) {
     platform::Bitmap& pages = pictures.Picture(item);
-    if (auto message = render::PrepareWenbItem(item, SizeOf(window), pages)) return message;
+    if (auto prepared = render::PrepareWenbItem(item, SizeOf(window), pages); !prepared.ok())
+        return prepared;
     if (pages.IsEmpty()) pages.SetSize(window.w, window.h);
-    return std::nullopt;
+    return core::Done();
 }
 
 }  // namespace
@@ -45,22 +47,24 @@ ContentHooks StandardContentHooks(std::function<QDateTime()> now) {
     ContentHooks hooks = BlankContentHooks();
     hooks.prepareTuw = PrepareTuw;
     hooks.prepareWenb = PrepareWenb;
-    hooks.prepareBiaog = [](core::PictureStore&, core::Neir&, core::Biaog& item) -> StepError {
-        if (core::ProgramDocument().PlayWindowNode() == nullptr) return std::nullopt;
+    hooks.prepareBiaog = [](core::PictureStore&, core::Neir&,
+                            core::Biaog& item) -> core::Result<void> {
+        if (core::ProgramDocument().PlayWindowNode() == nullptr) return core::Done();
         return render::RenderTableItemOfWindow(*core::ProgramDocument().PlayWindowNode(), item);
     };
-    hooks.renderStrip = [](core::PictureStore& pictures, core::Neir& window) -> StepError {
+    hooks.renderStrip = [](core::PictureStore& pictures, core::Neir& window) -> core::Result<void> {
         return render::RenderSingleLineWindow(window, pictures, render::CanvasFontMeasures());
     };
-    hooks.renderStaticText = [](core::PictureStore& pictures, core::Neir& window) -> StepError {
+    hooks.renderStaticText = [](core::PictureStore& pictures,
+                                core::Neir& window) -> core::Result<void> {
         return render::RenderStaticTextWindow(window, pictures, render::CanvasFontMeasures());
     };
-    hooks.extractGifFrames = [](core::Neir&, core::Dongh& item) -> StepError {
+    hooks.extractGifFrames = [](core::Neir&, core::Dongh& item) -> core::Result<void> {
         render::ExtractGifFrames(item);
-        return std::nullopt;
+        return core::Done();
     };
     const auto renderClock = [now](core::PictureStore& pictures, core::Neir& window,
-                                   core::ClockLayout& layout) -> StepError {
+                                   core::ClockLayout& layout) -> core::Result<void> {
         const std::string mode = core::CurrentScreen() ? core::CurrentScreen()->MS : std::string();
         return render::RenderDateTimeWindow(window, pictures, mode, layout, now(),
                                             render::CanvasFontMeasures());
@@ -68,15 +72,15 @@ ContentHooks StandardContentHooks(std::function<QDateTime()> now) {
     hooks.renderClock = renderClock;
     hooks.compileClockWindow = [](const core::Scrn& screen, const core::Neir& window,
                                   core::ClockLayout& layout, const platform::Bitmap& picture,
-                                  encode::SectorSink& sink) -> StepError {
+                                  encode::SectorSink& sink) -> core::Result<void> {
         return clocks::CompileClockWindow(screen, window, layout, picture, sink);
     };
     hooks.compileScreenClockWindows =
         [renderClock](const core::Scrn& screen, const core::DocumentNode& screenNode,
-                      core::ClockLayout& layout, encode::SectorSink& sink) -> StepError {
+                      core::ClockLayout& layout, encode::SectorSink& sink) -> core::Result<void> {
         core::PictureStore& pictures = screenNode.Tree().Pictures();
-        const clocks::ClockWindowRenderer render = [&](core::Neir& window,
-                                                       core::ClockLayout& into) -> StepError {
+        const clocks::ClockWindowRenderer render =
+            [&](core::Neir& window, core::ClockLayout& into) -> core::Result<void> {
             return renderClock(pictures, window, into);
         };
         return clocks::CompileScreenClockWindows(screen, screenNode, layout, sink, render);

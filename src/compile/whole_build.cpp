@@ -10,12 +10,12 @@ OfflineBuild::State PlayAndComplete(OfflineBuild& build, const PlayScreenOnce& p
     if (playScreenOnce) {
         core::DocumentNode* saved = core::CurrentScreenNode();
         core::ProgramDocument().SetCurrentScreenFromNode(&build.ScreenNode());
-        const StepError played = playScreenOnce(build.ScreenNode());
+        const core::Result<void> played = playScreenOnce(build.ScreenNode());
         core::ProgramDocument().SetCurrentScreenFromNode(saved);
-        if (played) {
+        if (!played.ok()) {
             build.Stop();
             build.CompletePartition();
-            if (*played != kStoppedMessage) error = *played;
+            if (played.failure().message != kStoppedMessage) error = played.failure().message;
             return error.empty() ? OfflineBuild::State::Stopped : OfflineBuild::State::Failed;
         }
     }

@@ -15,7 +15,7 @@ namespace compile {
 
 // Plays every program of the screen once, composing each frame into the
 // screen's bitmap and calling EncodeScreenFrame for it.
-using PlayScreenOnce = std::function<StepError(core::DocumentNode& screenNode)>;
+using PlayScreenOnce = std::function<core::Result<void>(core::DocumentNode& screenNode)>;
 
 struct WholeBuildResult {
     OfflineBuild::State state = OfflineBuild::State::Failed;

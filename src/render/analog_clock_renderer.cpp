@@ -4,12 +4,11 @@
 
 namespace render {
 
-std::optional<std::string> RenderAnalogClock(core::Shiz& clock, int width, int height,
-                                             const QDateTime& now, core::ClockLayout& layout,
-                                             platform::Bitmap& picture) {
+core::Result<void> RenderAnalogClock(core::Shiz& clock, int width, int height, const QDateTime& now,
+                                     core::ClockLayout& layout, platform::Bitmap& picture) {
     using namespace analog;
     const auto read = ReadFaceSettings(clock);
-    if (!read.ok()) return read.failure().message;
+    if (!read.ok()) return read.failure();
     const FaceSettings& face = read.value();
 
     const core::ClockRect whole{0, 0, static_cast<uint16_t>(width), static_cast<uint16_t>(height)};
@@ -28,7 +27,7 @@ std::optional<std::string> RenderAnalogClock(core::Shiz& clock, int width, int h
     DrawClockHand(canvas, Hand::Minute, geometry, angles.minute);
     UseElementColour(canvas, clock.miaoz_yans);
     DrawClockHand(canvas, Hand::Second, geometry, angles.second);
-    return std::nullopt;
+    return core::Done();
 }
 
 }  // namespace render

@@ -8,6 +8,7 @@
 
 #include "core/clock_layout.h"
 #include "core/content_records.h"
+#include "core/result.h"
 #include "platform/bitmap.h"
 
 namespace render {
@@ -15,8 +16,7 @@ namespace render {
 // Draws the clock at `now` into `picture` at width x height and sets
 // the four analog rectangles of `layout` to the whole window. A size that is
 // no whole number gives its message and changes nothing.
-std::optional<std::string> RenderAnalogClock(core::Shiz& clock, int width, int height,
-                                             const QDateTime& now, core::ClockLayout& layout,
-                                             platform::Bitmap& picture);
+core::Result<void> RenderAnalogClock(core::Shiz& clock, int width, int height, const QDateTime& now,
+                                     core::ClockLayout& layout, platform::Bitmap& picture);
 
 }  // namespace render

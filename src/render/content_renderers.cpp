@@ -31,15 +31,15 @@ WindowSize ImageSize(core::PictureStore& pictures, const core::Neir& window) {
 void ContentRenderers::PrepareTuwItem(core::PictureStore& pictures, core::Neir& window,
                                       core::Tuw& item) {
     const WindowSize size = ImageSize(pictures, window);
-    if (auto message = render::PrepareTuwItem(item, size, pictures.Picture(item)))
-        throw std::runtime_error(*message);
+    if (auto prepared = render::PrepareTuwItem(item, size, pictures.Picture(item)); !prepared.ok())
+        throw std::runtime_error(prepared.failure().message);
 }
 
 void ContentRenderers::PrepareWenbItem(core::PictureStore& pictures, core::Neir& window,
                                        core::Wenb& item) {
     const WindowSize size = ImageSize(pictures, window);
-    if (auto message = render::PrepareWenbItem(item, size, pictures.Picture(item)))
-        throw std::runtime_error(*message);
+    if (auto prepared = render::PrepareWenbItem(item, size, pictures.Picture(item)); !prepared.ok())
+        throw std::runtime_error(prepared.failure().message);
 }
 
 void ContentRenderers::PrepareBiaogItem(core::PictureStore& pictures, core::Neir& window,
@@ -53,7 +53,8 @@ void ContentRenderers::PrepareBiaogItem(core::PictureStore& pictures, core::Neir
 // when the setting was rendered there.
 void ContentRenderers::PrepareStrip(core::PictureStore& pictures, core::Neir& window,
                                     core::DHWenb& content) {
-    RenderSingleLine(content, window.w, window.h, CanvasFontMeasures(), pictures.Picture(content));
+    static_cast<void>(RenderSingleLine(content, window.w, window.h, CanvasFontMeasures(),
+                                       pictures.Picture(content)));
 }
 
 void ContentRenderers::ExtractGifFrames(core::PictureStore&, core::Neir&, core::Dongh& item) {
@@ -72,18 +73,19 @@ void ContentRenderers::LoadFrame(core::PictureStore& pictures, core::Neir&, core
 void ContentRenderers::RenderDateTime(core::PictureStore& pictures, core::Neir& window,
                                       core::Shiz& clock, const QDateTime& now) {
     if (clock.fengg == "模拟时钟") {
-        RenderAnalogClock(clock, window.w, window.h, now, SharedClockLayout(),
-                          pictures.Picture(clock));
+        static_cast<void>(RenderAnalogClock(clock, window.w, window.h, now, SharedClockLayout(),
+                                            pictures.Picture(clock)));
         return;
     }
-    RenderDigitalClock(clock, window.w, window.h, now, DrawsClockPlaceholders(CurrentScreenMode()),
-                       SharedClockLayout(), CanvasFontMeasures(), pictures.Picture(clock));
+    static_cast<void>(RenderDigitalClock(
+        clock, window.w, window.h, now, DrawsClockPlaceholders(CurrentScreenMode()),
+        SharedClockLayout(), CanvasFontMeasures(), pictures.Picture(clock)));
 }
 
 void ContentRenderers::RenderCountdown(core::PictureStore& pictures, core::Neir& window,
                                        core::Jis& countdown, const QDateTime& now) {
-    render::RenderCountdown(countdown, window.w, window.h, now, CanvasFontMeasures(),
-                            pictures.Picture(countdown));
+    static_cast<void>(render::RenderCountdown(countdown, window.w, window.h, now,
+                                              CanvasFontMeasures(), pictures.Picture(countdown)));
 }
 
 }  // namespace render

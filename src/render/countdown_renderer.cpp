@@ -84,13 +84,12 @@ std::vector<PlacedText> CountdownLayout(const core::Jis& c, const std::string& c
     return placed;
 }
 
-std::optional<std::string> RenderCountdown(core::Jis& c, int width, int height,
-                                           const QDateTime& now, const FontMeasures& measures,
-                                           platform::Bitmap& picture) {
+core::Result<void> RenderCountdown(core::Jis& c, int width, int height, const QDateTime& now,
+                                   const FontMeasures& measures, platform::Bitmap& picture) {
     auto font = RecordFont(c.zit, c.dax, c.b, c.i, c.u, c.yans);
-    if (!font.ok()) return font.failure().message;
+    if (!font.ok()) return font.failure();
     const auto target = CountdownTarget(c);
-    if (!target.ok()) return target.failure().message;
+    if (!target.ok()) return target.failure();
     const platform::FontSpec spec = font.value();
     const int64_t apart = WallClockMs(target.value()) - WallClockMs(now);
     const auto placed = CountdownLayout(c, CountLine(c, apart), spec, width, height, measures);
@@ -100,7 +99,7 @@ std::optional<std::string> RenderCountdown(core::Jis& c, int width, int height,
     canvas.FillRect({0, 0, width, height});
     canvas.SetFont(spec);
     DrawPlacedTexts(canvas, placed);
-    return std::nullopt;
+    return core::Done();
 }
 
 }  // namespace render

@@ -13,6 +13,7 @@
 
 #include "core/content_records.h"
 #include "core/project_xml_values.h"
+#include "core/result.h"
 #include "platform/bitmap.h"
 #include "render/font_measures.h"
 #include "render/text_settings.h"
@@ -35,8 +36,8 @@ std::vector<PlacedText> CountdownLayout(const core::Jis& countdown, const std::s
 
 // Draws the countdown at `now` into `picture` at width x height. A
 // size or target that does not convert gives its message and changes nothing.
-std::optional<std::string> RenderCountdown(core::Jis& countdown, int width, int height,
-                                           const QDateTime& now, const FontMeasures& measures,
-                                           platform::Bitmap& picture);
+core::Result<void> RenderCountdown(core::Jis& countdown, int width, int height,
+                                   const QDateTime& now, const FontMeasures& measures,
+                                   platform::Bitmap& picture);
 
 }  // namespace render

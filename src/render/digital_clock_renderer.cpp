@@ -209,13 +209,12 @@ DigitalClockLayout DigitalClockLayoutOf(const core::Shiz& clock, const platform:
     return out;
 }
 
-std::optional<std::string> RenderDigitalClock(core::Shiz& clock, int width, int height,
-                                              const QDateTime& now, bool placeholders,
-                                              core::ClockLayout& layout,
-                                              const FontMeasures& measures,
-                                              platform::Bitmap& picture) {
+core::Result<void> RenderDigitalClock(core::Shiz& clock, int width, int height,
+                                      const QDateTime& now, bool placeholders,
+                                      core::ClockLayout& layout, const FontMeasures& measures,
+                                      platform::Bitmap& picture) {
     auto font = RecordFont(clock.zit, clock.dax, clock.b, clock.i, clock.u, clock.yans);
-    if (!font.ok()) return font.failure().message;
+    if (!font.ok()) return font.failure();
     const platform::FontSpec spec = font.value();
     const DigitalClockLayout placed =
         DigitalClockLayoutOf(clock, spec, width, height, now, placeholders, measures);
@@ -226,7 +225,7 @@ std::optional<std::string> RenderDigitalClock(core::Shiz& clock, int width, int 
     canvas.SetFont(spec);
     DrawPlacedTexts(canvas, placed.texts);
     layout.fieldRects = placed.fieldRects;
-    return std::nullopt;
+    return core::Done();
 }
 
 }  // namespace render

@@ -11,6 +11,7 @@
 
 #include "core/clock_layout.h"
 #include "core/content_records.h"
+#include "core/result.h"
 #include "platform/bitmap.h"
 #include "render/font_measures.h"
 #include "render/text_settings.h"
@@ -35,10 +36,9 @@ DigitalClockLayout DigitalClockLayoutOf(const core::Shiz& clock, const platform:
 // Draws the digital clock into `picture` at width x height and
 // writes the seven field rectangles into `layout`. A size that is no whole
 // number gives its message and changes nothing.
-std::optional<std::string> RenderDigitalClock(core::Shiz& clock, int width, int height,
-                                              const QDateTime& now, bool placeholders,
-                                              core::ClockLayout& layout,
-                                              const FontMeasures& measures,
-                                              platform::Bitmap& picture);
+core::Result<void> RenderDigitalClock(core::Shiz& clock, int width, int height,
+                                      const QDateTime& now, bool placeholders,
+                                      core::ClockLayout& layout, const FontMeasures& measures,
+                                      platform::Bitmap& picture);
 
 }  // namespace render

@@ -91,12 +91,12 @@ std::optional<GifExtent> MeasureGif(const QByteArray& bytes) {
     return extent;
 }
 
-std::optional<std::string> CheckGifBounds(const QByteArray& bytes, const std::string& gifPath) {
+core::Result<void> CheckGifBounds(const QByteArray& bytes, const std::string& gifPath) {
     const std::optional<GifExtent> extent = MeasureGif(bytes);
-    if (!extent) return std::nullopt;  // not a GIF: the decoder finds no frames
+    if (!extent) return core::Done();  // not a GIF: the decoder finds no frames
     if (extent->largestSide > kMaxGifFrameSide || extent->decodedPixels > core::kProjectPixelBudget)
-        return "动画文件的帧过大或过多，无法显示：" + gifPath;
-    return std::nullopt;
+        return core::Failure{"动画文件的帧过大或过多，无法显示：" + gifPath};
+    return core::Done();
 }
 
 }  // namespace render

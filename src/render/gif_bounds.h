@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "core/result.h"
+
 namespace render {
 
 // No frame (nor the screen it is drawn on) may be wider or higher than this.
@@ -29,7 +31,7 @@ std::optional<GifExtent> MeasureGif(const QByteArray& bytes);
 
 // Why the GIF at `gifPath` (its bytes) must not be decoded: a frame or screen
 // side above kMaxGifFrameSide, or more pixels in all frames than a project
-// may hold. nullopt when it may.
-std::optional<std::string> CheckGifBounds(const QByteArray& bytes, const std::string& gifPath);
+// may hold. Done when it may.
+core::Result<void> CheckGifBounds(const QByteArray& bytes, const std::string& gifPath);
 
 }  // namespace render

@@ -79,8 +79,8 @@ GifExtraction ExtractGifFramesInto(const std::filesystem::path& folder, const st
     }
     const QByteArray bytes = read.value();
     // Checked from the descriptors before any frame is decoded or written.
-    if (auto refused = CheckGifBounds(bytes, gifPath)) {
-        result.message = std::move(refused);
+    if (auto bounds = CheckGifBounds(bytes, gifPath); !bounds.ok()) {
+        result.message = bounds.failure().message;
         return result;
     }
     const std::filesystem::path notePath = folder / (stem + ".source");

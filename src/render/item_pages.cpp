@@ -82,42 +82,40 @@ bool DrawPictureStretched(const std::string& path, platform::Bitmap& bitmap) {
     return true;
 }
 
-std::optional<std::string> PrepareTuwItem(core::Tuw& item, WindowSize window,
-                                          platform::Bitmap& pages) {
+core::Result<void> PrepareTuwItem(core::Tuw& item, WindowSize window, platform::Bitmap& pages) {
     item.prepared = 1;
     item.lastPage = 0;
     if (IsPictureType(item.type)) {
         pages.SetSize(std::max(0, window.width), std::max(0, window.height));
         DrawPictureStretched(item.FileN, pages);
-        return std::nullopt;
+        return core::Done();
     }
     pages = {};
-    if (!IsTextFileType(item.type)) return std::nullopt;
+    if (!IsTextFileType(item.type)) return core::Done();
     const auto bytes = core::ReadWholeFile(item.FileN, kMaxTextFileBytes);
-    if (!bytes.ok()) return bytes.failure().message;
+    if (!bytes.ok()) return bytes.failure();
     const QByteArray& content = bytes.value();
     const bool plain = QString::fromStdString(item.type).toLower() == QLatin1String(".txt");
     RenderText(plain ? ReadPlainText(content) : ReadRichTextBytes(content), window,
                TextBackground(item.bj), item.topOffset, item.singleLine != 0, pages,
                item.lastPage);
-    return std::nullopt;
+    return core::Done();
 }
 
-std::optional<std::string> PrepareWenbItem(core::Wenb& item, WindowSize window,
-                                           platform::Bitmap& pages) {
+core::Result<void> PrepareWenbItem(core::Wenb& item, WindowSize window, platform::Bitmap& pages) {
     item.prepared = 1;
     item.lastPage = 0;
     const QByteArray stream(item.stream.data(), static_cast<qsizetype>(item.stream.size()));
     RenderText(ReadRichTextBytes(stream), window, TextBackground(item.bj), item.topOffset,
                item.singleLine != 0, pages, item.lastPage);
-    return std::nullopt;
+    return core::Done();
 }
 
-std::optional<std::string> PrepareTuwItem(core::Tuw& item) {
+core::Result<void> PrepareTuwItem(core::Tuw& item) {
     return PrepareTuwItem(item, PlayWindowSize(), core::ProgramDocument().Pictures().Picture(item));
 }
 
-std::optional<std::string> PrepareWenbItem(core::Wenb& item) {
+core::Result<void> PrepareWenbItem(core::Wenb& item) {
     return PrepareWenbItem(item, PlayWindowSize(), core::ProgramDocument().Pictures().Picture(item));
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/content_records.h"
+#include "core/result.h"
 #include "platform/bitmap.h"
 
 namespace render {
@@ -39,16 +40,14 @@ struct WindowSize {
 // text file (".txt" always as plain text, ".rtf" as RTF when it is RTF) gives
 // its pages. An item of another type gets no page and is prepared. A text
 // file that cannot be read gives its message; the item then has no page.
-std::optional<std::string> PrepareTuwItem(core::Tuw& item, WindowSize window,
-                                          platform::Bitmap& pages);
+core::Result<void> PrepareTuwItem(core::Tuw& item, WindowSize window, platform::Bitmap& pages);
 
 // The same for a text item, from its RTF stream.
-std::optional<std::string> PrepareWenbItem(core::Wenb& item, WindowSize window,
-                                           platform::Bitmap& pages);
+core::Result<void> PrepareWenbItem(core::Wenb& item, WindowSize window, platform::Bitmap& pages);
 
 // The entry points the player calls: the window of PlayWindowNode gives the size (no
 // window: no page, prepared). The pages go to the program document's store.
-std::optional<std::string> PrepareTuwItem(core::Tuw& item);
-std::optional<std::string> PrepareWenbItem(core::Wenb& item);
+core::Result<void> PrepareTuwItem(core::Tuw& item);
+core::Result<void> PrepareWenbItem(core::Wenb& item);
 
 }  // namespace render

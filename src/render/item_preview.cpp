@@ -29,14 +29,14 @@ Item* ItemAt(core::Neir& window, std::optional<size_t> index) {
 }
 
 template <class Item, class Prepare>
-RenderMessage ShowListItem(core::PictureStore& pictures, core::Neir& window,
-                           std::optional<size_t> index, Prepare prepare) {
+core::Result<void> ShowListItem(core::PictureStore& pictures, core::Neir& window,
+                                std::optional<size_t> index, Prepare prepare) {
     Item* item = ItemAt<Item>(window, index);
-    if (item == nullptr) return std::nullopt;
+    if (item == nullptr) return core::Done();
     platform::Bitmap& pages = pictures.Picture(*item);
-    RenderMessage message = prepare(*item, WindowSize{window.w, window.h}, pages);
+    core::Result<void> prepared = prepare(*item, WindowSize{window.w, window.h}, pages);
     ShowFirstPage(pictures, window, pages);
-    return message;
+    return prepared;
 }
 
 template <class Item>
@@ -57,10 +57,10 @@ void Call(const std::function<void(core::DocumentNode&)>& hook, core::DocumentNo
 
 }  // namespace
 
-RenderMessage ShowItemInPreview(core::DocumentNode& windowNode, std::optional<size_t> index,
-                                const ItemPreviewHooks& hooks) {
+core::Result<void> ShowItemInPreview(core::DocumentNode& windowNode, std::optional<size_t> index,
+                                     const ItemPreviewHooks& hooks) {
     core::Neir* window = windowNode.Window();
-    if (window == nullptr) return std::nullopt;
+    if (window == nullptr) return core::Done();
     core::PictureStore& pictures = windowNode.Tree().Pictures();
     switch (window->Kind()) {
         case core::WindowKind::PictureText:
@@ -78,38 +78,38 @@ RenderMessage ShowItemInPreview(core::DocumentNode& windowNode, std::optional<si
         case core::WindowKind::Animation:
             if (auto* item = ItemAt<core::Dongh>(*window, index); item && hooks.animationItem)
                 hooks.animationItem(windowNode, *item);
-            return std::nullopt;
+            return core::Done();
         case core::WindowKind::Table:
             if (auto* item = ItemAt<core::Biaog>(*window, index); item && hooks.tableItem)
                 return hooks.tableItem(windowNode, *item);
-            return std::nullopt;
+            return core::Done();
         default:
-            return std::nullopt;
+            return core::Done();
     }
 }
 
-RenderMessage RerenderAfterResize(core::DocumentNode& windowNode, const ResizeHooks& hooks) {
+core::Result<void> RerenderAfterResize(core::DocumentNode& windowNode, const ResizeHooks& hooks) {
     core::Neir* window = windowNode.Window();
-    if (window == nullptr) return std::nullopt;
+    if (window == nullptr) return core::Done();
     const auto refreshPanel = [&] {
         if (hooks.panelUpdate) hooks.panelUpdate();
     };
     switch (window->Kind()) {
         case core::WindowKind::PictureText:
-            if (!HasItems<core::Tuw>(*window)) return std::nullopt;
+            if (!HasItems<core::Tuw>(*window)) return core::Done();
             ForEachItem<core::Tuw>(*window, [](core::Tuw& item) { item.prepared = 0; });
             refreshPanel();
-            return std::nullopt;
+            return core::Done();
         case core::WindowKind::Text:
-            if (!HasItems<core::Wenb>(*window)) return std::nullopt;
+            if (!HasItems<core::Wenb>(*window)) return core::Done();
             ForEachItem<core::Wenb>(*window, [](core::Wenb& item) { item.prepared = 0; });
             refreshPanel();
-            return std::nullopt;
+            return core::Done();
         case core::WindowKind::Animation:
-            if (!HasItems<core::Dongh>(*window)) return std::nullopt;
+            if (!HasItems<core::Dongh>(*window)) return core::Done();
             ForEachItem<core::Dongh>(*window, [](core::Dongh& item) { item.extracted = 0; });
             refreshPanel();
-            return std::nullopt;
+            return core::Done();
         case core::WindowKind::SingleLineText:
             Call(hooks.singleLineText, windowNode);
             break;
@@ -126,15 +126,16 @@ RenderMessage RerenderAfterResize(core::DocumentNode& windowNode, const ResizeHo
             Call(hooks.countdown, windowNode);
             break;
         case core::WindowKind::Table:
-            if (!hooks.tableItem) return std::nullopt;
-            if (!HasItems<core::Biaog>(*window)) return std::nullopt;
+            if (!hooks.tableItem) return core::Done();
+            if (!HasItems<core::Biaog>(*window)) return core::Done();
             for (const auto& item : window->Items<core::Biaog>()->Items())
-                if (RenderMessage message = hooks.tableItem(windowNode, *item)) return message;
+                if (auto rendered = hooks.tableItem(windowNode, *item); !rendered.ok())
+                    return rendered;
             break;
         case core::WindowKind::None:
             break;
     }
-    return std::nullopt;
+    return core::Done();
 }
 
 }  // namespace render

@@ -144,16 +144,16 @@ std::string SingleLineText(const core::DHWenb& record) {
     return text;
 }
 
-std::optional<std::string> RenderSingleLine(core::DHWenb& record, int width, int height,
-                                            const FontMeasures& measures, platform::Bitmap& into) {
+core::Result<void> RenderSingleLine(core::DHWenb& record, int width, int height,
+                                    const FontMeasures& measures, platform::Bitmap& into) {
     const std::string text = SingleLineText(record);
-    if (text.empty()) return std::nullopt;
+    if (text.empty()) return core::Done();
     auto font = RecordFont(record.zit, record.dax, record.b, record.i, record.u, record.yans);
-    if (!font.ok()) return font.failure().message;
+    if (!font.ok()) return font.failure();
     int offset = 0;
     NumberReader numbers;
     numbers.Read(record.offset, offset);
-    if (numbers.Error()) return numbers.Error()->message;
+    if (numbers.Error()) return *numbers.Error();
     const platform::FontSpec spec = font.value();
     const StripLayout layout =
         SingleLineLayout(text, spec, offset, record.tj, width, height, measures);
@@ -178,7 +178,7 @@ std::optional<std::string> RenderSingleLine(core::DHWenb& record, int width, int
     into = std::move(strip);
     record.tailWidth = static_cast<uint16_t>(layout.tailWidth);
     if (layout.digitWidth) record.digitWidth = static_cast<uint16_t>(*layout.digitWidth);
-    return std::nullopt;
+    return core::Done();
 }
 
 }  // namespace render

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/content_records.h"
+#include "core/result.h"
 #include "platform/bitmap.h"
 #include "render/font_measures.h"
 #include "render/text_settings.h"
@@ -54,7 +55,7 @@ std::string SingleLineText(const core::DHWenb& record);
 // run) `digitWidth`. An empty text leaves them all as they were; a size or
 // offset that is no whole number gives its message and leaves them as they
 // were.
-std::optional<std::string> RenderSingleLine(core::DHWenb& record, int width, int height,
-                                            const FontMeasures& measures, platform::Bitmap& strip);
+core::Result<void> RenderSingleLine(core::DHWenb& record, int width, int height,
+                                    const FontMeasures& measures, platform::Bitmap& strip);
 
 }  // namespace render

@@ -61,17 +61,16 @@ std::vector<PlacedText> StaticTextLayout(const std::vector<std::string>& lines,
     return placed;
 }
 
-std::optional<std::string> RenderStaticText(core::JZWenb& record, int width, int height,
-                                            const FontMeasures& measures,
-                                            platform::Bitmap& picture) {
-    if (record.stream.empty()) return std::nullopt;
+core::Result<void> RenderStaticText(core::JZWenb& record, int width, int height,
+                                    const FontMeasures& measures, platform::Bitmap& picture) {
+    if (record.stream.empty()) return core::Done();
     StaticTextSettings settings;
     NumberReader numbers;
     numbers.Read(record.hangj, settings.lineSpacing);
     numbers.Read(record.zij, settings.charSpacing);
     auto font = RecordFont(record.zit, record.dax, record.b, record.i, record.u, record.yans);
-    if (numbers.Error()) return numbers.Error()->message;
-    if (!font.ok()) return font.failure().message;
+    if (numbers.Error()) return *numbers.Error();
+    if (!font.ok()) return font.failure();
     settings.font = font.value();
     settings.alignment = record.duiq;
 
@@ -84,7 +83,7 @@ std::optional<std::string> RenderStaticText(core::JZWenb& record, int width, int
     canvas.SetFont(settings.font);
     // Opaque: each character's cell takes the background with its glyph.
     DrawPlacedTexts(canvas, placed);
-    return std::nullopt;
+    return core::Done();
 }
 
 }  // namespace render

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/content_records.h"
+#include "core/result.h"
 #include "platform/bitmap.h"
 #include "render/font_measures.h"
 #include "render/text_settings.h"
@@ -29,8 +30,7 @@ std::vector<PlacedText> StaticTextLayout(const std::vector<std::string>& lines,
 // Draws the record's lines into `picture` at width x height. An empty text
 // leaves the picture as it was (nullopt, nothing drawn); a spacing or size that
 // is no whole number gives its message and leaves the picture as it was.
-std::optional<std::string> RenderStaticText(core::JZWenb& record, int width, int height,
-                                            const FontMeasures& measures,
-                                            platform::Bitmap& picture);
+core::Result<void> RenderStaticText(core::JZWenb& record, int width, int height,
+                                    const FontMeasures& measures, platform::Bitmap& picture);
 
 }  // namespace render

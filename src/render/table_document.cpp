@@ -40,27 +40,27 @@ tabledoc::Grid NewTableGrid(const TableBorder& border) {
     return grid;
 }
 
-std::variant<tabledoc::Grid, std::string> ReadTableGrid(const std::string& path,
-                                                        const TableBorder& border) {
+core::Result<tabledoc::Grid> ReadTableGrid(const std::string& path, const TableBorder& border) {
     std::error_code ec;
     if (path.empty() || !std::filesystem::exists(path, ec)) return NewTableGrid(border);
     tabledoc::Grid grid;
     // Every failed open, refusals included, ends with the grid's format message.
-    if (grid.GridOpenFile(path, "") != 1) return std::string(tabledoc::kFormatMessage);
+    if (grid.GridOpenFile(path, "") != 1)
+        return core::Failure{std::string(tabledoc::kFormatMessage)};
     grid.SetMessageHandler(ShowGridMessage);
     return grid;
 }
 
 std::optional<tabledoc::Grid> OpenTableGrid(const std::string& path, const TableBorder& border) {
     auto read = ReadTableGrid(path, border);
-    if (auto* grid = std::get_if<tabledoc::Grid>(&read)) return std::move(*grid);
-    ShowGridMessage(std::get<std::string>(read), tabledoc::kFormatMessageCaption);
+    if (read.ok()) return std::move(read).value();
+    ShowGridMessage(read.failure().message, tabledoc::kFormatMessageCaption);
     return std::nullopt;
 }
 
-std::optional<std::string> SaveTableGrid(tabledoc::Grid& grid, const std::string& path) {
-    if (!path.empty() && grid.GridSaveFile(path, "") == 1) return std::nullopt;
-    return std::string(kTableSaveFailed) + path;
+core::Result<void> SaveTableGrid(tabledoc::Grid& grid, const std::string& path) {
+    if (!path.empty() && grid.GridSaveFile(path, "") == 1) return core::Done();
+    return core::Failure{std::string(kTableSaveFailed) + path};
 }
 
 }  // namespace render

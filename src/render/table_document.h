@@ -8,6 +8,7 @@
 #include <string_view>
 #include <variant>
 
+#include "core/result.h"
 #include "render/table_border.h"
 #include "tabledoc/grid.h"
 
@@ -26,13 +27,12 @@ tabledoc::Grid NewTableGrid(const TableBorder& border);
 
 // The item's document. A file that does not exist yet (a new item's) gives a
 // new table; a file that cannot be read gives the grid's format message.
-std::variant<tabledoc::Grid, std::string> ReadTableGrid(const std::string& path,
-                                                        const TableBorder& border);
+core::Result<tabledoc::Grid> ReadTableGrid(const std::string& path, const TableBorder& border);
 // The same, the format message shown (caption "tip") instead of given.
 std::optional<tabledoc::Grid> OpenTableGrid(const std::string& path, const TableBorder& border);
 
 // Writes the grid to `path` atomically; the message on failure, when the
 // previous file is left as it was.
-std::optional<std::string> SaveTableGrid(tabledoc::Grid& grid, const std::string& path);
+core::Result<void> SaveTableGrid(tabledoc::Grid& grid, const std::string& path);
 
 }  // namespace render

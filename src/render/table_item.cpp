@@ -12,75 +12,75 @@
 
 namespace render {
 
-std::optional<std::string> RenderTableItemPages(const tabledoc::GridModel& model, core::Biaog& item,
-                                                int width, int height, TableBorder& border,
-                                                platform::Bitmap& into) {
+core::Result<void> RenderTableItemPages(const tabledoc::GridModel& model, core::Biaog& item,
+                                        int width, int height, TableBorder& border,
+                                        platform::Bitmap& into) {
     auto rendered = RenderTablePages(model, width, height, border);
-    if (!rendered.ok()) return rendered.failure().message;
+    if (!rendered.ok()) return rendered.failure();
     TablePages& pages = rendered.value();
     border = pages.border;
     item.lastPage = pages.pageCount > 0 ? static_cast<uint32_t>(pages.pageCount - 1) : 0;
     item.prepared = 1;
     into = std::move(pages.pages);
-    return std::nullopt;
+    return core::Done();
 }
 
 void PrepareTableItemForPlay(core::PictureStore& pictures, const core::Neir& window,
                              core::Biaog& item) {
     TableBorder border = CurrentTableBorder();
     auto read = ReadTableGrid(item.FileName, border);
-    if (auto* message = std::get_if<std::string>(&read)) throw std::runtime_error(*message);
+    if (!read.ok()) throw std::runtime_error(read.failure().message);
     const platform::Bitmap& image = pictures.Window(window).picture;
-    if (auto message =
-            RenderTableItemPages(std::get<tabledoc::Grid>(read).Model(), item, image.Width(),
-                                 image.Height(), border, pictures.Picture(item)))
-        throw std::runtime_error(*message);
+    if (auto rendered = RenderTableItemPages(read.value().Model(), item, image.Width(),
+                                             image.Height(), border, pictures.Picture(item));
+        !rendered.ok())
+        throw std::runtime_error(rendered.failure().message);
     SetCurrentTableBorder(border);
 }
 
-std::optional<std::string> RenderTableItem(core::PictureStore& pictures,
-                                           const tabledoc::GridModel& model, core::Biaog& item,
-                                           core::Neir& window, TableBorder& border) {
+core::Result<void> RenderTableItem(core::PictureStore& pictures, const tabledoc::GridModel& model,
+                                   core::Biaog& item, core::Neir& window, TableBorder& border) {
     platform::Bitmap& image = pictures.Window(window).picture;
     if (image.IsEmpty() && window.w > 0 && window.h > 0) image.SetSize(window.w, window.h);
     const int w = image.Width();
     const int h = image.Height();
     platform::Bitmap& pages = pictures.Picture(item);
-    if (auto message = RenderTableItemPages(model, item, w, h, border, pages)) return message;
+    if (auto rendered = RenderTableItemPages(model, item, w, h, border, pages); !rendered.ok())
+        return rendered;
     if (pages.Height() >= h && h > 0) {
         const int top = pages.Height() - h;
         platform::CopyPixels(image, {0, 0, w, h}, pages, {0, top, w, top + h});
     }
     DrawWindowBorder(pictures, window);
-    return std::nullopt;
+    return core::Done();
 }
 
-std::optional<std::string> RenderTableItem(const tabledoc::GridModel& model, core::Biaog& item,
-                                           core::Neir& window, TableBorder& border) {
+core::Result<void> RenderTableItem(const tabledoc::GridModel& model, core::Biaog& item,
+                                   core::Neir& window, TableBorder& border) {
     return RenderTableItem(core::ProgramDocument().Pictures(), model, item, window, border);
 }
 
-std::optional<std::string> RenderTableItemFromFile(core::PictureStore& pictures, core::Biaog& item,
-                                                   core::Neir& window, TableBorder& border) {
+core::Result<void> RenderTableItemFromFile(core::PictureStore& pictures, core::Biaog& item,
+                                           core::Neir& window, TableBorder& border) {
     auto read = ReadTableGrid(item.FileName, border);
-    if (auto* message = std::get_if<std::string>(&read)) return *message;
-    return RenderTableItem(pictures, std::get<tabledoc::Grid>(read).Model(), item, window, border);
+    if (!read.ok()) return read.failure();
+    return RenderTableItem(pictures, read.value().Model(), item, window, border);
 }
 
-std::optional<std::string> RenderTableItemOfWindow(core::DocumentNode& windowNode,
-                                                   core::Biaog& item) {
+core::Result<void> RenderTableItemOfWindow(core::DocumentNode& windowNode, core::Biaog& item) {
     core::Neir* window = windowNode.Window();
-    if (window == nullptr || window->Kind() != core::WindowKind::Table) return std::nullopt;
+    if (window == nullptr || window->Kind() != core::WindowKind::Table) return core::Done();
     TableBorder border = CurrentTableBorder();
-    auto message = RenderTableItemFromFile(windowNode.Tree().Pictures(), item, *window, border);
+    auto rendered = RenderTableItemFromFile(windowNode.Tree().Pictures(), item, *window, border);
     SetCurrentTableBorder(border);
-    return message;
+    return rendered;
 }
 
 void ShowTableItem(core::PictureStore& pictures, core::Biaog& item, core::Neir& window) {
     TableBorder border = CurrentTableBorder();
-    if (const auto message = RenderTableItemFromFile(pictures, item, window, border))
-        platform::ShowMessage(*message);
+    if (const auto rendered = RenderTableItemFromFile(pictures, item, window, border);
+        !rendered.ok())
+        platform::ShowMessage(rendered.failure().message);
     SetCurrentTableBorder(border);
 }
 
@@ -89,18 +89,18 @@ void RerenderTableWindow(core::PictureStore& pictures, core::Neir& window) {
     if (items == nullptr) return;
     TableBorder border = CurrentTableBorder();
     for (const auto& item : items->Items())
-        if (const auto message = RenderTableItemFromFile(pictures, *item, window, border))
-            platform::ShowMessage(*message);
+        if (const auto rendered = RenderTableItemFromFile(pictures, *item, window, border);
+            !rendered.ok())
+            platform::ShowMessage(rendered.failure().message);
     SetCurrentTableBorder(border);
 }
 
-std::variant<TablePages, std::string> RenderTableFile(const std::string& path, int width,
-                                                      int height, const TableBorder& border) {
+core::Result<TablePages> RenderTableFile(const std::string& path, int width, int height,
+                                         const TableBorder& border) {
     tabledoc::Grid grid;
-    if (grid.GridOpenFile(path, "") != 1) return std::string(tabledoc::kFormatMessage);
-    auto rendered = RenderTablePages(grid.Model(), width, height, border);
-    if (!rendered.ok()) return rendered.failure().message;
-    return std::move(rendered).value();
+    if (grid.GridOpenFile(path, "") != 1)
+        return core::Failure{std::string(tabledoc::kFormatMessage)};
+    return RenderTablePages(grid.Model(), width, height, border);
 }
 
 }  // namespace render

@@ -8,6 +8,7 @@
 #include "core/content_records.h"
 #include "core/document_tree.h"
 #include "core/picture_store.h"
+#include "core/result.h"
 #include "core/window_records.h"
 #include "render/table_border.h"
 #include "render/table_renderer.h"
@@ -18,9 +19,9 @@ namespace render {
 // Renders `model` into `item`'s pages (`pages`) for a window of width x height:
 // the pages, `lastPage`, `prepared` and `border`; on a bad "fontsize" returns its
 // message and changes nothing.
-std::optional<std::string> RenderTableItemPages(const tabledoc::GridModel& model, core::Biaog& item,
-                                                int width, int height, TableBorder& border,
-                                                platform::Bitmap& pages);
+core::Result<void> RenderTableItemPages(const tabledoc::GridModel& model, core::Biaog& item,
+                                        int width, int height, TableBorder& border,
+                                        platform::Bitmap& pages);
 
 // The table window's tick: the item's pages from its own document with the
 // editor's current border, the window's image left to the tick. Throws
@@ -34,23 +35,21 @@ void PrepareTableItemForPlay(core::PictureStore& pictures, const core::Neir& win
 // image with the window's outline, and `border` taken from the table. When a
 // "fontsize" is not a number, returns its message and leaves the item, the
 // image and `border` as they were.
-std::optional<std::string> RenderTableItem(core::PictureStore& pictures,
-                                           const tabledoc::GridModel& model, core::Biaog& item,
-                                           core::Neir& window, TableBorder& border);
+core::Result<void> RenderTableItem(core::PictureStore& pictures, const tabledoc::GridModel& model,
+                                   core::Biaog& item, core::Neir& window, TableBorder& border);
 // The same into the program document's pictures, for the table editor.
-std::optional<std::string> RenderTableItem(const tabledoc::GridModel& model, core::Biaog& item,
-                                           core::Neir& window, TableBorder& border);
+core::Result<void> RenderTableItem(const tabledoc::GridModel& model, core::Biaog& item,
+                                   core::Neir& window, TableBorder& border);
 
 // Opens the item's document into a grid of its own and renders it; a file
 // that cannot be read keeps the item's pages. Gives the message to show.
-std::optional<std::string> RenderTableItemFromFile(core::PictureStore& pictures, core::Biaog& item,
-                                                   core::Neir& window, TableBorder& border);
+core::Result<void> RenderTableItemFromFile(core::PictureStore& pictures, core::Biaog& item,
+                                           core::Neir& window, TableBorder& border);
 
 // The table item of a window node with the editor's current border, as the
 // item list's update, the deferred re-render and the table tick call it;
 // gives the message to show.
-std::optional<std::string> RenderTableItemOfWindow(core::DocumentNode& windowNode,
-                                                   core::Biaog& item);
+core::Result<void> RenderTableItemOfWindow(core::DocumentNode& windowNode, core::Biaog& item);
 
 // The table branch of the item list's update: the selected item of a table
 // window shown in the window's image, with the editor's current border.
@@ -63,7 +62,7 @@ void RerenderTableWindow(core::PictureStore& pictures, core::Neir& window);
 // The pages of a table document file, for tools that render without a
 // window: the grid's format message when the file cannot be opened, or the
 // conversion message of a bad "fontsize".
-std::variant<TablePages, std::string> RenderTableFile(const std::string& path, int width,
-                                                      int height, const TableBorder& border);
+core::Result<TablePages> RenderTableFile(const std::string& path, int width, int height,
+                                         const TableBorder& border);
 
 }  // namespace render

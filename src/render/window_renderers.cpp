@@ -17,13 +17,13 @@ namespace {
 // Renders the window's record of type Record with `draw` into its picture,
 // then shows the picture; a window without that record is left alone.
 template <class Record, class Draw>
-RenderMessage RenderRecord(core::Neir& window, core::PictureStore& pictures, Draw draw) {
+core::Result<void> RenderRecord(core::Neir& window, core::PictureStore& pictures, Draw draw) {
     Record* record = window.Content<Record>();
-    if (record == nullptr) return std::nullopt;
+    if (record == nullptr) return core::Done();
     platform::Bitmap& picture = pictures.Picture(*record);
-    if (RenderMessage message = draw(*record, picture)) return message;
+    if (auto drawn = draw(*record, picture); !drawn.ok()) return drawn;
     ShowOnPreview(pictures, window, picture);
-    return std::nullopt;
+    return core::Done();
 }
 
 core::PictureStore& ProgramPictures() {
@@ -52,82 +52,83 @@ void ShowOnPreview(core::PictureStore& pictures, core::Neir& window,
     DrawWindowBorder(pictures, window);
 }
 
-RenderMessage RenderStaticTextWindow(core::Neir& window, core::PictureStore& pictures,
-                                     const FontMeasures& measures) {
+core::Result<void> RenderStaticTextWindow(core::Neir& window, core::PictureStore& pictures,
+                                          const FontMeasures& measures) {
     core::JZWenb* record = window.Content<core::JZWenb>();
     // An empty text leaves the content and the image as they were.
-    if (record == nullptr || record->stream.empty()) return std::nullopt;
+    if (record == nullptr || record->stream.empty()) return core::Done();
     return RenderRecord<core::JZWenb>(window, pictures, [&](core::JZWenb& r, platform::Bitmap& p) {
         return RenderStaticText(r, window.w, window.h, measures, p);
     });
 }
 
-RenderMessage RenderSingleLineWindow(core::Neir& window, core::PictureStore& pictures,
-                                     const FontMeasures& measures) {
+core::Result<void> RenderSingleLineWindow(core::Neir& window, core::PictureStore& pictures,
+                                          const FontMeasures& measures) {
     core::DHWenb* record = window.Content<core::DHWenb>();
-    if (record == nullptr || SingleLineText(*record).empty()) return std::nullopt;
+    if (record == nullptr || SingleLineText(*record).empty()) return core::Done();
     return RenderRecord<core::DHWenb>(window, pictures, [&](core::DHWenb& r, platform::Bitmap& p) {
         return RenderSingleLine(r, window.w, window.h, measures, p);
     });
 }
 
-RenderMessage RenderDigitalClockWindow(core::Neir& window, core::PictureStore& pictures,
-                                       const std::string& screenMode, core::ClockLayout& layout,
-                                       const QDateTime& now, const FontMeasures& measures) {
+core::Result<void> RenderDigitalClockWindow(core::Neir& window, core::PictureStore& pictures,
+                                            const std::string& screenMode,
+                                            core::ClockLayout& layout, const QDateTime& now,
+                                            const FontMeasures& measures) {
     return RenderRecord<core::Shiz>(window, pictures, [&](core::Shiz& r, platform::Bitmap& p) {
         return RenderDigitalClock(r, window.w, window.h, now, DrawsClockPlaceholders(screenMode),
                                   layout, measures, p);
     });
 }
 
-RenderMessage RenderAnalogClockWindow(core::Neir& window, core::PictureStore& pictures,
-                                      core::ClockLayout& layout, const QDateTime& now) {
+core::Result<void> RenderAnalogClockWindow(core::Neir& window, core::PictureStore& pictures,
+                                           core::ClockLayout& layout, const QDateTime& now) {
     return RenderRecord<core::Shiz>(window, pictures, [&](core::Shiz& r, platform::Bitmap& p) {
         return RenderAnalogClock(r, window.w, window.h, now, layout, p);
     });
 }
 
-RenderMessage RenderDateTimeWindow(core::Neir& window, core::PictureStore& pictures,
-                                   const std::string& screenMode, core::ClockLayout& layout,
-                                   const QDateTime& now, const FontMeasures& measures) {
+core::Result<void> RenderDateTimeWindow(core::Neir& window, core::PictureStore& pictures,
+                                        const std::string& screenMode, core::ClockLayout& layout,
+                                        const QDateTime& now, const FontMeasures& measures) {
     const core::Shiz* record = window.Content<core::Shiz>();
     if (record != nullptr && IsAnalogStyle(record->fengg))
         return RenderAnalogClockWindow(window, pictures, layout, now);
     return RenderDigitalClockWindow(window, pictures, screenMode, layout, now, measures);
 }
 
-RenderMessage RenderCountdownWindow(core::Neir& window, core::PictureStore& pictures,
-                                    const QDateTime& now, const FontMeasures& measures) {
+core::Result<void> RenderCountdownWindow(core::Neir& window, core::PictureStore& pictures,
+                                         const QDateTime& now, const FontMeasures& measures) {
     return RenderRecord<core::Jis>(window, pictures, [&](core::Jis& r, platform::Bitmap& p) {
         return RenderCountdown(r, window.w, window.h, now, measures, p);
     });
 }
 
-RenderMessage RenderStaticTextWindow(core::Neir& window) {
+core::Result<void> RenderStaticTextWindow(core::Neir& window) {
     return RenderStaticTextWindow(window, ProgramPictures(), CanvasFontMeasures());
 }
 
-RenderMessage RenderSingleLineWindow(core::Neir& window) {
+core::Result<void> RenderSingleLineWindow(core::Neir& window) {
     return RenderSingleLineWindow(window, ProgramPictures(), CanvasFontMeasures());
 }
 
-RenderMessage RenderDigitalClockWindow(core::Neir& window) {
+core::Result<void> RenderDigitalClockWindow(core::Neir& window) {
     return RenderDigitalClockWindow(window, ProgramPictures(), CurrentScreenMode(),
                                     SharedClockLayout(), QDateTime::currentDateTime(),
                                     CanvasFontMeasures());
 }
 
-RenderMessage RenderAnalogClockWindow(core::Neir& window) {
+core::Result<void> RenderAnalogClockWindow(core::Neir& window) {
     return RenderAnalogClockWindow(window, ProgramPictures(), SharedClockLayout(),
                                    QDateTime::currentDateTime());
 }
 
-RenderMessage RenderDateTimeWindow(core::Neir& window) {
+core::Result<void> RenderDateTimeWindow(core::Neir& window) {
     return RenderDateTimeWindow(window, ProgramPictures(), CurrentScreenMode(), SharedClockLayout(),
                                 QDateTime::currentDateTime(), CanvasFontMeasures());
 }
 
-RenderMessage RenderCountdownWindow(core::Neir& window) {
+core::Result<void> RenderCountdownWindow(core::Neir& window) {
     return RenderCountdownWindow(window, ProgramPictures(), QDateTime::currentDateTime(),
                                  CanvasFontMeasures());
 }

@@ -15,50 +15,50 @@
 
 #include "core/clock_layout.h"
 #include "core/picture_store.h"
+#include "core/result.h"
 #include "core/window_records.h"
 #include "render/font_measures.h"
 
 namespace render {
 
-using RenderMessage = std::optional<std::string>;
-
 // Static text ("静止文本").
-RenderMessage RenderStaticTextWindow(core::Neir& window, core::PictureStore& pictures,
-                                     const FontMeasures& measures);
+core::Result<void> RenderStaticTextWindow(core::Neir& window, core::PictureStore& pictures,
+                                          const FontMeasures& measures);
 
 // Single-line text ("单行文本"): the image shows the strip's first page.
-RenderMessage RenderSingleLineWindow(core::Neir& window, core::PictureStore& pictures,
-                                     const FontMeasures& measures);
+core::Result<void> RenderSingleLineWindow(core::Neir& window, core::PictureStore& pictures,
+                                          const FontMeasures& measures);
 
 // Date/time ("时间") with a digital style; `screenMode` is the current
 // screen's mode, which decides the placeholder digits.
-RenderMessage RenderDigitalClockWindow(core::Neir& window, core::PictureStore& pictures,
-                                       const std::string& screenMode, core::ClockLayout& layout,
-                                       const QDateTime& now, const FontMeasures& measures);
+core::Result<void> RenderDigitalClockWindow(core::Neir& window, core::PictureStore& pictures,
+                                            const std::string& screenMode,
+                                            core::ClockLayout& layout, const QDateTime& now,
+                                            const FontMeasures& measures);
 
 // Date/time ("时间") drawn as the analog clock.
-RenderMessage RenderAnalogClockWindow(core::Neir& window, core::PictureStore& pictures,
-                                      core::ClockLayout& layout, const QDateTime& now);
+core::Result<void> RenderAnalogClockWindow(core::Neir& window, core::PictureStore& pictures,
+                                           core::ClockLayout& layout, const QDateTime& now);
 
 // Date/time by its style: "模拟时钟" analog, any other digital.
-RenderMessage RenderDateTimeWindow(core::Neir& window, core::PictureStore& pictures,
-                                   const std::string& screenMode, core::ClockLayout& layout,
-                                   const QDateTime& now, const FontMeasures& measures);
+core::Result<void> RenderDateTimeWindow(core::Neir& window, core::PictureStore& pictures,
+                                        const std::string& screenMode, core::ClockLayout& layout,
+                                        const QDateTime& now, const FontMeasures& measures);
 
 // Countdown ("计时").
-RenderMessage RenderCountdownWindow(core::Neir& window, core::PictureStore& pictures,
-                                    const QDateTime& now, const FontMeasures& measures);
+core::Result<void> RenderCountdownWindow(core::Neir& window, core::PictureStore& pictures,
+                                         const QDateTime& now, const FontMeasures& measures);
 
 // The same for the callers of the main form: the canvas's font measures, the
 // computer's local time, the current screen's mode and the shared clock
 // layout (`CurrentScreen`, `CurrentClockLayout`), into the program document's
 // pictures.
-RenderMessage RenderStaticTextWindow(core::Neir& window);
-RenderMessage RenderSingleLineWindow(core::Neir& window);
-RenderMessage RenderDigitalClockWindow(core::Neir& window);
-RenderMessage RenderAnalogClockWindow(core::Neir& window);
-RenderMessage RenderDateTimeWindow(core::Neir& window);
-RenderMessage RenderCountdownWindow(core::Neir& window);
+core::Result<void> RenderStaticTextWindow(core::Neir& window);
+core::Result<void> RenderSingleLineWindow(core::Neir& window);
+core::Result<void> RenderDigitalClockWindow(core::Neir& window);
+core::Result<void> RenderAnalogClockWindow(core::Neir& window);
+core::Result<void> RenderDateTimeWindow(core::Neir& window);
+core::Result<void> RenderCountdownWindow(core::Neir& window);
 
 // The current screen's mode ("" with no current screen) and the shared clock
 // layout the date/time renderers fill.

@@ -37,8 +37,8 @@ bool IsPagedKind(core::WindowKind kind) {
            kind == core::WindowKind::Table;
 }
 
-void ShowIfAny(const std::optional<std::string>& message) {
-    if (message) platform::ShowMessage(*message);
+void ShowIfAny(const core::Result<void>& rendered) {
+    if (!rendered.ok()) platform::ShowMessage(rendered.failure().message);
 }
 
 // An animation item's current frame in its window's image.
@@ -188,11 +188,11 @@ void ItemListPanel::RerenderListWindow(core::DocumentNode& window,
     resize.tableItem = [](core::DocumentNode& node, core::Biaog& item) {
         return render::RenderTableItemOfWindow(node, item);
     };
-    std::optional<std::string> message;
+    core::Result<void> rendered;
     Document().Edit(window, core::fields::kContent, [&](core::DocumentNode& node) {
-        message = render::RerenderAfterResize(node, resize);
+        rendered = render::RerenderAfterResize(node, resize);
     });
-    ShowIfAny(message);
+    ShowIfAny(rendered);
 }
 
 bool ItemListPanel::hua(const std::string& path, platform::Bitmap& bitmap) {
@@ -453,11 +453,11 @@ void ItemListPanel::TreeView2Update() {
     const std::optional<size_t> row = SelectedRow();
     if (!row) return;
     ShowItemSettings(*this, *window->Window(), *row);
-    std::optional<std::string> message;
+    core::Result<void> shown;
     Document().Edit(*window, core::fields::kContent, [&](core::DocumentNode& node) {
-        message = render::ShowItemInPreview(node, *row, PreviewHooks());
+        shown = render::ShowItemInPreview(node, *row, PreviewHooks());
     });
-    ShowIfAny(message);
+    ShowIfAny(shown);
 }
 
 }  // namespace ui

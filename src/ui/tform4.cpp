@@ -240,8 +240,8 @@ void TForm4::FormClose() {
     const bool changed = session.isNew || name != session.openedName ||
                          DocumentBytes(session.grid.Model()) != session.openedDocument;
     if (!changed) return;
-    if (const auto error = render::SaveTableGrid(session.grid, item->FileName)) {
-        platform::ShowMessage(*error);
+    if (const auto saved = render::SaveTableGrid(session.grid, item->FileName); !saved.ok()) {
+        platform::ShowMessage(saved.failure().message);
         return;
     }
     const size_t row = *window->Window()->Items<core::Biaog>()->IndexOf(*item);
@@ -263,12 +263,12 @@ core::Biaog* TForm4::BoundItem(core::DocumentNode** window) const {
 bool TForm4::RenderIntoWindow(core::DocumentNode& window, core::Biaog& item,
                               const tabledoc::GridModel& table) {
     render::TableBorder border = render::CurrentTableBorder();
-    std::optional<std::string> error;
+    core::Result<void> rendered;
     document_.Edit(window, core::fields::kContent, [&](core::DocumentNode& node) {
-        error = render::RenderTableItem(table, item, *node.Window(), border);
+        rendered = render::RenderTableItem(table, item, *node.Window(), border);
     });
-    if (error) {
-        platform::ShowMessage(*error);
+    if (!rendered.ok()) {
+        platform::ShowMessage(rendered.failure().message);
         return false;
     }
     render::SetCurrentTableBorder(border);
@@ -286,8 +286,8 @@ void TForm4::Button1Click() {
     if (!session_) return;
     DeZeDU_bak1.EndEdit();
     const std::string path = (platform::DataDir() / kScratchTableFile).string();
-    if (const auto error = render::SaveTableGrid(session_->grid, path))
-        platform::ShowMessage(*error);
+    if (const auto saved = render::SaveTableGrid(session_->grid, path); !saved.ok())
+        platform::ShowMessage(saved.failure().message);
 }
 
 void TForm4::Button2Click() {

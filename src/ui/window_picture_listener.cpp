@@ -48,15 +48,15 @@ WindowPictureListener::~WindowPictureListener() = default;
 void WindowPictureListener::RenderWith(core::DocumentNode& window, Renderer render) {
     core::Neir* record = window.Window();
     if (record == nullptr) return;
-    render::RenderMessage message;
+    core::Result<void> rendered;
     const bool outer = !rendering_;
     rendering_ = true;
     document_.Edit(window, core::fields::kContent,
-                   [&](core::DocumentNode& node) { message = render(*node.Window()); });
+                   [&](core::DocumentNode& node) { rendered = render(*node.Window()); });
     if (outer) rendering_ = false;
     ++renders_;
     sizes_[window.Id()] = {record->w, record->h};
-    if (message) platform::ShowMessage(*message);
+    if (!rendered.ok()) platform::ShowMessage(rendered.failure().message);
 }
 
 void WindowPictureListener::Button12Click(core::DocumentNode& window) {
@@ -117,9 +117,9 @@ void WindowPictureListener::Redraw(core::DocumentNode& window) {
     rendering_ = true;
     listPainter_->ShowItemAgain(window, std::nullopt);
     if (outer) rendering_ = false;
-    RenderWith(window, [](core::Neir& w) -> render::RenderMessage {
+    RenderWith(window, [](core::Neir& w) -> core::Result<void> {
         render::DrawWindowBorder(w);
-        return std::nullopt;
+        return core::Done();
     });
 }
 

@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "core/project_document.h"
+#include "core/result.h"
 
 namespace ui {
 
@@ -77,7 +78,7 @@ class WindowPictureListener : private core::DocumentListener {
     void NodeChanged(core::DocumentNode& node, core::FieldMask changed) override;
     void ItemChanged(core::DocumentNode& window, size_t row, core::FieldMask changed) override;
 
-    using Renderer = std::optional<std::string> (*)(core::Neir&);
+    using Renderer = core::Result<void> (*)(core::Neir&);
     void RenderWith(core::DocumentNode& window, Renderer render);
     // Draws the window now, or once the play ends.
     void Redraw(core::DocumentNode& window);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/result_checks.h"
 #include "clock/analog_clock.h"
 #include "clock/compile_clock.h"
 #include "clock_test_support.h"
@@ -31,7 +32,8 @@ Compiled Compile(const core::Scrn& screen, const core::Neir& window) {
     encode::MemorySectorSink sink;
     core::ClockLayout layout = clocktest::WholeWindowAnalogLayout(window);
     Compiled out;
-    out.error = clocks::CompileClockWindow(screen, window, layout, {}, sink);
+    out.error =
+        testsupport::FailureMessage(clocks::CompileClockWindow(screen, window, layout, {}, sink));
     out.layout = layout;
     out.bytes = sink.Bytes();
     return out;

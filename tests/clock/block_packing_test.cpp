@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/result_checks.h"
 #include "clock/clock_blocks.h"
 #include "clock_test_support.h"
 #include "encode/sector_sink.h"
@@ -100,8 +101,8 @@ TEST(PackBlockImage, FollowsEachLayoutsByteOrder) {
     for (const Case& c : cases) {
         const auto screen = clocktest::Screen(c.model, c.mode, c.scan, c.fold, 64, 40);
         auto chosen = clocks::ChooseClockFormat(screen, c.variant);
-        ASSERT_TRUE(std::holds_alternative<ClockFormat>(chosen)) << std::get<std::string>(chosen);
-        const ClockFormat f = std::get<ClockFormat>(chosen);
+        ASSERT_TRUE(testsupport::Succeeded(chosen));
+        const ClockFormat f = chosen.value();
         for (const BlockRect& r : rects) {
             for (bool packsGreen : {false, true}) {
                 encode::MemorySectorSink sink;
@@ -137,8 +138,7 @@ TEST(PackBlockImage, ImagesOfWholeSectorsTakeNoEmptyExtraSector) {
     const Case cases[] = {{512, 1, 512}, {513, 2, 1}, {1024, 2, 512}, {100, 1, 100}};
     for (const Case& c : cases) {
         const auto screen = clocktest::Screen("QM-2A", "脱机+单色", "静态", "直行", 1032, 8);
-        const ClockFormat f =
-            std::get<ClockFormat>(clocks::ChooseClockFormat(screen, ClockVariant::PerWindow));
+        const ClockFormat f = clocks::ChooseClockFormat(screen, ClockVariant::PerWindow).value();
         encode::MemorySectorSink sink;
         core::ClockLayout layout;
         clocks::ClockBlockWriter writer(f, sink, layout);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/result_checks.h"
 #include "clock/clock_blocks.h"
 #include "clock_test_support.h"
 #include "encode/screen_format.h"
@@ -24,8 +25,8 @@ ClockFormat FormatOf(const std::string& model, const std::string& scan, const st
                      const std::string& mode = "脱机+单色") {
     const auto screen = clocktest::Screen(model, mode, scan, fold, width, height);
     auto chosen = clocks::ChooseClockFormat(screen, variant);
-    EXPECT_TRUE(std::holds_alternative<ClockFormat>(chosen)) << std::get<std::string>(chosen);
-    return std::get<ClockFormat>(chosen);
+    EXPECT_TRUE(testsupport::Succeeded(chosen));
+    return chosen.value();
 }
 
 TEST(ClockBandRows, FollowsTheEncodersBandHeight) {
@@ -78,8 +79,8 @@ TEST(ClockFormat, ScreensTheEncoderRefusesAreRefusedWithItsReason) {
         const auto screen = clocktest::Screen(c.model, "脱机+单色", c.scan, c.fold, c.width, 32);
         for (auto variant : {ClockVariant::PerWindow, ClockVariant::ScreenWide}) {
             auto chosen = clocks::ChooseClockFormat(screen, variant);
-            ASSERT_TRUE(std::holds_alternative<std::string>(chosen)) << c.model << c.scan << c.fold;
-            EXPECT_EQ(std::get<std::string>(chosen), encode::ScreenFormat(screen).reason);
+            ASSERT_FALSE(chosen.ok()) << c.model << c.scan << c.fold;
+            EXPECT_EQ(chosen.failure().message, encode::ScreenFormat(screen).reason);
         }
     }
 }

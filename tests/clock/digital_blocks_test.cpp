@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/result_checks.h"
 #include "clock/compile_clock.h"
 #include "clock/digital_clock.h"
 #include "clock_test_support.h"
@@ -30,7 +31,8 @@ Compiled Compile(const core::Scrn& screen, const core::Neir& window, core::Clock
     encode::MemorySectorSink sink(sectorLimit);
     if (progress != nullptr) sink.SetProgress([progress](uint32_t n) { progress->push_back(n); });
     Compiled out;
-    out.error = clocks::CompileClockWindow(screen, window, layout, picture, sink);
+    out.error = testsupport::FailureMessage(
+        clocks::CompileClockWindow(screen, window, layout, picture, sink));
     out.layout = layout;
     out.bytes = sink.Bytes();
     return out;
@@ -213,8 +215,7 @@ TEST_F(DigitalBlocks, TheWeekdayIsDrawnOverItsPredecessor) {
         {wide, core::kFieldWeek, false},
     };
     for (const Case& c : cases) {
-        const auto format =
-            std::get<clocks::ClockFormat>(clocks::ChooseClockFormat(screen, c.variant));
+        const auto format = clocks::ChooseClockFormat(screen, c.variant).value();
         EXPECT_TRUE(clocks::ClearsBeforeValue(format, c.field, 0)) << c.field;
         for (std::size_t n : {1u, 2u, 6u})
             EXPECT_EQ(clocks::ClearsBeforeValue(format, c.field, n), c.clearsLater)

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/result_checks.h"
 #include "clock/compile_clock.h"
 #include "clock_test_support.h"
 #include "core/document_tree.h"
@@ -42,8 +43,8 @@ class ScreenClock : public ::testing::Test {
                      const clocks::ClockWindowRenderer& render = {}) {
         encode::MemorySectorSink sink;
         Compiled out;
-        out.error = clocks::CompileScreenClockWindows(*screenNode.Screen(), screenNode, layout,
-                                                      sink, render);
+        out.error = testsupport::FailureMessage(clocks::CompileScreenClockWindows(
+            *screenNode.Screen(), screenNode, layout, sink, render));
         out.layout = layout;
         out.bytes = sink.Bytes();
         return out;
@@ -116,7 +117,8 @@ TEST_F(ScreenClock, FoldsFollowTheOlderFoldedLayoutForEveryModel) {
         layout.fieldRects[core::kFieldHour] = Rect(0, 0, 8, 16);     // X0 8, BW 8
         layout.fieldRects[core::kFieldMinute] = Rect(2, 0, 20, 16);  // X0 10, BW 20
         encode::MemorySectorSink sink;
-        ASSERT_FALSE(clocks::CompileScreenClockWindows(*screen.Screen(), screen, layout, sink));
+        ASSERT_TRUE(testsupport::Succeeded(
+            clocks::CompileScreenClockWindows(*screen.Screen(), screen, layout, sink)));
         const auto& bytes = sink.Bytes();
         // Block 0: the whole chain (one past the end) and 16 masks.
         const auto b0 = ReadHeader(SectorAt(bytes, 0));
@@ -160,13 +162,13 @@ TEST_F(ScreenClock, KeptWindowsAreRenderedFirstSoTheRectanglesAreTheirOwn) {
     AddWindow(program, clocktest::AnalogWindow(64, 0, 64, 64));
     std::vector<const core::Neir*> rendered;
     const clocks::ClockWindowRenderer render =
-        [&](core::Neir& window, core::ClockLayout& layout) -> std::optional<std::string> {
+        [&](core::Neir& window, core::ClockLayout& layout) -> core::Result<void> {
         rendered.push_back(&window);
         if (&window == &kept)
             layout.fieldRects[core::kFieldMinute] = Rect(4, 4, 16, 16);
         else
             for (auto& r : layout.analogRects) r = Rect(0, 0, 64, 64);
-        return std::nullopt;
+        return core::Done();
     };
     core::ClockLayout stale;
     stale.fieldRects[core::kFieldMinute] = Rect(40, 4, 16, 16);
@@ -179,7 +181,7 @@ TEST_F(ScreenClock, KeptWindowsAreRenderedFirstSoTheRectanglesAreTheirOwn) {
     EXPECT_EQ(c.layout.blockSectors[core::kBlockAnalogFace], 2);
 
     const clocks::ClockWindowRenderer failing = [](core::Neir&, core::ClockLayout&) {
-        return std::optional<std::string>("'x' is not a valid integer value");
+        return core::Result<void>(core::Failure{"'x' is not a valid integer value"});
     };
     const auto stopped = Compile(screen, {}, failing);
     EXPECT_EQ(stopped.error, "'x' is not a valid integer value");

@@ -171,7 +171,7 @@ TEST_F(CompileTest, OverridePicturesReplacePagesAndReadBlackBeyondTheirEdges) {
                                                  core::Tuw& item) {
                 pictures.Picture(item) = picture;
                 item.lastPage = 1;
-                return compile::StepError{};
+                return core::Done();
             };
         }
         if (withOverride) options.overrides = led;

@@ -61,12 +61,12 @@ struct FakeRenderers {
     std::filesystem::path gifFolder;
 
     template <class Item>
-    compile::StepError Pages(core::PictureStore& pictures, core::Neir& window, Item& item) {
+    core::Result<void> Pages(core::PictureStore& pictures, core::Neir& window, Item& item) {
         ++renders;
-        if (failWith) return failWith;
+        if (failWith) return core::Failure{*failWith};
         pictures.Picture(item) = FakePages(window.w, window.h, pages);
         item.lastPage = static_cast<uint32_t>(pages - 1);
-        return std::nullopt;
+        return core::Done();
     }
 
     compile::ContentHooks Hooks() {
@@ -81,27 +81,27 @@ struct FakeRenderers {
             return Pages(p, w, i);
         };
         hooks.renderStrip = [this](core::PictureStore& pictures,
-                                   core::Neir& window) -> compile::StepError {
+                                   core::Neir& window) -> core::Result<void> {
             ++renders;
-            if (failWith) return failWith;
+            if (failWith) return core::Failure{*failWith};
             auto* d = window.Content<core::DHWenb>();
             // One page per character of the text, the last one 3 pixels wide.
             const int n = std::max<int>(1, static_cast<int>(d->stream.size()));
             pictures.Picture(*d) = FakePages(window.w * n, window.h, 1);
             d->tailWidth = 3;
             d->digitWidth = 6;
-            return std::nullopt;
+            return core::Done();
         };
         hooks.renderStaticText = [this](core::PictureStore& pictures,
-                                        core::Neir& window) -> compile::StepError {
+                                        core::Neir& window) -> core::Result<void> {
             ++renders;
-            if (failWith) return failWith;
+            if (failWith) return core::Failure{*failWith};
             pictures.Picture(*window.Content<core::JZWenb>()) = FakePages(window.w, window.h, 1);
-            return std::nullopt;
+            return core::Done();
         };
-        hooks.extractGifFrames = [this](core::Neir&, core::Dongh& item) -> compile::StepError {
+        hooks.extractGifFrames = [this](core::Neir&, core::Dongh& item) -> core::Result<void> {
             ++renders;
-            if (failWith) return failWith;
+            if (failWith) return core::Failure{*failWith};
             std::filesystem::create_directories(gifFolder);
             for (int f = 0; f < frames; ++f) {
                 QImage image(8, 8, QImage::Format_RGB888);
@@ -111,7 +111,7 @@ struct FakeRenderers {
                     (gifFolder / (item.bianh + "-" + std::to_string(f) + ".bmp")).string()));
             }
             item.frameCount = frames;
-            return std::nullopt;
+            return core::Done();
         };
         return hooks;
     }

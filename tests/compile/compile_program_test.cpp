@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "../support/result_checks.h"
 #include "compile/page_pictures.h"
 #include "compile/unattended_override.h"
 #include "compile_fixture.h"
@@ -139,7 +140,7 @@ TEST_F(CompileTest, CompilesThePictureThePreviewRendererFilled) {
     core::JZWenb& text = *window.Content<core::JZWenb>();
     text.stream = "AB\r\n";
     // The preview renders the window into the document's pictures.
-    ASSERT_EQ(render::RenderStaticTextWindow(window), std::nullopt);
+    ASSERT_TRUE(testsupport::Succeeded(render::RenderStaticTextWindow(window)));
     const platform::Bitmap& drawn = tree_.Pictures().Picture(text);
     ASSERT_EQ(drawn.Width(), 32);
     int lit = 0;
@@ -273,9 +274,9 @@ TEST_F(CompileTest, MissingFrameFileStopsTheBuildNamingIt) {
     auto& window = AddWindow(program, core::WindowCommand::Animation);
     window.Items<core::Dongh>()->Append(core::NewDongh("a.gif", "gone"));
     compile::BuildOptions options = Options();
-    options.hooks.extractGifFrames = [](core::Neir&, core::Dongh& item) -> compile::StepError {
+    options.hooks.extractGifFrames = [](core::Neir&, core::Dongh& item) -> core::Result<void> {
         item.frameCount = 2;  // says two frames, wrote none
-        return std::nullopt;
+        return core::Done();
     };
     const auto result = Build(screen, std::move(options));
     EXPECT_EQ(result.state, compile::OfflineBuild::State::Failed);
@@ -289,20 +290,20 @@ TEST_F(CompileTest, DateTimeWindowGetsItsOwnLayoutAndClockTable) {
     AddWindow(program, core::WindowCommand::DateTime);
     compile::BuildOptions options = Options();
     options.hooks.renderClock = [](core::PictureStore&, core::Neir&,
-                                   core::ClockLayout& layout) -> compile::StepError {
+                                   core::ClockLayout& layout) -> core::Result<void> {
         layout.fieldRects[core::kFieldHour] = {1, 2, 3, 4};
-        return std::nullopt;
+        return core::Done();
     };
     options.hooks.compileClockWindow = [](const core::Scrn&, const core::Neir&,
                                           core::ClockLayout& layout, const platform::Bitmap&,
-                                          encode::SectorSink& sink) -> compile::StepError {
+                                          encode::SectorSink& sink) -> core::Result<void> {
         for (int i = 0; i < 3; ++i) sink.Append(encode::Sector{});
         layout.blockSectors = {};
         layout.blockSectors[core::kBlockDigitalBackground] = 2;
         layout.blockSectors[core::kBlockHour] = 1;
         layout.partFlags[core::kFlagDigital] = 1;
         layout.sectorsTotal = 3;
-        return std::nullopt;
+        return core::Done();
     };
     // Two sends compile the window twice; it keeps one layout of its own.
     ASSERT_EQ(Build(screen, options).state, compile::OfflineBuild::State::Done);

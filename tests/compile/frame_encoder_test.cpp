@@ -69,9 +69,9 @@ TEST_P(AppendTest, FramesOfA400By128ScreenAppendWholeBlocks) {
     screen.Screen()->sd_size = "100000";
     core::ProgramDocument().Pictures().Frame(*screen.Screen()).SetSize(400, 128);
     core::ProgramDocument().Pictures().Frame(*screen.Screen()).Fill(0xFFFFFF);
-    const auto result = Build(screen, [](core::DocumentNode&) -> compile::StepError {
+    const auto result = Build(screen, [](core::DocumentNode&) -> core::Result<void> {
         for (int i = 0; i < 3; ++i) compile::EncodeScreenFrame();
-        return std::nullopt;
+        return core::Done();
     });
     ASSERT_EQ(result.state, compile::OfflineBuild::State::Done) << result.error;
     EXPECT_EQ(result.frames, 3);

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 
 #include "../support/qt_app.h"
+#include "../support/result_checks.h"
 #include "core/project_document.h"
 #include "fake_measures.h"
 
@@ -166,8 +167,9 @@ TEST(CountdownRenderer, BadTargetOrSizeChangesNothing) {
         Pictures().Picture(j) = platform::Bitmap(3, 3);
         Pictures().Picture(j).Fill(0x0A0B0C);
         j.*field = text;
-        EXPECT_TRUE(render::RenderCountdown(j, 64, 16, QDateTime::currentDateTime(), measures,
-                                            Pictures().Picture(j)));
+        EXPECT_FALSE(render::RenderCountdown(j, 64, 16, QDateTime::currentDateTime(), measures,
+                                             Pictures().Picture(j))
+                         .ok());
         EXPECT_EQ(Pictures().Picture(j).Width(), 3);
         EXPECT_EQ(Pictures().Picture(j).Pixel(1, 1), 0x0A0B0Cu);
     }
@@ -182,8 +184,8 @@ TEST_F(CountdownPixels, YellowTextOnBlack) {
     const render::CanvasFontMeasures measures;
     core::Jis j = Countdown();
     const QDateTime now(QDate(2026, 12, 30), QTime(12, 0, 0));
-    ASSERT_EQ(render::RenderCountdown(j, 160, 20, now, measures, Pictures().Picture(j)),
-              std::nullopt);
+    ASSERT_TRUE(testsupport::Succeeded(
+        render::RenderCountdown(j, 160, 20, now, measures, Pictures().Picture(j))));
     int lit = 0;
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 160; ++x) {

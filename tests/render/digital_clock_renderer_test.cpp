@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 
 #include "../support/qt_app.h"
+#include "../support/result_checks.h"
 #include "core/project_document.h"
 #include "fake_measures.h"
 
@@ -263,9 +264,8 @@ TEST(DigitalClockRenderer, WritesOnlyTheFieldRectangles) {
     core::ClockLayout layout;
     layout.analogRects[0] = {1, 2, 3, 4};
     layout.sectorsTotal = 7;
-    ASSERT_EQ(render::RenderDigitalClock(clock, 200, 32, kSaturday, true, layout, measures,
-                                         Pictures().Picture(clock)),
-              std::nullopt);
+    ASSERT_TRUE(testsupport::Succeeded(render::RenderDigitalClock(
+        clock, 200, 32, kSaturday, true, layout, measures, Pictures().Picture(clock))));
     EXPECT_EQ(layout.fieldRects[core::kFieldMonth], (ClockRect{48, 8, 16, 16}));
     EXPECT_EQ(layout.analogRects[0], (ClockRect{1, 2, 3, 4}));
     EXPECT_EQ(layout.sectorsTotal, 7);
@@ -273,8 +273,8 @@ TEST(DigitalClockRenderer, WritesOnlyTheFieldRectangles) {
     clock.dax = "大";
     Pictures().Picture(clock).Fill(0x010203);
     const core::ClockLayout before = layout;
-    EXPECT_EQ(render::RenderDigitalClock(clock, 200, 32, kSaturday, true, layout, measures,
-                                         Pictures().Picture(clock)),
+    EXPECT_EQ(testsupport::FailureMessage(render::RenderDigitalClock(
+                  clock, 200, 32, kSaturday, true, layout, measures, Pictures().Picture(clock))),
               "'大' is not a valid integer value");
     EXPECT_EQ(layout, before);
     EXPECT_EQ(Pictures().Picture(clock).Pixel(0, 0), 0x010203u);
@@ -292,9 +292,8 @@ TEST_F(DigitalClockPixels, DigitsLightInsideTheirBoxesInTheTextColour) {
     clock.dax = "12";
     clock.yans = "绿";
     core::ClockLayout layout;
-    ASSERT_EQ(render::RenderDigitalClock(clock, 160, 32, kTuesday, false, layout, measures,
-                                         Pictures().Picture(clock)),
-              std::nullopt);
+    ASSERT_TRUE(testsupport::Succeeded(render::RenderDigitalClock(
+        clock, 160, 32, kTuesday, false, layout, measures, Pictures().Picture(clock))));
     int inHour = 0;
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 160; ++x) {

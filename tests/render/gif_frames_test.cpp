@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "../support/qt_app.h"
+#include "../support/result_checks.h"
 #include "../support/tiny_gif.h"
 #include "platform/app_dir.h"
 #include "platform/dialogs.h"
@@ -256,12 +257,13 @@ TEST(GifBounds, MeasuredFromTheDescriptorsAlone) {
         ASSERT_TRUE(extent) << c.name;
         EXPECT_EQ(extent->frames, c.frames) << c.name;
         const auto refused = render::CheckGifBounds(c.gif, "/some/where.gif");
-        EXPECT_EQ(refused.has_value(), c.refused) << c.name;
-        if (refused) EXPECT_NE(refused->find("/some/where.gif"), std::string::npos);
+        EXPECT_EQ(!refused.ok(), c.refused) << c.name;
+        if (!refused.ok())
+            EXPECT_NE(refused.failure().message.find("/some/where.gif"), std::string::npos);
     }
     EXPECT_LT(TinyGif(5000, 5000, Repeated(EmptyFrame(0, 0, 5000, 5000), 10)).size(), 300);
     EXPECT_FALSE(render::MeasureGif("not a picture at all"));
-    EXPECT_FALSE(render::CheckGifBounds("not a picture at all", "x.gif"));
+    EXPECT_TRUE(testsupport::Succeeded(render::CheckGifBounds("not a picture at all", "x.gif")));
 }
 
 TEST_F(GifFrames, OversizedGifIsRefusedWithOneMessageAndNothingWritten) {

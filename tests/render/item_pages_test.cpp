@@ -12,6 +12,7 @@
 #include <QTextDocument>
 
 #include "../support/qt_app.h"
+#include "../support/result_checks.h"
 #include "core/project_document.h"
 #include "render/rich_text_pages.h"
 #include "render/rtf_writer.h"
@@ -64,7 +65,8 @@ int DefaultLineHeight() {
 TEST_F(ItemPagesTest, PictureFillsTheWindowByNearestPixel) {
     const std::string bmp = WritePicture("p.bmp", "BMP");
     core::Tuw item = core::NewTuw(bmp);
-    ASSERT_FALSE(render::PrepareTuwItem(item, {128, 16}, Pictures().Picture(item)));
+    ASSERT_TRUE(
+        testsupport::Succeeded(render::PrepareTuwItem(item, {128, 16}, Pictures().Picture(item))));
     ASSERT_EQ(Pictures().Picture(item).Width(), 128);
     ASSERT_EQ(Pictures().Picture(item).Height(), 16);
     EXPECT_EQ(item.lastPage, 0u);
@@ -81,7 +83,8 @@ TEST_F(ItemPagesTest, UnreadablePictureLeavesThePageBlack) {
     core::Tuw item = core::NewTuw(WriteFile("broken.jpg", "not a picture"));
     Pictures().Picture(item) = platform::Bitmap(4, 4);
     Pictures().Picture(item).Fill(0x123456);
-    EXPECT_FALSE(render::PrepareTuwItem(item, {20, 10}, Pictures().Picture(item)));
+    EXPECT_TRUE(
+        testsupport::Succeeded(render::PrepareTuwItem(item, {20, 10}, Pictures().Picture(item))));
     ASSERT_EQ(Pictures().Picture(item).Height(), 10);
     for (int y = 0; y < 10; ++y)
         for (int x = 0; x < 20; ++x) ASSERT_EQ(Pictures().Picture(item).Pixel(x, y), 0u);
@@ -101,7 +104,8 @@ TEST_F(ItemPagesTest, PlayableTypesIgnoreCase) {
     for (const auto& c : cases) {
         core::Tuw item = core::NewTuw(c.path);
         EXPECT_EQ(render::IsPlayablePictureTextType(item.type), c.pages > 0) << item.type;
-        EXPECT_FALSE(render::PrepareTuwItem(item, {64, line}, Pictures().Picture(item)))
+        EXPECT_TRUE(testsupport::Succeeded(
+            render::PrepareTuwItem(item, {64, line}, Pictures().Picture(item))))
             << item.type;
         EXPECT_TRUE(item.prepared) << item.type;
         EXPECT_EQ(render::PageCount(Pictures().Picture(item), line), c.pages) << item.type;
@@ -115,9 +119,9 @@ TEST_F(ItemPagesTest, PlayableTypesIgnoreCase) {
 
 TEST_F(ItemPagesTest, TextFileThatCannotBeReadGivesItsMessage) {
     core::Tuw item = core::NewTuw(Path("missing.rtf"));
-    const auto message = render::PrepareTuwItem(item, {64, 16}, Pictures().Picture(item));
-    ASSERT_TRUE(message);
-    EXPECT_NE(message->find("missing.rtf"), std::string::npos);
+    const auto prepared = render::PrepareTuwItem(item, {64, 16}, Pictures().Picture(item));
+    ASSERT_FALSE(prepared.ok());
+    EXPECT_NE(prepared.failure().message.find("missing.rtf"), std::string::npos);
     EXPECT_TRUE(Pictures().Picture(item).IsEmpty());
     EXPECT_TRUE(item.prepared);
 }
@@ -127,20 +131,24 @@ TEST_F(ItemPagesTest, TextItemRendersItsOwnStreamWithItsOwnSettings) {
     item.bj = "红";
     item.stream = render::WriteRtf(render::RichTextOfPlainText("A\nB\nC")).toStdString();
     const int line = DefaultLineHeight();
-    EXPECT_FALSE(render::PrepareWenbItem(item, {40, line}, Pictures().Picture(item)));
+    EXPECT_TRUE(testsupport::Succeeded(
+        render::PrepareWenbItem(item, {40, line}, Pictures().Picture(item))));
     EXPECT_EQ(item.lastPage, 2u);
     EXPECT_EQ(Pictures().Picture(item).Pixel(0, 0), 0x0000FFu);
 
     // The top offset moves the text; single line puts it on one page.
     item.topOffset = 0;
-    render::PrepareWenbItem(item, {40, line}, Pictures().Picture(item));
+    ASSERT_TRUE(testsupport::Succeeded(
+        render::PrepareWenbItem(item, {40, line}, Pictures().Picture(item))));
     const platform::Bitmap atTop = Pictures().Picture(item);
     item.topOffset = 2;
-    render::PrepareWenbItem(item, {40, line}, Pictures().Picture(item));
+    ASSERT_TRUE(testsupport::Succeeded(
+        render::PrepareWenbItem(item, {40, line}, Pictures().Picture(item))));
     for (int x = 0; x < 40; ++x) EXPECT_EQ(Pictures().Picture(item).Pixel(x, 1), 0x0000FFu);
     EXPECT_NE(atTop.Image(), Pictures().Picture(item).Image());
     item.singleLine = 1;
-    render::PrepareWenbItem(item, {40, line}, Pictures().Picture(item));
+    ASSERT_TRUE(testsupport::Succeeded(
+        render::PrepareWenbItem(item, {40, line}, Pictures().Picture(item))));
     EXPECT_EQ(item.lastPage, 0u);
 }
 

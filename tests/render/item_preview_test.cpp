@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../support/qt_app.h"
+#include "../support/result_checks.h"
 #include "core/new_window.h"
 #include "core/project_document.h"
 #include "render/rtf_writer.h"
@@ -48,12 +49,13 @@ class ItemPreviewTest : public ::testing::Test {
 TEST_F(ItemPreviewTest, TextItemShowsItsFirstPageWithTheOutline) {
     core::DocumentNode& node = AddWindow(core::WindowCommand::Text, 40, 20);
     auto& items = *node.Window()->Items<core::Wenb>();
-    EXPECT_FALSE(render::ShowItemInPreview(node, std::nullopt, {}));  // empty list: nothing
+    EXPECT_TRUE(testsupport::Succeeded(
+        render::ShowItemInPreview(node, std::nullopt, {})));  // empty list: nothing
     core::Wenb item = core::NewWenb();
     item.bj = "绿";
     item.stream = render::WriteRtf(render::RichTextOfPlainText("A")).toStdString();
     items.Append(std::move(item));
-    EXPECT_FALSE(render::ShowItemInPreview(node, std::nullopt, {}));
+    EXPECT_TRUE(testsupport::Succeeded(render::ShowItemInPreview(node, std::nullopt, {})));
     const platform::Bitmap& picture = node.Tree().Pictures().Window(*node.Window()).picture;
     EXPECT_EQ(picture.Pixel(0, 0), 0x0000FFu);    // outline
     EXPECT_EQ(picture.Pixel(38, 18), 0x00FF00u);  // the item's background
@@ -69,13 +71,14 @@ TEST_F(ItemPreviewTest, ResizeClearsListItemsAndDispatchesTheOthers) {
     hooks.analogClock = [&](core::DocumentNode&) { calls.push_back("analog"); };
     hooks.digitalClock = [&](core::DocumentNode&) { calls.push_back("digital"); };
     hooks.countdown = [&](core::DocumentNode&) { calls.push_back("countdown"); };
-    hooks.tableItem = [&](core::DocumentNode&, core::Biaog& item) -> render::RenderMessage {
+    hooks.tableItem = [&](core::DocumentNode&, core::Biaog& item) -> core::Result<void> {
         calls.push_back("table " + item.name);
-        return std::nullopt;
+        return core::Done();
     };
 
     core::DocumentNode& text = AddWindow(core::WindowCommand::Text, 40, 20);
-    EXPECT_FALSE(render::RerenderAfterResize(text, hooks));  // no items: nothing
+    EXPECT_TRUE(
+        testsupport::Succeeded(render::RerenderAfterResize(text, hooks)));  // no items: nothing
     for (int i = 0; i < 2; ++i) {
         core::Wenb item = core::NewWenb();
         item.prepared = 1;
@@ -102,14 +105,14 @@ TEST_F(ItemPreviewTest, ResizeClearsListItemsAndDispatchesTheOthers) {
     };
     for (const auto& c : cases) {
         calls.clear();
-        EXPECT_FALSE(render::RerenderAfterResize(*c.node, hooks));
+        EXPECT_TRUE(testsupport::Succeeded(render::RerenderAfterResize(*c.node, hooks)));
         EXPECT_EQ(calls, c.calls) << c.node->Window()->typet;
     }
     for (const auto& item : text.Window()->Items<core::Wenb>()->Items())
         EXPECT_FALSE(item->prepared);
     clock.Window()->Content<core::Shiz>()->fengg = "模拟时钟";
     calls.clear();
-    render::RerenderAfterResize(clock, hooks);
+    EXPECT_TRUE(testsupport::Succeeded(render::RerenderAfterResize(clock, hooks)));
     EXPECT_EQ(calls, std::vector<std::string>{"analog"});
 }
 

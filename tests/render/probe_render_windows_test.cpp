@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 
 #include "../support/qt_app.h"
+#include "../support/result_checks.h"
 #include "../support/tiny_gif.h"
 #include "core/document_tree.h"
 #include "core/new_window.h"
@@ -175,9 +176,8 @@ TEST_F(ProbeRenderWindows, SingleLineStripInWindowSlices) {
     core::DHWenb line = core::NewDHWenb();
     line.stream = "0123456789\r\n";
     line.tj = "左移";
-    ASSERT_EQ(render::RenderSingleLine(line, 40, 16, render::CanvasFontMeasures(),
-                                       Pictures().Picture(line)),
-              std::nullopt);
+    ASSERT_TRUE(testsupport::Succeeded(render::RenderSingleLine(
+        line, 40, 16, render::CanvasFontMeasures(), Pictures().Picture(line))));
     EXPECT_EQ(run.json["tail_width"].toInt(), line.tailWidth);
     EXPECT_EQ(run.json["digit_width"].toInt(), line.digitWidth);
     EXPECT_GT(line.digitWidth, 0);
@@ -194,10 +194,9 @@ TEST_F(ProbeRenderWindows, ClockRectanglesAsTheRenderersLeaveThem) {
     clock.fengg = "2009/01/01";
     clock.fenh = "单行";
     core::ClockLayout layout;
-    ASSERT_EQ(render::RenderDigitalClock(
-                  clock, 160, 32, QDateTime(QDate(2026, 12, 8), QTime(9, 5, 7)), true, layout,
-                  render::CanvasFontMeasures(), Pictures().Picture(clock)),
-              std::nullopt);
+    ASSERT_TRUE(testsupport::Succeeded(render::RenderDigitalClock(
+        clock, 160, 32, QDateTime(QDate(2026, 12, 8), QTime(9, 5, 7)), true, layout,
+        render::CanvasFontMeasures(), Pictures().Picture(clock))));
     QJsonArray expected;
     for (const auto& r : layout.fieldRects) expected.append(QJsonArray{r.x, r.y, r.w, r.h});
     EXPECT_EQ(digital.json["field_rects"].toArray(), expected);

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 
 #include "../support/qt_app.h"
+#include "../support/result_checks.h"
 #include "core/project_document.h"
 #include "fake_measures.h"
 
@@ -270,14 +271,16 @@ TEST(SingleLineRenderer, RecordFieldsFollowTheLayout) {
     testsupport::FakeMeasures measures;
     core::DHWenb r = Record("ab一二三四\r\n");
     r.digitWidth = 99;
-    ASSERT_EQ(render::RenderSingleLine(r, 64, 16, measures, Pictures().Picture(r)), std::nullopt);
+    ASSERT_TRUE(testsupport::Succeeded(
+        render::RenderSingleLine(r, 64, 16, measures, Pictures().Picture(r))));
     EXPECT_EQ(Pictures().Picture(r).Width(), 128);
     EXPECT_EQ(Pictures().Picture(r).Height(), 16);
     EXPECT_EQ(r.tailWidth, 16);
     EXPECT_EQ(r.digitWidth, 99);  // only the run sets it
 
     r.tj = "左移";
-    ASSERT_EQ(render::RenderSingleLine(r, 64, 16, measures, Pictures().Picture(r)), std::nullopt);
+    ASSERT_TRUE(testsupport::Succeeded(
+        render::RenderSingleLine(r, 64, 16, measures, Pictures().Picture(r))));
     EXPECT_EQ(Pictures().Picture(r).Width(), 144);  // 80 wide, plus a window
     EXPECT_EQ(r.tailWidth, 16);
     EXPECT_EQ(r.digitWidth, 8);
@@ -288,7 +291,8 @@ TEST(SingleLineRenderer, EmptyTextAndBadNumbersKeepTheStrip) {
     core::DHWenb r = Record("");
     Pictures().Picture(r) = platform::Bitmap(5, 5);
     r.tailWidth = 3;
-    EXPECT_EQ(render::RenderSingleLine(r, 64, 16, measures, Pictures().Picture(r)), std::nullopt);
+    EXPECT_TRUE(testsupport::Succeeded(
+        render::RenderSingleLine(r, 64, 16, measures, Pictures().Picture(r))));
     EXPECT_EQ(Pictures().Picture(r).Width(), 5);
     EXPECT_EQ(r.tailWidth, 3);
 
@@ -299,7 +303,8 @@ TEST(SingleLineRenderer, EmptyTextAndBadNumbersKeepTheStrip) {
         Pictures().Picture(failing) = Pictures().Picture(r);
         failing.tailWidth = 3;
         failing.*field = text;
-        EXPECT_EQ(render::RenderSingleLine(failing, 64, 16, measures, Pictures().Picture(failing)),
+        EXPECT_EQ(testsupport::FailureMessage(render::RenderSingleLine(
+                      failing, 64, 16, measures, Pictures().Picture(failing))),
                   "'" + text + "' is not a valid integer value");
         EXPECT_EQ(Pictures().Picture(failing).Width(), 5);
         EXPECT_EQ(failing.tailWidth, 3);
@@ -314,7 +319,8 @@ class SingleLinePixels : public testing::Test {
 TEST_F(SingleLinePixels, PagesHoldOnlyTheTwoColoursAndBreaksDrawNothing) {
     const render::CanvasFontMeasures measures;
     core::DHWenb r = Record("杜杜杜杜杜杜杜杜\r\n");
-    ASSERT_EQ(render::RenderSingleLine(r, 40, 16, measures, Pictures().Picture(r)), std::nullopt);
+    ASSERT_TRUE(testsupport::Succeeded(
+        render::RenderSingleLine(r, 40, 16, measures, Pictures().Picture(r))));
     ASSERT_GE(Pictures().Picture(r).Width(), 80);
     int lit = 0;
     for (int y = 0; y < Pictures().Picture(r).Height(); ++y)
@@ -327,8 +333,8 @@ TEST_F(SingleLinePixels, PagesHoldOnlyTheTwoColoursAndBreaksDrawNothing) {
 
     // A line of breaks alone lights nothing.
     core::DHWenb breaks = Record("\r\n\r\n\r\n");
-    ASSERT_EQ(render::RenderSingleLine(breaks, 40, 16, measures, Pictures().Picture(breaks)),
-              std::nullopt);
+    ASSERT_TRUE(testsupport::Succeeded(
+        render::RenderSingleLine(breaks, 40, 16, measures, Pictures().Picture(breaks))));
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < Pictures().Picture(breaks).Width(); ++x)
             ASSERT_EQ(Pictures().Picture(breaks).Pixel(x, y), 0u);

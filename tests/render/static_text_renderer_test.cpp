@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 
 #include "../support/qt_app.h"
+#include "../support/result_checks.h"
 #include "core/project_document.h"
 #include "fake_measures.h"
 
@@ -144,7 +145,8 @@ TEST(StaticTextRenderer, EmptyTextAndBadNumbersLeaveThePictureAsItWas) {
     core::JZWenb r = Record("");
     Pictures().Picture(r) = platform::Bitmap(4, 4);
     Pictures().Picture(r).Fill(0x123456);
-    EXPECT_EQ(render::RenderStaticText(r, 10, 10, measures, Pictures().Picture(r)), std::nullopt);
+    EXPECT_TRUE(testsupport::Succeeded(
+        render::RenderStaticText(r, 10, 10, measures, Pictures().Picture(r))));
     EXPECT_EQ(Pictures().Picture(r).Width(), 4);
     EXPECT_EQ(Pictures().Picture(r).Pixel(0, 0), 0x123456u);
 
@@ -157,7 +159,8 @@ TEST(StaticTextRenderer, EmptyTextAndBadNumbersLeaveThePictureAsItWas) {
         core::JZWenb failing = Record("a\r\n");
         Pictures().Picture(failing) = Pictures().Picture(r);
         failing.*bad.field = bad.text;
-        EXPECT_EQ(render::RenderStaticText(failing, 10, 10, measures, Pictures().Picture(failing)),
+        EXPECT_EQ(testsupport::FailureMessage(render::RenderStaticText(
+                      failing, 10, 10, measures, Pictures().Picture(failing))),
                   "'" + bad.text + "' is not a valid integer value");
         EXPECT_EQ(Pictures().Picture(failing).Width(), 4);
         EXPECT_EQ(Pictures().Picture(failing).Pixel(0, 0), 0x123456u);
@@ -173,7 +176,8 @@ TEST_F(StaticTextPixels, PureColoursOnTheBackground) {
     core::JZWenb r = Record("杜\r\n");
     r.duiq = "居中";
     const render::CanvasFontMeasures measures;
-    ASSERT_EQ(render::RenderStaticText(r, 32, 24, measures, Pictures().Picture(r)), std::nullopt);
+    ASSERT_TRUE(testsupport::Succeeded(
+        render::RenderStaticText(r, 32, 24, measures, Pictures().Picture(r))));
     int red = 0;
     for (int y = 0; y < 24; ++y) {
         for (int x = 0; x < 32; ++x) {
@@ -185,7 +189,8 @@ TEST_F(StaticTextPixels, PureColoursOnTheBackground) {
     EXPECT_GT(red, 10);
     // A background name outside the list: a fresh canvas's white brush.
     r.bj = "白";
-    ASSERT_EQ(render::RenderStaticText(r, 32, 24, measures, Pictures().Picture(r)), std::nullopt);
+    ASSERT_TRUE(testsupport::Succeeded(
+        render::RenderStaticText(r, 32, 24, measures, Pictures().Picture(r))));
     EXPECT_EQ(Pictures().Picture(r).Pixel(0, 0), 0xFFFFFFu);
 }
 

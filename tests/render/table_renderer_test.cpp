@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../support/result_checks.h"
 #include "core/project_document.h"
 #include "core/window_records.h"
 #include "platform/dialogs.h"
@@ -104,7 +105,7 @@ TEST_F(TableRendererTest, PagesHoldWholeRowsCentredOnTheirOwnHeight) {
     Pictures().Window(window).picture.SetSize(64, 64);
     core::Biaog item;
     TableBorder border;
-    ASSERT_EQ(RenderTableItem(Pictures(), m, item, window, border), std::nullopt);
+    ASSERT_TRUE(testsupport::Succeeded(RenderTableItem(Pictures(), m, item, window, border)));
     EXPECT_EQ(item.lastPage, 3u);
     EXPECT_EQ(item.prepared, 1);
 }
@@ -249,7 +250,7 @@ TEST_F(TableRendererTest, BadFontSizeKeepsTheItemsPreviousPages) {
     Pictures().Window(window).picture.SetSize(40, 40);
     core::Biaog item;
     TableBorder border;
-    ASSERT_EQ(RenderTableItem(Pictures(), m, item, window, border), std::nullopt);
+    ASSERT_TRUE(testsupport::Succeeded(RenderTableItem(Pictures(), m, item, window, border)));
     // The outline is on the window's image only.
     EXPECT_EQ(Pictures().Window(window).picture.Pixel(0, 0), kRed);
     EXPECT_EQ(Pictures().Picture(item).Pixel(0, 0), kBlack);
@@ -260,7 +261,7 @@ TEST_F(TableRendererTest, BadFontSizeKeepsTheItemsPreviousPages) {
     item.lastPage = 7;
     const QImage image = Pictures().Window(window).picture.Image().copy();
     TableBorder changed{kGreen, 0, 3};
-    EXPECT_EQ(RenderTableItem(Pictures(), m, item, window, changed),
+    EXPECT_EQ(testsupport::FailureMessage(RenderTableItem(Pictures(), m, item, window, changed)),
               "'big' is not a valid integer value");
     EXPECT_EQ(Pictures().Picture(item).Image(), before);
     EXPECT_EQ(item.lastPage, 7u);
@@ -347,10 +348,11 @@ namespace {
 TEST_F(TableWindowTest, FilesRenderedWithoutAWindow) {
     const core::Biaog& item = Item("file", kRed);
     const auto pages = RenderTableFile(item.FileName, 64, 32, {});
-    ASSERT_TRUE(std::holds_alternative<TablePages>(pages));
-    EXPECT_EQ(std::get<TablePages>(pages).pageCount, 1);
-    EXPECT_EQ(std::get<std::string>(RenderTableFile((dir_ / "none.biaog").string(), 64, 32, {})),
-              "文件格式不正确");
+    ASSERT_TRUE(testsupport::Succeeded(pages));
+    EXPECT_EQ(pages.value().pageCount, 1);
+    EXPECT_EQ(
+        testsupport::FailureMessage(RenderTableFile((dir_ / "none.biaog").string(), 64, 32, {})),
+        "文件格式不正确");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "../support/qt_app.h"
+#include "../support/result_checks.h"
 #include "core/globals.h"
 #include "core/project_document.h"
 #include "fake_measures.h"
@@ -66,9 +67,8 @@ TEST_F(WindowRenderers, AnalogHandsAtThreeAndSix) {
     core::ClockLayout layout;
     layout.fieldRects[2] = {5, 6, 7, 8};
     const QDateTime three(QDate(2026, 12, 12), QTime(3, 0, 0));
-    ASSERT_EQ(
-        render::RenderDateTimeWindow(window, Pictures(), "脱机+单色", layout, three, measures),
-        std::nullopt);
+    ASSERT_TRUE(testsupport::Succeeded(
+        render::RenderDateTimeWindow(window, Pictures(), "脱机+单色", layout, three, measures)));
     for (const auto& r : layout.analogRects) EXPECT_EQ(r, (core::ClockRect{0, 0, 100, 100}));
     EXPECT_EQ(layout.fieldRects[2], (core::ClockRect{5, 6, 7, 8}));
     // Hour hand to the right, minute hand and second hand straight up.
@@ -84,8 +84,8 @@ TEST_F(WindowRenderers, AnalogHandsAtThreeAndSix) {
     EXPECT_EQ(Pictures().Picture(clock).Pixel(0, 0), 0u);
 
     const QDateTime six(QDate(2026, 12, 12), QTime(6, 0, 0));
-    ASSERT_EQ(render::RenderDateTimeWindow(window, Pictures(), "", layout, six, measures),
-              std::nullopt);
+    ASSERT_TRUE(testsupport::Succeeded(
+        render::RenderDateTimeWindow(window, Pictures(), "", layout, six, measures)));
     EXPECT_EQ(Pictures().Picture(clock).Pixel(50, 70), kRed);
     EXPECT_EQ(Pictures().Picture(clock).Pixel(70, 50), 0u);
 }
@@ -96,9 +96,8 @@ TEST_F(WindowRenderers, HandColourOutsideTheListKeepsTheColourBefore) {
     clock.shib_yans = "绿";
     clock.shiz_yans = "白";
     core::ClockLayout layout;
-    ASSERT_EQ(render::RenderAnalogClockWindow(window, Pictures(), layout,
-                                              QDateTime(QDate(2026, 1, 1), QTime(3, 0, 0))),
-              std::nullopt);
+    ASSERT_TRUE(testsupport::Succeeded(render::RenderAnalogClockWindow(
+        window, Pictures(), layout, QDateTime(QDate(2026, 1, 1), QTime(3, 0, 0)))));
     EXPECT_EQ(Pictures().Picture(clock).Pixel(70, 50), kGreen);  // the hour-mark colour
 }
 
@@ -110,8 +109,8 @@ TEST_F(WindowRenderers, FailedRenderingLeavesTheImageAsItWas) {
     Pictures().Window(window).picture.Fill(0x445566);
     core::ClockLayout layout;
     layout.analogRects[1] = {1, 1, 1, 1};
-    EXPECT_EQ(render::RenderDateTimeWindow(window, Pictures(), "", layout,
-                                           QDateTime::currentDateTime(), measures),
+    EXPECT_EQ(testsupport::FailureMessage(render::RenderDateTimeWindow(
+                  window, Pictures(), "", layout, QDateTime::currentDateTime(), measures)),
               "'四' is not a valid integer value");
     EXPECT_EQ(Pictures().Window(window).picture.Pixel(10, 10), 0x445566u);
     EXPECT_EQ(layout.analogRects[1], (core::ClockRect{1, 1, 1, 1}));
@@ -129,18 +128,18 @@ TEST_F(WindowRenderers, DigitalStyleUsesTheScreenModeForPlaceholders) {
     clock.yans = "红";
     core::ClockLayout layout;
     const QDateTime late(QDate(2026, 12, 12), QTime(23, 59, 59));
-    ASSERT_EQ(render::RenderDateTimeWindow(window, Pictures(), "脱机+双色", layout, late, fake),
-              std::nullopt);
+    ASSERT_TRUE(testsupport::Succeeded(
+        render::RenderDateTimeWindow(window, Pictures(), "脱机+双色", layout, late, fake)));
     EXPECT_EQ(layout.fieldRects[core::kFieldHour], (core::ClockRect{24, 0, 16, 16}));
     EXPECT_EQ(Pictures().Window(window).picture.Width(), 64);
     const QImage offline = Pictures().Picture(clock).Image().copy();
     core::Shiz placeholders = clock;
-    ASSERT_EQ(render::RenderDigitalClock(placeholders, 64, 16, QDateTime(QDate(2000, 1, 1), {}),
-                                         false, layout, fake, Pictures().Picture(placeholders)),
-              std::nullopt);
+    ASSERT_TRUE(testsupport::Succeeded(
+        render::RenderDigitalClock(placeholders, 64, 16, QDateTime(QDate(2000, 1, 1), {}), false,
+                                   layout, fake, Pictures().Picture(placeholders))));
     EXPECT_EQ(Pictures().Picture(placeholders).Image(), offline);  // "00" drawn, not "23"
-    ASSERT_EQ(render::RenderDateTimeWindow(window, Pictures(), "同步+单色", layout, late, fake),
-              std::nullopt);
+    ASSERT_TRUE(testsupport::Succeeded(
+        render::RenderDateTimeWindow(window, Pictures(), "同步+单色", layout, late, fake)));
     EXPECT_NE(Pictures().Picture(clock).Image(), offline);
 }
 
@@ -153,7 +152,8 @@ TEST_F(WindowRenderers, SingleLineImageShowsTheFirstPage) {
     line.bj = "黑";
     line.offset = "0";
     line.tj = "翻页";
-    ASSERT_EQ(render::RenderSingleLineWindow(window, Pictures(), measures), std::nullopt);
+    ASSERT_TRUE(
+        testsupport::Succeeded(render::RenderSingleLineWindow(window, Pictures(), measures)));
     ASSERT_GT(Pictures().Picture(line).Width(), 40);
     EXPECT_EQ(Pictures().Window(window).picture.Width(), 40);
     EXPECT_EQ(Pictures().Window(window).picture.Height(), 16);
@@ -167,7 +167,8 @@ TEST_F(WindowRenderers, SingleLineImageShowsTheFirstPage) {
     // An empty text leaves the picture alone.
     Pictures().Window(window).picture.Fill(0x777777);
     line.stream.clear();
-    ASSERT_EQ(render::RenderSingleLineWindow(window, Pictures(), measures), std::nullopt);
+    ASSERT_TRUE(
+        testsupport::Succeeded(render::RenderSingleLineWindow(window, Pictures(), measures)));
     EXPECT_EQ(Pictures().Window(window).picture.Pixel(0, 0), 0x777777u);
 }
 
@@ -177,13 +178,15 @@ TEST_F(WindowRenderers, StaticTextAndCountdownReachTheImage) {
     text.dax = "12";
     text.yans = "黄";
     text.bj = "黑";
-    ASSERT_EQ(render::RenderStaticTextWindow(window, Pictures(), measures), std::nullopt);
+    ASSERT_TRUE(
+        testsupport::Succeeded(render::RenderStaticTextWindow(window, Pictures(), measures)));
     EXPECT_EQ(Pictures().Window(window).picture.Pixel(0, 0), kRed);
     EXPECT_EQ(Pictures().Window(window).picture.Pixel(5, 5), Pictures().Picture(text).Pixel(5, 5));
 
     Pictures().Window(window).picture.Fill(0x777777);
     text.stream.clear();
-    ASSERT_EQ(render::RenderStaticTextWindow(window, Pictures(), measures), std::nullopt);
+    ASSERT_TRUE(
+        testsupport::Succeeded(render::RenderStaticTextWindow(window, Pictures(), measures)));
     EXPECT_EQ(Pictures().Window(window).picture.Pixel(0, 0), 0x777777u);
 
     core::Jis& countdown = Window<core::Jis>(core::WindowKind::Countdown, 64, 16);
@@ -192,9 +195,8 @@ TEST_F(WindowRenderers, StaticTextAndCountdownReachTheImage) {
     countdown.daod_yue = "1";
     countdown.daod_ri = "1";
     countdown.daod_shi = countdown.daod_fen = countdown.daod_miao = "0";
-    ASSERT_EQ(
-        render::RenderCountdownWindow(window, Pictures(), QDateTime::currentDateTime(), measures),
-        std::nullopt);
+    ASSERT_TRUE(testsupport::Succeeded(
+        render::RenderCountdownWindow(window, Pictures(), QDateTime::currentDateTime(), measures)));
     EXPECT_EQ(Pictures().Window(window).picture.Width(), 64);
     EXPECT_EQ(Pictures().Window(window).picture.Pixel(63, 15), kRed);
 }
@@ -204,12 +206,10 @@ TEST_F(WindowRenderers, WindowWithoutItsRecordIsLeftAlone) {
     window.w = 8;
     window.h = 8;
     core::ClockLayout layout;
-    EXPECT_EQ(
-        render::RenderCountdownWindow(window, Pictures(), QDateTime::currentDateTime(), measures),
-        std::nullopt);
-    EXPECT_EQ(render::RenderDateTimeWindow(window, Pictures(), "", layout,
-                                           QDateTime::currentDateTime(), measures),
-              std::nullopt);
+    EXPECT_TRUE(testsupport::Succeeded(
+        render::RenderCountdownWindow(window, Pictures(), QDateTime::currentDateTime(), measures)));
+    EXPECT_TRUE(testsupport::Succeeded(render::RenderDateTimeWindow(
+        window, Pictures(), "", layout, QDateTime::currentDateTime(), measures)));
     EXPECT_TRUE(Pictures().Window(window).picture.IsEmpty());
 }
 
@@ -232,17 +232,17 @@ TEST_F(WindowRenderers, FormEntriesTakeTheCurrentScreenAndTheSharedLayout) {
     auto previousLayout = std::move(core::CurrentClockLayout);
     core::CurrentClockLayout = std::make_unique<core::ClockLayout>();
 
-    ASSERT_EQ(render::RenderDateTimeWindow(window), std::nullopt);
+    ASSERT_TRUE(testsupport::Succeeded(render::RenderDateTimeWindow(window)));
     const QImage placeholders = Pictures().Picture(clock).Image().copy();
     EXPECT_NE(core::CurrentClockLayout->fieldRects[core::kFieldSecond].w, 0);
     EXPECT_EQ(Pictures().Window(window).picture.Width(), 96);
 
     // Drawn again with "00" digits at any time in an offline mode.
-    ASSERT_EQ(render::RenderDigitalClockWindow(window), std::nullopt);
+    ASSERT_TRUE(testsupport::Succeeded(render::RenderDigitalClockWindow(window)));
     EXPECT_EQ(Pictures().Picture(clock).Image(), placeholders);
 
     clock.fengg = "模拟时钟";
-    ASSERT_EQ(render::RenderDateTimeWindow(window), std::nullopt);
+    ASSERT_TRUE(testsupport::Succeeded(render::RenderDateTimeWindow(window)));
     EXPECT_EQ(core::CurrentClockLayout->analogRects[core::kSecondHand],
               (core::ClockRect{0, 0, 96, 32}));
 

@@ -67,14 +67,14 @@ class SendCommandTest : public ::testing::Test {
         hooks_.contentHooks = [this] {
             auto hooks = compile::StandardContentHooks([] { return QDateTime::currentDateTime(); });
             hooks.prepareTuw = [this](core::PictureStore& pictures, core::Neir& window,
-                                      core::Tuw& item) -> compile::StepError {
+                                      core::Tuw& item) -> core::Result<void> {
                 ++renders_;
                 if (onRender_) {
-                    if (auto error = onRender_()) return error;
+                    if (auto rendered = onRender_(); !rendered.ok()) return rendered;
                 }
                 pictures.Picture(item).SetSize(window.w, window.h * 3);
                 item.lastPage = 2;
-                return std::nullopt;
+                return core::Done();
             };
             return hooks;
         };
@@ -109,7 +109,7 @@ class SendCommandTest : public ::testing::Test {
     ui::SendHooks hooks_;
     FakeMainWindow mainWindow_;
     std::unique_ptr<ui::SendCommand> command_;
-    std::function<compile::StepError()> onRender_;
+    std::function<core::Result<void>()> onRender_;
     int renders_ = 0;
     int transfers_ = 0;
     int searches_ = 0;
@@ -144,9 +144,9 @@ TEST_F(SendCommandTest, UDiskWritesTheSameBytesAsProbeCompile) {
 
 TEST_F(SendCommandTest, LabelTwoFollowsTheSectorsWrittenDuringTheBuild) {
     std::vector<int> seen;
-    onRender_ = [&]() -> compile::StepError {
+    onRender_ = [&]() -> core::Result<void> {
         seen.push_back(form5_.Label2->text().toInt());
-        return std::nullopt;
+        return core::Done();
     };
     Command().ToolButton13Click();
     EXPECT_EQ(form5_.windowTitle().toStdString(), ui::TForm5::kBuildingCaption);
@@ -160,11 +160,11 @@ TEST_F(SendCommandTest, LabelTwoFollowsTheSectorsWrittenDuringTheBuild) {
 }
 
 TEST_F(SendCommandTest, StopMidBuildLeavesNoFileAndNoMessage) {
-    onRender_ = [&]() -> compile::StepError {
+    onRender_ = [&]() -> core::Result<void> {
         // 停止 is clicked while the second program compiles; the click
         // arrives through the event loop between pages.
         if (renders_ == 2) QTimer::singleShot(0, [this] { Command().Stop(); });
-        return std::nullopt;
+        return core::Done();
     };
     Command().ToolButton13Click();
     WaitForBuild();
@@ -175,9 +175,9 @@ TEST_F(SendCommandTest, StopMidBuildLeavesNoFileAndNoMessage) {
 }
 
 TEST_F(SendCommandTest, FailedRenderShowsOneMessageAndFailsTheTransfer) {
-    onRender_ = [&]() -> compile::StepError {
-        if (renders_ == 2) return std::string("图片无法打开");
-        return std::nullopt;
+    onRender_ = [&]() -> core::Result<void> {
+        if (renders_ == 2) return core::Failure{"图片无法打开"};
+        return core::Done();
     };
     Command().ToolButton13Click();
     WaitForBuild();
@@ -232,7 +232,7 @@ namespace {
 TEST_F(SendCommandTest, FailedBuildEndsTheRealTransferBeforeItConnects) {
     hooks_.startTransfer = {};  // the transfer thread the program starts
     screenNode_->Screen()->TS = "IP";
-    onRender_ = [] { return compile::StepError("图片无法打开"); };
+    onRender_ = [] { return core::Result<void>(core::Failure{"图片无法打开"}); };
     Command().ToolButton13Click();
     WaitForBuild();
     ASSERT_TRUE(core::SendThread);

@@ -112,15 +112,17 @@ void PrintLayout(const core::ClockLayout& layout) {
         Rects(layout.analogRects).c_str());
 }
 
-std::optional<std::string> CompileWindow(core::DocumentNode& screenNode, int p, int w,
-                                         const clocks::ClockWindowRenderer& render,
-                                         encode::SectorSink& sink, core::ClockLayout& layout) {
-    if (p >= static_cast<int>(screenNode.ChildCount())) return "no program " + std::to_string(p);
+core::Result<void> CompileWindow(core::DocumentNode& screenNode, int p, int w,
+                                 const clocks::ClockWindowRenderer& render,
+                                 encode::SectorSink& sink, core::ClockLayout& layout) {
+    if (p >= static_cast<int>(screenNode.ChildCount()))
+        return core::Failure{"no program " + std::to_string(p)};
     core::DocumentNode& program = screenNode.Child(static_cast<std::size_t>(p));
-    if (w >= static_cast<int>(program.ChildCount())) return "no window " + std::to_string(w);
+    if (w >= static_cast<int>(program.ChildCount()))
+        return core::Failure{"no window " + std::to_string(w)};
     core::Neir& window = *program.Child(static_cast<std::size_t>(w)).Window();
-    if (window.Kind() != core::WindowKind::DateTime) return "not a date/time window";
-    if (auto error = render(window, *core::CurrentClockLayout)) return error;
+    if (window.Kind() != core::WindowKind::DateTime) return core::Failure{"not a date/time window"};
+    if (auto rendered = render(window, *core::CurrentClockLayout); !rendered.ok()) return rendered;
     layout = *core::CurrentClockLayout;
     return clocks::CompileClockWindow(*screenNode.Screen(), window, layout,
                                       screenNode.Tree().Pictures().Window(window).picture, sink);
@@ -151,19 +153,19 @@ int ClockCommand(const Args& args) {
         RendererAt(screenNode.Tree().Pictures(), screenNode.Screen()->MS, parsed->at);
     encode::FileSectorSink sink(parsed->out);
     core::ClockLayout layout;
-    std::optional<std::string> error;
+    core::Result<void> compiled;
     if (parsed->window) {
-        error = CompileWindow(screenNode, parsed->window->first, parsed->window->second, render,
-                              sink, layout);
+        compiled = CompileWindow(screenNode, parsed->window->first, parsed->window->second, render,
+                                 sink, layout);
     } else {
-        error = clocks::CompileScreenClockWindows(*screenNode.Screen(), screenNode,
-                                                  *core::CurrentClockLayout, sink, render);
+        compiled = clocks::CompileScreenClockWindows(*screenNode.Screen(), screenNode,
+                                                     *core::CurrentClockLayout, sink, render);
         layout = *core::CurrentClockLayout;
     }
-    if (!error && !sink.Commit()) error = sink.Error();
-    if (error) {
+    if (compiled.ok() && !sink.Commit()) compiled = core::Failure{sink.Error()};
+    if (!compiled.ok()) {
         sink.Abandon();
-        return ErrorLine(*error);
+        return ErrorLine(compiled.failure().message);
     }
     PrintLayout(layout);
     return 0;

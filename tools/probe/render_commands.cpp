@@ -126,8 +126,8 @@ int Render(const Options& options, const std::filesystem::path& work) {
     core::ProgramDocument().SetPlayWindowNode(&node);
     const RenderOutcome outcome = renderer({node, window, options.item, options.at, work});
     core::ProgramDocument().SetPlayWindowNode(nullptr);
-    if (const auto* error = std::get_if<std::string>(&outcome)) return PrintIndentedError(*error);
-    const RenderedPages& rendered = std::get<RenderedPages>(outcome);
+    if (!outcome.ok()) return PrintIndentedError(outcome.failure().message);
+    const RenderedPages& rendered = outcome.value();
 
     const int w = window.w, h = window.h;
     const int pages = h > 0 && rendered.pages.Width() == w ? rendered.pages.Height() / h : 0;

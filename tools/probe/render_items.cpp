@@ -11,21 +11,23 @@ namespace probe {
 namespace {
 
 template <class Item>
-std::variant<Item*, std::string> ItemOf(const RenderRequest& request) {
+core::Result<Item*> ItemOf(const RenderRequest& request) {
     auto* items = request.window.Items<Item>();
     if (items == nullptr || request.item >= items->Size())
-        return "no item " + std::to_string(request.item) + " in the window";
+        return core::Failure{"no item " + std::to_string(request.item) + " in the window"};
     return &items->At(request.item);
 }
 
 template <class Item, class Prepare>
 RenderOutcome RenderListItem(const RenderRequest& request, Prepare prepare) {
     auto found = ItemOf<Item>(request);
-    if (auto* error = std::get_if<std::string>(&found)) return *error;
-    Item& item = *std::get<Item*>(found);
+    if (!found.ok()) return found.failure();
+    Item& item = *found.value();
     platform::Bitmap& pages = request.windowNode.Tree().Pictures().Picture(item);
-    if (auto message = prepare(item, render::WindowSize{request.window.w, request.window.h}, pages))
-        return *message;
+    if (auto prepared =
+            prepare(item, render::WindowSize{request.window.w, request.window.h}, pages);
+        !prepared.ok())
+        return prepared.failure();
     return RenderedPages{pages, {}};
 }
 

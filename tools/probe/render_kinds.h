@@ -15,6 +15,7 @@
 #include <string>
 #include <variant>
 
+#include "core/result.h"
 #include "platform/bitmap.h"
 
 namespace core {
@@ -37,7 +38,8 @@ struct RenderedPages {
     QJsonObject extra;       // further keys printed beside "pages", "width", "height"
 };
 
-using RenderOutcome = std::variant<RenderedPages, std::string>;
+// The pages, or why the window or item gave none.
+using RenderOutcome = core::Result<RenderedPages>;
 using KindRenderer = RenderOutcome (*)(const RenderRequest& request);
 
 // render_items.cpp: picture-text and text items, as playback prepares them.

@@ -9,12 +9,12 @@ namespace probe {
 RenderOutcome RenderTableItemKind(const RenderRequest& request) {
     auto* items = request.window.Items<core::Biaog>();
     if (items == nullptr || request.item >= items->Size())
-        return "no item " + std::to_string(request.item) + " in the window";
+        return core::Failure{"no item " + std::to_string(request.item) + " in the window"};
     const core::Biaog& item = items->At(request.item);
     auto rendered = render::RenderTableFile(item.FileName, request.window.w, request.window.h,
                                             render::CurrentTableBorder());
-    if (auto* error = std::get_if<std::string>(&rendered)) return *error;
-    return RenderedPages{std::get<render::TablePages>(std::move(rendered)).pages, {}};
+    if (!rendered.ok()) return rendered.failure();
+    return RenderedPages{std::move(rendered).value().pages, {}};
 }
 
 }  // namespace probe

@@ -24,9 +24,9 @@ namespace probe {
 namespace {
 
 template <class Record>
-std::variant<Record*, std::string> RecordOf(const RenderRequest& request) {
+core::Result<Record*> RecordOf(const RenderRequest& request) {
     Record* record = request.window.Content<Record>();
-    if (record == nullptr) return std::string("the window has no content record");
+    if (record == nullptr) return core::Failure{"the window has no content record"};
     return record;
 }
 
@@ -53,81 +53,86 @@ platform::Bitmap StackSlices(const platform::Bitmap& strip, int w, int h) {
 
 RenderOutcome RenderStaticTextWindow(const RenderRequest& request) {
     auto found = RecordOf<core::JZWenb>(request);
-    if (auto* error = std::get_if<std::string>(&found)) return *error;
-    core::JZWenb& record = *std::get<core::JZWenb*>(found);
+    if (!found.ok()) return found.failure();
+    core::JZWenb& record = *found.value();
     const core::Neir& window = request.window;
     platform::Bitmap& picture = request.windowNode.Tree().Pictures().Picture(record);
-    if (auto message = render::RenderStaticText(record, window.w, window.h,
-                                                render::CanvasFontMeasures(), picture))
-        return *message;
+    if (auto rendered = render::RenderStaticText(record, window.w, window.h,
+                                                 render::CanvasFontMeasures(), picture);
+        !rendered.ok())
+        return rendered.failure();
     return RenderedPages{picture, {}};
 }
 
 RenderOutcome RenderSingleLineWindow(const RenderRequest& request) {
     auto found = RecordOf<core::DHWenb>(request);
-    if (auto* error = std::get_if<std::string>(&found)) return *error;
-    core::DHWenb& record = *std::get<core::DHWenb*>(found);
+    if (!found.ok()) return found.failure();
+    core::DHWenb& record = *found.value();
     const core::Neir& window = request.window;
     platform::Bitmap& strip = request.windowNode.Tree().Pictures().Picture(record);
-    if (auto message = render::RenderSingleLine(record, window.w, window.h,
-                                                render::CanvasFontMeasures(), strip))
-        return *message;
+    if (auto rendered = render::RenderSingleLine(record, window.w, window.h,
+                                                 render::CanvasFontMeasures(), strip);
+        !rendered.ok())
+        return rendered.failure();
     return RenderedPages{StackSlices(strip, window.w, window.h),
                          {{"tail_width", record.tailWidth}, {"digit_width", record.digitWidth}}};
 }
 
 RenderOutcome RenderDateTimeWindow(const RenderRequest& request) {
     auto found = RecordOf<core::Shiz>(request);
-    if (auto* error = std::get_if<std::string>(&found)) return *error;
-    core::Shiz& record = *std::get<core::Shiz*>(found);
+    if (!found.ok()) return found.failure();
+    core::Shiz& record = *found.value();
     const core::Neir& window = request.window;
     core::ProgramDocument().SetCurrentScreenFromNode(&request.windowNode);
     const std::string mode = core::CurrentScreen() != nullptr ? core::CurrentScreen()->MS : "";
     core::ClockLayout layout;
     platform::Bitmap& picture = request.windowNode.Tree().Pictures().Picture(record);
     if (record.fengg == "模拟时钟") {
-        if (auto message = render::RenderAnalogClock(record, window.w, window.h, ClockOf(request),
-                                                     layout, picture))
-            return *message;
+        if (auto rendered = render::RenderAnalogClock(record, window.w, window.h, ClockOf(request),
+                                                      layout, picture);
+            !rendered.ok())
+            return rendered.failure();
         return RenderedPages{picture, {{"analog_rects", RectsJson(layout.analogRects)}}};
     }
-    if (auto message = render::RenderDigitalClock(record, window.w, window.h, ClockOf(request),
-                                                  render::DrawsClockPlaceholders(mode), layout,
-                                                  render::CanvasFontMeasures(), picture))
-        return *message;
+    if (auto rendered = render::RenderDigitalClock(record, window.w, window.h, ClockOf(request),
+                                                   render::DrawsClockPlaceholders(mode), layout,
+                                                   render::CanvasFontMeasures(), picture);
+        !rendered.ok())
+        return rendered.failure();
     return RenderedPages{picture, {{"field_rects", RectsJson(layout.fieldRects)}}};
 }
 
 RenderOutcome RenderCountdownWindow(const RenderRequest& request) {
     auto found = RecordOf<core::Jis>(request);
-    if (auto* error = std::get_if<std::string>(&found)) return *error;
-    core::Jis& record = *std::get<core::Jis*>(found);
+    if (!found.ok()) return found.failure();
+    core::Jis& record = *found.value();
     const core::Neir& window = request.window;
     platform::Bitmap& picture = request.windowNode.Tree().Pictures().Picture(record);
-    if (auto message = render::RenderCountdown(record, window.w, window.h, ClockOf(request),
-                                               render::CanvasFontMeasures(), picture))
-        return *message;
+    if (auto rendered = render::RenderCountdown(record, window.w, window.h, ClockOf(request),
+                                                render::CanvasFontMeasures(), picture);
+        !rendered.ok())
+        return rendered.failure();
     return RenderedPages{picture, {}};
 }
 
 RenderOutcome RenderAnimationItem(const RenderRequest& request) {
     auto* items = request.window.Items<core::Dongh>();
     if (items == nullptr || request.item >= items->Size())
-        return "no item " + std::to_string(request.item) + " in the window";
+        return core::Failure{"no item " + std::to_string(request.item) + " in the window"};
     core::Dongh& item = items->At(request.item);
     const auto folder = platform::WorkFolder("gif");
     const render::GifExtraction extraction =
         render::ExtractGifFramesInto(folder, item.name, item.bianh);
     item.frameCount = extraction.frameCount;
     item.extracted = 1;
-    if (extraction.message) return *extraction.message;
+    if (extraction.message) return core::Failure{*extraction.message};
     // Each frame stretched over the window by nearest pixel, as the tick shows it.
     const int w = request.window.w, h = request.window.h;
     platform::Bitmap pages(w, item.frameCount * h);
     for (int n = 0; n < item.frameCount; ++n) {
         const auto path = render::GifFrameFile(folder, item.bianh, n);
         const QImage image(QString::fromStdString(path->string()));
-        if (image.isNull()) return "cannot load frame " + path->string();
+        if (image.isNull()) return core::Failure{"cannot load frame " + path->string()};
         const platform::Bitmap frame(image);
         platform::CopyPixels(pages, {0, n * h, w, (n + 1) * h}, frame,
                              {0, 0, frame.Width(), frame.Height()});
