@@ -68,19 +68,22 @@ void LaunchCardCommand(CardCommandRunner& runner, QObject* control, QProgressBar
     }
 }
 
-void RunCardExchange(const CardCommandTools& tools, QObject* control, cardlink::RawExchange kind,
-                     bool broadcast, CardExchange exchange) {
-    core::DocumentNode* node = CommandScreen(tools.document);
-    if (node == nullptr) return;
-    const core::Scrn screen = *node->Screen();
-    if (screen.BD.empty()) {
+core::DocumentNode* BoundCommandScreen(core::ProjectDocument& document) {
+    core::DocumentNode* node = CommandScreen(document);
+    if (node == nullptr) return nullptr;
+    if (node->Screen()->BD.empty()) {
         platform::ShowMessage(cardlink::kNoCardBound);
-        return;
+        return nullptr;
     }
-    auto connected = std::make_shared<uint8_t>(screen.connected);
-    const CardLinks links = tools.links;
-    auto job = [links, screen, kind, broadcast, exchange = std::move(exchange),
-                connected](const CardCommandRunner::Post& post) -> CardCommandResult {
+    return node;
+}
+
+CardCommandRunner::Job ExchangeJob(const CardLinks& links, const core::Scrn& screen,
+                                   cardlink::RawExchange kind, bool broadcast,
+                                   CardExchange exchange, std::shared_ptr<uint8_t> connected) {
+    return [links, screen, kind, broadcast, exchange = std::move(exchange),
+            connected =
+                std::move(connected)](const CardCommandRunner::Post& post) -> CardCommandResult {
         compile::SenderHandoff = 0;
         cardlink::CardCommandLink opened = links.open(screen, kind, broadcast);
         if (!opened.link) return {false, opened.error, ""};
@@ -88,6 +91,15 @@ void RunCardExchange(const CardCommandTools& tools, QObject* control, cardlink::
         frame.SetAddresses(opened.card, opened.local);
         return exchange(*opened.link, frame, *connected, post);
     };
+}
+
+void RunCardExchange(const CardCommandTools& tools, QObject* control, cardlink::RawExchange kind,
+                     bool broadcast, CardExchange exchange) {
+    core::DocumentNode* node = BoundCommandScreen(tools.document);
+    if (node == nullptr) return;
+    const core::Scrn& screen = *node->Screen();
+    auto connected = std::make_shared<uint8_t>(screen.connected);
+    auto job = ExchangeJob(tools.links, screen, kind, broadcast, std::move(exchange), connected);
     core::ProjectDocument& document = tools.document;
     const core::NodeId id = node->Id();
     LaunchCardCommand(tools.runner, control, nullptr, std::move(job),

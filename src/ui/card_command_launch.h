@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QProgressBar>
 #include <functional>
+#include <memory>
 
 #include "core/project_document.h"
 #include "link/card_command_runner.h"
@@ -32,6 +33,17 @@ using CardExchange = std::function<cardlink::CardCommandResult(
 // selected (as a click would, the hub showing it) when none is; null for an
 // empty tree.
 core::DocumentNode* CommandScreen(core::ProjectDocument& document);
+
+// The command's screen when it has a bound card; otherwise null, with "no
+// card bound" said when there is a screen at all.
+core::DocumentNode* BoundCommandScreen(core::ProjectDocument& document);
+
+// The worker's part of a one-exchange command: the link of `kind` opened to
+// the screen's card and `exchange` run over it, `connected` its flag.
+cardlink::CardCommandRunner::Job ExchangeJob(const CardLinks& links, const core::Scrn& screen,
+                                             cardlink::RawExchange kind, bool broadcast,
+                                             CardExchange exchange,
+                                             std::shared_ptr<uint8_t> connected);
 
 // Whether the screen pages show this screen node now.
 bool ShowsScreen(const core::ProjectDocument& document, const core::DocumentNode* screenNode);

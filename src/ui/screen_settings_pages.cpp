@@ -152,28 +152,18 @@ void ScreenSettingsPages::Button3Click() {
 // --- the settings block ---
 
 void ScreenSettingsPages::Button23Click() {
-    core::DocumentNode* node = CommandScreen(tools_.document);
+    core::DocumentNode* node = BoundCommandScreen(tools_.document);
     if (node == nullptr) return;
-    const core::Scrn screen = *node->Screen();
-    if (screen.BD.empty()) {
-        platform::ShowMessage(cardlink::kNoCardBound);
-        return;
-    }
-    auto connected = std::make_shared<uint8_t>(screen.connected);
+    auto connected = std::make_shared<uint8_t>(node->Screen()->connected);
     auto block = std::make_shared<std::optional<cardlink::SettingsBlock>>();
-    const CardLinks links = tools_.links;
-    auto job = [links, screen, connected, block](const auto&) -> CardCommandResult {
-        compile::SenderHandoff = 0;
-        cardlink::CardCommandLink opened =
-            links.open(screen, cardlink::RawExchange::Settings, false);
-        if (!opened.link) return {false, opened.error, ""};
-        cardlink::CommandFrame frame;
-        frame.SetAddresses(opened.card, opened.local);
-        cardlink::SettingsReadResult read =
-            cardlink::ReadCardSettingsBlock(*opened.link, frame, *connected);
-        *block = read.block;
-        return read.command;
+    const auto read = [block](cardlink::FrameLink& link, cardlink::CommandFrame& frame,
+                              uint8_t& flag, const auto&) {
+        cardlink::SettingsReadResult answer = cardlink::ReadCardSettingsBlock(link, frame, flag);
+        *block = answer.block;
+        return answer.command;
     };
+    auto job = ExchangeJob(tools_.links, *node->Screen(), cardlink::RawExchange::Settings, false,
+                           read, connected);
     const core::NodeId id = node->Id();
     LaunchCardCommand(
         tools_.runner, &Button23, &ProgressBar1, std::move(job),
@@ -209,13 +199,9 @@ void ScreenSettingsPages::ShowReadSettings(core::DocumentNode& screenNode,
 
 void ScreenSettingsPages::Button24Click() {
     core::ProjectDocument& document = tools_.document;
-    core::DocumentNode* node = CommandScreen(document);
+    core::DocumentNode* node = BoundCommandScreen(document);
     if (node == nullptr) return;
     const core::Scrn& screen = *node->Screen();
-    if (screen.BD.empty()) {
-        platform::ShowMessage(cardlink::kNoCardBound);
-        return;
-    }
     // The block is built first: an address that is no number stops the
     // command before anything goes to the card.
     const auto built = encode::EncodeCardSettings(
