@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QSignalBlocker>
 
+#include "border/margin_rule.h"
 #include "border/painter.h"
 #include "ui/globals.h"
 #include "ui/item_list_panel.h"
@@ -172,10 +173,8 @@ core::ProgramChecks ProgramPage::ShownChecks() const {
 void ProgramPage::FillProgramArea(core::DocumentNode& node) {
     Bind(node);
     Refill(node);
-    if (Form9 != nullptr) {
-        Form9->BindProgram(node);
-        Form9->RimToForm2(&node);
-    }
+    if (Form9 != nullptr) Form9->BindProgram(node);
+    border::SettleBorderMargin(Document(), node);
 }
 
 void ProgramPage::Refill(core::DocumentNode& node) {

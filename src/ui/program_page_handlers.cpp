@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "border/margin_rule.h"
 #include "core/program_rules.h"
 #include "platform/dialogs.h"
 #include "render/play_numbers.h"
@@ -107,6 +108,7 @@ void ProgramPage::CheckBox2Click() {
 void ProgramPage::ComboBox85Change() {
     const std::string style = ComboBox85.currentText().toStdString();
     EditProgram(core::fields::kBorder, [&](core::Prgrm& p) { p.bk = style; });
+    if (core::DocumentNode* program = BoundProgram()) border::SettleBorderMargin(Document(), *program);
     RepaintBorder(BoundProgram());
 }
 
@@ -115,6 +117,7 @@ void ProgramPage::ComboBox96Change() {
     if (program == nullptr) return;
     const std::string style = ComboBox96.currentText().toStdString();
     EditProgram(core::fields::kBorder, [&](core::Prgrm& p) { p.bk = style; });
+    border::SettleBorderMargin(Document(), *program);
     // The windows keep clear of the border at once.
     core::ClampProgramWindows(Document(), *program);
     RepaintBorder(program);

@@ -10,6 +10,7 @@
 #include <set>
 #include <vector>
 
+#include "border/margin_rule.h"
 #include "border/painter.h"
 #include "core/globals.h"
 #include "core/mosaic_orders.h"
@@ -263,8 +264,10 @@ void TForm1::PanelUpdate() {
             ++hubFills.screen;
             imageXY(node);
             // The border of the program the preview shows; a fixed-style
-            // model's program loses its border thickness here.
-            if (Form9 != nullptr) Form9->RimToForm2(border::BorderProgramNode(node));
+            // model's program loses its border thickness here, border editor
+            // or not.
+            if (core::DocumentNode* program = border::BorderProgramNode(node))
+                border::SettleBorderMargin(document, *program);
             break;
         case core::NodeLevel::Program:
             ShowPanel(&Panel3);
@@ -277,8 +280,8 @@ void TForm1::PanelUpdate() {
             ShowPanel(&Panel2);
             imageXY(node);
             // The program's border margin is settled before the window is
-            // kept inside it.
-            if (Form9 != nullptr) Form9->RimToForm2(node->Parent());
+            // kept inside it (at start-up too, before the border editor exists).
+            if (node->Parent() != nullptr) border::SettleBorderMargin(document, *node->Parent());
             if (preview != nullptr) preview->size();
             break;
     }

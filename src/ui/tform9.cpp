@@ -8,6 +8,7 @@
 #include <charconv>
 #include <optional>
 
+#include "border/margin_rule.h"
 #include "border/painter.h"
 #include "border/pattern.h"
 #include "border/stamp.h"
@@ -288,17 +289,9 @@ void TForm9::Timer1Timer() {
 }
 
 void TForm9::RimToForm2(core::DocumentNode* programNode) {
-    if (programNode == nullptr || programNode->Program() == nullptr) return;
-    const core::DocumentNode* screen = programNode->Parent();
-    const std::string model =
-        screen != nullptr && screen->Screen() != nullptr ? screen->Screen()->Type : std::string();
     // A fixed-style model draws its border itself: the program keeps no
-    // border margin. The change goes through the document, so its views hear.
-    const core::Prgrm& program = *programNode->Program();
-    if (program.bk != core::texts::kBorderNone && border::IsFixedStyleModel(model) &&
-        program.rim_h != 0)
-        document_.Edit(*programNode, core::fields::kBorder,
-                       [](core::DocumentNode& n) { n.Program()->rim_h = 0; });
+    // border margin. The preview paints the border on its own.
+    if (programNode != nullptr) border::SettleBorderMargin(document_, *programNode);
 }
 
 void TForm9::Button1Click() {
