@@ -1,6 +1,5 @@
 #include "compile/compile_program.h"
 
-#include <QFile>
 #include <QString>
 #include <memory>
 #include <utility>
@@ -8,6 +7,7 @@
 #include "compile/globals.h"
 #include "compile/page_pictures.h"
 #include "compile/unattended_override.h"
+#include "core/file_io.h"
 #include "core/globals.h"
 #include "core/project_document.h"
 #include "encode/border_data.h"
@@ -23,9 +23,9 @@ namespace {
 
 // The override text of a single-line window: UTF-8 when it is, else GBK.
 std::optional<std::string> ReadOverrideText(const std::filesystem::path& path) {
-    QFile file(QString::fromStdString(path.string()));
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QByteArray bytes = file.readAll();
+    const auto read = core::ReadWholeFile(path.string());
+    if (!read.ok()) return std::nullopt;
+    const QByteArray& bytes = read.value();
     const std::string raw(bytes.constData(), static_cast<size_t>(bytes.size()));
     if (QString::fromUtf8(bytes).toUtf8() == bytes) return raw;
     return platform::FromGbk(raw);

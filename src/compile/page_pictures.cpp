@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/file_io.h"
+
 namespace compile {
 
 void CopyArea(const platform::Bitmap& source, int sx, int sy, int w, int h,
@@ -62,9 +64,9 @@ void ApplyColourKey(const std::string& key, platform::Bitmap& picture, const Are
 }
 
 std::optional<platform::Bitmap> LoadPicture(const std::filesystem::path& path) {
-    QImage image;
-    if (!image.load(QString::fromStdString(path.string())) || image.isNull()) return std::nullopt;
-    return platform::Bitmap(std::move(image));
+    auto image = core::ReadPictureFile(path.string());
+    if (!image.ok() || image.value().isNull()) return std::nullopt;
+    return platform::Bitmap(std::move(image).value());
 }
 
 std::string UnreadableFileMessage(const std::filesystem::path& path) {

@@ -1,10 +1,9 @@
 #include "compile/standard_hooks.h"
 
-#include <QImageReader>
-
 #include "clock/compile_clock.h"
 #include "compile/page_pictures.h"
 #include "compile/play_once.h"
+#include "core/file_io.h"
 #include "core/globals.h"
 #include "core/project_document.h"
 #include "render/font_measures.h"
@@ -23,9 +22,11 @@ render::WindowSize SizeOf(const core::Neir& window) {
 // A picture the renderer would leave black stops the build instead, naming
 // the file: the card must not get a black page for a lost picture.
 core::Result<void> PrepareTuw(core::PictureStore& pictures, core::Neir& window, core::Tuw& item) {
-    if (render::IsPictureType(item.type) &&
-        !QImageReader(QString::fromStdString(item.FileN)).canRead())
-        return core::Failure{UnreadableFileMessage(item.FileN)};
+    if (render::IsPictureType(item.type)) {
+        const auto picture = core::ReadPictureFile(item.FileN);
+        if (!picture.ok() || picture.value().isNull())
+            return core::Failure{UnreadableFileMessage(item.FileN)};
+    }
     platform::Bitmap& pages = pictures.Picture(item);
     if (auto prepared = render::PrepareTuwItem(item, SizeOf(window), pages); !prepared.ok())
         return prepared;

@@ -1,9 +1,17 @@
 #include "core/file_io.h"
 
+#include <unistd.h>
+
+#include <QBuffer>
 #include <QFile>
-#include <QFileInfo>
+#include <QImageReader>
+#include <QImageWriter>
 #include <QSaveFile>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/regular_file.h"
 
 namespace core {
 
@@ -11,23 +19,50 @@ namespace {
 
 constexpr qint64 kReadChunk = 64 * 1024;
 
-Failure OpenError(const std::string& path, const QString& reason) {
-    return {"Cannot open file \"" + path + "\". " + reason.toStdString()};
+Failure OpenError(const std::string& path, const std::string& reason) {
+    return {"Cannot open file \"" + path + "\". " + reason};
 }
 
 Failure CreateError(const std::string& path, const QString& reason) {
     return {"Cannot create file \"" + path + "\". " + reason.toStdString()};
 }
 
+// The reason of a failed write: the device's own text, or "Write failed"
+// when it kept none (a filler that gave up).
+std::string WriteReason(const QFileDevice& file) {
+    const QString reason = file.errorString();
+    if (file.error() == QFileDevice::NoError || reason.isEmpty()) return "Write failed";
+    return reason.toStdString();
+}
+
+// Everything a buffered save file needs before its commit means the bytes are
+// on disk: the data written out, the buffer flushed and checked, the file
+// synced. The commit (the rename) comes only after all of them.
+Result<void> Commit(QSaveFile& file, const std::string& path) {
+    if (!file.flush() || file.error() != QFileDevice::NoError) {
+        const std::string reason = WriteReason(file);
+        file.cancelWriting();
+        return WriteError(path, reason);
+    }
+    if (::fsync(file.handle()) != 0) {
+        const int error = errno;
+        file.cancelWriting();
+        return WriteError(path, std::strerror(error));
+    }
+    if (!file.commit()) return WriteError(path, WriteReason(file));
+    return Done();
+}
+
 }  // namespace
 
+Failure WriteError(const std::string& path, const std::string& reason) {
+    return {"Cannot write file \"" + path + "\". " + reason};
+}
+
 Result<QByteArray> ReadWholeFile(const std::string& path, qint64 maxBytes) {
-    const QString name = QString::fromStdString(path);
-    const QFileInfo info(name);
-    if (path.empty() || !info.exists()) return OpenError(path, "No such file or directory");
-    if (!info.isFile()) return OpenError(path, "Not a regular file");
-    QFile file(name);
-    if (!file.open(QIODevice::ReadOnly)) return OpenError(path, file.errorString());
+    QFile file;
+    if (const std::string refused = platform::OpenRegularFile(path, file); !refused.empty())
+        return OpenError(path, refused);
     // Memory follows the file's size, never the limit; a file that grows while
     // it is read is read on until its end or until it passes the limit.
     const qint64 expected = file.size();
@@ -38,7 +73,7 @@ Result<QByteArray> ReadWholeFile(const std::string& path, qint64 maxBytes) {
         const qint64 want = std::min(std::max(expected - total, kReadChunk), maxBytes + 1 - total);
         bytes.resize(total + want);
         const qint64 got = file.read(bytes.data() + total, want);
-        if (got < 0) return OpenError(path, file.errorString());
+        if (got < 0) return OpenError(path, file.errorString().toStdString());
         total += got;
         bytes.resize(total);
         if (total > maxBytes) return OpenError(path, "File too large");
@@ -46,16 +81,43 @@ Result<QByteArray> ReadWholeFile(const std::string& path, qint64 maxBytes) {
     }
 }
 
-Result<void> WriteFileAtomically(const std::string& path, const QByteArray& bytes) {
+Result<QImage> ReadPictureFile(const std::string& path, const char* format) {
+    auto bytes = ReadWholeFile(path);
+    if (!bytes.ok()) return bytes.failure();
+    QBuffer buffer(&bytes.value());
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    reader.setAutoTransform(false);
+    return reader.read();
+}
+
+QImage ReadPictureOrNull(const std::string& path, const char* format) {
+    auto picture = ReadPictureFile(path, format);
+    return picture.ok() ? std::move(picture).value() : QImage();
+}
+
+Result<void> WriteFileAtomically(const std::string& path, const FileFiller& fill) {
     QSaveFile file(QString::fromStdString(path));
     if (!file.open(QIODevice::WriteOnly)) return CreateError(path, file.errorString());
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
+    if (!fill(file) || file.error() != QFileDevice::NoError) {
+        const std::string reason = WriteReason(file);
         file.cancelWriting();
-        return CreateError(path, reason);
+        return WriteError(path, reason);
     }
-    if (!file.commit()) return CreateError(path, file.errorString());
-    return Done();
+    return Commit(file, path);
+}
+
+Result<void> WriteFileAtomically(const std::string& path, const QByteArray& bytes) {
+    return WriteFileAtomically(path, [&bytes](QIODevice& file) {
+        return file.write(bytes) == bytes.size();
+    });
+}
+
+Result<void> WriteImageFile(const std::string& path, const QImage& image, const char* format) {
+    return WriteFileAtomically(path, [&](QIODevice& file) {
+        QImageWriter writer(&file, format);
+        return writer.write(image);
+    });
 }
 
 }  // namespace core

@@ -1,19 +1,51 @@
 #pragma once
 // Whole-file reads and atomic writes with the class library's error texts, for
-// the project files, their item files and led_config.ini.
+// the project files, their item files, led_config.ini and the other files the
+// program writes.
+//
+// A write counts only once its bytes are on disk: the data is written, the
+// buffer flushed and the file synced before it takes its name. A buffered
+// save file can report a commit whose last flush failed (a full disk), which
+// would put an empty or cut file in place of the earlier one; every check here
+// stops before that, and the earlier file stays as it was, byte for byte.
 
 #include <QByteArray>
+#include <QImage>
+#include <QSaveFile>
+#include <functional>
 #include <string>
 
 #include "core/result.h"
 
+class QIODevice;
+
 namespace core {
 
-// Reads a regular file of at most maxBytes.
+// Reads a regular file of at most maxBytes. Anything else (missing, a FIFO, a
+// device, a socket, a folder) fails at once with the open error, without
+// waiting on the name.
 Result<QByteArray> ReadWholeFile(const std::string& path, qint64 maxBytes = qint64{1} << 30);
 
+// A picture from a regular file (refused at once otherwise, as by
+// ReadWholeFile), decoded by its content or as `format` when given. The
+// image is null when the bytes do not decode.
+Result<QImage> ReadPictureFile(const std::string& path, const char* format = nullptr);
+// The same, a null image for any failure.
+QImage ReadPictureOrNull(const std::string& path, const char* format = nullptr);
+
 // Writes through a temporary file renamed over the target, so a failed write
-// leaves the previous file as it was.
+// leaves the previous file as it was and no temporary file behind.
 Result<void> WriteFileAtomically(const std::string& path, const QByteArray& bytes);
+
+// The same for a file written piece by piece: `fill` writes into the device
+// and answers false to give up (nothing is then changed on disk).
+using FileFiller = std::function<bool(QIODevice& file)>;
+Result<void> WriteFileAtomically(const std::string& path, const FileFiller& fill);
+
+// An image in `format` ("bmp", "png"), written atomically as above.
+Result<void> WriteImageFile(const std::string& path, const QImage& image, const char* format);
+
+// The failure of a file that could not be written, naming it.
+Failure WriteError(const std::string& path, const std::string& reason);
 
 }  // namespace core

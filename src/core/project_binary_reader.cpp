@@ -1,5 +1,7 @@
 #include "core/project_binary_reader.h"
 
+#include <unistd.h>
+
 #include <QFile>
 #include <algorithm>
 #include <array>
@@ -252,10 +254,15 @@ bool WriteNewFile(const std::filesystem::path& path, std::string_view bytes) {
     QFile file(QString::fromStdString(path.string()));
     // NewOnly: never write through anything that appeared at that name.
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return false;
+    // Written only once the bytes are on disk; a file cut short by a full disk
+    // is removed (it is new, so nothing earlier is lost).
     const bool written = file.write(bytes.data(), static_cast<qint64>(bytes.size())) ==
-                         static_cast<qint64>(bytes.size());
+                             static_cast<qint64>(bytes.size()) &&
+                         file.flush() && ::fsync(file.handle()) == 0;
     file.close();
-    return written && file.error() == QFileDevice::NoError;
+    if (written && file.error() == QFileDevice::NoError) return true;
+    file.remove();
+    return false;
 }
 
 }  // namespace

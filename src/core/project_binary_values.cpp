@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "platform/gbk.h"
+#include "platform/regular_file.h"
 
 namespace core::binary {
 
@@ -72,10 +73,11 @@ void ValueWriter::EmbeddedBytes(std::string_view content) {
 }
 
 bool ValueWriter::EmbeddedFile(const std::string& pathUtf8) {
-    QFile in(QString::fromStdString(pathUtf8));
-    // A size that does not fit the signed 32-bit range the format was made for
-    // is left out rather than wrapped.
-    if (pathUtf8.empty() || !in.open(QIODevice::ReadOnly) ||
+    QFile in;
+    // Only a regular file is embedded: a FIFO or device named there is left
+    // out like a missing file. A size that does not fit the signed 32-bit
+    // range the format was made for is left out rather than wrapped.
+    if (!platform::OpenRegularFile(pathUtf8, in).empty() ||
         in.size() > std::numeric_limits<int32_t>::max()) {
         Size(0);
         return false;

@@ -36,7 +36,8 @@ inline constexpr uint64_t EmbeddedBlockLength(uint64_t n) {
 }
 
 // Appends values to a device. Write errors are left to the device's owner
-// (QSaveFile refuses to commit after one).
+// (WriteFileAtomically checks the device's error, its flush and its sync
+// before the file takes its name).
 class ValueWriter {
   public:
     explicit ValueWriter(QIODevice& out) : out_(out) {}

@@ -1,6 +1,6 @@
 #include "core/project_binary_writer.h"
 
-#include <QSaveFile>
+#include "core/file_io.h"
 #include <type_traits>
 
 #include "core/document_tree.h"
@@ -191,27 +191,21 @@ std::string BinaryProjectPath(const std::string& chosenName) {
 BinarySaveResult SaveBinaryProject(const std::filesystem::path& file, const DocumentTree& document,
                                    const BeforeCommit& beforeCommit) {
     BinarySaveResult result;
-    QSaveFile out(QString::fromStdString(file.string()));
-    const auto failure = [&] {
-        return "Cannot create file \"" + file.string() + "\". " + out.errorString().toStdString();
-    };
-    if (!out.open(QIODevice::WriteOnly)) {
-        result.message = failure();
-        return result;
-    }
-    ValueWriter writer(out);
-    for (const auto& screenNode : document.Screens()) {
-        WriteBinaryScreen(writer, *screenNode->Screen(), result.notes);
-        for (const auto& programNode : screenNode->Children()) {
-            WriteBinaryProgram(writer, *programNode->Program(), result.notes);
-            for (const auto& windowNode : programNode->Children())
-                WriteBinaryWindow(writer, *windowNode->Window(), result.notes);
+    const auto written = WriteFileAtomically(file.string(), [&](QIODevice& out) {
+        ValueWriter writer(out);
+        for (const auto& screenNode : document.Screens()) {
+            WriteBinaryScreen(writer, *screenNode->Screen(), result.notes);
+            for (const auto& programNode : screenNode->Children()) {
+                WriteBinaryProgram(writer, *programNode->Program(), result.notes);
+                for (const auto& windowNode : programNode->Children())
+                    WriteBinaryWindow(writer, *windowNode->Window(), result.notes);
+            }
         }
-    }
-    writer.Marker(binary::kEndMarker);
-    if (beforeCommit && !beforeCommit(out)) out.cancelWriting();
-    if (!out.commit()) {
-        result.message = failure();
+        writer.Marker(binary::kEndMarker);
+        return !beforeCommit || beforeCommit(out);
+    });
+    if (!written.ok()) {
+        result.message = written.failure().message;
         return result;
     }
     result.ok = true;

@@ -16,7 +16,6 @@ constexpr std::size_t kBufferBytes = 128 * kSectorSize;
 
 FileSectorSink::FileSectorSink(std::string path) : path_(std::move(path)) {
     buffer_.reserve(kBufferBytes);
-    std::remove(path_.c_str());
     const std::string temporary = TemporaryPath();
     fd_ = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd_ < 0) Fail(kCreateFailedMessage);

@@ -2,8 +2,10 @@
 // The offline data file on disk. Sectors are gathered in a buffer and written
 // in large blocks; every write is checked. The file is built under a
 // temporary name beside its final one and takes the final name only in
-// Commit(), so a build that failed or was abandoned never leaves a file that
-// looks complete (and the transfer never uploads half a file).
+// Commit(), once every byte is on disk, so a build that failed or was
+// abandoned never leaves a file that looks complete (and the transfer never
+// uploads half a file); the file of the last complete build stays as it was
+// until then.
 
 #include <cstdint>
 #include <string>
@@ -15,8 +17,9 @@ namespace encode {
 
 class FileSectorSink : public SectorSink {
   public:
-    // Deletes an existing file of that name and creates the temporary one.
-    // When it cannot be created the sink is failed with CreateFailedMessage.
+    // Creates the temporary file; an existing file of that name is left alone
+    // until Commit() replaces it. When the temporary file cannot be created
+    // the sink is failed with CreateFailedMessage.
     explicit FileSectorSink(std::string path);
     ~FileSectorSink() override;
     FileSectorSink(const FileSectorSink&) = delete;

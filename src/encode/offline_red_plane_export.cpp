@@ -1,8 +1,8 @@
 #include "encode/offline_red_plane_export.h"
 
-#include <fstream>
 #include <vector>
 
+#include "core/file_io.h"
 #include "core/project_document.h"
 #include "encode/plane_encoder.h"
 #include "platform/app_dir.h"
@@ -13,31 +13,44 @@ RedPlaneExport ExportScreenRedPlane(const core::Scrn& screen) {
     return ExportScreenRedPlane(screen, core::ProgramDocument().Pictures().Frame(screen));
 }
 
+namespace {
+
+// The first w x 16 bytes of the frame's plain red plane; empty when there is
+// no frame yet.
+QByteArray RedPlaneBytes(const core::Scrn& screen, const platform::Bitmap& frame, bool& encoded) {
+    encoded = false;
+    PlaneLayout plain;
+    plain.bandHeight = 16;
+    plain.scanRows = 16;
+    const int width = frame.Width();
+    if (width <= 0) return {};  // nothing composed yet: the file stays empty
+    const auto size = static_cast<std::size_t>(plain.PlaneSize(width));
+    std::vector<uint8_t> red(size, 0);
+    std::vector<uint8_t> green(size, 0);
+    encoded = EncodePlanes(frame, plain, red, green);
+    if (!encoded) return {};
+    const auto bytes =
+        std::min<std::size_t>(size, static_cast<std::size_t>(std::max(screen.w, 0)) * 16);
+    return QByteArray(reinterpret_cast<const char*>(red.data()), static_cast<qsizetype>(bytes));
+}
+
+}  // namespace
+
 RedPlaneExport ExportScreenRedPlane(const core::Scrn& screen, const platform::Bitmap& frame) {
     RedPlaneExport result;
     result.file = platform::WorkFolder("data") / "0.bin";
-    std::ofstream out(result.file, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        result.message = "cannot create " + result.file.string();
+    bool encoded = false;
+    const QByteArray bytes = screen.BD.empty() ? QByteArray() : RedPlaneBytes(screen, frame, encoded);
+    // The file is made anew in every case, whole or not at all.
+    if (auto saved = core::WriteFileAtomically(result.file.string(), bytes); !saved.ok()) {
+        result.message = saved.failure().message;
         return result;
     }
     if (screen.BD.empty()) {
         result.message = kNoCardBoundMessage;
         return result;
     }
-    PlaneLayout plain;
-    plain.bandHeight = 16;
-    plain.scanRows = 16;
-    const int width = frame.Width();
-    if (width <= 0) return result;  // nothing composed yet: the file stays empty
-    const auto size = static_cast<std::size_t>(plain.PlaneSize(width));
-    std::vector<uint8_t> red(size, 0);
-    std::vector<uint8_t> green(size, 0);
-    if (!EncodePlanes(frame, plain, red, green)) return result;
-    const auto bytes =
-        std::min<std::size_t>(size, static_cast<std::size_t>(std::max(screen.w, 0)) * 16);
-    out.write(reinterpret_cast<const char*>(red.data()), static_cast<std::streamsize>(bytes));
-    result.written = static_cast<bool>(out.flush());
+    result.written = encoded;
     return result;
 }
 

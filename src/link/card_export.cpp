@@ -7,9 +7,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 #include <utility>
+
+#include "core/file_io.h"
 
 namespace cardlink {
 
@@ -47,17 +48,7 @@ bool WriteAll(int fd, const char* data, size_t size, uint64_t offset) {
 }
 
 bool WriteFileSynced(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.flush() || ::fsync(file.handle()) != 0) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return core::WriteFileAtomically(path.toStdString(), bytes).ok();
 }
 
 }  // namespace

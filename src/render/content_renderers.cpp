@@ -3,6 +3,7 @@
 #include <QImage>
 #include <stdexcept>
 
+#include "core/file_io.h"
 #include "platform/app_dir.h"
 #include "render/analog_clock_renderer.h"
 #include "render/countdown_renderer.h"
@@ -64,7 +65,7 @@ void ContentRenderers::ExtractGifFrames(core::PictureStore&, core::Neir&, core::
 void ContentRenderers::LoadFrame(core::PictureStore& pictures, core::Neir&, core::Dongh& item) {
     const auto path =
         GifFrameFile(platform::WorkFolder("gif"), item.bianh, static_cast<int>(item.frame));
-    const QImage frame = path ? QImage(QString::fromStdString(path->string())) : QImage();
+    const QImage frame = path ? core::ReadPictureOrNull(path->string(), "bmp") : QImage();
     if (frame.isNull())
         throw std::runtime_error("动画帧文件无法读取：" + (path ? path->string() : item.bianh));
     pictures.Picture(item) = platform::Bitmap(frame);

@@ -1,15 +1,24 @@
 #include "render/gif_drawing.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
+
+#include "core/file_io.h"
 
 namespace render {
 
 int DrawGifFramesStretched(const std::string& gifPath, platform::Bitmap& image,
                            const std::function<void()>& afterFrame) {
-    QImageReader reader(QString::fromStdString(gifPath), "gif");
     if (image.Width() <= 0 || image.Height() <= 0) return 0;
+    // Read whole from a regular file first: a FIFO named as the GIF is
+    // refused, never waited on.
+    auto bytes = core::ReadWholeFile(gifPath);
+    if (!bytes.ok()) return 0;
+    QBuffer buffer(&bytes.value());
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "gif");
     int frames = 0;
     QImage frame;
     while (reader.read(&frame)) {

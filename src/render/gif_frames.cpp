@@ -5,9 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QImageWriter>
 #include <QPainter>
-#include <QSaveFile>
 
 #include "core/file_io.h"
 #include "core/project_binary_names.h"
@@ -47,10 +45,7 @@ QImage ComposedOnBlack(const QImage& frame) {
 }
 
 bool WriteBmp(const std::filesystem::path& path, const QImage& image) {
-    QSaveFile file(PathText(path));
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    QImageWriter writer(&file, "bmp");
-    return writer.write(image) && file.commit();
+    return core::WriteImageFile(path.string(), image, "bmp").ok();
 }
 
 std::string NoFramesMessage(const std::string& gifPath) {

@@ -1,9 +1,9 @@
 #include "render/item_pages.h"
 
-#include <QImageReader>
 #include <QString>
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <variant>
 
 #include "core/project_document.h"
@@ -71,10 +71,9 @@ uint32_t TextBackground(const std::string& name, uint32_t current) {
     return current;
 }
 
-bool DrawPictureStretched(const std::string& path, platform::Bitmap& bitmap) {
-    QImageReader reader(QString::fromStdString(path));
-    reader.setAutoTransform(false);
-    const QImage picture = reader.read();
+namespace {
+
+bool DrawStretched(const QImage& picture, platform::Bitmap& bitmap) {
     if (picture.isNull() || bitmap.IsEmpty()) return false;
     const platform::Bitmap source(picture.convertToFormat(QImage::Format_BGR888));
     platform::CopyPixels(bitmap, {0, 0, bitmap.Width(), bitmap.Height()}, source,
@@ -82,12 +81,32 @@ bool DrawPictureStretched(const std::string& path, platform::Bitmap& bitmap) {
     return true;
 }
 
+// Whether anything at all stands under the name (a FIFO, a device, a folder).
+bool NameExists(const std::string& path) {
+    std::error_code error;
+    return !path.empty() && std::filesystem::exists(std::filesystem::path(path), error);
+}
+
+}  // namespace
+
+bool DrawPictureStretched(const std::string& path, platform::Bitmap& bitmap) {
+    const auto picture = core::ReadPictureFile(path);
+    return picture.ok() && DrawStretched(picture.value(), bitmap);
+}
+
 core::Result<void> PrepareTuwItem(core::Tuw& item, WindowSize window, platform::Bitmap& pages) {
     item.prepared = 1;
     item.lastPage = 0;
     if (IsPictureType(item.type)) {
         pages.SetSize(std::max(0, window.width), std::max(0, window.height));
-        DrawPictureStretched(item.FileN, pages);
+        // A missing picture leaves its page black; a name that stands for
+        // something that is not a picture file (a FIFO, a device, a folder)
+        // says so, and is never waited on.
+        const auto picture = core::ReadPictureFile(item.FileN);
+        if (picture.ok())
+            DrawStretched(picture.value(), pages);
+        else if (NameExists(item.FileN))
+            return picture.failure();
         return core::Done();
     }
     pages = {};

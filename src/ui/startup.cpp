@@ -2,11 +2,11 @@
 
 #include <exception>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "compile/frame_encoder.h"
 #include "compile/globals.h"
+#include "core/file_io.h"
 #include "core/globals.h"
 #include "core/project_document.h"
 #include "core/project_xml_commands.h"
@@ -64,8 +64,9 @@ namespace {
 
 // The whole content of the file; a NUL ends the path, as it always has.
 std::string ReadPath(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Read only as a regular file: anything else there names no project.
+    const auto bytes = core::ReadWholeFile(file.string(), qint64{1} << 20);
+    std::string content = bytes.ok() ? bytes.value().toStdString() : std::string();
     const size_t nul = content.find('\0');
     if (nul != std::string::npos) content.resize(nul);
     return content;

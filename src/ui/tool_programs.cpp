@@ -6,6 +6,7 @@
 
 #include "platform/app_dir.h"
 #include "platform/dialogs.h"
+#include "platform/regular_file.h"
 
 namespace ui {
 
@@ -23,8 +24,8 @@ namespace {
 // The raw value of `key` in the group "tools": the class library's INI reader
 // would take the quotes that keep a program's path or an argument whole.
 QString RawToolSetting(const std::string& key) {
-    QFile file(QString::fromStdString((platform::SettingsFile()).string()));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
+    QFile file;
+    if (!platform::OpenRegularFile(platform::SettingsFile().string(), file).empty()) return {};
     bool inTools = false;
     while (!file.atEnd()) {
         const QString line = QString::fromUtf8(file.readLine()).trimmed();

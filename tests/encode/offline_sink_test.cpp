@@ -71,13 +71,17 @@ TEST_F(TempDir, FileSinkGivesTheFileItsNameOnlyOnCommit) {
         std::ofstream old(path);
         old << "previous build";
     }
+    const auto previous = [&] {
+        std::ifstream in(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    };
     FileSectorSink sink(path);
-    EXPECT_FALSE(fs::exists(path));  // the old file is gone at once
+    EXPECT_EQ(previous(), "previous build");  // the last complete build stays until the commit
     for (int i = 0; i < 300; ++i) ASSERT_TRUE(sink.Append(Filled(static_cast<uint8_t>(i))));
     const uint8_t patch[] = {0xAB, 0xCD};
     ASSERT_TRUE(sink.Patch(20, patch));             // into the flushed part
     ASSERT_TRUE(sink.Patch(299 * 512 + 7, patch));  // into the buffered tail
-    EXPECT_FALSE(fs::exists(path));
+    EXPECT_EQ(previous(), "previous build");
     ASSERT_TRUE(sink.Commit());
     ASSERT_TRUE(fs::exists(path));
     EXPECT_FALSE(fs::exists(sink.TemporaryPath()));

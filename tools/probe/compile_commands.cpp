@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "commands.h"
+#include "core/file_io.h"
 #include "compile/frame_encoder.h"
 #include "compile/globals.h"
 #include "compile/standard_hooks.h"
@@ -122,8 +123,8 @@ int FrameCommand(const Args& args) {
     const auto value = [&](const char* name) {
         return parsed.values.count(name) ? parsed.values.at(name) : std::string();
     };
-    QImage image;
-    if (!image.load(QString::fromStdString(parsed.positional[0])))
+    QImage image = core::ReadPictureOrNull(parsed.positional[0]);
+    if (image.isNull())
         return ErrorLine("文件无法读取：" + parsed.positional[0], 2);
     const platform::Bitmap picture(std::move(image));
     const std::string model = value("--model"), mode = value("--mode"), scan = value("--scan"),

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "commands.h"
+#include "core/file_io.h"
 #include "core/globals.h"
 #include "core/project_document.h"
 #include "encode/card_settings.h"
@@ -60,7 +61,7 @@ int PlanesCommand(const Args& args) {
         std::fputs("usage: probe planes --model M --mode MS --scan S --fold F IN.bmp\n", stderr);
         return 64;
     }
-    const QImage image(QString::fromStdString(a->picture));
+    const QImage image = core::ReadPictureOrNull(a->picture);
     if (image.isNull()) {
         std::fprintf(stderr, "cannot read picture %s\n", a->picture.c_str());
         return 1;

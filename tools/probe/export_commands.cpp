@@ -18,6 +18,7 @@
 
 #include "card_link_args.h"
 #include "commands.h"
+#include "core/file_io.h"
 #include "compile/standard_hooks.h"
 #include "compile/whole_build.h"
 #include "core/globals.h"
@@ -269,8 +270,8 @@ int DevSramTestCommand(const Args& raw) {
         return r.ok ? 0 : 1;
     };
     if (loaded->screen->BD.empty()) return finish({false, "显示屏没有绑定控制卡,请先绑定!", 0});
-    QImage picture;
-    if (!picture.load(QString::fromStdString(*picturePath)))
+    const QImage picture = core::ReadPictureOrNull(*picturePath);
+    if (picture.isNull())
         return finish({false, "文件无法读取：" + *picturePath, 0});
     auto opened = OpenFor(args, *loaded->screen, cardlink::RawExchange::SramTest, false);
     if (!opened->link) return finish({false, opened->error, 0});

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "commands.h"
+#include "core/file_io.h"
 #include "compile/simulated_schedule.h"
 #include "core/document_limits.h"
 #include "core/document_tree.h"
@@ -112,8 +113,8 @@ int EffectCommand(const Args& args) {
     if (!steps || !step) return Usage(usage);
     const QString fromPath = QString::fromStdString(options->values.at("--from"));
     const QString toPath = QString::fromStdString(options->values.at("--to"));
-    const QImage from(fromPath);
-    const QImage to(toPath);
+    const QImage from = core::ReadPictureOrNull(fromPath.toStdString());
+    const QImage to = core::ReadPictureOrNull(toPath.toStdString());
     if (from.isNull()) return ErrorLine("cannot read picture " + fromPath.toStdString());
     if (to.isNull()) return ErrorLine("cannot read picture " + toPath.toStdString());
     if (from.size() != to.size()) return ErrorLine("the pictures differ in size");
@@ -143,7 +144,7 @@ int EffectCommand(const Args& args) {
                        {"图片", &page, &window, calls * *step, options->positional[0], *step},
                        target) != 0;
         const std::string file = outDir + "/step-" + Padded(calls, 3) + ".png";
-        if (!image.Image().save(QString::fromStdString(file)))
+        if (!core::WriteImageFile(file, image.Image(), "png").ok())
             return ErrorLine("cannot write " + file);
         ++calls;
     }
@@ -272,8 +273,9 @@ int PlayCommand(const Args& args) {
             windows += (windows.empty() ? "" : ", ") + WindowJson(w);
         Line("{\"frame\": " + std::to_string(k) + ", \"t\": " + std::to_string(t) +
              ", \"program\": " + OrNull(report.program) + ", \"windows\": [" + windows + "]}");
-        if (!outDir.empty())
-            frame.Image().save(QString::fromStdString(outDir + "/frame-" + Padded(k, 5) + ".png"));
+        if (const std::string file = outDir + "/frame-" + Padded(k, 5) + ".png";
+            !outDir.empty() && !core::WriteImageFile(file, frame.Image(), "png").ok())
+            return ErrorLine("cannot write " + file);
         if (restarts->count(k)) {  // 停止, then 预览
             render::ResetScreenPlayState(*core::CurrentScreenNode(), true);
             firstFrame = k + 1;

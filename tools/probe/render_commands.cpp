@@ -11,6 +11,7 @@
 #include <string>
 
 #include "commands.h"
+#include "core/file_io.h"
 #include "core/document_tree.h"
 #include "core/globals.h"
 #include "core/project_document.h"
@@ -140,9 +141,9 @@ int Render(const Options& options, const std::filesystem::path& work) {
     const int top = static_cast<int>(options.page) * h;
     platform::CopyPixels(picture, {0, 0, w, h}, rendered.pages, {0, top, w, top + h});
     render::DrawOutline(picture, window.Biank, window.BiankColor);
-    if (!picture.Image()
-             .convertToFormat(QImage::Format_RGB888)
-             .save(QString::fromStdString(options.out), "PNG"))
+    if (!core::WriteImageFile(options.out, picture.Image().convertToFormat(QImage::Format_RGB888),
+                              "png")
+             .ok())
         return PrintIndentedError("cannot write " + options.out);
 
     QJsonObject result = rendered.extra;

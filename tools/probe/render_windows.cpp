@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "core/clock_layout.h"
+#include "core/file_io.h"
 #include "core/globals.h"
 #include "core/project_document.h"
 #include "core/window_records.h"
@@ -131,7 +132,7 @@ RenderOutcome RenderAnimationItem(const RenderRequest& request) {
     platform::Bitmap pages(w, item.frameCount * h);
     for (int n = 0; n < item.frameCount; ++n) {
         const auto path = render::GifFrameFile(folder, item.bianh, n);
-        const QImage image(QString::fromStdString(path->string()));
+        const QImage image = core::ReadPictureOrNull(path->string(), "bmp");
         if (image.isNull()) return core::Failure{"cannot load frame " + path->string()};
         const platform::Bitmap frame(image);
         platform::CopyPixels(pages, {0, n * h, w, (n + 1) * h}, frame,
