@@ -4,8 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <QFile>
 #include <QTemporaryDir>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -66,6 +72,33 @@ TEST_F(ReadWholeFileTest, MissingFilesAndFoldersAreNamed) {
         ASSERT_FALSE(result.ok()) << path;
         EXPECT_EQ(result.failure().message.rfind("Cannot open file", 0), 0u);
     }
+}
+
+// Names that stand for something other than a regular file are refused as a
+// missing file is, at once: a FIFO without a writer would otherwise hold the
+// open for good (this test would then never end).
+TEST_F(ReadWholeFileTest, OnlyRegularFilesAreOpened) {
+    const std::string fifo = dir_.filePath("pipe.rtf").toStdString();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const std::string socketPath = dir_.filePath("s.bmp").toStdString();
+    const int server = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, socketPath.c_str(), sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(server, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const std::string link = dir_.filePath("link-to-pipe").toStdString();
+    ASSERT_EQ(::symlink(fifo.c_str(), link.c_str()), 0);
+    for (const std::string& path : {fifo, socketPath, std::string("/dev/null"), link,
+                                    dir_.path().toStdString()}) {
+        const auto bytes = core::ReadWholeFile(path);
+        ASSERT_FALSE(bytes.ok()) << path;
+        EXPECT_EQ(bytes.failure().message,
+                  "Cannot open file \"" + path + "\". Not a regular file");
+        const auto picture = core::ReadPictureFile(path);
+        ASSERT_FALSE(picture.ok()) << path;
+        EXPECT_EQ(picture.failure().message, bytes.failure().message);
+    }
+    ::close(server);
 }
 
 }  // namespace
