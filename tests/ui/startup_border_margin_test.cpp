@@ -9,6 +9,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app_support.h"
 #include "core/new_window.h"
@@ -17,6 +18,7 @@
 #include "core/screen_records.h"
 #include "ui/forms.h"
 #include "ui/globals.h"
+#include "ui/startup.h"
 
 namespace {
 
@@ -107,6 +109,8 @@ TEST_P(StartUpBorderMargin, TheSameProjectOpenedKeepsItsWindows) {
     dialogs->fileAnswers = {{file}};
     dialogs->replies = {platform::Reply::Ok};  // "确定要删除吗？" for the default screen
     forms_->Main().N3Click();
+    EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{"确定要删除吗？"});
+    dialogs->messages.clear();
     ExpectKept(core::ProgramDocument().Tree(), "after 打开");
     ExpectTheCloseSavesThePlaces(file);
 }

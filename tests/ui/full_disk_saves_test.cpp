@@ -1,0 +1,147 @@
+// 保存 and 另存为 of the real main window onto a disk with no room left: the
+// failure is shown with the file's name, and the project file, its text
+// items' files and "led_config.ini" stay as they were, byte for byte, with no
+// temporary file beside them. With room again the same saves go through.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "../support/full_disk.h"
+#include "app_support.h"
+#include "core/project_document.h"
+#include "ui/forms.h"
+#include "ui/globals.h"
+#include "ui/startup.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::FileBytes;
+
+class FullDiskSaves : public ::testing::Test, public testsupport::StartUpFixture {
+  protected:
+    void SetUp() override {
+        root_ = Dir() / "disk";
+        if (const std::string why = disk_.Mount(root_); !why.empty()) GTEST_SKIP() << why;
+        // The data folder (led_config.ini, rtf/) and the project on the small disk.
+        platform::SetAppDirForTesting(root_);
+        ui::InitProgramState();
+        ui::StartUpOptions options;
+        options.pcapLibraryNames = {"/nonexistent/libpcap.so.0.8"};
+        forms_ = std::make_unique<ui::Forms>(options);
+        main().show();
+        // A program with a static text, whose text the save writes into rtf/.
+        main().tree.TreeView1.setCurrentIndex(main().tree.IndexOf(&doc().Screen(0)));
+        main().N11Click();
+        main().tree.TreeView1.setCurrentIndex(main().tree.IndexOf(&doc().Screen(0).Child(0)));
+        main().AddWindowClick(core::WindowCommand::StaticText);
+        dialogs->messages.clear();
+    }
+    void TearDown() override {
+        forms_.reset();
+        platform::SetAppDirForTesting(Dir());
+    }
+
+    ui::TForm1& main() { return forms_->Main(); }
+    core::ProjectDocument& doc() { return core::ProgramDocument(); }
+    std::string Project() const { return (root_ / "工程.qm").string(); }
+    std::string Binary() const { return (root_ / "二进制.qm").string(); }
+
+    // Every file on the disk with its bytes.
+    std::map<std::string, std::string> Files() const {
+        std::map<std::string, std::string> files;
+        for (const std::string& name : disk_.Names(root_))
+            if (fs::is_regular_file(root_ / name)) files[name] = FileBytes(root_ / name);
+        return files;
+    }
+
+    // A change the next save would write.
+    void ChangeTheProject(const char* name) {
+        doc().Edit(doc().Screen(0).Child(0), core::fields::kName,
+                   [&](core::DocumentNode& node) { node.Program()->Name = name; });
+    }
+
+    void ExpectOneMessageNaming(const std::string& file) {
+        ASSERT_EQ(dialogs->messages.size(), 1u);
+        EXPECT_NE(dialogs->messages[0].text.find(file), std::string::npos)
+            << dialogs->messages[0].text;
+    }
+
+    fs::path root_;
+    testsupport::FullDisk disk_;
+    std::unique_ptr<ui::Forms> forms_;
+};
+
+TEST_F(FullDiskSaves, SaveOnAFullDiskSaysSoAndKeepsEveryFile) {
+    dialogs->fileAnswers = {{Project()}};
+    main().N4Click();
+    ASSERT_TRUE(dialogs->messages.empty()) << dialogs->messages[0].text;
+    const auto saved = Files();
+    ASSERT_TRUE(saved.count("工程.qm"));
+    ASSERT_TRUE(saved.count("led_config.ini"));
+    ASSERT_EQ(std::count_if(saved.begin(), saved.end(),
+                            [](const auto& f) { return f.first.rfind("rtf/", 0) == 0; }),
+              1)
+        << "the static text's file";
+
+    ChangeTheProject("改过的节目");
+    disk_.Fill();
+    main().N4Click();
+    ExpectOneMessageNaming(root_.string());
+    EXPECT_EQ(Files(), saved);
+
+    // With room the same save goes through and holds the change.
+    disk_.MakeRoom();
+    dialogs->messages.clear();
+    main().N4Click();
+    EXPECT_TRUE(dialogs->messages.empty()) << dialogs->messages[0].text;
+    EXPECT_NE(FileBytes(Project()).find("改过的节目"), std::string::npos);
+    EXPECT_EQ(FileBytes(root_ / "led_config.ini"), Project());
+}
+
+// The project file itself on a full disk, once the item files could be
+// written: it still stays as it was, and the message names it.
+TEST_F(FullDiskSaves, AProjectFileThatCannotBeWrittenStaysAsItWas) {
+    dialogs->fileAnswers = {{Project()}};
+    main().N4Click();
+    ASSERT_TRUE(dialogs->messages.empty()) << dialogs->messages[0].text;
+    const auto saved = Files();
+    ChangeTheProject("改过的节目");
+    // Room for the small item file (its page freed), none for the project.
+    disk_.Fill();
+    for (const auto& [name, bytes] : saved)
+        if (name.rfind("rtf/", 0) == 0) fs::remove(root_ / name);
+    main().N4Click();
+    ExpectOneMessageNaming("工程.qm");
+    EXPECT_EQ(FileBytes(Project()), saved.at("工程.qm"));
+    EXPECT_EQ(FileBytes(root_ / "led_config.ini"), saved.at("led_config.ini"));
+}
+
+TEST_F(FullDiskSaves, SaveAsOverABinaryProjectOnAFullDiskKeepsIt) {
+    dialogs->fileAnswers = {{Binary()}};
+    main().N5Click();
+    ASSERT_TRUE(dialogs->messages.empty()) << dialogs->messages[0].text;
+    const std::string earlier = FileBytes(Binary());
+    ASSERT_FALSE(earlier.empty());
+
+    ChangeTheProject("改过的节目");
+    disk_.Fill();
+    const auto before = Files();
+    dialogs->fileAnswers = {{Binary()}};
+    main().N5Click();
+    ExpectOneMessageNaming("二进制.qm");
+    EXPECT_EQ(FileBytes(Binary()), earlier);
+    EXPECT_EQ(Files(), before) << "a temporary file was left";
+
+    disk_.MakeRoom();
+    dialogs->messages.clear();
+    dialogs->fileAnswers = {{Binary()}};
+    main().N5Click();
+    EXPECT_TRUE(dialogs->messages.empty()) << dialogs->messages[0].text;
+    EXPECT_NE(FileBytes(Binary()), earlier);
+}
+
+}  // namespace
