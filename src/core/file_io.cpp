@@ -108,9 +108,8 @@ Result<void> WriteFileAtomically(const std::string& path, const FileFiller& fill
 }
 
 Result<void> WriteFileAtomically(const std::string& path, const QByteArray& bytes) {
-    return WriteFileAtomically(path, [&bytes](QIODevice& file) {
-        return file.write(bytes) == bytes.size();
-    });
+    return WriteFileAtomically(
+        path, [&bytes](QIODevice& file) { return file.write(bytes) == bytes.size(); });
 }
 
 Result<void> WriteImageFile(const std::string& path, const QImage& image, const char* format) {

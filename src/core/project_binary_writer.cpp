@@ -1,9 +1,9 @@
 #include "core/project_binary_writer.h"
 
-#include "core/file_io.h"
 #include <type_traits>
 
 #include "core/document_tree.h"
+#include "core/file_io.h"
 #include "core/project_binary_fields.h"
 #include "core/project_document.h"
 #include "core/project_item_files.h"

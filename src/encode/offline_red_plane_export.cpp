@@ -40,7 +40,8 @@ RedPlaneExport ExportScreenRedPlane(const core::Scrn& screen, const platform::Bi
     RedPlaneExport result;
     result.file = platform::WorkFolder("data") / "0.bin";
     bool encoded = false;
-    const QByteArray bytes = screen.BD.empty() ? QByteArray() : RedPlaneBytes(screen, frame, encoded);
+    const QByteArray bytes =
+        screen.BD.empty() ? QByteArray() : RedPlaneBytes(screen, frame, encoded);
     // The file is made anew in every case, whole or not at all.
     if (auto saved = core::WriteFileAtomically(result.file.string(), bytes); !saved.ok()) {
         result.message = saved.failure().message;

@@ -26,7 +26,8 @@ bool IsRegularFile(const std::string& path) {
 
 std::string OpenRegularFile(const std::string& path, QFile& file) {
     struct stat facts {};
-    if (path.empty() || ::stat(path.c_str(), &facts) != 0) return Reason(path.empty() ? ENOENT : errno);
+    if (path.empty() || ::stat(path.c_str(), &facts) != 0)
+        return Reason(path.empty() ? ENOENT : errno);
     if (!S_ISREG(facts.st_mode)) return kNotARegularFile;
     // Non-blocking, so that a FIFO put in its place since the check cannot
     // hold the open; the descriptor's own type decides.

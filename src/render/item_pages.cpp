@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <variant>
 
-#include "core/project_document.h"
 #include "core/file_io.h"
 #include "core/globals.h"
+#include "core/project_document.h"
 #include "core/record_texts.h"
 #include "platform/canvas.h"
 #include "render/rich_text_pages.h"

@@ -108,7 +108,8 @@ void ProgramPage::CheckBox2Click() {
 void ProgramPage::ComboBox85Change() {
     const std::string style = ComboBox85.currentText().toStdString();
     EditProgram(core::fields::kBorder, [&](core::Prgrm& p) { p.bk = style; });
-    if (core::DocumentNode* program = BoundProgram()) border::SettleBorderMargin(Document(), *program);
+    if (core::DocumentNode* program = BoundProgram())
+        border::SettleBorderMargin(Document(), *program);
     RepaintBorder(BoundProgram());
 }
 

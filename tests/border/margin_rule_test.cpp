@@ -19,8 +19,8 @@ TEST(BorderMarginRule, FixedStyleModelsWithABorderTakeNoMargin) {
         const char* style;
         bool noMargin;
     } cases[] = {
-        {"QM-A", "单点顺", true},  {"QM-A+", "单点顺", true}, {"QM-B", "单点顺", true},
-        {"QM-C", "单点顺", true},  {"QM-B", "无", false},     {"QM-D", "单点顺", false},
+        {"QM-A", "单点顺", true},  {"QM-A+", "单点顺", true},  {"QM-B", "单点顺", true},
+        {"QM-C", "单点顺", true},  {"QM-B", "无", false},      {"QM-D", "单点顺", false},
         {"QM-E", "单点顺", false}, {"QM-2C", "单点顺", false}, {"", "单点顺", false},
     };
     for (const auto& c : cases) {

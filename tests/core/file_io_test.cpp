@@ -3,7 +3,6 @@
 #include "core/file_io.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -88,12 +87,11 @@ TEST_F(ReadWholeFileTest, OnlyRegularFilesAreOpened) {
     ASSERT_EQ(::bind(server, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     const std::string link = dir_.filePath("link-to-pipe").toStdString();
     ASSERT_EQ(::symlink(fifo.c_str(), link.c_str()), 0);
-    for (const std::string& path : {fifo, socketPath, std::string("/dev/null"), link,
-                                    dir_.path().toStdString()}) {
+    for (const std::string& path :
+         {fifo, socketPath, std::string("/dev/null"), link, dir_.path().toStdString()}) {
         const auto bytes = core::ReadWholeFile(path);
         ASSERT_FALSE(bytes.ok()) << path;
-        EXPECT_EQ(bytes.failure().message,
-                  "Cannot open file \"" + path + "\". Not a regular file");
+        EXPECT_EQ(bytes.failure().message, "Cannot open file \"" + path + "\". Not a regular file");
         const auto picture = core::ReadPictureFile(path);
         ASSERT_FALSE(picture.ok()) << path;
         EXPECT_EQ(picture.failure().message, bytes.failure().message);

@@ -82,8 +82,7 @@ const std::vector<WriterCase>& Cases() {
          }},
         {"binary project", "二进制.qm",
          [](const fs::path& root) {
-             const auto saved =
-                 core::SaveBinaryProject(root / "二进制.qm", SmallProject().Tree());
+             const auto saved = core::SaveBinaryProject(root / "二进制.qm", SmallProject().Tree());
              return saved.ok ? std::string() : saved.message;
          }},
         {"item RTF file", "rtf/1.rtf",
@@ -93,8 +92,8 @@ const std::vector<WriterCase>& Cases() {
          }},
         {"led_config.ini", "led_config.ini",
          [](const fs::path& root) {
-             return Reported(core::WriteFileAtomically(
-                 (root / "led_config.ini").string(), QByteArray("/somewhere/工程.qm")));
+             return Reported(core::WriteFileAtomically((root / "led_config.ini").string(),
+                                                       QByteArray("/somewhere/工程.qm")));
          }},
         {"table file", "rtf/表格.biaog",
          [](const fs::path& root) {
@@ -139,8 +138,8 @@ const std::vector<WriterCase>& Cases() {
          }},
         {"card clock file", "udisk/time.txt",
          [](const fs::path& root) {
-             return Reported(cardlink::WriteTimeFile((root / "udisk").string(),
-                                                     "2026-12-13-08-00-00-1"));
+             return Reported(
+                 cardlink::WriteTimeFile((root / "udisk").string(), "2026-12-13-08-00-00-1"));
          }},
     };
     return cases;

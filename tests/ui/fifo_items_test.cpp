@@ -2,9 +2,8 @@
 // table document): 打开 of the project and `probe render` of the item end
 // with a message instead of waiting for a writer that never comes. A
 // watchdog fails the test rather than let it hang.
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QProcess>
 #include <chrono>
@@ -125,7 +124,8 @@ TEST_P(FifoItems, OpenEndsWithAMessage) {
     }
     ASSERT_FALSE(dialogs->messages.empty()) << "no message";
     bool said = false;
-    for (const auto& m : dialogs->Texts()) said = said || m.find(GetParam().said) != std::string::npos;
+    for (const auto& m : dialogs->Texts())
+        said = said || m.find(GetParam().said) != std::string::npos;
     EXPECT_TRUE(said) << dialogs->Texts()[0];
 }
 
@@ -133,10 +133,9 @@ TEST_P(FifoItems, OpenEndsWithAMessage) {
 TEST_P(FifoItems, ProbeRenderEndsWithAMessage) {
     const std::string project = WriteProject();
     QProcess probe;
-    probe.start(VORLENTA_PROBE,
-                {"render", QString::fromStdString(project), "0", "0", "0",
-                 QString::fromStdString((Dir() / "out.png").string()), "--work",
-                 QString::fromStdString(Dir().string())});
+    probe.start(VORLENTA_PROBE, {"render", QString::fromStdString(project), "0", "0", "0",
+                                 QString::fromStdString((Dir() / "out.png").string()), "--work",
+                                 QString::fromStdString(Dir().string())});
     const bool ended = probe.waitForFinished(120000);
     if (!ended) probe.kill();
     ASSERT_TRUE(ended) << "probe render waits on the FIFO";

@@ -116,12 +116,13 @@ TEST_P(StartUpBorderMargin, TheSameProjectOpenedKeepsItsWindows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(OlderModels, StartUpBorderMargin,
-                         ::testing::Values("QM-B", "QM-A", "QM-A+", "QM-C"),
-                         [](const auto& info) {
+                         ::testing::Values("QM-B", "QM-A", "QM-A+", "QM-C"), [](const auto& info) {
                              std::string name = info.param;
                              for (char& c : name)
-                                 if (c == '-') c = '_';
-                                 else if (c == '+') c = 'P';
+                                 if (c == '-')
+                                     c = '_';
+                                 else if (c == '+')
+                                     c = 'P';
                              return name;
                          });
 

@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "commands.h"
-#include "core/file_io.h"
 #include "compile/frame_encoder.h"
 #include "compile/globals.h"
 #include "compile/standard_hooks.h"
 #include "compile/whole_build.h"
 #include "core/document_tree.h"
+#include "core/file_io.h"
 #include "core/globals.h"
 #include "core/project_document.h"
 #include "encode/globals.h"
@@ -124,8 +124,7 @@ int FrameCommand(const Args& args) {
         return parsed.values.count(name) ? parsed.values.at(name) : std::string();
     };
     QImage image = core::ReadPictureOrNull(parsed.positional[0]);
-    if (image.isNull())
-        return ErrorLine("文件无法读取：" + parsed.positional[0], 2);
+    if (image.isNull()) return ErrorLine("文件无法读取：" + parsed.positional[0], 2);
     const platform::Bitmap picture(std::move(image));
     const std::string model = value("--model"), mode = value("--mode"), scan = value("--scan"),
                       fold = value("--fold");

@@ -18,9 +18,9 @@
 
 #include "card_link_args.h"
 #include "commands.h"
-#include "core/file_io.h"
 #include "compile/standard_hooks.h"
 #include "compile/whole_build.h"
+#include "core/file_io.h"
 #include "core/globals.h"
 #include "core/project_document.h"
 #include "encode/card_settings.h"
@@ -271,8 +271,7 @@ int DevSramTestCommand(const Args& raw) {
     };
     if (loaded->screen->BD.empty()) return finish({false, "显示屏没有绑定控制卡,请先绑定!", 0});
     const QImage picture = core::ReadPictureOrNull(*picturePath);
-    if (picture.isNull())
-        return finish({false, "文件无法读取：" + *picturePath, 0});
+    if (picture.isNull()) return finish({false, "文件无法读取：" + *picturePath, 0});
     auto opened = OpenFor(args, *loaded->screen, cardlink::RawExchange::SramTest, false);
     if (!opened->link) return finish({false, opened->error, 0});
     return finish(

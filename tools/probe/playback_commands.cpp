@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "commands.h"
-#include "core/file_io.h"
 #include "compile/simulated_schedule.h"
 #include "core/document_limits.h"
 #include "core/document_tree.h"
+#include "core/file_io.h"
 #include "core/globals.h"
 #include "core/mosaic_orders.h"
 #include "core/project_document.h"

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "commands.h"
-#include "core/file_io.h"
 #include "core/document_tree.h"
+#include "core/file_io.h"
 #include "core/globals.h"
 #include "core/project_document.h"
 #include "platform/app_dir.h"
