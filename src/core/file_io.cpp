@@ -38,13 +38,13 @@ std::string WriteReason(const QFileDevice& file) {
 // Everything a buffered save file needs before its commit means the bytes are
 // on disk: the data written out, the buffer flushed and checked, the file
 // synced. The commit (the rename) comes only after all of them.
-Result<void> Commit(QSaveFile& file, const std::string& path) {
+Result<void> Commit(QSaveFile& file, const std::string& path, Sync sync) {
     if (!file.flush() || file.error() != QFileDevice::NoError) {
         const std::string reason = WriteReason(file);
         file.cancelWriting();
         return WriteError(path, reason);
     }
-    if (::fsync(file.handle()) != 0) {
+    if (sync == Sync::ToDisk && ::fsync(file.handle()) != 0) {
         const int error = errno;
         file.cancelWriting();
         return WriteError(path, std::strerror(error));
@@ -96,7 +96,7 @@ QImage ReadPictureOrNull(const std::string& path, const char* format) {
     return picture.ok() ? std::move(picture).value() : QImage();
 }
 
-Result<void> WriteFileAtomically(const std::string& path, const FileFiller& fill) {
+Result<void> WriteFileAtomically(const std::string& path, const FileFiller& fill, Sync sync) {
     QSaveFile file(QString::fromStdString(path));
     if (!file.open(QIODevice::WriteOnly)) return CreateError(path, file.errorString());
     if (!fill(file) || file.error() != QFileDevice::NoError) {
@@ -104,7 +104,7 @@ Result<void> WriteFileAtomically(const std::string& path, const FileFiller& fill
         file.cancelWriting();
         return WriteError(path, reason);
     }
-    return Commit(file, path);
+    return Commit(file, path, sync);
 }
 
 Result<void> WriteFileAtomically(const std::string& path, const QByteArray& bytes) {
@@ -112,11 +112,15 @@ Result<void> WriteFileAtomically(const std::string& path, const QByteArray& byte
         path, [&bytes](QIODevice& file) { return file.write(bytes) == bytes.size(); });
 }
 
-Result<void> WriteImageFile(const std::string& path, const QImage& image, const char* format) {
-    return WriteFileAtomically(path, [&](QIODevice& file) {
-        QImageWriter writer(&file, format);
-        return writer.write(image);
-    });
+Result<void> WriteImageFile(const std::string& path, const QImage& image, const char* format,
+                            Sync sync) {
+    return WriteFileAtomically(
+        path,
+        [&](QIODevice& file) {
+            QImageWriter writer(&file, format);
+            return writer.write(image);
+        },
+        sync);
 }
 
 }  // namespace core

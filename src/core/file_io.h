@@ -33,6 +33,12 @@ Result<QImage> ReadPictureFile(const std::string& path, const char* format = nul
 // The same, a null image for any failure.
 QImage ReadPictureOrNull(const std::string& path, const char* format = nullptr);
 
+// Whether a file is synced to the medium before it takes its name. The
+// user's files are; files the program makes again whenever they are missing
+// (extracted GIF frames, the probe's pictures) are only written and flushed,
+// which is what a full disk needs checked, without a sync for each of many.
+enum class Sync { ToDisk, Flushed };
+
 // Writes through a temporary file renamed over the target, so a failed write
 // leaves the previous file as it was and no temporary file behind.
 Result<void> WriteFileAtomically(const std::string& path, const QByteArray& bytes);
@@ -40,10 +46,12 @@ Result<void> WriteFileAtomically(const std::string& path, const QByteArray& byte
 // The same for a file written piece by piece: `fill` writes into the device
 // and answers false to give up (nothing is then changed on disk).
 using FileFiller = std::function<bool(QIODevice& file)>;
-Result<void> WriteFileAtomically(const std::string& path, const FileFiller& fill);
+Result<void> WriteFileAtomically(const std::string& path, const FileFiller& fill,
+                                 Sync sync = Sync::ToDisk);
 
 // An image in `format` ("bmp", "png"), written atomically as above.
-Result<void> WriteImageFile(const std::string& path, const QImage& image, const char* format);
+Result<void> WriteImageFile(const std::string& path, const QImage& image, const char* format,
+                            Sync sync = Sync::ToDisk);
 
 // The failure of a file that could not be written, naming it.
 Failure WriteError(const std::string& path, const std::string& reason);

@@ -45,7 +45,7 @@ QImage ComposedOnBlack(const QImage& frame) {
 }
 
 bool WriteBmp(const std::filesystem::path& path, const QImage& image) {
-    return core::WriteImageFile(path.string(), image, "bmp").ok();
+    return core::WriteImageFile(path.string(), image, "bmp", core::Sync::Flushed).ok();
 }
 
 std::string NoFramesMessage(const std::string& gifPath) {

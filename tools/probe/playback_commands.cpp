@@ -144,7 +144,7 @@ int EffectCommand(const Args& args) {
                        {"图片", &page, &window, calls * *step, options->positional[0], *step},
                        target) != 0;
         const std::string file = outDir + "/step-" + Padded(calls, 3) + ".png";
-        if (!core::WriteImageFile(file, image.Image(), "png").ok())
+        if (!core::WriteImageFile(file, image.Image(), "png", core::Sync::Flushed).ok())
             return ErrorLine("cannot write " + file);
         ++calls;
     }
@@ -274,7 +274,8 @@ int PlayCommand(const Args& args) {
         Line("{\"frame\": " + std::to_string(k) + ", \"t\": " + std::to_string(t) +
              ", \"program\": " + OrNull(report.program) + ", \"windows\": [" + windows + "]}");
         if (const std::string file = outDir + "/frame-" + Padded(k, 5) + ".png";
-            !outDir.empty() && !core::WriteImageFile(file, frame.Image(), "png").ok())
+            !outDir.empty() &&
+            !core::WriteImageFile(file, frame.Image(), "png", core::Sync::Flushed).ok())
             return ErrorLine("cannot write " + file);
         if (restarts->count(k)) {  // 停止, then 预览
             render::ResetScreenPlayState(*core::CurrentScreenNode(), true);
