@@ -73,7 +73,9 @@ int Chevrons(const MotifArgs& a) {
 
 int DoubleLines(const MotifArgs& a) {
     const int thickness = 1 + (a.variant == 2 ? 1 : 0);
-    if (a.row < thickness || a.row >= a.height - thickness) return a.colours.main;
+    if (a.row < thickness) return a.colours.main;
+    if (a.row >= a.height - thickness)
+        return a.colours.second != Black ? a.colours.second : a.colours.main;
     // Between the lines: nothing, a dotted middle or a dashed one.
     if (a.variant == 0) return Black;
     const bool middle = a.row == a.height / 2 || a.row == (a.height - 1) / 2;
@@ -108,9 +110,13 @@ int Wave(const MotifArgs& a) {
     const int phase = (a.column * (1 + a.variant % 2)) % (2 * span);
     const int crest = phase <= span ? phase : 2 * span - phase;
     if (a.row == crest) return a.colours.main;
-    if (a.variant == 2 && a.row == a.height - 1 - crest)
+    if (a.variant == 2) {
+        // Two waves braided.
+        if (a.row != a.height - 1 - crest) return Black;
         return a.colours.second != Black ? a.colours.second : a.colours.main;
-    return Black;
+    }
+    // Under the wave, the second colour.
+    return a.row > crest ? a.colours.second : Black;
 }
 
 constexpr std::array<Motif, 8> kMotifs = {Dots,        Dashes,       Chevrons, DoubleLines,

@@ -28,6 +28,9 @@ class StarterPresetsTest : public ::testing::Test, public testsupport::StartUpFi
         ui::StartUpOptions options;
         options.pcapLibraryNames = {"/nonexistent/libpcap.so.0.8"};
         forms_ = std::make_unique<ui::Forms>(options);
+        // Only the missing capture library is told; the presets read silently.
+        EXPECT_EQ(dialogs->messages.size(), 1u) << dialogs->Texts().back();
+        dialogs->messages.clear();
         main().show();
         const QModelIndex screen = testsupport::TreeIndex(main().tree.TreeView1, {0});
         main().tree.TreeView1.setCurrentIndex(screen);
@@ -44,7 +47,6 @@ class StarterPresetsTest : public ::testing::Test, public testsupport::StartUpFi
 };
 
 TEST_F(StarterPresetsTest, EveryPickerEntryShowsItsPictureAndEveryThumbnailOfTheSetIsFilled) {
-    EXPECT_TRUE(dialogs->messages.empty()) << dialogs->Texts().front();
     QComboBox* pickers[] = {&main().programPage.ComboBoxEx1, &main().programPage.ComboBoxEx2,
                             &main().programPage.ComboBoxEx3};
     for (size_t p = 0; p < border::kPresetPickers.size(); ++p) {

@@ -32,29 +32,8 @@ class XSession {
     }
 
     explicit XSession(QSize screen) {
-        const QString geometry = QString("%1x%2x24").arg(screen.width()).arg(screen.height());
-        xvfb_.start("Xvfb", {"-displayfd", "1", "-screen", "0", geometry, "-nolisten", "tcp"});
-        if (!xvfb_.waitForStarted(10000)) return Fail("Xvfb does not start");
-        // Xvfb writes the number of the display it took once it listens.
-        QByteArray number;
-        while (!number.contains('\n')) {
-            if (!xvfb_.waitForReadyRead(30000)) return Fail("Xvfb names no display");
-            number += xvfb_.readAllStandardOutput();
-        }
-        display_ = ":" + QString::fromLatin1(number.trimmed());
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("DISPLAY", display_);
-        environment.insert("XDG_CONFIG_HOME", config_.path());  // openbox's own defaults
-        openbox_.setProcessEnvironment(environment);
-        openbox_.start("openbox", {"--sm-disable"});
-        if (!openbox_.waitForStarted(10000)) return Fail("openbox does not start");
-        // The window manager is there once it names its check window.
-        if (!WaitUntil([this] {
-                return Root("_NET_SUPPORTING_WM_CHECK").contains("window id") &&
-                       WorkArea().isValid();
-            }))
-            return Fail("openbox does not come up on " + display_.toStdString());
-        ready_ = true;
+        error_ = Start(screen);
+        ready_ = error_.empty();
     }
 
     // The X tools pointed at a running session's display (inside it).
@@ -140,7 +119,33 @@ class XSession {
     }
 
   private:
-    void Fail(std::string why) { error_ = std::move(why); }
+    // Xvfb and openbox; the reason when they do not come up.
+    std::string Start(QSize screen) {
+        const QString geometry = QString("%1x%2x24").arg(screen.width()).arg(screen.height());
+        xvfb_.start("Xvfb", {"-displayfd", "1", "-screen", "0", geometry, "-nolisten", "tcp"});
+        if (!xvfb_.waitForStarted(10000)) return "Xvfb does not start";
+        // Xvfb writes the number of the display it took once it listens.
+        QByteArray number;
+        while (!number.contains('\n')) {
+            if (!xvfb_.waitForReadyRead(30000)) return "Xvfb names no display";
+            number += xvfb_.readAllStandardOutput();
+        }
+        display_ = ":" + QString::fromLatin1(number.trimmed());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("DISPLAY", display_);
+        environment.insert("XDG_CONFIG_HOME", config_.path());  // openbox's own defaults
+        openbox_.setProcessEnvironment(environment);
+        openbox_.start("openbox", {"--sm-disable"});
+        if (!openbox_.waitForStarted(10000)) return "openbox does not start";
+        // The window manager is there once it names its check window.
+        if (!WaitUntil([this] {
+                return Root("_NET_SUPPORTING_WM_CHECK").contains("window id") &&
+                       WorkArea().isValid();
+            }))
+            return "openbox does not come up on " + display_.toStdString();
+        return {};
+    }
+
 
     QString Run(const QString& program, QStringList arguments) const {
         QProcess process;
