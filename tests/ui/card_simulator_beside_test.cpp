@@ -204,7 +204,12 @@ class InsideNamespace : public testsupport::StartUpFixture {
     // Page 通讯 as the README says: 通讯选择 IP, the address and the password
     // typed into their boxes.
     void GiveTheScreenItsLink() {
+        QTabWidget& notebook = forms_->Main().screenPages.TabbedNotebook2;
+        for (int page = 0; page < notebook.count(); ++page)
+            if (notebook.tabText(page) == QString::fromUtf8("通讯")) notebook.setCurrentIndex(page);
+        ASSERT_EQ(notebook.tabText(notebook.currentIndex()), QString::fromUtf8("通讯"));
         ui::LinkPage& link = forms_->Main().settingsPages->link;
+        ASSERT_TRUE(link.RadioButton1.isVisible());
         QTest::mouseClick(&link.RadioButton1, Qt::LeftButton);
         for (auto [box, text] :
              {std::pair{&link.Edit14, "127.0.0.2"}, std::pair{&link.Edit9, "888888"}}) {
