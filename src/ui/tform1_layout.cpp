@@ -96,18 +96,23 @@ namespace {
 
 // The preview opens before the main window. A window manager learns whom a
 // window belongs to when it maps it, and keeps a window above its owner only
-// when the owner was mapped first: once the main window is shown, a preview
-// already on the screen is mapped again, now with its owner known.
+// when the owner was mapped first: each time the main window is shown, a
+// preview already on the screen is mapped again, now with its owner known.
 class PreviewRemap : public QObject {
   public:
-    PreviewRemap(QWidget& main, QWidget& preview) : QObject(&main), preview_(&preview) {
+    PreviewRemap(QWidget& main, QWidget& preview)
+        : QObject(&main), main_(main), preview_(&preview) {
+        main.installEventFilter(this);
         main.windowHandle()->installEventFilter(this);
     }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) {
-            watched->removeEventFilter(this);
+        if (watched == &main_ && event->type() == QEvent::Show) {
+            armed_ = true;
+        } else if (armed_ && watched == main_.windowHandle() && event->type() == QEvent::Expose &&
+                   main_.windowHandle()->isExposed()) {
+            armed_ = false;
             if (preview_ != nullptr && preview_->isVisible()) {
                 preview_->hide();
                 preview_->show();
@@ -117,7 +122,9 @@ class PreviewRemap : public QObject {
     }
 
   private:
+    QWidget& main_;
     QPointer<QWidget> preview_;
+    bool armed_ = false;
 };
 
 }  // namespace
