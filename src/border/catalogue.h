@@ -40,11 +40,12 @@ struct PresetPicker {
     const char* name;
     int page;     // index into kCataloguePages
     int entries;  // "0" .. entries - 1; entry i means file i + 1
+    int pictureRows;  // an entry's picture: 24 cells by this many
 };
 inline constexpr std::array<PresetPicker, 3> kPresetPickers = {{
-    {"ComboBoxEx1", 2, 97},
-    {"ComboBoxEx2", 3, 64},
-    {"ComboBoxEx3", 4, 30},
+    {"ComboBoxEx1", 2, 97, 6},
+    {"ComboBoxEx2", 3, 64, 6},
+    {"ComboBoxEx3", 4, 30, 8},
 }};
 
 struct PresetRef {

@@ -30,6 +30,11 @@ Result<void> CheckBinary(std::string_view bytes, CheckedProject& project) {
     return Done();
 }
 
+// A file that is not well-formed XML: which file, and what its parser found.
+std::string UnreadableXml(const std::string& path, const std::string& why) {
+    return "无法打开项目文件“" + path + "”：" + why + "。";
+}
+
 }  // namespace
 
 ProjectForm FormOfProject(const QByteArray& head) {
@@ -87,7 +92,9 @@ Result<CheckedProject> CheckProjectFile(const std::string& path) {
         if (bytes.size() > kMaxXmlProjectBytes)
             return Failure{"Cannot open file \"" + path + "\". File too large"};
         auto parsed = ReadProjectXml(bytes);
-        if (auto* error = std::get_if<ProjectReadError>(&parsed)) return Failure{error->message};
+        if (auto* error = std::get_if<ProjectReadError>(&parsed))
+            return Failure{error->where == kWholeDocument ? UnreadableXml(path, error->message)
+                                                          : error->message};
         project.xml = std::move(std::get<ProjectContent>(parsed));
     } else {
         if (auto checked = CheckBinary(

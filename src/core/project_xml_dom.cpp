@@ -9,9 +9,13 @@ namespace {
 // Root (1), screen (2), program (3), window (4), item (5).
 constexpr int kStoredDepth = 5;
 
+// The parser's own text is English and technical; the user is told in the
+// program's words where the file stops making sense.
 std::string ErrorText(const QXmlStreamReader& reader) {
-    return reader.errorString().toStdString() + "\n\nLine: " + std::to_string(reader.lineNumber()) +
-           "\nPosition: " + std::to_string(reader.columnNumber());
+    const std::string line = std::to_string(reader.lineNumber());
+    if (reader.error() == QXmlStreamReader::PrematureEndOfDocumentError)
+        return "文件在第 " + line + " 行提前结束，内容不完整";
+    return "第 " + line + " 行第 " + std::to_string(reader.columnNumber()) + " 列不是正确的 XML";
 }
 
 }  // namespace
@@ -53,7 +57,7 @@ Result<XmlElement> ParseXmlDocument(const QByteArray& bytes) {
         }
     }
     if (reader.hasError()) return Failure{ErrorText(reader)};
-    if (!haveRoot) return Failure{"The document has no root element."};
+    if (!haveRoot) return Failure{"文件中没有任何内容"};
     return root;
 }
 

@@ -22,7 +22,8 @@ struct XmlElement {
 };
 
 // Parses a whole document in whatever encoding its declaration names (UTF-8
-// when it has none). The result is the document element.
+// when it has none). The result is the document element; a failure says in
+// the program's words what is wrong and on which line.
 Result<XmlElement> ParseXmlDocument(const QByteArray& bytes);
 
 }  // namespace core

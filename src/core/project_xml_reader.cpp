@@ -171,7 +171,7 @@ std::string DecodeItemText(const QByteArray& bytes) {
 
 std::variant<ProjectContent, ProjectReadError> ReadProjectXml(const QByteArray& bytes) {
     auto parsed = ParseXmlDocument(bytes);
-    if (!parsed.ok()) return ProjectReadError{parsed.failure().message, "document"};
+    if (!parsed.ok()) return ProjectReadError{parsed.failure().message, kWholeDocument};
     const XmlElement& root = parsed.value();
     ProjectContent project;
     PictureBudget budget;

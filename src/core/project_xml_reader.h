@@ -16,6 +16,9 @@ struct ProjectReadError {
     std::string where;    // element path and attribute, for diagnostics
 };
 
+// The `where` of an error of the file as a whole (not well-formed XML).
+inline constexpr const char* kWholeDocument = "document";
+
 std::variant<ProjectContent, ProjectReadError> ReadProjectXml(const QByteArray& bytes);
 
 // Text of a single-line or static text file: taken as it is when it is UTF-8,

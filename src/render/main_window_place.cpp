@@ -45,6 +45,13 @@ QRect MainWindowPlace(const QRect& desktop, const QRect& preview, QSize wanted) 
     return best;
 }
 
+QRect FrameWithin(const QRect& frame, const QRect& desktop, QSize least) {
+    const QSize size = frame.size().boundedTo(desktop.size()).expandedTo(least);
+    const int x = Within(frame.x(), desktop.left(), desktop.right() + 1 - size.width());
+    const int y = Within(frame.y(), desktop.top(), desktop.bottom() + 1 - size.height());
+    return {x, y, size.width(), size.height()};
+}
+
 int HeightAfterStop(int heightBeforePlay, int least) {
     return std::max(heightBeforePlay, least);
 }

@@ -16,6 +16,12 @@ inline constexpr QSize kMainMinimumSize{1024, 700};
 // the leftmost.
 QRect MainWindowPlace(const QRect& desktop, const QRect& preview, QSize wanted);
 
+// A window's frame (title bar and borders included) brought within `desktop`
+// by the least move, shrunk first when it is larger but never below `least`.
+// A frame that still does not fit keeps its top-left corner, and so its
+// title bar, on the desktop.
+QRect FrameWithin(const QRect& frame, const QRect& desktop, QSize least = {});
+
 // The height 停止 gives back: the height before 预览, never below `least`.
 int HeightAfterStop(int heightBeforePlay, int least);
 

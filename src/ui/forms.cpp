@@ -3,6 +3,7 @@
 #include "ui/forms.h"
 
 #include "platform/fonts.h"
+#include "ui/frame_on_desktop.h"
 #include "ui/globals.h"
 #include "ui/session_end.h"
 #include "ui/startup.h"
@@ -22,11 +23,16 @@ TForm11* Form11 = nullptr;
 
 namespace {
 
-// Puts a window made into its owner and its global, then runs its creation.
+// Puts a window made into its owner and its global, keeps its frame on the
+// desktop whenever it opens, then runs its creation. A borderless window
+// keeps its size: it is the picture it shows.
 template <typename Form, typename Create>
 void Make(std::unique_ptr<Form>& owner, Form*& global, std::unique_ptr<Form> made, Create create) {
     owner = std::move(made);
     global = owner.get();
+    KeepFrameOnDesktop(*owner, owner->windowFlags().testFlag(Qt::FramelessWindowHint)
+                                   ? FrameFit::MoveOnly
+                                   : FrameFit::MoveAndShrink);
     create(*owner);
 }
 

@@ -36,6 +36,18 @@ const std::vector<LanguageRow>& LanguageTable() {
 
 namespace {
 
+QString QtLocale(Language language) {
+    switch (language) {
+        case Language::SimplifiedChinese:
+            return QStringLiteral("zh_CN");
+        case Language::TraditionalChinese:
+            return QStringLiteral("zh_TW");
+        case Language::English:
+            break;
+    }
+    return {};
+}
+
 QMenu* Submenu(QMenuBar* bar, QMenu* parent, const char* name, const char* caption) {
     QMenu* menu = parent != nullptr ? parent->addMenu(QString::fromUtf8(caption))
                                     : bar->addMenu(QString::fromUtf8(caption));
@@ -65,6 +77,8 @@ QToolButton* Button(QToolBar* bar, const char* name, const char* caption, const 
 }  // namespace
 
 MainMenu::MainMenu(QMainWindow& window) : window_(window) {
+    // The program speaks Simplified Chinese from the start, Qt's dialogs too.
+    qtTexts_.Use(QtLocale(Language::SimplifiedChinese));
     QMenuBar* bar = window.menuBar();
     bar->setObjectName("MainMenu1");
     N1 = Submenu(bar, nullptr, "N1", "文件(&F)");
@@ -149,6 +163,7 @@ void MainMenu::SetLanguage(Language language) {
         for (QAction* item : Items())
             if (item->objectName() == row.item) item->setText(QString::fromUtf8(text));
     }
+    qtTexts_.Use(QtLocale(language));
 }
 
 void MainMenu::Install(QAction* item, const std::function<void()>& command) {

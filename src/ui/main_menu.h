@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "ui/qt_translation.h"
+
 namespace ui {
 
 enum class Language { English, SimplifiedChinese, TraditionalChinese };
@@ -91,8 +93,11 @@ class MainMenu {
     // The menu's items in order: each submenu's action, then its items.
     std::vector<QAction*> Items() const;
 
-    // Sets the captions of the language table's column.
+    // Sets the captions of the language table's column, and Qt's own texts
+    // (dialog buttons) to the same language.
     void SetLanguage(Language language);
+    // Qt's own texts; Chinese from the start.
+    const QtTranslation& QtTexts() const { return qtTexts_; }
 
     // Connects the item or button to `command` and enables it; until then a
     // command of a later part stays disabled.
@@ -101,6 +106,7 @@ class MainMenu {
 
   private:
     QMainWindow& window_;
+    QtTranslation qtTexts_;
 };
 
 }  // namespace ui

@@ -1,7 +1,9 @@
 // The main window's frame: the tree beside the pages, the pages scrolling in
 // their room, the opening size and place, and the preview kept above it.
+#include <QEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSplitter>
@@ -11,6 +13,7 @@
 #include <QWindow>
 
 #include "render/main_window_place.h"
+#include "ui/frame_on_desktop.h"
 #include "ui/tform1.h"
 
 namespace ui {
@@ -80,7 +83,8 @@ void TForm1::PlaceAtOpening(const QRect& desktop) {
     const QSize client = OpeningSize().expandedTo(render::kMainMinimumSize);
     const QRect place = render::MainWindowPlace(desktop, preview, client + title);
     resize(place.size() - title);
-    move(place.topLeft());
+    // The window manager's frame is fitted again once it is known.
+    MoveFrameTo(*this, place.topLeft());
 }
 
 int TForm1::LeastEditingHeight() const {
@@ -88,12 +92,50 @@ int TForm1::LeastEditingHeight() const {
     return std::min(render::kMainMinimumSize.height(), DesktopArea(*this).height() - title);
 }
 
+namespace {
+
+// The preview opens before the main window. A window manager learns whom a
+// window belongs to when it maps it, and keeps a window above its owner only
+// when the owner was mapped first: each time the main window is shown, a
+// preview already on the screen is mapped again, now with its owner known.
+class PreviewRemap : public QObject {
+  public:
+    PreviewRemap(QWidget& main, QWidget& preview)
+        : QObject(&main), main_(main), preview_(&preview) {
+        main.installEventFilter(this);
+        main.windowHandle()->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &main_ && event->type() == QEvent::Show) {
+            armed_ = true;
+        } else if (armed_ && watched == main_.windowHandle() && event->type() == QEvent::Expose &&
+                   main_.windowHandle()->isExposed()) {
+            armed_ = false;
+            if (preview_ != nullptr && preview_->isVisible()) {
+                preview_->hide();
+                preview_->show();
+            }
+        }
+        return false;
+    }
+
+  private:
+    QWidget& main_;
+    QPointer<QWidget> preview_;
+    bool armed_ = false;
+};
+
+}  // namespace
+
 void TForm1::KeepPreviewAbove(QWidget& form2) {
     // A tool window owned by this one: the window system keeps it above.
     form2.setWindowFlags(form2.windowFlags() | Qt::Tool);
     winId();
     form2.winId();
     if (form2.windowHandle() != nullptr) form2.windowHandle()->setTransientParent(windowHandle());
+    new PreviewRemap(*this, form2);  // owned by this window
 }
 
 void TForm1::showEvent(QShowEvent* event) {

@@ -3,6 +3,8 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QIcon>
+#include <QPixmap>
 #include <QShowEvent>
 #include <QVBoxLayout>
 #include <charconv>
@@ -27,6 +29,19 @@ constexpr int kRefreshMs = 500;
 // The open dialog `OD` and the save dialog `sd1`.
 constexpr const char* kOpenFilter = "ALL|*.bmp;*.jpeg;*.jpg";
 constexpr const char* kSaveFilter = "bmp|*.bmp";
+
+// The pickers' pictures, two pixels a cell.
+QSize PickerPictureSize(const border::PresetPicker& picker) {
+    return {2 * border::kMaxColumns, 2 * picker.pictureRows};
+}
+
+// A preset's picture for a picker entry, each cell a block of pixels; an
+// empty icon when the preset has no file.
+QIcon PickerPicture(const QImage& preset, QSize size) {
+    if (preset.isNull()) return {};
+    return QIcon(
+        QPixmap::fromImage(preset.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
+}
 
 int BoxNumber(const QLineEdit& box) {
     int value = 0;
@@ -211,7 +226,15 @@ void TForm9::BindPresetPickers(QComboBox& small, QComboBox& medium, QComboBox& l
         QComboBox& picker = *pickers[i];
         picker.setObjectName(info.name);
         picker.clear();
-        for (int entry = 0; entry < info.entries; ++entry) picker.addItem(QString::number(entry));
+        // Each entry shows its preset's picture, as its thumbnail does.
+        const QSize pictureSize = PickerPictureSize(info);
+        picker.setIconSize(pictureSize);
+        for (int entry = 0; entry < info.entries; ++entry) {
+            const PresetThumbnail* thumb = Thumbnail(border::ThumbnailName(info.page, entry + 1));
+            picker.addItem(
+                PickerPicture(thumb != nullptr ? thumb->Picture() : QImage(), pictureSize),
+                QString::number(entry));
+        }
         picker.setCurrentIndex(-1);
         picker.setPlaceholderText(
             QString::fromUtf8(border::kCataloguePages[static_cast<size_t>(info.page)].folder));

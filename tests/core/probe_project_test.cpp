@@ -83,7 +83,7 @@ TEST_F(ProbeProject, BadProjectsAreMessagesAndExitOne) {
         const char* message;  // part of what the probe says on stderr
     };
     const Case cases[] = {
-        {"notxml.qm", "Opening and ending tag mismatch."},
+        {"notxml.qm", "notxml.qm”：第 1 行"},
         {"notbinary.qm", "文件类型不对!"},
         {"wide.qm", "Size 100000 x 128 is larger than 1800 x 512."},
         {"missing.qm", "Cannot open file"},

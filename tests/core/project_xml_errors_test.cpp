@@ -1,6 +1,6 @@
 // Bad project files leave the document as it was and give the class
-// library's message; failed saves leave the previous file; item files never
-// land outside the "rtf" folder.
+// library's message (a file that is not XML at all: the program's own words); failed saves leave
+// the previous file; item files never land outside the "rtf" folder.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -52,8 +52,8 @@ TEST_F(ProjectXmlErrors, BadFileLeavesTheDocumentAsItWas) {
     const QByteArray w7 = "kg_7_g=\"10\"";
     const Case cases[] = {
         {"neither XML nor a binary project", "this is no project", "文件类型不对!"},
-        {"markup that is not XML", "<<this is no project", "Expected '?', '!', or '[a-zA-Z]'"},
-        {"truncated", good.left(good.size() / 2), "Premature end of document."},
+        {"markup that is not XML", "<<this is no project", "无法打开项目文件“"},
+        {"truncated", good.left(good.size() / 2), "无法打开项目文件“"},
         {"missing attribute in the second screen", Edited(w7, "", 1),
          "Could not convert variant of type (Null) into type (Integer)"},
         {"missing text attribute", Edited("Time=\"125\"", ""),
@@ -73,7 +73,7 @@ TEST_F(ProjectXmlErrors, BadFileLeavesTheDocumentAsItWas) {
         {"frame stem with a separator", Edited("bianh=\"26-12-31-23-59-58-1\"", "bianh=\"a\\b\""),
          "The frame file name \"a\\b\" would leave"},
         {"unknown encoding", "<?xml version=\"1.0\" encoding=\"bogus-9\"?><a/>",
-         "Encoding bogus-9 is unsupported"},
+         "无法打开项目文件“"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -87,6 +87,34 @@ TEST_F(ProjectXmlErrors, BadFileLeavesTheDocumentAsItWas) {
         EXPECT_EQ(loaded.failure().message.rfind(c.message, 0), 0u) << loaded.failure().message;
         EXPECT_EQ(StoredFields(tree), before);
         EXPECT_EQ(tree.Selected(), &tree.Screen(1).Child(0));
+    }
+}
+
+TEST_F(ProjectXmlErrors, FileThatIsNotXmlIsNamedWithTheLineInTheProgramsWords) {
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        const char* says;
+    };
+    const QByteArray truncated = good.left(good.size() / 2);
+    const Case cases[] = {
+        {"truncated", truncated, "提前结束"},
+        {"truncated after a line break", truncated + "\n\n", "提前结束"},
+        {"markup that is not XML", "<a>\n<<b", "不是正确的 XML"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteBytes(file, c.bytes);
+        ProjectDocument tree;
+        const auto loaded = LoadProjectFile(tree, file);
+        ASSERT_FALSE(loaded.ok());
+        const std::string& message = loaded.failure().message;
+        EXPECT_NE(message.find("“" + file + "”"), std::string::npos) << message;
+        const auto line = "第 " + std::to_string(c.bytes.count('\n') + 1) + " 行";
+        EXPECT_NE(message.find(line), std::string::npos) << message;
+        EXPECT_NE(message.find(c.says), std::string::npos) << message;
+        for (const char* parserText : {"Premature", "Expected", "Line:", "Position:"})
+            EXPECT_EQ(message.find(parserText), std::string::npos) << message;
     }
 }
 

@@ -52,3 +52,32 @@ TEST(MainWindowPlace, StopGivesBackTheHeightBeforePlayNeverBelowTheLeast) {
 }
 
 }  // namespace
+
+TEST(FrameWithin, MovesInAndShrinksOnlyWhatReachesPastTheDesktop) {
+    using render::FrameWithin;
+    struct Case {
+        const char* what;
+        QRect frame;
+        QRect desktop;
+        QSize least;
+        QRect expected;
+    };
+    const QRect hd(0, 0, 1920, 1080);
+    const QRect small(0, 0, 1024, 768);
+    const QRect panel(0, 30, 1920, 1050);  // a panel along the top
+    const Case cases[] = {
+        {"inside stays", {100, 100, 800, 600}, hd, {}, {100, 100, 800, 600}},
+        {"title bar above the top", {200, -20, 1026, 725}, hd, {}, {200, 0, 1026, 725}},
+        {"past the bottom edge", {10, 500, 760, 700}, small, {}, {10, 68, 760, 700}},
+        {"wider than the screen", {-1, 0, 1026, 725}, small, {}, {0, 0, 1024, 725}},
+        {"below a panel", {0, 0, 800, 600}, panel, {}, {0, 30, 800, 600}},
+        {"taller than the work area", {0, 0, 600, 1080}, panel, {}, {0, 30, 600, 1050}},
+        {"cannot shrink: title bar kept",
+         {-50, -40, 1200, 900},
+         small,
+         {1100, 850},
+         {0, 0, 1100, 850}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FrameWithin(c.frame, c.desktop, c.least), c.expected) << c.what;
+}

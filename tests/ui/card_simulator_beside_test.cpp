@@ -1,6 +1,8 @@
 // The card simulator beside the real program on one computer, as the README
 // tells a person to run it: its simulator command runs exactly as written,
-// the screen gets the address and password the README names, and 发送 of the
+// the settings code the README names is typed into the real panel with the
+// shipped vorlenta.ini, page 通讯 gets the address and password the README
+// names through its boxes, and 发送 of the
 // main window delivers the file while the program holds UDP port 8453 on
 // every address. The test runs itself again inside a network namespace of
 // its own (loopback only), so the fixed port never meets anything else.
@@ -95,8 +97,11 @@ class InsideNamespace : public testsupport::StartUpFixture {
         const auto commands = SimulatorCommands(section);
         ASSERT_EQ(commands.size(), 1u) << "one simulator command in the README";
         // What the README tells the person to give the screen.
-        for (const char* named : {"127.0.0.2", "888888", "ends when its input closes"})
+        for (const char* named : {"127.0.0.2", "888888", "ends when its input closes",
+                                  "通讯选择 IP", "输入密码", "进入"})
             ASSERT_NE(section.find(named), std::string::npos) << named;
+        const std::string code = SettingsCode(section);
+        ASSERT_FALSE(code.empty()) << "the README names the settings code to type";
 
         // The command as written, from a folder where build/ is this build.
         QTemporaryDir work;
@@ -111,7 +116,8 @@ class InsideNamespace : public testsupport::StartUpFixture {
             << simulator.readAllStandardError().toStdString();
 
         AddScreen();
-        Unlock();
+        Unlock(code);
+        GiveTheScreenItsLink();
         QTest::mouseClick(forms_->Main().menu.ToolButton13, Qt::LeftButton);
         ASSERT_TRUE(WaitFor(
             [] { return cardlink::LastTransferResult().end != cardlink::TransferEnd::Running; },
@@ -155,9 +161,7 @@ class InsideNamespace : public testsupport::StartUpFixture {
         screen.MS = "脱机+单色";
         screen.w = 64;
         screen.h = 32;
-        screen.TS = "IP";
-        screen.IP = "127.0.0.2";
-        screen.TSMM = "888888";
+        screen.TS = "MAC";  // the link comes through page 通讯
         core::ProjectDocument& doc = core::ProgramDocument();
         core::DocumentNode& node = doc.AddScreen(std::move(screen));
         const auto picture = (Dir() / "a.bmp").string();
@@ -171,14 +175,51 @@ class InsideNamespace : public testsupport::StartUpFixture {
         doc.Select(&node);
     }
 
-    // 发送 is used once the settings password unlocked it.
-    void Unlock() {
-        std::ofstream(Dir() / "vorlenta.ini") << "[settings_password]\nlevel1=Q7v\n";
+    // The settings code the README tells the person to type: the first
+    // `code` after "Type".
+    static std::string SettingsCode(const std::string& section) {
+        const auto type = section.find("Type `");
+        if (type == std::string::npos) return {};
+        const auto begin = type + 6;
+        const auto end = section.find('`', begin);
+        return end == std::string::npos ? std::string() : section.substr(begin, end - begin);
+    }
+
+    // The notebook and 发送 stay locked until the code is typed into the
+    // panel's box and 进入 pressed, with the vorlenta.ini the build ships.
+    void Unlock(const std::string& code) {
+        std::filesystem::copy_file(VORLENTA_SHIPPED_INI, Dir() / "vorlenta.ini",
+                                   std::filesystem::copy_options::overwrite_existing);
         ui::TForm1& main = forms_->Main();
         main.PanelUpdate();
-        main.settingsPages->password.MaskEdit4.setText("Q7v");
-        main.settingsPages->password.BitBtn4.click();
+        ASSERT_FALSE(main.menu.ToolButton13->isEnabled()) << "locked before the code";
+        ui::PasswordPanel& panel = main.settingsPages->password;
+        ASSERT_EQ(panel.MaskEdit4.placeholderText(), QString::fromUtf8("输入密码"));
+        QTest::keyClicks(&panel.MaskEdit4, QString::fromStdString(code));
+        ASSERT_EQ(panel.BitBtn4.text(), QString::fromUtf8("进入"));
+        QTest::mouseClick(&panel.BitBtn4, Qt::LeftButton);
         ASSERT_TRUE(main.menu.ToolButton13->isEnabled());
+    }
+
+    // Page 通讯 as the README says: 通讯选择 IP, the address and the password
+    // typed into their boxes.
+    void GiveTheScreenItsLink() {
+        QTabWidget& notebook = forms_->Main().screenPages.TabbedNotebook2;
+        for (int page = 0; page < notebook.count(); ++page)
+            if (notebook.tabText(page) == QString::fromUtf8("通讯")) notebook.setCurrentIndex(page);
+        ASSERT_EQ(notebook.tabText(notebook.currentIndex()), QString::fromUtf8("通讯"));
+        ui::LinkPage& link = forms_->Main().settingsPages->link;
+        ASSERT_TRUE(link.RadioButton1.isVisible());
+        QTest::mouseClick(&link.RadioButton1, Qt::LeftButton);
+        for (auto [box, text] :
+             {std::pair{&link.Edit14, "127.0.0.2"}, std::pair{&link.Edit9, "888888"}}) {
+            box->selectAll();
+            QTest::keyClicks(box, QString::fromUtf8(text));
+        }
+        const core::Scrn& screen = *core::ProgramDocument().Screen(0).Screen();
+        ASSERT_EQ(screen.TS, "IP");
+        ASSERT_EQ(screen.IP, "127.0.0.2");
+        ASSERT_EQ(screen.TSMM, "888888");
     }
 
     std::unique_ptr<ui::Forms> forms_;

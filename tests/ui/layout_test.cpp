@@ -37,6 +37,9 @@ class LayoutTest : public ::testing::Test, public testsupport::StartUpFixture {
         forms_ = std::make_unique<ui::Forms>(options);
         openedPreview_ = ui::Form2->frameGeometry();
         main().show();
+        // Once shown, the frame is fitted to the desktop: the opening size is
+        // what it settles at.
+        ui::SettleLayout(main());
     }
     ~LayoutTest() override { forms_.reset(); }
 

@@ -57,8 +57,8 @@ TEST_F(ProjectXmlStartup, BadProjectIsShownAndLeftUnnamed) {
     std::ofstream(Config(), std::ios::binary) << file;
     EXPECT_EQ(ui::LoadStartupProject(Config(), Actions()), ui::StartupProject::LoadFailed);
     ASSERT_EQ(dialogs->Texts().size(), 1u);
-    EXPECT_EQ(dialogs->Texts()[0].rfind("Premature end of document.", 0), 0u)
-        << dialogs->Texts()[0];
+    EXPECT_EQ(dialogs->Texts()[0],
+              "无法打开项目文件“" + file + "”：文件在第 1 行提前结束，内容不完整。");
     EXPECT_EQ(core::ProjectFileName(), "");
     EXPECT_EQ(core::ProgramDocument().ScreenCount(), 1u) << "the default screen";
 }

@@ -1,0 +1,183 @@
+#pragma once
+// An X server of its own (Xvfb, on a display number it picks itself) with the
+// openbox window manager, and what the X server says about the windows on it:
+// the frames the window manager drew, the work area and the stacking. For
+// checks of what a person meets under a real window manager.
+
+#include <QCoreApplication>
+#include <QMargins>
+#include <QProcess>
+#include <QRect>
+#include <QStandardPaths>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <chrono>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace testsupport {
+
+class XSession {
+  public:
+    // Why a session cannot be had here; empty when it can.
+    static std::string Missing() {
+        for (const char* program : {"Xvfb", "openbox", "xprop", "xwininfo"})
+            if (QStandardPaths::findExecutable(program).isEmpty())
+                return std::string(program) + " is not installed (scripts/setup installs it)";
+        return {};
+    }
+
+    explicit XSession(QSize screen) {
+        error_ = Start(screen);
+        ready_ = error_.empty();
+    }
+
+    // The X tools pointed at a running session's display (inside it).
+    explicit XSession(const QString& display) : display_(display), ready_(true) {}
+
+    ~XSession() {
+        for (QProcess* process : {&openbox_, &xvfb_}) {
+            if (process->state() == QProcess::NotRunning) continue;
+            process->terminate();
+            if (!process->waitForFinished(10000)) process->kill();
+            process->waitForFinished(10000);
+        }
+    }
+    XSession(const XSession&) = delete;
+    XSession& operator=(const XSession&) = delete;
+
+    bool Ready() const { return ready_; }
+    const std::string& Error() const { return error_; }
+    const QString& Display() const { return display_; }
+
+    // The desktop's area left to windows (_NET_WORKAREA of the first desktop).
+    QRect WorkArea() const { return RectOf(Numbers(Root("_NET_WORKAREA"))); }
+
+    // The client windows, from the bottom of the stacking to its top.
+    std::vector<unsigned long> Stacking() const {
+        std::vector<unsigned long> windows;
+        const QString text = Root("_NET_CLIENT_LIST_STACKING");
+        const auto at = text.indexOf('#');
+        if (at < 0) return windows;
+        for (const QString& id : text.mid(at + 1).split(',', Qt::SkipEmptyParts))
+            windows.push_back(id.trimmed().toULong(nullptr, 16));
+        return windows;
+    }
+    // True when `upper` lies above `lower` in the stacking.
+    bool Above(const QWidget& upper, const QWidget& lower) const {
+        const auto order = Stacking();
+        const auto find = [&](const QWidget& w) {
+            for (size_t i = 0; i < order.size(); ++i)
+                if (order[i] == static_cast<unsigned long>(w.winId())) return static_cast<int>(i);
+            return -1;
+        };
+        const int up = find(upper);
+        const int down = find(lower);
+        return up >= 0 && down >= 0 && up > down;
+    }
+    unsigned long Active() const {
+        const QString text = Root("_NET_ACTIVE_WINDOW");
+        const auto at = text.indexOf('#');
+        return at < 0 ? 0 : text.mid(at + 1).trimmed().toULong(nullptr, 16);
+    }
+
+    // The window's frame as the X server has it: its client area on the root
+    // window grown by the frame extents the window manager set. None until
+    // the window is viewable and framed.
+    std::optional<QRect> Frame(const QWidget& window) const {
+        const QString id = "0x" + QString::number(window.winId(), 16);
+        const QString info = Run("xwininfo", {"-id", id});
+        if (!info.contains("Map State: IsViewable")) return std::nullopt;
+        const auto value = [&](const char* key) {
+            const auto at = info.indexOf(key);
+            return at < 0 ? -1 : info.mid(at + qstrlen(key)).section('\n', 0, 0).trimmed().toInt();
+        };
+        const QRect client(value("Absolute upper-left X:"), value("Absolute upper-left Y:"),
+                           value("Width:"), value("Height:"));
+        const auto extents = Numbers(Run("xprop", {"-id", id, "_NET_FRAME_EXTENTS"}));
+        if (extents.size() != 4) return std::nullopt;  // not framed yet
+        return client.marginsAdded(QMargins(extents[0], extents[2], extents[1], extents[3]));
+    }
+
+    // Runs the event loop until `condition` holds or a long deadline passes,
+    // which only a fault reaches.
+    template <class Condition>
+    static bool WaitUntil(Condition condition) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            if (QCoreApplication::instance() != nullptr)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return true;
+    }
+
+  private:
+    // Xvfb and openbox; the reason when they do not come up.
+    std::string Start(QSize screen) {
+        const QString geometry = QString("%1x%2x24").arg(screen.width()).arg(screen.height());
+        xvfb_.start("Xvfb", {"-displayfd", "1", "-screen", "0", geometry, "-nolisten", "tcp"});
+        if (!xvfb_.waitForStarted(10000)) return "Xvfb does not start";
+        // Xvfb writes the number of the display it took once it listens.
+        QByteArray number;
+        while (!number.contains('\n')) {
+            if (!xvfb_.waitForReadyRead(30000)) return "Xvfb names no display";
+            number += xvfb_.readAllStandardOutput();
+        }
+        display_ = ":" + QString::fromLatin1(number.trimmed());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("DISPLAY", display_);
+        environment.insert("XDG_CONFIG_HOME", config_.path());  // openbox's own defaults
+        openbox_.setProcessEnvironment(environment);
+        openbox_.start("openbox", {"--sm-disable"});
+        if (!openbox_.waitForStarted(10000)) return "openbox does not start";
+        // The window manager is there once it names its check window.
+        if (!WaitUntil([this] {
+                return Root("_NET_SUPPORTING_WM_CHECK").contains("window id") &&
+                       WorkArea().isValid();
+            }))
+            return "openbox does not come up on " + display_.toStdString();
+        return {};
+    }
+
+
+    QString Run(const QString& program, QStringList arguments) const {
+        QProcess process;
+        arguments << "-display" << display_;
+        process.start(program, arguments);
+        if (!process.waitForFinished(20000)) return {};
+        return QString::fromLocal8Bit(process.readAllStandardOutput());
+    }
+    QString Root(const char* property) const { return Run("xprop", {"-root", property}); }
+
+    // The numbers after "=" of an xprop line.
+    static std::vector<int> Numbers(const QString& text) {
+        std::vector<int> numbers;
+        const auto at = text.indexOf('=');
+        if (at < 0) return numbers;
+        for (const QString& part : text.mid(at + 1).split(',', Qt::SkipEmptyParts)) {
+            bool ok = false;
+            const int n = part.trimmed().toInt(&ok);
+            if (ok) numbers.push_back(n);
+        }
+        return numbers;
+    }
+    static QRect RectOf(const std::vector<int>& n) {
+        return n.size() >= 4 ? QRect(n[0], n[1], n[2], n[3]) : QRect();
+    }
+
+    QTemporaryDir config_;
+    QProcess xvfb_;
+    QProcess openbox_;
+    QString display_;
+    bool ready_ = false;
+    std::string error_;
+};
+
+}  // namespace testsupport
