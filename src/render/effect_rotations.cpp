@@ -47,18 +47,22 @@ bool Marked(uint32_t pixel) {
     return (pixel & kColour) != 0;
 }
 
-// Whether the eight mask pixels at m are all marked (set) or all cleared.
-bool EightAlike(const uint32_t* m, bool set) {
-    uint64_t q[4];
+// Whether the sixteen mask pixels at m are all marked (set) or all cleared.
+bool SixteenAlike(const uint32_t* m, bool set) {
+    uint64_t q[8];
     std::memcpy(q, m, sizeof q);
-    if (set) return (q[0] & q[1] & q[2] & q[3] & kColours) == kColours;
-    return ((q[0] | q[1] | q[2] | q[3]) & kColours) == 0;
+    uint64_t all = q[0], any = q[0];
+    for (int i = 1; i < 8; ++i) {
+        all &= q[i];
+        any |= q[i];
+    }
+    return set ? (all & kColours) == kColours : (any & kColours) == 0;
 }
 
 // The end of the run of pixels alike m[x] (marked or not) from x, before w.
 int RunEnd(const uint32_t* m, int x, int w, bool set) {
     int end = x + 1;
-    while (end + 8 <= w && EightAlike(m + end, set)) end += 8;
+    while (end + 16 <= w && SixteenAlike(m + end, set)) end += 16;
     while (end < w && Marked(m[end]) == set) ++end;
     return end;
 }
