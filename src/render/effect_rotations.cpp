@@ -47,16 +47,19 @@ bool Marked(uint32_t pixel) {
     return (pixel & kColour) != 0;
 }
 
+// Two mask pixels at m + 2 * i as one word.
+uint64_t Pair(const uint32_t* m, int i) {
+    uint64_t v;
+    std::memcpy(&v, m + 2 * i, sizeof v);
+    return v;
+}
+
 // Whether the sixteen mask pixels at m are all marked (set) or all cleared.
 bool SixteenAlike(const uint32_t* m, bool set) {
-    uint64_t q[8];
-    std::memcpy(q, m, sizeof q);
-    uint64_t all = q[0], any = q[0];
-    for (int i = 1; i < 8; ++i) {
-        all &= q[i];
-        any |= q[i];
-    }
-    return set ? (all & kColours) == kColours : (any & kColours) == 0;
+    const uint64_t a = Pair(m, 0), b = Pair(m, 1), c = Pair(m, 2), d = Pair(m, 3);
+    const uint64_t e = Pair(m, 4), f = Pair(m, 5), g = Pair(m, 6), h = Pair(m, 7);
+    if (set) return (((a & b) & (c & d)) & ((e & f) & (g & h)) & kColours) == kColours;
+    return ((((a | b) | (c | d)) | ((e | f) | (g | h))) & kColours) == 0;
 }
 
 // The end of the run of pixels alike m[x] (marked or not) from x, before w.
