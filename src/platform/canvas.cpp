@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -38,15 +41,84 @@ bool IsThinBox(const Rect& bounds) {
     return bounds.Width() <= 2 || bounds.Height() <= 2;
 }
 
-void CombinePixel(uint8_t* d, const uint8_t* s, RasterOp op) {
+// Pixels of one scan row are 3 bytes each.
+constexpr size_t kPixelBytes = 3;
+
+// The part of the destination columns (or rows) [first, last) whose source
+// column (row), as `map` gives it, lies in [0, size). The map never goes
+// back, so the ones that land inside form one run.
+template <typename Map>
+std::pair<int, int> RunInside(int first, int last, int size, Map map) {
+    while (first < last && map(first) < 0) ++first;
+    while (last > first && map(last - 1) >= size) --last;
+    return {first, last};
+}
+
+void CopyUnscaled(Bitmap& dest, const Rect& target, const Rect& to, const Bitmap& source,
+                  const Rect& from, RasterOp op) {
+    const int dx = from.left - to.left, dy = from.top - to.top;
+    const int left = std::max(target.left, -dx);
+    const int right = std::min(target.right, source.Width() - dx);
+    const int top = std::max(target.top, -dy);
+    const int bottom = std::min(target.bottom, source.Height() - dy);
+    if (right <= left) return;
+    const size_t bytes = static_cast<size_t>(right - left) * kPixelBytes;
+    for (int y = top; y < bottom; ++y) {
+        uint8_t* d = dest.Row(y).data() + static_cast<size_t>(left) * kPixelBytes;
+        const uint8_t* s = source.Row(y + dy).data() + static_cast<size_t>(left + dx) * kPixelBytes;
+        if (op == RasterOp::And)
+            AndBytes(d, s, bytes);
+        else
+            std::memcpy(d, s, bytes);
+    }
+}
+
+// One destination row of a scaled copy: pixel i takes the source pixel at
+// byte offset offsets[i].
+void GatherRow(uint8_t* d, const uint8_t* s, std::span<const uint32_t> offsets, RasterOp op) {
     if (op == RasterOp::And) {
-        d[0] &= s[0];
-        d[1] &= s[1];
-        d[2] &= s[2];
-    } else {
-        d[0] = s[0];
-        d[1] = s[1];
-        d[2] = s[2];
+        for (const uint32_t at : offsets) {
+            d[0] &= s[at];
+            d[1] &= s[at + 1];
+            d[2] &= s[at + 2];
+            d += kPixelBytes;
+        }
+        return;
+    }
+    for (const uint32_t at : offsets) {
+        std::memcpy(d, s + at, kPixelBytes);
+        d += kPixelBytes;
+    }
+}
+
+void CopyScaled(Bitmap& dest, const Rect& target, const Rect& to, const Bitmap& source,
+                const Rect& from, RasterOp op) {
+    const auto column = [&](int x) {
+        return from.left +
+               static_cast<int>(static_cast<int64_t>(x - to.left) * from.Width() / to.Width());
+    };
+    const auto row = [&](int y) {
+        return from.top +
+               static_cast<int>(static_cast<int64_t>(y - to.top) * from.Height() / to.Height());
+    };
+    const auto [left, right] = RunInside(target.left, target.right, source.Width(), column);
+    const auto [top, bottom] = RunInside(target.top, target.bottom, source.Height(), row);
+    if (right <= left) return;
+    // The source offset of every destination column, worked out once.
+    std::vector<uint32_t> offsets(static_cast<size_t>(right - left));
+    for (int x = left; x < right; ++x)
+        offsets[static_cast<size_t>(x - left)] = static_cast<uint32_t>(column(x)) * kPixelBytes;
+    const size_t bytes = offsets.size() * kPixelBytes;
+    int lastRow = -1;
+    for (int y = top; y < bottom; ++y) {
+        const int sy = row(y);
+        uint8_t* d = dest.Row(y).data() + static_cast<size_t>(left) * kPixelBytes;
+        // A copy that enlarges repeats source rows: repeat the row just made.
+        if (op == RasterOp::Copy && sy == lastRow)
+            std::memcpy(d, dest.Row(y - 1).data() + static_cast<size_t>(left) * kPixelBytes, bytes);
+        else
+            GatherRow(d, source.Row(sy).data(), offsets, op);
+        lastRow = sy;
     }
 }
 
@@ -71,21 +143,98 @@ void CopyPixels(Bitmap& dest, const Rect& to, const Bitmap& source, const Rect& 
         return;
     }
     const Rect target = Clip(to, dest);
-    const bool scaled = to.Width() != from.Width() || to.Height() != from.Height();
-    for (int y = target.top; y < target.bottom; ++y) {
-        const int sy = scaled ? from.top + static_cast<int>(static_cast<int64_t>(y - to.top) *
-                                                            from.Height() / to.Height())
-                              : from.top + (y - to.top);
-        if (sy < 0 || sy >= source.Height()) continue;
-        uint8_t* drow = dest.Row(y).data();
-        const uint8_t* srow = source.Row(sy).data();
-        for (int x = target.left; x < target.right; ++x) {
-            const int sx = scaled ? from.left + static_cast<int>(static_cast<int64_t>(x - to.left) *
-                                                                 from.Width() / to.Width())
-                                  : from.left + (x - to.left);
-            if (sx < 0 || sx >= source.Width()) continue;
-            CombinePixel(drow + x * 3, srow + sx * 3, op);
+    if (target.IsEmpty()) return;
+    if (to.Width() == from.Width() && to.Height() == from.Height())
+        CopyUnscaled(dest, target, to, source, from, op);
+    else
+        CopyScaled(dest, target, to, source, from, op);
+}
+
+void AndBytes(uint8_t* __restrict d, const uint8_t* __restrict s, size_t bytes) {
+    // Four words a turn: the compiler keeps this in vector registers.
+    size_t i = 0;
+    for (; i + 32 <= bytes; i += 32) {
+        uint64_t a[4], b[4];
+        std::memcpy(a, d + i, 32);
+        std::memcpy(b, s + i, 32);
+        for (int k = 0; k < 4; ++k) a[k] &= b[k];
+        std::memcpy(d + i, a, 32);
+    }
+    for (; i < bytes; ++i) d[i] &= s[i];
+}
+
+namespace {
+
+// The walk QPainter's aliased ellipses take through the first quadrant of an
+// outline rectangle w x h: for each level y from 0 to (h + 1) / 2 (0 at the
+// middle) the furthest column offset the outline reaches there, -1 where it
+// never stops. The classic midpoint walk: sideways while the slope is below
+// one, then downwards.
+std::vector<int> QuadrantReach(int w, int h) {
+    const double a = w / 2.0, b = h / 2.0, a2 = a * a, b2 = b * b;
+    int x = 0, y = (h + 1) / 2;
+    std::vector<int> reach(static_cast<size_t>(y) + 1, -1);
+    const auto reached = [&] {
+        int& at = reach[static_cast<size_t>(y)];
+        at = std::max(at, x);
+    };
+    double d = b2 - a2 * b + 0.25 * a2;
+    while (a2 * (2 * y - 1) > 2 * b2 * (x + 1)) {
+        if (d < 0) {
+            d += b2 * (2 * x + 3);
+        } else {
+            d += b2 * (2 * x + 3) + a2 * (2 - 2 * y);
+            reached();
+            --y;
         }
+        ++x;
+    }
+    reached();
+    d = b2 * (x + 0.5) * (x + 0.5) + a2 * ((y - 1.0) * (y - 1.0) - b2);
+    while (y > (h & 1)) {
+        if (d < 0) {
+            d += b2 * (2 * x + 2) + a2 * (3 - 2 * y);
+            ++x;
+        } else {
+            d += a2 * (3 - 2 * y);
+        }
+        --y;
+        reached();
+    }
+    return reach;
+}
+
+}  // namespace
+
+void EllipseRuns(const Rect& bounds, std::span<RowRun> rows) {
+    const int count = static_cast<int>(rows.size());
+    std::fill(rows.begin(), rows.end(), RowRun{});
+    if (bounds.IsEmpty()) return;
+    if (IsThinBox(bounds)) {  // the canvas fills the box in the pen colour
+        for (int y = std::max(bounds.top, 0); y < std::min(bounds.bottom, count); ++y)
+            rows[static_cast<size_t>(y)] = {bounds.left, bounds.right};
+        return;
+    }
+    const QRect outline = OutlineRect(bounds);
+    const int w = outline.width(), h = outline.height();
+    const int midx = outline.x() + (w + 1) / 2, midy = outline.y() + (h + 1) / 2;
+    const std::vector<int> reach = QuadrantReach(w, h);
+    // Level y reaches rows midy - y and midy + y (one less for an odd
+    // height, whose middle level covers row midy only); a row reached from
+    // two levels shows the wider.
+    const auto cover = [&](int y, int x) {
+        if (y < 0 || y >= count) return;
+        RowRun& run = rows[static_cast<size_t>(y)];
+        const RowRun level{midx - x - (w & 1), midx + x + 1};
+        run = run.IsEmpty()
+                  ? level
+                  : RowRun{std::min(run.left, level.left), std::max(run.right, level.right)};
+    };
+    for (int level = 0; level < static_cast<int>(reach.size()); ++level) {
+        const int x = reach[static_cast<size_t>(level)];
+        if (x < 0) continue;
+        cover(midy - level, x);
+        if (level > 0 || (h & 1) == 0) cover(midy + level - (h & 1), x);
     }
 }
 
@@ -106,12 +255,17 @@ void Canvas::FillRect(const Rect& rect) {
 void Canvas::FillRect(const Rect& rect, uint32_t color) {
     const Rect r = Clip(rect, bitmap_);
     if (r.IsEmpty()) return;
-    const uint8_t bgr[3] = {static_cast<uint8_t>(color >> 16), static_cast<uint8_t>(color >> 8),
-                            static_cast<uint8_t>(color)};
-    for (int y = r.top; y < r.bottom; ++y) {
-        uint8_t* p = bitmap_.Row(y).data() + r.left * 3;
-        for (int x = r.left; x < r.right; ++x, p += 3) std::copy(bgr, bgr + 3, p);
-    }
+    // The first row pixel by doubling, every other row a copy of it.
+    const size_t at = static_cast<size_t>(r.left) * kPixelBytes;
+    const size_t bytes = static_cast<size_t>(r.Width()) * kPixelBytes;
+    uint8_t* first = bitmap_.Row(r.top).data() + at;
+    first[0] = static_cast<uint8_t>(color >> 16);
+    first[1] = static_cast<uint8_t>(color >> 8);
+    first[2] = static_cast<uint8_t>(color);
+    for (size_t done = kPixelBytes; done < bytes; done *= 2)
+        std::memcpy(first + done, first, std::min(done, bytes - done));
+    for (int y = r.top + 1; y < r.bottom; ++y)
+        std::memcpy(bitmap_.Row(y).data() + at, first, bytes);
 }
 
 // One point of a line: a square of the pen's width around it.
@@ -226,28 +380,33 @@ void Canvas::Pie(const Rect& bounds, Point start, Point end) {
     Paint([&](QPainter& p) { p.drawPie(OutlineRect(bounds), arc.from16, arc.span16); });
 }
 
-void MarkPie(QImage& mask, const Rect& bounds, Point start, Point end) {
-    if (bounds.IsEmpty() || mask.isNull()) return;
-    const PieArc arc = ArcOf(bounds, start, end);
-    if (arc.whole && IsThinBox(bounds)) {
-        const int left = std::max(bounds.left, 0), right = std::min(bounds.right, mask.width());
-        for (int y = std::max(bounds.top, 0); y < std::min(bounds.bottom, mask.height()); ++y)
-            for (int x = left; x < right; ++x) mask.setPixel(x, y, 0xFFFFFFFFu);
-        return;
-    }
+void MarkPies(QImage& mask, const Rect& bounds, std::span<const PieEnds> pies) {
+    if (bounds.IsEmpty() || mask.isNull() || pies.empty()) return;
     // The same painter state as a Canvas with a white 1-pixel pen and a white
-    // brush, so the same pixels are covered.
-    QPainter painter(&mask);
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    QPen pen(Qt::white);
-    pen.setWidth(1);
-    pen.setJoinStyle(Qt::MiterJoin);
-    painter.setPen(pen);
-    painter.setBrush(Qt::white);
-    if (arc.whole)
-        painter.drawEllipse(OutlineRect(bounds));
-    else
-        painter.drawPie(OutlineRect(bounds), arc.from16, arc.span16);
+    // brush, so the same pixels are covered; one painter for all the pies.
+    std::optional<QPainter> painter;
+    for (const PieEnds& pie : pies) {
+        const PieArc arc = ArcOf(bounds, pie.start, pie.end);
+        if (arc.whole && IsThinBox(bounds)) {
+            const int left = std::max(bounds.left, 0), right = std::min(bounds.right, mask.width());
+            for (int y = std::max(bounds.top, 0); y < std::min(bounds.bottom, mask.height()); ++y)
+                for (int x = left; x < right; ++x) mask.setPixel(x, y, 0xFFFFFFFFu);
+            continue;
+        }
+        if (!painter) {
+            painter.emplace(&mask);
+            painter->setRenderHint(QPainter::Antialiasing, false);
+            QPen pen(Qt::white);
+            pen.setWidth(1);
+            pen.setJoinStyle(Qt::MiterJoin);
+            painter->setPen(pen);
+            painter->setBrush(Qt::white);
+        }
+        if (arc.whole)
+            painter->drawEllipse(OutlineRect(bounds));
+        else
+            painter->drawPie(OutlineRect(bounds), arc.from16, arc.span16);
+    }
 }
 
 void Canvas::Polygon(std::span<const Point> points) {

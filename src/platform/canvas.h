@@ -9,6 +9,7 @@
 
 #include <QImage>
 #include <QSize>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -46,17 +47,40 @@ enum class RasterOp {
 // centre lies inside the ellipse inscribed in the rectangle.
 bool EllipticRegionContains(const Rect& bounds, int x, int y);
 
+// The columns [left, right) of one row that a shape covers.
+struct RowRun {
+    int left = 0;
+    int right = 0;
+    bool IsEmpty() const { return right <= left; }
+    bool operator==(const RowRun&) const = default;
+};
+
+// The pixels Canvas::Ellipse(bounds) covers with a 1-pixel pen and a solid
+// brush (both in one colour), as one run for each row of `rows` (rows 0 to
+// rows.size() - 1 of the bitmap, unclipped sideways).
+void EllipseRuns(const Rect& bounds, std::span<RowRun> rows);
+
 // Copies source rectangle `from` of `source` into rectangle `to` of `dest`,
 // scaling by nearest pixel when the sizes differ. Both rectangles are clipped
 // to their bitmaps; source and destination may be the same bitmap.
 void CopyPixels(Bitmap& dest, const Rect& to, const Bitmap& source, const Rect& from,
                 RasterOp op = RasterOp::Copy);
 
+// d[i] &= s[i] for `bytes` bytes; the two ranges do not overlap.
+void AndBytes(uint8_t* d, const uint8_t* s, size_t bytes);
+
+// The two radials of a pie, as Canvas::Pie takes them.
+struct PieEnds {
+    Point start;
+    Point end;
+};
+
 // Paints white on `mask` (any QImage format QPainter paints) at the pixels
-// that Canvas::Pie with a 1-pixel pen and a solid brush would paint; the
-// other pixels are left as they are. Painting a 32-bit mask is far cheaper
-// than painting the 24-bit colour bitmap, and covers exactly the same pixels.
-void MarkPie(QImage& mask, const Rect& bounds, Point start, Point end);
+// that Canvas::Pie(bounds, start, end) with a 1-pixel pen and a solid brush
+// would paint, for each of the pies; the other pixels are left as they are.
+// Painting a 32-bit mask is far cheaper than painting the 24-bit colour
+// bitmap, and covers exactly the same pixels.
+void MarkPies(QImage& mask, const Rect& bounds, std::span<const PieEnds> pies);
 
 class Canvas {
   public:

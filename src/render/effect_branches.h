@@ -6,10 +6,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
+#include "render/effect_scratch.h"
 
 namespace render {
 
@@ -18,6 +20,7 @@ namespace render {
 struct EffectStep {
     const platform::Bitmap& page;
     platform::Bitmap& image;
+    EffectScratch& scratch;
     int p = 0;
     int g = 0;
     int moveInset = 0;  // the moves' inset k from the window's outline style
@@ -37,10 +40,26 @@ void CopyBand(const EffectStep& step, platform::Rect r);
 void CopyPageRect(const EffectStep& step, const platform::Rect& to, const platform::Rect& from);
 // Copies the whole page into the image.
 void CopyWholePage(const EffectStep& step);
+
+// What a shape's step leaves in a pixel, inside or outside the shape.
+enum class Cover {
+    Keep,     // the image as it was
+    Page,     // the page pixel
+    PageAnd,  // the image pixel AND the page pixel
+    Black,
+    White,
+};
+struct ShapeCover {
+    Cover inside, outside;
+    // Where a page smaller than the image does not reach.
+    Cover insideBeyond, outsideBeyond;
+};
+// Covers every row of the image: the columns of runs[y] as `cover.inside`
+// says, the others as `cover.outside`. runs has a run for each image row.
+void CoverShape(const EffectStep& step, std::span<const platform::RowRun> runs,
+                const ShapeCover& cover);
 // Each image pixel becomes the bitwise AND of itself and the page pixel.
 void CombinePage(const EffectStep& step);
-// d[i] &= s[i] for `bytes` bytes.
-void AndBytes(uint8_t* d, const uint8_t* s, size_t bytes);
 
 // Sides and corners, in the order the variants of the families use them.
 enum Side { kLeft, kRight, kTop, kBottom };

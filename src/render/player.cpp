@@ -69,10 +69,11 @@ FrameReport Player::show() {
             program.played = 1;
             report.program = static_cast<int>(programNode.Index());
             core::PictureStore& pictures = core::ProgramDocument().Pictures();
-            TickContext context{renderers_,
-                                clock_,
-                                {&pictures.Frame(*screen),
-                                 ChooseEffectList(screen->MS, screen->Type), random_, &pictures}};
+            TickContext context{
+                renderers_,
+                clock_,
+                {&pictures.Frame(*screen), ChooseEffectList(screen->MS, screen->Type), random_,
+                 &pictures, &effectScratch_}};
             for (const auto& windowNode : programNode.Children()) {
                 core::ProgramDocument().SetPlayWindowNode(windowNode.get());
                 core::Neir& window = *windowNode->Window();

@@ -13,6 +13,7 @@
 
 #include "core/document_tree.h"
 #include "render/content_renderers.h"
+#include "render/effect_scratch.h"
 #include "render/window_ticks.h"
 
 namespace render {
@@ -65,6 +66,7 @@ class Player {
     const PlaybackClock& clock_;
     PlayerHooks hooks_;
     std::function<uint32_t()> random_;
+    EffectScratch effectScratch_;  // the effect steps' working memory, kept between frames
 };
 
 // The modes whose frames are the desktop and whose offline file a send builds

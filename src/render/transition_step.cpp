@@ -21,10 +21,10 @@ bool IsEntryKind(const std::string& kind) {
 
 // Draws one step of `effect` and returns whether the page is complete.
 bool DrawStep(const std::string& effect, const platform::Bitmap& page, const core::Neir& window,
-              platform::Bitmap& image, int32_t progress, int32_t step) {
+              platform::Bitmap& image, EffectScratch& scratch, int32_t progress, int32_t step) {
     const EffectEntry* entry = FindEffect(effect);
-    EffectStep s{page, image, progress, step,
-                 entry != nullptr ? MoveInset(window.Biank, entry->variant) : 0};
+    EffectStep s{page,     image, scratch,
+                 progress, step,  entry != nullptr ? MoveInset(window.Biank, entry->variant) : 0};
     if (entry == nullptr) {
         CopyWholePage(s);  // no transition: the page at once
         return true;
@@ -71,14 +71,17 @@ uint8_t TransitionStep(const TransitionStepArgs& args, const TransitionTarget& t
     if (preview.picture.IsEmpty()) return 1;  // nothing to draw into
     const bool staticPage = args.kind == core::texts::kKindStaticText;
     if (!staticPage && !IsEntryKind(args.kind)) return 1;
+    EffectScratch own;
+    EffectScratch& scratch = target.scratch != nullptr ? *target.scratch : own;
     uint8_t result = 1;
     if (staticPage) {
-        EffectStep s{*args.page, preview.picture, 0, 0, 0};
-        CopyWholePage(s);
+        CopyWholePage({*args.page, preview.picture, scratch, 0, 0, 0});
     } else {
         const std::string effect = ResolveEffect(window, args.effect, args.progress, target);
         result =
-            DrawStep(effect, *args.page, window, preview.picture, args.progress, args.step) ? 1 : 0;
+            DrawStep(effect, *args.page, window, preview.picture, scratch, args.progress, args.step)
+                ? 1
+                : 0;
     }
     DrawWindowBorder(pictures, window);
     CopyImageToScreen(preview, target.screen);

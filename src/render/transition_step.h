@@ -12,6 +12,7 @@
 #include "core/window_records.h"
 #include "platform/bitmap.h"
 #include "render/effect_lists.h"
+#include "render/effect_scratch.h"
 
 namespace render {
 
@@ -32,6 +33,7 @@ struct TransitionTarget {
     EffectList randomList;                   // the playing screen's list
     std::function<uint32_t()> random;        // 31-bit pseudo-random numbers
     core::PictureStore* pictures = nullptr;  // the window images; null: the program's
+    EffectScratch* scratch = nullptr;        // kept between steps; null: one for the step
 };
 
 // One step: draws into the window's image, draws its outline, copies the

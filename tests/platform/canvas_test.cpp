@@ -176,6 +176,91 @@ TEST_F(CanvasTest, CopyCombinesWithAndAndScales) {
     EXPECT_EQ(small.Pixel(1, 1), 0u);
 }
 
+// Every pixel its own value, so a pixel taken from the wrong place shows.
+Bitmap Numbered(int w, int h) {
+    Bitmap b(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            b.SetPixel(x, y, static_cast<uint32_t>(0x400000 | (y * 131 + x * 7) % 0xFFFF));
+    return b;
+}
+
+// The copy as its rule reads, pixel by pixel: destination pixel (x, y) inside
+// `to` takes source pixel (from.left + (x - to.left) * from.Width() /
+// to.Width(), likewise down) when both lie inside their bitmaps.
+void LiteralCopy(Bitmap& dest, const Rect& to, const Bitmap& source, const Rect& from,
+                 RasterOp op) {
+    for (int y = std::max(to.top, 0); y < std::min(to.bottom, dest.Height()); ++y)
+        for (int x = std::max(to.left, 0); x < std::min(to.right, dest.Width()); ++x) {
+            const int64_t sx = from.left + int64_t{x - to.left} * from.Width() / to.Width();
+            const int64_t sy = from.top + int64_t{y - to.top} * from.Height() / to.Height();
+            if (sx < 0 || sy < 0 || sx >= source.Width() || sy >= source.Height()) continue;
+            const uint32_t s = source.Pixel(static_cast<int>(sx), static_cast<int>(sy));
+            dest.SetPixel(x, y, op == RasterOp::And ? s & dest.Pixel(x, y) : s);
+        }
+}
+
+// Same-size and scaled copies, clipped on every side of either bitmap, agree
+// with the literal copy pixel for pixel.
+TEST_F(CanvasTest, CopiesAgreeWithTheLiteralCopy) {
+    const Bitmap source = Numbered(23, 17);
+    const std::vector<std::pair<Rect, Rect>> cases = {
+        {{0, 0, 23, 17}, {0, 0, 23, 17}},    // whole, same size
+        {{3, 2, 13, 9}, {5, 4, 15, 11}},     // a part, moved
+        {{-4, -3, 10, 8}, {0, 0, 14, 11}},   // off the destination's top left
+        {{20, 12, 34, 23}, {2, 1, 16, 12}},  // off its bottom right
+        {{0, 0, 10, 10}, {-3, -2, 7, 8}},    // source partly before its bitmap
+        {{0, 0, 10, 10}, {18, 12, 28, 22}},  // source partly past its bitmap
+        {{1, 1, 9, 6}, {0, 0, 23, 17}},      // shrunk
+        {{0, 0, 29, 21}, {0, 0, 23, 17}},    // enlarged
+        {{-5, 2, 40, 9}, {2, 3, 11, 15}},    // wider, flatter, clipped
+        {{4, 4, 7, 30}, {-6, -6, 23, 17}},   // narrow, tall, source off its bitmap
+        {{0, 0, 1, 1}, {0, 0, 23, 17}},      // one pixel
+    };
+    for (const RasterOp op : {RasterOp::Copy, RasterOp::And}) {
+        for (const auto& [to, from] : cases) {
+            SCOPED_TRACE(testing::Message() << "to " << to.left << "," << to.top << "," << to.right
+                                            << "," << to.bottom << " from " << from.left << ","
+                                            << from.top << "," << from.right << "," << from.bottom);
+            Bitmap fast = Numbered(26, 19), literal = Numbered(26, 19);
+            fast.Fill(0xC0F0A0);
+            literal.Fill(0xC0F0A0);
+            platform::CopyPixels(fast, to, source, from, op);
+            LiteralCopy(literal, to, source, from, op);
+            ASSERT_TRUE(fast.Image() == literal.Image());
+        }
+    }
+}
+
+// The runs of an ellipse are the pixels the canvas paints for it, on and off
+// the bitmap, odd and even, flat and tall, one and two pixels across.
+TEST_F(CanvasTest, EllipseRunsAreThePaintedEllipse) {
+    std::vector<Rect> bounds;
+    for (int w = 1; w <= 24; ++w)
+        for (int h = 1; h <= 24; ++h) bounds.push_back({3, 2, 3 + w, 2 + h});
+    for (int w = 30; w <= 400; w += 37)
+        for (int h = 30; h <= 300; h += 41)
+            bounds.push_back({40 - w / 2, 30 - h / 2, 40 + w / 2 + w % 2, 30 + h / 2});
+    for (int h = 3; h <= 16; ++h) bounds.push_back({-300, 30, 380, 30 + h});  // flat
+    for (int w = 3; w <= 16; ++w) bounds.push_back({40, -200, 40 + w, 260});  // tall
+    for (const Rect& b : bounds) {
+        SCOPED_TRACE(testing::Message()
+                     << b.left << "," << b.top << "," << b.right << "," << b.bottom);
+        Bitmap painted(80, 60);
+        Canvas canvas(painted);
+        canvas.SetPen(kWhite, 1);
+        canvas.SetBrush(kWhite);
+        canvas.Ellipse(b);
+        std::vector<platform::RowRun> runs(60);
+        platform::EllipseRuns(b, runs);
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 80; ++x)
+                ASSERT_EQ(painted.Pixel(x, y) != 0, x >= runs[static_cast<size_t>(y)].left &&
+                                                        x < runs[static_cast<size_t>(y)].right)
+                    << x << "," << y;
+    }
+}
+
 TEST_F(CanvasTest, CopyWithinOneBitmapMovesWithoutSmearing) {
     Bitmap b(5, 1);
     for (int x = 0; x < 5; ++x) b.SetPixel(x, 0, static_cast<uint32_t>(x + 1));

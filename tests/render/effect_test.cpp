@@ -19,6 +19,7 @@
 #include "render/transition_step.h"
 #include "render/window_outline.h"
 #include "rotation_reference.h"
+#include "shape_reference.h"
 
 namespace {
 
@@ -41,6 +42,31 @@ class Effects : public ::testing::Test {
                  int g, platform::Bitmap* screen = nullptr, const std::string& kind = "图片") {
         render::TransitionTarget target{screen, render::FullEffectList, [this] { return next_++; }};
         return render::TransitionStep({kind, &page, &window, p, effect, g}, target);
+    }
+
+    // Steps `effect` through its course in a w x h window with `outline`,
+    // checking the window after every step against `reference` (one step on
+    // the expected image, saying whether it completes) with the outline drawn.
+    using ReferenceStep =
+        std::function<bool(const platform::Bitmap& page, platform::Bitmap& expected, int p)>;
+    void StepAlongside(const std::string& effect, int w, int h, int g, const std::string& outline,
+                       const ReferenceStep& reference) {
+        SCOPED_TRACE(effect + " " + std::to_string(w) + "x" + std::to_string(h) +
+                     " g=" + std::to_string(g) + " " + outline);
+        const platform::Bitmap page = NumberedPage(w, h);
+        core::Neir window;
+        Window(window, w, h, kOld, outline);
+        platform::Bitmap expected = Flat(w, h, kOld);
+        bool complete = false;
+        for (int p = 0; !complete && p < 5000; p += g) {
+            complete = Step(window, page, effect, p, g) != 0;
+            const bool expectedComplete = reference(page, expected, p);
+            if (expectedComplete) expected = page;
+            render::DrawOutline(expected, outline, "红");
+            ASSERT_EQ(complete, expectedComplete) << "p=" << p;
+            ASSERT_TRUE(SameImage(Image(window), expected)) << "p=" << p;
+        }
+        ASSERT_TRUE(complete);
     }
 
     uint32_t next_ = 0;
@@ -100,24 +126,12 @@ TEST_F(Effects, RotationsMatchTheirPaintedSectors) {
     for (const Rotation& rotation : rotations) {
         for (const auto& [w, h] : sizes) {
             for (const int g : {1, 7}) {
-                const std::string outline = outlines[static_cast<size_t>(w + h + g) % 4];
-                SCOPED_TRACE(rotation.effect + " " + std::to_string(w) + "x" + std::to_string(h) +
-                             " g=" + std::to_string(g) + " " + outline);
-                const platform::Bitmap page = NumberedPage(w, h);
-                core::Neir window;
-                Window(window, w, h, kOld, outline);
-                platform::Bitmap expected = Flat(w, h, kOld);
-                bool complete = false;
-                for (int p = 0; !complete && p < 5000; p += g) {
-                    complete = Step(window, page, rotation.effect, p, g) != 0;
-                    const bool expectedComplete =
-                        reference::RotationStep(page, expected, p, rotation.degrees);
-                    if (expectedComplete) expected = page;
-                    render::DrawOutline(expected, outline, "红");
-                    ASSERT_EQ(complete, expectedComplete) << "p=" << p;
-                    ASSERT_TRUE(SameImage(Image(window), expected)) << "p=" << p;
-                }
-                ASSERT_TRUE(complete);
+                StepAlongside(
+                    rotation.effect, w, h, g, outlines[static_cast<size_t>(w + h + g) % 4],
+                    [&](const platform::Bitmap& page, platform::Bitmap& expected, int p) {
+                        return reference::RotationStep(page, expected, p, rotation.degrees);
+                    });
+                if (HasFatalFailure()) return;
             }
         }
     }
@@ -131,6 +145,43 @@ TEST_F(Effects, RotationsMatchTheirPaintedSectors) {
         for (int p = 0; p < std::abs(rotation.degrees); p += 11) {
             Step(window, page, rotation.effect, p, 11);
             reference::RotationStep(page, expected, p, rotation.degrees);
+            ASSERT_TRUE(SameImage(Image(window), expected)) << "p=" << p;
+        }
+    }
+}
+
+// The diamonds and ellipses, step by step, cover exactly the pixels their
+// plain drawing covers (the closing diamond: the pixels on or inside its
+// outline), on odd, tiny, wide and tall windows, with outlines drawn between
+// the steps, and beyond a page smaller than the window.
+TEST_F(Effects, ShapesMatchTheirPlainDrawing) {
+    const std::vector<std::string> shapes = {"中间向四周(菱形)", "四周向中间(菱形)",
+                                             "中间向四周(圆形)", "四周向中间(圆形)"};
+    const std::vector<std::pair<int, int>> sizes = {{13, 7},   {7, 13},  {40, 23}, {24, 41},
+                                                    {1, 1},    {2, 5},   {61, 30}, {30, 61},
+                                                    {301, 86}, {64, 64}, {5, 2}};
+    const std::vector<std::string> outlines = {"无", "单线", "双线", "三线"};
+    for (const std::string& effect : shapes) {
+        for (const auto& [w, h] : sizes) {
+            for (const int g : {1, 2, 7}) {
+                StepAlongside(effect, w, h, g, outlines[static_cast<size_t>(w + h + g) % 4],
+                              [&](const platform::Bitmap& page, platform::Bitmap& expected, int p) {
+                                  return reference::ShapeStep(effect, page, expected, p, g);
+                              });
+                if (HasFatalFailure()) return;
+            }
+        }
+    }
+    for (const std::string& effect : shapes) {
+        SCOPED_TRACE(effect + " small page");
+        const platform::Bitmap page = NumberedPage(20, 9);
+        core::Neir window;
+        Window(window, 31, 17, kOld);
+        platform::Bitmap expected = Flat(31, 17, kOld);
+        bool complete = false;
+        for (int p = 0; !complete; p += 3) {
+            complete = Step(window, page, effect, p, 3) != 0;
+            if (reference::ShapeStep(effect, page, expected, p, 3)) break;
             ASSERT_TRUE(SameImage(Image(window), expected)) << "p=" << p;
         }
     }
