@@ -168,27 +168,18 @@ struct Kernel {
     // The band bits of every picture byte of groups [from, to), all rows of
     // the scan row together (one load per picture vector), into `tests`.
     void GatherTests(size_t from, size_t to, uint8_t* tests) const {
-        const size_t at = from * 24, bytes = (to - from) * 24;
-        switch (job.rowCount) {
-            case 1:
-                return GatherRows<1>(at, bytes, tests);
-            case 2:
-                return GatherRows<2>(at, bytes, tests);
-            case 3:
-                return GatherRows<3>(at, bytes, tests);
-            case 4:
-                return GatherRows<4>(at, bytes, tests);
-            case 5:
-                return GatherRows<5>(at, bytes, tests);
-            case 6:
-                return GatherRows<6>(at, bytes, tests);
-            case 7:
-                return GatherRows<7>(at, bytes, tests);
-            case 8:
-                return GatherRows<8>(at, bytes, tests);
-            default:  // fold rows below the picture only: unlit
-                std::memset(tests, 0, bytes);
-        }
+        GatherRowCount<8>(from * 24, (to - from) * 24, tests);
+    }
+
+    // GatherRows for the scan row's number of rows, R or fewer.
+    template <int R>
+    void GatherRowCount(size_t at, size_t bytes, uint8_t* tests) const {
+        if constexpr (R == 0)
+            std::memset(tests, 0, bytes);  // fold rows below the picture only: unlit
+        else if (job.rowCount == R)
+            GatherRows<R>(at, bytes, tests);
+        else
+            GatherRowCount<R - 1>(at, bytes, tests);
     }
 
     // The tests of sixteen pixels (48 bytes of band bits) split into colours,
