@@ -1,7 +1,8 @@
 // The fast plane encoder on full-size screens, beside memcpy of the picture
-// rows the encoder reads (the rows the planes carry), and the reference
-// encoder for scale; the portable build of the fast encoder as well. Arguments: case index, content
-// (0 sparse, 1 noise).
+// rows the encoder reads (the rows the planes carry): each case is compared
+// with the copy of its own case, of the same bytes of the same picture. The
+// reference encoder for scale; the portable build of the fast encoder as
+// well. Arguments: case index, content (0 sparse, 1 noise).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -27,12 +28,18 @@ struct BenchCase {
     int width, height;
 };
 
+// The dual-colour cases come twice: on a 1000-pixel screen, whose picture
+// (and the copy beside it) stays in the second-level cache, and on a screen
+// as wide as the single-colour ones, whose picture and copy are the size of
+// the 16-scan single-colour case's and do not.
 const BenchCase kCases[] = {
     {"QM-D", "脱机+单色", "16扫", "直行", 1800, 512},       // G = 16
     {"QM-D", "脱机+单色", "8扫", "直行", 1800, 512},        // G = 8
     {"QM-D", "脱机+单色", "静态", "直行", 1800, 512},       // G = 1
     {"QM-D", "脱机+双色", "16扫", "直行", 1000, 128},       // dual colour
     {"QM-B", "脱机+双色", "4扫", "8列下折3次", 1000, 128},  // a fold layout
+    {"QM-D", "脱机+双色", "16扫", "直行", 1800, 128},       // dual colour, full width
+    {"QM-B", "脱机+双色", "4扫", "8列下折3次", 1800, 128},  // fold layout, full width
 };
 
 struct Setup {

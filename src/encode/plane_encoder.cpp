@@ -1,16 +1,21 @@
 // The fast plane encoder. For each scan row t of a band, the picture rows
 // t, t + G, t + 2G, ... (one per band) land in the same plane bytes, each in
-// its own bit. So the encoder walks t, gathers those rows, and builds the
-// plane bytes of eight pixels at a time in a 64-bit word: the pixel test of
-// eight pixels (24 picture bytes, three words) is three masks, and the band
-// bit is a shift. Several such words travel side by side in one vector
+// its own bit. So the encoder walks t and gathers those rows in two steps.
+// First it takes the top bit of every picture byte, all colours at once, from
+// contiguous loads, and moves it to the row's band bit: OR-ing the rows gives
+// one byte per picture byte with every band's test in it. Then it splits the
+// colours once for the scan row: eight BGR pixels are three 64-bit words, and
+// each colour's eight bytes are picked out with masks and put in pixel order
+// with a few shifts. Several such words travel side by side in one vector
 // (compiler vector extensions, so no instruction set is assumed). Every plane
 // byte is read and written once per scan row, whatever the number of bands.
 #include "encode/plane_encoder.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 
 namespace encode {
@@ -23,70 +28,55 @@ constexpr int kBlueByte = 0;
 constexpr int kGreenByte = 1;
 constexpr int kRedByte = 2;
 
-// Eight BGR pixels are three 64-bit words. The top bits of one colour's eight
-// bytes fall on eight distinct byte positions of those words, so masking the
-// three words and OR-ing them gives one word with that colour's test bit in
-// each byte, in a fixed shuffled order. Unshuffling moves each byte by a
-// fixed distance; bytes that move the same distance go together.
-struct ChannelMasks {
-    std::array<uint64_t, 3> word{};
-    std::array<uint64_t, 15> moveBy{};  // [d + 7]: bytes that move d positions up
-};
+// Sixteen BGR pixels are 48 bytes, three vectors of 16. One colour's sixteen
+// bytes are picked out of them, in pixel order, by two two-vector shuffles:
+// first what lies in the first two vectors, then the rest from the third.
+using Bytes16 = uint8_t __attribute__((vector_size(16)));
 
-constexpr ChannelMasks MakeChannelMasks(int channel) {
-    ChannelMasks m;
-    for (int pixel = 0; pixel < 8; ++pixel) {
-        const int offset = pixel * 3 + channel;
-        const int pos = offset % 8;
-        m.word[static_cast<size_t>(offset / 8)] |= uint64_t{0x80} << (8 * pos);
-        m.moveBy[static_cast<size_t>(pixel - pos + 7)] |= uint64_t{0xFF} << (8 * pos);
-    }
-    return m;
+constexpr int ColourOffset(int channel, int pixel) {
+    return 3 * pixel + channel;
+}
+// Byte j of the first shuffle: the colour byte of pixel j where it lies in the
+// first 32 bytes (else anything).
+constexpr int FromFirstTwo(int channel, int j) {
+    return ColourOffset(channel, j) < 32 ? ColourOffset(channel, j) : 0;
+}
+// Byte j of the second shuffle: kept from the first, or taken from the third.
+constexpr int FromThird(int channel, int j) {
+    return ColourOffset(channel, j) < 32 ? j : 16 + ColourOffset(channel, j) - 32;
 }
 
-constexpr ChannelMasks kRed = MakeChannelMasks(kRedByte);
-constexpr ChannelMasks kGreen = MakeChannelMasks(kGreenByte);
-constexpr ChannelMasks kBlue = MakeChannelMasks(kBlueByte);
+template <int kChannel, size_t... J>
+inline Bytes16 PickColour(Bytes16 a, Bytes16 b, Bytes16 c, std::index_sequence<J...>) {
+    const Bytes16 ab = __builtin_shufflevector(a, b, FromFirstTwo(kChannel, J)...);
+    return __builtin_shufflevector(ab, c, FromThird(kChannel, J)...);
+}
 
-// N eight-pixel groups side by side: lane l holds group l.
-constexpr int kLanes = 4;
-using Lanes = uint64_t __attribute__((vector_size(8 * kLanes)));
+template <int kChannel>
+inline Bytes16 PickColour(const uint8_t* pixels48) {
+    Bytes16 a, b, c;
+    std::memcpy(&a, pixels48, 16);
+    std::memcpy(&b, pixels48 + 16, 16);
+    std::memcpy(&c, pixels48 + 32, 16);
+    return PickColour<kChannel>(a, b, c, std::make_index_sequence<16>{});
+}
 
-uint64_t Load64(const uint8_t* p) {
-    uint64_t v;
+// The pixel test of every byte: its top bit.
+constexpr uint64_t kTopBits = 0x8080808080808080ull;
+
+// The picture bytes of a row go 32 at a time.
+using Chunk = uint64_t __attribute__((vector_size(32)));
+
+template <typename V>
+inline V Load(const uint8_t* p) {
+    V v;
     std::memcpy(&v, p, sizeof v);
     return v;
 }
 
-void Store64(uint8_t* p, uint64_t v) {
-    std::memcpy(p, &v, sizeof v);
-}
-
 template <typename V>
-inline V TestBits(const ChannelMasks& m, V w0, V w1, V w2) {
-    return (w0 & m.word[0]) | (w1 & m.word[1]) | (w2 & m.word[2]);
-}
-
-template <const ChannelMasks& M, typename V, size_t... I>
-inline V UnshuffleBytes(V v, std::index_sequence<I...>) {
-    V out = v & 0;
-    (
-        [&] {
-            constexpr int move = static_cast<int>(I) - 7;
-            if constexpr (M.moveBy[I] != 0) {
-                if constexpr (move >= 0)
-                    out |= (v & M.moveBy[I]) << (8 * move);
-                else
-                    out |= (v & M.moveBy[I]) >> (-8 * move);
-            }
-        }(),
-        ...);
-    return out;
-}
-
-template <const ChannelMasks& M, typename V>
-inline V Unshuffle(V v) {
-    return UnshuffleBytes<M>(v, std::make_index_sequence<15>{});
+inline void Store(uint8_t* p, V v) {
+    std::memcpy(p, &v, sizeof v);
 }
 
 // A picture row that contributes to the scan row being built, and the bit it
@@ -97,75 +87,110 @@ struct SourceRow {
 };
 
 // One scan row of the plane: its picture rows, the bits it writes, and where
-// its eight-pixel groups go. Group i lands at
-// base + (i >> groupShift) * groupStride + (i & groupMask) * 8.
+// its eight-pixel groups go. Groups go in pairs: pair p (groups 2p, 2p + 1)
+// lands at base + p * pairStride, its second group secondGroup bytes after
+// its first (8 where the two are one run of 16 bytes).
 struct ScanRowJob {
     std::array<SourceRow, 8> rows{};
     int rowCount = 0;
     uint8_t redWritten = 0;
     uint8_t greenWritten = 0;
     size_t base = 0;
-    int groupShift = 0;
-    size_t groupMask = 0;
-    size_t groupStride = 0;
-
-    size_t Destination(size_t group) const {
-        return base + (group >> groupShift) * groupStride + (group & groupMask) * 8;
-    }
+    size_t pairStride = 16;
+    size_t secondGroup = 8;
 };
 
-uint64_t Broadcast(uint8_t byte) {
-    return uint64_t{byte} * 0x0101010101010101ull;
+template <typename V>
+V Broadcast(uint8_t byte) {
+    if constexpr (std::is_same_v<V, uint64_t>)
+        return uint64_t{byte} * 0x0101010101010101ull;
+    else
+        return V{} + byte;
 }
+
+// The scan row is gathered in strips of this many pixels, so that the band
+// bits of a strip stay in the nearest cache while the rows stream past.
+constexpr size_t kStripPixels = 512;
+constexpr size_t kStripGroups = kStripPixels / 8;
 
 template <bool kGreenOn, bool kBlueOn>
 struct Kernel {
     const ScanRowJob& job;
-    uint64_t redKeep;
-    uint64_t greenKeep;
+    uint8_t redKeep;
+    uint8_t greenKeep;
     uint8_t* red;
     uint8_t* green;
 
-    void Merge(uint8_t* plane, size_t d, uint64_t keep, uint64_t bits) const {
-        Store64(plane + d, (Load64(plane + d) & keep) | bits);
+    // Plane bytes at `at`: the bits the scan row writes, the others kept.
+    // Mostly the scan row writes them all, and nothing need be read.
+    template <typename V>
+    static void Merge(uint8_t* at, uint8_t keep, V bits) {
+        if (keep == 0)
+            Store(at, bits);
+        else
+            Store(at, (Load<V>(at) & Broadcast<V>(keep)) | bits);
     }
 
-    // N groups of eight pixels from group `first` on.
-    template <typename V, int N>
-    void Groups(size_t first) const {
-        V r = V{} & 0, g = r, b = r;
-        for (int i = 0; i < job.rowCount; ++i) {
-            const uint8_t* p = job.rows[i].pixels + first * 24;
-            V w0, w1, w2;
-            if constexpr (N == 1) {
-                w0 = Load64(p), w1 = Load64(p + 8), w2 = Load64(p + 16);
-            } else {
-                for (int l = 0; l < N; ++l) {
-                    w0[l] = Load64(p + 24 * l);
-                    w1[l] = Load64(p + 24 * l + 8);
-                    w2[l] = Load64(p + 24 * l + 16);
-                }
-            }
-            // The test bit sits at bit 7 of each byte; shift it to the band's bit.
-            const int down = 7 - job.rows[i].bit;
-            r |= TestBits(kRed, w0, w1, w2) >> down;
-            if constexpr (kGreenOn) g |= TestBits(kGreen, w0, w1, w2) >> down;
-            if constexpr (kBlueOn) b |= TestBits(kBlue, w0, w1, w2) >> (down - 1);
+    // The plane bytes of the first `count` (one or two) groups of a pair.
+    void MergePair(uint8_t* at, size_t count, uint8_t keep, Bytes16 bits) const {
+        if (job.secondGroup == 8 && count == 2) return Merge(at, keep, bits);
+        uint64_t halves[2];
+        std::memcpy(halves, &bits, sizeof halves);
+        Merge(at, keep, halves[0]);
+        if (count == 2) Merge(at + job.secondGroup, keep, halves[1]);
+    }
+
+    // The R rows of the scan row over `bytes` picture bytes (a multiple of
+    // 8) from byte `at`: each byte's test bit moved to its row's band bit,
+    // OR-ed together into `tests`.
+    template <int R>
+    void GatherRows(size_t at, size_t bytes, uint8_t* tests) const {
+        const uint8_t* p[R];
+        int down[R];
+        uint64_t bit[R];
+        for (int r = 0; r < R; ++r) {
+            p[r] = job.rows[r].pixels + at;
+            // The test bit sits at bit 7 of each byte: shifted down to the
+            // band's bit, it is the only bit kept of its byte.
+            down[r] = 7 - job.rows[r].bit;
+            bit[r] = Broadcast<uint64_t>(static_cast<uint8_t>(1u << job.rows[r].bit));
         }
-        V redBits = Unshuffle<kRed>(r);
-        if constexpr (kBlueOn) redBits |= Unshuffle<kBlue>(b);
-        [[maybe_unused]] V greenBits = redBits;
-        if constexpr (kGreenOn) greenBits = Unshuffle<kGreen>(g);
-        for (int l = 0; l < N; ++l) {
-            const size_t d = job.Destination(first + static_cast<size_t>(l));
-            if constexpr (N == 1) {
-                Merge(red, d, redKeep, redBits);
-                if constexpr (kGreenOn) Merge(green, d, greenKeep, greenBits);
-            } else {
-                Merge(red, d, redKeep, redBits[l]);
-                if constexpr (kGreenOn) Merge(green, d, greenKeep, greenBits[l]);
-            }
-        }
+        auto gather = [&]<typename V>(size_t k) {
+            V t = V{} & 0;
+            for (int r = 0; r < R; ++r) t |= (Load<V>(p[r] + k) >> down[r]) & bit[r];
+            Store(tests + k, t);
+        };
+        size_t k = 0;
+        for (; k + sizeof(Chunk) <= bytes; k += sizeof(Chunk)) gather.template operator()<Chunk>(k);
+        for (; k < bytes; k += sizeof(uint64_t)) gather.template operator()<uint64_t>(k);
+    }
+
+    // The band bits of every picture byte of groups [from, to), all rows of
+    // the scan row together (one load per picture vector), into `tests`.
+    void GatherTests(size_t from, size_t to, uint8_t* tests) const {
+        GatherRowCount<8>(from * 24, (to - from) * 24, tests);
+    }
+
+    // GatherRows for the scan row's number of rows, R or fewer.
+    template <int R>
+    void GatherRowCount(size_t at, size_t bytes, uint8_t* tests) const {
+        if constexpr (R == 0)
+            std::memset(tests, 0, bytes);  // fold rows below the picture only: unlit
+        else if (job.rowCount == R)
+            GatherRows<R>(at, bytes, tests);
+        else
+            GatherRowCount<R - 1>(at, bytes, tests);
+    }
+
+    // The tests of sixteen pixels (48 bytes of band bits) split into colours,
+    // into the plane bytes of the first `count` groups of pair `pair`.
+    void Split(const uint8_t* tests, size_t pair, size_t count) const {
+        const size_t d = job.base + pair * job.pairStride;
+        Bytes16 r = PickColour<kRedByte>(tests);
+        if constexpr (kBlueOn) r |= PickColour<kBlueByte>(tests) << 1;
+        MergePair(red + d, count, redKeep, r);
+        if constexpr (kGreenOn)
+            MergePair(green + d, count, greenKeep, PickColour<kGreenByte>(tests));
     }
 
     // One pixel, for the columns after the last whole group of eight.
@@ -183,9 +208,15 @@ struct Kernel {
     }
 
     void ScanRow(size_t groups, int width, int tailFrom) const {
-        size_t i = 0;
-        for (; i + kLanes <= groups; i += kLanes) Groups<Lanes, kLanes>(i);
-        for (; i < groups; ++i) Groups<uint64_t, 1>(i);
+        // A strip's tests, and room for a last split of one group to read.
+        alignas(32) uint8_t tests[kStripPixels * 3 + 24];
+        for (size_t from = 0; from < groups; from += kStripGroups) {
+            const size_t to = std::min(groups, from + kStripGroups);
+            GatherTests(from, to, tests);
+            if ((to - from) % 2 != 0) std::memset(tests + (to - from) * 24, 0, 24);
+            for (size_t g = from; g < to; g += 2)
+                Split(tests + (g - from) * 24, g / 2, std::min<size_t>(2, to - g));
+        }
         for (int x = tailFrom; x < width; ++x)
             Single(x, job.base + static_cast<size_t>(x));  // plain mapping only
     }
@@ -208,18 +239,18 @@ ScanRowJob PlanScanRow(const platform::Bitmap& picture, const PlaneLayout& l, in
     }
     const auto width = static_cast<size_t>(picture.Width());
     if (l.folds == 0) {
-        job.base = static_cast<size_t>(t) * width;
-        job.groupShift = 60;  // one group of all columns
-        job.groupMask = ~size_t{0};
+        job.base = static_cast<size_t>(t) * width;  // the groups one after the other
         return job;
     }
+    // Column groups of C pixels: the scan row's C bytes of each column group
+    // follow those of the fold group's other rows, (F + 1) x C bytes apart.
     const int k = t / l.scanRows;
     const int j = l.lowerFirst ? l.folds - k : k;
     const auto c = static_cast<size_t>(l.columnGroup);
+    const size_t columnGroupStride = static_cast<size_t>(l.folds + 1) * c;
     job.base = static_cast<size_t>(s) * (l.folds + 1) * width + static_cast<size_t>(j) * c;
-    job.groupShift = c == 16 ? 1 : 0;
-    job.groupMask = c / 8 - 1;
-    job.groupStride = static_cast<size_t>(l.folds + 1) * c;
+    job.pairStride = c == 16 ? columnGroupStride : 2 * columnGroupStride;
+    job.secondGroup = c == 16 ? 8 : columnGroupStride;
     return job;
 }
 
@@ -238,8 +269,9 @@ void EncodeWith(const platform::Bitmap& picture, const PlaneLayout& l, uint8_t* 
             const int t = k * l.scanRows + s;
             const ScanRowJob job = PlanScanRow(picture, l, t);
             if (job.redWritten == 0) continue;
-            const Kernel<kGreenOn, kBlueOn> kernel{job, ~Broadcast(job.redWritten),
-                                                   ~Broadcast(job.greenWritten), red, green};
+            const Kernel<kGreenOn, kBlueOn> kernel{job, static_cast<uint8_t>(~job.redWritten),
+                                                   static_cast<uint8_t>(~job.greenWritten), red,
+                                                   green};
             kernel.ScanRow(groups, width, tailFrom);
         }
 }

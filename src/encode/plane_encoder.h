@@ -20,7 +20,7 @@
 
 namespace encode {
 
-// The encoder the program uses: whole rows, eight pixels at a time, no
+// The encoder the program uses: whole rows, in strips of vectors, no
 // allocation. Returns false, writing nothing, when a buffer is smaller than
 // the plane (W x G bytes) it must hold; green may be empty when the layout
 // writes no green plane.

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace tabledoc {
 
 DocumentArchive DocumentArchive::ForStoring() {
     DocumentArchive ar(true);
-    ar.out_.reserve(4096);
+    ar.out_.resize(256);
     return ar;
 }
 
@@ -17,25 +18,6 @@ DocumentArchive DocumentArchive::ForLoading(std::string_view bytes) {
     return ar;
 }
 
-void DocumentArchive::WriteU8(uint8_t v) {
-    out_.push_back(static_cast<char>(v));
-}
-
-void DocumentArchive::WriteU16(uint16_t v) {
-    WriteU8(static_cast<uint8_t>(v));
-    WriteU8(static_cast<uint8_t>(v >> 8));
-}
-
-void DocumentArchive::WriteU32(uint32_t v) {
-    WriteU16(static_cast<uint16_t>(v));
-    WriteU16(static_cast<uint16_t>(v >> 16));
-}
-
-void DocumentArchive::WriteU64(uint64_t v) {
-    WriteU32(static_cast<uint32_t>(v));
-    WriteU32(static_cast<uint32_t>(v >> 32));
-}
-
 void DocumentArchive::WriteDouble(double v) {
     uint64_t bits = 0;
     std::memcpy(&bits, &v, sizeof bits);
@@ -43,7 +25,36 @@ void DocumentArchive::WriteDouble(double v) {
 }
 
 void DocumentArchive::WriteBytes(std::string_view bytes) {
-    out_.append(bytes);
+    if (!bytes.empty()) std::memcpy(Extend(bytes.size()), bytes.data(), bytes.size());
+}
+
+void DocumentArchive::Grow(size_t n) {
+    out_.resize(std::max(2 * out_.size(), written_ + n));
+}
+
+void DocumentArchive::ReserveMore(size_t n) {
+    if (out_.size() - written_ < n) out_.resize(written_ + n);
+}
+
+std::string DocumentArchive::TakeWritten() {
+    out_.resize(written_);
+    written_ = 0;
+    return std::move(out_);
+}
+
+size_t DocumentArchive::WriteU32Later() {
+    const size_t at = written_;
+    WriteU32(0);
+    return at;
+}
+
+void DocumentArchive::FillU32(size_t position, uint32_t v) {
+    if (position + sizeof v > written_) throw std::logic_error("no size field there");
+    PutLittleEndian(out_.data() + position, v);
+}
+
+void DocumentArchive::DropFrom(size_t position) {
+    written_ = std::min(written_, position);
 }
 
 const char* DocumentArchive::Take(size_t n) {

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -34,16 +35,28 @@ class DocumentArchive {
     bool IsStoring() const { return storing_; }
     bool IsLoading() const { return !storing_; }
 
-    // Storing.
-    void WriteU8(uint8_t v);
-    void WriteU16(uint16_t v);
-    void WriteU32(uint32_t v);
+    // Storing. A document is written a few bytes at a time, so each value
+    // goes in whole, in place, without a call.
+    void WriteU8(uint8_t v) { *Extend(1) = static_cast<char>(v); }
+    void WriteU16(uint16_t v) { WriteLittleEndian(v); }
+    void WriteU32(uint32_t v) { WriteLittleEndian(v); }
     void WriteI32(int32_t v) { WriteU32(static_cast<uint32_t>(v)); }
     void WriteI16(int16_t v) { WriteU16(static_cast<uint16_t>(v)); }
-    void WriteU64(uint64_t v);
+    void WriteU64(uint64_t v) { WriteLittleEndian(v); }
     void WriteDouble(double v);
     void WriteBytes(std::string_view bytes);
-    const std::string& Written() const { return out_; }
+    std::string Written() const { return out_.substr(0, written_); }
+    // The written bytes, taken out of the archive (which is empty after it).
+    std::string TakeWritten();
+    // Room for at least n more bytes, so a large document grows its buffer once.
+    void ReserveMore(size_t n);
+
+    // A size field whose value is known only once what follows it is
+    // written: WriteU32Later keeps its place, FillU32 puts the value there.
+    size_t WriteU32Later();
+    void FillU32(size_t position, uint32_t v);
+    // Takes back everything written from `position` (a Position()) on.
+    void DropFrom(size_t position);
 
     // Loading: fixed-width values fail at the end of the document.
     uint8_t ReadU8();
@@ -62,14 +75,35 @@ class DocumentArchive {
 
     size_t Remaining() const { return in_.size() - pos_; }
     bool AtEnd() const { return pos_ >= in_.size(); }
-    size_t Position() const { return storing_ ? out_.size() : pos_; }
+    size_t Position() const { return storing_ ? written_ : pos_; }
 
   private:
     explicit DocumentArchive(bool storing) : storing_(storing) {}
     const char* Take(size_t n);
 
+    template <typename T>
+    static void PutLittleEndian(char* at, T v) {
+        char bytes[sizeof v];
+        for (size_t i = 0; i < sizeof v; ++i) bytes[i] = static_cast<char>(v >> (8 * i));
+        std::memcpy(at, bytes, sizeof v);
+    }
+    template <typename T>
+    void WriteLittleEndian(T v) {
+        PutLittleEndian(Extend(sizeof v), v);
+    }
+    // The next n bytes of the document, to be written by the caller.
+    char* Extend(size_t n) {
+        if (out_.size() - written_ < n) Grow(n);
+        char* at = out_.data() + written_;
+        written_ += n;
+        return at;
+    }
+    void Grow(size_t n);
+
     bool storing_;
+    // A storing archive's buffer: its first written_ bytes are the document.
     std::string out_;
+    size_t written_ = 0;
     std::string_view in_;
     size_t pos_ = 0;
 };

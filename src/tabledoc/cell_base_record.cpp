@@ -62,11 +62,8 @@ uint32_t GetCellBaseRecordSize(const CellBase& base) {
     return TaggedSize(0, Entries(base));
 }
 
-void WriteCellBase(DocumentArchive& ar, const CellBase& base) {
-    const EntryList entries = Entries(base);
-    ar.WriteU32(TaggedSize(0, entries));
-    entries.Write(ar);
-    ar.WriteU32(kCellBaseEndTag);
+uint32_t WriteCellBase(DocumentArchive& ar, const CellBase& base) {
+    return WriteTaggedRecord(ar, Entries(base), kCellBaseEndTag, [] { return 0u; });
 }
 
 void ReadCellBase(DocumentArchive& ar, CellBase& b, uint64_t* runningCount,

@@ -14,7 +14,8 @@ class DocumentArchive;
 inline constexpr uint32_t kCellBaseEndTag = 1999;
 
 uint32_t GetCellBaseRecordSize(const CellBase& base);
-void WriteCellBase(DocumentArchive& ar, const CellBase& base);
+// Gives the size written.
+uint32_t WriteCellBase(DocumentArchive& ar, const CellBase& base);
 // Reads one record into `base`; adds the size as read to `runningCount` when
 // given. `mergeOrigin` is told the (row, column) of a merge origin read.
 void ReadCellBase(DocumentArchive& ar, CellBase& base, uint64_t* runningCount,

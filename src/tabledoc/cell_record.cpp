@@ -129,13 +129,10 @@ uint32_t GetCellRecordSize(const CellBase& base, const PlainCell& cell, const Ce
     return TaggedSize(GetCellBaseRecordSize(base), Entries(base, cell, d));
 }
 
-void WriteCellRecord(DocumentArchive& ar, const CellBase& base, const PlainCell& cell,
-                     const CellDefaults& d) {
-    const EntryList entries = Entries(base, cell, d);
-    ar.WriteU32(TaggedSize(GetCellBaseRecordSize(base), entries));
-    WriteCellBase(ar, base);
-    entries.Write(ar);
-    ar.WriteU32(kCellEndTag);
+uint32_t WriteCellRecord(DocumentArchive& ar, const CellBase& base, const PlainCell& cell,
+                         const CellDefaults& d) {
+    return WriteTaggedRecord(ar, Entries(base, cell, d), kCellEndTag,
+                             [&] { return WriteCellBase(ar, base); });
 }
 
 void ReadCellRecord(DocumentArchive& ar, CellBase& base, PlainCell& cell, uint64_t* runningCount,

@@ -43,8 +43,9 @@ DefaultCell NewDefaultCell(bool fixed);
 using MergeOriginSink = std::function<void(int32_t row, int32_t column)>;
 
 uint32_t GetCellRecordSize(const CellBase& base, const PlainCell& cell, const CellDefaults& d);
-void WriteCellRecord(DocumentArchive& ar, const CellBase& base, const PlainCell& cell,
-                     const CellDefaults& d);
+// Gives the size written (GetCellRecordSize of the same cell).
+uint32_t WriteCellRecord(DocumentArchive& ar, const CellBase& base, const PlainCell& cell,
+                         const CellDefaults& d);
 void ReadCellRecord(DocumentArchive& ar, CellBase& base, PlainCell& cell, uint64_t* runningCount,
                     const MergeOriginSink& mergeOrigin = {});
 

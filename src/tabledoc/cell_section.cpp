@@ -62,20 +62,16 @@ uint32_t ClassRecordSize(const Cell& cell, const CellDefaults& d, size_t depth) 
     return TaggedSize(ClassRecordSize(cell, d, depth - 1), entries);
 }
 
-void WriteClassRecord(DocumentArchive& ar, const Cell& cell, const CellDefaults& d, size_t depth) {
-    if (depth == 0) {
-        if (NestsBaseDirectly(cell.kind))
-            WriteCellBase(ar, cell.base);
-        else
-            WriteCellRecord(ar, cell.base, cell.plain, d);
-        return;
-    }
+// Gives the size written (ClassRecordSize of the same depth).
+uint32_t WriteClassRecord(DocumentArchive& ar, const Cell& cell, const CellDefaults& d,
+                          size_t depth) {
+    if (depth == 0)
+        return NestsBaseDirectly(cell.kind) ? WriteCellBase(ar, cell.base)
+                                            : WriteCellRecord(ar, cell.base, cell.plain, d);
     EntryList entries;
     entries.Restore(cell.layers[depth - 1].entries);
-    ar.WriteU32(TaggedSize(ClassRecordSize(cell, d, depth - 1), entries));
-    WriteClassRecord(ar, cell, d, depth - 1);
-    entries.Write(ar);
-    ar.WriteU32(cell.layers[depth - 1].endTag);
+    return WriteTaggedRecord(ar, entries, cell.layers[depth - 1].endTag,
+                             [&] { return WriteClassRecord(ar, cell, d, depth - 1); });
 }
 
 void ReadClassRecord(DocumentArchive& ar, Cell& cell, const MergeOriginSink& mergeOrigin,
@@ -121,16 +117,16 @@ bool LevelsMatch(const Cell& cell) {
     return cell.layers.size() == ClassLevels(cell.kind).size();
 }
 
-void WriteRecord(DocumentArchive& ar, const Cell& cell, const CellDefaults& d) {
+// Gives the record's size (GetCellRecordSizeFor the cell).
+uint32_t WriteRecord(DocumentArchive& ar, const Cell& cell, const CellDefaults& d) {
     if (KnownKind(cell.kind) && !LevelsMatch(cell)) return WriteRecord(ar, WithLevels(cell), d);
-    if (cell.kind == kFormulaCell)
-        WriteFormulaCellRecord(ar, cell, d);
-    else if (KnownKind(cell.kind))
-        WriteClassRecord(ar, cell, d, cell.layers.size());
-    else if (!cell.passedOver.empty())
-        ar.WriteBytes(cell.passedOver);
-    else
+    if (cell.kind == kFormulaCell) return WriteFormulaCellRecord(ar, cell, d);
+    if (KnownKind(cell.kind)) return WriteClassRecord(ar, cell, d, cell.layers.size());
+    if (cell.passedOver.empty())
         ar.WriteBytes(std::string(8, '\0'));  // an empty record passed over: count 0, one value
+    else
+        ar.WriteBytes(cell.passedOver);
+    return static_cast<uint32_t>(cell.passedOver.size());
 }
 
 void ReadEntry(DocumentArchive& ar, GridModel& grid, int32_t kind, int32_t row, int32_t column) {
@@ -163,11 +159,13 @@ int16_t WriteCells(DocumentArchive& ar, const GridModel& grid) {
     for (const auto& [pos, cell] : grid.cells) {
         const auto [row, column] = pos;
         if (!InsideGrid(grid, row, column)) continue;
-        if (GetCellRecordSizeFor(grid, row, column, cell) == 0 && cell.kind == kPlainCell) continue;
+        const size_t entryStart = ar.Position();
         ar.WriteI32(cell.kind);
         ar.WriteI32(row);
         ar.WriteI32(column);
-        WriteRecord(ar, cell, grid.DefaultsFor(row, column));
+        const uint32_t size = WriteRecord(ar, cell, grid.DefaultsFor(row, column));
+        // A plain cell that carries nothing has no entry.
+        if (size == 0 && cell.kind == kPlainCell) ar.DropFrom(entryStart);
     }
     ar.WriteI32(kCellSectionEnd);
     return 1;

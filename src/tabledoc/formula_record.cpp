@@ -307,12 +307,9 @@ uint32_t GetFormulaCellRecordSize(const Cell& cell, const CellDefaults& d) {
     return TaggedSize(GetCellRecordSize(cell.base, cell.plain, d), FormulaEntries(cell.formula));
 }
 
-void WriteFormulaCellRecord(DocumentArchive& ar, const Cell& cell, const CellDefaults& d) {
-    const EntryList entries = FormulaEntries(cell.formula);
-    ar.WriteU32(TaggedSize(GetCellRecordSize(cell.base, cell.plain, d), entries));
-    WriteCellRecord(ar, cell.base, cell.plain, d);
-    entries.Write(ar);
-    ar.WriteU32(kFormulaCellEndTag);
+uint32_t WriteFormulaCellRecord(DocumentArchive& ar, const Cell& cell, const CellDefaults& d) {
+    return WriteTaggedRecord(ar, FormulaEntries(cell.formula), kFormulaCellEndTag,
+                             [&] { return WriteCellRecord(ar, cell.base, cell.plain, d); });
 }
 
 void ReadFormulaCellRecord(DocumentArchive& ar, Cell& cell, const MergeOriginSink& mergeOrigin) {

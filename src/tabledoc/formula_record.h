@@ -26,7 +26,8 @@ void WriteFormulaToken(DocumentArchive& ar, const FormulaToken& token);
 void ReadFormulaToken(DocumentArchive& ar, FormulaToken& token);
 
 uint32_t GetFormulaCellRecordSize(const Cell& cell, const CellDefaults& d);
-void WriteFormulaCellRecord(DocumentArchive& ar, const Cell& cell, const CellDefaults& d);
+// Gives the size written.
+uint32_t WriteFormulaCellRecord(DocumentArchive& ar, const Cell& cell, const CellDefaults& d);
 void ReadFormulaCellRecord(DocumentArchive& ar, Cell& cell, const MergeOriginSink& mergeOrigin);
 
 }  // namespace tabledoc

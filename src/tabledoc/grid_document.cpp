@@ -59,13 +59,17 @@ uint32_t GetDocumentBodySize(const GridModel& grid) {
 
 std::string SaveGridDocument(GridModel& grid, const std::string& password) {
     DocumentArchive ar = DocumentArchive::ForStoring();
+    // About what a cell with a short text, a colour and a border takes, so
+    // that the buffer of a large table grows seldom.
+    constexpr size_t kTypicalCellBytes = 96;
+    ar.ReserveMore(4096 + kTypicalCellBytes * grid.cells.size());
     SerializeDocumentHeader(ar, grid.header);
     WriteBody(ar, grid, password);
     ar.WriteU8(kCells);
     SerializeCells(ar, grid);
     ar.WriteU8(kEnd);
     SerializeDocumentProperties(ar, grid.properties);
-    return ar.Written();
+    return ar.TakeWritten();
 }
 
 OpenOutcome OpenGridDocument(std::string_view bytes, const std::string& password,

@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-namespace tabledoc {
+#include "tabledoc/archive.h"
 
-class DocumentArchive;
+namespace tabledoc {
 
 // A tag a reader does not know, kept with the known tag it followed (0 when it
 // came first) so the writer puts it back at the same place.
@@ -67,6 +67,21 @@ class EntryList {
 // the record nested in it carries anything, else the nested record's own size
 // plus the entries plus 8 (the size field and the end tag).
 uint32_t TaggedSize(uint32_t nestedSize, const EntryList& entries);
+
+// Writes a tagged record in one pass: its size field, the record nested in
+// it (written by `writeNested`, which gives that record's size; 0 when there
+// is none), the entries and the end tag. Gives the record's size.
+template <typename WriteNested>
+uint32_t WriteTaggedRecord(DocumentArchive& ar, const EntryList& entries, uint32_t endTag,
+                           WriteNested writeNested) {
+    const size_t sizeField = ar.WriteU32Later();
+    const uint32_t nestedSize = writeNested();
+    entries.Write(ar);
+    ar.WriteU32(endTag);
+    const uint32_t size = TaggedSize(nestedSize, entries);
+    ar.FillU32(sizeField, size);
+    return size;
+}
 
 // Handles one known tag of length `length`; returns false for a tag the record
 // does not know (its bytes are then kept as an UnknownTag).

@@ -226,7 +226,10 @@ TEST(PlaneEncoderTest, FastEqualsReferenceEverywhere) {
                             continue;  // the encoders see only the layout
                         checked.push_back(*layout);
                         const int g = layout->bandHeight;
-                        const int widths[] = {48, layout->folds == 0 ? 37 : 32};
+                        // A wide picture takes several strips of the fast
+                        // encoder, the last with an odd number of groups.
+                        const int widths[] = {48, layout->folds == 0 ? 37 : 32,
+                                              layout->folds == 0 ? 1100 : 1096};
                         const int heights[] = {g * 8, g * 3 + g / 2 + 1, g * 9 + 3, 5};
                         for (const int w : widths)
                             for (const int h : heights)

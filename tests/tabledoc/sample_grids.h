@@ -213,6 +213,69 @@ inline GridModel FullGrid() {
     return g;
 }
 
+// A large table with a bit of everything spread over its cells: texts short
+// and long, colours, borders, fonts, numbers, merges, kept unknown tags,
+// cells of every class, and cells that carry nothing.
+inline GridModel LargeGrid() {
+    GridModel g = EditorGrid(500, 20);
+    g.fixedRowCount = 1;
+    g.fixedColumnCount = 1;
+    const int32_t kinds[] = {kComboCell,    kCheckCell,  kCheckComboCell, kDateTimeCell,
+                             kNumericCell,  kButtonCell, kTreeCell,       kUrlCell,
+                             kSuperEditCell, kFormulaCell};
+    for (int32_t r = 0; r < g.rowCount; ++r)
+        for (int32_t c = 0; c < g.columnCount; ++c) {
+            const int32_t i = r * g.columnCount + c;
+            Cell& cell = g.CellAt(r, c);
+            if (i % 23 == 0) continue;  // a cell that carries nothing
+            cell.plain.text = i % 17 == 0 ? "\xB1\xED\xB8\xF1 long text of cell " + std::to_string(i)
+                                          : "cell " + std::to_string(i);
+            if (i % 3 == 0) cell.plain.textColor = 0x0000FF;
+            if (i % 5 == 0) cell.plain.backColor = 0;
+            cell.base.borderFlags = static_cast<uint32_t>(i % 16);
+            for (int side = 0; side < 4; ++side)
+                cell.base.borders[static_cast<size_t>(side)] = {0xFFFF - i, side % 2, 1 + side};
+            if (i % 7 == 0) {
+                FontRecord font = DefaultCellFont();
+                font.lfWeight = 700;
+                cell.plain.font = font;
+            }
+            if (i % 11 == 0) {
+                cell.base.dataType = 1;
+                cell.plain.number = i * 0.25;
+            }
+            if (i % 13 == 0) cell.base.fontXml = "<font fontname=\"SimSun\"/>";
+            if (i % 19 == 0) {
+                cell.base.unknown = {{1005, 1500, "kept"}};
+                cell.plain.unknown = {{0, 2500, std::string("\x01\0\x02", 3)}};
+            }
+            if (i % 97 == 0) {
+                const int32_t kind = kinds[static_cast<size_t>(i / 97) % std::size(kinds)];
+                SetCellKind(g, r, c, kind);
+                if (kind == kFormulaCell) {
+                    cell.formula.tokens = {OperandToken(1), OperandToken(3)};
+                    g.formulaCells.emplace_back(r, c);
+                } else if (!cell.layers.empty()) {
+                    cell.layers.back().entries = {{0, 3999, "layer"}};
+                }
+            }
+        }
+    // A merged block of 3 x 2 cells every 50 rows.
+    for (int32_t top = 10; top < g.rowCount; top += 50) {
+        for (int32_t r = top; r < top + 3; ++r)
+            for (int32_t c = 4; c < 6; ++c) {
+                CellBase& b = g.CellAt(r, c).base;
+                b.merged = 1;
+                b.mergeOrigin = (r == top && c == 4) ? 1 : 0;
+                b.originColumn = 4;
+                b.originRow = top;
+                b.mergeRange = {top, 4, top + 2, 5};
+            }
+        g.mergeOrigins.emplace_back(top, 4);
+    }
+    return g;
+}
+
 inline std::vector<std::pair<std::string, GridModel>> SampleGrids() {
     GridModel empty;
     return {{"empty_grid", empty},       {"merged_cells", MergedGrid()},  {"fonts", FontGrid()},
