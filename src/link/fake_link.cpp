@@ -50,7 +50,16 @@ std::optional<ReceivedFrame> FakeLink::ReadOne() {
 
 std::optional<ReceivedFrame> FakeLink::Receive(const PollPolicy& policy) {
     return RunPolledRead(
-        policy, [this](auto) { return ReadOne(); }, [this] { ++counters_.pauses; });
+        policy,
+        [this](std::chrono::milliseconds wait) {
+            auto frame = ReadOne();
+            if (!frame) now_ += wait;
+            return frame;
+        },
+        [this, &policy] {
+            ++counters_.pauses;
+            now_ += policy.pause;
+        });
 }
 
 int FakeLink::Drain() {

@@ -38,6 +38,11 @@ class FakeLink : public FrameLink {
     MacAddress LocalMac() const override { return localMac_; }
     const LinkCounters& Counters() const override { return counters_; }
 
+    // Time passes only while the link waits: every read that finds nothing
+    // takes its whole wait, every pause its pause.
+    std::chrono::steady_clock::time_point Now() const override { return now_; }
+    void Advance(std::chrono::steady_clock::duration by) { now_ += by; }
+
     // Every raw frame sent, in order.
     const std::vector<std::vector<uint8_t>>& Sent() const { return sent_; }
     size_t Pending() const { return inbound_.size(); }
@@ -55,6 +60,7 @@ class FakeLink : public FrameLink {
     std::deque<Waiting> inbound_;
     std::vector<std::vector<uint8_t>> sent_;
     LinkCounters counters_;
+    std::chrono::steady_clock::time_point now_{};
     int failSends_ = 0;
     bool keepSent_ = true;
     bool addressedOnly_ = false;

@@ -7,6 +7,7 @@
 // Exchanges drain pending frames before each send, so a late reply to an
 // earlier try is never taken for the answer to the next one.
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -63,6 +64,12 @@ class FrameLink {
     virtual MacAddress LocalMac() const = 0;
 
     virtual const LinkCounters& Counters() const = 0;
+
+    // The time the link's waits are measured in: the real clock, or the
+    // stepped one of an in-memory link.
+    virtual std::chrono::steady_clock::time_point Now() const {
+        return std::chrono::steady_clock::now();
+    }
 };
 
 }  // namespace cardlink

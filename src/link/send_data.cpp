@@ -99,6 +99,12 @@ void SendData::run() {
 
 void SendData::Finish(TransferResult result) {
     if (result.end == TransferEnd::Running) result.end = TransferEnd::Done;
+    // Whatever a stop request cut short ends as stopped, without a box: the
+    // user asked for it.
+    if (isInterruptionRequested() && result.end == TransferEnd::Failed) {
+        result.end = TransferEnd::Stopped;
+        result.message.clear();
+    }
     // The unattended mode shows a transfer's message in its own status line:
     // nobody is there to close a box.
     if (!result.message.empty() && !messageShown_ && !core::UnattendedMode)
@@ -157,6 +163,10 @@ TransferResult SendData::Transfer() {
                             &core::SectorsSent};
     context.serialLink = serial;
     context.serialDevice = setup_.serialDevice;
+    context.timing = setup_.timing;
+    context.replies = setup_.replies ? setup_.replies : CardReplyLedger(CardIdentity(plan, kind));
+    context.serial = context.replies->NextSerial();
+    context.repeatsBefore = RepeatedReplies(*context.replies);
     uint8_t connected = 0;
     TransferResult result = ConnectForTransfer(context, plan, connected);
     if (result.end != TransferEnd::Running) return result;
@@ -164,7 +174,15 @@ TransferResult SendData::Transfer() {
         if (!setup_.stream) return Failed("通讯超时!");
         return setup_.stream(context, plan);
     }
-    return UploadOfflineFile(context, plan);
+    TransferResult uploaded = UploadOfflineFile(context, plan);
+    uploaded.timeouts += result.timeouts;
+    return uploaded;
+}
+
+std::string CardIdentity(const TransferPlan& plan, TransferLink kind) {
+    if (plan.broadcast) return "broadcast";
+    if (kind == TransferLink::Raw) return plan.boundCard;
+    return plan.cardAddress + ":" + std::to_string(plan.cardPort);
 }
 
 OpenedTransferLink OpenTransferLink(const TransferPlan& plan, TransferLink kind) {

@@ -58,7 +58,15 @@ struct SendDataSetup {
     RelayReach relay;
     // RvCommDevice1: a serial-link screen's end command goes through it.
     TRvCommDevice* serialDevice = nullptr;
+    // The waits of the exchanges and the ledger of the card's replies (by
+    // default the card's own, shared with every transfer to it).
+    TransferTiming timing;
+    std::shared_ptr<ReplyLedger> replies;
 };
+
+// The card a plan talks to, as its ledger is named: its MAC on raw Ethernet,
+// its address and port over UDP, every card for a group send.
+std::string CardIdentity(const TransferPlan& plan, TransferLink kind);
 
 class SendData : public QThread {
   public:
