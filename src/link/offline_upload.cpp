@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <fstream>
-#include <thread>
 #include <vector>
 
 #include "link/card_session.h"
@@ -76,7 +75,7 @@ std::chrono::steady_clock::duration WaitOf(const PollPolicy& policy) {
 bool TakePending(const TransferContext& c, const Judge& judge, const RequestKey& key) {
     bool answered = false;
     while (auto reply = c.link.Receive(PollPolicy{})) {
-        if (judge(reply->bytes) && c.replies->Answers(key)) answered = true;
+        if (judge(reply->bytes) && c.replies->Answers(key, c.link.Clock().Now())) answered = true;
     }
     c.link.Drain();
     return answered;
@@ -86,14 +85,15 @@ bool TakePending(const TransferContext& c, const Judge& judge, const RequestKey&
 // so the request starts with nothing of its kind outstanding but its own.
 Outcome Settle(const TransferContext& c, const Judge& judge, const RequestKey& key,
                bool stoppable) {
-    while (c.replies->Unsettled(key)) {
+    platform::WaitClock& clock = c.link.Clock();
+    while (c.replies->Unsettled(key, clock.Now())) {
         if (stoppable && StopAsked(c)) return Outcome::Stopped;
-        const auto started = std::chrono::steady_clock::now();
+        const auto started = clock.Now();
         const auto reply = c.link.Receive(TransferRead(c.kind));
-        if (reply && judge(reply->bytes)) c.replies->Answers(key);
+        if (reply && judge(reply->bytes)) c.replies->Answers(key, clock.Now());
         // A link that returns at once (nothing pending) must not spin.
-        if (!reply && std::chrono::steady_clock::now() - started < std::chrono::milliseconds(10))
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (!reply && clock.Now() - started < std::chrono::milliseconds(10))
+            clock.Sleep(std::chrono::milliseconds(10));
     }
     return Outcome::Accepted;
 }
@@ -102,10 +102,11 @@ Outcome Settle(const TransferContext& c, const Judge& judge, const RequestKey& k
 // Replies that earlier sends account for, and other texts, do not end the wait.
 bool AwaitAnswer(const TransferContext& c, const Judge& judge, const RequestKey& key) {
     const PollPolicy policy = TransferRead(c.kind);
-    const auto deadline = std::chrono::steady_clock::now() + WaitOf(policy);
+    platform::WaitClock& clock = c.link.Clock();
+    const auto deadline = clock.Now() + WaitOf(policy);
     while (auto reply = c.link.Receive(policy)) {
-        if (judge(reply->bytes) && c.replies->Answers(key)) return true;
-        if (std::chrono::steady_clock::now() >= deadline) break;
+        if (judge(reply->bytes) && c.replies->Answers(key, clock.Now())) return true;
+        if (clock.Now() >= deadline) break;
     }
     return false;
 }
@@ -122,7 +123,7 @@ Outcome TryUntil(const TransferContext& c, const OutgoingFrame& frame, const Jud
         if (send > 1 && stoppable && StopAsked(c)) return Outcome::Stopped;
         if (TakePending(c, judge, key)) return Outcome::Accepted;
         if (!c.link.Send(frame)) return Outcome::SendFailed;
-        c.replies->Sent(key);
+        c.replies->Sent(key, c.link.Clock().Now());
         if (AwaitAnswer(c, judge, key)) return Outcome::Accepted;
     }
     return Outcome::NotAccepted;
@@ -217,7 +218,7 @@ TransferResult UploadOfflineFile(const TransferContext& c, const TransferPlan& p
     const int tries = c.kind == TransferLink::Udp ? 11 : 21;
     const size_t blocks = (size + kPayloadSize - 1) / kPayloadSize;
     uint32_t sector = kFirstCardSector;
-    std::chrono::steady_clock::time_point firstSent;
+    platform::WaitClock::TimePoint firstSent;
     for (size_t k = 0; k < blocks; ++k) {
         // A short last block (one sector) is padded with zeros.
         c.frame.ClearPayload();
@@ -227,7 +228,7 @@ TransferResult UploadOfflineFile(const TransferContext& c, const TransferPlan& p
                        static_cast<std::streamsize>(count)))
             return Ended(TransferEnd::Failed, "打开数据文件错误!");
         c.frame.SetCommand(Command::WriteBlock, SectorLow(sector), SectorHigh(sector));
-        if (k == 0) firstSent = std::chrono::steady_clock::now();
+        if (k == 0) firstSent = c.link.Clock().Now();
         const Outcome outcome =
             Request(c, BlockToSend(c.frame.Bytes().first(kFullFrameSize)), written,
                     {kBlockRequest, static_cast<long>(k)}, tries, true, true);
@@ -244,8 +245,8 @@ TransferResult UploadOfflineFile(const TransferContext& c, const TransferPlan& p
         }
         ++result.blocks;
         if (c.sectorsSent != nullptr) *c.sectorsSent += 2;
-        result.uploadTime = std::chrono::duration_cast<std::chrono::milliseconds>(
-            std::chrono::steady_clock::now() - firstSent);
+        result.uploadTime =
+            std::chrono::duration_cast<std::chrono::milliseconds>(c.link.Clock().Now() - firstSent);
         sector += 2;
         if (StopAsked(c) && k + 1 < blocks) {
             result.end = TransferEnd::Stopped;

@@ -51,7 +51,11 @@ struct SendDataSetup {
     // was not made (the build's message, already shown), empty when it was
     // refused as stopped (停止, the card's capacity).
     std::function<std::string()> dataFailure;
-    std::function<void(std::chrono::milliseconds)> sleep;  // defaults to a real sleep
+    // The clock behind the opened link's waits; none: the link keeps its own
+    // (the real one on a real link).
+    platform::WaitClock* clock = nullptr;
+    std::function<void(std::chrono::milliseconds)>
+        sleep;  // defaults to a sleep on the link's clock
     // A "KNW" screen: the relay login runs first and its answer names the
     // card's endpoint (by default the program's own login to the relay of
     // vorlenta.ini, 100 tests 500 ms apart).

@@ -95,7 +95,8 @@ std::optional<ReceivedFrame> UdpLink::ReadOne(std::chrono::milliseconds wait) {
     ++counters_.reads;
     // A datagram from another sender is dropped and the wait goes on for the
     // time that is left.
-    const auto deadline = std::chrono::steady_clock::now() + wait;
+    platform::WaitClock& clock = Clock();
+    const auto deadline = clock.Now() + wait;
     const QHostAddress card(QString::fromStdString(card_.address));
     for (;;) {
         while (socket_->hasPendingDatagrams()) {
@@ -114,8 +115,10 @@ std::optional<ReceivedFrame> UdpLink::ReadOne(std::chrono::milliseconds wait) {
             frame.from.port = static_cast<uint16_t>(datagram.senderPort());
             return frame;
         }
-        const std::chrono::milliseconds left = TimeLeft(deadline);
-        if (left.count() == 0 || !socket_->waitForReadyRead(static_cast<int>(left.count())))
+        const std::chrono::milliseconds left = TimeLeft(deadline, clock.Now());
+        if (left.count() == 0 || !clock.WaitFor(left, [this](std::chrono::milliseconds bound) {
+                return socket_->waitForReadyRead(static_cast<int>(bound.count()));
+            }))
             return std::nullopt;
     }
 }
@@ -124,8 +127,11 @@ void UdpLink::Pause(std::chrono::microseconds pause) {
     ++counters_.pauses;
     // A datagram ends the pause early; the next read takes it.
     RunPause(pause, [this](std::chrono::milliseconds ms) {
-        if (!socket_->hasPendingDatagrams())
-            socket_->waitForReadyRead(static_cast<int>(ms.count()));
+        if (socket_->hasPendingDatagrams()) return;
+        Clock().WaitFor(ms, [this](std::chrono::milliseconds bound) {
+            return socket_->hasPendingDatagrams() ||
+                   socket_->waitForReadyRead(static_cast<int>(bound.count()));
+        });
     });
 }
 
