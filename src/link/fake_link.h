@@ -1,7 +1,8 @@
 #pragma once
 // An in-memory link for tests: sends go to a responder (a simulated card),
 // which queues replies, each visible after a number of further reads. Pauses
-// are counted, never slept.
+// are counted, never slept: they, and a timed read that finds nothing, move
+// the link's stepped clock on instead.
 
 #include <deque>
 #include <functional>
@@ -16,6 +17,11 @@ class FakeLink : public FrameLink {
     using Responder = std::function<void(std::span<const uint8_t> raw, FakeLink& link)>;
 
     explicit FakeLink(MacAddress localMac = {0x02, 0, 0, 0, 0, 0x01});
+    FakeLink(const FakeLink&) = delete;
+    FakeLink& operator=(const FakeLink&) = delete;
+
+    // The clock the link starts with (another may be set).
+    platform::SteppedClock& OwnClock() { return ownClock_; }
 
     void SetResponder(Responder responder) { responder_ = std::move(responder); }
     // Replies are accepted only from this card; none = from any card (a
@@ -38,11 +44,6 @@ class FakeLink : public FrameLink {
     MacAddress LocalMac() const override { return localMac_; }
     const LinkCounters& Counters() const override { return counters_; }
 
-    // Time passes only while the link waits: every read that finds nothing
-    // takes its whole wait, every pause its pause.
-    std::chrono::steady_clock::time_point Now() const override { return now_; }
-    void Advance(std::chrono::steady_clock::duration by) { now_ += by; }
-
     // Every raw frame sent, in order.
     const std::vector<std::vector<uint8_t>>& Sent() const { return sent_; }
     size_t Pending() const { return inbound_.size(); }
@@ -54,13 +55,13 @@ class FakeLink : public FrameLink {
     };
     std::optional<ReceivedFrame> ReadOne();
 
+    platform::SteppedClock ownClock_;
     MacAddress localMac_;
     std::optional<MacAddress> card_;
     Responder responder_;
     std::deque<Waiting> inbound_;
     std::vector<std::vector<uint8_t>> sent_;
     LinkCounters counters_;
-    std::chrono::steady_clock::time_point now_{};
     int failSends_ = 0;
     bool keepSent_ = true;
     bool addressedOnly_ = false;

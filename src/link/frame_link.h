@@ -7,7 +7,6 @@
 // Exchanges drain pending frames before each send, so a late reply to an
 // earlier try is never taken for the answer to the next one.
 
-#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -16,6 +15,7 @@
 #include "link/command_frame.h"
 #include "link/mac_address.h"
 #include "link/poll_policy.h"
+#include "platform/wait_clock.h"
 
 namespace cardlink {
 
@@ -65,11 +65,13 @@ class FrameLink {
 
     virtual const LinkCounters& Counters() const = 0;
 
-    // The time the link's waits are measured in: the real clock, or the
-    // stepped one of an in-memory link.
-    virtual std::chrono::steady_clock::time_point Now() const {
-        return std::chrono::steady_clock::now();
-    }
+    // The clock behind the link's pauses and read deadlines, and behind the
+    // waits of the exchanges run over it: the real one unless another is given.
+    void SetClock(platform::WaitClock& clock) { clock_ = &clock; }
+    platform::WaitClock& Clock() const { return *clock_; }
+
+  private:
+    platform::WaitClock* clock_ = &platform::RealWaitClock();
 };
 
 }  // namespace cardlink

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <fstream>
-#include <thread>
 #include <vector>
 
 #include "link/card_session.h"
@@ -30,6 +29,10 @@ namespace {
 
 constexpr uint32_t kFirstCardSector = 3840;
 constexpr std::chrono::milliseconds kGroupPause{100};
+// One try's wait for its reply, and how soon within it a stop request is heard
+// (both on the link's clock).
+constexpr std::chrono::milliseconds kReplyWait{1000};
+constexpr std::chrono::milliseconds kStopSlice{100};
 
 TransferResult Ended(TransferEnd end, std::string message = {}) {
     TransferResult result;
@@ -98,7 +101,7 @@ bool Repeats(const Replies& r) {
 bool Hear(const Replies& r, const ReceivedFrame& reply, const Wanted& wanted, bool sent) {
     const int kind = KindOf(reply.bytes, r.password);
     if (kind < 0) return false;
-    const auto owner = r.c.replies->Account(kind, r.c.link.Now());
+    const auto owner = r.c.replies->Account(kind, r.c.link.Clock().Now());
     if (kind != wanted.key.kind || !sent) return false;
     return !wanted.strict || owner == wanted.key;
 }
@@ -114,8 +117,8 @@ bool TakePending(const Replies& r, const Wanted& wanted, bool sent) {
 
 // One slice of a wait: at most the stop slice, and no further than `until`.
 std::optional<ReceivedFrame> ReadUntil(const Replies& r, ReplyLedger::TimePoint until) {
-    const auto left = until - r.c.link.Now();
-    const auto slice = std::min<std::chrono::steady_clock::duration>(left, r.c.timing.stopSlice);
+    const auto left = until - r.c.link.Clock().Now();
+    const auto slice = std::min<std::chrono::steady_clock::duration>(left, kStopSlice);
     const auto wait = std::chrono::ceil<std::chrono::milliseconds>(
         std::max<std::chrono::steady_clock::duration>(slice, {}));
     return r.c.link.Receive(PollPolicy::Timed(wait));
@@ -124,10 +127,10 @@ std::optional<ReceivedFrame> ReadUntil(const Replies& r, ReplyLedger::TimePoint 
 // Waits until fewer than kMostCopies earlier sends of the kind are open: their
 // replies come, or their limit passes.
 Outcome Settle(const Replies& r, const Wanted& wanted) {
-    while (r.c.replies->OpenOthers(wanted.key, r.c.link.Now()) >= kMostCopies) {
+    while (r.c.replies->OpenOthers(wanted.key, r.c.link.Clock().Now()) >= kMostCopies) {
         if (StopAsked(r.c)) return Outcome::Stopped;
         if (Repeats(r)) return Outcome::Repeated;
-        if (auto reply = ReadUntil(r, r.c.link.Now() + r.c.timing.stopSlice))
+        if (auto reply = ReadUntil(r, r.c.link.Clock().Now() + kStopSlice))
             Hear(r, *reply, wanted, false);
     }
     return Outcome::Accepted;
@@ -136,8 +139,8 @@ Outcome Settle(const Replies& r, const Wanted& wanted) {
 // One wait after a send. Replies that earlier sends account for, and other
 // texts, do not end it; a stop request does, within a slice.
 Outcome Await(const Replies& r, const Wanted& wanted) {
-    const auto deadline = r.c.link.Now() + r.c.timing.replyWait;
-    while (r.c.link.Now() < deadline) {
+    const auto deadline = r.c.link.Clock().Now() + kReplyWait;
+    while (r.c.link.Clock().Now() < deadline) {
         const auto reply = ReadUntil(r, deadline);
         if (reply && Hear(r, *reply, wanted, true)) return Outcome::Accepted;
         if (wanted.strict && Repeats(r)) return Outcome::Repeated;
@@ -159,11 +162,11 @@ Outcome TryUntil(const Replies& r, const OutgoingFrame& frame, const Wanted& wan
             if (Repeats(r)) return Outcome::Repeated;
             if (const Outcome settled = Settle(r, wanted); settled != Outcome::Accepted)
                 return settled;
-            copies = std::min(r.c.replies->OpenOthers(wanted.key, r.c.link.Now()) + 1, kMostCopies);
+            copies = std::min(r.c.replies->OpenOthers(wanted.key, r.c.link.Clock().Now()) + 1, kMostCopies);
         }
         for (size_t copy = 0; copy < copies; ++copy) {
             if (!r.c.link.Send(frame)) return Outcome::SendFailed;
-            r.c.replies->Sent(wanted.key, r.c.link.Now());
+            r.c.replies->Sent(wanted.key, r.c.link.Clock().Now());
         }
         if (const Outcome heard = Await(r, wanted); heard != Outcome::NotAccepted) return heard;
         if (TakePending(r, wanted, true)) return Outcome::Accepted;
@@ -279,7 +282,7 @@ TransferResult UploadOfflineFile(const TransferContext& c, const TransferPlan& p
     const int tries = c.kind == TransferLink::Udp ? 11 : 21;
     const size_t blocks = (size + kPayloadSize - 1) / kPayloadSize;
     uint32_t sector = kFirstCardSector;
-    std::chrono::steady_clock::time_point firstSent;
+    platform::WaitClock::TimePoint firstSent;
     for (size_t k = 0; k < blocks; ++k) {
         // A short last block (one sector) is padded with zeros.
         c.frame.ClearPayload();
@@ -289,7 +292,7 @@ TransferResult UploadOfflineFile(const TransferContext& c, const TransferPlan& p
                        static_cast<std::streamsize>(count)))
             return Ended(TransferEnd::Failed, "打开数据文件错误!");
         c.frame.SetCommand(Command::WriteBlock, SectorLow(sector), SectorHigh(sector));
-        if (k == 0) firstSent = std::chrono::steady_clock::now();
+        if (k == 0) firstSent = c.link.Clock().Now();
         const Outcome outcome = Request(replies, BlockToSend(c.frame.Bytes().first(kFullFrameSize)),
                                         {KeyOf(c, kBlockRequest, k), true}, tries, true);
         if (outcome == Outcome::Stopped) {
@@ -307,8 +310,8 @@ TransferResult UploadOfflineFile(const TransferContext& c, const TransferPlan& p
         }
         ++result.blocks;
         if (c.sectorsSent != nullptr) *c.sectorsSent += 2;
-        result.uploadTime = std::chrono::duration_cast<std::chrono::milliseconds>(
-            std::chrono::steady_clock::now() - firstSent);
+        result.uploadTime =
+            std::chrono::duration_cast<std::chrono::milliseconds>(c.link.Clock().Now() - firstSent);
         sector += 2;
         if (StopAsked(c) && k + 1 < blocks) {
             result.end = TransferEnd::Stopped;

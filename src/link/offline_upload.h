@@ -20,13 +20,6 @@
 
 namespace cardlink {
 
-// The waits of a transfer. Tests shorten them together with the ledger's late
-// limit; the logic is the same at any scale.
-struct TransferTiming {
-    std::chrono::milliseconds replyWait{1000};  // one try's wait for its reply
-    std::chrono::milliseconds stopSlice{100};   // a stop request ends a wait within this
-};
-
 struct TransferContext {
     FrameLink& link;
     CommandFrame& frame;
@@ -42,7 +35,6 @@ struct TransferContext {
     long serial = 0;
     // Replies the ledger could not explain before this transfer began.
     size_t repeatsBefore = 0;
-    TransferTiming timing;
     // A screen on the serial link: the connect sends nothing, the commands
     // of a group send go over `link` (the screen's network link), and the end
     // command goes as one package through `serialDevice`, which is then made

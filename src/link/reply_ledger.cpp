@@ -4,11 +4,6 @@
 
 namespace cardlink {
 
-void ReplyLedger::SetLateLimit(std::chrono::milliseconds limit) {
-    std::lock_guard lock(mutex_);
-    lateLimit_ = limit;
-}
-
 long ReplyLedger::NextSerial() {
     std::lock_guard lock(mutex_);
     return ++serial_;

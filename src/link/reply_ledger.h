@@ -52,7 +52,6 @@ class ReplyLedger {
     // A number for the next transfer to this card, so its requests are never
     // taken for an earlier transfer's (1, 2, ...).
     long NextSerial();
-    void SetLateLimit(std::chrono::milliseconds limit);
 
     void Sent(const RequestKey& key, TimePoint at);
     // A reply of `kind` came at `at`: accounted to the oldest open send of

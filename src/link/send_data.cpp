@@ -1,7 +1,6 @@
 #include "link/send_data.h"
 
 #include <QString>
-#include <thread>
 
 #include "core/globals.h"
 #include "core/record_texts.h"
@@ -76,8 +75,6 @@ bool WaitForOfflineData(const std::function<bool()>& stopRequested) {
 
 SendData::SendData(SendDataSetup setup) : setup_(std::move(setup)) {
     if (!setup_.waitForData) setup_.waitForData = WaitForOfflineData;
-    if (!setup_.sleep)
-        setup_.sleep = [](std::chrono::milliseconds ms) { std::this_thread::sleep_for(ms); };
     PublishTransferResult({});
 }
 
@@ -155,15 +152,17 @@ TransferResult SendData::Transfer() {
     }
     OpenedTransferLink opened = setup_.open(plan, kind);
     if (!opened.link) return Failed(opened.error);
+    if (setup_.clock) opened.link->SetClock(*setup_.clock);
+    FrameLink& onLink = *opened.link;
+    std::function<void(std::chrono::milliseconds)> sleep = setup_.sleep;
+    if (!sleep) sleep = [&onLink](std::chrono::milliseconds ms) { onLink.Clock().Sleep(ms); };
 
     CommandFrame frame(32000);
     const MacAddress card = plan.broadcast ? kBroadcastMac : MacFromText(plan.boundCard);
     frame.SetAddresses(card, opened.link->LocalMac());
-    TransferContext context{*opened.link,      frame, kind, plan.broadcast, stop, setup_.sleep,
-                            &core::SectorsSent};
+    TransferContext context{onLink, frame, kind, plan.broadcast, stop, sleep, &core::SectorsSent};
     context.serialLink = serial;
     context.serialDevice = setup_.serialDevice;
-    context.timing = setup_.timing;
     context.replies = setup_.replies ? setup_.replies : CardReplyLedger(CardIdentity(plan, kind));
     context.serial = context.replies->NextSerial();
     context.repeatsBefore = RepeatedReplies(*context.replies);

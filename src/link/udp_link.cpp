@@ -138,23 +138,26 @@ std::optional<ReceivedFrame> UdpLink::ReadOne(std::chrono::milliseconds wait) {
     ++counters_.reads;
     // A datagram from another sender is dropped and the wait goes on for the
     // time that is left. Without a wait the socket is read once, at once.
-    const auto deadline = std::chrono::steady_clock::now() + wait;
+    platform::WaitClock& clock = Clock();
+    const auto deadline = clock.Now() + wait;
+    const auto readable = [this](std::chrono::milliseconds ms) { return WaitReadable(ms); };
+    const auto left = [&] { return TimeLeft(deadline, clock.Now()); };
     for (bool first = true;; first = false) {
-        if (wait.count() > 0 && !WaitReadable(first ? wait : TimeLeft(deadline)))
+        if (wait.count() > 0 && !clock.WaitFor(first ? wait : left(), readable))
             return std::nullopt;
         sockaddr_in from{};
         socklen_t size = sizeof from;
         const ssize_t got = ::recvfrom(fd_, buffer_.data(), buffer_.size(), MSG_DONTWAIT,
                                        reinterpret_cast<sockaddr*>(&from), &size);
         if (got < 0) {
-            if (wait.count() == 0 || TimeLeft(deadline).count() == 0) return std::nullopt;
+            if (wait.count() == 0 || left().count() == 0) return std::nullopt;
             continue;
         }
         if (got == 0) continue;  // an empty datagram is no reply
         if (!cardAddress_ || from.sin_addr.s_addr != cardAddress_->sin_addr.s_addr ||
             from.sin_port != cardAddress_->sin_port) {
             ++counters_.foreignDropped;
-            if (wait.count() > 0 && TimeLeft(deadline).count() == 0) return std::nullopt;
+            if (wait.count() > 0 && left().count() == 0) return std::nullopt;
             continue;
         }
         ReceivedFrame frame;
@@ -171,7 +174,9 @@ std::optional<ReceivedFrame> UdpLink::ReadOne(std::chrono::milliseconds wait) {
 void UdpLink::Pause(std::chrono::microseconds pause) {
     ++counters_.pauses;
     // A datagram ends the pause early; the next read takes it.
-    RunPause(pause, [this](std::chrono::milliseconds ms) { WaitReadable(ms); });
+    RunPause(pause, [this](std::chrono::milliseconds ms) {
+        Clock().WaitFor(ms, [this](std::chrono::milliseconds bound) { return WaitReadable(bound); });
+    });
 }
 
 std::optional<ReceivedFrame> UdpLink::Receive(const PollPolicy& policy) {

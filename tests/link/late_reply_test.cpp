@@ -2,8 +2,9 @@
 // chosen datagrams. Card replies carry no block number, so a late or repeated
 // reply looks like the answer to the next block: the transfer must never end
 // done unless the card holds the whole file. The relay runs in real time, so
-// the transfer's waits and its late-reply limit are shortened together (one
-// try's wait 100 ms, replies up to 3 s late: a tenth of the program's).
+// the transfer runs on a clock ten times as fast (one try's wait takes 100 ms,
+// replies up to 3 s late are covered) and the relay's holds are a tenth of the
+// program's times too.
 // VORLENTA_LITERAL_WAITS=1 runs them in the program's own time, by hand.
 #include <gtest/gtest.h>
 
@@ -27,12 +28,13 @@ namespace {
 
 using namespace std::chrono_literals;
 
+bool Literal() {
+    return qEnvironmentVariableIsSet("VORLENTA_LITERAL_WAITS");
+}
 // A tenth of the program's time, or all of it when asked for.
 std::chrono::milliseconds Scaled(std::chrono::milliseconds tenth) {
-    return qEnvironmentVariableIsSet("VORLENTA_LITERAL_WAITS") ? tenth * 10 : tenth;
+    return Literal() ? tenth * 10 : tenth;
 }
-const auto kWait = Scaled(100ms);
-const auto kLateLimit = Scaled(3000ms);
 
 // `blocks` whole blocks and a short last one.
 std::vector<uint8_t> TestFile(size_t blocks) {
@@ -56,10 +58,7 @@ std::vector<uint8_t> Stored(const cardsim::CardSimulator& card, size_t size) {
 
 class ThroughARelay : public testing::Test {
   protected:
-    ThroughARelay() {
-        testsupport::EnsureQtApp<QCoreApplication>();
-        ledger->SetLateLimit(kLateLimit);
-    }
+    ThroughARelay() { testsupport::EnsureQtApp<QCoreApplication>(); }
 
     void WriteFile(size_t blocks) {
         file = TestFile(blocks);
@@ -84,8 +83,9 @@ class ThroughARelay : public testing::Test {
         setup.plan = plan;
         setup.open = testsupport::OpenLoopbackTransferLink;
         setup.waitForData = [](const std::function<bool()>&) { return true; };
-        setup.timing.replyWait = wait;
-        setup.timing.stopSlice = std::min(Scaled(20ms), std::chrono::milliseconds(100));
+        // One clock for the fixture's transfers: the ledger keeps its times.
+        if (!clock) clock = std::make_unique<platform::ScaledClock>(speed);
+        setup.clock = clock.get();
         setup.replies = ledger;
         SendData thread(std::move(setup));
         thread.start();
@@ -113,7 +113,8 @@ class ThroughARelay : public testing::Test {
     cardsim::CardSimulator card;
     cardsim::UdpCardServer server{card, "127.0.0.1", 0};
     std::shared_ptr<ReplyLedger> ledger = std::make_shared<ReplyLedger>();
-    std::chrono::milliseconds wait = kWait;
+    int speed = Literal() ? 1 : 10;
+    std::unique_ptr<platform::ScaledClock> clock;
     QTemporaryDir dir;
     std::vector<uint8_t> file;
 };
@@ -206,7 +207,7 @@ TEST_F(ThroughARelay, ASingleLostReplyCostsOneTry) {
     ASSERT_TRUE(server.Running()) << server.Error();
     WriteFile(6);
     // Room enough that only the lost reply ever runs a wait out, busy or not.
-    wait = 1000ms;
+    if (!Literal()) speed = 2;
     testsupport::DelayingRelay clean(server.Port(), Scaled(30ms));
     const TransferResult cleanRun = Send(clean);
     ExpectDoneAndWhole(cleanRun);

@@ -2,8 +2,8 @@
 // card runs on a veth end in a namespace the test makes (as root; skipped with
 // its reason otherwise), and its wire holds frames back, repeats answers and
 // loses chosen block requests once. The transfer is done only when the card
-// holds the file. The wire runs in real time, so the transfer's waits and its
-// late-reply limit are a tenth of the program's.
+// holds the file. The wire runs in real time, and the transfer on a clock ten
+// times as fast: its waits and its late-reply limit take a tenth of the time.
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
@@ -63,12 +63,10 @@ TEST_P(LateRepliesOverVeth, ABlockIsDoneOnlyWhenTheCardHoldsIt) {
 
     platform::ScopedScriptedDialogs dialogs;
     core::SectorsSent = 0;
-    TransferTiming timing;
-    timing.replyWait = 100ms;
-    timing.stopSlice = 20ms;
-    auto ledger = std::make_shared<ReplyLedger>(3000ms);
+    platform::ScaledClock clock(10);
     TransferResult result;
-    ASSERT_TRUE(testsupport::RunTransfer(plan, 180000, result, timing, ledger));
+    ASSERT_TRUE(testsupport::RunTransfer(plan, 180000, result, &clock,
+                                         std::make_shared<ReplyLedger>()));
 
     const testsupport::CardStorage storage = testsupport::EndCardAndReadStorage(card, dump, 10000);
     ASSERT_TRUE(storage.ended);

@@ -41,11 +41,11 @@ inline cardlink::TransferPlan RawUploadPlan(const QTemporaryDir& dir, const char
 // within `waitMs`.
 inline bool RunTransfer(const cardlink::TransferPlan& plan, unsigned long waitMs,
                         cardlink::TransferResult& result,
-                        const cardlink::TransferTiming& timing = {},
+                        platform::WaitClock* clock = nullptr,
                         std::shared_ptr<cardlink::ReplyLedger> replies = nullptr) {
     cardlink::SendDataSetup setup;
     setup.plan = plan;
-    setup.timing = timing;
+    setup.clock = clock;
     setup.replies = std::move(replies);
     setup.waitForData = [](const std::function<bool()>&) { return true; };
     cardlink::SendData thread(std::move(setup));
