@@ -29,7 +29,8 @@ class HeldLocks {
         // Abstract: the name starts with a zero byte and is no file.
         const std::string name = "vorlenta-card-port-" + std::to_string(port);
         std::memcpy(address.sun_path + 1, name.data(), name.size());
-        const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+        const auto length =
+            static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
         if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), length) != 0) {
             ::close(fd);
             return false;

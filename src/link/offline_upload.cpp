@@ -162,7 +162,8 @@ Outcome TryUntil(const Replies& r, const OutgoingFrame& frame, const Wanted& wan
             if (Repeats(r)) return Outcome::Repeated;
             if (const Outcome settled = Settle(r, wanted); settled != Outcome::Accepted)
                 return settled;
-            copies = std::min(r.c.replies->OpenOthers(wanted.key, r.c.link.Clock().Now()) + 1, kMostCopies);
+            copies = std::min(r.c.replies->OpenOthers(wanted.key, r.c.link.Clock().Now()) + 1,
+                              kMostCopies);
         }
         for (size_t copy = 0; copy < copies; ++copy) {
             if (!r.c.link.Send(frame)) return Outcome::SendFailed;

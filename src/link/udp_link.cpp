@@ -175,7 +175,8 @@ void UdpLink::Pause(std::chrono::microseconds pause) {
     ++counters_.pauses;
     // A datagram ends the pause early; the next read takes it.
     RunPause(pause, [this](std::chrono::milliseconds ms) {
-        Clock().WaitFor(ms, [this](std::chrono::milliseconds bound) { return WaitReadable(bound); });
+        Clock().WaitFor(ms,
+                        [this](std::chrono::milliseconds bound) { return WaitReadable(bound); });
     });
 }
 

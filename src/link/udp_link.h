@@ -4,9 +4,10 @@
 // datagrams from that address and port are taken as replies. A wait is one
 // poll of the socket, so an upload costs a few system calls per block.
 
+#include <netinet/in.h>
+
 #include <QAbstractSocket>
 #include <memory>
-#include <netinet/in.h>
 #include <string>
 
 #include "link/frame_link.h"

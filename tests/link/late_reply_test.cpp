@@ -125,8 +125,8 @@ TEST_F(ThroughARelay, RepeatedRepliesWithALostBlockNeverEndDoneWithAHole) {
     ASSERT_TRUE(server.Running()) << server.Error();
     WriteFile(20);
     for (const uint32_t lost : {3842u, 3870u}) {
-        testsupport::DelayingRelay relay(
-            server.Port(), {0ms, testsupport::DropBlockOnce({lost}), {}, 10ms, {}});
+        testsupport::DelayingRelay relay(server.Port(),
+                                         {0ms, testsupport::DropBlockOnce({lost}), {}, 10ms, {}});
         const TransferResult result = Send(relay);
         EXPECT_EQ(relay.Dropped(), 1) << lost;
         ExpectNoFalseDone(result);
@@ -143,9 +143,11 @@ TEST_F(ThroughARelay, AHeldReplyNeverConfirmsTheNextLostBlock) {
     ASSERT_TRUE(server.Running()) << server.Error();
     WriteFile(6);
     for (const auto hold : {Scaled(650ms), Scaled(2000ms)}) {
-        testsupport::DelayingRelay relay(
-            server.Port(), {0ms, testsupport::DropBlockOnce({3846}),
-                            testsupport::HoldFirstReplyTo(3844, hold), {}, {}});
+        testsupport::DelayingRelay relay(server.Port(), {0ms,
+                                                         testsupport::DropBlockOnce({3846}),
+                                                         testsupport::HoldFirstReplyTo(3844, hold),
+                                                         {},
+                                                         {}});
         const TransferResult result = Send(relay);
         EXPECT_EQ(relay.Dropped(), 1);
         EXPECT_EQ(relay.HeldBack(), 1);

@@ -65,8 +65,8 @@ TEST_P(LateRepliesOverVeth, ABlockIsDoneOnlyWhenTheCardHoldsIt) {
     core::SectorsSent = 0;
     platform::ScaledClock clock(10);
     TransferResult result;
-    ASSERT_TRUE(testsupport::RunTransfer(plan, 180000, result, &clock,
-                                         std::make_shared<ReplyLedger>()));
+    ASSERT_TRUE(
+        testsupport::RunTransfer(plan, 180000, result, &clock, std::make_shared<ReplyLedger>()));
 
     const testsupport::CardStorage storage = testsupport::EndCardAndReadStorage(card, dump, 10000);
     ASSERT_TRUE(storage.ended);
@@ -93,9 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
                     // program's time) and the next block's first request lost.
                     WireCase{"HeldAnswerThenALostBlock", 0, {3852}, -1, "3850:650"},
                     WireCase{"LongHeldAnswerThenALostBlock", 0, {3852}, -1, "3850:2000"}),
-                         [](const testing::TestParamInfo<WireCase>& info) {
-                             return std::string(info.param.name);
-                         });
+    [](const testing::TestParamInfo<WireCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace cardlink

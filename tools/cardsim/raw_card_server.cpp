@@ -78,9 +78,9 @@ struct Held {
 
 // Keeps the frames in due order (frames due together keep their order).
 void Hold(std::deque<Held>& held, Held frame) {
-    const auto place = std::upper_bound(
-        held.begin(), held.end(), frame.due,
-        [](Clock::time_point due, const Held& h) { return due < h.due; });
+    const auto place =
+        std::upper_bound(held.begin(), held.end(), frame.due,
+                         [](Clock::time_point due, const Held& h) { return due < h.due; });
     held.insert(place, std::move(frame));
 }
 
@@ -101,7 +101,8 @@ void RawCardServer::Serve() {
             for (const Answer& answer : card_.Receive(next.frame)) {
                 if (answer.late) std::this_thread::sleep_for(card_.CurrentFaults().lateDelay);
                 const auto due = Clock::now() + wire_.delay + hold;
-                if (wire_.repeatAnswers) Hold(held, {due + *wire_.repeatAnswers, answer.frame, false});
+                if (wire_.repeatAnswers)
+                    Hold(held, {due + *wire_.repeatAnswers, answer.frame, false});
                 if (due > Clock::now())
                     Hold(held, {due, answer.frame, false});
                 else
