@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -134,21 +135,41 @@ bool UdpLink::WaitReadable(std::chrono::milliseconds wait) const {
            (waiting.revents & POLLIN) != 0;
 }
 
+ssize_t UdpLink::ReceiveWithin(std::chrono::milliseconds wait, sockaddr_in& from) {
+    socklen_t size = sizeof from;
+    auto* address = reinterpret_cast<sockaddr*>(&from);
+    if (wait.count() <= 0)
+        return ::recvfrom(fd_, buffer_.data(), buffer_.size(), MSG_DONTWAIT, address, &size);
+    // A blocking read that gives up after the wait: one system call, where a
+    // poll and a read would be two. The time-out is set only when it changes.
+    if (wait != receiveTimeout_) {
+        timeval limit{};
+        limit.tv_sec = static_cast<time_t>(wait.count() / 1000);
+        limit.tv_usec = static_cast<suseconds_t>(wait.count() % 1000 * 1000);
+        ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+        receiveTimeout_ = wait;
+    }
+    return ::recvfrom(fd_, buffer_.data(), buffer_.size(), 0, address, &size);
+}
+
 std::optional<ReceivedFrame> UdpLink::ReadOne(std::chrono::milliseconds wait) {
     ++counters_.reads;
     // A datagram from another sender is dropped and the wait goes on for the
     // time that is left. Without a wait the socket is read once, at once.
     platform::WaitClock& clock = Clock();
     const auto deadline = clock.Now() + wait;
-    const auto readable = [this](std::chrono::milliseconds ms) { return WaitReadable(ms); };
     const auto left = [&] { return TimeLeft(deadline, clock.Now()); };
     for (bool first = true;; first = false) {
-        if (wait.count() > 0 && !clock.WaitFor(first ? wait : left(), readable))
-            return std::nullopt;
         sockaddr_in from{};
-        socklen_t size = sizeof from;
-        const ssize_t got = ::recvfrom(fd_, buffer_.data(), buffer_.size(), MSG_DONTWAIT,
-                                       reinterpret_cast<sockaddr*>(&from), &size);
+        ssize_t got = -1;
+        if (wait.count() == 0) {
+            got = ReceiveWithin(wait, from);
+        } else {
+            clock.WaitFor(first ? wait : left(), [&](std::chrono::milliseconds bound) {
+                got = ReceiveWithin(bound, from);
+                return got >= 0;
+            });
+        }
         if (got < 0) {
             if (wait.count() == 0 || left().count() == 0) return std::nullopt;
             continue;
@@ -157,7 +178,7 @@ std::optional<ReceivedFrame> UdpLink::ReadOne(std::chrono::milliseconds wait) {
         if (!cardAddress_ || from.sin_addr.s_addr != cardAddress_->sin_addr.s_addr ||
             from.sin_port != cardAddress_->sin_port) {
             ++counters_.foreignDropped;
-            if (wait.count() > 0 && left().count() == 0) return std::nullopt;
+            if (wait.count() == 0 || left().count() == 0) return std::nullopt;
             continue;
         }
         ReceivedFrame frame;

@@ -5,6 +5,7 @@
 // poll of the socket, so an upload costs a few system calls per block.
 
 #include <netinet/in.h>
+#include <sys/types.h>
 
 #include <QAbstractSocket>
 #include <memory>
@@ -63,12 +64,16 @@ class UdpLink : public FrameLink {
     explicit UdpLink(int fd) : fd_(fd) {}
     bool WaitReadable(std::chrono::milliseconds wait) const;
     std::optional<ReceivedFrame> ReadOne(std::chrono::milliseconds wait);
+    // One datagram into buffer_ within `wait` (0: only one waiting now): its
+    // size, or -1 when none came.
+    ssize_t ReceiveWithin(std::chrono::milliseconds wait, sockaddr_in& from);
     void Pause(std::chrono::microseconds pause);
 
     int fd_ = -1;
     UdpEndpoint card_;
     std::optional<sockaddr_in> cardAddress_;
     std::vector<uint8_t> buffer_ = std::vector<uint8_t>(65536);
+    std::chrono::milliseconds receiveTimeout_{0};  // the socket's read time-out
     LinkCounters counters_;
 };
 

@@ -211,7 +211,16 @@ TEST_F(ThroughARelay, ASingleLostReplyCostsOneTry) {
     // Room enough that only the lost reply ever runs a wait out, busy or not.
     if (!Literal()) speed = 2;
     testsupport::DelayingRelay clean(server.Port(), Scaled(30ms));
-    const TransferResult cleanRun = Send(clean);
+    // How long each run took, for the record (never judged: the machine may be busy).
+    const auto timed = [this](const testsupport::DelayingRelay& relay, const std::string& name) {
+        const auto started = std::chrono::steady_clock::now();
+        TransferResult result = Send(relay);
+        RecordProperty(name, static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                  std::chrono::steady_clock::now() - started)
+                                                  .count()));
+        return result;
+    };
+    const TransferResult cleanRun = timed(clean, "clean_ms");
     ExpectDoneAndWhole(cleanRun);
     EXPECT_EQ(cleanRun.timeouts, 0);
 
@@ -220,7 +229,7 @@ TEST_F(ThroughARelay, ASingleLostReplyCostsOneTry) {
         rules.delay = Scaled(30ms);
         rules.dropReply = testsupport::DropBlockOnce({sector});
         testsupport::DelayingRelay lossy(server.Port(), rules);
-        const TransferResult result = Send(lossy);
+        const TransferResult result = timed(lossy, "lost_reply_" + std::to_string(sector) + "_ms");
         EXPECT_EQ(lossy.Dropped(), 1) << sector;
         ExpectDoneAndWhole(result);
         EXPECT_EQ(result.timeouts, 1) << sector;

@@ -169,11 +169,12 @@ class InsideNamespace : public testsupport::StartUpFixture {
     }
 
     void SendAndExpectDone() {
-        cardlink::PublishTransferResult({});
         QTest::mouseClick(forms_->Main().menu.ToolButton13, Qt::LeftButton);
         ASSERT_TRUE(WaitFor(
             [] { return cardlink::LastTransferResult().end != cardlink::TransferEnd::Running; },
             60s));
+        // The progress dialog closes on the result and gives 发送 back.
+        ASSERT_TRUE(WaitFor([this] { return forms_->Main().menu.ToolButton13->isEnabled(); }, 20s));
         EXPECT_EQ(cardlink::LastTransferResult().end, cardlink::TransferEnd::Done)
             << cardlink::LastTransferResult().message;
         EXPECT_TRUE(dialogs->messages.empty()) << dialogs->Texts().front();
