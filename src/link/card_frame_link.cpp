@@ -2,7 +2,6 @@
 
 #include <QImage>
 #include <array>
-#include <thread>
 
 #include "compile/frame_encoder.h"
 #include "core/globals.h"
@@ -68,7 +67,7 @@ class Exchange {
         if (waits_.sleep)
             waits_.sleep(pace_);
         else
-            std::this_thread::sleep_for(pace_);
+            link_.Clock().Sleep(pace_);
     }
 
     // Raw Ethernet: the request once, then the reply. No frame ends the call

@@ -4,7 +4,9 @@
 
 namespace cardlink {
 
-FakeLink::FakeLink(MacAddress localMac) : localMac_(localMac) {}
+FakeLink::FakeLink(MacAddress localMac) : localMac_(localMac) {
+    SetClock(ownClock_);
+}
 
 void FakeLink::Deliver(std::vector<uint8_t> frame, const MacAddress& from, int afterReads) {
     Peer peer;
@@ -36,9 +38,8 @@ std::optional<ReceivedFrame> FakeLink::ReadOne() {
     while (!inbound_.empty() && inbound_.front().readableAtRead < counters_.reads) {
         ReceivedFrame frame = std::move(inbound_.front().frame);
         inbound_.pop_front();
-        const bool expected = card_ || addressedOnly_
-                                  ? FromExpectedSender(frame, card_, localMac_)
-                                  : true;
+        const bool expected =
+            card_ || addressedOnly_ ? FromExpectedSender(frame, card_, localMac_) : true;
         if (!expected) {
             ++counters_.foreignDropped;
             continue;
@@ -50,7 +51,16 @@ std::optional<ReceivedFrame> FakeLink::ReadOne() {
 
 std::optional<ReceivedFrame> FakeLink::Receive(const PollPolicy& policy) {
     return RunPolledRead(
-        policy, [this](auto) { return ReadOne(); }, [this] { ++counters_.pauses; });
+        policy,
+        [this](std::chrono::milliseconds wait) {
+            auto frame = ReadOne();
+            if (!frame && wait.count() > 0) Clock().Sleep(wait);
+            return frame;
+        },
+        [this, &policy] {
+            ++counters_.pauses;
+            Clock().Sleep(policy.pause);
+        });
 }
 
 int FakeLink::Drain() {

@@ -1,7 +1,8 @@
 #pragma once
 // An in-memory link for tests: sends go to a responder (a simulated card),
 // which queues replies, each visible after a number of further reads. Pauses
-// are counted, never slept.
+// are counted, never slept: they, and a timed read that finds nothing, move
+// the link's stepped clock on instead.
 
 #include <deque>
 #include <functional>
@@ -16,6 +17,11 @@ class FakeLink : public FrameLink {
     using Responder = std::function<void(std::span<const uint8_t> raw, FakeLink& link)>;
 
     explicit FakeLink(MacAddress localMac = {0x02, 0, 0, 0, 0, 0x01});
+    FakeLink(const FakeLink&) = delete;
+    FakeLink& operator=(const FakeLink&) = delete;
+
+    // The clock the link starts with (another may be set).
+    platform::SteppedClock& OwnClock() { return ownClock_; }
 
     void SetResponder(Responder responder) { responder_ = std::move(responder); }
     // Replies are accepted only from this card; none = from any card (a
@@ -49,6 +55,7 @@ class FakeLink : public FrameLink {
     };
     std::optional<ReceivedFrame> ReadOne();
 
+    platform::SteppedClock ownClock_;
     MacAddress localMac_;
     std::optional<MacAddress> card_;
     Responder responder_;

@@ -15,6 +15,7 @@
 #include "link/command_frame.h"
 #include "link/mac_address.h"
 #include "link/poll_policy.h"
+#include "platform/wait_clock.h"
 
 namespace cardlink {
 
@@ -63,6 +64,14 @@ class FrameLink {
     virtual MacAddress LocalMac() const = 0;
 
     virtual const LinkCounters& Counters() const = 0;
+
+    // The clock behind the link's pauses and read deadlines, and behind the
+    // waits of the exchanges run over it: the real one unless another is given.
+    void SetClock(platform::WaitClock& clock) { clock_ = &clock; }
+    platform::WaitClock& Clock() const { return *clock_; }
+
+  private:
+    platform::WaitClock* clock_ = &platform::RealWaitClock();
 };
 
 }  // namespace cardlink

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <fstream>
-#include <thread>
 #include <vector>
 
 #include "link/card_session.h"
@@ -30,6 +29,10 @@ namespace {
 
 constexpr uint32_t kFirstCardSector = 3840;
 constexpr std::chrono::milliseconds kGroupPause{100};
+// One try's wait for its reply, and how soon within it a stop request is heard
+// (both on the link's clock).
+constexpr std::chrono::milliseconds kReplyWait{1000};
+constexpr std::chrono::milliseconds kStopSlice{100};
 
 TransferResult Ended(TransferEnd end, std::string message = {}) {
     TransferResult result;
@@ -43,7 +46,7 @@ bool StopAsked(const TransferContext& c) {
 }
 
 // The outcome of one request tried a number of times.
-enum class Outcome { Accepted, SendFailed, NotAccepted, Stopped };
+enum class Outcome { Accepted, SendFailed, NotAccepted, Stopped, Repeated };
 
 // A group send: the frame twice to every card, 100 ms apart, no reply read;
 // `pauseAfter` waits once more before the drain (a data block).
@@ -57,82 +60,131 @@ Outcome SendToAll(const TransferContext& c, const OutgoingFrame& frame, bool pau
     return Outcome::Accepted;
 }
 
-using Judge = std::function<bool(std::span<const uint8_t>)>;
-
 // The kinds of request whose replies look alike.
 enum RequestKind { kConnectRequest, kPasswordRequest, kOfflineRequest, kBlockRequest };
 
-Judge MatchesAny(std::span<const Reply> expected) {
-    return [expected](std::span<const uint8_t> bytes) { return ReplyMatchesAny(bytes, expected); };
+// At most this many copies of a request go out at once; with more earlier
+// sends open the request first waits for their replies (or their limit).
+constexpr size_t kMostCopies = 4;
+
+// One request and how it counts as answered. A strict request is answered
+// only by a reply the ledger puts on one of its own sends; the others (the
+// connect and the password query, whose replies say the same whenever they
+// were asked) take any reply of their kind that comes after a send.
+struct Wanted {
+    RequestKey key;
+    bool strict = false;
+};
+
+// The replies of one transfer: the context and what tells the kinds apart.
+struct Replies {
+    const TransferContext& c;
+    std::string password;
+    int* timeouts = nullptr;  // counts the waits that ran out
+};
+
+int KindOf(std::span<const uint8_t> bytes, const std::string& password) {
+    static constexpr std::array connect{Reply::Connected, Reply::ConnectRefused};
+    static constexpr std::array written{Reply::SdWritten, Reply::FlashWritten};
+    if (ReplyMatchesAny(bytes, connect)) return kConnectRequest;
+    if (ReplyMatches(bytes, Reply::OfflineMode)) return kOfflineRequest;
+    if (ReplyMatchesAny(bytes, written)) return kBlockRequest;
+    if (PasswordReplyMatches(bytes, password)) return kPasswordRequest;
+    return -1;
 }
 
-std::chrono::steady_clock::duration WaitOf(const PollPolicy& policy) {
-    return policy.readWait * (policy.polls + 1) + policy.pause * policy.polls;
+bool Repeats(const Replies& r) {
+    return RepeatedReplies(*r.c.replies) > r.c.repeatsBefore;
 }
 
-// Takes what came since the last read: a reply that arrived after its wait
-// ran out is accounted for here, and may still answer the request's own
-// earlier send. Whatever else is pending is dropped.
-bool TakePending(const TransferContext& c, const Judge& judge, const RequestKey& key) {
+// Accounts a reply in the ledger: true when it answers `wanted`.
+bool Hear(const Replies& r, const ReceivedFrame& reply, const Wanted& wanted, bool sent) {
+    const int kind = KindOf(reply.bytes, r.password);
+    if (kind < 0) return false;
+    const auto owner = r.c.replies->Account(kind, r.c.link.Clock().Now());
+    if (kind != wanted.key.kind || !sent) return false;
+    return !wanted.strict || owner == wanted.key;
+}
+
+// What came while nothing was waiting is accounted before the next send, so
+// it never answers that send.
+bool TakePending(const Replies& r, const Wanted& wanted, bool sent) {
     bool answered = false;
-    while (auto reply = c.link.Receive(PollPolicy{})) {
-        if (judge(reply->bytes) && c.replies->Answers(key)) answered = true;
-    }
-    c.link.Drain();
+    while (auto reply = r.c.link.Receive(PollPolicy{}))
+        answered = Hear(r, *reply, wanted, sent) || answered;
     return answered;
 }
 
-// Reads until no earlier send whose reply looks like key's can still answer,
-// so the request starts with nothing of its kind outstanding but its own.
-Outcome Settle(const TransferContext& c, const Judge& judge, const RequestKey& key,
-               bool stoppable) {
-    while (c.replies->Unsettled(key)) {
-        if (stoppable && StopAsked(c)) return Outcome::Stopped;
-        const auto started = std::chrono::steady_clock::now();
-        const auto reply = c.link.Receive(TransferRead(c.kind));
-        if (reply && judge(reply->bytes)) c.replies->Answers(key);
-        // A link that returns at once (nothing pending) must not spin.
-        if (!reply && std::chrono::steady_clock::now() - started < std::chrono::milliseconds(10))
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+// One slice of a wait: at most the stop slice, and no further than `until`.
+std::optional<ReceivedFrame> ReadUntil(const Replies& r, ReplyLedger::TimePoint until) {
+    const auto left = until - r.c.link.Clock().Now();
+    const auto slice = std::min<std::chrono::steady_clock::duration>(left, kStopSlice);
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(
+        std::max<std::chrono::steady_clock::duration>(slice, {}));
+    return r.c.link.Receive(PollPolicy::Timed(wait));
+}
+
+// Waits until fewer than kMostCopies earlier sends of the kind are open: their
+// replies come, or their limit passes.
+Outcome Settle(const Replies& r, const Wanted& wanted) {
+    while (r.c.replies->OpenOthers(wanted.key, r.c.link.Clock().Now()) >= kMostCopies) {
+        if (StopAsked(r.c)) return Outcome::Stopped;
+        if (Repeats(r)) return Outcome::Repeated;
+        if (auto reply = ReadUntil(r, r.c.link.Clock().Now() + kStopSlice))
+            Hear(r, *reply, wanted, false);
     }
     return Outcome::Accepted;
 }
 
-// Reads for one wait after a send: true once a reply answers the request.
-// Replies that earlier sends account for, and other texts, do not end the wait.
-bool AwaitAnswer(const TransferContext& c, const Judge& judge, const RequestKey& key) {
-    const PollPolicy policy = TransferRead(c.kind);
-    const auto deadline = std::chrono::steady_clock::now() + WaitOf(policy);
-    while (auto reply = c.link.Receive(policy)) {
-        if (judge(reply->bytes) && c.replies->Answers(key)) return true;
-        if (std::chrono::steady_clock::now() >= deadline) break;
-    }
-    return false;
-}
-
-// Sends until the request is answered, up to `tries` sends; a stop request is
-// heard between tries when `stoppable`. Resending a request is harmless (a
-// block goes to the same sectors), but only a reply that cannot belong to an
-// earlier request confirms it.
-Outcome TryUntil(const TransferContext& c, const OutgoingFrame& frame, const Judge& judge,
-                 const RequestKey& key, int tries, bool stoppable) {
-    if (const Outcome settled = Settle(c, judge, key, stoppable); settled != Outcome::Accepted)
-        return settled;
-    for (int send = 1; send <= tries; ++send) {
-        if (send > 1 && stoppable && StopAsked(c)) return Outcome::Stopped;
-        if (TakePending(c, judge, key)) return Outcome::Accepted;
-        if (!c.link.Send(frame)) return Outcome::SendFailed;
-        c.replies->Sent(key);
-        if (AwaitAnswer(c, judge, key)) return Outcome::Accepted;
+// One wait after a send. Replies that earlier sends account for, and other
+// texts, do not end it; a stop request does, within a slice.
+Outcome Await(const Replies& r, const Wanted& wanted) {
+    const auto deadline = r.c.link.Clock().Now() + kReplyWait;
+    while (r.c.link.Clock().Now() < deadline) {
+        const auto reply = ReadUntil(r, deadline);
+        if (reply && Hear(r, *reply, wanted, true)) return Outcome::Accepted;
+        if (wanted.strict && Repeats(r)) return Outcome::Repeated;
+        if (StopAsked(r.c)) return Outcome::Stopped;
     }
     return Outcome::NotAccepted;
 }
 
-Outcome Request(const TransferContext& c, const OutgoingFrame& frame,
-                std::span<const Reply> expected, const RequestKey& key, int tries, bool stoppable,
+// Sends until the request is answered, up to `tries` tries. Writing a block
+// again is harmless, so while earlier sends may still answer, a strict request
+// goes out once for each of them and once more: its own reply is then among
+// what comes back, and the ledger tells when it came.
+Outcome TryUntil(const Replies& r, const OutgoingFrame& frame, const Wanted& wanted, int tries) {
+    TakePending(r, wanted, false);
+    for (int send = 1; send <= tries; ++send) {
+        if (StopAsked(r.c)) return Outcome::Stopped;
+        size_t copies = 1;
+        if (wanted.strict) {
+            if (Repeats(r)) return Outcome::Repeated;
+            if (const Outcome settled = Settle(r, wanted); settled != Outcome::Accepted)
+                return settled;
+            copies = std::min(r.c.replies->OpenOthers(wanted.key, r.c.link.Clock().Now()) + 1,
+                              kMostCopies);
+        }
+        for (size_t copy = 0; copy < copies; ++copy) {
+            if (!r.c.link.Send(frame)) return Outcome::SendFailed;
+            r.c.replies->Sent(wanted.key, r.c.link.Clock().Now());
+        }
+        if (const Outcome heard = Await(r, wanted); heard != Outcome::NotAccepted) return heard;
+        if (TakePending(r, wanted, true)) return Outcome::Accepted;
+        if (r.timeouts != nullptr) ++*r.timeouts;
+    }
+    return Outcome::NotAccepted;
+}
+
+Outcome Request(const Replies& r, const OutgoingFrame& frame, const Wanted& wanted, int tries,
                 bool pauseAfter) {
-    if (c.broadcast && c.kind == TransferLink::Raw) return SendToAll(c, frame, pauseAfter);
-    return TryUntil(c, frame, MatchesAny(expected), key, tries, stoppable);
+    if (r.c.broadcast && r.c.kind == TransferLink::Raw) return SendToAll(r.c, frame, pauseAfter);
+    return TryUntil(r, frame, wanted, tries);
+}
+
+// This transfer's own request of a kind; blocks by their number.
+RequestKey KeyOf(const TransferContext& c, RequestKind kind, size_t block = 0) {
+    return {kind, c.serial * (1L << 32) + static_cast<long>(block)};
 }
 
 }  // namespace
@@ -140,6 +192,10 @@ Outcome Request(const TransferContext& c, const OutgoingFrame& frame,
 PollPolicy TransferRead(TransferLink kind) {
     return kind == TransferLink::Udp ? PollPolicy::Timed(std::chrono::milliseconds(1000))
                                      : PollPolicy::Polled(1000);
+}
+
+size_t RepeatedReplies(const ReplyLedger& ledger) {
+    return ledger.Unexplained(kOfflineRequest) + ledger.Unexplained(kBlockRequest);
 }
 
 TransferResult ConnectForTransfer(const TransferContext& c, const TransferPlan& plan,
@@ -150,27 +206,31 @@ TransferResult ConnectForTransfer(const TransferContext& c, const TransferPlan& 
         return c.broadcast ? Ended(TransferEnd::Running)
                            : Ended(TransferEnd::Failed, kConnectFailed);
     }
+    TransferResult running = Ended(TransferEnd::Running);
+    const Replies replies{c, plan.password, &running.timeouts};
     c.frame.SetCommand(Command::Connect);
-    const std::array connect{Reply::Connected, Reply::ConnectRefused};
     const Outcome outcome =
-        Request(c, c.frame.ForCommand(), connect, {kConnectRequest, 0}, 11, false, false);
+        Request(replies, c.frame.ForCommand(), {KeyOf(c, kConnectRequest)}, 11, false);
+    if (outcome == Outcome::Stopped) return Ended(TransferEnd::Stopped);
     if (outcome == Outcome::SendFailed) return Ended(TransferEnd::Failed, kSendFailed);
     if (outcome == Outcome::Accepted) connected = 1;
+    const auto ended = [&running](TransferEnd end, std::string message = {}) {
+        TransferResult result = Ended(end, std::move(message));
+        result.timeouts = running.timeouts;
+        return result;
+    };
 
     if (c.kind == TransferLink::Udp) {
         // The card goes on only once it proves it knows the password.
         c.frame.SetCommand(Command::PasswordQuery);
-        const std::string password = plan.password;
-        const Judge matches = [password](std::span<const uint8_t> bytes) {
-            return PasswordReplyMatches(bytes, password);
-        };
         const Outcome outcome =
-            TryUntil(c, c.frame.ForCommand(), matches, {kPasswordRequest, 0}, 3, false);
-        if (outcome == Outcome::SendFailed) return Ended(TransferEnd::Failed, kSendFailed);
-        if (outcome != Outcome::Accepted) return Ended(TransferEnd::Failed, "通讯密码验证失败!");
+            TryUntil(replies, c.frame.ForCommand(), {KeyOf(c, kPasswordRequest)}, 3);
+        if (outcome == Outcome::Stopped) return ended(TransferEnd::Stopped);
+        if (outcome == Outcome::SendFailed) return ended(TransferEnd::Failed, kSendFailed);
+        if (outcome != Outcome::Accepted) return ended(TransferEnd::Failed, "通讯密码验证失败!");
     }
-    if (!c.broadcast && connected != 1) return Ended(TransferEnd::Failed, kConnectFailed);
-    return Ended(TransferEnd::Running);
+    if (!c.broadcast && connected != 1) return ended(TransferEnd::Failed, kConnectFailed);
+    return running;
 }
 
 std::vector<uint8_t> SerialEndRecord(std::span<const uint8_t> frame) {
@@ -199,25 +259,31 @@ TransferResult UploadOfflineFile(const TransferContext& c, const TransferPlan& p
     if (!file) return Ended(TransferEnd::Failed, "打开数据文件错误!");
     const auto size = static_cast<size_t>(std::filesystem::file_size(plan.dataFile, error));
 
+    TransferResult result = Ended(TransferEnd::Done);
+    const Replies replies{c, plan.password, &result.timeouts};
+    const auto ended = [&result](TransferEnd end, std::string message = {}) {
+        result.end = end;
+        result.message = std::move(message);
+        return result;
+    };
     c.frame.SetCommand(Command::OfflineMode);
-    const std::array offline{Reply::OfflineMode};
-    switch (Request(c, c.frame.ForCommand(), offline, {kOfflineRequest, 0}, 11, true, false)) {
+    switch (Request(replies, c.frame.ForCommand(), {KeyOf(c, kOfflineRequest), true}, 11, false)) {
         case Outcome::SendFailed:
-            return Ended(TransferEnd::Failed, kSendFailed);
+            return ended(TransferEnd::Failed, kSendFailed);
         case Outcome::Stopped:
-            return Ended(TransferEnd::Stopped);
+            return ended(TransferEnd::Stopped);
         case Outcome::NotAccepted:
-            return Ended(TransferEnd::Failed, kTimedOut);
+            return ended(TransferEnd::Failed, kTimedOut);
+        case Outcome::Repeated:
+            return ended(TransferEnd::Failed, kRepliesRepeated);
         case Outcome::Accepted:
             break;
     }
 
-    TransferResult result = Ended(TransferEnd::Done);
-    const std::array written{Reply::SdWritten, Reply::FlashWritten};
     const int tries = c.kind == TransferLink::Udp ? 11 : 21;
     const size_t blocks = (size + kPayloadSize - 1) / kPayloadSize;
     uint32_t sector = kFirstCardSector;
-    std::chrono::steady_clock::time_point firstSent;
+    platform::WaitClock::TimePoint firstSent;
     for (size_t k = 0; k < blocks; ++k) {
         // A short last block (one sector) is padded with zeros.
         c.frame.ClearPayload();
@@ -227,10 +293,9 @@ TransferResult UploadOfflineFile(const TransferContext& c, const TransferPlan& p
                        static_cast<std::streamsize>(count)))
             return Ended(TransferEnd::Failed, "打开数据文件错误!");
         c.frame.SetCommand(Command::WriteBlock, SectorLow(sector), SectorHigh(sector));
-        if (k == 0) firstSent = std::chrono::steady_clock::now();
-        const Outcome outcome =
-            Request(c, BlockToSend(c.frame.Bytes().first(kFullFrameSize)), written,
-                    {kBlockRequest, static_cast<long>(k)}, tries, true, true);
+        if (k == 0) firstSent = c.link.Clock().Now();
+        const Outcome outcome = Request(replies, BlockToSend(c.frame.Bytes().first(kFullFrameSize)),
+                                        {KeyOf(c, kBlockRequest, k), true}, tries, true);
         if (outcome == Outcome::Stopped) {
             result.end = TransferEnd::Stopped;
             return result;
@@ -238,14 +303,16 @@ TransferResult UploadOfflineFile(const TransferContext& c, const TransferPlan& p
         if (outcome != Outcome::Accepted) {
             // The card keeps what it has; the end command tells it the upload ended.
             result.end = TransferEnd::Failed;
-            result.message = outcome == Outcome::SendFailed ? "发送数据超时" : kTimedOut;
+            result.message = outcome == Outcome::SendFailed ? "发送数据超时"
+                             : outcome == Outcome::Repeated ? kRepliesRepeated
+                                                            : kTimedOut;
             SendEndCommand(c);
             return result;
         }
         ++result.blocks;
         if (c.sectorsSent != nullptr) *c.sectorsSent += 2;
-        result.uploadTime = std::chrono::duration_cast<std::chrono::milliseconds>(
-            std::chrono::steady_clock::now() - firstSent);
+        result.uploadTime =
+            std::chrono::duration_cast<std::chrono::milliseconds>(c.link.Clock().Now() - firstSent);
         sector += 2;
         if (StopAsked(c) && k + 1 < blocks) {
             result.end = TransferEnd::Stopped;
@@ -253,7 +320,13 @@ TransferResult UploadOfflineFile(const TransferContext& c, const TransferPlan& p
             return result;
         }
     }
-    if (!SendEndCommand(c)) {
+    // A repeat that shows only now may have stood in for a block's answer.
+    TakePending(replies, {}, false);
+    if (Repeats(replies)) {
+        result.end = TransferEnd::Failed;
+        result.message = kRepliesRepeated;
+    }
+    if (!SendEndCommand(c) && result.end == TransferEnd::Done) {
         result.end = TransferEnd::Failed;
         result.message = kSendFailed;
     }

@@ -28,9 +28,13 @@ struct TransferContext {
     std::function<bool()> stopRequested;
     std::function<void(std::chrono::milliseconds)> sleep;
     std::atomic<int32_t>* sectorsSent = nullptr;  // two per block the card confirmed
-    // The transfer's sends not yet answered, so a late reply never confirms
-    // a later request.
+    // The card's sends not yet answered (this transfer's and the earlier
+    // ones'), so a late or repeated reply never confirms a later request.
     std::shared_ptr<ReplyLedger> replies = std::make_shared<ReplyLedger>();
+    // This transfer among the card's transfers: its requests are its own.
+    long serial = 0;
+    // Replies the ledger could not explain before this transfer began.
+    size_t repeatsBefore = 0;
     // A screen on the serial link: the connect sends nothing, the commands
     // of a group send go over `link` (the screen's network link), and the end
     // command goes as one package through `serialDevice`, which is then made
@@ -41,6 +45,10 @@ struct TransferContext {
 
 // The read after each send: polled on raw Ethernet, one wait of 1 s over UDP.
 PollPolicy TransferRead(TransferLink kind);
+
+// Replies of these kinds that the ledger cannot explain mean the link repeats
+// replies; a transfer that saw one cannot confirm its blocks.
+size_t RepeatedReplies(const ReplyLedger& ledger);
 
 // Connects (11 tries; over UDP then the password query, 3 tries). Running
 // when the transfer may go on, else Failed with the message.

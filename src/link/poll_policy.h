@@ -47,8 +47,9 @@ auto RunPolledRead(const PollPolicy& policy, Read&& read, Pause&& pause)
 // The whole milliseconds left until deadline, rounded up; 0 once it passed. A
 // read that drops a frame from another sender waits on for what is left, so a
 // stray frame never cuts the wait for the card's own reply short.
-inline std::chrono::milliseconds TimeLeft(std::chrono::steady_clock::time_point deadline) {
-    const auto left = deadline - std::chrono::steady_clock::now();
+inline std::chrono::milliseconds TimeLeft(std::chrono::steady_clock::time_point deadline,
+                                          std::chrono::steady_clock::time_point now) {
+    const auto left = deadline - now;
     if (left <= std::chrono::steady_clock::duration::zero()) return std::chrono::milliseconds(0);
     return std::chrono::ceil<std::chrono::milliseconds>(left);
 }

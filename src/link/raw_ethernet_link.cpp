@@ -80,8 +80,10 @@ std::optional<ReceivedFrame> RawEthernetLink::ReadOne(std::chrono::milliseconds 
     // Only a readable descriptor is read, so a capture opened with a read
     // time-out never blocks beyond the wait asked for. A frame from another
     // sender is dropped and the wait goes on for the time that is left.
-    const auto deadline = std::chrono::steady_clock::now() + wait;
-    while (WaitReadable(TimeLeft(deadline))) {
+    platform::WaitClock& clock = Clock();
+    const auto deadline = clock.Now() + wait;
+    const auto readable = [this](std::chrono::milliseconds ms) { return WaitReadable(ms); };
+    while (clock.WaitFor(TimeLeft(deadline, clock.Now()), readable)) {
         std::span<const uint8_t> bytes;
         if (capture_.Next(bytes) != 1) return std::nullopt;
         ReceivedFrame frame;
@@ -100,7 +102,10 @@ std::optional<ReceivedFrame> RawEthernetLink::ReadOne(std::chrono::milliseconds 
 void RawEthernetLink::Pause(std::chrono::microseconds pause) {
     ++counters_.pauses;
     // A frame ends the pause early; the next read takes it.
-    RunPause(pause, [this](std::chrono::milliseconds ms) { WaitReadable(ms); });
+    RunPause(pause, [this](std::chrono::milliseconds ms) {
+        Clock().WaitFor(ms,
+                        [this](std::chrono::milliseconds bound) { return WaitReadable(bound); });
+    });
 }
 
 std::optional<ReceivedFrame> RawEthernetLink::Receive(const PollPolicy& policy) {

@@ -4,40 +4,66 @@
 
 namespace cardlink {
 
-void ReplyLedger::Expire(Clock::time_point at) {
-    std::erase_if(entries_, [&](const Entry& e) { return e.sent + lateLimit_ <= at; });
+long ReplyLedger::NextSerial() {
+    std::lock_guard lock(mutex_);
+    return ++serial_;
 }
 
-void ReplyLedger::Sent(const RequestKey& key, Clock::time_point at) {
-    Expire(at);
-    entries_.push_back({key, at});
+void ReplyLedger::Expire(TimePoint at) {
+    std::erase_if(open_, [&](const Entry& e) { return e.sent + lateLimit_ <= at; });
 }
 
-bool ReplyLedger::Answers(const RequestKey& key, Clock::time_point at) {
+void ReplyLedger::Sent(const RequestKey& key, TimePoint at) {
+    std::lock_guard lock(mutex_);
     Expire(at);
-    const auto sameKind = [&](const Entry& e) { return e.key.kind == key.kind; };
-    const auto earlier = std::find_if(entries_.begin(), entries_.end(),
-                                      [&](const Entry& e) { return sameKind(e) && e.key != key; });
-    if (earlier != entries_.end()) {
-        entries_.erase(earlier);  // explained by an earlier send
-        return false;
+    // Kept in time order even when a caller's clock is coarse.
+    const auto place = std::upper_bound(open_.begin(), open_.end(), at,
+                                        [](TimePoint t, const Entry& e) { return t < e.sent; });
+    open_.insert(place, Entry{key, at});
+}
+
+std::optional<RequestKey> ReplyLedger::Account(int kind, TimePoint at) {
+    std::lock_guard lock(mutex_);
+    Expire(at);
+    const auto oldest = std::find_if(open_.begin(), open_.end(), [&](const Entry& e) {
+        return e.key.kind == kind && e.sent <= at;
+    });
+    if (oldest == open_.end()) {
+        ++unexplained_[kind];
+        return std::nullopt;
     }
-    const auto own = std::find_if(entries_.begin(), entries_.end(),
-                                  [&](const Entry& e) { return e.key == key; });
-    if (own == entries_.end()) return false;  // nothing of ours is out yet
-    entries_.erase(own);
-    return true;
+    const RequestKey key = oldest->key;
+    open_.erase(oldest);
+    return key;
 }
 
-bool ReplyLedger::Unsettled(const RequestKey& key, Clock::time_point at) {
+size_t ReplyLedger::OpenOthers(const RequestKey& key, TimePoint at) {
+    std::lock_guard lock(mutex_);
     Expire(at);
-    return std::any_of(entries_.begin(), entries_.end(),
-                       [&](const Entry& e) { return e.key.kind == key.kind && e.key != key; });
+    return static_cast<size_t>(std::count_if(open_.begin(), open_.end(), [&](const Entry& e) {
+        return e.key.kind == key.kind && e.key != key;
+    }));
 }
 
-size_t ReplyLedger::Outstanding(Clock::time_point at) {
+size_t ReplyLedger::Open(TimePoint at) {
+    std::lock_guard lock(mutex_);
     Expire(at);
-    return entries_.size();
+    return open_.size();
+}
+
+size_t ReplyLedger::Unexplained(int kind) const {
+    std::lock_guard lock(mutex_);
+    const auto found = unexplained_.find(kind);
+    return found == unexplained_.end() ? 0 : found->second;
+}
+
+std::shared_ptr<ReplyLedger> CardReplyLedger(const std::string& card) {
+    static std::mutex mutex;
+    static std::map<std::string, std::shared_ptr<ReplyLedger>> ledgers;
+    std::lock_guard lock(mutex);
+    auto& ledger = ledgers[card];
+    if (!ledger) ledger = std::make_shared<ReplyLedger>();
+    return ledger;
 }
 
 }  // namespace cardlink

@@ -1,30 +1,36 @@
 #pragma once
-// Which sends of a transfer may still be answered. Card replies carry no
-// request number, and a reply that comes after its wait ran out looks exactly
-// like the answer to the next request. The ledger remembers every send that
-// has not been accounted for; a reply is taken as the answer to a request
-// only when no earlier send whose reply looks the same can still be answering.
+// Which sends to a card may still be answered. Card replies carry no request
+// number: a reply that comes after its wait ran out, or a copy of a reply the
+// network repeated, looks exactly like the answer to the next request. The
+// ledger keeps every send that no reply has been accounted to yet, for as long
+// as a reply to it may still come (`lateLimit`; a later reply is taken as lost).
 //
-// Rules (each send is answered at most once, and never later than
-// `lateLimit` after it went out; a later reply is taken as lost):
-//  - a matching reply is first accounted to the oldest earlier send of its
-//    kind that can still answer; only when none is left does it answer the
-//    request waited for. Earliest-first is the accounting that explains the
-//    most replies by earlier sends, so a reply is never credited to a request
-//    while earlier sends could explain it.
-//  - a reply that arrives while the request has not been sent yet answers
-//    nothing.
-// Callers settle before a request's first send (read until no earlier send of
-// the kind can still answer), so in practice every reply read while waiting
-// is the request's own.
+// Accounting: each reply is put on the oldest open send of its kind. That is
+// the accounting that keeps the most recent sends open, so it credits a
+// request only when no earlier send could have caused the reply: a request is
+// answered for sure once a reply is accounted to one of its own sends.
+//
+// A reply that no open send explains proves that replies come more often than
+// requests went out (the network repeats them, or they answer a send older
+// than the limit): from then on counting proves nothing, and the ledger counts
+// such replies so a transfer can tell.
+//
+// The ledger of a card outlives a transfer, so the late replies of one
+// transfer are accounted to it in the next.
 
 #include <chrono>
+#include <cstddef>
 #include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
 
 namespace cardlink {
 
 // A reply later than this after its send is taken as lost.
-inline constexpr std::chrono::milliseconds kLateReplyLimit{5000};
+inline constexpr std::chrono::milliseconds kLateReplyLimit{30000};
 
 // Requests whose replies look alike share a kind; a request is one of them
 // (a block by its number).
@@ -37,28 +43,44 @@ struct RequestKey {
 class ReplyLedger {
   public:
     using Clock = std::chrono::steady_clock;
+    using TimePoint = Clock::time_point;
 
     explicit ReplyLedger(std::chrono::milliseconds lateLimit = kLateReplyLimit)
         : lateLimit_(lateLimit) {}
 
-    void Sent(const RequestKey& key, Clock::time_point at = Clock::now());
-    // A reply that looks like an answer to `key` came at `at`: true when it
-    // can only be the answer to one of key's own sends.
-    bool Answers(const RequestKey& key, Clock::time_point at = Clock::now());
-    // Whether a send of key's kind, other than key's own, can still answer.
-    bool Unsettled(const RequestKey& key, Clock::time_point at = Clock::now());
-    // Sends not yet accounted for (any kind) that can still answer.
-    size_t Outstanding(Clock::time_point at = Clock::now());
+    std::chrono::milliseconds LateLimit() const { return lateLimit_; }
+    // A number for the next transfer to this card, so its requests are never
+    // taken for an earlier transfer's (1, 2, ...).
+    long NextSerial();
+
+    void Sent(const RequestKey& key, TimePoint at);
+    // A reply of `kind` came at `at`: accounted to the oldest open send of
+    // the kind, whose key is returned; none when no open send explains it.
+    std::optional<RequestKey> Account(int kind, TimePoint at);
+    // Open sends of key's kind other than key's own: replies that may still
+    // come before key's own.
+    size_t OpenOthers(const RequestKey& key, TimePoint at);
+    // Open sends of every kind.
+    size_t Open(TimePoint at);
+    // Replies of `kind` that no open send explained, since the ledger began.
+    size_t Unexplained(int kind) const;
 
   private:
     struct Entry {
         RequestKey key;
-        Clock::time_point sent;
+        TimePoint sent;
     };
-    void Expire(Clock::time_point at);
+    void Expire(TimePoint at);
 
+    mutable std::mutex mutex_;
     std::chrono::milliseconds lateLimit_;
-    std::deque<Entry> entries_;  // oldest first
+    std::deque<Entry> open_;  // oldest first
+    std::map<int, size_t> unexplained_;
+    long serial_ = 0;
 };
+
+// The ledger of one card (its address or MAC in text), shared by every
+// transfer of this process that talks to it.
+std::shared_ptr<ReplyLedger> CardReplyLedger(const std::string& card);
 
 }  // namespace cardlink

@@ -1,7 +1,6 @@
 #include "link/send_data.h"
 
 #include <QString>
-#include <thread>
 
 #include "core/globals.h"
 #include "core/record_texts.h"
@@ -76,8 +75,6 @@ bool WaitForOfflineData(const std::function<bool()>& stopRequested) {
 
 SendData::SendData(SendDataSetup setup) : setup_(std::move(setup)) {
     if (!setup_.waitForData) setup_.waitForData = WaitForOfflineData;
-    if (!setup_.sleep)
-        setup_.sleep = [](std::chrono::milliseconds ms) { std::this_thread::sleep_for(ms); };
     PublishTransferResult({});
 }
 
@@ -99,6 +96,12 @@ void SendData::run() {
 
 void SendData::Finish(TransferResult result) {
     if (result.end == TransferEnd::Running) result.end = TransferEnd::Done;
+    // Whatever a stop request cut short ends as stopped, without a box: the
+    // user asked for it.
+    if (isInterruptionRequested() && result.end == TransferEnd::Failed) {
+        result.end = TransferEnd::Stopped;
+        result.message.clear();
+    }
     // The unattended mode shows a transfer's message in its own status line:
     // nobody is there to close a box.
     if (!result.message.empty() && !messageShown_ && !core::UnattendedMode)
@@ -149,14 +152,20 @@ TransferResult SendData::Transfer() {
     }
     OpenedTransferLink opened = setup_.open(plan, kind);
     if (!opened.link) return Failed(opened.error);
+    if (setup_.clock) opened.link->SetClock(*setup_.clock);
+    FrameLink& onLink = *opened.link;
+    std::function<void(std::chrono::milliseconds)> sleep = setup_.sleep;
+    if (!sleep) sleep = [&onLink](std::chrono::milliseconds ms) { onLink.Clock().Sleep(ms); };
 
     CommandFrame frame(32000);
     const MacAddress card = plan.broadcast ? kBroadcastMac : MacFromText(plan.boundCard);
     frame.SetAddresses(card, opened.link->LocalMac());
-    TransferContext context{*opened.link,      frame, kind, plan.broadcast, stop, setup_.sleep,
-                            &core::SectorsSent};
+    TransferContext context{onLink, frame, kind, plan.broadcast, stop, sleep, &core::SectorsSent};
     context.serialLink = serial;
     context.serialDevice = setup_.serialDevice;
+    context.replies = setup_.replies ? setup_.replies : CardReplyLedger(CardIdentity(plan, kind));
+    context.serial = context.replies->NextSerial();
+    context.repeatsBefore = RepeatedReplies(*context.replies);
     uint8_t connected = 0;
     TransferResult result = ConnectForTransfer(context, plan, connected);
     if (result.end != TransferEnd::Running) return result;
@@ -164,7 +173,15 @@ TransferResult SendData::Transfer() {
         if (!setup_.stream) return Failed("通讯超时!");
         return setup_.stream(context, plan);
     }
-    return UploadOfflineFile(context, plan);
+    TransferResult uploaded = UploadOfflineFile(context, plan);
+    uploaded.timeouts += result.timeouts;
+    return uploaded;
+}
+
+std::string CardIdentity(const TransferPlan& plan, TransferLink kind) {
+    if (plan.broadcast) return "broadcast";
+    if (kind == TransferLink::Raw) return plan.boundCard;
+    return plan.cardAddress + ":" + std::to_string(plan.cardPort);
 }
 
 OpenedTransferLink OpenTransferLink(const TransferPlan& plan, TransferLink kind) {

@@ -51,14 +51,25 @@ struct SendDataSetup {
     // was not made (the build's message, already shown), empty when it was
     // refused as stopped (停止, the card's capacity).
     std::function<std::string()> dataFailure;
-    std::function<void(std::chrono::milliseconds)> sleep;  // defaults to a real sleep
+    // The clock behind the opened link's waits; none: the link keeps its own
+    // (the real one on a real link).
+    platform::WaitClock* clock = nullptr;
+    std::function<void(std::chrono::milliseconds)>
+        sleep;  // defaults to a sleep on the link's clock
     // A "KNW" screen: the relay login runs first and its answer names the
     // card's endpoint (by default the program's own login to the relay of
     // vorlenta.ini, 100 tests 500 ms apart).
     RelayReach relay;
     // RvCommDevice1: a serial-link screen's end command goes through it.
     TRvCommDevice* serialDevice = nullptr;
+    // The ledger of the card's replies: by default the card's own, shared
+    // with every transfer to it (its times are those of the link's clock).
+    std::shared_ptr<ReplyLedger> replies;
 };
+
+// The card a plan talks to, as its ledger is named: its MAC on raw Ethernet,
+// its address and port over UDP, every card for a group send.
+std::string CardIdentity(const TransferPlan& plan, TransferLink kind);
 
 class SendData : public QThread {
   public:

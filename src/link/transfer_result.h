@@ -16,6 +16,7 @@ struct TransferResult {
     int blocks = 0;       // data blocks the card confirmed
     long framesSent = 0;  // frames of a synchronous stream
     std::chrono::milliseconds uploadTime{0};  // from the first block sent to the last confirmed
+    int timeouts = 0;  // waits that ended without their answer (tries lost)
 };
 
 const char* TransferEndName(TransferEnd end);  // "running", "done", "failed", "stopped"

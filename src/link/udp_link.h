@@ -1,15 +1,17 @@
 #pragma once
 // The UDP link: a datagram is the frame from byte 42 on. Sent from the local
 // bind port (8453 unless set otherwise) to the card's address and port; only
-// datagrams from that address and port are taken as replies.
+// datagrams from that address and port are taken as replies. A wait is one
+// poll of the socket, so an upload costs a few system calls per block.
+
+#include <netinet/in.h>
+#include <sys/types.h>
 
 #include <QAbstractSocket>
 #include <memory>
 #include <string>
 
 #include "link/frame_link.h"
-
-class QUdpSocket;
 
 namespace cardlink {
 
@@ -27,23 +29,27 @@ void SetUdpBindSetting(const UdpEndpoint& endpoint);
 
 // Why a UDP socket did not bind, in the program's words, naming the port.
 std::string UdpBindFailure(uint16_t port, QAbstractSocket::SocketError error);
-// Binds with the address shared (see UdpLink::Open); on failure *error says
-// why in the program's words.
-bool BindShared(QUdpSocket& socket, const UdpEndpoint& bind, std::string* error);
 
 class UdpLink : public FrameLink {
   public:
     // None, with the reason in *error, when the socket does not bind. The
     // address is shared, so a card simulator can hold one local address on
-    // the same port. Open the link in the thread that uses it: the socket
-    // belongs to that thread.
+    // the same port; a fixed port is first locked for this process, so no
+    // other copy of the program shares it.
     static std::unique_ptr<UdpLink> Open(const UdpEndpoint& bind = UdpBindSetting(),
                                          std::string* error = nullptr);
+    // A link from a free port of every address to `card`, for the probe's
+    // commands: the card's port is locked as the program locks its own, so
+    // the probe and a running program never talk to cards at once.
+    static std::unique_ptr<UdpLink> OpenToCard(const UdpEndpoint& card,
+                                               std::string* error = nullptr);
     ~UdpLink() override;
+    UdpLink(const UdpLink&) = delete;
+    UdpLink& operator=(const UdpLink&) = delete;
 
     // The card's address and port (its own, or the one a relay reported):
     // where frames go and the only sender whose datagrams are replies.
-    void SetCard(const UdpEndpoint& card) { card_ = card; }
+    void SetCard(const UdpEndpoint& card);
     const UdpEndpoint& Card() const { return card_; }
     // The port actually bound (useful when bound to port 0).
     uint16_t LocalPort() const;
@@ -55,12 +61,19 @@ class UdpLink : public FrameLink {
     const LinkCounters& Counters() const override { return counters_; }
 
   private:
-    explicit UdpLink(std::unique_ptr<QUdpSocket> socket);
+    explicit UdpLink(int fd) : fd_(fd) {}
+    bool WaitReadable(std::chrono::milliseconds wait) const;
     std::optional<ReceivedFrame> ReadOne(std::chrono::milliseconds wait);
+    // One datagram into buffer_ within `wait` (0: only one waiting now): its
+    // size, or -1 when none came.
+    ssize_t ReceiveWithin(std::chrono::milliseconds wait, sockaddr_in& from);
     void Pause(std::chrono::microseconds pause);
 
-    std::unique_ptr<QUdpSocket> socket_;
+    int fd_ = -1;
     UdpEndpoint card_;
+    std::optional<sockaddr_in> cardAddress_;
+    std::vector<uint8_t> buffer_ = std::vector<uint8_t>(65536);
+    std::chrono::milliseconds receiveTimeout_{0};  // the socket's read time-out
     LinkCounters counters_;
 };
 

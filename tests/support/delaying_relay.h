@@ -1,8 +1,11 @@
 #pragma once
 // A UDP relay on loopback that stands between the program and a card: every
-// datagram is held back for a fixed delay in either direction, and requests
-// that a test picks are dropped (each pick once). The program sends to the
-// relay's port and hears the card's replies from it.
+// datagram is held back for a fixed delay in either direction, requests that
+// a test picks are dropped (each pick once), the reply to a picked request is
+// held back longer, and every reply may be sent twice. The program sends to
+// the relay's port and hears the card's replies from it. The card answers
+// each request once and in order, so the relay knows which request a reply
+// answers.
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -14,6 +17,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -30,9 +34,27 @@ class DelayingRelay {
     using Clock = std::chrono::steady_clock;
     // true drops the request (the datagram as the program sent it).
     using DropRule = std::function<bool(std::span<const uint8_t> datagram)>;
+    // How much longer the reply to this request is held (zero for none).
+    using HoldRule = std::function<std::chrono::milliseconds(std::span<const uint8_t> datagram)>;
+
+    struct Rules {
+        std::chrono::milliseconds delay{0};
+        DropRule drop;
+        HoldRule holdReply;
+        // Every reply goes out a second time this long after the first.
+        std::optional<std::chrono::milliseconds> repeatReplies;
+        // true loses the reply to this request.
+        DropRule dropReply;
+    };
 
     DelayingRelay(uint16_t cardPort, std::chrono::milliseconds delay, DropRule drop = {})
-        : delay_(delay), drop_(std::move(drop)) {
+        : DelayingRelay(cardPort, Rules{delay, std::move(drop), {}, {}, {}}) {}
+    DelayingRelay(uint16_t cardPort, Rules rules)
+        : delay_(rules.delay),
+          drop_(std::move(rules.drop)),
+          hold_(std::move(rules.holdReply)),
+          repeat_(rules.repeatReplies),
+          dropReply_(std::move(rules.dropReply)) {
         front_ = Bind();
         back_ = Bind();
         card_ = Loopback(cardPort);
@@ -49,6 +71,9 @@ class DelayingRelay {
 
     uint16_t Port() const { return LocalPort(front_); }
     int Dropped() const { return dropped_; }
+    int HeldBack() const { return heldBack_; }
+    // Whether nothing is held back now (every reply has gone out).
+    bool Idle() const { return idle_; }
 
   private:
     struct Held {
@@ -86,14 +111,31 @@ class DelayingRelay {
                                      reinterpret_cast<sockaddr*>(&from), &size);
         if (got <= 0) return;
         buffer.resize(static_cast<size_t>(got));
+        const Clock::time_point due = Clock::now() + delay_;
         if (toCard) {
             program_ = from;
             if (drop_ && drop_(buffer)) {
                 ++dropped_;
                 return;
             }
+            auto extra = hold_ ? hold_(buffer) : std::chrono::milliseconds(0);
+            if (extra.count() > 0) ++heldBack_;
+            if (dropReply_ && dropReply_(buffer)) extra = kLost;
+            replyHolds_.push_back(extra);
+            held_.push({due, toCard, std::move(buffer)});
+            return;
         }
-        held_.push({Clock::now() + delay_, toCard, std::move(buffer)});
+        auto extra = std::chrono::milliseconds(0);
+        if (!replyHolds_.empty()) {
+            extra = replyHolds_.front();
+            replyHolds_.pop_front();
+        }
+        if (extra == kLost) {
+            ++dropped_;
+            return;
+        }
+        if (repeat_) held_.push({due + extra + *repeat_, false, buffer});
+        held_.push({due + extra, false, std::move(buffer)});
     }
 
     void Forward(const Held& held) {
@@ -118,6 +160,7 @@ class DelayingRelay {
                     std::chrono::ceil<std::chrono::milliseconds>(held_.top().due - Clock::now());
                 wait = std::clamp(static_cast<int>(left.count()), 0, 10);
             }
+            idle_ = held_.empty();
             pollfd fds[2] = {{front_, POLLIN, 0}, {back_, POLLIN, 0}};
             if (poll(fds, 2, wait) <= 0) continue;
             if (fds[0].revents & POLLIN) Take(front_, true);
@@ -127,6 +170,13 @@ class DelayingRelay {
 
     const std::chrono::milliseconds delay_;
     const DropRule drop_;
+    static constexpr std::chrono::milliseconds kLost{-1};
+    const HoldRule hold_;
+    const std::optional<std::chrono::milliseconds> repeat_;
+    const DropRule dropReply_;
+    std::deque<std::chrono::milliseconds> replyHolds_;  // of the requests the card has
+    std::atomic<int> heldBack_{0};
+    std::atomic<bool> idle_{true};
     int front_ = -1;
     int back_ = -1;
     sockaddr_in card_{};
@@ -150,6 +200,28 @@ inline DelayingRelay::DropRule DropBlockOnce(std::vector<uint32_t> sectors) {
         if (it == left->end()) return false;
         left->erase(it);
         return true;
+    };
+}
+
+}  // namespace testsupport
+
+namespace testsupport {
+
+// The first request of the given code and (for a block) card sector.
+inline DelayingRelay::HoldRule HoldFirstReplyTo(uint32_t sector, std::chrono::milliseconds hold) {
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    return [done, sector, hold](std::span<const uint8_t> datagram) {
+        if (datagram.size() < 4 || datagram[0] != 0x03) return std::chrono::milliseconds(0);
+        if ((datagram[2] | datagram[3] << 8) != sector || done->exchange(true))
+            return std::chrono::milliseconds(0);
+        return hold;
+    };
+}
+
+// Every reply to a block held back.
+inline DelayingRelay::HoldRule HoldBlockReplies(std::chrono::milliseconds hold) {
+    return [hold](std::span<const uint8_t> datagram) {
+        return !datagram.empty() && datagram[0] == 0x03 ? hold : std::chrono::milliseconds(0);
     };
 }
 

@@ -36,6 +36,7 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr char kInsideVariable[] = "VORLENTA_TEST_IN_OWN_NETNS";
+constexpr char kSecondCopyVariable[] = "VORLENTA_TEST_SECOND_COPY";
 
 std::string ReadText(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -74,6 +75,10 @@ std::vector<uint8_t> HexBytes(const std::string& hex) {
     return bytes;
 }
 
+QString Self() {
+    return QString::fromStdString(std::filesystem::read_symlink("/proc/self/exe"));
+}
+
 class InsideNamespace : public testsupport::StartUpFixture {
   public:
     InsideNamespace() {
@@ -93,6 +98,63 @@ class InsideNamespace : public testsupport::StartUpFixture {
     }
 
     void Run() {
+        QTemporaryDir work;
+        QProcess simulator;
+        ASSERT_NO_FATAL_FAILURE(StartSimulator(work, simulator));
+        AddScreen();
+        ASSERT_NO_FATAL_FAILURE(Unlock(SettingsCode(SimulatorSection())));
+        ASSERT_NO_FATAL_FAILURE(GiveTheScreenItsLink());
+        ASSERT_NO_FATAL_FAILURE(SendAndExpectDone());
+        ExpectCardHoldsTheFile(work, simulator);
+    }
+
+    // Two copies of the program in one namespace: this one holds the port;
+    // a second one started now says the port is taken and sends nothing,
+    // and this one's next 发送 is done and whole.
+    void RunWithASecondCopy(const QString& self) {
+        QTemporaryDir work;
+        QProcess simulator;
+        ASSERT_NO_FATAL_FAILURE(StartSimulator(work, simulator));
+        AddScreen();
+        ASSERT_NO_FATAL_FAILURE(Unlock(SettingsCode(SimulatorSection())));
+        ASSERT_NO_FATAL_FAILURE(GiveTheScreenItsLink());
+        ASSERT_NO_FATAL_FAILURE(SendAndExpectDone());
+
+        QProcess second;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(kSecondCopyVariable, "1");
+        second.setProcessEnvironment(environment);
+        second.setProcessChannelMode(QProcess::MergedChannels);
+        second.start(self, {"--gtest_filter=CardSimulatorBeside.TwoCopiesOfTheProgram*"});
+        ASSERT_TRUE(second.waitForStarted(5000));
+        const bool ended = second.waitForFinished(120000);
+        const std::string output = second.readAll().toStdString();
+        ASSERT_TRUE(ended) << output;
+        EXPECT_EQ(second.exitCode(), 0) << output;
+        EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+
+        ASSERT_NO_FATAL_FAILURE(SendAndExpectDone());
+        ExpectCardHoldsTheFile(work, simulator);
+    }
+
+    // The second copy: its 发送 ends at once with the port's message.
+    void RunAsTheSecondCopy() {
+        AddScreen();
+        ASSERT_NO_FATAL_FAILURE(Unlock(SettingsCode(SimulatorSection())));
+        ASSERT_NO_FATAL_FAILURE(GiveTheScreenItsLink());
+        QTest::mouseClick(forms_->Main().menu.ToolButton13, Qt::LeftButton);
+        ASSERT_TRUE(WaitFor(
+            [] { return cardlink::LastTransferResult().end != cardlink::TransferEnd::Running; },
+            60s));
+        EXPECT_EQ(cardlink::LastTransferResult().end, cardlink::TransferEnd::Failed);
+        const std::string taken = "UDP端口8453已被其他程序占用,不能与控制卡通讯!";
+        EXPECT_EQ(cardlink::LastTransferResult().message, taken);
+        ASSERT_TRUE(WaitFor([this] { return !dialogs->messages.empty(); }, 10s));
+        EXPECT_EQ(dialogs->Texts().front(), taken);
+    }
+
+  private:
+    void StartSimulator(QTemporaryDir& work, QProcess& simulator) {
         const std::string section = SimulatorSection();
         const auto commands = SimulatorCommands(section);
         ASSERT_EQ(commands.size(), 1u) << "one simulator command in the README";
@@ -100,33 +162,33 @@ class InsideNamespace : public testsupport::StartUpFixture {
         for (const char* named : {"127.0.0.2", "888888", "ends when its input closes",
                                   "通讯选择 IP", "输入密码", "进入"})
             ASSERT_NE(section.find(named), std::string::npos) << named;
-        const std::string code = SettingsCode(section);
-        ASSERT_FALSE(code.empty()) << "the README names the settings code to type";
+        ASSERT_FALSE(SettingsCode(section).empty()) << "the README names the settings code to type";
 
         // The command as written, from a folder where build/ is this build.
-        QTemporaryDir work;
         std::filesystem::create_directory_symlink(
             VORLENTA_BUILD_DIR, std::filesystem::path(work.path().toStdString()) / "build");
-        QProcess simulator;
         simulator.setWorkingDirectory(work.path());
         simulator.start("sh", {"-c", QString::fromStdString(commands.front())});
         ASSERT_TRUE(simulator.waitForStarted(5000));
         ASSERT_TRUE(WaitFor([&] { return simulator.canReadLine() || !simulator.isOpen(); }, 10s));
         ASSERT_TRUE(simulator.readLine().startsWith("ready"))
             << simulator.readAllStandardError().toStdString();
+    }
 
-        AddScreen();
-        Unlock(code);
-        GiveTheScreenItsLink();
+    void SendAndExpectDone() {
         QTest::mouseClick(forms_->Main().menu.ToolButton13, Qt::LeftButton);
         ASSERT_TRUE(WaitFor(
             [] { return cardlink::LastTransferResult().end != cardlink::TransferEnd::Running; },
             60s));
+        // The progress dialog closes on the result and gives 发送 back.
+        ASSERT_TRUE(WaitFor([this] { return forms_->Main().menu.ToolButton13->isEnabled(); }, 20s));
         EXPECT_EQ(cardlink::LastTransferResult().end, cardlink::TransferEnd::Done)
             << cardlink::LastTransferResult().message;
         EXPECT_TRUE(dialogs->messages.empty()) << dialogs->Texts().front();
+    }
 
-        // The simulator ends when its input closes, leaving what the card holds.
+    // The simulator ends when its input closes, leaving what the card holds.
+    void ExpectCardHoldsTheFile(QTemporaryDir& work, QProcess& simulator) {
         simulator.closeWriteChannel();
         ASSERT_TRUE(simulator.waitForFinished(10000));
         EXPECT_EQ(simulator.exitCode(), 0) << simulator.readAllStandardError().toStdString();
@@ -141,7 +203,6 @@ class InsideNamespace : public testsupport::StartUpFixture {
         EXPECT_EQ(held, std::vector<uint8_t>(file.begin(), file.end()));
     }
 
-  private:
     template <class Condition>
     bool WaitFor(Condition condition, std::chrono::milliseconds limit) {
         const auto deadline = std::chrono::steady_clock::now() + limit;
@@ -225,12 +286,9 @@ class InsideNamespace : public testsupport::StartUpFixture {
     std::unique_ptr<ui::Forms> forms_;
 };
 
-TEST(CardSimulatorBeside, TheReadmeWayDeliversWithSendOfTheMainWindow) {
-    if (qEnvironmentVariableIsSet(kInsideVariable)) {
-        InsideNamespace inside;
-        inside.Run();
-        return;
-    }
+// Runs `filter` again, alone, in a network namespace of its own with
+// loopback up; skips when that cannot be made.
+void RunInOwnNamespace(const char* filter) {
     if (geteuid() != 0) GTEST_SKIP() << "needs root to make a network namespace";
     QProcess probe;
     probe.start("unshare", {"-n", "true"});
@@ -238,22 +296,43 @@ TEST(CardSimulatorBeside, TheReadmeWayDeliversWithSendOfTheMainWindow) {
         probe.exitCode() != 0)
         GTEST_SKIP() << "cannot make a network namespace with unshare -n";
 
-    // This test again, alone, in a namespace of its own with loopback up.
     QProcess inside;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(kInsideVariable, "1");
     environment.insert("QT_QPA_PLATFORM", "offscreen");
     inside.setProcessEnvironment(environment);
     inside.setProcessChannelMode(QProcess::MergedChannels);
-    const QString self = QString::fromStdString(std::filesystem::read_symlink("/proc/self/exe"));
-    inside.start("unshare", {"-n", "sh", "-c", "ip link set lo up && exec \"$0\" \"$1\"", self,
-                             "--gtest_filter=CardSimulatorBeside.*"});
+    inside.start("unshare", {"-n", "sh", "-c", "ip link set lo up && exec \"$0\" \"$1\"", Self(),
+                             QString("--gtest_filter=") + filter});
     ASSERT_TRUE(inside.waitForStarted(5000));
     const bool ended = inside.waitForFinished(180000);
     const std::string output = inside.readAll().toStdString();
     ASSERT_TRUE(ended) << output;
     EXPECT_EQ(inside.exitCode(), 0) << output;
     EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+}
+
+TEST(CardSimulatorBeside, TheReadmeWayDeliversWithSendOfTheMainWindow) {
+    if (qEnvironmentVariableIsSet(kInsideVariable)) {
+        InsideNamespace inside;
+        inside.Run();
+        return;
+    }
+    RunInOwnNamespace("CardSimulatorBeside.TheReadmeWay*");
+}
+
+TEST(CardSimulatorBeside, TwoCopiesOfTheProgramTheSecondSaysThePortIsTaken) {
+    if (qEnvironmentVariableIsSet(kSecondCopyVariable)) {
+        InsideNamespace second;
+        second.RunAsTheSecondCopy();
+        return;
+    }
+    if (qEnvironmentVariableIsSet(kInsideVariable)) {
+        InsideNamespace first;
+        first.RunWithASecondCopy(Self());
+        return;
+    }
+    RunInOwnNamespace("CardSimulatorBeside.TwoCopies*");
 }
 
 }  // namespace

@@ -259,6 +259,36 @@ TEST_F(DeliveryTest, CancelInTheMiddleOfTheUploadEndsStopped) {
     EXPECT_EQ(Status(), "发送已停止");
 }
 
+// With no card answering, 取消 while the transfer connects ends it at once:
+// the dialog closes, the status line says it stopped, and no box follows.
+TEST_F(DeliveryTest, CancelWhileConnectingToASilentCardStopsAtOnceWithoutABox) {
+    AddScreen("屏一", "脱机+单色", 1);
+    doc().Select(&doc().Screen(0));
+    cardsim::Faults faults;
+    faults.silent = 100000;
+    card_.SetFaults(faults);
+    main().N25Click();
+    ASSERT_TRUE(WaitFor([this] {
+        const auto commands = card_.ReceivedCommands();
+        return std::count(commands.begin(), commands.end(), 0x01) >= 1;
+    }));
+    const auto pressed = std::chrono::steady_clock::now();
+    QTest::mouseClick(progress().Button1, Qt::LeftButton);  // 取消
+    const auto took = std::chrono::steady_clock::now() - pressed;
+    RecordProperty("cancel_ms",
+                   static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
+
+    EXPECT_FALSE(core::SendThread) << "the transfer ended and was joined";
+    EXPECT_EQ(cardlink::LastTransferResult().end, cardlink::TransferEnd::Stopped);
+    EXPECT_FALSE(progress().isVisible());
+    EXPECT_EQ(Status(), "发送已停止");
+    // The transfer is over, so no box can come later.
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dialogs->messages.empty()) << dialogs->Texts().front();
+    const auto commands = card_.ReceivedCommands();
+    EXPECT_EQ(std::count(commands.begin(), commands.end(), 0x14), 0) << "never went on to the password";
+}
+
 TEST_F(DeliveryTest, CancelDuringTheBuildLeavesNoFileAndNeverConnects) {
     AddScreen("屏一", "脱机+单色", 12);
     doc().Select(&doc().Screen(0));

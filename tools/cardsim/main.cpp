@@ -17,6 +17,9 @@
 //            --wire-delay-ms MS (every frame held back MS on its way in and out; raw)
 //            --drop-block SECTOR (the first write of the block at that card sector
 //            is lost on the wire; raw; may be repeated)
+//            --repeat-answers-ms MS (every answer goes out again MS later; raw)
+//            --hold-answer SECTOR:MS (the answer to the first write of that
+//            block comes MS later; raw)
 #include <QCoreApplication>
 #include <chrono>
 #include <cstdio>
@@ -43,7 +46,7 @@ int Usage() {
         "[--version TEXT] [--flash] [--fault NAME=COUNT] [--late-ms MS] [--duplicate] "
         "[--refuse-connect] [--fault-from K] [--fault-on CODE] [--storage-kb N] "
         "[--model-code N] [--developer] [--dump FILE] [--wire-delay-ms MS] "
-        "[--drop-block SECTOR]\n"
+        "[--drop-block SECTOR] [--repeat-answers-ms MS] [--hold-answer SECTOR:MS]\n"
         "The card's communication password is 888888 unless --password gives another.\n"
         "The card serves until its input closes.");
 }
@@ -126,6 +129,14 @@ int main(int argc, char** argv) {
             dump = argv[++i];
         } else if (arg == "--wire-delay-ms" && hasValue) {
             wire.delay = std::chrono::milliseconds(std::atoi(argv[++i]));
+        } else if (arg == "--repeat-answers-ms" && hasValue) {
+            wire.repeatAnswers = std::chrono::milliseconds(std::atoi(argv[++i]));
+        } else if (arg == "--hold-answer" && hasValue) {
+            const std::string spec = argv[++i];
+            const auto colon = spec.find(':');
+            if (colon == std::string::npos) return Usage();
+            wire.holdSector = static_cast<uint32_t>(std::strtoul(spec.c_str(), nullptr, 10));
+            wire.hold = std::chrono::milliseconds(std::atoi(spec.c_str() + colon + 1));
         } else if (arg == "--drop-block" && hasValue) {
             wire.dropBlocks.push_back(static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10)));
         } else {

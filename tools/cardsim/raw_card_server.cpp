@@ -66,14 +66,28 @@ void RawCardServer::SendAnswer(const std::vector<uint8_t>& frame) {
     sendto(fd_, frame.data(), frame.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
 }
 
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Held {
+    Clock::time_point due;
+    std::vector<uint8_t> frame;
+    bool toCard;
+};
+
+// Keeps the frames in due order (frames due together keep their order).
+void Hold(std::deque<Held>& held, Held frame) {
+    const auto place =
+        std::upper_bound(held.begin(), held.end(), frame.due,
+                         [](Clock::time_point due, const Held& h) { return due < h.due; });
+    held.insert(place, std::move(frame));
+}
+
+}  // namespace
+
 void RawCardServer::Serve() {
-    using Clock = std::chrono::steady_clock;
-    struct Held {
-        Clock::time_point due;
-        std::vector<uint8_t> frame;
-        bool toCard;
-    };
-    std::deque<Held> held;  // in due order: one delay for every frame
+    std::deque<Held> held;
     std::vector<uint8_t> buffer(65536);
     while (!stop_) {
         while (!held.empty() && held.front().due <= Clock::now()) {
@@ -83,10 +97,14 @@ void RawCardServer::Serve() {
                 SendAnswer(next.frame);
                 continue;
             }
+            const auto hold = wire_.HoldFor(next.frame);
             for (const Answer& answer : card_.Receive(next.frame)) {
                 if (answer.late) std::this_thread::sleep_for(card_.CurrentFaults().lateDelay);
-                if (wire_.delay.count() > 0)
-                    held.push_back({Clock::now() + wire_.delay, answer.frame, false});
+                const auto due = Clock::now() + wire_.delay + hold;
+                if (wire_.repeatAnswers)
+                    Hold(held, {due + *wire_.repeatAnswers, answer.frame, false});
+                if (due > Clock::now())
+                    Hold(held, {due, answer.frame, false});
                 else
                     SendAnswer(answer.frame);
             }
@@ -106,7 +124,7 @@ void RawCardServer::Serve() {
         if (got <= 0 || from.sll_pkttype == PACKET_OUTGOING) continue;
         std::vector<uint8_t> frame(buffer.begin(), buffer.begin() + got);
         if (wire_.Drops(frame)) continue;
-        held.push_back({Clock::now() + wire_.delay, std::move(frame), true});
+        Hold(held, {Clock::now() + wire_.delay, std::move(frame), true});
     }
 }
 

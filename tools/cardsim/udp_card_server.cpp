@@ -1,5 +1,11 @@
 #include "cardsim/udp_card_server.h"
 
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+
 #include <QHostAddress>
 #include <QNetworkDatagram>
 #include <QThread>
@@ -30,22 +36,33 @@ UdpCardServer::UdpCardServer(CardSimulator& card, const std::string& address, ui
         }
         port_ = socket.localPort();
         bound.set_value();
+        // A blocking read that gives up every 20 ms to look at stop_, and a
+        // write per answer: two system calls a datagram, as a card's would be.
+        const int fd = static_cast<int>(socket.socketDescriptor());
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        const timeval look{0, 20000};
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &look, sizeof look);
+        std::vector<uint8_t> buffer(65536);
         while (!stop_) {
-            if (!socket.hasPendingDatagrams() && !socket.waitForReadyRead(20)) continue;
-            while (socket.hasPendingDatagrams()) {
-                const QNetworkDatagram datagram = socket.receiveDatagram();
-                const QByteArray data = datagram.data();
-                std::vector<uint8_t> frame(cardlink::kUdpOffset, 0);
-                frame.insert(frame.end(), data.begin(), data.end());
-                for (const Answer& answer : card_.Receive(frame, false)) {
-                    if (answer.late) std::this_thread::sleep_for(card_.CurrentFaults().lateDelay);
-                    QUdpSocket& from = answer.foreign ? foreign : socket;
-                    const auto* bytes =
-                        reinterpret_cast<const char*>(answer.frame.data() + cardlink::kUdpOffset);
-                    const qint64 size =
-                        static_cast<qint64>(answer.frame.size() - cardlink::kUdpOffset);
-                    from.writeDatagram(bytes, size, datagram.senderAddress(),
-                                       static_cast<quint16>(datagram.senderPort()));
+            sockaddr_in sender{};
+            socklen_t size = sizeof sender;
+            const ssize_t got = ::recvfrom(fd, buffer.data(), buffer.size(), 0,
+                                           reinterpret_cast<sockaddr*>(&sender), &size);
+            if (got < 0) continue;
+            std::vector<uint8_t> frame(cardlink::kUdpOffset, 0);
+            frame.insert(frame.end(), buffer.begin(), buffer.begin() + got);
+            for (const Answer& answer : card_.Receive(frame, false)) {
+                if (answer.late) std::this_thread::sleep_for(card_.CurrentFaults().lateDelay);
+                const auto* bytes = answer.frame.data() + cardlink::kUdpOffset;
+                const size_t length = answer.frame.size() - cardlink::kUdpOffset;
+                if (answer.foreign) {
+                    foreign.writeDatagram(reinterpret_cast<const char*>(bytes),
+                                          static_cast<qint64>(length),
+                                          QHostAddress(reinterpret_cast<const sockaddr*>(&sender)),
+                                          ntohs(sender.sin_port));
+                } else {
+                    ::sendto(fd, bytes, length, 0, reinterpret_cast<const sockaddr*>(&sender),
+                             size);
                 }
             }
         }

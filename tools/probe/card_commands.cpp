@@ -116,12 +116,11 @@ std::unique_ptr<OpenLink> OpenFor(const CardArgs& args, const core::Scrn& screen
         broadcast ? cardlink::kBroadcastMac : cardlink::MacFromText(screen.BD);
     if (args.udp) {
         std::string error;
-        auto udp = cardlink::UdpLink::Open({"0.0.0.0", 0}, &error);
+        auto udp = cardlink::UdpLink::OpenToCard(*args.udp, &error);
         if (!udp) {
             opened->error = error;
             return opened;
         }
-        udp->SetCard(*args.udp);
         opened->frame.SetAddresses(card, udp->LocalMac());
         opened->link = std::move(udp);
         return opened;
@@ -187,9 +186,8 @@ int CardDiscoverCommand(const Args& raw) {
     };
     if (args.udp) {
         std::string error;
-        auto udp = cardlink::UdpLink::Open({"0.0.0.0", 0}, &error);
+        auto udp = cardlink::UdpLink::OpenToCard(*args.udp, &error);
         if (!udp) return Refused(error);
-        udp->SetCard(*args.udp);
         cardlink::CommandFrame frame;
         frame.SetAddresses(cardlink::kBroadcastMac, udp->LocalMac());
         collect(*udp, frame,

@@ -87,9 +87,8 @@ FrameLinkArgs ParseArgs(const Args& args) {
 cardlink::OpenedTransferLink OpenUdp(const cardlink::TransferPlan& plan,
                                      const std::optional<cardlink::UdpEndpoint>& card) {
     cardlink::OpenedTransferLink opened;
-    auto udp = cardlink::UdpLink::Open({"0.0.0.0", 0}, &opened.error);
-    if (udp) udp->SetCard(card.value_or(cardlink::UdpEndpoint{plan.cardAddress, plan.cardPort}));
-    opened.link = std::move(udp);
+    opened.link = cardlink::UdpLink::OpenToCard(
+        card.value_or(cardlink::UdpEndpoint{plan.cardAddress, plan.cardPort}), &opened.error);
     return opened;
 }
 

@@ -107,9 +107,7 @@ class GroupSender {
             setup.plan.cardPort = card.port;
             setup.open = [card](const cardlink::TransferPlan&, cardlink::TransferLink) {
                 cardlink::OpenedTransferLink opened;
-                auto udp = cardlink::UdpLink::Open({"0.0.0.0", 0}, &opened.error);
-                if (udp) udp->SetCard(card);
-                opened.link = std::move(udp);
+                opened.link = cardlink::UdpLink::OpenToCard(card, &opened.error);
                 return opened;
             };
         }

@@ -219,11 +219,9 @@ cardlink::TransferLinkOpener PointScreen(core::Scrn& screen, const SendArgs& arg
         args.throughRelay ? std::nullopt : std::optional(args.card);
     return [fixed](const cardlink::TransferPlan& plan, cardlink::TransferLink) {
         cardlink::OpenedTransferLink opened;
-        auto udp = cardlink::UdpLink::Open({"0.0.0.0", 0}, &opened.error);
         // Through the relay the plan holds the endpoint its answer named.
-        if (udp)
-            udp->SetCard(fixed ? *fixed : cardlink::UdpEndpoint{plan.cardAddress, plan.cardPort});
-        opened.link = std::move(udp);
+        opened.link = cardlink::UdpLink::OpenToCard(
+            fixed ? *fixed : cardlink::UdpEndpoint{plan.cardAddress, plan.cardPort}, &opened.error);
         return opened;
     };
 }
