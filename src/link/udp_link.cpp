@@ -141,6 +141,11 @@ std::optional<ReceivedFrame> UdpLink::Receive(const PollPolicy& policy) {
         [this, &policy] { Pause(policy.pause); });
 }
 
+bool UdpLink::WaitReadable(std::chrono::milliseconds wait) {
+    return socket_->hasPendingDatagrams() ||
+           socket_->waitForReadyRead(static_cast<int>(wait.count()));
+}
+
 int UdpLink::Drain() {
     int count = 0;
     while (socket_->hasPendingDatagrams()) {

@@ -85,6 +85,7 @@ void RawCardServer::Serve() {
             }
             for (const Answer& answer : card_.Receive(next.frame)) {
                 if (answer.late) std::this_thread::sleep_for(card_.CurrentFaults().lateDelay);
+                if (answer.held && !card_.AwaitRelease(stop_)) continue;
                 if (wire_.delay.count() > 0)
                     held.push_back({Clock::now() + wire_.delay, answer.frame, false});
                 else

@@ -39,6 +39,7 @@ UdpCardServer::UdpCardServer(CardSimulator& card, const std::string& address, ui
                 frame.insert(frame.end(), data.begin(), data.end());
                 for (const Answer& answer : card_.Receive(frame, false)) {
                     if (answer.late) std::this_thread::sleep_for(card_.CurrentFaults().lateDelay);
+                    if (answer.held && !card_.AwaitRelease(stop_)) continue;
                     QUdpSocket& from = answer.foreign ? foreign : socket;
                     const auto* bytes =
                         reinterpret_cast<const char*>(answer.frame.data() + cardlink::kUdpOffset);
