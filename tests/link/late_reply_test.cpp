@@ -51,14 +51,19 @@ struct RelayCase {
 
 class LateReplies : public testing::TestWithParam<RelayCase> {};
 
+// The transfer's waits and the relay's delay run five times faster than
+// real time: the card still answers over a real socket in real time.
+constexpr int kSpeed = 5;
+
 TEST_P(LateReplies, ABlockIsDoneOnlyWhenTheCardHoldsIt) {
     testsupport::EnsureQtApp<QCoreApplication>();
     platform::ScopedScriptedDialogs dialogs;
     cardsim::CardSimulator card;
     cardsim::UdpCardServer server(card, "127.0.0.1", 0);
     ASSERT_TRUE(server.Running()) << server.Error();
+    platform::ScaledClock clock(kSpeed);
     testsupport::DelayingRelay relay(server.Port(), GetParam().delay,
-                                     testsupport::DropBlockOnce(GetParam().dropOnce));
+                                     testsupport::DropBlockOnce(GetParam().dropOnce), clock);
 
     QTemporaryDir dir;
     const std::vector<uint8_t> file = TestFile();
@@ -78,6 +83,7 @@ TEST_P(LateReplies, ABlockIsDoneOnlyWhenTheCardHoldsIt) {
     SendDataSetup setup;
     setup.plan = plan;
     setup.open = testsupport::OpenLoopbackTransferLink;
+    setup.clock = &clock;
     setup.waitForData = [](const std::function<bool()>&) { return true; };
     SendData thread(std::move(setup));
     thread.start();

@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
-#include <chrono>
-#include <thread>
 
 #include "../support/qt_app.h"
 #include "../support/raw_upload.h"
@@ -32,6 +30,10 @@ struct WireCase {
 
 class LateRepliesOverVeth : public testing::TestWithParam<WireCase> {};
 
+// The transfer's waits run five times faster than real time, and the wire's
+// delay is shortened as much: the card answers in real time.
+constexpr int kSpeed = 5;
+
 TEST_P(LateRepliesOverVeth, ABlockIsDoneOnlyWhenTheCardHoldsIt) {
     testsupport::EnsureQtApp<QCoreApplication>();
     testsupport::VethCapture capture("lr");
@@ -41,7 +43,7 @@ TEST_P(LateRepliesOverVeth, ABlockIsDoneOnlyWhenTheCardHoldsIt) {
     QTemporaryDir dir;
     const QString dump = dir.filePath("card.json");
     QStringList options{"--mac", kCardMac,          "--dump",
-                        dump,    "--wire-delay-ms", QString::number(GetParam().delayMs)};
+                        dump,    "--wire-delay-ms", QString::number(GetParam().delayMs / kSpeed)};
     for (int sector : GetParam().dropBlocks) options << "--drop-block" << QString::number(sector);
     QProcess card;
     ASSERT_TRUE(testsupport::StartCardInNamespace(card, capture.veth, CARDSIM_PROGRAM, options))
@@ -55,9 +57,9 @@ TEST_P(LateRepliesOverVeth, ABlockIsDoneOnlyWhenTheCardHoldsIt) {
     platform::ScopedScriptedDialogs dialogs;
     core::SectorsSent = 0;
     TransferResult result;
-    ASSERT_TRUE(testsupport::RunTransfer(plan, 180000, result));
+    platform::ScaledClock clock(kSpeed);
+    ASSERT_TRUE(testsupport::RunTransfer(plan, 180000, result, &clock));
 
-    std::this_thread::sleep_for(std::chrono::milliseconds(GetParam().delayMs + 100));
     const testsupport::CardStorage storage = testsupport::EndCardAndReadStorage(card, dump, 10000);
     ASSERT_TRUE(storage.ended);
     const bool holdsFile = storage.first == 3840 && storage.bytes.size() >= file.size() &&

@@ -2,7 +2,8 @@
 // A UDP relay on loopback that stands between the program and a card: every
 // datagram is held back for a fixed delay in either direction, and requests
 // that a test picks are dropped (each pick once). The program sends to the
-// relay's port and hears the card's replies from it.
+// relay's port and hears the card's replies from it. The delay runs on the
+// clock given (a scaled one holds every datagram the shorter).
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -23,16 +24,18 @@
 #include <thread>
 #include <vector>
 
+#include "platform/wait_clock.h"
+
 namespace testsupport {
 
 class DelayingRelay {
   public:
-    using Clock = std::chrono::steady_clock;
     // true drops the request (the datagram as the program sent it).
     using DropRule = std::function<bool(std::span<const uint8_t> datagram)>;
 
-    DelayingRelay(uint16_t cardPort, std::chrono::milliseconds delay, DropRule drop = {})
-        : delay_(delay), drop_(std::move(drop)) {
+    DelayingRelay(uint16_t cardPort, std::chrono::milliseconds delay, DropRule drop = {},
+                  platform::WaitClock& clock = platform::RealWaitClock())
+        : clock_(clock), delay_(delay), drop_(std::move(drop)) {
         front_ = Bind();
         back_ = Bind();
         card_ = Loopback(cardPort);
@@ -52,7 +55,7 @@ class DelayingRelay {
 
   private:
     struct Held {
-        Clock::time_point due;
+        platform::WaitClock::TimePoint due;
         bool toCard;
         std::vector<uint8_t> bytes;
         bool operator>(const Held& other) const { return due > other.due; }
@@ -93,7 +96,7 @@ class DelayingRelay {
                 return;
             }
         }
-        held_.push({Clock::now() + delay_, toCard, std::move(buffer)});
+        held_.push({clock_.Now() + delay_, toCard, std::move(buffer)});
     }
 
     void Forward(const Held& held) {
@@ -108,23 +111,23 @@ class DelayingRelay {
 
     void Serve() {
         while (!stop_) {
-            while (!held_.empty() && held_.top().due <= Clock::now()) {
+            while (!held_.empty() && held_.top().due <= clock_.Now()) {
                 Forward(held_.top());
                 held_.pop();
             }
-            int wait = 10;
-            if (!held_.empty()) {
-                const auto left =
-                    std::chrono::ceil<std::chrono::milliseconds>(held_.top().due - Clock::now());
-                wait = std::clamp(static_cast<int>(left.count()), 0, 10);
-            }
+            platform::WaitClock::Duration wait = std::chrono::milliseconds(10);
+            if (!held_.empty()) wait = std::clamp(held_.top().due - clock_.Now(), {}, wait);
             pollfd fds[2] = {{front_, POLLIN, 0}, {back_, POLLIN, 0}};
-            if (poll(fds, 2, wait) <= 0) continue;
+            const bool readable = clock_.WaitFor(wait, [&fds](std::chrono::milliseconds bound) {
+                return poll(fds, 2, static_cast<int>(bound.count())) > 0;
+            });
+            if (!readable) continue;
             if (fds[0].revents & POLLIN) Take(front_, true);
             if (fds[1].revents & POLLIN) Take(back_, false);
         }
     }
 
+    platform::WaitClock& clock_;
     const std::chrono::milliseconds delay_;
     const DropRule drop_;
     int front_ = -1;

@@ -40,9 +40,10 @@ inline cardlink::TransferPlan RawUploadPlan(const QTemporaryDir& dir, const char
 // Runs one transfer of `plan` whose data is ready; false when it does not end
 // within `waitMs`.
 inline bool RunTransfer(const cardlink::TransferPlan& plan, unsigned long waitMs,
-                        cardlink::TransferResult& result) {
+                        cardlink::TransferResult& result, platform::WaitClock* clock = nullptr) {
     cardlink::SendDataSetup setup;
     setup.plan = plan;
+    setup.clock = clock;
     setup.waitForData = [](const std::function<bool()>&) { return true; };
     cardlink::SendData thread(std::move(setup));
     thread.start();

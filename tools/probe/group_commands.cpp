@@ -22,6 +22,7 @@
 #include "link/udp_link.h"
 #include "offline_file_build.h"
 #include "platform/app_settings.h"
+#include "probe_clock.h"
 
 namespace probe {
 
@@ -108,7 +109,10 @@ class GroupSender {
             setup.open = [card](const cardlink::TransferPlan&, cardlink::TransferLink) {
                 cardlink::OpenedTransferLink opened;
                 auto udp = cardlink::UdpLink::Open({"0.0.0.0", 0}, &opened.error);
-                if (udp) udp->SetCard(card);
+                if (udp) {
+                    udp->SetCard(card);
+                    udp->SetClock(ProbeLinkClock());
+                }
                 opened.link = std::move(udp);
                 return opened;
             };

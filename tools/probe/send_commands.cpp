@@ -30,6 +30,7 @@
 #include "link/udp_link.h"
 #include "platform/app_dir.h"
 #include "platform/dialogs.h"
+#include "probe_clock.h"
 #include "render/content_renderers.h"
 #include "render/globals.h"
 #include "render/player.h"
@@ -221,8 +222,10 @@ cardlink::TransferLinkOpener PointScreen(core::Scrn& screen, const SendArgs& arg
         cardlink::OpenedTransferLink opened;
         auto udp = cardlink::UdpLink::Open({"0.0.0.0", 0}, &opened.error);
         // Through the relay the plan holds the endpoint its answer named.
-        if (udp)
+        if (udp) {
             udp->SetCard(fixed ? *fixed : cardlink::UdpEndpoint{plan.cardAddress, plan.cardPort});
+            udp->SetClock(ProbeLinkClock());
+        }
         opened.link = std::move(udp);
         return opened;
     };
