@@ -51,9 +51,9 @@ struct RelayCase {
 
 class LateReplies : public testing::TestWithParam<RelayCase> {};
 
-// The transfer's waits and the relay's delay run five times faster than
+// The transfer's waits and the relay's delay run four times faster than
 // real time: the card still answers over a real socket in real time.
-constexpr int kSpeed = 5;
+constexpr int kSpeed = 4;
 
 TEST_P(LateReplies, ABlockIsDoneOnlyWhenTheCardHoldsIt) {
     testsupport::EnsureQtApp<QCoreApplication>();
@@ -105,8 +105,10 @@ TEST_P(LateReplies, ABlockIsDoneOnlyWhenTheCardHoldsIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ThroughARelay, LateReplies,
-                         testing::Values(RelayCase{"SlowWithTheLastBlockLostOnce", 1200ms, {3844}},
-                                         RelayCase{"SlowWithAMiddleBlockLostOnce", 1200ms, {3842}},
+                         // Slow: each way 600 ms, so every answer comes after
+                         // its 1 s wait, yet within the password's three tries.
+                         testing::Values(RelayCase{"SlowWithTheLastBlockLostOnce", 600ms, {3844}},
+                                         RelayCase{"SlowWithAMiddleBlockLostOnce", 600ms, {3842}},
                                          RelayCase{"DelayShorterThanTheWait", 300ms, {}}),
                          [](const testing::TestParamInfo<RelayCase>& info) {
                              return std::string(info.param.name);

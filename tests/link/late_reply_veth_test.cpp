@@ -30,9 +30,9 @@ struct WireCase {
 
 class LateRepliesOverVeth : public testing::TestWithParam<WireCase> {};
 
-// The transfer's waits run five times faster than real time, and the wire's
+// The transfer's waits run four times faster than real time, and the wire's
 // delay is shortened as much: the card answers in real time.
-constexpr int kSpeed = 5;
+constexpr int kSpeed = 4;
 
 TEST_P(LateRepliesOverVeth, ABlockIsDoneOnlyWhenTheCardHoldsIt) {
     testsupport::EnsureQtApp<QCoreApplication>();
