@@ -31,6 +31,11 @@ function(vorlenta_fuzz_target name)
   else()
     add_executable(fuzz_${name} ${F_SOURCES} ${PROJECT_SOURCE_DIR}/tests/fuzz/standalone_main.cpp)
   endif()
+  # The same leak suppressions as the unit tests: the libraries' own
+  # process-long allocations (fontconfig) are no leak of the target's.
+  if(VORLENTA_SANITIZE)
+    target_sources(fuzz_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/lsan_suppressions.cpp)
+  endif()
   target_link_libraries(fuzz_${name} PRIVATE ${F_LIBS})
   set(replay_only)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND VORLENTA_LIBFUZZER)

@@ -11,16 +11,15 @@ namespace cardlink {
 
 namespace {
 
-constexpr auto kReadWait = std::chrono::milliseconds(100);
 // Foreign frames skipped while waiting for one reply, so a flood cannot hold
 // the test forever.
 constexpr int kMaxSkippedFrames = 1000;
 constexpr int kRows = 16;
 
 // Reads until a frame carries the reply or a read times out.
-bool AwaitReply(FrameLink& link, Reply reply) {
+bool AwaitReply(FrameLink& link, Reply reply, const PollPolicy& wait) {
     for (int i = 0; i < kMaxSkippedFrames; ++i) {
-        const auto frame = link.Receive(PollPolicy::Timed(kReadWait));
+        const auto frame = link.Receive(wait);
         if (!frame) return false;
         if (ReplyMatches(frame->bytes, reply)) return true;
     }
@@ -29,16 +28,17 @@ bool AwaitReply(FrameLink& link, Reply reply) {
 
 enum class Step { Done, SendFailed, NoReply };
 
-Step Exchange(FrameLink& link, const OutgoingFrame& out, Reply reply) {
+Step Exchange(FrameLink& link, const OutgoingFrame& out, Reply reply, const PollPolicy& wait) {
     link.Drain();
     if (!link.Send(out)) return Step::SendFailed;
-    return AwaitReply(link, reply) ? Step::Done : Step::NoReply;
+    return AwaitReply(link, reply, wait) ? Step::Done : Step::NoReply;
 }
 
 // A 50-byte command frame.
-Step Command50(FrameLink& link, CommandFrame& frame, Command command, Reply reply) {
+Step Command50(FrameLink& link, CommandFrame& frame, Command command, Reply reply,
+               const PollPolicy& wait) {
     frame.SetCommand(command, 0, 0, 0, kHeaderSize);
-    return Exchange(link, frame.ForCommand(), reply);
+    return Exchange(link, frame.ForCommand(), reply, wait);
 }
 
 struct PlaneSend {
@@ -47,7 +47,7 @@ struct PlaneSend {
 };
 
 PlaneSend SendPlane(FrameLink& link, std::span<uint8_t> storage, size_t planeOffset,
-                    size_t planeSize, uint16_t start, FrameHeader header) {
+                    size_t planeSize, uint16_t start, FrameHeader header, const PollPolicy& wait) {
     PlaneSend sent;
     const BlockPlan plan = PlanBlocks(planeSize);
     uint16_t a = start;
@@ -56,16 +56,12 @@ PlaneSend SendPlane(FrameLink& link, std::span<uint8_t> storage, size_t planeOff
         header.addressA = a;
         header.addressB = a;
         const auto block = FrameBlockInPlace(storage, planeOffset, planeSize, k, header);
-        sent.step = Exchange(link, BlockToSend(block), Reply::SramWritten);
+        sent.step = Exchange(link, BlockToSend(block), Reply::SramWritten, wait);
         if (sent.step != Step::Done) return sent;
         ++sent.blocks;
         a = static_cast<uint16_t>(a + 4);
     }
     return sent;
-}
-
-std::chrono::nanoseconds SteadyNow() {
-    return std::chrono::steady_clock::now().time_since_epoch();
 }
 
 }  // namespace
@@ -100,7 +96,8 @@ std::string ElapsedMessage(std::chrono::nanoseconds elapsed) {
 }
 
 SramTestResult RunSramTest(FrameLink& link, CommandFrame& frame, uint8_t& connected,
-                           const QImage& picture, const MonotonicClock& now) {
+                           const QImage& picture, const MonotonicClock& now,
+                           const PollPolicy& replyWait) {
     const auto planes = EncodeSramPlanes(picture);
     if (!planes) return {false, kPictureTooLarge, 0};
     connected = 0;
@@ -115,12 +112,13 @@ SramTestResult RunSramTest(FrameLink& link, CommandFrame& frame, uint8_t& connec
         {Command::Swap, Reply::DisplayBufferLow, "显示缓冲低位命令错误"},
     };
     for (const Stage& stage : kStages) {
-        const Step step = Command50(link, frame, stage.command, stage.reply);
+        const Step step = Command50(link, frame, stage.command, stage.reply, replyWait);
         if (step == Step::SendFailed) return {false, kSendFailed, 0};
         if (step == Step::NoReply) return {false, stage.timeout, 0};
         if (stage.command == Command::Connect) connected = 1;
     }
-    const MonotonicClock clock = now ? now : MonotonicClock(SteadyNow);
+    const MonotonicClock clock =
+        now ? now : MonotonicClock([&link] { return link.Clock().Now().time_since_epoch(); });
     const auto started = clock();
 
     // Red plane after the header, green 16000 bytes after it, a block's room behind.
@@ -132,12 +130,13 @@ SramTestResult RunSramTest(FrameLink& link, CommandFrame& frame, uint8_t& connec
     const FrameHeader header{frame.Header().destination, frame.Header().source};
     int blocks = 0;
     for (const auto& [at, start] : {std::pair{redAt, uint16_t{0}}, {greenAt, kGreenPlaneAddress}}) {
-        const PlaneSend sent = SendPlane(link, storage, at, planes->red.size(), start, header);
+        const PlaneSend sent =
+            SendPlane(link, storage, at, planes->red.size(), start, header, replyWait);
         blocks += sent.blocks;
         if (sent.step == Step::SendFailed) return {false, kSendFailed, blocks};
         if (sent.step == Step::NoReply) return {false, "接收数据错误", blocks};
     }
-    const Step last = Command50(link, frame, Command::SetClock, Reply::NetworkBufferLow);
+    const Step last = Command50(link, frame, Command::SetClock, Reply::NetworkBufferLow, replyWait);
     if (last == Step::SendFailed) return {false, kSendFailed, blocks};
     if (last == Step::NoReply) return {false, "网络缓冲低位命令错误", blocks};
     return {true, ElapsedMessage(clock() - started), blocks};

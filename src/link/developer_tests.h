@@ -49,10 +49,17 @@ struct SramTestResult {
 
 using MonotonicClock = std::function<std::chrono::nanoseconds()>;
 
+// Each reply of the SRAM test is awaited 100 ms, as the card expects.
+inline PollPolicy SramReplyWait() {
+    return PollPolicy::Timed(std::chrono::milliseconds(100));
+}
+
 // The test over an addressed link: connect, synchronous mode, display buffer
-// low, both planes block by block, network buffer low. No end command.
+// low, both planes block by block, network buffer low. No end command. The
+// time taken is read from `now` (by default the link's clock).
 SramTestResult RunSramTest(FrameLink& link, CommandFrame& frame, uint8_t& connected,
-                           const QImage& picture, const MonotonicClock& now = {});
+                           const QImage& picture, const MonotonicClock& now = {},
+                           const PollPolicy& replyWait = SramReplyWait());
 
 // The adapter the raw frame goes out on: the second listed; none when fewer.
 std::optional<size_t> DeveloperFrameAdapter(std::span<const platform::Adapter> adapters);

@@ -74,10 +74,11 @@ class RawEthernetLink : public FrameLink {
     int Drain() override;
     MacAddress LocalMac() const override { return localMac_; }
     const LinkCounters& Counters() const override { return counters_; }
+    // Whether a frame waits, or comes within `wait` (real time); reads nothing.
+    bool WaitReadable(std::chrono::milliseconds wait) const;
 
   private:
     RawEthernetLink(platform::CaptureHandle capture, const MacAddress& localMac);
-    bool WaitReadable(std::chrono::milliseconds wait) const;
     std::optional<ReceivedFrame> ReadOne(std::chrono::milliseconds wait);
     void Pause(std::chrono::microseconds pause);
 

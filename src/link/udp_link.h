@@ -59,6 +59,8 @@ class UdpLink : public FrameLink {
     int Drain() override;
     MacAddress LocalMac() const override { return {}; }
     const LinkCounters& Counters() const override { return counters_; }
+    // Whether a datagram waits, or comes within `wait` (real time); reads nothing.
+    bool WaitReadable(std::chrono::milliseconds wait);
 
   private:
     explicit UdpLink(int fd) : fd_(fd) {}

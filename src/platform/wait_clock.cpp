@@ -30,16 +30,18 @@ WaitClock::TimePoint ScaledClock::Now() const {
     return origin_ + (std::chrono::steady_clock::now() - origin_) * speed_;
 }
 
-std::chrono::milliseconds ScaledClock::Real(Duration span) const {
-    return std::chrono::ceil<std::chrono::milliseconds>(std::max(span, Duration::zero()) / speed_);
-}
-
 void ScaledClock::Sleep(Duration span) {
     std::this_thread::sleep_for(std::max(span, Duration::zero()) / speed_);
 }
 
 bool ScaledClock::WaitFor(Duration span, const EventWait& wait) {
-    return wait(Real(span));
+    const Duration real = std::max(span, Duration::zero()) / speed_;
+    if (real >= std::chrono::milliseconds(1))
+        return wait(std::chrono::round<std::chrono::milliseconds>(real));
+    // Shorter than the event wait can wait: ask, sleep, ask again.
+    if (wait(std::chrono::milliseconds(0))) return true;
+    std::this_thread::sleep_for(real);
+    return wait(std::chrono::milliseconds(0));
 }
 
 // Starts an hour past the steady clock's epoch, so time points before "now"

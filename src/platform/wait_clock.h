@@ -46,8 +46,6 @@ class ScaledClock final : public WaitClock {
     int Speed() const { return speed_; }
 
   private:
-    std::chrono::milliseconds Real(Duration span) const;
-
     int speed_;
     TimePoint origin_;
 };

@@ -12,6 +12,7 @@
 
 #include "core/screen_records.h"
 #include "link/card_command_link.h"
+#include "link/developer_tests.h"
 #include "link/raw_ethernet_link.h"
 
 namespace ui {
@@ -30,6 +31,8 @@ struct CardLinks {
     std::function<QDateTime()> now;
     // The pauses between the broadcast clock's groups.
     std::function<void(std::chrono::milliseconds)> sleep;
+    // How long the SRAM test awaits each reply.
+    cardlink::PollPolicy sramReplyWait = cardlink::SramReplyWait();
 };
 
 // Raw Ethernet through the bound capture library and the adapters listed at

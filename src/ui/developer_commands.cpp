@@ -18,7 +18,8 @@ constexpr char kBusy[] = "正在与控制卡通讯,请稍候!";
 
 }  // namespace
 
-void RunSramTestCommand(core::Scrn& screen, const std::string& pictureFolder) {
+void RunSramTestCommand(core::Scrn& screen, const std::string& pictureFolder,
+                        const cardlink::PollPolicy& replyWait) {
     const auto lock = cardlink::ExchangeLock::TryAcquire();
     if (!lock) return platform::ShowMessage(kBusy);
     cardlink::CardCommandLink opened = cardlink::OpenCardCommandLink(
@@ -32,7 +33,7 @@ void RunSramTestCommand(core::Scrn& screen, const std::string& pictureFolder) {
     cardlink::CommandFrame frame;
     frame.SetAddresses(opened.card, opened.local);
     const cardlink::SramTestResult r =
-        cardlink::RunSramTest(*opened.link, frame, screen.connected, picture);
+        cardlink::RunSramTest(*opened.link, frame, screen.connected, picture, {}, replyWait);
     if (r.ok)
         platform::MessageBox(r.message, cardlink::kTimingCaption, platform::Buttons::Ok);
     else

@@ -8,12 +8,14 @@
 
 #include "core/screen_records.h"
 #include "link/command_frame.h"
+#include "link/developer_tests.h"
 
 namespace ui {
 
 // The SRAM test with "64_32.bmp" from the program's folder on the current
 // screen; the time box "计时" on success, the failure's message otherwise.
-void RunSramTestCommand(core::Scrn& screen, const std::string& pictureFolder);
+void RunSramTestCommand(core::Scrn& screen, const std::string& pictureFolder,
+                        const cardlink::PollPolicy& replyWait = cardlink::SramReplyWait());
 
 // The first 100 bytes of the frame buffer sent raw on the second adapter.
 void SendRawFrameCommand(const cardlink::CommandFrame& frame);

@@ -212,7 +212,7 @@ void TForm1::Timer7Timer() {
 
 void TForm1::Button20Click() {
     if (core::Scrn* screen = DeveloperScreen(document))
-        RunSramTestCommand(*screen, platform::AppDir().string());
+        RunSramTestCommand(*screen, platform::AppDir().string(), cardLinks.sramReplyWait);
 }
 
 void TForm1::Button17Click() {

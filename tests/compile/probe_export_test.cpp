@@ -137,10 +137,12 @@ TEST_F(ProbeExportTest, GroupSendPassesOverAScreenWhoseCardIsSilent) {
     cardsim::CardSimulator silent, card;
     silent.SetFaults({.silent = 100000});
     cardsim::UdpCardServer a{silent, "127.0.0.1", 0}, b{card, "127.0.0.1", 0};
-    const auto run =
-        testsupport::RunProbe(VORLENTA_PROBE, {"group", "send", Q(path), "--work", Q(Work()),
-                                               "--card", QString("0=127.0.0.1:%1").arg(a.Port()),
-                                               "--card", QString("1=127.0.0.1:%1").arg(b.Port())});
+    // The silent card's waits all run out: they pass ten times faster.
+    const auto run = testsupport::RunProbe(VORLENTA_PROBE,
+                                           {"group", "send", Q(path), "--work", Q(Work()), "--card",
+                                            QString("0=127.0.0.1:%1").arg(a.Port()), "--card",
+                                            QString("1=127.0.0.1:%1").arg(b.Port())},
+                                           10);
     EXPECT_EQ(run.status, 1) << run.out;
     EXPECT_NE(run.out.find("\"result\":\"failed\""), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("\"result\":\"done\""), std::string::npos) << run.out;

@@ -115,6 +115,31 @@ TEST(SramTestFailures, EachSilentStepNamesItself) {
     EXPECT_EQ(RunSramTest(link, frame, connected, Picture(64, 32, 0)).message, "发送数据错误");
 }
 
+TEST(SramTestFailures, EachReplyIsAwaitedAsLongAsTheWaitSays) {
+    using namespace std::chrono_literals;
+    struct Case {
+        std::optional<PollPolicy> wait;  // none: the card's 100 ms
+        std::chrono::milliseconds waited;
+    };
+    for (const Case& c : {Case{std::nullopt, 100ms}, Case{PollPolicy::Timed(20s), 20s}}) {
+        cardsim::CardSimulator card({.developer = true});
+        card.SetFaults({.silent = 1, .onlyCode = 0x01});
+        FakeLink link;
+        cardsim::AttachToFakeLink(card, link);
+        link.ExpectCard(card.Config().mac);
+        CommandFrame frame;
+        frame.SetAddresses(card.Config().mac, link.LocalMac());
+        uint8_t connected = 0;
+        const auto start = link.Clock().Now();
+        const SramTestResult r =
+            c.wait ? RunSramTest(link, frame, connected, Picture(64, 32, 0), {}, *c.wait)
+                   : RunSramTest(link, frame, connected, Picture(64, 32, 0));
+        EXPECT_EQ(r.message, "建立连接失败");
+        EXPECT_EQ(link.Clock().Now() - start, c.waited);
+        EXPECT_EQ(link.Counters().reads, 1);
+    }
+}
+
 TEST(SramPlanes, BitPerBandAndChannelBelowHalf) {
     QImage image = Picture(4, 32, qRgb(255, 255, 255));
     image.setPixel(1, 0, qRgb(0, 0x7F, 0));      // red and green dark: band 0

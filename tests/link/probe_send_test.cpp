@@ -8,7 +8,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -61,8 +63,13 @@ class ProbeSend : public testing::Test {
         return path;
     }
 
-    SendRun Run(const QStringList& args) {
+    // clockSpeed > 1: the probe's waits pass that many times faster (for a
+    // card that never answers, whose waits all run out).
+    SendRun Run(const QStringList& args, int clockSpeed = 1) {
         QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("VORLENTA_PROBE_CLOCK_SPEED", QString::number(clockSpeed));
+        process.setProcessEnvironment(environment);
         process.start(VORLENTA_PROBE, QStringList{"send"} + args);
         EXPECT_TRUE(process.waitForFinished(60000));
         SendRun run{process.exitCode(), {}};
@@ -133,7 +140,7 @@ TEST_F(ProbeSend, ASilentCardFailsByTheTriesWithItsMessage) {
     faults.silent = 100000;
     faults.fromRequest = 4;  // connect, password and offline mode answered
     card.SetFaults(faults);
-    const SendRun run = Run({Project("脱机+单色", 1), "--udp", Card()});
+    const SendRun run = Run({Project("脱机+单色", 1), "--udp", Card()}, 10);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.Last()["result"].toString(), "failed");
     EXPECT_EQ(run.Last()["message"].toString(), "通讯超时!");
@@ -141,6 +148,9 @@ TEST_F(ProbeSend, ASilentCardFailsByTheTriesWithItsMessage) {
     const auto shown = run.With("dialog");
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0]["text"].toString(), "通讯超时!");
+    // Every one of the block's tries went out.
+    const auto commands = card.ReceivedCommands();
+    EXPECT_EQ(std::count(commands.begin(), commands.end(), uint8_t{0x03}), 11);
 }
 
 TEST_F(ProbeSend, ASynchronousScreenStreamsNFramesThenEnds) {

@@ -9,7 +9,6 @@
 #include <QProcess>
 #include <QStringList>
 #include <chrono>
-#include <thread>
 
 #include "../support/veth_namespace.h"
 #include "link/exchange.h"
@@ -70,7 +69,7 @@ class VethCard : public testing::Test {
                                          QString::fromStdString(MacToText(mac))} +
                              options);
         process.start();
-        return process.waitForStarted(5000) && WaitForLine("ready", process);
+        return process.waitForStarted(60000) && WaitForLine("ready", process);
     }
 
     // Starts the simulated card inside the namespace and opens the host's link.
@@ -107,7 +106,7 @@ class VethCard : public testing::Test {
     // Reads a simulator's output until a line starts with prefix (bounded).
     bool WaitForLine(const std::string& prefix) { return WaitForLine(prefix, card); }
     bool WaitForLine(const std::string& prefix, QProcess& process) {
-        const auto deadline = std::chrono::steady_clock::now() + 5s;
+        const auto deadline = std::chrono::steady_clock::now() + 60s;  // against a hang only
         while (std::chrono::steady_clock::now() < deadline) {
             while (process.canReadLine()) {
                 const std::string line = process.readLine().trimmed().toStdString();
@@ -190,12 +189,15 @@ TEST_F(VethCard, AnotherCardsFrameDoesNotEndTheWaitForTheCard) {
 }
 
 TEST_F(VethCard, ALateAnswerIsDrainedBeforeTheNextTry) {
-    StartCard({"--fault", "late=1", "--late-ms", "100"});
+    // The card holds its answer until the first try gave up.
+    StartCard({"--fault", "held=1"});
     frame.SetCommand(Command::Connect);
     const ExchangeResult first = SendUntilReply(
         *link, frame.ForCommand(), std::array{Reply::Connected}, PollPolicy::Polled(10), 1);
     EXPECT_FALSE(first.accepted);
-    std::this_thread::sleep_for(300ms);  // the late answer arrives meanwhile
+    card.write("release\n");
+    ASSERT_TRUE(card.waitForBytesWritten(60000));
+    ASSERT_TRUE(link->WaitReadable(60s)) << "the late answer arrives";
     const ExchangeResult second = Exchange(Command::Connect, Reply::Connected, 1);
     EXPECT_TRUE(second.accepted);
     EXPECT_EQ(link->Counters().drained, 1);

@@ -92,8 +92,9 @@ class RelayLoopback : public testing::Test {
 
     RelayServer Server() const { return {"127.0.0.1", relay.localPort()}; }
 
-    // The datagram the relay received, empty when none came.
-    QByteArray Received(int waitMs = 2000) {
+    // The datagram the relay received, empty when none came (the default
+    // wait is a bound against a hang only: a datagram ends it).
+    QByteArray Received(int waitMs = 60000) {
         if (!relay.hasPendingDatagrams() && !relay.waitForReadyRead(waitMs)) return {};
         const QNetworkDatagram d = relay.receiveDatagram();
         from = d.senderPort();
@@ -106,11 +107,13 @@ class RelayLoopback : public testing::Test {
                              login->LocalPort());
     }
 
-    // Runs the event loop until `count` outcomes arrived or a second passed.
-    void Settle(size_t count) {
+    // Runs the event loop until `count` outcomes arrived or `bound` passed:
+    // a bound against a hang where an outcome is awaited, the time given to
+    // an outcome that must not come otherwise.
+    void Settle(size_t count, std::chrono::milliseconds bound = 60s) {
         QElapsedTimer clock;
         clock.start();
-        while (outcomes.size() < count && clock.elapsed() < 1000) PauseWithEvents(10ms);
+        while (outcomes.size() < count && clock.elapsed() < bound.count()) PauseWithEvents(10ms);
     }
 
     static constexpr char kPassword[] = "s3cret-Pw";
@@ -174,14 +177,14 @@ TEST_F(RelayLoopback, StrayAndShortAnswersChangeNothing) {
     std::vector<uint8_t> shortAnswer = Answer('0', 'k');
     shortAnswer.resize(8);
     SendFrom(relay, shortAnswer);
-    Settle(1);
+    Settle(1, 1s);
     EXPECT_TRUE(outcomes.empty());
     EXPECT_TRUE(screen.cardPublicAddress.empty());
 
     // An answer before any login has no relay to come from.
     screen.relayServerIp.clear();
     SendFrom(relay, Answer('0', 'k'));
-    Settle(1);
+    Settle(1, 1s);
     EXPECT_TRUE(outcomes.empty());
 }
 
@@ -208,8 +211,10 @@ TEST_F(RelayLoopback, AHostNameIsResolvedBeforeSending) {
     QByteArray received;
     QElapsedTimer clock;
     clock.start();
-    while (received.isEmpty() && clock.elapsed() < 3000) {
-        PauseWithEvents(20ms);  // the lookup's answer comes through the event loop
+    // The lookup's answer comes through the event loop; the bound is against
+    // a hang only.
+    while (received.isEmpty() && clock.elapsed() < 60000) {
+        PauseWithEvents(20ms);
         received = Received(0);
     }
     EXPECT_EQ(received, QByteArray("operator:s3cret-Pw:00:11:22:33:44:55"));

@@ -103,15 +103,20 @@ TEST_F(ReplyAcceptance, ABroadcastExchangeTakesAnyCard) {
 }
 
 TEST(PolledRead, CountsReadsAndPausesWithoutWaiting) {
+    // Nothing waits in real time: the link's stepped clock moves on instead.
     FakeLink fake;
+    const auto start = fake.Clock().Now();
     EXPECT_FALSE(fake.Receive(PollPolicy::Polled(1000)).has_value());
     EXPECT_EQ(fake.Counters().reads, 1001);
     EXPECT_EQ(fake.Counters().pauses, 1000);
+    EXPECT_EQ(fake.Clock().Now() - start, std::chrono::seconds(1));
 
     FakeLink timed;
+    const auto timedStart = timed.Clock().Now();
     EXPECT_FALSE(timed.Receive(PollPolicy::Timed(std::chrono::milliseconds(500))).has_value());
     EXPECT_EQ(timed.Counters().reads, 1);
     EXPECT_EQ(timed.Counters().pauses, 0);
+    EXPECT_EQ(timed.Clock().Now() - timedStart, std::chrono::milliseconds(500));
 
     // A frame that shows up at the fifth read ends the read there.
     FakeLink late;

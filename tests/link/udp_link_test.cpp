@@ -80,19 +80,20 @@ TEST_F(UdpLoopback, AnAnswerFromAnotherPortIsRefused) {
 }
 
 TEST_F(UdpLoopback, AStrayDatagramDoesNotEndTheWaitForTheCard) {
-    // The card answers after 150 ms; 30 ms into the wait another sender's
-    // datagram arrives. It is dropped and the wait goes on for the card.
-    card.SetFaults({.late = 1, .lateDelay = 150ms});
+    // The card holds its answer; meanwhile another sender's datagram arrives.
+    // It is dropped and the wait goes on for the card, which answers then.
+    card.SetFaults({.held = 1});
     const uint16_t linkPort = link->LocalPort();
-    std::thread stray([linkPort] {
-        std::this_thread::sleep_for(30ms);
+    std::thread stray([this, linkPort] {
+        ASSERT_TRUE(card.AwaitHolding(1));
         QUdpSocket other;
         const QByteArray bytes = QByteArray::fromHex("0101000000000000");
         other.writeDatagram(bytes, QHostAddress::LocalHost, linkPort);
+        card.Release();
     });
     frame.SetCommand(Command::Connect);
     const ExchangeResult r = SendUntilReply(*link, frame.ForCommand(), std::array{Reply::Connected},
-                                            PollPolicy::Timed(1000ms), 1);
+                                            PollPolicy::Timed(60s), 1);
     stray.join();
     EXPECT_TRUE(r.accepted);
     EXPECT_EQ(link->Counters().foreignDropped, 1);
@@ -100,13 +101,15 @@ TEST_F(UdpLoopback, AStrayDatagramDoesNotEndTheWaitForTheCard) {
 }
 
 TEST_F(UdpLoopback, ALateAnswerIsDrainedBeforeTheNextTry) {
-    card.SetFaults({.late = 1, .lateDelay = 150ms});
+    // The card holds its answer until the first try gave up.
+    card.SetFaults({.held = 1});
     frame.SetCommand(Command::Connect);
     const ExchangeResult first = SendUntilReply(
         *link, frame.ForCommand(), std::array{Reply::Connected}, PollPolicy::Timed(20ms), 1);
     EXPECT_FALSE(first.accepted);
-    // By now the late answer waits on the socket; the card says nothing more.
-    std::this_thread::sleep_for(300ms);
+    card.Release();
+    ASSERT_TRUE(link->WaitReadable(60s)) << "the late answer arrives";
+    // The late answer waits on the socket; the card says nothing more.
     card.SetFaults({.silent = 1});
     const ExchangeResult second = SendUntilReply(
         *link, frame.ForCommand(), std::array{Reply::Connected}, PollPolicy::Timed(50ms), 1);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -65,6 +66,8 @@ TEST(PcapApi, AdapterListHoldsEthernetDevicesWithTheirKernelMac) {
         EXPECT_NE(adapter.name, "any");
         EXPECT_NE(adapter.name, "lo");
         const auto mac = platform::AdapterMac(adapter.name);
+        // Another test's veth end may go away after the listing.
+        if (!mac && !std::filesystem::exists("/sys/class/net/" + adapter.name)) continue;
         ASSERT_TRUE(mac.has_value()) << adapter.name;
         std::ifstream sys("/sys/class/net/" + adapter.name + "/address");
         std::string expected;

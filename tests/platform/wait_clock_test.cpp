@@ -81,11 +81,13 @@ TEST(ScaledClock, ShortensTheRealWaitByItsSpeed) {
         return true;
     }));
     EXPECT_EQ(bound, 125ms);
-    clock.WaitFor(1ms, [&](std::chrono::milliseconds real) {
-        bound = real;
+    // A pause shorter than a real millisecond: asked before and after a sleep.
+    std::vector<std::chrono::milliseconds> bounds;
+    EXPECT_FALSE(clock.WaitFor(1ms, [&](std::chrono::milliseconds real) {
+        bounds.push_back(real);
         return false;
-    });
-    EXPECT_EQ(bound, 1ms) << "rounded up, so a short pause still waits";
+    }));
+    EXPECT_EQ(bounds, (std::vector<std::chrono::milliseconds>{0ms, 0ms}));
     EXPECT_EQ(ScaledClock(0).Speed(), 1);
 }
 

@@ -3,6 +3,7 @@
 // arguments and gives its exit status and standard output.
 
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStringList>
 #include <string>
 
@@ -13,8 +14,13 @@ struct ProbeRun {
     std::string out;
 };
 
-inline ProbeRun RunProbe(const char* probe, const QStringList& args) {
+// clockSpeed > 1: the probe's card waits pass that many times faster (for a
+// card that never answers, whose waits all run out).
+inline ProbeRun RunProbe(const char* probe, const QStringList& args, int clockSpeed = 1) {
     QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("VORLENTA_PROBE_CLOCK_SPEED", QString::number(clockSpeed));
+    process.setProcessEnvironment(environment);
     process.start(probe, args);
     process.waitForFinished(30000);
     return {process.exitCode(), process.readAllStandardOutput().toStdString()};

@@ -17,12 +17,16 @@
 
 namespace testsupport {
 
+// Bounds against a hang only: a loaded machine may take seconds to start a
+// program, and a bound that runs out there turns a test into a skip.
+inline constexpr int kHangBoundMs = 60000;
+
 // Runs a command to its end (bounded); true when it exits with 0.
 inline bool RunCommand(const QStringList& command, std::string* output = nullptr) {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(command.front(), command.mid(1));
-    if (!process.waitForFinished(5000)) {
+    if (!process.waitForFinished(kHangBoundMs)) {
         if (output) *output = process.errorString().toStdString();
         process.kill();
         process.waitForFinished(1000);
@@ -119,13 +123,13 @@ inline bool StartCardInNamespace(QProcess& card, const VethNamespace& veth, cons
     card.setArguments(QStringList{"netns", "exec", veth.ns, program, "--raw", veth.cardEnd} +
                       options);
     card.start();
-    if (!card.waitForStarted(5000)) return false;
-    for (int i = 0; i < 50; ++i) {
-        card.waitForReadyRead(100);
+    if (!card.waitForStarted(kHangBoundMs)) return false;
+    for (;;) {
         while (card.canReadLine())
             if (card.readLine().startsWith("ready")) return true;
+        if (card.state() == QProcess::NotRunning || !card.waitForReadyRead(kHangBoundMs))
+            return false;
     }
-    return false;
 }
 
 }  // namespace testsupport

@@ -24,7 +24,7 @@ bool RunCommand(const QStringList& command, std::string* output = nullptr) {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(command.front(), command.mid(1));
-    const bool finished = process.waitForFinished(5000);
+    const bool finished = process.waitForFinished(60000);
     if (output) *output = process.readAll().toStdString();
     if (!finished) process.kill();
     return finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
@@ -52,8 +52,8 @@ class RawCardCommandsTest : public ::testing::Test, public testsupport::StartUpF
         card_.setArguments({"netns", "exec", ns_, CARDSIM_PROGRAM, "--raw", far_, "--mac",
                             "00:11:22:33:44:55", "--storage-kb", "2000"});
         card_.start();
-        ASSERT_TRUE(card_.waitForStarted(5000));
-        ASSERT_TRUE(card_.waitForReadyRead(5000) && card_.readLine().startsWith("ready"));
+        ASSERT_TRUE(card_.waitForStarted(60000));
+        ASSERT_TRUE(card_.waitForReadyRead(60000) && card_.readLine().startsWith("ready"));
 
         ui::StartUpOptions options;
         options.pcapLibraryNames = {"/nonexistent/libpcap.so.0.8"};

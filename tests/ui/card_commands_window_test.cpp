@@ -9,8 +9,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
-#include <QStatusBar>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <memory>
@@ -147,7 +147,10 @@ class CardCommandsWindowTest : public ::testing::Test, public testsupport::Start
     }
     // The command started is done and its outcome delivered.
     void WaitForCommand() {
-        for (int i = 0; i < 1000 && main().cardRunner.Running(); ++i) QTest::qWait(10);
+        // The bound is against a hang only.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (main().cardRunner.Running() && std::chrono::steady_clock::now() < deadline)
+            QTest::qWait(10);
         QTest::qWait(20);
     }
 
@@ -397,19 +400,27 @@ TEST_F(CardCommandsWindowTest, WindowRunsOnWhileTheCardIsLateAndTheResultKeepsIt
     core::Scrn onCard = core::NewScreen();
     onCard.w = 256;
     card.sim.SetSettingsBlock(encode::EncodeCardSettings(onCard, std::nullopt).value());
-    card.sim.SetFaults(
-        {.late = 1, .lateDelay = std::chrono::milliseconds(300), .onlyCode = uint8_t{0x0B}});
-    int ticks = 0;
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
-    timer.start(10);
+    // The card holds its answer until an event posted after the click ran:
+    // the command cannot end before, so that event ran while it ran.
+    card.sim.SetFaults({.held = 1, .onlyCode = uint8_t{0x0B}});
 
     main().settingsPages->Button23Click();
     // The user moves on to the second screen while the first one's card answers.
     doc().Select(&doc().Screen(1));
     main().PanelUpdate();
+    bool ran = false;
+    bool commandRan = false;
+    QMetaObject::invokeMethod(
+        &main(),
+        [&] {
+            ran = true;
+            commandRan = main().cardRunner.Running();
+            card.sim.Release();
+        },
+        Qt::QueuedConnection);
     WaitForCommand();
-    EXPECT_GE(ticks, 10) << "the event loop kept running";
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(commandRan) << "the event loop kept running";
     EXPECT_EQ(screen(0).w, 256);
     EXPECT_NE(screen(1).w, 256);
     EXPECT_EQ(doc().CurrentScreenNode(), &doc().Screen(1));

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <fstream>
@@ -109,7 +110,8 @@ class DeliveryTest : public ::testing::Test, public testsupport::StartUpFixture 
         core::DocumentNode& node = AddScreen("分区", "脱机+单色(任意分区)", 1);
         for (auto& program : node.Children())
             for (auto& window : program->Children())
-                for (const auto& item : window->Window()->Items<core::Tuw>()->Items()) item->tl = "1";
+                for (const auto& item : window->Window()->Items<core::Tuw>()->Items())
+                    item->tl = "1";
         return node;
     }
 
@@ -393,15 +395,19 @@ TEST_F(DeliveryTest, ProgressDialogCarriesItsCaptionAndItsTotalFollowsAPartition
     EXPECT_EQ(progress().windowTitle(), "发送进度");
     core::DocumentNode& node = AddPartitionScreen();
     doc().Select(&node);
-    main().N25Click();
     // Each played frame adds its sectors to the file; the total follows them.
+    // A zero timer runs in every pass of the event loop, the passes the build
+    // makes between its pages included: it records every total shown.
     std::set<long> totals;
+    QTimer recorder;
+    QObject::connect(&recorder, &QTimer::timeout,
+                     [&] { totals.insert(progress().Label2->text().toLong()); });
+    recorder.start(0);
+    main().N25Click();
     ASSERT_TRUE(WaitFor(
-        [&] {
-            totals.insert(progress().Label2->text().toLong());
-            return compile::OfflineDataOutcome != compile::OfflineOutcome::Building;
-        },
-        60s));
+        [&] { return compile::OfflineDataOutcome != compile::OfflineOutcome::Building; }, 60s));
+    recorder.stop();
+    totals.insert(progress().Label2->text().toLong());  // as the build ended
     const auto file = Bytes(encode::OfflineDataFilePath(0));
     EXPECT_GE(totals.size(), 3u) << "seen only while the file grows";
     EXPECT_EQ(*totals.rbegin(), static_cast<long>(file.size() / 512));
@@ -527,14 +533,11 @@ TEST_F(DeliveryTest, SramTestWritesThePictureToADeveloperCardOverVethAndShowsIts
     picture.fill(Qt::black);
     ASSERT_TRUE(
         picture.save(QString::fromStdString((Dir() / cardlink::kTestPictureName).string())));
-    // Each reply is awaited 100 ms, as the card expects; on a busy machine a
-    // run can time out, so a timed-out run is tried again.
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        dialogs->messages.clear();
-        main().Button20Click();
-        ASSERT_EQ(dialogs->messages.size(), 1u);
-        if (dialogs->messages.front().caption == cardlink::kTimingCaption) break;
-    }
+    // The card's 100 ms per reply is checked on the in-memory link; over the
+    // wire, on a busy machine, each reply is given as long as it takes.
+    main().cardLinks.sramReplyWait = cardlink::PollPolicy::Timed(std::chrono::seconds(30));
+    main().Button20Click();
+    ASSERT_EQ(dialogs->messages.size(), 1u);
     const platform::Message& shown = dialogs->messages.front();
     EXPECT_EQ(shown.caption, cardlink::kTimingCaption) << shown.text;
     EXPECT_EQ(shown.text.rfind("所用时间", 0), 0u) << shown.text;

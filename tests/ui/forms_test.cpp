@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "../support/own_network_namespace.h"
 #include "app_support.h"
 #include "core/globals.h"
 #include "core/project_document.h"
@@ -139,6 +140,8 @@ TEST_F(FormsTest, FailedAdapterListingIsReportedAndStartUpGoesOn) {
 }
 
 TEST_F(FormsTest, WithLibpcapTheAdaptersAreListedSilently) {
+    // Both listings below see the same adapters, whatever other tests add.
+    const testsupport::OwnNetworkNamespace network;
     ui::Forms forms;
     EXPECT_TRUE(platform::Pcap.Loaded());
     EXPECT_TRUE(dialogs->messages.empty());

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QStatusBar>
 #include <QTest>
+#include <chrono>
 #include <memory>
 
 #include "app_support.h"
@@ -104,7 +105,11 @@ TEST_F(PlayControlsTest, ToolbarAndMenuStartAndStopAPreview) {
         ExpectPlaying();
         // Frames come from the pacing thread and reach the preview.
         const int before = render::FramesDrawn;
-        QTest::qWait(300);
+        // The bound is against a hang only: a busy machine draws late.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while ((render::FramesDrawn <= before || LitPixels() == 0) &&
+               std::chrono::steady_clock::now() < deadline)
+            QTest::qWait(10);
         EXPECT_GT(render::FramesDrawn, before);
         EXPECT_GT(LitPixels(), 0) << "the clock's frames are on the preview";
         way.stop();

@@ -90,7 +90,7 @@ TEST_F(RelayPanelTest, LoginShowsTheAnswerAndKeepsThePasswordOut) {
         screen.cardPublicAddress = "1.2.3.4";  // an earlier login's
         main().settingsPages->link.Button1Click();
         EXPECT_EQ(screen.cardPublicAddress, "");
-        ASSERT_TRUE(relay.waitForReadyRead(5000));
+        ASSERT_TRUE(relay.waitForReadyRead(60000));
         const QNetworkDatagram login = relay.receiveDatagram();
         EXPECT_EQ(login.data(), QByteArray("u:pw-secret:00:11:22:33:44:55"));
         relay.writeDatagram(c.answer, login.senderAddress(), login.senderPort());

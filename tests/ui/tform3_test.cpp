@@ -12,20 +12,27 @@
 #include <QTextCursor>
 
 #include "app_support.h"
-#include "heard_changes.h"
-#include "ui/main_window_access.h"
 #include "core/document_tree.h"
 #include "core/new_window.h"
 #include "core/project_document.h"
+#include "heard_changes.h"
 #include "render/rtf_reader.h"
 #include "render/rtf_writer.h"
+#include "ui/main_window_access.h"
 
 namespace {
 
-void WaitMs(int ms) {
+// Runs the event loop until the condition holds (the bound is against a
+// hang only).
+template <class Condition>
+bool WaitUntil(Condition condition) {
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    while (!condition()) {
+        if (clock.elapsed() > 60000) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
 }
 
 QString PlainText(const render::RichText& text) {
@@ -73,8 +80,14 @@ class TForm3Test : public ::testing::Test {
 
     void Open(int window) {
         form.OpenItem(*windows[static_cast<size_t>(window)], Item(window), Item(window).name);
-        WaitMs(150);  // the load's own deferred rendering
+        SettleLoad();
         heard.Clear();
+    }
+
+    // The load's own deferred rendering, if it armed one, has run.
+    void SettleLoad() {
+        ASSERT_TRUE(WaitUntil([this] { return !form.Timer1->isActive(); }));
+        QCoreApplication::processEvents();
     }
 
     void SetText(const QString& text) {
@@ -109,18 +122,22 @@ TEST_F(TForm3Test, ControlsCarryTheirNames) {
 
 TEST_F(TForm3Test, ThreeCharactersWithinTheDelayRenderOnce) {
     Open(0);
+    EXPECT_EQ(form.Timer1->interval(), 100);
+    EXPECT_TRUE(form.Timer1->isSingleShot());
+    // The test decides when the delay is over: until then the timer waits.
+    form.Timer1->setInterval(std::chrono::hours(1));
     form.RichEdit1->moveCursor(QTextCursor::End);
     form.RichEdit1->insertPlainText("a");
     ASSERT_TRUE(form.Timer1->isActive());
-    WaitMs(30);
-    const int left = form.Timer1->remainingTime();
+    const int armed = form.Timer1->timerId();
     form.RichEdit1->insertPlainText("b");
     form.RichEdit1->insertPlainText("c");
-    EXPECT_LE(form.Timer1->remainingTime(), left);  // not restarted
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.Timer1->timerId(), armed) << "not restarted";
     EXPECT_EQ(heard.Renders(), 0);
-    WaitMs(200);
+    form.Timer1->setInterval(0);  // the delay is over now
+    ASSERT_TRUE(WaitUntil([this] { return !form.Timer1->isActive(); }));
     EXPECT_EQ(heard.Renders(), 1);
-    EXPECT_FALSE(form.Timer1->isActive());
 
     // Detached during playback: a change arms nothing.
     form.SetChangeHandlerAttached(false);
@@ -231,7 +248,7 @@ TEST_F(TForm3Test, EditsArriveAtItsOwnDocumentWithTheItemsRow) {
     testsupport::HeardChanges program;
     const auto programHearing = core::ProgramDocument().Subscribe(program);
     form.OpenItem(*windows[1], edited, "second");
-    WaitMs(150);
+    SettleLoad();
     heard.Clear();
     form.Edit1->setText("4");
     form.Edit1Change();

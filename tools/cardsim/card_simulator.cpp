@@ -239,9 +239,42 @@ std::vector<Answer> CardSimulator::ApplyFaults(Answer answer) {
         --faults_.late;
         answer.late = true;
     }
+    if (faults_.held > 0) {
+        --faults_.held;
+        answer.held = true;
+    }
     std::vector<Answer> answers{answer};
     if (faults_.duplicate) answers.push_back(answer);
     return answers;
+}
+
+void CardSimulator::Release() {
+    std::lock_guard lock(mutex_);
+    ++releases_;
+    holdChanged_.notify_all();
+}
+
+bool CardSimulator::AwaitRelease(const std::atomic<bool>& stop) {
+    std::unique_lock lock(mutex_);
+    ++holding_;
+    holdChanged_.notify_all();
+    // The stop flag is set without a notification: look at it now and then.
+    while (releases_ == 0 && !stop) holdChanged_.wait_for(lock, std::chrono::milliseconds(20));
+    --holding_;
+    holdChanged_.notify_all();
+    if (releases_ == 0) return false;
+    --releases_;
+    return true;
+}
+
+int CardSimulator::Holding() const {
+    std::lock_guard lock(mutex_);
+    return holding_;
+}
+
+bool CardSimulator::AwaitHolding(int count, std::chrono::milliseconds bound) const {
+    std::unique_lock lock(mutex_);
+    return holdChanged_.wait_for(lock, bound, [&] { return holding_ >= count; });
 }
 
 std::vector<std::vector<uint8_t>> CardSimulator::Received() const {

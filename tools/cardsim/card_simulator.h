@@ -6,7 +6,9 @@
 // knobs make it misbehave for a number of requests.
 
 #include <array>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -44,6 +46,7 @@ struct Faults {
     int late = 0;                            // the answer comes late
     int lateReads = 0;                       // how late on the fake link, in reads
     std::chrono::milliseconds lateDelay{0};  // how late over a network
+    int held = 0;                            // the answer waits until the test releases it
     int wrongText = 0;                       // the answer carries another text
     int shortFrame = 0;                      // the answer stops inside its text
     int foreignSender = 0;                   // the answer comes from another card
@@ -63,6 +66,7 @@ struct Answer {
     std::vector<uint8_t> frame;  // frame coordinates (byte 44 = text)
     bool foreign = false;
     bool late = false;
+    bool held = false;  // sent only once released
 };
 
 class CardSimulator {
@@ -74,6 +78,17 @@ class CardSimulator {
     std::vector<Answer> Receive(std::span<const uint8_t> frame, bool checkAddress = true);
 
     const CardConfig& Config() const { return config_; }
+
+    // Held answers: a server waits in AwaitRelease before it sends one, until
+    // Release lets it go (one answer per call, a release before the hold
+    // included) or `stop` is set. Holding says how many wait now, so a test
+    // knows the card got the request before it goes on.
+    void Release();
+    bool AwaitRelease(const std::atomic<bool>& stop);
+    int Holding() const;
+    // Blocks until `count` answers are held (a bound in real time against a
+    // hang only); true when they are.
+    bool AwaitHolding(int count, std::chrono::milliseconds bound = std::chrono::minutes(2)) const;
     void SetFaults(const Faults& faults);
     Faults CurrentFaults() const;
 
@@ -111,6 +126,9 @@ class CardSimulator {
 
     const CardConfig config_;
     mutable std::mutex mutex_;
+    mutable std::condition_variable holdChanged_;
+    int holding_ = 0;
+    int releases_ = 0;
     Faults faults_;
     std::vector<std::vector<uint8_t>> received_;
     std::map<uint32_t, std::array<uint8_t, kSectorSize>> sectors_;

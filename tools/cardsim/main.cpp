@@ -6,7 +6,9 @@
 //   cardsim --raw INTERFACE [options]
 //   options: --mac XX:XX:XX:XX:XX:XX  --password TEXT (default 888888)  --version TEXT  --flash
 //            --fault NAME=COUNT (silent, late, wrong-text, short, foreign,
-//            wrong-count; late answers come after --late-ms, default 200)
+//            wrong-count, held; late answers come after --late-ms, default 200;
+//            a held answer goes out when a line "release" comes on the input,
+//            and "holding" is printed when the card starts holding one)
 //            --duplicate  --refuse-connect
 //            --fault write-fail=N | erase-fail=N (06 answered "写flash失败" / "擦flash失败")
 //            --fault-from K (fault counts start at the K-th request, 1 = the first)
@@ -61,6 +63,8 @@ bool SetFault(const std::string& spec, cardsim::Faults& faults) {
         faults.silent = count;
     else if (name == "late")
         faults.late = count;
+    else if (name == "held")
+        faults.held = count;
     else if (name == "wrong-text")
         faults.wrongText = count;
     else if (name == "short")
@@ -174,14 +178,20 @@ int main(int argc, char** argv) {
     std::thread watcher([&] {
         std::string line;
         while (std::getline(std::cin, line)) {
+            if (line == "release") card.Release();
         }
         inputOpen = false;
     });
     size_t reported = 0;
+    int holding = 0;
     while (inputOpen) {
         const auto received = card.Received();
         for (; reported < received.size(); ++reported)
             std::printf("rx %02X %zu\n", received[reported][42], received[reported].size());
+        if (const int now = card.Holding(); now != holding) {
+            if (now > holding) std::printf("holding %d\n", now);
+            holding = now;
+        }
         std::fflush(stdout);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }

@@ -100,6 +100,7 @@ void RawCardServer::Serve() {
             const auto hold = wire_.HoldFor(next.frame);
             for (const Answer& answer : card_.Receive(next.frame)) {
                 if (answer.late) std::this_thread::sleep_for(card_.CurrentFaults().lateDelay);
+                if (answer.held && !card_.AwaitRelease(stop_)) continue;
                 const auto due = Clock::now() + wire_.delay + hold;
                 if (wire_.repeatAnswers)
                     Hold(held, {due + *wire_.repeatAnswers, answer.frame, false});

@@ -53,6 +53,7 @@ UdpCardServer::UdpCardServer(CardSimulator& card, const std::string& address, ui
             frame.insert(frame.end(), buffer.begin(), buffer.begin() + got);
             for (const Answer& answer : card_.Receive(frame, false)) {
                 if (answer.late) std::this_thread::sleep_for(card_.CurrentFaults().lateDelay);
+                if (answer.held && !card_.AwaitRelease(stop_)) continue;
                 const auto* bytes = answer.frame.data() + cardlink::kUdpOffset;
                 const size_t length = answer.frame.size() - cardlink::kUdpOffset;
                 if (answer.foreign) {

@@ -22,6 +22,7 @@
 #include "link/udp_link.h"
 #include "offline_file_build.h"
 #include "platform/app_settings.h"
+#include "probe_clock.h"
 
 namespace probe {
 
@@ -107,7 +108,9 @@ class GroupSender {
             setup.plan.cardPort = card.port;
             setup.open = [card](const cardlink::TransferPlan&, cardlink::TransferLink) {
                 cardlink::OpenedTransferLink opened;
-                opened.link = cardlink::UdpLink::OpenToCard(card, &opened.error);
+                auto udp = cardlink::UdpLink::OpenToCard(card, &opened.error);
+                if (udp) udp->SetClock(ProbeLinkClock());
+                opened.link = std::move(udp);
                 return opened;
             };
         }

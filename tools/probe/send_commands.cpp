@@ -30,6 +30,7 @@
 #include "link/udp_link.h"
 #include "platform/app_dir.h"
 #include "platform/dialogs.h"
+#include "probe_clock.h"
 #include "render/content_renderers.h"
 #include "render/globals.h"
 #include "render/player.h"
@@ -220,8 +221,10 @@ cardlink::TransferLinkOpener PointScreen(core::Scrn& screen, const SendArgs& arg
     return [fixed](const cardlink::TransferPlan& plan, cardlink::TransferLink) {
         cardlink::OpenedTransferLink opened;
         // Through the relay the plan holds the endpoint its answer named.
-        opened.link = cardlink::UdpLink::OpenToCard(
+        auto udp = cardlink::UdpLink::OpenToCard(
             fixed ? *fixed : cardlink::UdpEndpoint{plan.cardAddress, plan.cardPort}, &opened.error);
+        if (udp) udp->SetClock(ProbeLinkClock());
+        opened.link = std::move(udp);
         return opened;
     };
 }
