@@ -207,11 +207,6 @@ std::optional<ReceivedFrame> UdpLink::Receive(const PollPolicy& policy) {
         [this, &policy] { Pause(policy.pause); });
 }
 
-bool UdpLink::WaitReadable(std::chrono::milliseconds wait) {
-    return socket_->hasPendingDatagrams() ||
-           socket_->waitForReadyRead(static_cast<int>(wait.count()));
-}
-
 int UdpLink::Drain() {
     int count = 0;
     while (::recv(fd_, buffer_.data(), buffer_.size(), MSG_DONTWAIT) >= 0) ++count;

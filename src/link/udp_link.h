@@ -60,11 +60,10 @@ class UdpLink : public FrameLink {
     MacAddress LocalMac() const override { return {}; }
     const LinkCounters& Counters() const override { return counters_; }
     // Whether a datagram waits, or comes within `wait` (real time); reads nothing.
-    bool WaitReadable(std::chrono::milliseconds wait);
+    bool WaitReadable(std::chrono::milliseconds wait) const;
 
   private:
     explicit UdpLink(int fd) : fd_(fd) {}
-    bool WaitReadable(std::chrono::milliseconds wait) const;
     std::optional<ReceivedFrame> ReadOne(std::chrono::milliseconds wait);
     // One datagram into buffer_ within `wait` (0: only one waiting now): its
     // size, or -1 when none came.
