@@ -83,7 +83,6 @@ bool DrawPictureStretched(const std::string& path, platform::Bitmap& bitmap) {
 }
 
 core::Result<void> PrepareTuwItem(core::Tuw& item, WindowSize window, platform::Bitmap& pages) {
-    item.prepared = 1;
     item.lastPage = 0;
     if (IsPictureType(item.type)) {
         pages.SetSize(std::max(0, window.width), std::max(0, window.height));
@@ -103,7 +102,6 @@ core::Result<void> PrepareTuwItem(core::Tuw& item, WindowSize window, platform::
 }
 
 core::Result<void> PrepareWenbItem(core::Wenb& item, WindowSize window, platform::Bitmap& pages) {
-    item.prepared = 1;
     item.lastPage = 0;
     const QByteArray stream(item.stream.data(), static_cast<qsizetype>(item.stream.size()));
     RenderText(ReadRichTextBytes(stream), window, TextBackground(item.bj), item.topOffset,
@@ -112,10 +110,12 @@ core::Result<void> PrepareWenbItem(core::Wenb& item, WindowSize window, platform
 }
 
 core::Result<void> PrepareTuwItem(core::Tuw& item) {
+    core::ProgramDocument().Play().Item(item).prepared = 1;
     return PrepareTuwItem(item, PlayWindowSize(), core::ProgramDocument().Pictures().Picture(item));
 }
 
 core::Result<void> PrepareWenbItem(core::Wenb& item) {
+    core::ProgramDocument().Play().Item(item).prepared = 1;
     return PrepareWenbItem(item, PlayWindowSize(), core::ProgramDocument().Pictures().Picture(item));
 }
 
