@@ -28,8 +28,10 @@ std::optional<int32_t> TypedInteger(QComboBox& box, const QString& text, int32_t
     }
 }
 
-// Asks the preview for the program's border again.
-void RepaintBorder(core::DocumentNode* program) {
+// A model that draws its own border keeps no border margin: the border
+// editor takes the program's margin off (through the document) once its
+// style is chosen. Nothing is painted here; the preview hears the change.
+void ApplyBorderMarginRule(core::DocumentNode* program) {
     if (program != nullptr && Form9 != nullptr) Form9->RimToForm2(program);
 }
 
@@ -107,7 +109,7 @@ void ProgramPage::CheckBox2Click() {
 void ProgramPage::ComboBox85Change() {
     const std::string style = ComboBox85.currentText().toStdString();
     EditProgram(core::fields::kBorder, [&](core::Prgrm& p) { p.bk = style; });
-    RepaintBorder(BoundProgram());
+    ApplyBorderMarginRule(BoundProgram());
 }
 
 void ProgramPage::ComboBox96Change() {
@@ -117,7 +119,7 @@ void ProgramPage::ComboBox96Change() {
     EditProgram(core::fields::kBorder, [&](core::Prgrm& p) { p.bk = style; });
     // The windows keep clear of the border at once.
     core::ClampProgramWindows(Document(), *program);
-    RepaintBorder(program);
+    ApplyBorderMarginRule(program);
 }
 
 void ProgramPage::ComboBox86Change() {
