@@ -36,19 +36,21 @@ class ProgramCompiler {
     ProgramCompiler(core::DocumentNode& programNode, const CompileSetup& setup)
         : node_(programNode),
           pictures_(programNode.Tree().Pictures()),
+          play_(programNode.Tree().Play()),
           program_(*programNode.Program()),
           setup_(setup),
           working_(setup.screen.w, setup.screen.h),
           context_{setup.screen, setup.sink, WindowRowMasks, planes_} {}
 
     core::Result<void> Run() {
-        program_.firstSector = static_cast<int32_t>(Sink().SectorsWritten());
-        program_.sectorCount = 0;
+        core::SectorSpan& sectors = play_.Sectors(program_);
+        sectors.firstSector = static_cast<int32_t>(Sink().SectorsWritten());
+        sectors.sectorCount = 0;
         if (auto error = WriteProgramRun(); !error.ok()) return error;
         for (const auto& child : node_.Children()) {
             if (auto error = CompileWindow(*child); !error.ok()) return error;
         }
-        program_.sectorCount = static_cast<int32_t>(Sink().SectorsWritten()) - program_.firstSector;
+        sectors.sectorCount = static_cast<int32_t>(Sink().SectorsWritten()) - sectors.firstSector;
         return SinkError();
     }
 
@@ -125,8 +127,13 @@ class ProgramCompiler {
                                               window.w, window.h, working_);
         }
         if (auto error = Serialize(header.effect, working_, window); !error.ok()) return error;
-        window.sectorCount = static_cast<int32_t>(Sink().SectorsWritten() - before);
+        SectorsWrittenSince(window, before);
         return PageDone();
+    }
+
+    // The window's sector count: what its last page wrote.
+    void SectorsWrittenSince(const core::Neir& window, uint32_t before) {
+        play_.Sectors(window).sectorCount = static_cast<int32_t>(Sink().SectorsWritten() - before);
     }
 
     core::Result<void> PageDone() const {
@@ -143,8 +150,7 @@ class ProgramCompiler {
                 if (auto error = setup_.hooks.renderStrip(pictures_, window); !error.ok())
                     return error;
         }
-        window.firstSector = static_cast<int32_t>(Sink().SectorsWritten());
-        window.sectorCount = 0;
+        play_.Sectors(window) = {static_cast<int32_t>(Sink().SectorsWritten()), 0};
         window.pageCount = 0;
         const encode::WindowDescriptor descriptor =
             encode::WindowDescriptorOf(Screen(), window, pictures_);
@@ -217,7 +223,7 @@ class ProgramCompiler {
         encode::PaintWindowBitmapBorder(window, framed);
         CopyArea(framed, 0, 0, stripWidth, window.h, wide, window.x, window.y);
         if (auto error = Serialize(0, wide, window); !error.ok()) return error;
-        window.sectorCount = static_cast<int32_t>(Sink().SectorsWritten() - before);
+        SectorsWrittenSince(window, before);
         return PageDone();
     }
 
@@ -271,13 +277,14 @@ class ProgramCompiler {
         const platform::Bitmap& source = overridden ? strip : pictures_.Picture(*text);
         const int pages = window.w > 0 ? source.Width() / window.w : 0;
         window.pageCount = pages;
-        text->page = 0;
+        core::ItemPlay& state = play_.Item(*text);
+        state.page = 0;
         const auto header =
             encode::ItemPageHeader(text->bj, text->tj, text->sd, text->tl, tailWidth);
         for (int p = 0; p < pages; ++p) {
             if (auto error = WritePage(window, header, source, p * window.w, 0, true); !error.ok())
                 return error;
-            text->page = static_cast<uint32_t>(p + 1);
+            state.page = static_cast<uint32_t>(p + 1);
         }
         return core::Done();
     }
@@ -318,7 +325,8 @@ class ProgramCompiler {
             if (auto error = Prepare(window, item); !error.ok()) return error;
             const int pages = static_cast<int>(item.lastPage) + 1;
             window.pageCount += pages;
-            item.page = 0;
+            core::ItemPlay& state = play_.Item(item);
+            state.page = 0;
             const auto header = encode::ItemPageHeader(item.bj, item.tj, item.sd, item.tl);
             for (int p = 0; p < pages; ++p) {
                 std::optional<platform::Bitmap> picture;
@@ -327,7 +335,7 @@ class ProgramCompiler {
                 if (auto error = WritePage(window, header, source, 0, p * window.h, false);
                     !error.ok())
                     return error;
-                item.page = static_cast<uint32_t>(p + 1);
+                state.page = static_cast<uint32_t>(p + 1);
             }
         }
         return core::Done();
@@ -339,13 +347,15 @@ class ProgramCompiler {
         const Area area{window.x, window.y, window.w, window.h};
         for (const auto& held : items->Items()) {
             core::Dongh& item = *held;
+            core::ItemPlay& state = play_.Item(item);
             if (setup_.hooks.extractGifFrames)
-                if (auto error = setup_.hooks.extractGifFrames(window, item); !error.ok())
+                if (auto error = setup_.hooks.extractGifFrames(window, item, state.frameCount);
+                    !error.ok())
                     return error;
-            window.pageCount += item.frameCount;
+            window.pageCount += state.frameCount;
             const auto header = encode::AnimationFramePageHeader(item.tl);
-            item.frame = 0;
-            for (int f = 0; f < item.frameCount; ++f) {
+            state.frame = 0;
+            for (int f = 0; f < state.frameCount; ++f) {
                 if (auto error = Append(encode::PageHeaderSector(header)); !error.ok())
                     return error;
                 const auto before = Sink().SectorsWritten();
@@ -362,8 +372,8 @@ class ProgramCompiler {
                 if (auto error = Serialize(encode::kAnimationFrameEffect, working_, window);
                     !error.ok())
                     return error;
-                window.sectorCount = static_cast<int32_t>(Sink().SectorsWritten() - before);
-                item.frame = static_cast<uint32_t>(f + 1);
+                SectorsWrittenSince(window, before);
+                state.frame = static_cast<uint32_t>(f + 1);
                 if (auto error = PageDone(); !error.ok()) return error;
             }
         }
@@ -382,6 +392,7 @@ class ProgramCompiler {
     // The pictures of the program's document, which the renderers fill and the
     // pages are cut from.
     core::PictureStore& pictures_;
+    core::PlayStore& play_;
     core::Prgrm& program_;
     const CompileSetup& setup_;
     platform::Bitmap working_;

@@ -32,8 +32,9 @@ ContentHooks BlankContentHooks() {
             pictures.Picture(*j).SetSize(window.w, window.h);
         return core::Done();
     };
-    hooks.extractGifFrames = [](core::Neir&, core::Dongh& item) -> core::Result<void> {
-        item.frameCount = 0;
+    hooks.extractGifFrames = [](core::Neir&, core::Dongh&,
+                                int32_t& frameCount) -> core::Result<void> {
+        frameCount = 0;
         return core::Done();
     };
     hooks.renderClock = [](core::PictureStore&, core::Neir&,

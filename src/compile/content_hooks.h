@@ -36,8 +36,10 @@ struct ContentHooks {
     std::function<core::Result<void>(core::PictureStore&, core::Neir&)> renderStrip;
     // The window's static text into its picture, when it has none yet.
     std::function<core::Result<void>(core::PictureStore&, core::Neir&)> renderStaticText;
-    // Writes the item's frame files "gif/<bianh>-<n>.bmp" once; sets frameCount.
-    std::function<core::Result<void>(core::Neir&, core::Dongh&)> extractGifFrames;
+    // Writes the item's frame files "gif/<bianh>-<n>.bmp" once; sets the count
+    // of frames (left as it is once the item was extracted).
+    std::function<core::Result<void>(core::Neir&, core::Dongh&, int32_t& frameCount)>
+        extractGifFrames;
     // The date/time window's picture (its Shiz picture and the window's
     // image) and rectangles, by its style (digital or analog), into `layout`.
     std::function<core::Result<void>(core::PictureStore&, core::Neir&, core::ClockLayout&)>

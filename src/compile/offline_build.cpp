@@ -166,14 +166,17 @@ OfflineBuild::State OfflineBuild::RunToEnd() {
 
 void OfflineBuild::RecordPatches(const core::DocumentNode& programNode) {
     const core::Prgrm& program = *programNode.Program();
+    const core::PlayStore& play = programNode.Tree().Play();
+    const core::SectorSpan programSectors = play.SectorsOf(program);
     ProgramPatch patch;
-    patch.sector = static_cast<uint32_t>(program.firstSector);
+    patch.sector = static_cast<uint32_t>(programSectors.firstSector);
     std::array<uint32_t, 4> windowSectors{};
     for (size_t i = 0; i < programNode.ChildCount(); ++i) {
         const core::Neir& window = *programNode.Child(i).Window();
-        if (i < windowSectors.size()) windowSectors[i] = static_cast<uint32_t>(window.firstSector);
+        const core::SectorSpan sectors = play.SectorsOf(window);
+        if (i < windowSectors.size()) windowSectors[i] = static_cast<uint32_t>(sectors.firstSector);
         WindowPatch w;
-        w.sector = static_cast<uint32_t>(window.firstSector);
+        w.sector = static_cast<uint32_t>(sectors.firstSector);
         if (window.Kind() == core::WindowKind::DateTime) {
             w.clock = true;
             const core::ClockLayout layout = window.clockLayout ? *window.clockLayout
@@ -181,12 +184,13 @@ void OfflineBuild::RecordPatches(const core::DocumentNode& programNode) {
             w.clocks = encode::ClockBlockTableOf(
                 layout, encode::OfflineDataFile::CardSector(w.sector + 1));
         } else {
-            w.dataSectors = static_cast<uint32_t>(window.sectorCount);
+            w.dataSectors = static_cast<uint32_t>(sectors.sectorCount);
             w.pages = static_cast<uint32_t>(window.pageCount);
         }
         patch.windows.push_back(w);
     }
-    patch.descriptor = encode::ProgramDescriptorOf(program, Screen().Type, windowSectors);
+    patch.descriptor =
+        encode::ProgramDescriptorOf(program, programSectors, Screen().Type, windowSectors);
     patches_.push_back(std::move(patch));
 }
 

@@ -60,8 +60,9 @@ ContentHooks StandardContentHooks(std::function<QDateTime()> now) {
                                 core::Neir& window) -> core::Result<void> {
         return render::RenderStaticTextWindow(window, pictures, render::CanvasFontMeasures());
     };
-    hooks.extractGifFrames = [](core::Neir&, core::Dongh& item) -> core::Result<void> {
-        render::ExtractGifFrames(item);
+    hooks.extractGifFrames = [](core::Neir&, core::Dongh& item,
+                                int32_t& frameCount) -> core::Result<void> {
+        render::ExtractGifFrames(item, frameCount);
         return core::Done();
     };
     const auto renderClock = [now](core::PictureStore& pictures, core::Neir& window,

@@ -9,7 +9,8 @@
 // A default-constructed record is all empty and zero, as a project reader
 // expects; the New...() functions give the values of the add commands.
 // Every record owns its stream where it has one; what is drawn from a record
-// lives in the picture store (picture_store.h).
+// lives in the picture store (picture_store.h), and what a pass of the player
+// counts in the play store (play_store.h).
 
 #include <cstdint>
 #include <string>
@@ -29,10 +30,6 @@ struct Tuw {
     std::string sd;         // speed: "一级" .. "十级"
     std::string tl;         // stay after each page, decimal, 100 ms steps
     uint32_t lastPage = 0;  // runtime: index of the last page
-    uint32_t page = 0;      // runtime: index of the page now shown
-    int32_t progress = 0;   // runtime: progress of the page's entry effect
-    uint8_t done = 0;       // runtime: played in the current pass
-    uint8_t prepared = 0;   // runtime: the pages have been rendered
     uint8_t qc = 0;         // 播放时清场: clear the window before the first page
     // Runtime settings of an ".rtf" or ".txt" item's layout, not saved: the
     // text's top offset in pixels and the single-line choice.
@@ -49,10 +46,6 @@ struct Wenb {
     std::string sd;
     std::string tl;
     uint32_t lastPage = 0;
-    uint32_t page = 0;
-    int32_t progress = 0;
-    uint8_t done = 0;
-    uint8_t prepared = 0;
     uint8_t qc = 0;
     MemoryStream stream;  // the text as RTF
     // Runtime settings of the layout, not saved: the text's top offset in
@@ -70,10 +63,6 @@ struct Biaog {
     std::string sd;
     std::string tl;
     uint32_t lastPage = 0;
-    uint32_t page = 0;
-    int32_t progress = 0;
-    uint8_t done = 0;
-    uint8_t prepared = 0;  // runtime: the table renderer has drawn the pages
     uint8_t qc = 0;
 };
 
@@ -82,11 +71,7 @@ struct Dongh {
     std::string name;        // full path of the GIF file
     std::string cis;         // plays per pass, decimal
     std::string tl;          // stay after each play, decimal, 100 ms steps
-    int32_t plays = 0;       // runtime: plays completed in the current pass
     std::string bianh;       // stem of the frame files "gif/<bianh>-<n>.bmp"
-    int32_t frameCount = 0;  // runtime: frames extracted
-    uint32_t frame = 0;      // runtime: index of the frame now shown
-    uint8_t done = 0;        // runtime: played in the current pass
     uint8_t extracted = 0;   // runtime: the frame files have been written
     std::string gldys;       // colour removed from the frames: "白色" or "黑色"
 };
@@ -103,10 +88,7 @@ struct DHWenb {
     std::string dax;          // font size in points, decimal
     std::string yans;         // text colour: "黄", "绿", "红" or "黑"
     uint32_t lastPage = 0;    // runtime: index of the strip's last window-wide slice
-    uint32_t page = 0;        // runtime: slice now shown
     uint16_t tailWidth = 0;   // runtime: text width on the strip's last slice
-    int32_t progress = 0;     // runtime: progress of the effect
-    uint8_t done = 0;         // runtime: played in the current pass
     uint8_t b = 0;            // bold
     uint8_t i = 0;            // italic
     uint8_t u = 0;            // underline
@@ -125,8 +107,6 @@ struct JZWenb {
     std::string zit;       // font name
     std::string dax;       // font size in points, decimal
     std::string yans;      // text colour
-    int32_t progress = 0;  // runtime: progress of the entry
-    uint8_t done = 0;      // runtime: shown in the current pass
     uint8_t b = 0;
     uint8_t i = 0;
     uint8_t u = 0;

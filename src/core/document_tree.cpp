@@ -102,15 +102,19 @@ bool DocumentTree::Contains(const DocumentNode& root, const DocumentNode* node) 
     return false;
 }
 
-void DocumentTree::ForgetPictures(const DocumentNode& node) {
-    for (const auto& child : node.Children()) ForgetPictures(*child);
-    if (const Neir* window = node.Window()) pictures_.ForgetWindow(*window);
+void DocumentTree::ForgetShownState(const DocumentNode& node) {
+    for (const auto& child : node.Children()) ForgetShownState(*child);
+    if (const Neir* window = node.Window()) {
+        pictures_.ForgetWindow(*window);
+        play_.ForgetWindow(*window);
+    }
+    if (const Prgrm* program = node.Program()) play_.ForgetProgram(*program);
     if (const Scrn* screen = node.Screen()) pictures_.ForgetScreen(*screen);
 }
 
 void DocumentTree::Delete(DocumentNode& node) {
     if (observer_ != nullptr) observer_->NodeAboutToBeRemoved(node);
-    ForgetPictures(node);
+    ForgetShownState(node);
     DocumentNode* parent = node.Parent();
     auto& siblings = SiblingsOf(parent);
     const size_t row = node.Index();

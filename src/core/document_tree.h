@@ -17,6 +17,7 @@
 
 #include "core/node_id.h"
 #include "core/picture_store.h"
+#include "core/play_store.h"
 #include "core/screen_records.h"
 #include "core/window_records.h"
 
@@ -126,7 +127,7 @@ class DocumentTree {
     DocumentNode& AddWindow(DocumentNode& programNode, std::unique_ptr<Neir> window);
 
     // Releases the node with its record and everything below it, and forgets
-    // their pictures.
+    // their pictures and their play state.
     void Delete(DocumentNode& node);
     // Releases every node.
     void Clear();
@@ -152,11 +153,14 @@ class DocumentTree {
     // The pictures drawn from this tree's records. Drawing does not change the
     // document, so a const tree hands the store out too.
     PictureStore& Pictures() const { return pictures_; }
+    // What the player and the offline build count over this tree's records.
+    // Playing does not change the document either.
+    PlayStore& Play() const { return play_; }
 
   private:
     std::vector<std::unique_ptr<DocumentNode>>& SiblingsOf(DocumentNode* parent);
     DocumentNode& Insert(DocumentNode* parent, std::variant<Scrn, Prgrm, Neir> record, int image);
-    void ForgetPictures(const DocumentNode& node);
+    void ForgetShownState(const DocumentNode& node);
 
   public:
     // True when `node` is `root` or below it.
@@ -167,6 +171,7 @@ class DocumentTree {
     TreeObserver* observer_ = nullptr;
     NodeId lastId_ = kNoNode;
     mutable PictureStore pictures_;
+    mutable PlayStore play_;
 };
 
 }  // namespace core

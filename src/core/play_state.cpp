@@ -9,11 +9,12 @@ namespace {
 
 // The paged items share their play fields.
 template <class Item>
-void ResetPagedItem(Item& item) {
-    item.page = 0;
-    item.progress = 0;
-    item.done = 0;
-    item.prepared = 0;
+void ResetPagedItem(PlayStore& play, const Item& item) {
+    ItemPlay& state = play.Item(item);
+    state.page = 0;
+    state.progress = 0;
+    state.done = 0;
+    state.prepared = 0;
 }
 
 }  // namespace
@@ -26,48 +27,52 @@ void ResetPlayState(Prgrm& program) {
     program.played = 0;
 }
 
-void ResetPlayState(Tuw& item) {
-    ResetPagedItem(item);
+void ResetPlayState(PlayStore& play, const Tuw& item) {
+    ResetPagedItem(play, item);
 }
 
-void ResetPlayState(Wenb& item) {
-    ResetPagedItem(item);
+void ResetPlayState(PlayStore& play, const Wenb& item) {
+    ResetPagedItem(play, item);
 }
 
-void ResetPlayState(Biaog& item) {
-    ResetPagedItem(item);
+void ResetPlayState(PlayStore& play, const Biaog& item) {
+    ResetPagedItem(play, item);
 }
 
-void ResetPlayState(Dongh& item) {
-    item.plays = 0;
-    item.frame = 0;
-    item.done = 0;
+void ResetPlayState(PlayStore& play, const Dongh& item) {
+    ItemPlay& state = play.Item(item);
+    state.plays = 0;
+    state.frame = 0;
+    state.done = 0;
 }
 
-void ResetPlayState(DHWenb& line) {
-    line.page = 0;
-    line.progress = 0;
-    line.done = 0;
+void ResetPlayState(PlayStore& play, const DHWenb& line) {
+    ItemPlay& state = play.Item(line);
+    state.page = 0;
+    state.progress = 0;
+    state.done = 0;
 }
 
-void ResetPlayState(JZWenb& text) {
-    text.progress = 0;
-    text.done = 0;
+void ResetPlayState(PlayStore& play, const JZWenb& text) {
+    ItemPlay& state = play.Item(text);
+    state.progress = 0;
+    state.done = 0;
 }
 
-void ResetPlayState(Neir& window) {
-    window.done = 0;
-    window.stay = 0;
+void ResetPlayState(PlayStore& play, Neir& window) {
+    WindowPlay& state = play.Window(window);
+    state.done = 0;
+    state.stay = 0;
     window.pickedEffect.clear();
     std::visit(
-        [](auto& content) {
+        [&](const auto& content) {
             using Content = std::decay_t<decltype(content)>;
             if constexpr (std::is_same_v<Content, std::monostate>) {
                 // no content
             } else if constexpr (requires { content.Items(); }) {
-                for (const auto& item : content.Items()) ResetPlayState(*item);
-            } else if constexpr (requires { ResetPlayState(*content); }) {
-                if (content) ResetPlayState(*content);
+                for (const auto& item : content.Items()) ResetPlayState(play, *item);
+            } else if constexpr (requires { ResetPlayState(play, *content); }) {
+                if (content) ResetPlayState(play, *content);
             }
         },
         window.content);

@@ -191,6 +191,7 @@ bool ProjectDocument::RemoveItem(DocumentNode& window, size_t row) {
     Tell([&](DocumentListener& l) { l.ItemAboutToBeRemoved(window, row); });
     WithPlaylist(window, [&](auto& list) {
         tree_.Pictures().ForgetItem(list.At(row));
+        tree_.Play().ForgetItem(list.At(row));
         return list.Remove(list.At(row));
     });
     Tell([&](DocumentListener& l) { l.ItemRemoved(window, row); });

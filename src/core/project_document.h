@@ -84,6 +84,8 @@ class ProjectDocument : private TreeObserver {
     DocumentNode* Find(NodeId id) const { return tree_.Find(id); }
     // What the renderers drew from this document's records (picture_store.h).
     PictureStore& Pictures() const { return tree_.Pictures(); }
+    // What the player and the offline build count over them (play_store.h).
+    PlayStore& Play() const { return tree_.Play(); }
 
     // --- the structure ---
     DocumentNode& AddScreen(Scrn screen);

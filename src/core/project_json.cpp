@@ -11,9 +11,9 @@ QJsonArray ProjectToJson(const DocumentTree& tree, Secrets secrets) {
         for (const auto& program : screen->Children()) {
             QJsonArray windows;
             for (const auto& window : program->Children())
-                windows.append(ToJson(*window->Window(), &tree.Pictures()));
-            programs.append(
-                QJsonObject{{"program", ToJson(*program->Program())}, {"windows", windows}});
+                windows.append(ToJson(*window->Window(), &tree.Pictures(), &tree.Play()));
+            programs.append(QJsonObject{{"program", ToJson(*program->Program(), &tree.Play())},
+                                        {"windows", windows}});
         }
         screens.append(QJsonObject{{"screen", ToJson(*screen->Screen(), secrets, &tree.Pictures())},
                                    {"programs", programs}});

@@ -44,10 +44,22 @@ QJsonValue Masked(const std::string& secret, Secrets secrets) {
     return QStringLiteral("***");
 }
 
+template <class Record>
+ItemPlay ItemPlayOf(const PlayStore* play, const Record& record) {
+    return play != nullptr ? play->ItemOf(record) : ItemPlay{};
+}
+
+template <class Record>
+SectorSpan SectorsOf(const PlayStore* play, const Record& record) {
+    return play != nullptr ? play->SectorsOf(record) : SectorSpan{};
+}
+
 }  // namespace
 
 // Puts the field under its own name.
 #define PUT(field) o.insert(QStringLiteral(#field), Value(r.field))
+// Puts a counter of the player or the offline build under its field's name.
+#define PUT_FROM(state, field) o.insert(QStringLiteral(#field), Value(state.field))
 
 QJsonObject ToJson(const Scrn& r, Secrets secrets, const PictureStore* pictures) {
     QJsonObject o;
@@ -66,12 +78,13 @@ QJsonObject ToJson(const Scrn& r, Secrets secrets, const PictureStore* pictures)
     return o;
 }
 
-QJsonObject ToJson(const Prgrm& r) {
+QJsonObject ToJson(const Prgrm& r, const PlayStore* play) {
+    const SectorSpan sectors = SectorsOf(play, r);
     QJsonObject o;
     PUT(Name), PUT(Time), PUT(Over), PUT(Bcolor), PUT(bk), PUT(bk_sd), PUT(rim_w), PUT(rim_h);
     PUT(y_rim), PUT(rim_data), PUT(bfqqc), PUT(dsbf), PUT(arq), PUT(nian), PUT(yue), PUT(ri);
     PUT(axq), PUT(xq), PUT(asj), PUT(shi), PUT(fen), PUT(miao), PUT(miao1), PUT(played);
-    PUT(firstSector), PUT(sectorCount);
+    PUT_FROM(sectors, firstSector), PUT_FROM(sectors, sectorCount);
     return o;
 }
 
@@ -81,51 +94,62 @@ QJsonObject ToJson(const ClockLayout& r) {
     return o;
 }
 
-QJsonObject ToJson(const Tuw& r, const PictureStore* pictures) {
+QJsonObject ToJson(const Tuw& r, const PictureStore* pictures, const PlayStore* play) {
+    const ItemPlay state = ItemPlayOf(play, r);
     QJsonObject o;
-    PUT(FileN), PUT(type), PUT(bj), PUT(tj), PUT(sd), PUT(tl), PUT(lastPage), PUT(page);
-    PUT(progress), PUT(done), PUT(prepared), PUT(qc);
+    PUT(FileN), PUT(type), PUT(bj), PUT(tj), PUT(sd), PUT(tl), PUT(lastPage), PUT_FROM(state, page);
+    PUT_FROM(state, progress), PUT_FROM(state, done), PUT_FROM(state, prepared), PUT(qc);
     o.insert("bitmap", PictureValue(pictures, r));
     return o;
 }
 
-QJsonObject ToJson(const Wenb& r, const PictureStore* pictures) {
+QJsonObject ToJson(const Wenb& r, const PictureStore* pictures, const PlayStore* play) {
+    const ItemPlay state = ItemPlayOf(play, r);
     QJsonObject o;
-    PUT(name), PUT(FileName), PUT(bj), PUT(tj), PUT(sd), PUT(tl), PUT(lastPage), PUT(page);
-    PUT(progress), PUT(done), PUT(prepared), PUT(qc), PUT(stream);
+    PUT(name), PUT(FileName), PUT(bj), PUT(tj), PUT(sd), PUT(tl), PUT(lastPage);
+    PUT_FROM(state, page), PUT_FROM(state, progress), PUT_FROM(state, done);
+    PUT_FROM(state, prepared), PUT(qc), PUT(stream);
     o.insert("bitmap", PictureValue(pictures, r));
     return o;
 }
 
-QJsonObject ToJson(const Biaog& r, const PictureStore* pictures) {
+QJsonObject ToJson(const Biaog& r, const PictureStore* pictures, const PlayStore* play) {
+    const ItemPlay state = ItemPlayOf(play, r);
     QJsonObject o;
-    PUT(name), PUT(FileName), PUT(bj), PUT(tj), PUT(sd), PUT(tl), PUT(lastPage), PUT(page);
-    PUT(progress), PUT(done), PUT(prepared), PUT(qc);
+    PUT(name), PUT(FileName), PUT(bj), PUT(tj), PUT(sd), PUT(tl), PUT(lastPage);
+    PUT_FROM(state, page), PUT_FROM(state, progress), PUT_FROM(state, done);
+    PUT_FROM(state, prepared), PUT(qc);
     o.insert("bitmap", PictureValue(pictures, r));
     return o;
 }
 
-QJsonObject ToJson(const Dongh& r, const PictureStore* pictures) {
+QJsonObject ToJson(const Dongh& r, const PictureStore* pictures, const PlayStore* play) {
+    const ItemPlay state = ItemPlayOf(play, r);
     QJsonObject o;
-    PUT(name), PUT(cis), PUT(tl), PUT(plays), PUT(bianh), PUT(frameCount), PUT(frame), PUT(done);
+    PUT(name), PUT(cis), PUT(tl), PUT(bianh);
+    PUT_FROM(state, plays), PUT_FROM(state, frameCount), PUT_FROM(state, frame);
+    PUT_FROM(state, done);
     PUT(extracted), PUT(gldys);
     o.insert("bitmap", PictureValue(pictures, r));
     return o;
 }
 
-QJsonObject ToJson(const DHWenb& r, const PictureStore* pictures) {
+QJsonObject ToJson(const DHWenb& r, const PictureStore* pictures, const PlayStore* play) {
+    const ItemPlay state = ItemPlayOf(play, r);
     QJsonObject o;
     PUT(wbFile), PUT(FileName), PUT(bj), PUT(tj), PUT(sd), PUT(tl), PUT(zit), PUT(dax), PUT(yans);
-    PUT(lastPage), PUT(page), PUT(tailWidth), PUT(progress), PUT(done), PUT(b), PUT(i), PUT(u);
+    PUT(lastPage), PUT(tailWidth), PUT(b), PUT(i), PUT(u);
+    PUT_FROM(state, page), PUT_FROM(state, progress), PUT_FROM(state, done);
     PUT(digitWidth), PUT(offset), PUT(stream);
     o.insert("strip", PictureValue(pictures, r));
     return o;
 }
 
-QJsonObject ToJson(const JZWenb& r, const PictureStore* pictures) {
+QJsonObject ToJson(const JZWenb& r, const PictureStore* pictures, const PlayStore* play) {
+    const ItemPlay state = ItemPlayOf(play, r);
     QJsonObject o;
     PUT(FileName), PUT(hangj), PUT(zij), PUT(duiq), PUT(bj), PUT(zit), PUT(dax), PUT(yans);
-    PUT(progress), PUT(done), PUT(b), PUT(i), PUT(u), PUT(stream);
+    PUT_FROM(state, progress), PUT_FROM(state, done), PUT(b), PUT(i), PUT(u), PUT(stream);
     o.insert("bitmap", PictureValue(pictures, r));
     return o;
 }
@@ -152,7 +176,8 @@ QJsonObject ToJson(const Jis& r, const PictureStore* pictures) {
 
 namespace {
 
-QJsonValue ContentJson(const WindowContent& content, const PictureStore* pictures) {
+QJsonValue ContentJson(const WindowContent& content, const PictureStore* pictures,
+                       const PlayStore* play) {
     return std::visit(
         [&](const auto& held) -> QJsonValue {
             using Held = std::decay_t<decltype(held)>;
@@ -160,10 +185,14 @@ QJsonValue ContentJson(const WindowContent& content, const PictureStore* picture
                 return QJsonValue::Null;
             } else if constexpr (requires { held.Items(); }) {
                 QJsonArray items;
-                for (const auto& item : held.Items()) items.append(ToJson(*item, pictures));
+                for (const auto& item : held.Items()) items.append(ToJson(*item, pictures, play));
                 return items;
             } else {
-                return held ? QJsonValue(ToJson(*held, pictures)) : QJsonValue::Null;
+                if (!held) return QJsonValue::Null;
+                if constexpr (requires { ToJson(*held, pictures, play); })
+                    return ToJson(*held, pictures, play);
+                else
+                    return ToJson(*held, pictures);
             }
         },
         content);
@@ -171,13 +200,16 @@ QJsonValue ContentJson(const WindowContent& content, const PictureStore* picture
 
 }  // namespace
 
-QJsonObject ToJson(const Neir& r, const PictureStore* pictures) {
+QJsonObject ToJson(const Neir& r, const PictureStore* pictures, const PlayStore* play) {
+    const WindowPlay state = play != nullptr ? play->WindowOf(r) : WindowPlay{};
+    const SectorSpan sectors = SectorsOf(play, r);
     const PreviewImage* found = pictures != nullptr ? pictures->FindWindow(r) : nullptr;
     const PreviewImage image = found != nullptr ? *found : PreviewImage{};
     QJsonObject o;
     PUT(Name), PUT(typet), PUT(Biank), PUT(BiankColor), PUT(x), PUT(y), PUT(w), PUT(h);
-    PUT(pickedEffect), PUT(done), PUT(stay), PUT(firstSector), PUT(sectorCount), PUT(pageCount);
-    o.insert("content", ContentJson(r.content, pictures));
+    PUT(pickedEffect), PUT_FROM(state, done), PUT_FROM(state, stay);
+    PUT_FROM(sectors, firstSector), PUT_FROM(sectors, sectorCount), PUT(pageCount);
+    o.insert("content", ContentJson(r.content, pictures, play));
     o.insert("image", QJsonObject{{"left", image.left},
                                   {"top", image.top},
                                   {"width", image.picture.Width()},
@@ -186,6 +218,7 @@ QJsonObject ToJson(const Neir& r, const PictureStore* pictures) {
     return o;
 }
 
+#undef PUT_FROM
 #undef PUT
 
 }  // namespace core

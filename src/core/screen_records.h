@@ -107,8 +107,6 @@ struct Prgrm {
     int32_t miao = 0;         // end hour
     int32_t miao1 = 0;        // end minute
     uint8_t played = 0;       // runtime: had its turn in the current rotation
-    int32_t firstSector = 0;  // runtime: first sector in the offline data file
-    int32_t sectorCount = 0;  // runtime: sectors taken in the offline data file
 };
 
 // A screen as the new-screen command makes it; its frame has no size yet.

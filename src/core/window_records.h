@@ -57,10 +57,6 @@ struct Neir {
     int32_t h = 0;             // height
     std::string pickedEffect;  // runtime: the effect drawn for an item whose effect is "随机"
     WindowContent content;     // the playlist or the content record
-    uint8_t done = 0;          // runtime: played its content once in the current pass
-    uint16_t stay = 0;         // runtime: remaining stay in 100 ms steps
-    int32_t firstSector = 0;   // runtime: first sector in the offline data file
-    int32_t sectorCount = 0;   // runtime: sectors in the offline data file
     int32_t pageCount = 0;     // runtime: pages in the offline data file
     std::unique_ptr<ClockLayout> clockLayout;  // runtime, "时间" only: own layout copy
 

@@ -66,12 +66,13 @@ std::optional<bool> FitsCardStorage(std::string_view sdSize, uint64_t fileBytes)
     return *kilobytes >= 0 && static_cast<uint64_t>(*kilobytes) >= needed;
 }
 
-ProgramDescriptor ProgramDescriptorOf(const core::Prgrm& p, std::string_view model,
+ProgramDescriptor ProgramDescriptorOf(const core::Prgrm& p, const core::SectorSpan& sectors,
+                                      std::string_view model,
                                       const std::array<uint32_t, 4>& windowFileSectors) {
     ProgramDescriptor d;
     d.playSeconds = p.Over ? 0 : static_cast<uint16_t>(DecimalValue(p.Time).value_or(0) & 0xFFFF);
-    d.firstCardSector = OfflineDataFile::CardSector(static_cast<uint32_t>(p.firstSector));
-    d.sectorCount = static_cast<uint32_t>(p.sectorCount);
+    d.firstCardSector = OfflineDataFile::CardSector(static_cast<uint32_t>(sectors.firstSector));
+    d.sectorCount = static_cast<uint32_t>(sectors.sectorCount);
     for (std::size_t i = 0; i < 4; ++i)
         d.windowCardSectors[i] =
             windowFileSectors[i] ? OfflineDataFile::CardSector(windowFileSectors[i]) : 0;

@@ -12,6 +12,7 @@
 
 #include "core/clock_layout.h"
 #include "core/picture_store.h"
+#include "core/play_store.h"
 #include "core/result.h"
 #include "core/screen_records.h"
 #include "core/window_records.h"
@@ -33,10 +34,11 @@ core::Result<HeaderBytes> ScreenHeaderOf(const core::Scrn& screen);
 bool FinishProgramModeHeader(OfflineDataFile& file, const core::Scrn& screen,
                              uint32_t programCount);
 
-// The descriptor of a compiled program (its firstSector and sectorCount set),
+// The descriptor of a compiled program at the sectors the build gave it,
 // naming up to four windows by the file sectors of their descriptors. A play
 // time that is no number plays for 0 seconds, as 等待节目播完 does.
-ProgramDescriptor ProgramDescriptorOf(const core::Prgrm& program, std::string_view model,
+ProgramDescriptor ProgramDescriptorOf(const core::Prgrm& program, const core::SectorSpan& sectors,
+                                      std::string_view model,
                                       const std::array<uint32_t, 4>& windowFileSectors);
 
 // Page headers: an item page (picture-text, text, table, single-line text),

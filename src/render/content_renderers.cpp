@@ -58,13 +58,15 @@ void ContentRenderers::PrepareStrip(core::PictureStore& pictures, core::Neir& wi
                                        pictures.Picture(content)));
 }
 
-void ContentRenderers::ExtractGifFrames(core::PictureStore&, core::Neir&, core::Dongh& item) {
-    render::ExtractGifFrames(item);
+void ContentRenderers::ExtractGifFrames(core::PictureStore&, core::Neir&, core::Dongh& item,
+                                        int32_t& frameCount) {
+    render::ExtractGifFrames(item, frameCount);
 }
 
-void ContentRenderers::LoadFrame(core::PictureStore& pictures, core::Neir&, core::Dongh& item) {
+void ContentRenderers::LoadFrame(core::PictureStore& pictures, core::Neir&, core::Dongh& item,
+                                 uint32_t frameIndex) {
     const auto path =
-        GifFrameFile(platform::WorkFolder("gif"), item.bianh, static_cast<int>(item.frame));
+        GifFrameFile(platform::WorkFolder("gif"), item.bianh, static_cast<int>(frameIndex));
     const QImage frame = path ? core::ReadPictureOrNull(path->string(), "bmp") : QImage();
     if (frame.isNull())
         throw std::runtime_error("动画帧文件无法读取：" + (path ? path->string() : item.bianh));

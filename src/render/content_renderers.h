@@ -26,13 +26,15 @@ class ContentRenderers {
     // Asked only when the strip is empty (the single-line editor renders it).
     virtual void PrepareStrip(core::PictureStore& pictures, core::Neir& window,
                               core::DHWenb& content);
-    // Writes the item's frame files once and sets frameCount and extracted.
+    // Writes the item's frame files once, marks the item extracted and puts
+    // the count of frames into `frameCount` (left as it is once extracted).
     virtual void ExtractGifFrames(core::PictureStore& pictures, core::Neir& window,
-                                  core::Dongh& item);
-    // Frame `item.frame` ("gif/<bianh>-<frame>.bmp") into the item's picture;
+                                  core::Dongh& item, int32_t& frameCount);
+    // Frame `frame` ("gif/<bianh>-<frame>.bmp") into the item's picture;
     // throws std::runtime_error with the message to show when the frame
     // cannot be read.
-    virtual void LoadFrame(core::PictureStore& pictures, core::Neir& window, core::Dongh& item);
+    virtual void LoadFrame(core::PictureStore& pictures, core::Neir& window, core::Dongh& item,
+                           uint32_t frame);
     // The clock or countdown of the window for the moment `now`, into the
     // content's picture.
     virtual void RenderDateTime(core::PictureStore& pictures, core::Neir& window, core::Shiz& clock,

@@ -70,17 +70,18 @@ void FlatPageRenderers::PrepareStrip(core::PictureStore& pictures, core::Neir& w
     FlatPages(pictures.Window(window).picture, 0, count_, true, pictures.Picture(content));
 }
 
-void FlatPageRenderers::ExtractGifFrames(core::PictureStore&, core::Neir&, core::Dongh& item) {
+void FlatPageRenderers::ExtractGifFrames(core::PictureStore&, core::Neir&, core::Dongh& item,
+                                         int32_t& frameCount) {
     if (item.extracted != 0) return;
-    item.frameCount = count_;
+    frameCount = count_;
     item.extracted = 1;
 }
 
 void FlatPageRenderers::LoadFrame(core::PictureStore& pictures, core::Neir& window,
-                                  core::Dongh& item) {
+                                  core::Dongh& item, uint32_t frameIndex) {
     platform::Bitmap& frame = pictures.Picture(item);
     SizeLikeImage(pictures, window, frame);
-    frame.Fill(FlatPageColour(IndexIn(window, item), static_cast<int>(item.frame)));
+    frame.Fill(FlatPageColour(IndexIn(window, item), static_cast<int>(frameIndex)));
 }
 
 void FlatPageRenderers::RenderDateTime(core::PictureStore& pictures, core::Neir& window,

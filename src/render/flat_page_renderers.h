@@ -25,9 +25,10 @@ class FlatPageRenderers : public ContentRenderers {
                           core::Biaog& item) override;
     void PrepareStrip(core::PictureStore& pictures, core::Neir& window,
                       core::DHWenb& content) override;
-    void ExtractGifFrames(core::PictureStore& pictures, core::Neir& window,
-                          core::Dongh& item) override;
-    void LoadFrame(core::PictureStore& pictures, core::Neir& window, core::Dongh& item) override;
+    void ExtractGifFrames(core::PictureStore& pictures, core::Neir& window, core::Dongh& item,
+                          int32_t& frameCount) override;
+    void LoadFrame(core::PictureStore& pictures, core::Neir& window, core::Dongh& item,
+                   uint32_t frame) override;
     // Clocks and countdowns: a black picture of the window's size.
     void RenderDateTime(core::PictureStore& pictures, core::Neir& window, core::Shiz& clock,
                         const QDateTime& now) override;

@@ -109,11 +109,11 @@ GifExtraction ExtractGifFramesInto(const std::filesystem::path& folder, const st
     return result;
 }
 
-void ExtractGifFrames(core::Dongh& item) {
+void ExtractGifFrames(core::Dongh& item, int32_t& frameCount) {
     if (item.extracted != 0) return;
     const GifExtraction result =
         ExtractGifFramesInto(platform::WorkFolder("gif"), item.name, item.bianh);
-    item.frameCount = result.frameCount;
+    frameCount = result.frameCount;
     item.extracted = 1;
     if (result.message) platform::ShowMessage(*result.message);
 }

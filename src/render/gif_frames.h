@@ -32,9 +32,10 @@ struct GifExtraction {
 GifExtraction ExtractGifFramesInto(const std::filesystem::path& folder, const std::string& gifPath,
                                    const std::string& stem);
 
-// Extracts the item's frames into "gif" in the data folder once: sets
-// `frameCount` and `extracted`. A GIF that gives no frames gets `frameCount`
-// 0 and one message naming the file; the player counts it as played.
-void ExtractGifFrames(core::Dongh& item);
+// Extracts the item's frames into "gif" in the data folder once: marks the
+// item `extracted` and puts the count of frames into `frameCount` (left as it
+// is when the item was extracted before). A GIF that gives no frames gives 0
+// and one message naming the file; the player counts it as played.
+void ExtractGifFrames(core::Dongh& item, int32_t& frameCount);
 
 }  // namespace render

@@ -95,7 +95,6 @@ bool DrawPictureStretched(const std::string& path, platform::Bitmap& bitmap) {
 }
 
 core::Result<void> PrepareTuwItem(core::Tuw& item, WindowSize window, platform::Bitmap& pages) {
-    item.prepared = 1;
     item.lastPage = 0;
     if (IsPictureType(item.type)) {
         pages.SetSize(std::max(0, window.width), std::max(0, window.height));
@@ -122,7 +121,6 @@ core::Result<void> PrepareTuwItem(core::Tuw& item, WindowSize window, platform::
 }
 
 core::Result<void> PrepareWenbItem(core::Wenb& item, WindowSize window, platform::Bitmap& pages) {
-    item.prepared = 1;
     item.lastPage = 0;
     const QByteArray stream(item.stream.data(), static_cast<qsizetype>(item.stream.size()));
     RenderText(ReadRichTextBytes(stream), window, TextBackground(item.bj), item.topOffset,
@@ -131,10 +129,12 @@ core::Result<void> PrepareWenbItem(core::Wenb& item, WindowSize window, platform
 }
 
 core::Result<void> PrepareTuwItem(core::Tuw& item) {
+    core::ProgramDocument().Play().Item(item).prepared = 1;
     return PrepareTuwItem(item, PlayWindowSize(), core::ProgramDocument().Pictures().Picture(item));
 }
 
 core::Result<void> PrepareWenbItem(core::Wenb& item) {
+    core::ProgramDocument().Play().Item(item).prepared = 1;
     return PrepareWenbItem(item, PlayWindowSize(), core::ProgramDocument().Pictures().Picture(item));
 }
 

@@ -35,18 +35,19 @@ struct WindowSize {
     int height = 0;
 };
 
-// Renders the item's pages into `pages` and sets `lastPage` and
-// `prepared`. A picture gives one page (black where it cannot be read); a
-// text file (".txt" always as plain text, ".rtf" as RTF when it is RTF) gives
-// its pages. An item of another type gets no page and is prepared. A text
-// file that cannot be read gives its message; the item then has no page.
+// Renders the item's pages into `pages` and sets `lastPage`. A picture gives
+// one page (black where it cannot be read); a text file (".txt" always as
+// plain text, ".rtf" as RTF when it is RTF) gives its pages. An item of
+// another type gets no page. A text file that cannot be read gives its
+// message; the item then has no page.
 core::Result<void> PrepareTuwItem(core::Tuw& item, WindowSize window, platform::Bitmap& pages);
 
 // The same for a text item, from its RTF stream.
 core::Result<void> PrepareWenbItem(core::Wenb& item, WindowSize window, platform::Bitmap& pages);
 
 // The entry points the player calls: the window of PlayWindowNode gives the size (no
-// window: no page, prepared). The pages go to the program document's store.
+// window: no page, prepared). The pages go to the program document's store,
+// the prepared mark to its play store.
 core::Result<void> PrepareTuwItem(core::Tuw& item);
 core::Result<void> PrepareWenbItem(core::Wenb& item);
 

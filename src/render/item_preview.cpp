@@ -29,10 +29,12 @@ Item* ItemAt(core::Neir& window, std::optional<size_t> index) {
 }
 
 template <class Item, class Prepare>
-core::Result<void> ShowListItem(core::PictureStore& pictures, core::Neir& window,
+core::Result<void> ShowListItem(const core::DocumentTree& tree, core::Neir& window,
                                 std::optional<size_t> index, Prepare prepare) {
     Item* item = ItemAt<Item>(window, index);
     if (item == nullptr) return core::Done();
+    core::PictureStore& pictures = tree.Pictures();
+    tree.Play().Item(*item).prepared = 1;
     platform::Bitmap& pages = pictures.Picture(*item);
     core::Result<void> prepared = prepare(*item, WindowSize{window.w, window.h}, pages);
     ShowFirstPage(pictures, window, pages);
@@ -61,17 +63,16 @@ core::Result<void> ShowItemInPreview(core::DocumentNode& windowNode, std::option
                                      const ItemPreviewHooks& hooks) {
     core::Neir* window = windowNode.Window();
     if (window == nullptr) return core::Done();
-    core::PictureStore& pictures = windowNode.Tree().Pictures();
     switch (window->Kind()) {
         case core::WindowKind::PictureText:
             return ShowListItem<core::Tuw>(
-                pictures, *window, index,
+                windowNode.Tree(), *window, index,
                 [](core::Tuw& item, WindowSize size, platform::Bitmap& pages) {
                     return PrepareTuwItem(item, size, pages);
                 });
         case core::WindowKind::Text:
             return ShowListItem<core::Wenb>(
-                pictures, *window, index,
+                windowNode.Tree(), *window, index,
                 [](core::Wenb& item, WindowSize size, platform::Bitmap& pages) {
                     return PrepareWenbItem(item, size, pages);
                 });
@@ -91,18 +92,20 @@ core::Result<void> ShowItemInPreview(core::DocumentNode& windowNode, std::option
 core::Result<void> RerenderAfterResize(core::DocumentNode& windowNode, const ResizeHooks& hooks) {
     core::Neir* window = windowNode.Window();
     if (window == nullptr) return core::Done();
+    core::PlayStore& play = windowNode.Tree().Play();
     const auto refreshPanel = [&] {
         if (hooks.panelUpdate) hooks.panelUpdate();
     };
     switch (window->Kind()) {
         case core::WindowKind::PictureText:
             if (!HasItems<core::Tuw>(*window)) return core::Done();
-            ForEachItem<core::Tuw>(*window, [](core::Tuw& item) { item.prepared = 0; });
+            ForEachItem<core::Tuw>(*window, [&](core::Tuw& item) { play.Item(item).prepared = 0; });
             refreshPanel();
             return core::Done();
         case core::WindowKind::Text:
             if (!HasItems<core::Wenb>(*window)) return core::Done();
-            ForEachItem<core::Wenb>(*window, [](core::Wenb& item) { item.prepared = 0; });
+            ForEachItem<core::Wenb>(*window,
+                                    [&](core::Wenb& item) { play.Item(item).prepared = 0; });
             refreshPanel();
             return core::Done();
         case core::WindowKind::Animation:

@@ -15,50 +15,55 @@ uint32_t LastPage(int pages, int slice) {
 }
 
 template <class Item>
-void ResetPages(core::PictureStore& pictures, core::Playlist<Item>* list, int windowHeight) {
+void ResetPages(const core::DocumentTree& tree, core::Playlist<Item>* list, int windowHeight) {
     if (list == nullptr) return;
     for (const auto& item : list->Items()) {
-        item->done = 0;
-        item->lastPage = LastPage(pictures.Picture(*item).Height(), windowHeight);
-        item->page = 0;
-        item->progress = 0;
+        core::ItemPlay& state = tree.Play().Item(*item);
+        state.done = 0;
+        item->lastPage = LastPage(tree.Pictures().Picture(*item).Height(), windowHeight);
+        state.page = 0;
+        state.progress = 0;
     }
 }
 
-void ResetWindow(core::PictureStore& pictures, core::Neir& window, bool drawOutline) {
+void ResetWindow(const core::DocumentTree& tree, core::Neir& window, bool drawOutline) {
+    core::PictureStore& pictures = tree.Pictures();
     platform::Bitmap& image = pictures.Window(window).picture;
     image.Fill(0x000000);
     if (drawOutline) DrawWindowBorder(pictures, window);
-    window.done = 0;
-    window.stay = 0;
+    core::WindowPlay& play = tree.Play().Window(window);
+    play.done = 0;
+    play.stay = 0;
     const int w = image.Width();
     const int h = image.Height();
     switch (window.Kind()) {
         case core::WindowKind::PictureText:
-            ResetPages(pictures, window.Items<core::Tuw>(), h);
+            ResetPages(tree, window.Items<core::Tuw>(), h);
             break;
         case core::WindowKind::Text:
-            ResetPages(pictures, window.Items<core::Wenb>(), h);
+            ResetPages(tree, window.Items<core::Wenb>(), h);
             break;
         case core::WindowKind::Table:
-            ResetPages(pictures, window.Items<core::Biaog>(), h);
+            ResetPages(tree, window.Items<core::Biaog>(), h);
             break;
         case core::WindowKind::SingleLineText:
             if (auto* line = window.Content<core::DHWenb>()) {
                 line->lastPage = LastPage(pictures.Picture(*line).Width(), w);
-                line->page = 0;
-                line->progress = 0;
-                line->done = 0;
+                core::ItemPlay& state = tree.Play().Item(*line);
+                state.page = 0;
+                state.progress = 0;
+                state.done = 0;
             }
             break;
         case core::WindowKind::StaticText:
-            if (auto* text = window.Content<core::JZWenb>()) text->done = 0;
+            if (auto* text = window.Content<core::JZWenb>()) tree.Play().Item(*text).done = 0;
             break;
         case core::WindowKind::Animation:
             if (auto* list = window.Items<core::Dongh>())
                 for (const auto& item : list->Items()) {
-                    item->done = 0;
-                    item->plays = 0;
+                    core::ItemPlay& state = tree.Play().Item(*item);
+                    state.done = 0;
+                    state.plays = 0;
                 }
             break;
         default:
@@ -72,7 +77,7 @@ void ResetScreenPlayState(core::DocumentNode& screenNode, bool drawOutlines) {
     for (const auto& programNode : screenNode.Children()) {
         programNode->Program()->played = 0;
         for (const auto& windowNode : programNode->Children())
-            ResetWindow(screenNode.Tree().Pictures(), *windowNode->Window(), drawOutlines);
+            ResetWindow(screenNode.Tree(), *windowNode->Window(), drawOutlines);
     }
 }
 

@@ -69,17 +69,20 @@ FrameReport Player::show() {
             program.played = 1;
             report.program = static_cast<int>(programNode.Index());
             core::PictureStore& pictures = core::ProgramDocument().Pictures();
-            TickContext context{
-                renderers_,
-                clock_,
-                {&pictures.Frame(*screen), ChooseEffectList(screen->MS, screen->Type), random_,
-                 &pictures, &effectScratch_}};
+            core::PlayStore& play = core::ProgramDocument().Play();
+            TickContext context{renderers_,
+                                clock_,
+                                {&pictures.Frame(*screen),
+                                 ChooseEffectList(screen->MS, screen->Type), random_, &pictures,
+                                 &effectScratch_},
+                                play};
             for (const auto& windowNode : programNode.Children()) {
                 core::ProgramDocument().SetPlayWindowNode(windowNode.get());
                 core::Neir& window = *windowNode->Window();
                 const bool held = StageMode == 1 && StageHold == 1;
-                report.windows.push_back(held ? HeldWindow(window) : TickWindow(window, context));
-                if (window.done == 0) program.played = 0;
+                report.windows.push_back(held ? HeldWindow(window, play)
+                                              : TickWindow(window, context));
+                if (play.WindowOf(window).done == 0) program.played = 0;
             }
             ClockTick = 0;
             Call(hooks_.encodeScreenFrame);
@@ -102,10 +105,11 @@ void Player::Timer1Timer() {
 bool Player::Timer4Timer() {
     core::DocumentNode* screenNode = core::CurrentScreenNode();
     if (screenNode == nullptr || screenNode->ChildCount() == 0) return false;
+    core::PlayStore& play = screenNode->Tree().Play();
     for (const auto& programNode : screenNode->Children())
         for (const auto& windowNode : programNode->Children()) {
-            core::Neir& window = *windowNode->Window();
-            if (window.stay > 0) window.stay -= 1;
+            core::WindowPlay& state = play.Window(*windowNode->Window());
+            if (state.stay > 0) state.stay -= 1;
         }
     return true;
 }

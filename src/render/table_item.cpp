@@ -20,7 +20,6 @@ core::Result<void> RenderTableItemPages(const tabledoc::GridModel& model, core::
     TablePages& pages = rendered.value();
     border = pages.border;
     item.lastPage = pages.pageCount > 0 ? static_cast<uint32_t>(pages.pageCount - 1) : 0;
-    item.prepared = 1;
     into = std::move(pages.pages);
     return core::Done();
 }
@@ -57,7 +56,10 @@ core::Result<void> RenderTableItem(core::PictureStore& pictures, const tabledoc:
 
 core::Result<void> RenderTableItem(const tabledoc::GridModel& model, core::Biaog& item,
                                    core::Neir& window, TableBorder& border) {
-    return RenderTableItem(core::ProgramDocument().Pictures(), model, item, window, border);
+    auto rendered =
+        RenderTableItem(core::ProgramDocument().Pictures(), model, item, window, border);
+    if (rendered.ok()) core::ProgramDocument().Play().Item(item).prepared = 1;
+    return rendered;
 }
 
 core::Result<void> RenderTableItemFromFile(core::PictureStore& pictures, core::Biaog& item,
@@ -72,6 +74,7 @@ core::Result<void> RenderTableItemOfWindow(core::DocumentNode& windowNode, core:
     if (window == nullptr || window->Kind() != core::WindowKind::Table) return core::Done();
     TableBorder border = CurrentTableBorder();
     auto rendered = RenderTableItemFromFile(windowNode.Tree().Pictures(), item, *window, border);
+    if (rendered.ok()) windowNode.Tree().Play().Item(item).prepared = 1;
     SetCurrentTableBorder(border);
     return rendered;
 }

@@ -17,7 +17,7 @@
 namespace render {
 
 // Renders `model` into `item`'s pages (`pages`) for a window of width x height:
-// the pages, `lastPage`, `prepared` and `border`; on a bad "fontsize" returns its
+// the pages, `lastPage` and `border`; on a bad "fontsize" returns its
 // message and changes nothing.
 core::Result<void> RenderTableItemPages(const tabledoc::GridModel& model, core::Biaog& item,
                                         int width, int height, TableBorder& border,
@@ -31,7 +31,7 @@ void PrepareTableItemForPlay(core::PictureStore& pictures, const core::Neir& win
                              core::Biaog& item);
 
 // Renders `model` into `item`'s pages for `window` (the size of its preview
-// image): the pages, `lastPage` and `prepared`, the last page in the window's
+// image): the pages and `lastPage`, the last page in the window's
 // image with the window's outline, and `border` taken from the table. When a
 // "fontsize" is not a number, returns its message and leaves the item, the
 // image and `border` as they were.

@@ -20,20 +20,30 @@ struct PagedItem {
     const platform::Bitmap& pages;
     bool sideBySide;
     uint32_t& lastPage;
-    uint32_t& page;
-    int32_t& progress;
-    uint8_t& done;
+    core::ItemPlay& state;  // page, progress, done
 };
 
 template <class Item>
-PagedItem PagedOf(Item& item, core::PictureStore& pictures) {
-    return {item.tj, item.sd,       item.tl,   item.qc != 0,  pictures.Picture(item),
-            false,   item.lastPage, item.page, item.progress, item.done};
+PagedItem PagedOf(Item& item, TickContext& context) {
+    return {item.tj,
+            item.sd,
+            item.tl,
+            item.qc != 0,
+            PicturesOf(context.target).Picture(item),
+            false,
+            item.lastPage,
+            context.play.Item(item)};
 }
 
-PagedItem PagedOf(core::DHWenb& line, core::PictureStore& pictures) {
-    return {line.tj, line.sd,       line.tl,   false,         pictures.Picture(line),
-            true,    line.lastPage, line.page, line.progress, line.done};
+PagedItem PagedOf(core::DHWenb& line, TickContext& context) {
+    return {line.tj,
+            line.sd,
+            line.tl,
+            false,
+            PicturesOf(context.target).Picture(line),
+            true,
+            line.lastPage,
+            context.play.Item(line)};
 }
 
 // The window's preview image in the store the ticks draw into.
@@ -45,33 +55,46 @@ int PageCount(const PagedItem& item, int w, int h) {
     return item.sideBySide ? item.pages.Width() / w : item.pages.Height() / h;
 }
 
-WindowStep Report(const core::Neir& window) {
+WindowStep Report(const core::Neir& window, const core::PlayStore& play) {
+    const core::WindowPlay state = play.WindowOf(window);
     WindowStep step;
     step.kind = window.typet;
-    step.stay = window.stay;
-    step.done = window.done != 0;
+    step.stay = state.stay;
+    step.done = state.done != 0;
     return step;
+}
+
+WindowStep Report(const core::Neir& window, const TickContext& context) {
+    return Report(window, context.play);
+}
+
+// The window is done with its content in this pass.
+WindowStep Done(const core::Neir& window, TickContext& context) {
+    context.play.Window(window).done = 1;
+    return Report(window, context);
 }
 
 // One effect step of the item's current page, then the page bookkeeping.
 WindowStep StepPage(core::Neir& window, PagedItem item, int index, const char* kindText,
                     TickContext& context) {
     platform::Bitmap& image = ImageOf(window, context).picture;
+    core::ItemPlay& state = item.state;
+    core::WindowPlay& play = context.play.Window(window);
     const int w = image.Width(), h = image.Height();
     const int pages = PageCount(item, w, h);
     item.lastPage = static_cast<uint32_t>(pages - 1);
-    if (item.page > item.lastPage) item.page = 0, item.progress = 0;  // the window shrank
+    if (state.page > item.lastPage) state.page = 0, state.progress = 0;  // the window shrank
     platform::Bitmap page(w, h);
-    const int at = static_cast<int>(item.page);
+    const int at = static_cast<int>(state.page);
     platform::CopyPixels(page, {0, 0, w, h}, item.pages,
                          item.sideBySide ? platform::Rect{at * w, 0, at * w + w, h}
                                          : platform::Rect{0, at * h, w, at * h + h});
-    if (item.progress == 0 && item.clearFirst) {
+    if (state.progress == 0 && item.clearFirst) {
         image.Fill(0x000000);
         DrawWindowBorder(PicturesOf(context.target), window);
     }
     const int32_t stepSize = SpeedStep(item.sd);
-    TransitionStepArgs args{kindText, &page, &window, item.progress, item.tj, stepSize};
+    TransitionStepArgs args{kindText, &page, &window, state.progress, item.tj, stepSize};
     const uint8_t complete = TransitionStep(args, context.target);
 
     WindowStep step;
@@ -80,20 +103,22 @@ WindowStep StepPage(core::Neir& window, PagedItem item, int index, const char* k
     step.page = at;
     step.pages = pages;
     step.effect = item.tj == core::texts::kEffectRandom ? window.pickedEffect : item.tj;
-    step.progress = item.progress;
+    step.progress = state.progress;
     step.complete = complete != 0;
     if (complete == 0) {
-        item.progress += stepSize;
-    } else if (item.page < item.lastPage) {
-        item.page += 1;
-        item.progress = 0;
-        window.stay = StayOf(item.tl);
+        state.progress += stepSize;
+    } else if (state.page < item.lastPage) {
+        state.page += 1;
+        state.progress = 0;
+        play.stay = StayOf(item.tl);
     } else {
-        item.page = 0;
-        item.progress = 0;
-        item.done = 1;
-        window.stay = StayOf(item.tl);
+        state.page = 0;
+        state.progress = 0;
+        state.done = 1;
+        play.stay = StayOf(item.tl);
     }
+    step.stay = play.stay;
+    step.done = play.done != 0;
     return step;
 }
 
@@ -103,38 +128,34 @@ template <class Item, class Prepare>
 WindowStep TickPagedList(core::Neir& window, const char* kindText, bool resetsProgress,
                          bool holdsStage, Prepare prepare, TickContext& context) {
     auto* list = window.Items<Item>();
-    WindowStep step = Report(window);
-    if (list == nullptr) {
-        window.done = 1;
-        return Report(window);
-    }
-    if (window.stay > 0) return step;
+    if (list == nullptr) return Done(window, context);
+    if (context.play.WindowOf(window).stay > 0) return Report(window, context);
     core::PictureStore& pictures = PicturesOf(context.target);
     const platform::Bitmap& image = pictures.Window(window).picture;
     for (size_t i = 0; i < list->Size(); ++i) {
         Item& item = list->At(i);
-        if (item.done != 0) continue;
-        if (item.prepared == 0) {
+        core::ItemPlay& state = context.play.Item(item);
+        if (state.done != 0) continue;
+        if (state.prepared == 0) {
             prepare(window, item);
-            item.prepared = 1;
+            state.prepared = 1;
         }
-        if (PageCount(PagedOf(item, pictures), image.Width(), image.Height()) == 0) {
-            item.done = 1;
+        if (PageCount(PagedOf(item, context), image.Width(), image.Height()) == 0) {
+            state.done = 1;
             continue;
         }
-        step = StepPage(window, PagedOf(item, pictures), static_cast<int>(i), kindText, context);
+        const WindowStep step =
+            StepPage(window, PagedOf(item, context), static_cast<int>(i), kindText, context);
         if (holdsStage) StageHold = 1;
-        step.stay = window.stay;
-        step.done = window.done != 0;
         return step;
     }
     // Every item has played: the window is done and starts over.
-    window.done = 1;
     for (const auto& item : list->Items()) {
-        item->done = 0;
-        if (resetsProgress) item->progress = 0;
+        core::ItemPlay& state = context.play.Item(*item);
+        state.done = 0;
+        if (resetsProgress) state.progress = 0;
     }
-    return Report(window);
+    return Done(window, context);
 }
 
 // Copies a content bitmap over the whole window image (scaled to it), draws
@@ -180,34 +201,26 @@ WindowStep TickBiaogWindow(core::Neir& window, TickContext& context) {
 
 WindowStep TickDHWenbWindow(core::Neir& window, TickContext& context) {
     core::DHWenb* line = window.Content<core::DHWenb>();
-    if (line == nullptr) {
-        window.done = 1;
-        return Report(window);
-    }
-    if (window.stay > 0) return Report(window);
+    if (line == nullptr) return Done(window, context);
+    if (context.play.WindowOf(window).stay > 0) return Report(window, context);
     core::PictureStore& pictures = PicturesOf(context.target);
     const platform::Bitmap& image = pictures.Window(window).picture;
     if (pictures.Picture(*line).IsEmpty()) context.renderers.PrepareStrip(pictures, window, *line);
     // A finished line, or a strip narrower than the window: the window is done.
-    if (line->done != 0 ||
-        PageCount(PagedOf(*line, pictures), image.Width(), image.Height()) == 0) {
-        window.done = 1;
-        line->done = 0;
-        return Report(window);
+    core::ItemPlay& state = context.play.Item(*line);
+    if (state.done != 0 || PageCount(PagedOf(*line, context), image.Width(), image.Height()) == 0) {
+        state.done = 0;
+        return Done(window, context);
     }
-    WindowStep step = StepPage(window, PagedOf(*line, pictures), 0, "单行文本", context);
+    const WindowStep step = StepPage(window, PagedOf(*line, context), 0, "单行文本", context);
     StageHold = 1;
-    step.stay = window.stay;
-    step.done = window.done != 0;
     return step;
 }
 
 WindowStep TickJZWenbWindow(core::Neir& window, TickContext& context) {
     core::JZWenb* text = window.Content<core::JZWenb>();
-    if (text == nullptr || text->done != 0) {
-        window.done = 1;
-        return Report(window);
-    }
+    if (text == nullptr || context.play.ItemOf(*text).done != 0) return Done(window, context);
+    core::ItemPlay& state = context.play.Item(*text);
     core::PictureStore& pictures = PicturesOf(context.target);
     const platform::Bitmap& image = pictures.Window(window).picture;
     platform::Bitmap& drawn = pictures.Picture(*text);
@@ -218,11 +231,11 @@ WindowStep TickJZWenbWindow(core::Neir& window, TickContext& context) {
                              {0, 0, drawn.Width(), drawn.Height()});
         drawn = std::move(sized);
     }
-    TransitionStep({"静止文本", &drawn, &window, text->progress, "", 0}, context.target);
-    text->progress = 0;
-    text->done = 1;
+    TransitionStep({"静止文本", &drawn, &window, state.progress, "", 0}, context.target);
+    state.progress = 0;
+    state.done = 1;
     StageHold = 1;
-    WindowStep step = Report(window);
+    WindowStep step = Report(window, context);
     step.item = 0;
     step.page = 0;
     step.pages = 1;
@@ -234,78 +247,74 @@ WindowStep TickJZWenbWindow(core::Neir& window, TickContext& context) {
 
 WindowStep TickDonghWindow(core::Neir& window, TickContext& context) {
     auto* list = window.Items<core::Dongh>();
-    if (list == nullptr) {
-        window.done = 1;
-        return Report(window);
-    }
-    if (window.stay > 0) return Report(window);
+    if (list == nullptr) return Done(window, context);
+    core::WindowPlay& play = context.play.Window(window);
+    if (play.stay > 0) return Report(window, context);
     for (size_t i = 0; i < list->Size(); ++i) {
         core::Dongh& item = list->At(i);
-        if (item.done == 1) continue;
+        core::ItemPlay& state = context.play.Item(item);
+        if (state.done == 1) continue;
         core::PictureStore& pictures = PicturesOf(context.target);
-        context.renderers.ExtractGifFrames(pictures, window, item);
-        if (item.frameCount <= 0) {
-            item.done = 1;  // no frames: nothing to show
+        context.renderers.ExtractGifFrames(pictures, window, item, state.frameCount);
+        if (state.frameCount <= 0) {
+            state.done = 1;  // no frames: nothing to show
             continue;
         }
-        if (item.frame >= static_cast<uint32_t>(item.frameCount)) item.frame = 0;
-        context.renderers.LoadFrame(pictures, window, item);
+        if (state.frame >= static_cast<uint32_t>(state.frameCount)) state.frame = 0;
+        context.renderers.LoadFrame(pictures, window, item, state.frame);
         ShowContent(window, pictures.Picture(item), context);
         WindowStep step;
         step.kind = window.typet;
         step.item = static_cast<int>(i);
-        step.page = static_cast<int>(item.frame);
-        step.pages = item.frameCount;
-        const bool last = item.frame >= static_cast<uint32_t>(item.frameCount - 1);
+        step.page = static_cast<int>(state.frame);
+        step.pages = state.frameCount;
+        const bool last = state.frame >= static_cast<uint32_t>(state.frameCount - 1);
         step.complete = last;
         if (last) {
-            item.frame = 0;
-            if (PlayCountOf(item.cis) - 1 <= item.plays) {
-                item.done = 1;
-                item.plays = 0;
+            state.frame = 0;
+            if (PlayCountOf(item.cis) - 1 <= state.plays) {
+                state.done = 1;
+                state.plays = 0;
             } else {
-                item.plays += 1;
+                state.plays += 1;
             }
-            window.stay = StayOf(item.tl);
+            play.stay = StayOf(item.tl);
         } else {
-            item.frame += 1;
+            state.frame += 1;
         }
-        step.stay = window.stay;
-        step.done = window.done != 0;
+        step.stay = play.stay;
+        step.done = play.done != 0;
         return step;
     }
-    window.done = 1;
-    for (const auto& item : list->Items()) item->done = 0;
-    return Report(window);
+    for (const auto& item : list->Items()) context.play.Item(*item).done = 0;
+    return Done(window, context);
 }
 
 WindowStep TickShizWindow(core::Neir& window, TickContext& context) {
-    window.done = 1;
+    context.play.Window(window).done = 1;
     core::Shiz* clock = window.Content<core::Shiz>();
-    if (clock == nullptr) return Report(window);
+    if (clock == nullptr) return Report(window, context);
     core::PictureStore& pictures = PicturesOf(context.target);
     if (ClockTick != 0)
         context.renderers.RenderDateTime(pictures, window, *clock, context.clock.Now());
     ShowContent(window, pictures.Picture(*clock), context);
-    return Report(window);
+    return Report(window, context);
 }
 
 WindowStep TickJisWindow(core::Neir& window, TickContext& context) {
-    window.done = 1;
+    context.play.Window(window).done = 1;
     core::Jis* countdown = window.Content<core::Jis>();
-    if (countdown == nullptr) return Report(window);
+    if (countdown == nullptr) return Report(window, context);
     core::PictureStore& pictures = PicturesOf(context.target);
     if (ClockTick != 0)
         context.renderers.RenderCountdown(pictures, window, *countdown, context.clock.Now());
     ShowContent(window, pictures.Picture(*countdown), context);
-    return Report(window);
+    return Report(window, context);
 }
 
 WindowStep TickWindow(core::Neir& window, TickContext& context) {
-    if (ImageOf(window, context).picture.IsEmpty()) {  // no width or no height
-        window.done = 1;
-        return Report(window);
-    }
+    if (ImageOf(window, context).picture.IsEmpty())  // no width or no height
+        return Done(window, context);
     switch (window.Kind()) {
         case core::WindowKind::PictureText:
             return TickTuwWindow(window, context);
@@ -324,13 +333,12 @@ WindowStep TickWindow(core::Neir& window, TickContext& context) {
         case core::WindowKind::Countdown:
             return TickJisWindow(window, context);
         default:
-            window.done = 1;
-            return Report(window);
+            return Done(window, context);
     }
 }
 
-WindowStep HeldWindow(const core::Neir& window) {
-    return Report(window);
+WindowStep HeldWindow(const core::Neir& window, const core::PlayStore& play) {
+    return Report(window, play);
 }
 
 }  // namespace render

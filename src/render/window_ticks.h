@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "core/play_store.h"
 #include "core/window_records.h"
 #include "render/content_renderers.h"
 #include "render/transition_step.h"
@@ -18,6 +19,7 @@ struct TickContext {
     ContentRenderers& renderers;
     const PlaybackClock& clock;
     TransitionTarget target;
+    core::PlayStore& play;  // the pages, stays and marks the ticks count in
 };
 
 // What one tick of one window did: the item and page that took a step, the
@@ -49,6 +51,6 @@ WindowStep TickJisWindow(core::Neir& window, TickContext& context);
 WindowStep TickWindow(core::Neir& window, TickContext& context);
 
 // A window that does not tick in this frame (stage mode holding): its state.
-WindowStep HeldWindow(const core::Neir& window);
+WindowStep HeldWindow(const core::Neir& window, const core::PlayStore& play);
 
 }  // namespace render

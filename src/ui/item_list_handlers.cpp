@@ -42,12 +42,14 @@ void ShowIfAny(const core::Result<void>& rendered) {
 }
 
 // An animation item's current frame in its window's image.
-void ShowAnimationFrame(core::PictureStore& pictures, core::Neir& window, core::Dongh& item) {
-    render::ExtractGifFrames(item);
-    if (item.frameCount <= 0) return;
-    if (item.frame >= static_cast<uint32_t>(item.frameCount)) item.frame = 0;
-    const auto file =
-        render::GifFrameFile(platform::DataDir() / "gif", item.bianh, static_cast<int>(item.frame));
+void ShowAnimationFrame(const core::DocumentTree& tree, core::Neir& window, core::Dongh& item) {
+    core::PictureStore& pictures = tree.Pictures();
+    core::ItemPlay& state = tree.Play().Item(item);
+    render::ExtractGifFrames(item, state.frameCount);
+    if (state.frameCount <= 0) return;
+    if (state.frame >= static_cast<uint32_t>(state.frameCount)) state.frame = 0;
+    const auto file = render::GifFrameFile(platform::DataDir() / "gif", item.bianh,
+                                           static_cast<int>(state.frame));
     if (!file) return;
     platform::Bitmap& frame = pictures.Picture(item);
     frame.SetSize(window.w, window.h);
@@ -61,7 +63,7 @@ void ShowAnimationFrame(core::PictureStore& pictures, core::Neir& window, core::
 render::ItemPreviewHooks PreviewHooks() {
     render::ItemPreviewHooks hooks;
     hooks.animationItem = [](core::DocumentNode& window, core::Dongh& item) {
-        ShowAnimationFrame(window.Tree().Pictures(), *window.Window(), item);
+        ShowAnimationFrame(window.Tree(), *window.Window(), item);
     };
     hooks.tableItem = [](core::DocumentNode& window, core::Biaog& item) {
         return render::RenderTableItemOfWindow(window, item);

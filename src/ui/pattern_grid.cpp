@@ -17,11 +17,26 @@ const QColor kBackground(255, 255, 255);  // what a cell without a colour shows
 
 }  // namespace
 
-PatternGrid::PatternGrid(QWidget* parent) : QWidget(parent) {
+PatternGrid::PatternGrid(core::ProjectDocument& document, QWidget* parent)
+    : QWidget(parent), program_(document, *this) {
     setObjectName("DG");
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_OpaquePaintEvent);
     FitSize();
+}
+
+void PatternGrid::BindProgram(const core::DocumentNode& programNode) {
+    if (programNode.Program() == nullptr) {
+        program_.Unbind();
+    } else {
+        program_.Bind(programNode);
+    }
+    update();
+}
+
+const core::Prgrm* PatternGrid::Program() const {
+    const core::DocumentNode* node = program_.Node();
+    return node != nullptr ? node->Program() : nullptr;
 }
 
 void PatternGrid::SetColumnCount(int count) {
@@ -48,7 +63,7 @@ bool PatternGrid::InSelection(int column, int row) const {
 void PatternGrid::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), kGridLine);
-    const core::Prgrm* p = program ? program() : nullptr;
+    const core::Prgrm* p = Program();
     for (int c = 0; c < columns_; ++c) {
         for (int r = 0; r < rows_; ++r) {
             const QRect cell(c * border::kCellPitch, r * border::kCellPitch, border::kCellSize,
@@ -90,7 +105,7 @@ void PatternGrid::mouseReleaseEvent(QMouseEvent* event) {
                                 std::max(start_.row, end_.row)};
     start_ = low;
     end_ = high;
-    if (program && program() != nullptr) emit cellsMarked(low, high);
+    if (Program() != nullptr) emit cellsMarked(low, high);
     update();
 }
 

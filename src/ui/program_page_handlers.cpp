@@ -29,11 +29,6 @@ std::optional<int32_t> TypedInteger(QComboBox& box, const QString& text, int32_t
     }
 }
 
-// Asks the preview for the program's border again.
-void RepaintBorder(core::DocumentNode* program) {
-    if (program != nullptr && Form9 != nullptr) Form9->RimToForm2(program);
-}
-
 }  // namespace
 
 void ProgramPage::Wire() {
@@ -110,7 +105,6 @@ void ProgramPage::ComboBox85Change() {
     EditProgram(core::fields::kBorder, [&](core::Prgrm& p) { p.bk = style; });
     if (core::DocumentNode* program = BoundProgram())
         border::SettleBorderMargin(Document(), *program);
-    RepaintBorder(BoundProgram());
 }
 
 void ProgramPage::ComboBox96Change() {
@@ -121,7 +115,6 @@ void ProgramPage::ComboBox96Change() {
     border::SettleBorderMargin(Document(), *program);
     // The windows keep clear of the border at once.
     core::ClampProgramWindows(Document(), *program);
-    RepaintBorder(program);
 }
 
 void ProgramPage::ComboBox86Change() {

@@ -147,6 +147,11 @@ class TForm1 : public QMainWindow, public MainWindowControl {
     void MouseDown(core::NodeId window, QMouseEvent& event);
     void MouseMove(core::NodeId window, QMouseEvent& event);
     void MouseUp(core::NodeId window, QMouseEvent& event);
+    // The preview's pictureMouse, to the three above.
+    void PictureMouse(core::NodeId window, QMouseEvent& event);
+    // Whether the preview's window pictures reach this window (not while the
+    // screen plays).
+    bool HearsPictureMouse() const { return bool(pictureMouseLink_); }
     // Play controls.
     void ToolButton12Click();  // 预览
     void N24Click();
@@ -354,6 +359,8 @@ class TForm1 : public QMainWindow, public MainWindowControl {
     std::set<core::NodeId> drawnByLoad_;
     std::unique_ptr<PreviewPictures> pictures_;
     bool closed_ = false;
+    // The preview's pictureMouse while editing is unlocked.
+    QMetaObject::Connection pictureMouseLink_;
 };
 
 }  // namespace ui

@@ -157,8 +157,9 @@ void TForm1::WirePreview() {
 }
 
 void TForm1::ConnectPreview(TForm2& form2) {
+    QObject::disconnect(pictureMouseLink_);
+    pictureMouseLink_ = {};
     preview = &form2;
-    PreviewLinks& links = form2.links;
     windowPage.AttachPreview(form2);
     UnlockEditing();
     if (const core::Scrn* screen = document.CurrentScreen()) form2.PlaceOnScreen(*screen);
@@ -269,9 +270,27 @@ void TForm1::StartPlaybackForSend() {
     resize(width(), render::kPlayingHeight);
 }
 
+void TForm1::PictureMouse(core::NodeId window, QMouseEvent& event) {
+    switch (event.type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            MouseDown(window, event);
+            break;
+        case QEvent::MouseMove:
+            MouseMove(window, event);
+            break;
+        case QEvent::MouseButtonRelease:
+            MouseUp(window, event);
+            break;
+        default:
+            break;
+    }
+}
+
 void TForm1::LockEditing() {
     windowPictures.Suspend();
-    if (preview != nullptr) preview->links.pictureMouse = nullptr;
+    QObject::disconnect(pictureMouseLink_);
+    pictureMouseLink_ = {};
     if (Form3 != nullptr)
         QObject::disconnect(Form3->RichEdit1, &QTextEdit::textChanged, Form3,
                             &TForm3::RichEdit1Change);
@@ -279,23 +298,9 @@ void TForm1::LockEditing() {
 
 void TForm1::UnlockEditing() {
     windowPictures.Resume();
-    if (preview != nullptr)
-        preview->links.pictureMouse = [this](core::NodeId window, QMouseEvent& event) {
-            switch (event.type()) {
-                case QEvent::MouseButtonPress:
-                case QEvent::MouseButtonDblClick:
-                    MouseDown(window, event);
-                    break;
-                case QEvent::MouseMove:
-                    MouseMove(window, event);
-                    break;
-                case QEvent::MouseButtonRelease:
-                    MouseUp(window, event);
-                    break;
-                default:
-                    break;
-            }
-        };
+    if (preview != nullptr && !pictureMouseLink_)
+        pictureMouseLink_ =
+            QObject::connect(preview, &TForm2::pictureMouse, this, &TForm1::PictureMouse);
     if (Form3 != nullptr) {
         // Connected once: a second unlock adds no second handler.
         QObject::disconnect(Form3->RichEdit1, &QTextEdit::textChanged, Form3,

@@ -351,8 +351,7 @@ bool TForm2::PictureMouse(QObject* watched, QEvent* event) {
         return false;
     const QVariant tag = watched->property("node");
     if (!tag.isValid() || PictureOf(tag.value<core::NodeId>()) != watched) return false;
-    if (links.pictureMouse)
-        links.pictureMouse(tag.value<core::NodeId>(), *static_cast<QMouseEvent*>(event));
+    emit pictureMouse(tag.value<core::NodeId>(), *static_cast<QMouseEvent*>(event));
     return true;
 }
 

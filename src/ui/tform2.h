@@ -7,8 +7,8 @@
 // The preview shows the document it is given: it reads the selection and the
 // current screen there, writes the places it gives windows and the screen
 // through it, and follows the current screen's size and mode and the flowing
-// border by listening to it. The main window is reached only through
-// PreviewLinks, which it installs.
+// border by listening to it. The main window hears the mouse on the window
+// pictures through the signal pictureMouse, which it connects.
 
 #include <QFrame>
 #include <QLabel>
@@ -28,18 +28,12 @@
 
 namespace ui {
 
-struct PreviewLinks {
-    // The mouse on a window picture (press, move, release), with the event's
-    // position in the picture; empty while playback locks editing. A picture
-    // never passes the mouse on to the preview beneath it.
-    std::function<void(core::NodeId window, QMouseEvent& event)> pictureMouse;
-};
-
 // The preview's translucency for a mode text: the desktop-capturing modes see
 // through it (alpha 100 of 255), every other mode is opaque (255).
 int PreviewAlphaForMode(const std::string& modeText);
 
 class TForm2 : public QWidget, private core::DocumentListener {
+    Q_OBJECT
   public:
     // Follows the document's current screen from the start.
     explicit TForm2(core::ProjectDocument& document, QWidget* parent = nullptr);
@@ -98,8 +92,6 @@ class TForm2 : public QWidget, private core::DocumentListener {
     void Panel1MouseMove(QWidget* handle, const QPoint& position);
     void Panel1MouseUp(QWidget* handle);
 
-    PreviewLinks links;
-
     QFrame Panel1{this};
     QFrame Panel2{this};
     QFrame Panel3{this};
@@ -115,6 +107,12 @@ class TForm2 : public QWidget, private core::DocumentListener {
     bool HandleDragging = false;
     int32_t GrabPointX = 0;
     int32_t GrabPointY = 0;
+
+  signals:
+    // The mouse on a window picture (press, move, release), with the event's
+    // position in the picture; unheard while playback locks editing. A
+    // picture never passes the mouse on to the preview beneath it.
+    void pictureMouse(core::NodeId window, QMouseEvent& event);
 
   protected:
     void paintEvent(QPaintEvent* event) override;

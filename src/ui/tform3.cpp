@@ -86,7 +86,10 @@ void ConversionError(const QString& text, const char* what) {
 }  // namespace
 
 TForm3::TForm3(core::ProjectDocument& document, MainWindowAccess* mainWindow, QWidget* parent)
-    : QWidget(parent, Qt::Window), document_(document), mainWindow_(mainWindow) {
+    : QWidget(parent, Qt::Window),
+      document_(document),
+      mainWindow_(mainWindow),
+      hearing_(document.Subscribe(*this)) {
     setObjectName("Form3");
     setWindowTitle(QStringLiteral("文本编辑"));
 
@@ -221,6 +224,11 @@ void TForm3::OpenItem(core::DocumentNode& windowNode, core::Wenb& item,
     render::FillDocument(*RichEdit1->document(), render::ReadRichTextBytes(stream),
                          render::FontUnits::Points);
     show();
+}
+
+void TForm3::NodeAboutToBeRemoved(core::DocumentNode& node) {
+    const core::DocumentNode* window = BoundWindowNode();
+    if (window != nullptr && core::DocumentTree::Contains(node, window)) close();
 }
 
 core::DocumentNode* TForm3::BoundWindowNode() const {

@@ -26,7 +26,7 @@
 
 namespace ui {
 
-class TForm3 : public QWidget {
+class TForm3 : public QWidget, private core::DocumentListener {
   public:
     // `mainWindow` is kept disabled while a new item's editor is open; none
     // leaves every window as it is.
@@ -115,6 +115,9 @@ class TForm3 : public QWidget {
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    // The editor closes before its window goes, while the item is still whole.
+    void NodeAboutToBeRemoved(core::DocumentNode& node) override;
+
     void Bind(core::DocumentNode& windowNode, core::Wenb& item);
     // The bound window's node and the bound item's row in it, when both
     // still exist.
@@ -136,6 +139,7 @@ class TForm3 : public QWidget {
     core::NodeId window_ = core::kNoNode;
     const core::Wenb* item_ = nullptr;
     bool changeHandlerAttached_ = true;
+    core::ProjectDocument::Subscription hearing_;
 };
 
 }  // namespace ui

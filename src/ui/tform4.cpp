@@ -60,7 +60,10 @@ void SetUpSizeEdit(QLineEdit& edit, const char* name, const QString& text) {
 }  // namespace
 
 TForm4::TForm4(core::ProjectDocument& document, MainWindowAccess* mainWindow, QWidget* parent)
-    : QWidget(parent), document_(document), mainWindow_(mainWindow) {
+    : QWidget(parent),
+      document_(document),
+      mainWindow_(mainWindow),
+      hearing_(document.Subscribe(*this)) {
     setObjectName("Form4");
     setWindowTitle("tr");
     BuildToolBars();
@@ -248,6 +251,12 @@ void TForm4::FormClose() {
     document_.EditItem<core::Biaog>(*window, row, core::fields::kName | core::fields::kContent,
                                     [&name](core::Biaog& stored) { stored.name = name; });
     RenderIntoWindow(*window, *item, session.grid.Model());
+}
+
+void TForm4::NodeAboutToBeRemoved(core::DocumentNode& node) {
+    if (!session_) return;
+    const core::DocumentNode* window = document_.Find(session_->window);
+    if (window != nullptr && core::DocumentTree::Contains(node, window)) close();
 }
 
 core::Biaog* TForm4::BoundItem(core::DocumentNode** window) const {

@@ -27,7 +27,7 @@
 
 namespace ui {
 
-class TForm4 : public QWidget {
+class TForm4 : public QWidget, private core::DocumentListener {
     Q_OBJECT
   public:
     // `mainWindow` is kept disabled while a new item's editor is open.
@@ -135,6 +135,10 @@ class TForm4 : public QWidget {
     void showEvent(QShowEvent* event) override;
 
   private:
+    // The editor closes before its item's window goes, while the item is
+    // still whole.
+    void NodeAboutToBeRemoved(core::DocumentNode& node) override;
+
     struct Session {
         core::NodeId window = core::kNoNode;
         core::Biaog* item = nullptr;
@@ -164,6 +168,7 @@ class TForm4 : public QWidget {
 
     std::optional<Session> session_;
     std::array<bool, 4> sizeMessageShown_{};
+    core::ProjectDocument::Subscription hearing_;
 };
 
 // The scratch file of Button1Click and Button2Click, and the about text.

@@ -53,7 +53,7 @@ int BoxNumber(const QLineEdit& box) {
 }  // namespace
 
 TForm9::TForm9(core::ProjectDocument& document, MainWindowAccess* mainWindow, QWidget* parent)
-    : QWidget(parent), document_(document), mainWindow_(mainWindow) {
+    : QWidget(parent), DG(document, this), document_(document), mainWindow_(mainWindow) {
     setObjectName("Form9");
     setWindowTitle("边框设置");
     // No system menu: the way out is 保存退出.
@@ -63,7 +63,6 @@ TForm9::TForm9(core::ProjectDocument& document, MainWindowAccess* mainWindow, QW
     Timer1.setInterval(kRefreshMs);
     Timer1.setSingleShot(true);
     connect(&Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
-    DG.program = [this]() -> const core::Prgrm* { return Program(); };
     connect(&DG, &PatternGrid::cellsPainted, this, [this] { CellsPainted(); });
     connect(&DG, &PatternGrid::cellsMarked, this,
             [this](border::GridCell low, border::GridCell high) {
@@ -200,7 +199,7 @@ void TForm9::BindProgram(core::DocumentNode& programNode) {
     if (programNode.Program() == nullptr) return;
     programId_ = programNode.Id();
     ShowProgramSize();
-    DG.update();
+    DG.BindProgram(programNode);
 }
 
 core::DocumentNode* TForm9::ProgramNode() const {

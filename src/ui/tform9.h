@@ -73,7 +73,7 @@ class TForm9 : public QWidget {
     // The thumbnail of a sender name (cy1 .. cy99, Image1 .. Image816).
     PresetThumbnail* Thumbnail(std::string_view name) const;
 
-    PatternGrid DG{this};
+    PatternGrid DG;  // bound to the program with the editor
     QLabel Label1{"宽度:", this};
     QLineEdit Edit1{this};
     QLabel Label2{"高度:", this};

@@ -178,7 +178,6 @@ void WindowKindPanels::ItemMoved(core::DocumentNode& window, size_t from, size_t
 }
 
 void WindowKindPanels::NodeAboutToBeRemoved(core::DocumentNode& node) {
-    if (nodeGoing) nodeGoing(node);
     // No item of a released window stays listed.
     const core::DocumentNode* listed = ListedWindow();
     if (listed != nullptr && core::DocumentTree::Contains(node, listed)) {

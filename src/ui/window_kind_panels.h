@@ -11,7 +11,6 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QWidget>
-#include <functional>
 
 #include "core/project_document.h"
 
@@ -41,8 +40,6 @@ class WindowKindPanels : private core::DocumentListener {
     void ShowWindow(core::DocumentNode& window);
     // The window whose items the list shows, null when none.
     core::DocumentNode* ListedWindow() const;
-    // Told before a node and everything below it go, while they are whole.
-    std::function<void(core::DocumentNode&)> nodeGoing;
     // Sets the node text of the item at `row`.
     void SetItemText(size_t row, const QString& text);
 

@@ -46,6 +46,12 @@ inline platform::Bitmap FakePages(int w, int h, int pages) {
     return bitmap;
 }
 
+// Where the build put a window or a program in its file.
+template <class Record>
+int32_t FirstSector(const Record& record) {
+    return core::ProgramDocument().Play().SectorsOf(record).firstSector;
+}
+
 inline std::vector<uint8_t> ReadBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -99,7 +105,8 @@ struct FakeRenderers {
             pictures.Picture(*window.Content<core::JZWenb>()) = FakePages(window.w, window.h, 1);
             return core::Done();
         };
-        hooks.extractGifFrames = [this](core::Neir&, core::Dongh& item) -> core::Result<void> {
+        hooks.extractGifFrames = [this](core::Neir&, core::Dongh& item,
+                                        int32_t& frameCount) -> core::Result<void> {
             ++renders;
             if (failWith) return core::Failure{*failWith};
             std::filesystem::create_directories(gifFolder);
@@ -110,7 +117,7 @@ struct FakeRenderers {
                 image.save(QString::fromStdString(
                     (gifFolder / (item.bianh + "-" + std::to_string(f) + ".bmp")).string()));
             }
-            item.frameCount = frames;
+            frameCount = frames;
             return core::Done();
         };
         return hooks;

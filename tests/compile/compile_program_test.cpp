@@ -91,7 +91,7 @@ TEST_P(KindTest, WritesTheKindsSectorsAndPatchesItsCounts) {
     EXPECT_EQ(w.pages, c.pages);
     const auto bytes = ReadBytes(OutPath());
     const core::Neir& window = *program.Child(0).Window();
-    EXPECT_EQ(static_cast<uint32_t>(window.firstSector), w.sector);
+    EXPECT_EQ(static_cast<uint32_t>(FirstSector(window)), w.sector);
     if (c.pages == 0) {
         EXPECT_EQ(w.sectors, 1u);  // the descriptor
         EXPECT_EQ(w.dataSectors, 0u);
@@ -131,7 +131,7 @@ TEST_F(CompileTest, PictureTextPagesCarryTheirEffectAndLeaveTheItemUnframed) {
     const auto& item = *window.Items<core::Tuw>()->First();
     EXPECT_EQ(core::ProgramDocument().Pictures().Picture(item).Image(),
               FakePages(32, 16, 3).Image());
-    EXPECT_EQ(item.page, 3u);
+    EXPECT_EQ(core::ProgramDocument().Play().ItemOf(item).page, 3u);
 }
 
 TEST_F(CompileTest, CompilesThePictureThePreviewRendererFilled) {
@@ -183,11 +183,11 @@ TEST_F(CompileTest, FifthWindowIsCompiledButNotNamedInTheDescriptor) {
     ASSERT_TRUE(check.sound) << check.reason;
     EXPECT_EQ(check.programs.at(0).windows.size(), 4u);
     const core::Neir& fifth = *program.Child(4).Window();
-    EXPECT_GT(fifth.firstSector, program.Child(3).Window()->firstSector);
+    EXPECT_GT(FirstSector(fifth), FirstSector(*program.Child(3).Window()));
     EXPECT_EQ(fifth.pageCount, 1);
     // Its counts are patched like any other window's.
     const auto bytes = ReadBytes(OutPath());
-    EXPECT_EQ(encode::GetU32(bytes, fifth.firstSector * 512 + encode::kWindowPagesAt), 1u);
+    EXPECT_EQ(encode::GetU32(bytes, FirstSector(fifth) * 512 + encode::kWindowPagesAt), 1u);
 }
 
 TEST_F(CompileTest, BorderRunTakesFourSectorsBeforeTheWindows) {
@@ -200,7 +200,7 @@ TEST_F(CompileTest, BorderRunTakesFourSectorsBeforeTheWindows) {
     ASSERT_EQ(Build(screen).state, compile::OfflineBuild::State::Done);
     const auto check = Check();
     ASSERT_TRUE(check.sound) << check.reason;
-    EXPECT_EQ(program.Child(0).Window()->firstSector, program.Program()->firstSector + 4);
+    EXPECT_EQ(FirstSector(*program.Child(0).Window()), FirstSector(*program.Program()) + 4);
 }
 
 TEST_F(CompileTest, SeveralProgramsArePatchedWithTheirCountAndSize) {
@@ -274,8 +274,9 @@ TEST_F(CompileTest, MissingFrameFileStopsTheBuildNamingIt) {
     auto& window = AddWindow(program, core::WindowCommand::Animation);
     window.Items<core::Dongh>()->Append(core::NewDongh("a.gif", "gone"));
     compile::BuildOptions options = Options();
-    options.hooks.extractGifFrames = [](core::Neir&, core::Dongh& item) -> core::Result<void> {
-        item.frameCount = 2;  // says two frames, wrote none
+    options.hooks.extractGifFrames = [](core::Neir&, core::Dongh&,
+                                        int32_t& frameCount) -> core::Result<void> {
+        frameCount = 2;  // says two frames, wrote none
         return core::Done();
     };
     const auto result = Build(screen, std::move(options));
@@ -313,8 +314,8 @@ TEST_F(CompileTest, DateTimeWindowGetsItsOwnLayoutAndClockTable) {
     EXPECT_EQ(window.clockLayout->fieldRects[core::kFieldHour], (core::ClockRect{1, 2, 3, 4}));
     const auto bytes = ReadBytes(OutPath());
     const auto table =
-        encode::ReadClockBlockTable(std::span(bytes).subspan(window.firstSector * 512 + 87));
-    EXPECT_EQ(table.starts[0], static_cast<uint32_t>(window.firstSector) + 3841);
+        encode::ReadClockBlockTable(std::span(bytes).subspan(FirstSector(window) * 512 + 87));
+    EXPECT_EQ(table.starts[0], static_cast<uint32_t>(FirstSector(window)) + 3841);
     EXPECT_EQ(table.starts[1], table.starts[0] + 2);
     EXPECT_TRUE(Check().sound) << Check().reason;
 }

@@ -59,8 +59,8 @@ TEST(NewWindow, EachCommandMakesItsWindow) {
         EXPECT_EQ(image->picture.Pixel(c.w - 1, c.h - 1), 0u);
         EXPECT_EQ(image->tag, node.Id());
         EXPECT_EQ(window->pickedEffect, "");
-        EXPECT_EQ(window->done, 0);
-        EXPECT_EQ(window->stay, 0);
+        EXPECT_EQ(tree.Play().WindowOf(*node.Window()).done, 0);
+        EXPECT_EQ(tree.Play().WindowOf(*node.Window()).stay, 0);
         EXPECT_EQ(window->clockLayout, nullptr);
     }
 }

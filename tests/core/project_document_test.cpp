@@ -426,54 +426,48 @@ TEST(ProjectForm, IsToldByTheFirstBytes) {
 }
 
 TEST(PlayState, ResetPutsPlayFieldsBackAndKeepsStoredOnes) {
-    core::Tuw picture = core::NewTuw("/p.bmp");
-    picture.page = 3;
-    picture.progress = 7;
-    picture.done = 1;
-    picture.prepared = 1;
-    picture.lastPage = 4;
+    core::PlayStore play;
     auto window = core::NewWindow(WindowCommand::PictureText, core::NewScreen());
-    window->Items<core::Tuw>()->Append(std::move(picture));
-    window->done = 1;
-    window->stay = 20;
+    window->Items<core::Tuw>()->Append(core::NewTuw("/p.bmp"));
+    core::Tuw& picture = window->Items<core::Tuw>()->At(0);
+    picture.lastPage = 4;
+    play.Item(picture) = {.page = 3, .progress = 7, .done = 1, .prepared = 1};
+    play.Window(*window) = {.done = 1, .stay = 20};
+    play.Sectors(*window).firstSector = 9;
     window->pickedEffect = "左移";
-    window->firstSector = 9;
     window->x = 5;
-    core::ResetPlayState(*window);
-    const core::Tuw& reset = window->Items<core::Tuw>()->At(0);
+    core::ResetPlayState(play, *window);
+    const core::ItemPlay reset = play.ItemOf(picture);
     EXPECT_EQ(reset.page, 0u);
     EXPECT_EQ(reset.progress, 0);
     EXPECT_EQ(reset.done, 0);
     EXPECT_EQ(reset.prepared, 0);
-    EXPECT_EQ(reset.lastPage, 4u) << "what the pages were rendered to stays";
-    EXPECT_EQ(reset.FileN, "/p.bmp");
-    EXPECT_EQ(window->done, 0);
-    EXPECT_EQ(window->stay, 0);
+    EXPECT_EQ(picture.lastPage, 4u) << "what the pages were rendered to stays";
+    EXPECT_EQ(picture.FileN, "/p.bmp");
+    EXPECT_EQ(play.WindowOf(*window).done, 0);
+    EXPECT_EQ(play.WindowOf(*window).stay, 0);
     EXPECT_EQ(window->pickedEffect, "");
-    EXPECT_EQ(window->firstSector, 9) << "the offline build's result stays";
+    EXPECT_EQ(play.SectorsOf(*window).firstSector, 9) << "the offline build's result stays";
     EXPECT_EQ(window->x, 5);
 
     auto line = core::NewWindow(WindowCommand::SingleLineText, core::NewScreen());
     core::DHWenb& text = *line->Content<core::DHWenb>();
-    text.page = 2;
-    text.progress = 5;
-    text.done = 1;
+    play.Item(text) = {.page = 2, .progress = 5, .done = 1};
     text.tailWidth = 11;
-    core::ResetPlayState(*line);
-    EXPECT_EQ(text.page, 0u);
-    EXPECT_EQ(text.progress, 0);
-    EXPECT_EQ(text.done, 0);
+    core::ResetPlayState(play, *line);
+    EXPECT_EQ(play.ItemOf(text).page, 0u);
+    EXPECT_EQ(play.ItemOf(text).progress, 0);
+    EXPECT_EQ(play.ItemOf(text).done, 0);
     EXPECT_EQ(text.tailWidth, 11);
 
     core::Dongh gif = core::NewDongh("/a.gif", "s1");
-    gif.plays = 2;
-    gif.frame = 6;
-    gif.done = 1;
+    play.Item(gif) = {.done = 1, .plays = 2, .frameCount = 8, .frame = 6};
     gif.extracted = 1;
-    core::ResetPlayState(gif);
-    EXPECT_EQ(gif.plays, 0);
-    EXPECT_EQ(gif.frame, 0u);
-    EXPECT_EQ(gif.extracted, 1) << "the frame files are still there";
+    core::ResetPlayState(play, gif);
+    EXPECT_EQ(play.ItemOf(gif).plays, 0);
+    EXPECT_EQ(play.ItemOf(gif).frame, 0u);
+    EXPECT_EQ(play.ItemOf(gif).frameCount, 8) << "the frame files are still there";
+    EXPECT_EQ(gif.extracted, 1);
 
     core::Prgrm program = core::NewProgram();
     program.played = 1;
@@ -481,6 +475,33 @@ TEST(PlayState, ResetPutsPlayFieldsBackAndKeepsStoredOnes) {
     core::ResetPlayState(program);
     EXPECT_EQ(program.played, 0);
     EXPECT_EQ(program.Time, "30");
+}
+
+// The player's and the offline build's counts live as long as their record:
+// a release forgets them, so a record made later at the same address starts
+// from zero.
+TEST(PlayState, TheDocumentForgetsTheCountsOfWhatItReleases) {
+    core::ProjectDocument doc;
+    core::DocumentNode& screen = doc.AddScreen(core::NewScreen());
+    core::DocumentNode& program = doc.AddProgram(screen, core::NewProgram());
+    core::DocumentNode& window =
+        doc.AddWindow(program, core::NewWindow(WindowCommand::PictureText, *screen.Screen()));
+    doc.AddItem(window, core::NewTuw("/a.bmp"));
+    doc.AddItem(window, core::NewTuw("/b.bmp"));
+    core::PlayStore& play = doc.Play();
+    const auto& items = *window.Window()->Items<core::Tuw>();
+    play.Item(items.At(0)).page = 1;
+    play.Item(items.At(1)).page = 2;
+    play.Window(*window.Window()).stay = 3;
+    play.Sectors(*program.Program()).sectorCount = 4;
+    EXPECT_EQ(play.Size(), 4u);
+
+    ASSERT_TRUE(doc.RemoveItem(window, 0));
+    EXPECT_EQ(play.Size(), 3u) << "the removed item's count goes with it";
+    EXPECT_EQ(play.ItemOf(items.At(0)).page, 2u);
+
+    doc.Delete(program);
+    EXPECT_EQ(play.Size(), 0u) << "a program takes its windows and items with it";
 }
 
 }  // namespace

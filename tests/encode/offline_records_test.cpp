@@ -110,10 +110,9 @@ TEST(ProgramDescriptorOf, FromTheProgramRecord) {
     p.bk_sd = 300;  // low byte
     p.xq = 7;
     p.axq = 1;
-    p.firstSector = 2;
-    p.sectorCount = 9;
     std::array<uint8_t, 41> bytes{};
-    WriteProgramDescriptor(ProgramDescriptorOf(p, "QM-D", {3, 7, 0, 0}), bytes);
+    WriteProgramDescriptor(
+        ProgramDescriptorOf(p, {.firstSector = 2, .sectorCount = 9}, "QM-D", {3, 7, 0, 0}), bytes);
     EXPECT_EQ(GetU16(bytes, 0), 75);
     EXPECT_EQ(GetU32(bytes, 2), 3842u);
     EXPECT_EQ(GetU32(bytes, 6), 9u);
@@ -124,12 +123,12 @@ TEST(ProgramDescriptorOf, FromTheProgramRecord) {
     EXPECT_EQ(bytes[27], 300 & 0xFF);
     EXPECT_EQ(bytes[34], 1);
     EXPECT_EQ(bytes[35], 0);  // Sunday
-    EXPECT_EQ(ProgramDescriptorOf(p, "QM-A", {}).borderStyle, 0);
+    EXPECT_EQ(ProgramDescriptorOf(p, {}, "QM-A", {}).borderStyle, 0);
     p.Over = 1;
-    EXPECT_EQ(ProgramDescriptorOf(p, "QM-D", {}).playSeconds, 0);
+    EXPECT_EQ(ProgramDescriptorOf(p, {}, "QM-D", {}).playSeconds, 0);
     p.Over = 0;
     p.Time = "十";
-    EXPECT_EQ(ProgramDescriptorOf(p, "QM-D", {}).playSeconds, 0);
+    EXPECT_EQ(ProgramDescriptorOf(p, {}, "QM-D", {}).playSeconds, 0);
 }
 
 TEST(ProgramDescriptorOf, EachScheduleFieldAtItsByte) {
@@ -147,9 +146,9 @@ TEST(ProgramDescriptorOf, EachScheduleFieldAtItsByte) {
         core::Prgrm p;  // every field 0
         p.bk = "无";
         std::array<uint8_t, 41> before{}, after{};
-        WriteProgramDescriptor(ProgramDescriptorOf(p, "QM-D", {}), before);
+        WriteProgramDescriptor(ProgramDescriptorOf(p, {}, "QM-D", {}), before);
         set(p);
-        WriteProgramDescriptor(ProgramDescriptorOf(p, "QM-D", {}), after);
+        WriteProgramDescriptor(ProgramDescriptorOf(p, {}, "QM-D", {}), after);
         for (std::size_t i = 26; i < 41; ++i) {
             if (i != at) {
                 EXPECT_EQ(after[i], before[i]) << "byte " << i << " set for " << at;

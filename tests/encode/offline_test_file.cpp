@@ -143,7 +143,7 @@ bool AssembleInto(const core::Scrn& screen, const std::vector<SyntheticProgram>&
         core::Prgrm record = core::NewProgram();
         record.Time = "10";
         record.bk = program.border ? "单点顺" : "无";
-        record.firstSector = static_cast<int32_t>(first);
+        core::SectorSpan sectors{static_cast<int32_t>(first), 0};
         std::array<uint32_t, 4> windows{};
         for (std::size_t i = 0; i < program.windows.size(); ++i) {
             WindowOutcome outcome;
@@ -151,8 +151,9 @@ bool AssembleInto(const core::Scrn& screen, const std::vector<SyntheticProgram>&
                 return false;
             if (i < 4) windows[i] = outcome.sector;
         }
-        record.sectorCount = static_cast<int32_t>(file.SectorsWritten() - first);
-        if (!file.PatchProgramDescriptor(first, ProgramDescriptorOf(record, screen.Type, windows)))
+        sectors.sectorCount = static_cast<int32_t>(file.SectorsWritten() - first);
+        if (!file.PatchProgramDescriptor(
+                first, ProgramDescriptorOf(record, sectors, screen.Type, windows)))
             return false;
     }
     return FinishProgramModeHeader(file, screen, static_cast<uint32_t>(programs.size())) &&

@@ -55,15 +55,14 @@ TEST_F(PlayerContentRenderers, AnimationFramesFromTheGifFolder) {
         2, 2, {testsupport::SolidFrame(2, 2, 1), testsupport::SolidFrame(2, 2, 2)}));
     file.close();
     core::Dongh item = core::NewDongh(gif.toStdString(), "S");
-    renderers.ExtractGifFrames(Pictures(), window, item);
-    ASSERT_EQ(item.frameCount, 2);
-    item.frame = 1;
-    renderers.LoadFrame(Pictures(), window, item);
+    int32_t frameCount = 0;
+    renderers.ExtractGifFrames(Pictures(), window, item, frameCount);
+    ASSERT_EQ(frameCount, 2);
+    renderers.LoadFrame(Pictures(), window, item, 1);
     EXPECT_EQ(Pictures().Picture(item).Pixel(1, 1), 0x00FF00u);
 
-    item.frame = 2;  // past the frames: no file
-    try {
-        renderers.LoadFrame(Pictures(), window, item);
+    try {  // past the frames: no file
+        renderers.LoadFrame(Pictures(), window, item, 2);
         ADD_FAILURE() << "a missing frame loads";
     } catch (const std::runtime_error& error) {
         EXPECT_NE(std::string(error.what()).find("S-2.bmp"), std::string::npos);

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "../support/qt_app.h"
 #include "../support/result_checks.h"
@@ -36,6 +37,11 @@ class GifFrames : public testing::Test {
         fs::create_directories(folder);
     }
     void TearDown() override { platform::SetAppDirForTesting({}); }
+
+    // The extraction of an item, its count of frames kept as the player keeps it.
+    void Extract(core::Dongh& item) { render::ExtractGifFrames(item, frameCounts_[&item]); }
+    int32_t FrameCount(const core::Dongh& item) { return frameCounts_[&item]; }
+    std::map<const core::Dongh*, int32_t> frameCounts_;
 
     std::string WriteGif(const std::string& name, const QByteArray& bytes) {
         const fs::path path = root / name;
@@ -76,8 +82,8 @@ std::vector<GifFrame> Frames(int count) {
 
 TEST_F(GifFrames, TwelveFramesGiveTwelveFilesIn24Bits) {
     core::Dongh item = core::NewDongh(WriteGif("a.gif", TinyGif(4, 3, Frames(12))), "S");
-    render::ExtractGifFrames(item);
-    EXPECT_EQ(item.frameCount, 12);
+    Extract(item);
+    EXPECT_EQ(FrameCount(item), 12);
     EXPECT_EQ(item.extracted, 1);
     EXPECT_TRUE(dialogs->messages.empty());
     for (int n = 0; n < 12; ++n) {
@@ -100,8 +106,8 @@ TEST_F(GifFrames, TwelveFramesGiveTwelveFilesIn24Bits) {
 TEST_F(GifFrames, SingleImageGivesOneFile) {
     core::Dongh item =
         core::NewDongh(WriteGif("one.gif", TinyGif(2, 2, {SolidFrame(2, 2, 2)})), "S");
-    render::ExtractGifFrames(item);
-    EXPECT_EQ(item.frameCount, 1);
+    Extract(item);
+    EXPECT_EQ(FrameCount(item), 1);
     EXPECT_EQ(Frame("S", 0).pixel(1, 1), kGreen);
     EXPECT_FALSE(fs::exists(folder / "S-1.bmp"));
 }
@@ -113,8 +119,8 @@ TEST_F(GifFrames, LaterFramesAreComposedAndTransparencyIsBlack) {
     GifFrame second{2, 2, 2, 2, {2, 3, 2, 2}, uint8_t{3}, 1};
     const std::string gif = WriteGif("c.gif", TinyGif(4, 4, {first, second}));
     core::Dongh item = core::NewDongh(gif, "C");
-    render::ExtractGifFrames(item);
-    ASSERT_EQ(item.frameCount, 2);
+    Extract(item);
+    ASSERT_EQ(FrameCount(item), 2);
     const QImage f0 = Frame("C", 0);
     EXPECT_EQ(f0.pixel(0, 0), kBlack);
     EXPECT_EQ(f0.pixel(3, 3), kRed);
@@ -168,10 +174,10 @@ TEST_F(GifFrames, TwoStemsNeverShareFiles) {
     const std::string gif = WriteGif("t.gif", TinyGif(2, 2, Frames(2)));
     core::Dongh a = core::NewDongh(gif, "A");
     core::Dongh b = core::NewDongh(gif, "B");
-    render::ExtractGifFrames(a);
-    render::ExtractGifFrames(b);
-    EXPECT_EQ(a.frameCount, 2);
-    EXPECT_EQ(b.frameCount, 2);
+    Extract(a);
+    Extract(b);
+    EXPECT_EQ(FrameCount(a), 2);
+    EXPECT_EQ(FrameCount(b), 2);
     EXPECT_EQ(FolderFiles(), (std::vector<std::string>{"A-0.bmp", "A-1.bmp", "A.source", "B-0.bmp",
                                                        "B-1.bmp", "B.source"}));
 }
@@ -184,17 +190,17 @@ TEST_F(GifFrames, GifWithoutFramesGivesZeroAndOneMessage) {
     for (const auto& [name, bytes] : gifs) {
         dialogs->messages.clear();
         core::Dongh item = core::NewDongh(WriteGif(name, bytes), "X");
-        render::ExtractGifFrames(item);
-        EXPECT_EQ(item.frameCount, 0) << name;
+        Extract(item);
+        EXPECT_EQ(FrameCount(item), 0) << name;
         EXPECT_EQ(item.extracted, 1);
-        render::ExtractGifFrames(item);  // once extracted, nothing more
+        Extract(item);  // once extracted, nothing more
         ASSERT_EQ(dialogs->messages.size(), 1u) << name;
         EXPECT_NE(dialogs->messages[0].text.find(item.name), std::string::npos);
     }
     core::Dongh missing = core::NewDongh((root / "none.gif").string(), "Y");
     dialogs->messages.clear();
-    render::ExtractGifFrames(missing);
-    EXPECT_EQ(missing.frameCount, 0);
+    Extract(missing);
+    EXPECT_EQ(FrameCount(missing), 0);
     EXPECT_EQ(dialogs->messages.size(), 1u);
     EXPECT_TRUE(FolderFiles().empty());
 }
@@ -204,8 +210,8 @@ TEST_F(GifFrames, StemsThatWouldLeaveTheFolderMakeNoFile) {
     for (const std::string stem : {"", ".", "..", "../up", "a/b", "a\\b", "/abs"}) {
         dialogs->messages.clear();
         core::Dongh item = core::NewDongh(gif, stem);
-        render::ExtractGifFrames(item);
-        EXPECT_EQ(item.frameCount, 0) << stem;
+        Extract(item);
+        EXPECT_EQ(FrameCount(item), 0) << stem;
         EXPECT_EQ(dialogs->messages.size(), 1u) << stem;
         EXPECT_FALSE(render::GifFrameFile(folder, stem, 0)) << stem;
     }
@@ -270,8 +276,8 @@ TEST_F(GifFrames, OversizedGifIsRefusedWithOneMessageAndNothingWritten) {
     const std::string gif =
         WriteGif("huge.gif", TinyGif(5000, 5000, Repeated(EmptyFrame(0, 0, 5000, 5000), 10)));
     core::Dongh item = core::NewDongh(gif, "H");
-    render::ExtractGifFrames(item);
-    EXPECT_EQ(item.frameCount, 0);
+    Extract(item);
+    EXPECT_EQ(FrameCount(item), 0);
     EXPECT_EQ(item.extracted, 1);
     ASSERT_EQ(dialogs->messages.size(), 1u);
     EXPECT_EQ(dialogs->messages[0].text, "动画文件的帧过大或过多，无法显示：" + gif);

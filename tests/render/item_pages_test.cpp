@@ -70,7 +70,6 @@ TEST_F(ItemPagesTest, PictureFillsTheWindowByNearestPixel) {
     ASSERT_EQ(Pictures().Picture(item).Width(), 128);
     ASSERT_EQ(Pictures().Picture(item).Height(), 16);
     EXPECT_EQ(item.lastPage, 0u);
-    EXPECT_TRUE(item.prepared);
     const QImage picture(QString::fromStdString(bmp));
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 128; ++x)
@@ -107,7 +106,6 @@ TEST_F(ItemPagesTest, PlayableTypesIgnoreCase) {
         EXPECT_TRUE(testsupport::Succeeded(
             render::PrepareTuwItem(item, {64, line}, Pictures().Picture(item))))
             << item.type;
-        EXPECT_TRUE(item.prepared) << item.type;
         EXPECT_EQ(render::PageCount(Pictures().Picture(item), line), c.pages) << item.type;
         EXPECT_EQ(item.lastPage, static_cast<uint32_t>(std::max(0, c.pages - 1))) << item.type;
     }
@@ -123,7 +121,6 @@ TEST_F(ItemPagesTest, TextFileThatCannotBeReadGivesItsMessage) {
     ASSERT_FALSE(prepared.ok());
     EXPECT_NE(prepared.failure().message.find("missing.rtf"), std::string::npos);
     EXPECT_TRUE(Pictures().Picture(item).IsEmpty());
-    EXPECT_TRUE(item.prepared);
 }
 
 TEST_F(ItemPagesTest, TextItemRendersItsOwnStreamWithItsOwnSettings) {

@@ -59,7 +59,7 @@ TEST_F(ItemPreviewTest, TextItemShowsItsFirstPageWithTheOutline) {
     const platform::Bitmap& picture = node.Tree().Pictures().Window(*node.Window()).picture;
     EXPECT_EQ(picture.Pixel(0, 0), 0x0000FFu);    // outline
     EXPECT_EQ(picture.Pixel(38, 18), 0x00FF00u);  // the item's background
-    EXPECT_TRUE(items.First()->prepared);
+    EXPECT_EQ(node.Tree().Play().ItemOf(*items.First()).prepared, 1);
 }
 
 TEST_F(ItemPreviewTest, ResizeClearsListItemsAndDispatchesTheOthers) {
@@ -80,9 +80,8 @@ TEST_F(ItemPreviewTest, ResizeClearsListItemsAndDispatchesTheOthers) {
     EXPECT_TRUE(
         testsupport::Succeeded(render::RerenderAfterResize(text, hooks)));  // no items: nothing
     for (int i = 0; i < 2; ++i) {
-        core::Wenb item = core::NewWenb();
-        item.prepared = 1;
-        text.Window()->Items<core::Wenb>()->Append(std::move(item));
+        core::Wenb& item = text.Window()->Items<core::Wenb>()->Append(core::NewWenb());
+        text.Tree().Play().Item(item).prepared = 1;
     }
     core::DocumentNode& table = AddWindow(core::WindowCommand::Table, 40, 20);
     for (const char* name : {"t1", "t2"}) {
@@ -109,7 +108,7 @@ TEST_F(ItemPreviewTest, ResizeClearsListItemsAndDispatchesTheOthers) {
         EXPECT_EQ(calls, c.calls) << c.node->Window()->typet;
     }
     for (const auto& item : text.Window()->Items<core::Wenb>()->Items())
-        EXPECT_FALSE(item->prepared);
+        EXPECT_EQ(text.Tree().Play().ItemOf(*item).prepared, 0);
     clock.Window()->Content<core::Shiz>()->fengg = "模拟时钟";
     calls.clear();
     EXPECT_TRUE(testsupport::Succeeded(render::RerenderAfterResize(clock, hooks)));

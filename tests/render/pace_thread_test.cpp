@@ -157,14 +157,14 @@ TEST_F(Controls, StopResetsTheScreenThatWasPlaying) {
     window->h = 4;
     core::Neir& played = *tree_.AddWindow(program, std::move(window)).Window();
     tree_.Pictures().Window(played).picture.Fill(0x00FF00);
-    played.done = 1;
+    tree_.Play().Window(played).done = 1;
     program.Program()->played = 1;
     tree_.Select(&program);
     controls_->StartPreview();
     EXPECT_EQ(core::CurrentScreenNode(), &otherNode);
     controls_->Stop();
     EXPECT_EQ(program.Program()->played, 0);
-    EXPECT_EQ(played.done, 0);
+    EXPECT_EQ(tree_.Play().WindowOf(played).done, 0);
     EXPECT_EQ(tree_.Pictures().Window(played).picture.Pixel(3, 2), 0u);         // black inside
     EXPECT_EQ(tree_.Pictures().Window(played).picture.Pixel(0, 0), 0x0000FFu);  // with its outline
 }

@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+#include <filesystem>
 #include <stdexcept>
+#include <utility>
 
+#include "core/project_binary_writer.h"
 #include "core/project_document.h"
+#include "core/project_xml_writer.h"
 #include "playback_fixture.h"
 #include "render/play_numbers.h"
 #include "render/play_reset.h"
@@ -106,7 +112,7 @@ TEST_F(Rotation, PlayCountsRepeatAnAnimationWithItsStayBetween) {
     core::DocumentNode& program = Program();
     core::Neir& window = Animation(program, "2", "2");
     std::vector<int> frames;
-    for (int i = 0; i < 10 && !window.done; ++i) {
+    for (int i = 0; i < 10 && tree_.Play().WindowOf(window).done == 0; ++i) {
         const auto f = Frame();
         frames.push_back(f.windows[0].page.value_or(-1));
         player_->Timer4Timer();
@@ -122,9 +128,9 @@ TEST_F(Rotation, APlayCountBelowOnePlaysOnce) {
     core::Neir& window = Animation(program, "0", "0");
     Frame();
     Frame();
-    EXPECT_FALSE(window.done);
+    EXPECT_EQ(tree_.Play().WindowOf(window).done, 0);
     Frame();
-    EXPECT_TRUE(window.done);
+    EXPECT_EQ(tree_.Play().WindowOf(window).done, 1);
 }
 
 TEST_F(Rotation, ClearingBeforeAPageBlanksTheWindowFirst) {
@@ -263,6 +269,47 @@ TEST_F(Rotation, ThePassPastTheLastProgramEndsAnArbitraryPartitionBuild) {
     EXPECT_EQ(endsOfScreen_, 1);
     Frame();  // a preview starts the rotation again
     EXPECT_EQ(core::ProgramDocument().PlayProgramNode(), &screenNode_->Child(0));
+}
+
+}  // namespace
+
+namespace {
+
+// What a save writes: the project file in both forms, read back as bytes.
+std::pair<QByteArray, QByteArray> Saved(const core::DocumentTree& tree, const QTemporaryDir& dir) {
+    const auto xml = core::WriteProjectXml(tree);
+    EXPECT_TRUE(xml.ok());
+    const std::filesystem::path file = dir.filePath("saved.qm").toStdString();
+    EXPECT_TRUE(core::SaveBinaryProject(file, tree).ok);
+    QFile binary(QString::fromStdString(file.string()));
+    EXPECT_TRUE(binary.open(QIODevice::ReadOnly));
+    return {xml.ok() ? xml.value() : QByteArray(), binary.readAll()};
+}
+
+// Playing counts with the player, never in the records a save writes: the
+// files saved after a pass are the files saved before it, byte for byte.
+TEST_F(Rotation, ASaveAfterPlayingEqualsTheSaveBeforeIt) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    core::DocumentNode& program = Program();
+    Pictures(program, {ItemSpec{}, ItemSpec{.tj = "左移", .tl = "2"}});
+    Animation(program, "2", "1");
+    core::DHWenb line = core::NewDHWenb();
+    line.tj = "左移";
+    AddWindow(program, "单行文本", 16, 8, std::make_unique<core::DHWenb>(std::move(line)));
+    AddWindow(program, "静止文本", 16, 8, std::make_unique<core::JZWenb>(core::NewJZWenb()));
+    Pictures(Program(), {ItemSpec{}});
+    MakePlayer(3);
+    const auto before = Saved(tree_.Tree(), dir);
+
+    for (int i = 0; i < 12; ++i) {
+        Frame();
+        player_->Timer4Timer();
+    }
+    ASSERT_GT(tree_.Play().Size(), 0u) << "the pass counted";
+    const auto after = Saved(tree_.Tree(), dir);
+    EXPECT_EQ(after.first, before.first) << "the XML project";
+    EXPECT_EQ(after.second, before.second) << "the binary project";
 }
 
 }  // namespace

@@ -107,7 +107,7 @@ TEST_F(TableRendererTest, PagesHoldWholeRowsCentredOnTheirOwnHeight) {
     TableBorder border;
     ASSERT_TRUE(testsupport::Succeeded(RenderTableItem(Pictures(), m, item, window, border)));
     EXPECT_EQ(item.lastPage, 3u);
-    EXPECT_EQ(item.prepared, 1);
+    EXPECT_EQ(Pictures().Picture(item).Height(), 4 * 64) << "four pages one below the other";
 }
 
 TEST_F(TableRendererTest, ColumnsBeyondTheWindowAreNeverDrawn) {
@@ -321,7 +321,8 @@ TEST_F(TableWindowTest, EveryItemIsRenderedFromItsOwnDocument) {
     EXPECT_EQ(CountColour(Pictures().Picture(red), kGreen), 0);
     EXPECT_GT(CountColour(Pictures().Picture(green), kGreen), 0);
     EXPECT_EQ(CountColour(Pictures().Picture(green), kRed), 0);
-    EXPECT_EQ(unsaved.prepared, 1) << "a document not yet written is a new empty table";
+    EXPECT_FALSE(Pictures().Picture(unsaved).IsEmpty())
+        << "a document not yet written is a new empty table";
     EXPECT_EQ(CountColour(Pictures().Picture(unsaved), kRed) +
                   CountColour(Pictures().Picture(unsaved), kGreen),
               0);
@@ -331,7 +332,7 @@ TEST_F(TableWindowTest, EveryItemIsRenderedFromItsOwnDocument) {
 TEST_F(TableWindowTest, UnreadableDocumentKeepsTheItemsPages) {
     core::Biaog& item = Item("broken", kRed);
     ShowTableItem(Pictures(), item, window_);
-    ASSERT_EQ(item.prepared, 1);
+    ASSERT_FALSE(Pictures().Picture(item).IsEmpty());
     const QImage before = Pictures().Picture(item).Image().copy();
     std::ofstream(item.FileName, std::ios::binary | std::ios::trunc) << "DAZ";
     ShowTableItem(Pictures(), item, window_);
@@ -365,7 +366,6 @@ TEST_F(TableWindowTest, PlaybackPreparesPagesOrStopsWithTheMessage) {
     core::Biaog& good = Item("good", kRed);
     const QImage image = Pictures().Window(window_).picture.Image().copy();
     PrepareTableItemForPlay(Pictures(), window_, good);
-    EXPECT_EQ(good.prepared, 1);
     EXPECT_GT(CountColour(Pictures().Picture(good), kRed), 0);
     EXPECT_EQ(Pictures().Window(window_).picture.Image(), image)
         << "the tick draws the image itself";
@@ -374,15 +374,13 @@ TEST_F(TableWindowTest, PlaybackPreparesPagesOrStopsWithTheMessage) {
     PrepareTableItemForPlay(Pictures(), window_, broken);
     const QImage pages = Pictures().Picture(broken).Image().copy();
     std::ofstream(broken.FileName, std::ios::binary | std::ios::trunc) << "DAZI";
-    broken.prepared = 0;
     try {
         PrepareTableItemForPlay(Pictures(), window_, broken);
         ADD_FAILURE() << "an unreadable document stops the frame";
     } catch (const std::runtime_error& error) {
         EXPECT_STREQ(error.what(), "文件格式不正确");
     }
-    EXPECT_EQ(broken.prepared, 0);
-    EXPECT_EQ(Pictures().Picture(broken).Image(), pages);
+    EXPECT_EQ(Pictures().Picture(broken).Image(), pages) << "the pages drawn before stay";
 }
 
 }  // namespace

@@ -250,9 +250,9 @@ TEST_F(Form2Test, DraggingThePreviewStoresItsPlaceIntoTheScreen) {
 
 TEST_F(Form2Test, TheMouseOnAPictureGoesToTheMainWindowNotToThePreview) {
     std::vector<std::pair<core::NodeId, QEvent::Type>> heard;
-    form.links.pictureMouse = [&heard](core::NodeId id, QMouseEvent& event) {
-        heard.emplace_back(id, event.type());
-    };
+    const QMetaObject::Connection hearing = QObject::connect(
+        &form, &ui::TForm2::pictureMouse,
+        [&heard](core::NodeId id, QMouseEvent& event) { heard.emplace_back(id, event.type()); });
     const QPoint start = form.pos();
     QLabel* picture = form.PictureOf(window->Id());
     QTest::mousePress(picture, Qt::LeftButton, {}, QPoint(20, 20));
@@ -264,7 +264,7 @@ TEST_F(Form2Test, TheMouseOnAPictureGoesToTheMainWindowNotToThePreview) {
     EXPECT_EQ(heard, expected);
 
     // Locked for playback: the picture takes the mouse and does nothing.
-    form.links.pictureMouse = nullptr;
+    QObject::disconnect(hearing);
     screenNode->Screen()->x = -1;
     QTest::mouseClick(picture, Qt::LeftButton, {}, QPoint(20, 20));
     EXPECT_EQ(screenNode->Screen()->x, -1);

@@ -493,7 +493,7 @@ TEST_F(ItemListTest, SelectingAnItemShowsItInTheWindowAndAResizeRendersItAgain) 
     // A new width: 200 ms later every item is laid out anew and the selected
     // one is shown again.
     auto& items = *window.Window()->Items<core::Tuw>();
-    ASSERT_EQ(items.At(1).prepared, 1);
+    ASSERT_EQ(doc().Play().ItemOf(items.At(1)).prepared, 1);
     doc().Edit(window, core::fields::kGeometry, [](DocumentNode& n) {
         n.Window()->w = 100;
         core::PlacePreviewImage(Pictures(), *n.Window(), n.Id());
@@ -504,7 +504,7 @@ TEST_F(ItemListTest, SelectingAnItemShowsItInTheWindowAndAResizeRendersItAgain) 
     EXPECT_EQ(Pictures().Window(record).picture.Width(), 100);
     EXPECT_EQ(Pictures().Picture(items.At(1)).Width(), 400)
         << "the other item waits for its next play";
-    EXPECT_EQ(items.At(1).prepared, 0);
+    EXPECT_EQ(doc().Play().ItemOf(items.At(1)).prepared, 0);
     EXPECT_EQ(Pictures().Picture(items.At(0)).Width(), 100);
     EXPECT_EQ(qRed(Pictures().Window(record).picture.Image().pixel(50, 64)), 255)
         << "the first item is selected and shown again";
@@ -550,7 +550,7 @@ TEST_F(ItemListTest, AnEditOfTheShownItemShowsItAgainAndOfAnotherItemDrawsNothin
     const std::string greenFile = Dir("green.jpg");
     const auto toGreen = [&greenFile](core::Tuw& item) {
         item.FileN = greenFile;
-        item.prepared = 0;  // a new file is laid out anew
+        core::ProgramDocument().Play().Item(item).prepared = 0;  // a new file is laid out anew
     };
     doc().EditItem<core::Tuw>(window, 1, core::fields::kContent, toGreen);
     EXPECT_EQ(pictures.Renders(), before) << "the item not shown";

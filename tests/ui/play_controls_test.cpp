@@ -143,10 +143,10 @@ TEST_F(PlayControlsTest, EditingIsLockedWhilePlaying) {
     QTest::mouseRelease(&Picture(), Qt::LeftButton, {}, QPoint(25, 5));
     EXPECT_EQ(main().Dragging, 0);
     EXPECT_EQ(record.x, left) << "no window moves while the screen plays";
-    EXPECT_FALSE(ui::Form2->links.pictureMouse);
+    EXPECT_FALSE(main().HearsPictureMouse());
 
     main().ToolButton15Click();
-    ASSERT_TRUE(ui::Form2->links.pictureMouse);
+    ASSERT_TRUE(main().HearsPictureMouse());
     QTest::mousePress(&Picture(), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(main().Dragging, 1) << "editing is back";
     QTest::mouseRelease(&Picture(), Qt::LeftButton, {}, QPoint(5, 5));
@@ -208,10 +208,10 @@ TEST_F(PlayControlsTest, TheSendStartsThePlayerAtTheSelectedProgram) {
     EXPECT_FALSE(menu().ToolButton12->isEnabled());
     EXPECT_FALSE(menu().ToolButton13->isEnabled());
     EXPECT_EQ(main().height(), render::kPlayingHeight);
-    EXPECT_FALSE(ui::Form2->links.pictureMouse) << "editing is locked";
+    EXPECT_FALSE(main().HearsPictureMouse()) << "editing is locked";
     menu().ToolButton15->click();
     EXPECT_FALSE(Playing());
-    EXPECT_TRUE(ui::Form2->links.pictureMouse);
+    EXPECT_TRUE(main().HearsPictureMouse());
 }
 
 TEST_F(PlayControlsTest, AStopLeavesADisabledSendDisabled) {
@@ -267,13 +267,13 @@ TEST_F(PlayControlsTest, BarePreviewPlaysWithoutTakingTheButtonsAndTheReducedSto
     EXPECT_FALSE(main().PlayControls().Timer5.isActive()) << "no frame-rate text";
     EXPECT_TRUE(menu().ToolButton12->isEnabled());
     EXPECT_EQ(main().height(), height);
-    EXPECT_FALSE(ui::Form2->links.pictureMouse) << "editing is locked";
+    EXPECT_FALSE(main().HearsPictureMouse()) << "editing is locked";
 
     main().SpeedButton18Click();
     EXPECT_FALSE(Playing());
     EXPECT_FALSE(main().PlayControls().Timer1.isActive());
     EXPECT_FALSE(main().PlayControls().Timer4.isActive());
-    EXPECT_TRUE(ui::Form2->links.pictureMouse) << "editing is unlocked";
+    EXPECT_TRUE(main().HearsPictureMouse()) << "editing is unlocked";
 }
 
 TEST_F(PlayControlsTest, TheStopVariantKeepsTheButtonsTheHeightAndTheRateText) {
@@ -286,7 +286,7 @@ TEST_F(PlayControlsTest, TheStopVariantKeepsTheButtonsTheHeightAndTheRateText) {
     EXPECT_TRUE(main().PlayControls().Timer5.isActive());
     EXPECT_FALSE(menu().ToolButton12->isEnabled());
     EXPECT_EQ(main().height(), render::kPlayingHeight);
-    EXPECT_TRUE(ui::Form2->links.pictureMouse);
+    EXPECT_TRUE(main().HearsPictureMouse());
     EXPECT_TRUE(ui::Form2->Panel1.isVisible()) << "the selected window's handles again";
     main().ToolButton15Click();  // 停止 gives them back
     ExpectStopped();

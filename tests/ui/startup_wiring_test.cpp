@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -26,14 +27,16 @@
 #include "render/globals.h"
 #include "ui/forms.h"
 #include "ui/globals.h"
+#include "ui/pattern_grid.h"
 #include "ui/startup.h"
+#include "ui/tform10.h"
 #include "ui/tform2.h"
 #include "ui/tform3.h"
-#include "ui/tform10.h"
 #include "ui/tform4.h"
 #include "ui/tform5.h"
 #include "ui/tform6.h"
 #include "ui/tform8.h"
+#include "ui/window_kind_panels.h"
 
 namespace {
 
@@ -187,6 +190,8 @@ TEST_F(StartUpWiring, EveryHookStartUpInstallsIsSet) {
                                {"SendHooks.contentHooks", bool(send.contentHooks)},
                                {"SendHooks.playScreenOnce", bool(send.playScreenOnce)}});
     hooks.insert(hooks.end(), {{"TForm5.mainWindow", ui::Form5->MainWindow().IsSet()}});
+    // Signals the main window connects rather than hooks: the preview's.
+    hooks.insert(hooks.end(), {{"TForm2::pictureMouse", main().HearsPictureMouse()}});
     const ui::TForm6::Hooks& group = ui::Form6->InstalledHooks();
     hooks.insert(hooks.end(), {{"GroupHooks.serveFrame", bool(group.group.serveFrame)},
                                {"GroupHooks.stop", bool(group.group.stop)},
@@ -199,6 +204,33 @@ TEST_F(StartUpWiring, EveryHookStartUpInstallsIsSet) {
                                {"UnattendedHooks.sendProgram", bool(unattended.mode.sendProgram)},
                                {"TForm8.mainWindow", ui::Form8->MainWindow().IsSet()}});
     for (const auto& [name, set] : hooks) EXPECT_TRUE(set) << name << " is not installed";
+}
+
+// ---- what ties windows without a hook ----
+
+// Windows reach each other through signals and the document's events: the
+// preview signals the mouse on a picture, the pattern grid binds to its
+// program itself, and the editors hear their window go. None of them keeps a
+// member that another window fills in.
+template <class Form>
+concept PreviewHasMouseHook = requires(Form& form) {
+    form.links.pictureMouse;
+};
+template <class Grid>
+concept GridHasProgramHook = requires(Grid& grid) {
+    grid.program;
+};
+template <class Panels>
+concept PanelsHaveNodeGoingHook = requires(Panels& panels) {
+    panels.nodeGoing;
+};
+
+TEST(WindowTies, NoHookMemberTiesThePreviewTheGridOrTheEditors) {
+    EXPECT_FALSE(PreviewHasMouseHook<ui::TForm2>);
+    EXPECT_FALSE(GridHasProgramHook<ui::PatternGrid>);
+    EXPECT_FALSE(PanelsHaveNodeGoingHook<ui::WindowKindPanels>);
+    EXPECT_TRUE(std::is_member_function_pointer_v<decltype(&ui::TForm2::pictureMouse)>)
+        << "the preview's mouse is a signal";
 }
 
 // ---- a project loaded ----

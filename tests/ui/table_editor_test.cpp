@@ -29,6 +29,11 @@ namespace {
     return core::ProgramDocument().Pictures();
 }
 
+// Whether the player takes the item's pages as drawn.
+[[maybe_unused]] uint8_t Prepared(const core::Biaog& item) {
+    return core::ProgramDocument().Play().ItemOf(item).prepared;
+}
+
 namespace fs = std::filesystem;
 using tabledoc::CellRange;
 
@@ -91,7 +96,7 @@ TEST_F(TableEditorTest, EditsReachTheItemsFileAndWindow) {
     Select("2,3:4,5");
     EXPECT_EQ(form.DeZeDU_bak1.GridGetSelectRange(), (CellRange{2, 3, 4, 5}));
     form.ToolButton22.click();  // merge each row
-    EXPECT_EQ(item.prepared, 1) << "each action redraws the item";
+    EXPECT_EQ(Prepared(item), 1) << "each action redraws the item";
     Select("3,1:5,1");
     form.ToolButton15.click();  // a row after row 5
     Select("8,1:9,2");
@@ -178,7 +183,7 @@ TEST_F(TableEditorTest, FailedSaveSaysSoAndKeepsTheItemsPages) {
     form.close();
     ASSERT_EQ(dialogs->Texts(), std::vector<std::string>{"表格文件保存失败：" + blocked.string()});
     EXPECT_TRUE(fs::is_directory(blocked));
-    EXPECT_EQ(item.prepared, 0);
+    EXPECT_EQ(Prepared(item), 0);
     EXPECT_TRUE(Pictures().Picture(item).IsEmpty());
     for (const auto& entry : fs::directory_iterator(Dir() / "rtf"))
         EXPECT_EQ(entry.path(), blocked) << "no temporary file is left";
@@ -263,6 +268,27 @@ TEST_F(TableEditorTest, ScriptValuesThatAreRefused) {
 
 namespace {
 
+// The editor hears the document itself: a table window other than its
+// item's may go while it stays open; its item's window going closes it, and
+// what was typed is saved into the item's document first.
+TEST_F(TableEditorTest, TheEditorClosesWhenItsWindowIsDeleted) {
+    core::DocumentNode& program = *windowNode_->Parent();
+    core::DocumentNode& other = tree_.AddWindow(
+        program, core::NewWindow(core::WindowCommand::Table, *program.Parent()->Screen()));
+    core::Biaog& item = ExistingItem("表格");
+    const std::string path = item.FileName;
+    form.OpenForItem(windowNode_->Id(), item, false);
+    ASSERT_TRUE(form.isVisible());
+    Select("1,1=改");
+    tree_.Delete(other);
+    EXPECT_TRUE(form.isVisible()) << "another table window went";
+    EXPECT_TRUE(form.HasItem());
+    tree_.Delete(*windowNode_);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_FALSE(form.HasItem());
+    EXPECT_EQ(render::CellTextUtf8(Reopen(path), 1, 1), "改");
+}
+
 TEST_F(TableEditorTest, TextTypedInPlaceIsKeptByTheClose) {
     core::Biaog& item = ExistingItem("typed");
     form.OpenForItem(windowNode_->Id(), item, false);
@@ -294,9 +320,9 @@ TEST_F(TableEditorTest, SpareHandlersSaveAndOpenTheScratchFileRedrawAndTellAbout
     EXPECT_EQ(render::CellTextUtf8(*form.Table(), 2, 3), "2.3") << "the saved table is back";
     EXPECT_EQ(form.DeZeDU_bak1.model()->rowCount(), 12);
 
-    item.prepared = 0;
+    core::ProgramDocument().Play().Item(item).prepared = 0;
     form.DaZiGrid1GridCellEndEdit();
-    EXPECT_EQ(item.prepared, 1) << "the item is drawn again";
+    EXPECT_EQ(Prepared(item), 1) << "the item is drawn again";
     form.Button3Click();
     EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{ui::kTableAboutText});
 }

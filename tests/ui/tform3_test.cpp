@@ -282,6 +282,23 @@ TEST_F(TForm3Test, CloseAfterTheItemIsGoneStoresNothing) {
     EXPECT_EQ(PlainText(StoredText(Item(0))), QStringLiteral("first"));
 }
 
+// The editor hears the document itself: another window's deletion leaves it
+// open, its own window's deletion closes it while the item is still there to
+// take the text.
+TEST_F(TForm3Test, TheEditorClosesWhenItsWindowIsDeleted) {
+    Open(1);
+    ASSERT_TRUE(form.isVisible());
+    SetText("kept");
+    tree.Delete(*windows[0]);
+    EXPECT_TRUE(form.isVisible()) << "another window went";
+    windows.erase(windows.begin());
+    heard.Clear();
+    tree.Delete(*windows[0]);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.BoundItem(), nullptr);
+    ASSERT_FALSE(heard.items.empty()) << "the text reached the item before it went";
+}
+
 TEST_F(TForm3Test, TopOffsetAndSingleLineBelongToTheItem) {
     Open(0);
     form.Edit1->setText("5");

@@ -124,13 +124,14 @@ RenderOutcome RenderAnimationItem(const RenderRequest& request) {
     const auto folder = platform::WorkFolder("gif");
     const render::GifExtraction extraction =
         render::ExtractGifFramesInto(folder, item.name, item.bianh);
-    item.frameCount = extraction.frameCount;
+    const int32_t frameCount = extraction.frameCount;
+    request.windowNode.Tree().Play().Item(item).frameCount = frameCount;
     item.extracted = 1;
     if (extraction.message) return core::Failure{*extraction.message};
     // Each frame stretched over the window by nearest pixel, as the tick shows it.
     const int w = request.window.w, h = request.window.h;
-    platform::Bitmap pages(w, item.frameCount * h);
-    for (int n = 0; n < item.frameCount; ++n) {
+    platform::Bitmap pages(w, frameCount * h);
+    for (int n = 0; n < frameCount; ++n) {
         const auto path = render::GifFrameFile(folder, item.bianh, n);
         const QImage image = core::ReadPictureOrNull(path->string(), "bmp");
         if (image.isNull()) return core::Failure{"cannot load frame " + path->string()};
