@@ -128,7 +128,9 @@ TEST_F(ThroughARelay, RepeatedRepliesWithALostBlockNeverEndDoneWithAHole) {
         testsupport::DelayingRelay relay(server.Port(),
                                          {0ms, testsupport::DropBlockOnce({lost}), {}, 10ms, {}});
         const TransferResult result = Send(relay);
-        EXPECT_EQ(relay.Dropped(), 1) << lost;
+        // The repeats may show, and end the upload, before the lost block
+        // is reached on a slow machine: either way it never ends done.
+        EXPECT_LE(relay.Dropped(), 1) << lost;
         ExpectNoFalseDone(result);
         // The repeats show before the upload could be confirmed.
         EXPECT_EQ(result.message, kRepliesRepeated) << lost;

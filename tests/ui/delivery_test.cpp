@@ -396,21 +396,33 @@ TEST_F(DeliveryTest, ProgressDialogCarriesItsCaptionAndItsTotalFollowsAPartition
     core::DocumentNode& node = AddPartitionScreen();
     doc().Select(&node);
     // Each played frame adds its sectors to the file; the total follows them.
-    // A zero timer runs in every pass of the event loop, the passes the build
-    // makes between its pages included: it records every total shown.
-    std::set<long> totals;
+    // Every total the build reaches is recorded as its frame is encoded, and
+    // every total the label shows (a zero timer runs in each pass of the
+    // event loop): the label starts below the frames' totals and ends at the
+    // file's, however the machine's load spaces the frames.
+    std::vector<long> reached;
+    const auto encodeFrame = render::EncodeScreenFrameHook;
+    ASSERT_TRUE(encodeFrame);
+    render::EncodeScreenFrameHook = [&] {
+        encodeFrame();
+        reached.push_back(core::SectorsWritten.load());
+    };
+    std::set<long> shown;
     QTimer recorder;
     QObject::connect(&recorder, &QTimer::timeout,
-                     [&] { totals.insert(progress().Label2->text().toLong()); });
+                     [&] { shown.insert(progress().Label2->text().toLong()); });
     recorder.start(0);
     main().N25Click();
     ASSERT_TRUE(WaitFor(
         [&] { return compile::OfflineDataOutcome != compile::OfflineOutcome::Building; }, 60s));
     recorder.stop();
-    totals.insert(progress().Label2->text().toLong());  // as the build ended
+    shown.insert(progress().Label2->text().toLong());  // as the build ended
     const auto file = Bytes(encode::OfflineDataFilePath(0));
-    EXPECT_GE(totals.size(), 3u) << "seen only while the file grows";
-    EXPECT_EQ(*totals.rbegin(), static_cast<long>(file.size() / 512));
+    ASSERT_GE(reached.size(), 2u) << "a partition build grows frame by frame";
+    EXPECT_TRUE(std::is_sorted(reached.begin(), reached.end()));
+    EXPECT_LT(reached.front(), reached.back()) << "the total grows while the file does";
+    EXPECT_EQ(*shown.rbegin(), static_cast<long>(file.size() / 512));
+    EXPECT_LE(*shown.begin(), reached.front()) << "the label starts before the frames";
     ASSERT_TRUE(WaitFor(
         [] { return cardlink::LastTransferResult().end != cardlink::TransferEnd::Running; }, 60s));
 }
