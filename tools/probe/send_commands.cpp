@@ -324,6 +324,12 @@ int SendCommand(const Args& raw) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     player.Stop();
+    // A busy machine can see the build and the upload end between two looks:
+    // the build's stage still ends with its own line before the last one.
+    if (const char* now = stageNow(); now != stage) {
+        progressLine(stage);
+        stage = now;
+    }
     progressLine(stage);
 
     cardlink::TransferResult result;
