@@ -1,7 +1,6 @@
 #include "core/picture_store.h"
 
-#include <type_traits>
-#include <variant>
+#include "core/window_content_keys.h"
 
 namespace core {
 
@@ -16,18 +15,7 @@ const PreviewImage* PictureStore::FindWindow(const Neir& window) const {
 
 void PictureStore::ForgetWindow(const Neir& window) {
     windows_.erase(&window);
-    std::visit(
-        [&](const auto& held) {
-            using Held = std::decay_t<decltype(held)>;
-            if constexpr (std::is_same_v<Held, std::monostate>) {
-                return;
-            } else if constexpr (requires { held.Items(); }) {
-                for (const auto& item : held.Items()) pictures_.erase(item.get());
-            } else {
-                if (held) pictures_.erase(held.get());
-            }
-        },
-        window.content);
+    ForEachContentKey(window, [this](const void* record) { pictures_.erase(record); });
 }
 
 void PictureStore::Clear() {

@@ -1,25 +1,13 @@
 #include "core/play_store.h"
 
-#include <type_traits>
-#include <variant>
+#include "core/window_content_keys.h"
 
 namespace core {
 
 void PlayStore::ForgetWindow(const Neir& window) {
     windows_.erase(&window);
     sectors_.erase(&window);
-    std::visit(
-        [&](const auto& held) {
-            using Held = std::decay_t<decltype(held)>;
-            if constexpr (std::is_same_v<Held, std::monostate>) {
-                return;
-            } else if constexpr (requires { held.Items(); }) {
-                for (const auto& item : held.Items()) items_.erase(item.get());
-            } else {
-                if (held) items_.erase(held.get());
-            }
-        },
-        window.content);
+    ForEachContentKey(window, [this](const void* record) { items_.erase(record); });
 }
 
 void PlayStore::Clear() {

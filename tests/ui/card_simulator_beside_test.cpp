@@ -101,9 +101,7 @@ class InsideNamespace : public testsupport::StartUpFixture {
         QTemporaryDir work;
         QProcess simulator;
         ASSERT_NO_FATAL_FAILURE(StartSimulator(work, simulator));
-        AddScreen();
-        ASSERT_NO_FATAL_FAILURE(Unlock(SettingsCode(SimulatorSection())));
-        ASSERT_NO_FATAL_FAILURE(GiveTheScreenItsLink());
+        ASSERT_NO_FATAL_FAILURE(PrepareTheScreenAsTheReadmeSays());
         ASSERT_NO_FATAL_FAILURE(SendAndExpectDone());
         ExpectCardHoldsTheFile(work, simulator);
     }
@@ -115,9 +113,7 @@ class InsideNamespace : public testsupport::StartUpFixture {
         QTemporaryDir work;
         QProcess simulator;
         ASSERT_NO_FATAL_FAILURE(StartSimulator(work, simulator));
-        AddScreen();
-        ASSERT_NO_FATAL_FAILURE(Unlock(SettingsCode(SimulatorSection())));
-        ASSERT_NO_FATAL_FAILURE(GiveTheScreenItsLink());
+        ASSERT_NO_FATAL_FAILURE(PrepareTheScreenAsTheReadmeSays());
         ASSERT_NO_FATAL_FAILURE(SendAndExpectDone());
 
         QProcess second;
@@ -139,9 +135,7 @@ class InsideNamespace : public testsupport::StartUpFixture {
 
     // The second copy: its 发送 ends at once with the port's message.
     void RunAsTheSecondCopy() {
-        AddScreen();
-        ASSERT_NO_FATAL_FAILURE(Unlock(SettingsCode(SimulatorSection())));
-        ASSERT_NO_FATAL_FAILURE(GiveTheScreenItsLink());
+        ASSERT_NO_FATAL_FAILURE(PrepareTheScreenAsTheReadmeSays());
         QTest::mouseClick(forms_->Main().menu.ToolButton13, Qt::LeftButton);
         ASSERT_TRUE(WaitFor(
             [] { return cardlink::LastTransferResult().end != cardlink::TransferEnd::Running; },
@@ -154,6 +148,13 @@ class InsideNamespace : public testsupport::StartUpFixture {
     }
 
   private:
+    // A screen with a picture, the settings code typed and page 通讯 filled.
+    void PrepareTheScreenAsTheReadmeSays() {
+        AddScreen();
+        ASSERT_NO_FATAL_FAILURE(Unlock(SettingsCode(SimulatorSection())));
+        ASSERT_NO_FATAL_FAILURE(GiveTheScreenItsLink());
+    }
+
     void StartSimulator(QTemporaryDir& work, QProcess& simulator) {
         const std::string section = SimulatorSection();
         const auto commands = SimulatorCommands(section);
