@@ -1,6 +1,11 @@
 // Compiling a 1800 x 512 screen whose one window holds 20 full-screen picture
 // pages, against rendering those pages alone. Goal: the compile within 1.5x
 // of the render.
+//
+// Both sides are measured warm: each runs once untimed before its timed
+// runs. The first pass through 20 screen-size pictures costs many times the
+// later ones (the allocator and the decoders settle in), and a side measured
+// cold beside one measured warm gives a ratio that means nothing.
 #include <QGuiApplication>
 #include <QImage>
 #include <QTemporaryDir>
@@ -63,18 +68,34 @@ void EnsureApp() {
     (void)app;
 }
 
+void RenderPages(Screen& screen, platform::Bitmap& pages) {
+    for (const auto& item : screen.Window().Items<core::Tuw>()->Items())
+        static_cast<void>(render::PrepareTuwItem(*item, {kWidth, kHeight}, pages));
+    benchmark::ClobberMemory();
+}
+
 void BM_RenderTwentyPages(benchmark::State& state) {
     EnsureApp();
     Screen screen;
     platform::Bitmap pages;
-    for (auto _ : state) {
-        auto* items = screen.Window().Items<core::Tuw>();
-        for (const auto& item : items->Items())
-            static_cast<void>(render::PrepareTuwItem(*item, {kWidth, kHeight}, pages));
-        benchmark::ClobberMemory();
-    }
+    RenderPages(screen, pages);  // warm-up, untimed
+    for (auto _ : state) RenderPages(screen, pages);
 }
 BENCHMARK(BM_RenderTwentyPages)->Unit(benchmark::kMillisecond);
+
+void Compile(Screen& screen, const compile::BuildOptions& options) {
+    const auto result = compile::BuildOfflineFile(
+        *screen.node,
+        [] {
+            compile::OfflineTarget target;
+            target.sink = std::make_unique<encode::MemorySectorSink>();
+            target.commit = [] { return true; };
+            target.abandon = [] {};
+            return target;
+        },
+        options, {});
+    benchmark::DoNotOptimize(result.sectors);
+}
 
 void BM_CompileTwentyPages(benchmark::State& state) {
     EnsureApp();
@@ -82,19 +103,8 @@ void BM_CompileTwentyPages(benchmark::State& state) {
     Screen screen;
     compile::BuildOptions options;
     options.hooks = compile::StandardContentHooks([] { return QDateTime::currentDateTime(); });
-    for (auto _ : state) {
-        const auto result = compile::BuildOfflineFile(
-            *screen.node,
-            [] {
-                compile::OfflineTarget target;
-                target.sink = std::make_unique<encode::MemorySectorSink>();
-                target.commit = [] { return true; };
-                target.abandon = [] {};
-                return target;
-            },
-            options, {});
-        benchmark::DoNotOptimize(result.sectors);
-    }
+    Compile(screen, options);  // warm-up, untimed
+    for (auto _ : state) Compile(screen, options);
 }
 BENCHMARK(BM_CompileTwentyPages)->Unit(benchmark::kMillisecond);
 

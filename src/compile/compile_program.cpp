@@ -93,8 +93,9 @@ class ProgramCompiler {
         picture.reset();
         const auto path = Override(window, ".bmp");
         if (!path) return core::Done();
-        picture = LoadPicture(*path);
-        if (!picture) return core::Failure{UnreadableFileMessage(*path)};
+        const auto read = setup_.pictureReads.Read(path->string());
+        if (!read.ok() || read.value().isNull()) return core::Failure{UnreadableFileMessage(*path)};
+        picture.emplace(read.value());
         return core::Done();
     }
 
@@ -303,8 +304,9 @@ class ProgramCompiler {
     }
 
     core::Result<void> Prepare(core::Neir& window, core::Tuw& item) {
-        return setup_.hooks.prepareTuw ? setup_.hooks.prepareTuw(pictures_, window, item)
-                                       : core::Done();
+        return setup_.hooks.prepareTuw
+                   ? setup_.hooks.prepareTuw(pictures_, window, item, setup_.pictureReads)
+                   : core::Done();
     }
     core::Result<void> Prepare(core::Neir& window, core::Wenb& item) {
         return setup_.hooks.prepareWenb ? setup_.hooks.prepareWenb(pictures_, window, item)

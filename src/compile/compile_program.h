@@ -26,6 +26,8 @@ struct CompileSetup {
     const core::Scrn& screen;
     encode::SectorSink& sink;
     const ContentHooks& hooks;
+    // The picture files this build has read.
+    PictureReads& pictureReads;
     // The unattended mode's override folder; none outside that mode.
     std::optional<std::filesystem::path> overrides;
     // Where the animation frame files are ("gif" in the data folder).

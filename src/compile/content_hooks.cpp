@@ -16,7 +16,8 @@ core::Result<void> BlankPage(core::PictureStore& pictures, core::Neir& window, I
 
 ContentHooks BlankContentHooks() {
     ContentHooks hooks;
-    hooks.prepareTuw = BlankPage<core::Tuw>;
+    hooks.prepareTuw = [](core::PictureStore& pictures, core::Neir& window, core::Tuw& item,
+                          PictureReads&) { return BlankPage(pictures, window, item); };
     hooks.prepareWenb = BlankPage<core::Wenb>;
     hooks.prepareBiaog = BlankPage<core::Biaog>;
     hooks.renderStrip = [](core::PictureStore& pictures, core::Neir& window) -> core::Result<void> {

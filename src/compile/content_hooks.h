@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "compile/picture_reads.h"
 #include "core/clock_layout.h"
 #include "core/document_tree.h"
 #include "core/result.h"
@@ -26,8 +27,10 @@ struct ContentHooks {
     // Each renderer draws into the pictures given, the store of the
     // compiled document.
     // A picture-text or text item's pages into its picture, one window high
-    // each; sets lastPage. PlayWindowNode names the window meanwhile.
-    std::function<core::Result<void>(core::PictureStore&, core::Neir&, core::Tuw&)> prepareTuw;
+    // each; sets lastPage. PlayWindowNode names the window meanwhile. A
+    // picture file is read through the build's reads.
+    std::function<core::Result<void>(core::PictureStore&, core::Neir&, core::Tuw&, PictureReads&)>
+        prepareTuw;
     std::function<core::Result<void>(core::PictureStore&, core::Neir&, core::Wenb&)> prepareWenb;
     // A table item that has no pages yet (otherwise its last render is used).
     std::function<core::Result<void>(core::PictureStore&, core::Neir&, core::Biaog&)> prepareBiaog;

@@ -74,6 +74,7 @@ OfflineBuild::OfflineBuild(core::DocumentNode& screenNode, ModeClass mode, Offli
       mode_(mode),
       target_(std::move(target)),
       options_(std::move(options)),
+      pictureReads_(options_.readPicture),
       file_(*target_.sink) {
     for (const auto& child : screenNode.Children()) programs_.push_back(child->Id());
     Screen().programCount = 0;
@@ -142,7 +143,7 @@ bool OfflineBuild::Tick() {
     core::ProgramDocument().SetPlayProgramNode(program);
     ++programsCompiled_;
     Screen().programCount = programsCompiled_;
-    const CompileSetup setup{Screen(), Sink(), options_.hooks, options_.overrides,
+    const CompileSetup setup{Screen(), Sink(), options_.hooks, pictureReads_, options_.overrides,
                              options_.gifFolder, [this] {
                                  if (stopRequested_) return false;
                                  if (options_.betweenPages && !options_.betweenPages())

@@ -58,6 +58,8 @@ struct BuildOptions {
     std::filesystem::path gifFolder;
     // Called between pages; false stops the build (停止, 取消).
     std::function<bool()> betweenPages;
+    // Reads one picture file; none: core::ReadPictureFile.
+    PictureReads::Reader readPicture;
 };
 
 class OfflineBuild {
@@ -124,6 +126,7 @@ class OfflineBuild {
     ModeClass mode_;
     OfflineTarget target_;
     BuildOptions options_;
+    PictureReads pictureReads_;
     encode::OfflineDataFile file_;
     std::vector<core::NodeId> programs_;  // as the build started
     size_t next_ = 0;

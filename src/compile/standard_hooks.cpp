@@ -3,7 +3,6 @@
 #include "clock/compile_clock.h"
 #include "compile/page_pictures.h"
 #include "compile/play_once.h"
-#include "core/file_io.h"
 #include "core/globals.h"
 #include "core/project_document.h"
 #include "render/font_measures.h"
@@ -20,16 +19,20 @@ render::WindowSize SizeOf(const core::Neir& window) {
 }
 
 // A picture the renderer would leave black stops the build instead, naming
-// the file: the card must not get a black page for a lost picture.
-core::Result<void> PrepareTuw(core::PictureStore& pictures, core::Neir& window, core::Tuw& item) {
+// the file: the card must not get a black page for a lost picture. The page
+// is drawn from the same read.
+core::Result<void> PrepareTuw(core::PictureStore& pictures, core::Neir& window, core::Tuw& item,
+                              PictureReads& reads) {
+    platform::Bitmap& pages = pictures.Picture(item);
     if (render::IsPictureType(item.type)) {
-        const auto picture = core::ReadPictureFile(item.FileN);
+        const auto picture = reads.Read(item.FileN);
         if (!picture.ok() || picture.value().isNull())
             return core::Failure{UnreadableFileMessage(item.FileN)};
-    }
-    platform::Bitmap& pages = pictures.Picture(item);
-    if (auto prepared = render::PrepareTuwItem(item, SizeOf(window), pages); !prepared.ok())
+        render::PreparePicturePage(item, SizeOf(window), picture.value(), pages);
+    } else if (auto prepared = render::PrepareTuwItem(item, SizeOf(window), pages);
+               !prepared.ok()) {
         return prepared;
+    }
     if (pages.IsEmpty()) pages.SetSize(window.w, window.h);  // a type with no page
     return core::Done();
 }

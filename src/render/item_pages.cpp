@@ -94,18 +94,22 @@ bool DrawPictureStretched(const std::string& path, platform::Bitmap& bitmap) {
     return picture.ok() && DrawStretched(picture.value(), bitmap);
 }
 
+void PreparePicturePage(core::Tuw& item, WindowSize window, const QImage& picture,
+                        platform::Bitmap& pages) {
+    item.lastPage = 0;
+    pages.SetSize(std::max(0, window.width), std::max(0, window.height));
+    DrawStretched(picture, pages);
+}
+
 core::Result<void> PrepareTuwItem(core::Tuw& item, WindowSize window, platform::Bitmap& pages) {
     item.lastPage = 0;
     if (IsPictureType(item.type)) {
-        pages.SetSize(std::max(0, window.width), std::max(0, window.height));
         // A missing picture leaves its page black; a name that stands for
         // something that is not a picture file (a FIFO, a device, a folder)
         // says so, and is never waited on.
         const auto picture = core::ReadPictureFile(item.FileN);
-        if (picture.ok())
-            DrawStretched(picture.value(), pages);
-        else if (NameExists(item.FileN))
-            return picture.failure();
+        PreparePicturePage(item, window, picture.ok() ? picture.value() : QImage(), pages);
+        if (!picture.ok() && NameExists(item.FileN)) return picture.failure();
         return core::Done();
     }
     pages = {};

@@ -42,6 +42,11 @@ struct WindowSize {
 // message; the item then has no page.
 core::Result<void> PrepareTuwItem(core::Tuw& item, WindowSize window, platform::Bitmap& pages);
 
+// The one page of a picture item from its picture, already read: stretched
+// over the window by nearest pixel, black when the picture is null.
+void PreparePicturePage(core::Tuw& item, WindowSize window, const QImage& picture,
+                        platform::Bitmap& pages);
+
 // The same for a text item, from its RTF stream.
 core::Result<void> PrepareWenbItem(core::Wenb& item, WindowSize window, platform::Bitmap& pages);
 

@@ -168,7 +168,7 @@ TEST_F(CompileTest, OverridePicturesReplacePagesAndReadBlackBeyondTheirEdges) {
         if (own != nullptr) {
             const platform::Bitmap picture = *own;
             options.hooks.prepareTuw = [picture](core::PictureStore& pictures, core::Neir&,
-                                                 core::Tuw& item) {
+                                                 core::Tuw& item, compile::PictureReads&) {
                 pictures.Picture(item) = picture;
                 item.lastPage = 1;
                 return core::Done();

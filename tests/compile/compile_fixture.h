@@ -77,9 +77,8 @@ struct FakeRenderers {
 
     compile::ContentHooks Hooks() {
         compile::ContentHooks hooks = compile::BlankContentHooks();
-        hooks.prepareTuw = [this](core::PictureStore& p, core::Neir& w, core::Tuw& i) {
-            return Pages(p, w, i);
-        };
+        hooks.prepareTuw = [this](core::PictureStore& p, core::Neir& w, core::Tuw& i,
+                                  compile::PictureReads&) { return Pages(p, w, i); };
         hooks.prepareWenb = [this](core::PictureStore& p, core::Neir& w, core::Wenb& i) {
             return Pages(p, w, i);
         };

@@ -67,7 +67,8 @@ class SendCommandTest : public ::testing::Test {
         hooks_.contentHooks = [this] {
             auto hooks = compile::StandardContentHooks([] { return QDateTime::currentDateTime(); });
             hooks.prepareTuw = [this](core::PictureStore& pictures, core::Neir& window,
-                                      core::Tuw& item) -> core::Result<void> {
+                                      core::Tuw& item,
+                                      compile::PictureReads&) -> core::Result<void> {
                 ++renders_;
                 if (onRender_) {
                     if (auto rendered = onRender_(); !rendered.ok()) return rendered;
