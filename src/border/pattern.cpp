@@ -5,15 +5,9 @@
 #include <algorithm>
 
 #include "core/file_io.h"
+#include "platform/file_errors.h"
 
 namespace border {
-
-namespace {
-
-// What the class library says of a picture it cannot decode.
-constexpr const char* kInvalidPicture = "Bitmap image is not valid";
-
-}  // namespace
 
 std::optional<uint32_t> CellColour(uint8_t value) {
     switch (value) {
@@ -83,7 +77,8 @@ core::Result<QImage> ReadPicture(const std::string& path, const char* format) {
     QImageReader reader(&buffer, format);
     QImage picture = reader.read();
     if (picture.isNull() || picture.width() < 1 || picture.height() < 1)
-        return core::Failure{kInvalidPicture};
+        return core::Failure{
+            platform::FileErrorMessage(platform::FileAction::Open, path, platform::kNotAPicture)};
     return picture;
 }
 
@@ -112,7 +107,8 @@ core::Result<void> SavePatternPicture(const core::Prgrm& program, const std::str
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     if (!picture.Image().convertToFormat(QImage::Format_RGB888).save(&buffer, "BMP"))
-        return core::Failure{"Cannot create file \"" + path + "\"."};
+        return core::Failure{platform::FileErrorMessage(platform::FileAction::Create, path,
+                                                        platform::kPictureNotEncoded)};
     return core::WriteFileAtomically(path, bytes);
 }
 

@@ -8,6 +8,7 @@
 
 #include "border/catalogue.h"
 #include "core/file_io.h"
+#include "platform/file_errors.h"
 
 namespace border {
 
@@ -169,16 +170,18 @@ core::Result<void> WriteStarterCatalogue(const std::filesystem::path& presetRoot
         std::error_code error;
         std::filesystem::create_directories(dir, error);
         if (error)
-            return core::Failure{"Cannot create folder \"" + dir.string() + "\". " +
-                                 error.message()};
+            return core::Failure{platform::FileErrorMessage(platform::FileAction::CreateFolder,
+                                                            dir.string(),
+                                                            platform::ErrnoReason(error.value()))};
         for (int n = 1; n <= folder.count; ++n) {
+            const auto file = dir / (std::to_string(n) + ".bmp");
             QByteArray bytes;
             QBuffer buffer(&bytes);
             buffer.open(QIODevice::WriteOnly);
             if (!StarterPicture(folder.first + n - 1, folder.width, folder.height)
                      .save(&buffer, "BMP"))
-                return core::Failure{"Cannot draw preset " + std::to_string(n)};
-            const auto file = dir / (std::to_string(n) + ".bmp");
+                return core::Failure{platform::FileErrorMessage(
+                    platform::FileAction::Write, file.string(), platform::kPictureNotEncoded)};
             if (auto written = core::WriteFileAtomically(file.string(), bytes); !written.ok())
                 return written;
         }

@@ -9,8 +9,9 @@
 #include <QSaveFile>
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
+#include <filesystem>
 
+#include "platform/file_errors.h"
 #include "platform/regular_file.h"
 
 namespace core {
@@ -20,43 +21,45 @@ namespace {
 constexpr qint64 kReadChunk = 64 * 1024;
 
 Failure OpenError(const std::string& path, const std::string& reason) {
-    return {"Cannot open file \"" + path + "\". " + reason};
+    return {platform::FileErrorMessage(platform::FileAction::Open, path, reason)};
 }
 
-Failure CreateError(const std::string& path, const QString& reason) {
-    return {"Cannot create file \"" + path + "\". " + reason.toStdString()};
+Failure CreateError(const std::string& path, const std::string& reason) {
+    return {platform::FileErrorMessage(platform::FileAction::Create, path, reason)};
 }
 
-// The reason of a failed write: the device's own text, or "Write failed"
-// when it kept none (a filler that gave up).
-std::string WriteReason(const QFileDevice& file) {
-    const QString reason = file.errorString();
-    if (file.error() == QFileDevice::NoError || reason.isEmpty()) return "Write failed";
-    return reason.toStdString();
+// Why a save file did not open. A folder at the name is refused by the save
+// file's own check, which leaves no system error behind.
+std::string CreateReason(const QSaveFile& file, const std::string& path, int error) {
+    std::error_code ignored;
+    if (error == 0 && std::filesystem::is_directory(path, ignored)) error = EISDIR;
+    return platform::DeviceReason(file, error);
 }
 
 // Everything a buffered save file needs before its commit means the bytes are
 // on disk: the data written out, the buffer flushed and checked, the file
 // synced. The commit (the rename) comes only after all of them.
 Result<void> Commit(QSaveFile& file, const std::string& path, Sync sync) {
+    errno = 0;
     if (!file.flush() || file.error() != QFileDevice::NoError) {
-        const std::string reason = WriteReason(file);
+        const std::string reason = platform::DeviceReason(file, errno);
         file.cancelWriting();
         return WriteError(path, reason);
     }
     if (sync == Sync::ToDisk && ::fsync(file.handle()) != 0) {
         const int error = errno;
         file.cancelWriting();
-        return WriteError(path, std::strerror(error));
+        return WriteError(path, platform::ErrnoReason(error));
     }
-    if (!file.commit()) return WriteError(path, WriteReason(file));
+    errno = 0;
+    if (!file.commit()) return WriteError(path, platform::DeviceReason(file, errno));
     return Done();
 }
 
 }  // namespace
 
 Failure WriteError(const std::string& path, const std::string& reason) {
-    return {"Cannot write file \"" + path + "\". " + reason};
+    return {platform::FileErrorMessage(platform::FileAction::Write, path, reason)};
 }
 
 Result<QByteArray> ReadWholeFile(const std::string& path, qint64 maxBytes) {
@@ -66,17 +69,18 @@ Result<QByteArray> ReadWholeFile(const std::string& path, qint64 maxBytes) {
     // Memory follows the file's size, never the limit; a file that grows while
     // it is read is read on until its end or until it passes the limit.
     const qint64 expected = file.size();
-    if (expected > maxBytes) return OpenError(path, "File too large");
+    if (expected > maxBytes) return OpenError(path, platform::kFileTooLarge);
     QByteArray bytes;
     qint64 total = 0;
     for (;;) {
         const qint64 want = std::min(std::max(expected - total, kReadChunk), maxBytes + 1 - total);
         bytes.resize(total + want);
+        errno = 0;
         const qint64 got = file.read(bytes.data() + total, want);
-        if (got < 0) return OpenError(path, file.errorString().toStdString());
+        if (got < 0) return OpenError(path, platform::DeviceReason(file, errno));
         total += got;
         bytes.resize(total);
-        if (total > maxBytes) return OpenError(path, "File too large");
+        if (total > maxBytes) return OpenError(path, platform::kFileTooLarge);
         if (got == 0) return bytes;
     }
 }
@@ -98,9 +102,11 @@ QImage ReadPictureOrNull(const std::string& path, const char* format) {
 
 Result<void> WriteFileAtomically(const std::string& path, const FileFiller& fill, Sync sync) {
     QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly)) return CreateError(path, file.errorString());
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly)) return CreateError(path, CreateReason(file, path, errno));
+    errno = 0;
     if (!fill(file) || file.error() != QFileDevice::NoError) {
-        const std::string reason = WriteReason(file);
+        const std::string reason = platform::DeviceReason(file, errno);
         file.cancelWriting();
         return WriteError(path, reason);
     }

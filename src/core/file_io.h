@@ -1,7 +1,7 @@
 #pragma once
-// Whole-file reads and atomic writes with the class library's error texts, for
-// the project files, their item files, led_config.ini and the other files the
-// program writes.
+// Whole-file reads and atomic writes for the project files, their item files,
+// led_config.ini and the other files the program writes. A failure says in
+// the program's words what failed, the file's name and the system's reason.
 //
 // A write counts only once its bytes are on disk: the data is written, the
 // buffer flushed and the file synced before it takes its name. A buffered

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <algorithm>
 #include <array>
+#include <cerrno>
 
 #include "core/document_limits.h"
 #include "core/document_tree.h"
@@ -16,6 +17,7 @@
 #include "core/project_paths.h"
 #include "core/table_file_name.h"
 #include "platform/app_dir.h"
+#include "platform/file_errors.h"
 #include "platform/gbk.h"
 
 namespace core {
@@ -250,19 +252,28 @@ bool Parser::ReadItem(WindowKind kind) {
     return false;
 }
 
-bool WriteNewFile(const std::filesystem::path& path, std::string_view bytes) {
+// Empty once the bytes are on disk, else the system's reason.
+std::string WriteNewFile(const std::filesystem::path& path, std::string_view bytes) {
     QFile file(QString::fromStdString(path.string()));
     // NewOnly: never write through anything that appeared at that name.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return false;
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return platform::DeviceReason(file, errno);
     // Written only once the bytes are on disk; a file cut short by a full disk
     // is removed (it is new, so nothing earlier is lost).
-    const bool written = file.write(bytes.data(), static_cast<qint64>(bytes.size())) ==
-                             static_cast<qint64>(bytes.size()) &&
-                         file.flush() && ::fsync(file.handle()) == 0;
+    errno = 0;
+    std::string reason;
+    if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
+            static_cast<qint64>(bytes.size()) ||
+        !file.flush())
+        reason = platform::DeviceReason(file, errno);
+    else if (::fsync(file.handle()) != 0)
+        reason = platform::ErrnoReason(errno);
     file.close();
-    if (written && file.error() == QFileDevice::NoError) return true;
-    file.remove();
-    return false;
+    if (reason.empty() && file.error() != QFileDevice::NoError)
+        reason = platform::DeviceReason(file, 0);
+    if (!reason.empty()) file.remove();
+    return reason;
 }
 
 }  // namespace
@@ -290,8 +301,10 @@ Result<void> ExtractFiles(ParsedProject& project) {
                 path = NumberedFreeName(folder, file.name);
             }
             failure.clear();
-            if (WriteNewFile(path, file.bytes)) break;
-            failure = "Cannot create file \"" + path.string() + "\".";
+            const std::string reason = WriteNewFile(path, file.bytes);
+            if (reason.empty()) break;
+            failure =
+                platform::FileErrorMessage(platform::FileAction::Create, path.string(), reason);
             if (!NameTaken(path)) break;
         }
         if (!failure.empty()) {

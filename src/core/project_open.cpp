@@ -7,6 +7,7 @@
 #include "core/project_binary_reader.h"
 #include "core/project_document.h"
 #include "core/project_xml_reader.h"
+#include "platform/file_errors.h"
 
 namespace core {
 
@@ -90,7 +91,8 @@ Result<CheckedProject> CheckProjectFile(const std::string& path) {
     project.form = FormOfProject(bytes.first(std::min<qsizetype>(bytes.size(), 64)));
     if (project.form == ProjectForm::Xml) {
         if (bytes.size() > kMaxXmlProjectBytes)
-            return Failure{"Cannot open file \"" + path + "\". File too large"};
+            return Failure{platform::FileErrorMessage(platform::FileAction::Open, path,
+                                                      platform::kFileTooLarge)};
         auto parsed = ReadProjectXml(bytes);
         if (auto* error = std::get_if<ProjectReadError>(&parsed))
             return Failure{error->where == kWholeDocument ? UnreadableXml(path, error->message)

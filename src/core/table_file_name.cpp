@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "platform/app_dir.h"
+#include "platform/file_errors.h"
 
 namespace core {
 
@@ -32,8 +33,9 @@ Result<std::string> NewWorkFilePath(const std::string& extension, const RandomSo
         const std::filesystem::path candidate = folder / (std::to_string(n) + extension);
         if (!NameTaken(candidate)) return candidate.string();
     }
-    return Failure{"Cannot create a file in \"" + folder.string() + "\": the " +
-                   std::to_string(kMaxFileNameDraws) + " names drawn all exist."};
+    return Failure{platform::FileErrorMessage(
+        platform::FileAction::Create, (folder / ("*" + extension)).string(),
+        "抽取的 " + std::to_string(kMaxFileNameDraws) + " 个文件名都已存在")};
 }
 
 Result<std::string> NewTableFileName(const RandomSource& random) {

@@ -5,7 +5,8 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
+
+#include "platform/file_errors.h"
 
 namespace encode {
 namespace {
@@ -65,7 +66,7 @@ bool FileSectorSink::WriteAt(uint64_t offset, const uint8_t* data, std::size_t s
 }
 
 void FileSectorSink::FailWithErrno(int error) {
-    Fail(std::string(kWriteFailedMessage) + " (" + std::strerror(error) + ")");
+    Fail(std::string(kWriteFailedMessage) + "（" + platform::ErrnoReason(error) + "）");
 }
 
 bool FileSectorSink::Commit() {

@@ -9,6 +9,24 @@ namespace cardlink {
 
 namespace {
 constexpr int kCloseDrainMs = 1000;
+
+// Why a port did not open or take its settings, in the program's words.
+std::string SerialReason(QSerialPort::SerialPortError error) {
+    switch (error) {
+        case QSerialPort::DeviceNotFoundError:
+            return "没有那个设备";
+        case QSerialPort::PermissionError:
+            return "权限不够或串口已被占用";
+        case QSerialPort::ResourceError:
+            return "设备已不可用";
+        case QSerialPort::UnsupportedOperationError:
+            return "串口不支持所设的参数";
+        case QSerialPort::TimeoutError:
+            return "操作超时";
+        default:
+            return "串口出错";
+    }
+}
 }  // namespace
 
 QtSerialPortEngine::QtSerialPortEngine()
@@ -42,8 +60,7 @@ std::string QtSerialPortEngine::Open(const std::string& portName, const SerialSe
                 port_->setStopBits(QSerialPort::OneStop) &&
                 port_->setFlowControl(QSerialPort::NoFlowControl);
             if (!opened) {
-                reason = port_->errorString().toStdString();
-                if (reason.empty()) reason = "cannot open " + portName;
+                reason = "无法打开串口“" + portName + "”：" + SerialReason(port_->error());
                 port_->close();
             }
         },

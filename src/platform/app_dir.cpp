@@ -6,6 +6,8 @@
 #include <mutex>
 #include <system_error>
 
+#include "platform/file_errors.h"
+
 namespace platform {
 
 namespace {
@@ -87,7 +89,7 @@ std::optional<std::string> MakeDataDir() {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (!ec && std::filesystem::is_directory(dir, ec)) return std::nullopt;
-    const std::string reason = ec ? ec.message() : "同名文件已存在";
+    const std::string reason = ec ? ErrnoReason(ec.value()) : "同名文件已存在";
     return "无法创建数据文件夹：" + dir.string() + "（" + reason + "）";
 }
 

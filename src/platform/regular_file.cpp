@@ -6,15 +6,14 @@
 
 #include <QFile>
 #include <cerrno>
-#include <cstring>
 
 namespace platform {
 
 namespace {
 
+// A name with a file in place of one of its folders is as missing as any.
 std::string Reason(int error) {
-    if (error == ENOENT || error == ENOTDIR) return "No such file or directory";
-    return std::strerror(error);
+    return ErrnoReason(error == ENOTDIR ? ENOENT : error);
 }
 
 }  // namespace
@@ -39,9 +38,11 @@ std::string OpenRegularFile(const std::string& path, QFile& file) {
     }
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    errno = 0;
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        const int error = errno;
         ::close(fd);
-        return file.errorString().toStdString();
+        return DeviceReason(file, error);
     }
     return {};
 }

@@ -7,16 +7,14 @@
 
 #include <string>
 
+#include "platform/file_errors.h"
+
 class QFile;
 
 namespace platform {
 
-// Why a name cannot be read as a file, as the class library words it.
-inline constexpr const char* kNotARegularFile = "Not a regular file";
-
-// Opens `path` read-only in `file`. Empty on success, else why not: the
-// class library's "No such file or directory", kNotARegularFile, or the
-// system's reason.
+// Opens `path` read-only in `file`. Empty on success, else why not, in the
+// program's words: kNotARegularFile or the system's reason.
 std::string OpenRegularFile(const std::string& path, QFile& file);
 
 // Whether `path` names a regular file (links followed).

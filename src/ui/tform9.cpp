@@ -185,14 +185,13 @@ void TForm9::FormCreate() {
             if (!std::filesystem::exists(path, error)) continue;
             auto read = border::ReadPicture(path.string(), "BMP");
             if (!read.ok()) {
-                failures += "\n" + path.string() + ": " + read.failure().message;
+                failures += "\n" + read.failure().message;
                 continue;
             }
             thumbnails_[index]->SetPicture(std::move(read).value());
         }
     }
-    if (!failures.empty())
-        platform::ShowMessage("Some preset border pictures cannot be read:" + failures);
+    if (!failures.empty()) platform::ShowMessage("以下边框图片无法读取：" + failures);
 }
 
 void TForm9::BindProgram(core::DocumentNode& programNode) {

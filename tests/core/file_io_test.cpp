@@ -49,8 +49,8 @@ TEST_F(ReadWholeFileTest, ReadsUpToTheLimitAndRefusesPastIt) {
         if (c.read)
             EXPECT_EQ(result.value(), c.bytes) << c.name;
         else
-            EXPECT_NE(result.failure().message.find("File too large"),
-                      std::string::npos)
+            EXPECT_EQ(result.failure().message,
+                      "无法打开文件“" + dir_.filePath(c.name).toStdString() + "”：文件太大")
                 << c.name;
     }
 }
@@ -69,7 +69,9 @@ TEST_F(ReadWholeFileTest, MissingFilesAndFoldersAreNamed) {
          {dir_.filePath("none").toStdString(), dir_.path().toStdString(), std::string()}) {
         const auto result = core::ReadWholeFile(path);
         ASSERT_FALSE(result.ok()) << path;
-        EXPECT_EQ(result.failure().message.rfind("Cannot open file", 0), 0u);
+        EXPECT_EQ(result.failure().message,
+                  "无法打开文件“" + path + "”：" +
+                      (path == dir_.path().toStdString() ? "不是普通文件" : "没有那个文件或目录"));
     }
 }
 
@@ -91,7 +93,7 @@ TEST_F(ReadWholeFileTest, OnlyRegularFilesAreOpened) {
          {fifo, socketPath, std::string("/dev/null"), link, dir_.path().toStdString()}) {
         const auto bytes = core::ReadWholeFile(path);
         ASSERT_FALSE(bytes.ok()) << path;
-        EXPECT_EQ(bytes.failure().message, "Cannot open file \"" + path + "\". Not a regular file");
+        EXPECT_EQ(bytes.failure().message, "无法打开文件“" + path + "”：不是普通文件");
         const auto picture = core::ReadPictureFile(path);
         ASSERT_FALSE(picture.ok()) << path;
         EXPECT_EQ(picture.failure().message, bytes.failure().message);

@@ -86,7 +86,7 @@ TEST_F(ProbeProject, BadProjectsAreMessagesAndExitOne) {
         {"notxml.qm", "notxml.qm”：第 1 行"},
         {"notbinary.qm", "文件类型不对!"},
         {"wide.qm", "Size 100000 x 128 is larger than 1800 x 512."},
-        {"missing.qm", "Cannot open file"},
+        {"missing.qm", "无法打开文件“"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);

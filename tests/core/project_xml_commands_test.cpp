@@ -72,8 +72,7 @@ TEST_F(ProjectXmlCommands, FailedSaveIsShown) {
     ProgramDocument().SetFileName(app.Path("dir.qm"));
     EXPECT_EQ(SaveProject(), SaveOutcome::Failed);
     ASSERT_EQ(dialogs->Texts().size(), 1u);
-    EXPECT_EQ(dialogs->Texts()[0].rfind("Cannot create file \"" + app.Path("dir.qm"), 0), 0u)
-        << dialogs->Texts()[0];
+    EXPECT_EQ(dialogs->Texts()[0], "无法创建文件“" + app.Path("dir.qm") + "”：是一个目录");
     EXPECT_EQ(ProjectFileName(), app.Path("dir.qm")) << "a project's own name stays";
 }
 

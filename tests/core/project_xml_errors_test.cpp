@@ -140,15 +140,14 @@ TEST_F(ProjectXmlErrors, MissingOrEmptyTextFileStopsTheLoad) {
     ProjectDocument tree;
     auto loaded = LoadProjectFile(tree, file);
     ASSERT_FALSE(loaded.ok());
-    EXPECT_EQ(loaded.failure().message,
-              "Cannot open file \"" + text->FileName + "\". No such file or directory");
+    EXPECT_EQ(loaded.failure().message, "无法打开文件“" + text->FileName + "”：没有那个文件或目录");
     EXPECT_TRUE(tree.Empty());
 
     const QByteArray path = QByteArray::fromStdString(text->FileName);
     WriteBytes(file, good.replace(">" + path + "<", "><"));
     loaded = LoadProjectFile(tree, file);
     ASSERT_FALSE(loaded.ok());
-    EXPECT_EQ(loaded.failure().message, "Cannot open file \"\". No such file or directory");
+    EXPECT_EQ(loaded.failure().message, "无法打开文件“”：没有那个文件或目录");
 }
 
 TEST_F(ProjectXmlErrors, FailedSaveKeepsThePreviousFileAndSaysSo) {
@@ -161,7 +160,8 @@ TEST_F(ProjectXmlErrors, FailedSaveKeepsThePreviousFileAndSaysSo) {
     std::string name = file;
     const SaveResult result = SaveXmlAs(tree, name, {});
     EXPECT_EQ(result.outcome, SaveOutcome::Failed);
-    EXPECT_EQ(result.message.rfind("Cannot create file \"", 0), 0u) << result.message;
+    EXPECT_EQ(result.message.rfind("无法创建文件“" + app.Path("rtf/"), 0), 0u) << result.message;
+    EXPECT_NE(result.message.find("”：路径中有一项不是目录"), std::string::npos) << result.message;
     EXPECT_EQ(ReadBytes(file), good);
     EXPECT_EQ(ReadBytes(app.Path("led_config.ini")), "earlier.qm");
 }

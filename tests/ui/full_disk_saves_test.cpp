@@ -64,10 +64,15 @@ class FullDiskSaves : public ::testing::Test, public testsupport::StartUpFixture
                    [&](core::DocumentNode& node) { node.Program()->Name = name; });
     }
 
+    // One message in the program's words: what could not be done with the
+    // file, its name, and the disk's being full.
     void ExpectOneMessageNaming(const std::string& file) {
         ASSERT_EQ(dialogs->messages.size(), 1u);
-        EXPECT_NE(dialogs->messages[0].text.find(file), std::string::npos)
-            << dialogs->messages[0].text;
+        const std::string& text = dialogs->messages[0].text;
+        EXPECT_NE(text.find(file), std::string::npos) << text;
+        EXPECT_TRUE(text.rfind("无法写入文件“", 0) == 0 || text.rfind("无法创建文件“", 0) == 0)
+            << text;
+        EXPECT_NE(text.find("”：设备中已没有剩余空间"), std::string::npos) << text;
     }
 
     fs::path root_;
@@ -115,7 +120,8 @@ TEST_F(FullDiskSaves, AProjectFileThatCannotBeWrittenStaysAsItWas) {
     for (const auto& [name, bytes] : saved)
         if (name.rfind("rtf/", 0) == 0) fs::remove(root_ / name);
     main().N4Click();
-    ExpectOneMessageNaming("工程.qm");
+    ExpectOneMessageNaming(Project());
+    EXPECT_EQ(dialogs->messages[0].text, "无法写入文件“" + Project() + "”：设备中已没有剩余空间");
     EXPECT_EQ(FileBytes(Project()), saved.at("工程.qm"));
     EXPECT_EQ(FileBytes(root_ / "led_config.ini"), saved.at("led_config.ini"));
 }
@@ -132,7 +138,8 @@ TEST_F(FullDiskSaves, SaveAsOverABinaryProjectOnAFullDiskKeepsIt) {
     const auto before = Files();
     dialogs->fileAnswers = {{Binary()}};
     main().N5Click();
-    ExpectOneMessageNaming("二进制.qm");
+    ExpectOneMessageNaming(Binary());
+    EXPECT_EQ(dialogs->messages[0].text, "无法写入文件“" + Binary() + "”：设备中已没有剩余空间");
     EXPECT_EQ(FileBytes(Binary()), earlier);
     EXPECT_EQ(Files(), before) << "a temporary file was left";
 

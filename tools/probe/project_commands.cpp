@@ -1,6 +1,5 @@
 // Probe commands over project files: dump the records of a project file as
 // JSON, and write a project as XML.
-#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <cstdio>
@@ -18,11 +17,6 @@ namespace probe {
 namespace {}  // namespace
 
 core::Result<void> ReadAnyProject(const std::string& path, core::ProjectDocument& document) {
-    // The class library's own words for a file that does not open, as
-    // this command has always printed them.
-    if (QFile file(QString::fromStdString(path)); !file.open(QIODevice::ReadOnly))
-        return core::Failure{"Cannot open file \"" + path + "\". " +
-                             file.errorString().toStdString()};
     // A binary project's item files are extracted beside the probe.
     auto opened = core::OpenProjectFile(document, path, core::OpenMode::Replace);
     if (!opened.ok()) return opened.failure();
