@@ -322,6 +322,9 @@ class ProgramCompiler {
     core::Result<void> CompileItems(core::Neir& window) {
         auto* items = window.Items<Item>();
         if (items == nullptr) return core::Done();
+        // The window's override picture, read at its first page, covers them all.
+        std::optional<platform::Bitmap> picture;
+        bool overrideRead = false;
         for (const auto& held : items->Items()) {
             Item& item = *held;
             if (auto error = Prepare(window, item); !error.ok()) return error;
@@ -331,8 +334,10 @@ class ProgramCompiler {
             state.page = 0;
             const auto header = encode::ItemPageHeader(item.bj, item.tj, item.sd, item.tl);
             for (int p = 0; p < pages; ++p) {
-                std::optional<platform::Bitmap> picture;
-                if (auto error = LoadOverride(window, picture); !error.ok()) return error;
+                if (!overrideRead) {
+                    overrideRead = true;
+                    if (auto error = LoadOverride(window, picture); !error.ok()) return error;
+                }
                 const platform::Bitmap& source = picture ? *picture : pictures_.Picture(item);
                 if (auto error = WritePage(window, header, source, 0, p * window.h, false);
                     !error.ok())

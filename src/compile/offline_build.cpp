@@ -7,8 +7,24 @@
 #include "encode/offline_file_sink.h"
 #include "encode/offline_records.h"
 #include "encode/screen_format.h"
+#include "render/item_pages.h"
 
 namespace compile {
+
+namespace {
+
+// Every picture item's file, once for each item that shows it, so that a
+// file several items show is read once and let go after its last item.
+void AnnouncePictures(const core::DocumentNode& screenNode, PictureReads& reads) {
+    for (const auto& program : screenNode.Children())
+        for (const auto& window : program->Children())
+            if (const auto* items =
+                    window->Window() ? window->Window()->Items<core::Tuw>() : nullptr)
+                for (const auto& item : items->Items())
+                    if (render::IsPictureType(item->type)) reads.Expect(item->FileN);
+}
+
+}  // namespace
 
 ModeClass ModeClassOf(const std::string& mode) {
     if (mode == "脱机+单色" || mode == "脱机+双色") return ModeClass::Program;
@@ -77,6 +93,7 @@ OfflineBuild::OfflineBuild(core::DocumentNode& screenNode, ModeClass mode, Offli
       pictureReads_(options_.readPicture),
       file_(*target_.sink) {
     for (const auto& child : screenNode.Children()) programs_.push_back(child->Id());
+    if (mode_ == ModeClass::Program) AnnouncePictures(screenNode, pictureReads_);
     Screen().programCount = 0;
     target_.sink->SetProgress([](uint32_t sectors) {
         core::SectorsWritten = static_cast<int32_t>(sectors);

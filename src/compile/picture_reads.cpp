@@ -6,18 +6,33 @@
 
 namespace compile {
 
+namespace {
+
+qint64 BytesOf(const core::Result<QImage>& picture) {
+    return picture.ok() ? picture.value().sizeInBytes() : 0;
+}
+
+}  // namespace
+
 PictureReads::PictureReads(Reader read, qint64 keptBytes)
     : read_(std::move(read)), budget_(keptBytes) {
     if (!read_) read_ = [](const std::string& path) { return core::ReadPictureFile(path); };
 }
 
+void PictureReads::Expect(const std::string& path) {
+    ++entries_[path].uses;
+}
+
 core::Result<QImage> PictureReads::Read(const std::string& path) {
-    if (const auto kept = kept_.find(path); kept != kept_.end()) return kept->second;
-    core::Result<QImage> picture = read_(path);
-    const qint64 bytes = picture.ok() ? picture.value().sizeInBytes() : 0;
-    if (keptBytes_ + bytes <= budget_) {
-        keptBytes_ += bytes;
-        kept_.emplace(path, picture);
+    Entry& entry = entries_[path];
+    core::Result<QImage> picture = entry.kept ? *entry.kept : read_(path);
+    if (entry.uses > 0) --entry.uses;
+    if (entry.uses == 0) {
+        if (entry.kept) keptBytes_ -= BytesOf(*entry.kept);
+        entries_.erase(path);
+    } else if (!entry.kept && keptBytes_ + BytesOf(picture) <= budget_) {
+        keptBytes_ += BytesOf(picture);
+        entry.kept = picture;
     }
     return picture;
 }

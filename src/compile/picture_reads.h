@@ -1,21 +1,21 @@
 #pragma once
 // The picture files one build reads. A picture item's file is checked and
-// drawn into its pages from a single read, and a file that several items or
-// pages use (an override picture is cut into every page of its window) is
-// read once: the build keeps what it decoded until it ends. Past a memory
+// drawn into its pages from a single read, and a file that several items use
+// is read once: the build announces every use before it starts, and what was
+// read is kept until its last announced use, then let go. Past a memory
 // budget nothing more is kept, and a file used again is read again.
 
 #include <QImage>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "core/result.h"
 
 namespace compile {
 
-// Decoded pictures a build keeps at most; a picture is kept only while the
-// whole stays within this.
+// Decoded pictures a build keeps at most at once.
 inline constexpr qint64 kKeptPictureBytes = qint64{256} << 20;
 
 class PictureReads {
@@ -27,14 +27,23 @@ class PictureReads {
     // `keptBytes` of decoded pictures are kept.
     explicit PictureReads(Reader read = {}, qint64 keptBytes = kKeptPictureBytes);
 
-    // The picture at `path`, read on the first ask; the read's failure as well.
+    // One more use of `path` to come.
+    void Expect(const std::string& path);
+
+    // The picture at `path`, or why it cannot be read: read on the first ask,
+    // kept while announced uses remain.
     core::Result<QImage> Read(const std::string& path);
 
   private:
+    struct Entry {
+        int uses = 0;
+        std::optional<core::Result<QImage>> kept;
+    };
+
     Reader read_;
     qint64 budget_;
-    std::map<std::string, core::Result<QImage>> kept_;
     qint64 keptBytes_ = 0;
+    std::map<std::string, Entry> entries_;
 };
 
 }  // namespace compile

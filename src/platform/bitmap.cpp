@@ -15,7 +15,12 @@ void Bitmap::SetSize(int width, int height) {
         image_ = QImage();
         return;
     }
-    image_ = QImage(width, height, QImage::Format_BGR888);
+    // A bitmap drawn again at its size keeps its pixels' memory: pages are
+    // redrawn for every build, and fresh memory for each costs more than the
+    // drawing.
+    if (image_.width() != width || image_.height() != height ||
+        image_.format() != QImage::Format_BGR888)
+        image_ = QImage(width, height, QImage::Format_BGR888);
     image_.fill(Qt::black);
 }
 

@@ -67,7 +67,9 @@ TEST_F(CompileTest, ABuildReadsEachPictureFileOnce) {
     EXPECT_EQ(pictures.Picture(*window.Items<core::Tuw>()->Items()[1]).Pixel(5, 5), 0xFF0000);
 }
 
-TEST(PictureReads, KeepsWhatItReadWithinItsBudget) {
+// What was read is kept for the uses announced, then let go; past the budget
+// nothing more is kept; a file never announced is read at each ask.
+TEST(PictureReads, KeepsAPictureForItsAnnouncedUsesWithinTheBudget) {
     testsupport::EnsureQtApp<QGuiApplication>();
     std::map<std::string, int> counts;
     const QImage picture(8, 8, QImage::Format_RGB32);
@@ -76,14 +78,26 @@ TEST(PictureReads, KeepsWhatItReadWithinItsBudget) {
         if (path == "missing") return core::Failure{"gone"};
         return picture;
     };
-    // Room for one picture: the first is kept, the second read each time.
+    // Room for one picture.
     compile::PictureReads reads(reader, picture.sizeInBytes());
-    for (int round = 0; round < 3; ++round) {
+    for (const char* path : {"a", "b", "missing"})
+        for (int use = 0; use < 3; ++use) reads.Expect(path);
+    for (int use = 0; use < 3; ++use) {
         EXPECT_EQ(reads.Read("a").value(), picture);
         EXPECT_EQ(reads.Read("b").value(), picture);
         EXPECT_EQ(reads.Read("missing").failure().message, "gone");
+        EXPECT_EQ(reads.Read("unannounced").value(), picture);
     }
-    EXPECT_EQ(counts, (std::map<std::string, int>{{"a", 1}, {"b", 3}, {"missing", 1}}));
+    EXPECT_EQ(counts,
+              (std::map<std::string, int>{{"a", 1}, {"b", 3}, {"missing", 1}, {"unannounced", 3}}));
+    // Once its uses are over a picture is let go, and the room is free again.
+    reads.Expect("b");
+    reads.Expect("b");
+    EXPECT_TRUE(reads.Read("b").ok());
+    EXPECT_TRUE(reads.Read("b").ok());
+    EXPECT_EQ(counts["b"], 4);
+    EXPECT_TRUE(reads.Read("a").ok());
+    EXPECT_EQ(counts["a"], 2) << "its announced uses were over";
 }
 
 }  // namespace
