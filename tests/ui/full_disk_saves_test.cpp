@@ -11,6 +11,7 @@
 
 #include "../support/full_disk.h"
 #include "app_support.h"
+#include "core/new_window.h"
 #include "core/project_document.h"
 #include "ui/forms.h"
 #include "ui/globals.h"
@@ -118,6 +119,55 @@ TEST_F(FullDiskSaves, AProjectFileThatCannotBeWrittenStaysAsItWas) {
     ExpectOneMessageNaming("工程.qm");
     EXPECT_EQ(FileBytes(Project()), saved.at("工程.qm"));
     EXPECT_EQ(FileBytes(root_ / "led_config.ini"), saved.at("led_config.ini"));
+}
+
+// Windows added after the last save, whose texts get their first files: a
+// failed save takes away what it made, and the records keep no name of a
+// file that is not there; with room the next save writes them.
+TEST_F(FullDiskSaves, AFailedSaveLeavesNoNewItemFileBehind) {
+    struct Case {
+        const char* command;
+        std::string project;
+        void (ui::TForm1::*click)();
+    };
+    const Case cases[] = {{"保存", Project(), &ui::TForm1::N4Click},
+                          {"另存为", Binary(), &ui::TForm1::N5Click}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        dialogs->messages.clear();
+        dialogs->fileAnswers = {{c.project}};
+        (main().*c.click)();
+        ASSERT_TRUE(dialogs->messages.empty()) << dialogs->messages[0].text;
+        const auto saved = Files();
+
+        disk_.Fill();
+        core::DocumentNode& program = doc().Screen(0).Child(0);
+        for (const auto command : {core::WindowCommand::Text, core::WindowCommand::SingleLineText,
+                                   core::WindowCommand::StaticText}) {
+            main().tree.TreeView1.setCurrentIndex(main().tree.IndexOf(&program));
+            main().AddWindowClick(command);
+        }
+        // The text window's first item, as its editor leaves it when closed.
+        ASSERT_NE(ui::Form3, nullptr);
+        ui::Form3->close();
+        core::DocumentNode& textWindow = program.Child(program.ChildCount() - 3);
+        ASSERT_EQ(textWindow.Window()->Items<core::Wenb>()->Size(), 1u);
+        dialogs->fileAnswers = {{c.project}};
+        (main().*c.click)();
+        ExpectOneMessageNaming(c.project);
+        EXPECT_EQ(Files(), saved) << "a new file was left";
+        EXPECT_EQ(textWindow.Window()->Items<core::Wenb>()->At(0).FileName, "");
+        EXPECT_EQ(program.Child(program.ChildCount() - 1).Window()->Content<core::JZWenb>()->FileName,
+                  "");
+
+        disk_.MakeRoom();
+        dialogs->messages.clear();
+        dialogs->fileAnswers = {{c.project}};
+        (main().*c.click)();
+        EXPECT_TRUE(dialogs->messages.empty()) << dialogs->messages[0].text;
+        const std::string& written = textWindow.Window()->Items<core::Wenb>()->At(0).FileName;
+        EXPECT_TRUE(fs::is_regular_file(written)) << written;
+    }
 }
 
 TEST_F(FullDiskSaves, SaveAsOverABinaryProjectOnAFullDiskKeepsIt) {
