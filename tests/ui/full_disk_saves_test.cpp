@@ -123,7 +123,8 @@ TEST_F(FullDiskSaves, AProjectFileThatCannotBeWrittenStaysAsItWas) {
 
 // Windows added after the last save, whose texts get their first files: a
 // failed save takes away what it made, and the records keep no name of a
-// file that is not there; with room the next save writes them.
+// file that is not there; with room the next save writes them. (An empty
+// file is all a full disk lets a save make.)
 TEST_F(FullDiskSaves, AFailedSaveLeavesNoNewItemFileBehind) {
     struct Case {
         const char* command;
@@ -147,11 +148,12 @@ TEST_F(FullDiskSaves, AFailedSaveLeavesNoNewItemFileBehind) {
             main().tree.TreeView1.setCurrentIndex(main().tree.IndexOf(&program));
             main().AddWindowClick(command);
         }
-        // The text window's first item, as its editor leaves it when closed.
-        ASSERT_NE(ui::Form3, nullptr);
-        ui::Form3->close();
+        // The text window's first item, its editor still open: its text, like
+        // the new single-line and static texts, is empty, so its first file
+        // takes no room and can be made where the project file cannot.
         core::DocumentNode& textWindow = program.Child(program.ChildCount() - 3);
         ASSERT_EQ(textWindow.Window()->Items<core::Wenb>()->Size(), 1u);
+        ASSERT_EQ(textWindow.Window()->Items<core::Wenb>()->At(0).stream, "");
         dialogs->fileAnswers = {{c.project}};
         (main().*c.click)();
         ExpectOneMessageNaming(c.project);
