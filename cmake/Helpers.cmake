@@ -1,6 +1,7 @@
 # vorlenta_test(<subsystem> SOURCES ... LIBS ...)
 # One GoogleTest executable per subsystem; every case becomes a CTest test that
-# runs with the offscreen Qt platform, so no display is needed.
+# runs with the offscreen Qt platform, so no display is needed, and the whole
+# executable runs once more as one test (whole_test_<subsystem>).
 function(vorlenta_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(test_${name} ${T_SOURCES})
@@ -15,6 +16,14 @@ function(vorlenta_test name)
     NO_PRETTY_VALUES
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
+  # The same cases once more, all in one process, in their order in the
+  # executable: a case that leaves process-wide state behind (a setting, a
+  # hook, a store entry, a file beside the program) makes a later case fail
+  # here although each passes alone. No case takes a RESOURCE_LOCK, so neither
+  # does this test.
+  add_test(NAME whole_test_${name} COMMAND test_${name})
+  set_tests_properties(whole_test_${name} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 900)
 endfunction()
 
 # vorlenta_fuzz_target(<name> SOURCES ... LIBS ...)

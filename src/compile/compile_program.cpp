@@ -356,7 +356,7 @@ class ProgramCompiler {
             core::Dongh& item = *held;
             core::ItemPlay& state = play_.Item(item);
             if (setup_.hooks.extractGifFrames)
-                if (auto error = setup_.hooks.extractGifFrames(window, item, state.frameCount);
+                if (auto error = setup_.hooks.extractGifFrames(window, item, state);
                     !error.ok())
                     return error;
             window.pageCount += state.frameCount;

@@ -34,8 +34,8 @@ ContentHooks BlankContentHooks() {
         return core::Done();
     };
     hooks.extractGifFrames = [](core::Neir&, core::Dongh&,
-                                int32_t& frameCount) -> core::Result<void> {
-        frameCount = 0;
+                                core::ItemPlay& state) -> core::Result<void> {
+        state.frameCount = 0;
         return core::Done();
     };
     hooks.renderClock = [](core::PictureStore&, core::Neir&,

@@ -39,9 +39,10 @@ struct ContentHooks {
     std::function<core::Result<void>(core::PictureStore&, core::Neir&)> renderStrip;
     // The window's static text into its picture, when it has none yet.
     std::function<core::Result<void>(core::PictureStore&, core::Neir&)> renderStaticText;
-    // Writes the item's frame files "gif/<bianh>-<n>.bmp" once; sets the count
-    // of frames (left as it is once the item was extracted).
-    std::function<core::Result<void>(core::Neir&, core::Dongh&, int32_t& frameCount)>
+    // Writes the item's frame files "gif/<bianh>-<n>.bmp" once; marks the
+    // item's play state extracted and sets its count of frames (both left as
+    // they are once the item was extracted).
+    std::function<core::Result<void>(core::Neir&, core::Dongh&, core::ItemPlay& state)>
         extractGifFrames;
     // The date/time window's picture (its Shiz picture and the window's
     // image) and rectangles, by its style (digital or analog), into `layout`.

@@ -64,8 +64,8 @@ ContentHooks StandardContentHooks(std::function<QDateTime()> now) {
         return render::RenderStaticTextWindow(window, pictures, render::CanvasFontMeasures());
     };
     hooks.extractGifFrames = [](core::Neir&, core::Dongh& item,
-                                int32_t& frameCount) -> core::Result<void> {
-        render::ExtractGifFrames(item, frameCount);
+                                core::ItemPlay& state) -> core::Result<void> {
+        render::ExtractGifFrames(item, state);
         return core::Done();
     };
     const auto renderClock = [now](core::PictureStore& pictures, core::Neir& window,

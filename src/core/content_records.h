@@ -72,7 +72,6 @@ struct Dongh {
     std::string cis;         // plays per pass, decimal
     std::string tl;          // stay after each play, decimal, 100 ms steps
     std::string bianh;       // stem of the frame files "gif/<bianh>-<n>.bmp"
-    uint8_t extracted = 0;   // runtime: the frame files have been written
     std::string gldys;       // colour removed from the frames: "白色" or "黑色"
 };
 

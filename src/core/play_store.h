@@ -31,6 +31,7 @@ struct ItemPlay {
     uint8_t done = 0;        // played in the current pass
     uint8_t prepared = 0;    // the pages have been rendered
     int32_t plays = 0;       // animations: plays completed in the current pass
+    uint8_t extracted = 0;   // animations: the frame files have been written
     int32_t frameCount = 0;  // animations: the frames extracted from the GIF
     uint32_t frame = 0;      // animations: the frame now shown
 };

@@ -191,6 +191,7 @@ std::string BinaryProjectPath(const std::string& chosenName) {
 BinarySaveResult SaveBinaryProject(const std::filesystem::path& file, const DocumentTree& document,
                                    const BeforeCommit& beforeCommit) {
     BinarySaveResult result;
+    NewItemFilesGuard newFiles(document);
     const auto written = WriteFileAtomically(file.string(), [&](QIODevice& out) {
         ValueWriter writer(out);
         for (const auto& screenNode : document.Screens()) {
@@ -208,6 +209,7 @@ BinarySaveResult SaveBinaryProject(const std::filesystem::path& file, const Docu
         result.message = written.failure().message;
         return result;
     }
+    newFiles.Keep();
     result.ok = true;
     return result;
 }

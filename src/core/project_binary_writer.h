@@ -51,7 +51,7 @@ std::string BinaryProjectPath(const std::string& chosenName);
 using BeforeCommit = std::function<bool(QIODevice& file)>;
 
 // Writes the whole document to `file` atomically: a failed save leaves any
-// previous file of that name as it was.
+// previous file of that name as it was, and no new text file of an item.
 BinarySaveResult SaveBinaryProject(const std::filesystem::path& file, const DocumentTree& document,
                                    const BeforeCommit& beforeCommit = {});
 

@@ -1,6 +1,10 @@
 #include "core/project_item_files.h"
 
 #include <QByteArray>
+#include <filesystem>
+#include <system_error>
+#include <type_traits>
+#include <variant>
 
 #include "core/project_paths.h"
 #include "core/table_file_name.h"
@@ -18,6 +22,53 @@ Result<void> SaveItemText(std::string& fileName, const std::string& text, bool e
         fileName = std::move(name).value();
     }
     return WriteFileAtomically(fileName, QByteArray::fromStdString(text));
+}
+
+namespace {
+
+bool Exists(const std::string& path) {
+    std::error_code error;
+    return !path.empty() && std::filesystem::exists(std::filesystem::path(path), error);
+}
+
+// Calls `visit(fileName)` for the name of every record whose text a save writes.
+template <typename Visit>
+void ForEachItemTextName(const DocumentTree& tree, Visit&& visit) {
+    for (DocumentNode* window : tree.NodesOfLevel(NodeLevel::Window))
+        std::visit(
+            [&](auto& held) {
+                using Held = std::decay_t<decltype(held)>;
+                if constexpr (requires { held.Items(); }) {
+                    for (const auto& item : held.Items())
+                        if constexpr (requires { item->stream; }) visit(item->FileName);
+                } else if constexpr (!std::is_same_v<Held, std::monostate>) {
+                    if constexpr (requires { held->stream; }) {
+                        if (held) visit(held->FileName);
+                    }
+                }
+            },
+            window->Window()->content);
+}
+
+}  // namespace
+
+NewItemFilesGuard::NewItemFilesGuard(const DocumentTree& tree) {
+    ForEachItemTextName(tree, [this](std::string& fileName) {
+        records_.push_back({&fileName, fileName, Exists(fileName)});
+    });
+}
+
+NewItemFilesGuard::~NewItemFilesGuard() {
+    if (records_.empty()) return;
+    const auto folder = platform::WorkFolder("rtf");
+    // Last first, so that a name two records share ends as it was.
+    for (auto record = records_.rbegin(); record != records_.rend(); ++record) {
+        const std::string& name = *record->fileName;
+        const bool made = name != record->before || !record->existed;
+        std::error_code error;
+        if (made && IsInsideFolder(name, folder)) std::filesystem::remove(name, error);
+        *record->fileName = record->before;
+    }
 }
 
 Result<void> NameTableDocument(std::string& fileName) {

@@ -4,7 +4,9 @@
 // folder in the data folder.
 
 #include <string>
+#include <vector>
 
+#include "core/document_tree.h"
 #include "core/file_io.h"
 
 namespace core {
@@ -20,5 +22,30 @@ Result<void> SaveItemText(std::string& fileName, const std::string& text, bool e
 // the table editor writes the document itself. Fails only when no free name
 // was found.
 Result<void> NameTableDocument(std::string& fileName);
+
+// Taken before a save writes the text files of `tree`'s items: unless Keep()
+// is called, the guard removes the files the save made under names that were
+// free before it (an item's first file, or a file gone since the last save)
+// and gives their records the names they had, so that a failed save leaves
+// no new file behind. Files that existed before are never removed: the save
+// replaced them atomically, or not at all.
+class NewItemFilesGuard {
+  public:
+    explicit NewItemFilesGuard(const DocumentTree& tree);
+    NewItemFilesGuard(const NewItemFilesGuard&) = delete;
+    NewItemFilesGuard& operator=(const NewItemFilesGuard&) = delete;
+    ~NewItemFilesGuard();
+
+    // The save went through: what it made stays.
+    void Keep() { records_.clear(); }
+
+  private:
+    struct Record {
+        std::string* fileName;  // the record's name, which the save may change
+        std::string before;
+        bool existed = false;
+    };
+    std::vector<Record> records_;
+};
 
 }  // namespace core

@@ -3,6 +3,7 @@
 #include <QByteArray>
 
 #include "core/file_io.h"
+#include "core/project_item_files.h"
 #include "core/project_open.h"
 #include "core/project_xml_writer.h"
 #include "platform/app_dir.h"
@@ -20,9 +21,12 @@ Result<void> LoadProjectFile(ProjectDocument& document, const std::string& path)
 }
 
 Result<void> WriteProjectXmlFile(const DocumentTree& tree, const std::string& path) {
+    NewItemFilesGuard newFiles(tree);
     auto document = WriteProjectXml(tree);
     if (!document.ok()) return document.failure();
-    return WriteFileAtomically(path, document.value());
+    auto written = WriteFileAtomically(path, document.value());
+    if (written.ok()) newFiles.Keep();
+    return written;
 }
 
 SaveResult SaveProjectXml(ProjectDocument& document, const ProjectNameAsker& askName) {

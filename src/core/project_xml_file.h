@@ -32,8 +32,9 @@ struct SaveResult {
 using ProjectNameAsker = std::function<std::optional<std::string>()>;
 
 // Writes `tree` as an XML project file at `path`: the text files of items
-// first, then the project file, replaced atomically. "led_config.ini" is not
-// touched.
+// first, then the project file, replaced atomically. When the project file
+// cannot be written, the text files that were new are removed again
+// (NewItemFilesGuard). "led_config.ini" is not touched.
 Result<void> WriteProjectXmlFile(const DocumentTree& tree, const std::string& path);
 
 // Saves `document` as XML into its file name, asking for a name when it is

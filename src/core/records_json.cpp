@@ -129,7 +129,7 @@ QJsonObject ToJson(const Dongh& r, const PictureStore* pictures, const PlayStore
     PUT(name), PUT(cis), PUT(tl), PUT(bianh);
     PUT_FROM(state, plays), PUT_FROM(state, frameCount), PUT_FROM(state, frame);
     PUT_FROM(state, done);
-    PUT(extracted), PUT(gldys);
+    PUT_FROM(state, extracted), PUT(gldys);
     o.insert("bitmap", PictureValue(pictures, r));
     return o;
 }

@@ -59,8 +59,8 @@ void ContentRenderers::PrepareStrip(core::PictureStore& pictures, core::Neir& wi
 }
 
 void ContentRenderers::ExtractGifFrames(core::PictureStore&, core::Neir&, core::Dongh& item,
-                                        int32_t& frameCount) {
-    render::ExtractGifFrames(item, frameCount);
+                                        core::ItemPlay& state) {
+    render::ExtractGifFrames(item, state);
 }
 
 void ContentRenderers::LoadFrame(core::PictureStore& pictures, core::Neir&, core::Dongh& item,

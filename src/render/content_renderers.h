@@ -7,6 +7,7 @@
 #include <QDateTime>
 
 #include "core/content_records.h"
+#include "core/play_store.h"
 #include "core/picture_store.h"
 #include "core/window_records.h"
 
@@ -26,10 +27,10 @@ class ContentRenderers {
     // Asked only when the strip is empty (the single-line editor renders it).
     virtual void PrepareStrip(core::PictureStore& pictures, core::Neir& window,
                               core::DHWenb& content);
-    // Writes the item's frame files once, marks the item extracted and puts
-    // the count of frames into `frameCount` (left as it is once extracted).
+    // Writes the item's frame files once, marks `state` extracted and puts
+    // the count of frames into its `frameCount` (left as it is once extracted).
     virtual void ExtractGifFrames(core::PictureStore& pictures, core::Neir& window,
-                                  core::Dongh& item, int32_t& frameCount);
+                                  core::Dongh& item, core::ItemPlay& state);
     // Frame `frame` ("gif/<bianh>-<frame>.bmp") into the item's picture;
     // throws std::runtime_error with the message to show when the frame
     // cannot be read.

@@ -70,11 +70,11 @@ void FlatPageRenderers::PrepareStrip(core::PictureStore& pictures, core::Neir& w
     FlatPages(pictures.Window(window).picture, 0, count_, true, pictures.Picture(content));
 }
 
-void FlatPageRenderers::ExtractGifFrames(core::PictureStore&, core::Neir&, core::Dongh& item,
-                                         int32_t& frameCount) {
-    if (item.extracted != 0) return;
-    frameCount = count_;
-    item.extracted = 1;
+void FlatPageRenderers::ExtractGifFrames(core::PictureStore&, core::Neir&, core::Dongh&,
+                                         core::ItemPlay& state) {
+    if (state.extracted != 0) return;
+    state.frameCount = count_;
+    state.extracted = 1;
 }
 
 void FlatPageRenderers::LoadFrame(core::PictureStore& pictures, core::Neir& window,

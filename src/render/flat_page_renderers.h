@@ -26,7 +26,7 @@ class FlatPageRenderers : public ContentRenderers {
     void PrepareStrip(core::PictureStore& pictures, core::Neir& window,
                       core::DHWenb& content) override;
     void ExtractGifFrames(core::PictureStore& pictures, core::Neir& window, core::Dongh& item,
-                          int32_t& frameCount) override;
+                          core::ItemPlay& state) override;
     void LoadFrame(core::PictureStore& pictures, core::Neir& window, core::Dongh& item,
                    uint32_t frame) override;
     // Clocks and countdowns: a black picture of the window's size.

@@ -109,12 +109,12 @@ GifExtraction ExtractGifFramesInto(const std::filesystem::path& folder, const st
     return result;
 }
 
-void ExtractGifFrames(core::Dongh& item, int32_t& frameCount) {
-    if (item.extracted != 0) return;
+void ExtractGifFrames(const core::Dongh& item, core::ItemPlay& state) {
+    if (state.extracted != 0) return;
     const GifExtraction result =
         ExtractGifFramesInto(platform::WorkFolder("gif"), item.name, item.bianh);
-    frameCount = result.frameCount;
-    item.extracted = 1;
+    state.frameCount = result.frameCount;
+    state.extracted = 1;
     if (result.message) platform::ShowMessage(*result.message);
 }
 

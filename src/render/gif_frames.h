@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/content_records.h"
+#include "core/play_store.h"
 
 namespace render {
 
@@ -33,9 +34,10 @@ GifExtraction ExtractGifFramesInto(const std::filesystem::path& folder, const st
                                    const std::string& stem);
 
 // Extracts the item's frames into "gif" in the data folder once: marks the
-// item `extracted` and puts the count of frames into `frameCount` (left as it
-// is when the item was extracted before). A GIF that gives no frames gives 0
-// and one message naming the file; the player counts it as played.
-void ExtractGifFrames(core::Dongh& item, int32_t& frameCount);
+// item's play state `extracted` and puts the count of frames into its
+// `frameCount` (both left as they are when the item was extracted before). A
+// GIF that gives no frames gives 0 and one message naming the file; the
+// player counts it as played.
+void ExtractGifFrames(const core::Dongh& item, core::ItemPlay& state);
 
 }  // namespace render

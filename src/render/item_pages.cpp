@@ -7,8 +7,6 @@
 #include <variant>
 
 #include "core/file_io.h"
-#include "core/globals.h"
-#include "core/project_document.h"
 #include "core/record_texts.h"
 #include "platform/canvas.h"
 #include "render/rich_text_pages.h"
@@ -41,12 +39,6 @@ void RenderText(const RichText& text, WindowSize window, uint32_t background, in
     SetPages(RenderRichText(text, {window.width, window.height, topOffset},
                             PlaybackLayoutMode(singleLine), background),
              window.height, bitmap, lastPage);
-}
-
-WindowSize PlayWindowSize() {
-    const core::Neir* window =
-        core::ProgramDocument().PlayWindowNode() != nullptr ? core::ProgramDocument().PlayWindowNode()->Window() : nullptr;
-    return window != nullptr ? WindowSize{window->w, window->h} : WindowSize{};
 }
 
 }  // namespace
@@ -130,16 +122,6 @@ core::Result<void> PrepareWenbItem(core::Wenb& item, WindowSize window, platform
     RenderText(ReadRichTextBytes(stream), window, TextBackground(item.bj), item.topOffset,
                item.singleLine != 0, pages, item.lastPage);
     return core::Done();
-}
-
-core::Result<void> PrepareTuwItem(core::Tuw& item) {
-    core::ProgramDocument().Play().Item(item).prepared = 1;
-    return PrepareTuwItem(item, PlayWindowSize(), core::ProgramDocument().Pictures().Picture(item));
-}
-
-core::Result<void> PrepareWenbItem(core::Wenb& item) {
-    core::ProgramDocument().Play().Item(item).prepared = 1;
-    return PrepareWenbItem(item, PlayWindowSize(), core::ProgramDocument().Pictures().Picture(item));
 }
 
 }  // namespace render

@@ -50,10 +50,4 @@ void PreparePicturePage(core::Tuw& item, WindowSize window, const QImage& pictur
 // The same for a text item, from its RTF stream.
 core::Result<void> PrepareWenbItem(core::Wenb& item, WindowSize window, platform::Bitmap& pages);
 
-// The entry points the player calls: the window of PlayWindowNode gives the size (no
-// window: no page, prepared). The pages go to the program document's store,
-// the prepared mark to its play store.
-core::Result<void> PrepareTuwItem(core::Tuw& item);
-core::Result<void> PrepareWenbItem(core::Wenb& item);
-
 }  // namespace render

@@ -110,7 +110,8 @@ core::Result<void> RerenderAfterResize(core::DocumentNode& windowNode, const Res
             return core::Done();
         case core::WindowKind::Animation:
             if (!HasItems<core::Dongh>(*window)) return core::Done();
-            ForEachItem<core::Dongh>(*window, [](core::Dongh& item) { item.extracted = 0; });
+            ForEachItem<core::Dongh>(*window,
+                                     [&](core::Dongh& item) { play.Item(item).extracted = 0; });
             refreshPanel();
             return core::Done();
         case core::WindowKind::SingleLineText:

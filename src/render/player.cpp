@@ -68,8 +68,8 @@ FrameReport Player::show() {
             if (hooks_.showProgramImages) hooks_.showProgramImages(&programNode);
             program.played = 1;
             report.program = static_cast<int>(programNode.Index());
-            core::PictureStore& pictures = core::ProgramDocument().Pictures();
-            core::PlayStore& play = core::ProgramDocument().Play();
+            core::PictureStore& pictures = programNode.Tree().Pictures();
+            core::PlayStore& play = programNode.Tree().Play();
             TickContext context{renderers_,
                                 clock_,
                                 {&pictures.Frame(*screen),

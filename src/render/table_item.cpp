@@ -2,7 +2,6 @@
 
 #include <stdexcept>
 
-#include "core/project_document.h"
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
 #include "render/globals.h"
@@ -54,11 +53,13 @@ core::Result<void> RenderTableItem(core::PictureStore& pictures, const tabledoc:
     return core::Done();
 }
 
-core::Result<void> RenderTableItem(const tabledoc::GridModel& model, core::Biaog& item,
-                                   core::Neir& window, TableBorder& border) {
-    auto rendered =
-        RenderTableItem(core::ProgramDocument().Pictures(), model, item, window, border);
-    if (rendered.ok()) core::ProgramDocument().Play().Item(item).prepared = 1;
+core::Result<void> RenderTableItem(core::DocumentNode& windowNode,
+                                   const tabledoc::GridModel& model, core::Biaog& item,
+                                   TableBorder& border) {
+    core::Neir* window = windowNode.Window();
+    if (window == nullptr) return core::Done();
+    auto rendered = RenderTableItem(windowNode.Tree().Pictures(), model, item, *window, border);
+    if (rendered.ok()) windowNode.Tree().Play().Item(item).prepared = 1;
     return rendered;
 }
 

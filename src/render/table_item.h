@@ -37,9 +37,11 @@ void PrepareTableItemForPlay(core::PictureStore& pictures, const core::Neir& win
 // image and `border` as they were.
 core::Result<void> RenderTableItem(core::PictureStore& pictures, const tabledoc::GridModel& model,
                                    core::Biaog& item, core::Neir& window, TableBorder& border);
-// The same into the program document's pictures, for the table editor.
-core::Result<void> RenderTableItem(const tabledoc::GridModel& model, core::Biaog& item,
-                                   core::Neir& window, TableBorder& border);
+// The same into the pictures of the window node's own tree, for the table
+// editor; the item is marked prepared in that tree's play store.
+core::Result<void> RenderTableItem(core::DocumentNode& windowNode,
+                                   const tabledoc::GridModel& model, core::Biaog& item,
+                                   TableBorder& border);
 
 // Opens the item's document into a grid of its own and renders it; a file
 // that cannot be read keeps the item's pages. Gives the message to show.

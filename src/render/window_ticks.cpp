@@ -255,7 +255,7 @@ WindowStep TickDonghWindow(core::Neir& window, TickContext& context) {
         core::ItemPlay& state = context.play.Item(item);
         if (state.done == 1) continue;
         core::PictureStore& pictures = PicturesOf(context.target);
-        context.renderers.ExtractGifFrames(pictures, window, item, state.frameCount);
+        context.renderers.ExtractGifFrames(pictures, window, item, state);
         if (state.frameCount <= 0) {
             state.done = 1;  // no frames: nothing to show
             continue;

@@ -45,7 +45,7 @@ void ShowIfAny(const core::Result<void>& rendered) {
 void ShowAnimationFrame(const core::DocumentTree& tree, core::Neir& window, core::Dongh& item) {
     core::PictureStore& pictures = tree.Pictures();
     core::ItemPlay& state = tree.Play().Item(item);
-    render::ExtractGifFrames(item, state.frameCount);
+    render::ExtractGifFrames(item, state);
     if (state.frameCount <= 0) return;
     if (state.frame >= static_cast<uint32_t>(state.frameCount)) state.frame = 0;
     const auto file = render::GifFrameFile(platform::DataDir() / "gif", item.bianh,

@@ -274,7 +274,7 @@ bool TForm4::RenderIntoWindow(core::DocumentNode& window, core::Biaog& item,
     render::TableBorder border = render::CurrentTableBorder();
     core::Result<void> rendered;
     document_.Edit(window, core::fields::kContent, [&](core::DocumentNode& node) {
-        rendered = render::RenderTableItem(table, item, *node.Window(), border);
+        rendered = render::RenderTableItem(node, table, item, border);
     });
     if (!rendered.ok()) {
         platform::ShowMessage(rendered.failure().message);

@@ -105,7 +105,7 @@ struct FakeRenderers {
             return core::Done();
         };
         hooks.extractGifFrames = [this](core::Neir&, core::Dongh& item,
-                                        int32_t& frameCount) -> core::Result<void> {
+                                        core::ItemPlay& state) -> core::Result<void> {
             ++renders;
             if (failWith) return core::Failure{*failWith};
             std::filesystem::create_directories(gifFolder);
@@ -116,7 +116,7 @@ struct FakeRenderers {
                 image.save(QString::fromStdString(
                     (gifFolder / (item.bianh + "-" + std::to_string(f) + ".bmp")).string()));
             }
-            frameCount = frames;
+            state.frameCount = frames;
             return core::Done();
         };
         return hooks;

@@ -275,8 +275,8 @@ TEST_F(CompileTest, MissingFrameFileStopsTheBuildNamingIt) {
     window.Items<core::Dongh>()->Append(core::NewDongh("a.gif", "gone"));
     compile::BuildOptions options = Options();
     options.hooks.extractGifFrames = [](core::Neir&, core::Dongh&,
-                                        int32_t& frameCount) -> core::Result<void> {
-        frameCount = 2;  // says two frames, wrote none
+                                        core::ItemPlay& state) -> core::Result<void> {
+        state.frameCount = 2;  // says two frames, wrote none
         return core::Done();
     };
     const auto result = Build(screen, std::move(options));

@@ -155,7 +155,13 @@ TEST_F(BinaryWriter, SaveAsSelectsTheFirstScreenAndAddsTheExtension) {
 
 TEST_F(BinaryWriter, FailedSaveKeepsThePreviousFile) {
     core::DocumentTree tree;
-    tree.AddScreen(core::NewScreen());
+    core::DocumentNode& screen = tree.AddScreen(core::NewScreen());
+    core::DocumentNode& program = tree.AddProgram(screen, core::NewProgram());
+    // A static text never saved: the save gives it its first file.
+    core::JZWenb& text = *tree.AddWindow(program, core::NewWindow(core::WindowCommand::StaticText,
+                                                                  *screen.Screen()))
+                              .Window()
+                              ->Content<core::JZWenb>();
     const core::BinarySaveResult missing =
         core::SaveBinaryProject(app.Path() / "no" / "such" / "x.qm", tree);
     EXPECT_FALSE(missing.ok);
@@ -178,6 +184,9 @@ TEST_F(BinaryWriter, FailedSaveKeepsThePreviousFile) {
         EXPECT_TRUE(entry.path().filename() == "keep.qm" ||
                     entry.path().filename().string().find("keep") == std::string::npos)
             << "temporary file left: " << entry.path();
+    EXPECT_EQ(text.FileName, "") << "the record names no file that is not there";
+    for (const auto& entry : std::filesystem::directory_iterator(app.Path() / "rtf"))
+        ADD_FAILURE() << "new item file left: " << entry.path();
 }
 
 }  // namespace

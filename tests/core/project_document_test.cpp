@@ -461,13 +461,12 @@ TEST(PlayState, ResetPutsPlayFieldsBackAndKeepsStoredOnes) {
     EXPECT_EQ(text.tailWidth, 11);
 
     core::Dongh gif = core::NewDongh("/a.gif", "s1");
-    play.Item(gif) = {.done = 1, .plays = 2, .frameCount = 8, .frame = 6};
-    gif.extracted = 1;
+    play.Item(gif) = {.done = 1, .plays = 2, .extracted = 1, .frameCount = 8, .frame = 6};
     core::ResetPlayState(play, gif);
     EXPECT_EQ(play.ItemOf(gif).plays, 0);
     EXPECT_EQ(play.ItemOf(gif).frame, 0u);
     EXPECT_EQ(play.ItemOf(gif).frameCount, 8) << "the frame files are still there";
-    EXPECT_EQ(gif.extracted, 1);
+    EXPECT_EQ(play.ItemOf(gif).extracted, 1);
 
     core::Prgrm program = core::NewProgram();
     program.played = 1;

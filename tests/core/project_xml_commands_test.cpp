@@ -70,10 +70,16 @@ TEST_F(ProjectXmlCommands, FailedSaveIsShown) {
     BuildFullProject(ProgramDocument());
     std::filesystem::create_directories(app.Path("dir.qm"));
     ProgramDocument().SetFileName(app.Path("dir.qm"));
+    const std::string before = StoredFields(ProgramDocument());
     EXPECT_EQ(SaveProject(), SaveOutcome::Failed);
     ASSERT_EQ(dialogs->Texts().size(), 1u);
     EXPECT_EQ(dialogs->Texts()[0], "无法创建文件“" + app.Path("dir.qm") + "”：是一个目录");
     EXPECT_EQ(ProjectFileName(), app.Path("dir.qm")) << "a project's own name stays";
+    // The text files the save wrote first were new: they go again, and the
+    // records keep the names they had.
+    EXPECT_EQ(StoredFields(ProgramDocument()), before);
+    for (const auto& entry : std::filesystem::directory_iterator(app.Path("rtf")))
+        ADD_FAILURE() << "new item file left: " << entry.path();
 }
 
 TEST_F(ProjectXmlCommands, ANameJustChosenThatCannotBeWrittenIsNotKept) {

@@ -16,6 +16,7 @@
 
 #include "../support/card_wait.h"
 #include "../support/qt_app.h"
+#include "../support/scoped_udp_bind.h"
 #include "cardsim/card_simulator.h"
 #include "cardsim/fake_card.h"
 #include "cardsim/udp_card_server.h"
@@ -398,7 +399,7 @@ TEST_F(UdpFrameLink, RelayLinkWaitsForTheRelayAndUsesTheCardItReports) {
     setup.relayLogin = [&](core::Scrn&) { return udp2->Login({"127.0.0.1", relay.localPort()}); };
     setup.relayWait.step = std::chrono::milliseconds(20);
     setup.open = {};  // the program's own opener, from a free port
-    SetUdpBindSetting({"127.0.0.1", 0});
+    const testsupport::ScopedUdpBindSetting bind({"127.0.0.1", 0});
     screen.TS = "KNW";
     screen.USER = "u";
     screen.USER_MM = "p";

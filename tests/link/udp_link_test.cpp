@@ -7,6 +7,7 @@
 #include <QUdpSocket>
 #include <thread>
 
+#include "../support/scoped_udp_bind.h"
 #include "cardsim/card_simulator.h"
 #include "cardsim/udp_card_server.h"
 #include "link/exchange.h"
@@ -156,11 +157,9 @@ TEST(UdpLink, AnEmptyDatagramFromTheCardIsNoReply) {
 }
 
 TEST(UdpBindSetting, DefaultsToTheCardPortAndCanBeChanged) {
-    const UdpEndpoint saved = UdpBindSetting();
-    EXPECT_EQ(saved.port, kCardUdpPort);
-    SetUdpBindSetting({"127.0.0.1", 0});
+    EXPECT_EQ(UdpBindSetting().port, kCardUdpPort);
+    const testsupport::ScopedUdpBindSetting bind({"127.0.0.1", 0});
     EXPECT_EQ(UdpBindSetting().address, "127.0.0.1");
-    SetUdpBindSetting(saved);
 }
 
 }  // namespace

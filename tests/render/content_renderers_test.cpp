@@ -55,9 +55,10 @@ TEST_F(PlayerContentRenderers, AnimationFramesFromTheGifFolder) {
         2, 2, {testsupport::SolidFrame(2, 2, 1), testsupport::SolidFrame(2, 2, 2)}));
     file.close();
     core::Dongh item = core::NewDongh(gif.toStdString(), "S");
-    int32_t frameCount = 0;
-    renderers.ExtractGifFrames(Pictures(), window, item, frameCount);
-    ASSERT_EQ(frameCount, 2);
+    core::ItemPlay state;
+    renderers.ExtractGifFrames(Pictures(), window, item, state);
+    ASSERT_EQ(state.frameCount, 2);
+    EXPECT_EQ(state.extracted, 1);
     renderers.LoadFrame(Pictures(), window, item, 1);
     EXPECT_EQ(Pictures().Picture(item).Pixel(1, 1), 0x00FF00u);
 

@@ -8,7 +8,6 @@
 #include <QTemporaryDir>
 #include <filesystem>
 #include <fstream>
-#include <map>
 
 #include "../support/qt_app.h"
 #include "../support/result_checks.h"
@@ -38,10 +37,11 @@ class GifFrames : public testing::Test {
     }
     void TearDown() override { platform::SetAppDirForTesting({}); }
 
-    // The extraction of an item, its count of frames kept as the player keeps it.
-    void Extract(core::Dongh& item) { render::ExtractGifFrames(item, frameCounts_[&item]); }
-    int32_t FrameCount(const core::Dongh& item) { return frameCounts_[&item]; }
-    std::map<const core::Dongh*, int32_t> frameCounts_;
+    // The extraction of an item, its play state kept as the player keeps it.
+    void Extract(core::Dongh& item) { render::ExtractGifFrames(item, play_.Item(item)); }
+    int32_t FrameCount(const core::Dongh& item) const { return play_.ItemOf(item).frameCount; }
+    uint8_t Extracted(const core::Dongh& item) const { return play_.ItemOf(item).extracted; }
+    core::PlayStore play_;
 
     std::string WriteGif(const std::string& name, const QByteArray& bytes) {
         const fs::path path = root / name;
@@ -84,7 +84,7 @@ TEST_F(GifFrames, TwelveFramesGiveTwelveFilesIn24Bits) {
     core::Dongh item = core::NewDongh(WriteGif("a.gif", TinyGif(4, 3, Frames(12))), "S");
     Extract(item);
     EXPECT_EQ(FrameCount(item), 12);
-    EXPECT_EQ(item.extracted, 1);
+    EXPECT_EQ(Extracted(item), 1);
     EXPECT_TRUE(dialogs->messages.empty());
     for (int n = 0; n < 12; ++n) {
         const QImage frame = Frame("S", n);
@@ -95,6 +95,12 @@ TEST_F(GifFrames, TwelveFramesGiveTwelveFilesIn24Bits) {
         EXPECT_EQ(frame.pixel((n + 1) % 4, (n + 1) % 12 / 4), colours[n % 3]) << n;
     }
     EXPECT_FALSE(fs::exists(folder / "S-12.bmp"));
+
+    // The mark and the count are kept together: a play state that was lost
+    // counts the frames again rather than show an extracted animation of none.
+    play_.ForgetItem(item);
+    Extract(item);
+    EXPECT_EQ(FrameCount(item), 12);
     // 24 bits per pixel in the BMP header.
     std::ifstream bmp(folder / "S-0.bmp", std::ios::binary);
     char header[30] = {};
@@ -192,7 +198,7 @@ TEST_F(GifFrames, GifWithoutFramesGivesZeroAndOneMessage) {
         core::Dongh item = core::NewDongh(WriteGif(name, bytes), "X");
         Extract(item);
         EXPECT_EQ(FrameCount(item), 0) << name;
-        EXPECT_EQ(item.extracted, 1);
+        EXPECT_EQ(Extracted(item), 1);
         Extract(item);  // once extracted, nothing more
         ASSERT_EQ(dialogs->messages.size(), 1u) << name;
         EXPECT_NE(dialogs->messages[0].text.find(item.name), std::string::npos);
@@ -278,7 +284,7 @@ TEST_F(GifFrames, OversizedGifIsRefusedWithOneMessageAndNothingWritten) {
     core::Dongh item = core::NewDongh(gif, "H");
     Extract(item);
     EXPECT_EQ(FrameCount(item), 0);
-    EXPECT_EQ(item.extracted, 1);
+    EXPECT_EQ(Extracted(item), 1);
     ASSERT_EQ(dialogs->messages.size(), 1u);
     EXPECT_EQ(dialogs->messages[0].text, "动画文件的帧过大或过多，无法显示：" + gif);
     EXPECT_TRUE(FolderFiles().empty());

@@ -11,6 +11,7 @@
 
 #include "../support/full_disk.h"
 #include "app_support.h"
+#include "core/new_window.h"
 #include "core/project_document.h"
 #include "ui/forms.h"
 #include "ui/globals.h"
@@ -124,6 +125,57 @@ TEST_F(FullDiskSaves, AProjectFileThatCannotBeWrittenStaysAsItWas) {
     EXPECT_EQ(dialogs->messages[0].text, "无法写入文件“" + Project() + "”：设备中已没有剩余空间");
     EXPECT_EQ(FileBytes(Project()), saved.at("工程.qm"));
     EXPECT_EQ(FileBytes(root_ / "led_config.ini"), saved.at("led_config.ini"));
+}
+
+// Windows added after the last save, whose texts get their first files: a
+// failed save takes away what it made, and the records keep no name of a
+// file that is not there; with room the next save writes them. (An empty
+// file is all a full disk lets a save make.)
+TEST_F(FullDiskSaves, AFailedSaveLeavesNoNewItemFileBehind) {
+    struct Case {
+        const char* command;
+        std::string project;
+        void (ui::TForm1::*click)();
+    };
+    const Case cases[] = {{"保存", Project(), &ui::TForm1::N4Click},
+                          {"另存为", Binary(), &ui::TForm1::N5Click}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        dialogs->messages.clear();
+        dialogs->fileAnswers = {{c.project}};
+        (main().*c.click)();
+        ASSERT_TRUE(dialogs->messages.empty()) << dialogs->messages[0].text;
+        const auto saved = Files();
+
+        disk_.Fill();
+        core::DocumentNode& program = doc().Screen(0).Child(0);
+        for (const auto command : {core::WindowCommand::Text, core::WindowCommand::SingleLineText,
+                                   core::WindowCommand::StaticText}) {
+            main().tree.TreeView1.setCurrentIndex(main().tree.IndexOf(&program));
+            main().AddWindowClick(command);
+        }
+        // The text window's first item, its editor still open: its text, like
+        // the new single-line and static texts, is empty, so its first file
+        // takes no room and can be made where the project file cannot.
+        core::DocumentNode& textWindow = program.Child(program.ChildCount() - 3);
+        ASSERT_EQ(textWindow.Window()->Items<core::Wenb>()->Size(), 1u);
+        ASSERT_EQ(textWindow.Window()->Items<core::Wenb>()->At(0).stream, "");
+        dialogs->fileAnswers = {{c.project}};
+        (main().*c.click)();
+        ExpectOneMessageNaming(c.project);
+        EXPECT_EQ(Files(), saved) << "a new file was left";
+        EXPECT_EQ(textWindow.Window()->Items<core::Wenb>()->At(0).FileName, "");
+        EXPECT_EQ(program.Child(program.ChildCount() - 1).Window()->Content<core::JZWenb>()->FileName,
+                  "");
+
+        disk_.MakeRoom();
+        dialogs->messages.clear();
+        dialogs->fileAnswers = {{c.project}};
+        (main().*c.click)();
+        EXPECT_TRUE(dialogs->messages.empty()) << dialogs->messages[0].text;
+        const std::string& written = textWindow.Window()->Items<core::Wenb>()->At(0).FileName;
+        EXPECT_TRUE(fs::is_regular_file(written)) << written;
+    }
 }
 
 TEST_F(FullDiskSaves, SaveAsOverABinaryProjectOnAFullDiskKeepsIt) {

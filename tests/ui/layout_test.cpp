@@ -213,7 +213,8 @@ TEST_F(LayoutTest, TheMainWindowOpensBesideThePreviewWhichStaysAboveIt) {
         {{0, 0, 1366, 768}, {0, 0, 64, 32}},
     };
     for (const auto& [desktop, sign] : desktops) {
-        doc().Edit(doc().Screen(0), core::fields::kAll, [&](core::DocumentNode& node) {
+        // Captured by a name of its own: clang 14 cannot capture a structured binding.
+        doc().Edit(doc().Screen(0), core::fields::kAll, [&sign = sign](core::DocumentNode& node) {
             core::Scrn& screen = *node.Screen();
             std::tie(screen.x, screen.y, screen.w, screen.h) =
                 std::tuple(sign.x(), sign.y(), sign.width(), sign.height());

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "../support/scoped_udp_bind.h"
 #include "../support/tiny_gif.h"
 #include "app_support.h"
 #include "core/developer_readouts.h"
@@ -103,14 +104,14 @@ TEST_F(SpareHandlersTest, ThePresetPickersOwnClickSaysOkUntilTheBorderEditorTake
 TEST_F(SpareHandlersTest, Button14SendsItsTestDatagramToTheCurrentScreen) {
     QUdpSocket card;
     ASSERT_TRUE(card.bind(QHostAddress::LocalHost, 0));
-    const cardlink::UdpEndpoint bind = cardlink::UdpBindSetting();
-    cardlink::SetUdpBindSetting({"127.0.0.1", 0});
-    doc().Edit(doc().Screen(0), core::fields::kSettings,
-               [](core::DocumentNode& n) { n.Screen()->IP = "127.0.0.1"; });
-    doc().SetCurrentScreenFromNode(&doc().Screen(0));
-    main().udpTestPort = card.localPort();
-    main().Button14Click();
-    cardlink::SetUdpBindSetting(bind);
+    {
+        const testsupport::ScopedUdpBindSetting bind({"127.0.0.1", 0});
+        doc().Edit(doc().Screen(0), core::fields::kSettings,
+                   [](core::DocumentNode& n) { n.Screen()->IP = "127.0.0.1"; });
+        doc().SetCurrentScreenFromNode(&doc().Screen(0));
+        main().udpTestPort = card.localPort();
+        main().Button14Click();
+    }
     ASSERT_TRUE(card.waitForReadyRead(5000));
     QByteArray datagram(static_cast<int>(card.pendingDatagramSize()), 0);
     card.readDatagram(datagram.data(), datagram.size());

@@ -23,17 +23,6 @@
 
 namespace {
 
-// The pictures the renderers fill here: the program document's, as the
-// entry points without a store use.
-[[maybe_unused]] core::PictureStore& Pictures() {
-    return core::ProgramDocument().Pictures();
-}
-
-// Whether the player takes the item's pages as drawn.
-[[maybe_unused]] uint8_t Prepared(const core::Biaog& item) {
-    return core::ProgramDocument().Play().ItemOf(item).prepared;
-}
-
 namespace fs = std::filesystem;
 using tabledoc::CellRange;
 
@@ -56,6 +45,12 @@ class TableEditorTest : public ::testing::Test, public testsupport::StartUpFixtu
         fs::create_directories(Dir() / "rtf");
     }
     core::Neir* Window() { return windowNode_->Window(); }
+
+    // The pictures the editor draws into: those of the tree that owns the item.
+    core::PictureStore& Pictures() { return tree_.Pictures(); }
+
+    // Whether the player takes the item's pages as drawn, in the item's own tree.
+    uint8_t Prepared(const core::Biaog& item) const { return tree_.Play().ItemOf(item).prepared; }
 
     // A table item whose document exists, with "r.c" typed into each cell.
     core::Biaog& ExistingItem(const std::string& name) {

@@ -125,8 +125,9 @@ RenderOutcome RenderAnimationItem(const RenderRequest& request) {
     const render::GifExtraction extraction =
         render::ExtractGifFramesInto(folder, item.name, item.bianh);
     const int32_t frameCount = extraction.frameCount;
-    request.windowNode.Tree().Play().Item(item).frameCount = frameCount;
-    item.extracted = 1;
+    core::ItemPlay& state = request.windowNode.Tree().Play().Item(item);
+    state.frameCount = frameCount;
+    state.extracted = 1;
     if (extraction.message) return core::Failure{*extraction.message};
     // Each frame stretched over the window by nearest pixel, as the tick shows it.
     const int w = request.window.w, h = request.window.h;
