@@ -34,7 +34,7 @@ TEST(ShapeableText, DropsOnlyTheMarksOfObjectsAndFrames) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(platform::ShapeableText(c.text), c.expected) << c.text.toStdString();
-        for (QChar ch : c.expected) EXPECT_TRUE(platform::IsShapeable(ch)) << ch.unicode();
+        for (QChar ch : c.expected) EXPECT_TRUE(platform::IsShapeable(ch)) << int{ch.unicode()};
     }
 }
 

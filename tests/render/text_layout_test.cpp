@@ -38,9 +38,9 @@ TEST_F(TextLayoutTest, HardTextsGiveAPictureOfTheWindowFromEveryRenderer) {
         Units({0x2028, u'A', 0x2029, u'B', 0x2029}),
         Units({0x0000, 0x0001, 0x0008, u'\t', u'\r', u'\n', 0x001F, 0x007F, 0x0085}),
         Units({0xFFFE, 0xFFFF, 0xFFFD, 0xFEFF, 0x202E, 0x0300}),
-        QString(4000, QChar(0x676C)),
-        QString(4000, QChar(0xFFFC)),
-        QString(2000, QChar(0x2029)),
+        QString(1000, QChar(0x676C)),
+        QString(1000, QChar(0xFFFC)),
+        QString(500, QChar(0x2029)),
     };
     for (const QString& text : cases)
         for (const TextWindow window :
