@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "border/pattern.h"
+#include "platform/shapeable_text.h"
 
 namespace border {
 
@@ -57,7 +58,7 @@ std::vector<uint8_t> StampCells(const StampRequest& request, int width, int heig
         painter.setBackgroundMode(Qt::OpaqueMode);
         painter.setBackground(Qt::black);
         painter.drawText(request.x, request.y + QFontMetrics(font).ascent(),
-                         QString::fromStdString(request.text));
+                         platform::ShapeableText(QString::fromStdString(request.text)));
     }
     std::vector<uint8_t> cells(static_cast<size_t>(width) * static_cast<size_t>(height));
     for (int y = 0; y < height; ++y)

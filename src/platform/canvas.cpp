@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/shapeable_text.h"
+
 namespace platform {
 
 namespace {
@@ -120,6 +122,11 @@ void CopyScaled(Bitmap& dest, const Rect& target, const Rect& to, const Bitmap& 
             GatherRow(d, source.Row(sy).data(), offsets, op);
         lastRow = sy;
     }
+}
+
+// A text as the painter draws it: measured and drawn alike.
+QString DrawnText(std::string_view utf8) {
+    return ShapeableText(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
 }
 
 }  // namespace
@@ -418,7 +425,7 @@ void Canvas::Polygon(std::span<const Point> points) {
 
 void Canvas::TextOut(int x, int y, std::string_view utf8) {
     if (utf8.empty()) return;
-    const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    const QString text = DrawnText(utf8);
     const QFont font = MakeFont(font_);
     const QFontMetrics metrics(font);
     if (brushSolid_)
@@ -431,7 +438,7 @@ void Canvas::TextOut(int x, int y, std::string_view utf8) {
 }
 
 QSize Canvas::TextExtent(std::string_view utf8) const {
-    const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    const QString text = DrawnText(utf8);
     const QFontMetrics metrics(MakeFont(font_));
     return {metrics.horizontalAdvance(text), metrics.height()};
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/bitmap.h"
+#include "platform/shapeable_text.h"
 
 namespace render {
 
@@ -38,18 +39,25 @@ QFont FontOf(const CharStyle& style, FontUnits units) {
     return font;
 }
 
-QString WithLineSeparators(QString text) {
-    return text.replace(QChar('\n'), QChar(QChar::LineSeparator));
+// A run's text as the layout takes it: line breaks as line separators, and
+// nothing the layout cannot shape. A paragraph separator inside a run is a
+// line break too: the document's paragraphs are the text's own.
+QString LayoutText(const QString& text) {
+    return platform::ShapeableText(text)
+        .replace(QChar('\n'), QChar(QChar::LineSeparator))
+        .replace(QChar(QChar::ParagraphSeparator), QChar(QChar::LineSeparator));
+}
+
+// Whether the character breaks a line inside a run.
+bool IsLineBreak(QChar c) {
+    return c == QChar('\n') || c == QChar(QChar::LineSeparator) ||
+           c == QChar(QChar::ParagraphSeparator);
 }
 
 // Text of a fragment as the model spells it: line breaks as "\n", objects
 // (pasted pictures) and frame marks dropped.
-QString ModelText(QString text) {
-    text.replace(QChar(QChar::LineSeparator), QChar('\n'));
-    text.remove(QChar(QChar::ObjectReplacementCharacter));
-    text.remove(QChar(0xFDD0));
-    text.remove(QChar(0xFDD1));
-    return text;
+QString ModelText(const QString& text) {
+    return platform::ShapeableText(text).replace(QChar(QChar::LineSeparator), QChar('\n'));
 }
 
 }  // namespace
@@ -180,7 +188,7 @@ void FillDocument(QTextDocument& document, const RichText& text, FontUnits units
             cursor.insertBlock(block, blockChars);
         first = false;
         for (const TextRun& run : paragraph.runs)
-            cursor.insertText(WithLineSeparators(run.text), CharFormatOf(run.style, units));
+            cursor.insertText(LayoutText(run.text), CharFormatOf(run.style, units));
     }
     cursor.endEditBlock();
 }
@@ -208,7 +216,7 @@ RichText JoinedIntoOneLine(const RichText& text) {
     for (const Paragraph& paragraph : text)
         for (const TextRun& run : paragraph.runs) {
             QString joined = run.text;
-            joined.remove(QChar('\n'));
+            joined.removeIf(IsLineBreak);
             AppendRun(line, joined, run.style);
         }
     return {line};

@@ -17,7 +17,7 @@ namespace render {
 
 // Text without a colour of its own is drawn in the editor's yellow, in
 // "宋体" 12 pt.
-inline constexpr uint32_t kDefaultTextColour = 0x00FFFF;  // 0x00BBGGRR
+inline constexpr uint32_t kRichTextColour = 0x00FFFF;  // 0x00BBGGRR
 inline constexpr const char* kDefaultFontName = "宋体";
 inline constexpr double kDefaultFontPoints = 12.0;
 
@@ -27,8 +27,8 @@ struct CharStyle {
     bool bold = false;
     bool italic = false;
     bool underline = false;
-    uint32_t colour = kDefaultTextColour;  // 0x00BBGGRR
-    std::optional<uint32_t> background;    // character background, 0x00BBGGRR
+    uint32_t colour = kRichTextColour;   // 0x00BBGGRR
+    std::optional<uint32_t> background;  // character background, 0x00BBGGRR
     bool operator==(const CharStyle&) const = default;
 };
 

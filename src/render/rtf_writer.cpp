@@ -108,7 +108,7 @@ QByteArray ParagraphProperties(const ParagraphStyle& style) {
 QByteArray WriteRtf(const RichText& text) {
     // Tables first: the default font and the default colour come first.
     std::vector<std::string> fonts{kDefaultFontName};
-    std::vector<uint32_t> colours{kDefaultTextColour};
+    std::vector<uint32_t> colours{kRichTextColour};
     for (const Paragraph& paragraph : text)
         for (const TextRun& run : paragraph.runs) {
             IndexOf(fonts, run.style.font);

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "platform/shapeable_text.h"
+
 namespace render {
 
 namespace {
@@ -136,7 +138,7 @@ StripLayout SingleLineLayout(const std::string& text, const platform::FontSpec& 
 
 std::string SingleLineText(const core::DHWenb& record) {
     std::string text;
-    const std::vector<std::string> lines = RecordLines(record.stream);
+    const std::vector<std::string> lines = RecordLines(platform::ShapeableText(record.stream));
     for (size_t k = 0; k < lines.size(); ++k) {
         if (k > 0) text += "\r\n";
         text += lines[k];

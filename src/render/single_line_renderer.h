@@ -48,7 +48,8 @@ StripLayout SingleLineLayout(const std::string& text, const platform::FontSpec& 
                              const std::string& effect, int width, int height,
                              const FontMeasures& measures);
 
-// The record's lines joined by CR LF, none after the last.
+// The record's lines joined by CR LF, none after the last, without the
+// characters the text layout cannot shape.
 std::string SingleLineText(const core::DHWenb& record);
 
 // Rebuilds the record's strip into `strip`, and its `tailWidth` and (for a

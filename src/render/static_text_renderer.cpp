@@ -1,5 +1,7 @@
 #include "render/static_text_renderer.h"
 
+#include "platform/shapeable_text.h"
+
 namespace render {
 
 namespace {
@@ -74,8 +76,8 @@ core::Result<void> RenderStaticText(core::JZWenb& record, int width, int height,
     settings.font = font.value();
     settings.alignment = record.duiq;
 
-    const auto placed =
-        StaticTextLayout(RecordLines(record.stream), settings, width, height, measures);
+    const auto placed = StaticTextLayout(RecordLines(platform::ShapeableText(record.stream)),
+                                         settings, width, height, measures);
     picture.SetSize(width, height);
     platform::Canvas canvas(picture);
     canvas.SetBrush(ColourOfName(record.bj).value_or(kDefaultBrushColour));

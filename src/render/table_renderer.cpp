@@ -10,6 +10,7 @@
 #include "platform/canvas.h"
 #include "platform/fonts.h"
 #include "platform/gbk.h"
+#include "platform/shapeable_text.h"
 #include "tabledoc/grid_members.h"
 
 namespace render {
@@ -103,7 +104,8 @@ void DrawTexts(platform::Bitmap& image, const std::vector<CellText>& texts) {
         painter.setPen(platform::ColorFromBgr(t.color));
         painter.setClipRect(rect);
         painter.drawText(rect, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine,
-                         QString::fromUtf8(t.text.data(), static_cast<qsizetype>(t.text.size())));
+                         platform::ShapeableText(QString::fromUtf8(
+                             t.text.data(), static_cast<qsizetype>(t.text.size()))));
     }
 }
 

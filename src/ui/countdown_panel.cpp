@@ -137,7 +137,7 @@ void CountdownPanel::Refill(core::DocumentNode& /*window*/) {
     }
     {
         const QSignalBlocker blocker(&Edit20);
-        Edit20.setText(Qt8(r.gud));
+        Edit20.setText(ShownText(r.gud));
     }
     const std::pair<QComboBox*, const std::string*> boxes[] = {
         {&ComboBox42, &r.zit},       {&ComboBox43, &r.dax},      {&ComboBox44, &r.yans},

@@ -261,7 +261,7 @@ void DateTimePanel::Refill(core::DocumentNode& /*window*/) {
     ShowStoredText(ComboBox31, r.fengg);
     {
         const QSignalBlocker blocker(&Edit17);
-        Edit17.setText(Qt8(r.gud));
+        Edit17.setText(ShownText(r.gud));
     }
     const std::pair<QComboBox*, const std::string*> boxes[] = {
         {&analog.ComboBox33, &r.shib_yans},  {&analog.ComboBox34, &r.shib_xing},

@@ -5,12 +5,17 @@
 #include <QSignalBlocker>
 
 #include "platform/dialogs.h"
+#include "platform/shapeable_text.h"
 #include "ui/refused_value.h"
 
 namespace ui {
 
 QString Qt8(const std::string& utf8) {
     return QString::fromStdString(utf8);
+}
+
+QString ShownText(const std::string& utf8) {
+    return platform::ShapeableText(Qt8(utf8));
 }
 
 QStringList NumberTexts(int first, int last) {

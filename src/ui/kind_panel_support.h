@@ -61,6 +61,9 @@ std::string KeptText(const BoundRecord<Record>& record, std::string Record::*fie
 }
 
 QString Qt8(const std::string& utf8);
+// A record's text as an editor shows it: without the characters the text
+// layout cannot shape.
+QString ShownText(const std::string& utf8);
 QStringList NumberTexts(int first, int last);
 // The colour lists of the panels.
 QStringList ColourTexts(std::initializer_list<const char*> names);

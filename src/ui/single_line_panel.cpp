@@ -194,7 +194,7 @@ void SingleLinePanel::Refill(core::DocumentNode& window) {
         (r.wbFile == 0 ? RadioButton4 : RadioButton3).setChecked(true);
         // The memo shows this window's own text, also an imported one: the
         // text of the window shown before never reaches this record.
-        Memo1.setPlainText(Qt8(render::MemoTextOf(r.stream)));
+        Memo1.setPlainText(ShownText(render::MemoTextOf(r.stream)));
         Edit10.setText(Qt8(r.FileName));
     }
     ShowTextSource(r.wbFile == 0 ? 0 : 1);
@@ -234,7 +234,7 @@ void SingleLinePanel::Button7Click() {
     }
     record.Write(fields::kContent, [&](DHWenb& r) { r.FileName = *path; });
     Edit10.setText(Qt8(*path));
-    const QString text = Qt8(render::MemoTextOf(render::ImportedText(read.value())));
+    const QString text = ShownText(render::MemoTextOf(render::ImportedText(read.value())));
     // An unchanged text is no change: nothing is stored or drawn.
     if (text != Memo1.toPlainText()) Memo1.setPlainText(text);
 }

@@ -111,7 +111,7 @@ void StaticTextPanel::Refill(core::DocumentNode& /*window*/) {
     const JZWenb& r = *record.Get();
     {
         const QSignalBlocker memo(&Memo2);
-        Memo2.setPlainText(Qt8(render::MemoTextOf(r.stream)));
+        Memo2.setPlainText(ShownText(render::MemoTextOf(r.stream)));
     }
     const std::pair<QComboBox*, const std::string*> boxes[] = {
         {&ComboBox26, &r.zit},   {&ComboBox27, &r.dax}, {&ComboBox28, &r.yans},

@@ -3,6 +3,7 @@
 #include <QBrush>
 
 #include "platform/bitmap.h"
+#include "platform/shapeable_text.h"
 #include "render/table_text.h"
 #include "tabledoc/grid_members.h"
 
@@ -43,7 +44,8 @@ QVariant TableGridModel::data(const QModelIndex& index, int role) const {
     switch (role) {
         case Qt::DisplayRole:
         case Qt::EditRole:
-            return QString::fromStdString(render::CellTextUtf8(*table_, r, c));
+            return platform::ShapeableText(
+                QString::fromStdString(render::CellTextUtf8(*table_, r, c)));
         case Qt::BackgroundRole:
             return QBrush(platform::ColorFromBgr(tabledoc::CellGetBackColor(*table_, r, c)));
         case Qt::ForegroundRole:

@@ -265,7 +265,7 @@ void TForm3::EditBoundItem(core::FieldMask changed,
 void TForm3::SetEditorBackground(uint32_t bgr) {
     QPalette palette = RichEdit1->palette();
     palette.setColor(QPalette::Base, platform::ColorFromBgr(bgr));
-    palette.setColor(QPalette::Text, platform::ColorFromBgr(render::kDefaultTextColour));
+    palette.setColor(QPalette::Text, platform::ColorFromBgr(render::kRichTextColour));
     RichEdit1->setPalette(palette);
 }
 

@@ -67,6 +67,22 @@ class ProbeRenderTest : public ::testing::Test {
         return Path("p.qm");
     }
 
+    // One 图文 window of 32 x 16 without outline holding one item of the
+    // file `item`, in the project `name`.
+    QString WritePictureTextProject(const QString& item, const char* name) {
+        core::DocumentTree tree;
+        core::DocumentNode& screen = tree.AddScreen(core::NewScreen());
+        core::DocumentNode& program = tree.AddProgram(screen, core::NewProgram());
+        auto window = core::NewWindow(core::WindowCommand::PictureText, *screen.Screen());
+        window->w = 32;
+        window->h = 16;
+        window->Biank = "无";
+        window->Items<core::Tuw>()->Append(core::NewTuw(item.toStdString()));
+        tree.AddWindow(program, std::move(window));
+        EXPECT_TRUE(core::WriteProjectXmlFile(tree, Path(name).toStdString()).ok());
+        return Path(name);
+    }
+
     QTemporaryDir folder_;
 };
 
@@ -98,19 +114,10 @@ TEST_F(ProbeRenderTest, PictureItemFillsTheWindow) {
     picture.fill(QColor(0, 0, 255));
     picture.setPixelColor(7, 3, QColor(255, 255, 255));
     ASSERT_TRUE(picture.save(Path("p.bmp"), "BMP"));
-    core::DocumentTree tree;
-    core::DocumentNode& screen = tree.AddScreen(core::NewScreen());
-    core::DocumentNode& program = tree.AddProgram(screen, core::NewProgram());
-    auto window = core::NewWindow(core::WindowCommand::PictureText, *screen.Screen());
-    window->w = 32;
-    window->h = 16;
-    window->Biank = "无";
-    window->Items<core::Tuw>()->Append(core::NewTuw(Path("p.bmp").toStdString()));
-    tree.AddWindow(program, std::move(window));
-    ASSERT_TRUE(core::WriteProjectXmlFile(tree, Path("pic.qm").toStdString()).ok());
+    const QString project = WritePictureTextProject(Path("p.bmp"), "pic.qm");
 
-    const ProbeRun run = RunProbe(
-        {"render", Path("pic.qm"), "0", "0", "0", Path("pic.png"), "--work", folder_.path()});
+    const ProbeRun run =
+        RunProbe({"render", project, "0", "0", "0", Path("pic.png"), "--work", folder_.path()});
     ASSERT_EQ(run.status, 0) << run.out.constData();
     EXPECT_EQ(run.json, (QJsonObject{{"pages", 1}, {"width", 32}, {"height", 16}}));
     const QImage page(Path("pic.png"));
@@ -119,6 +126,30 @@ TEST_F(ProbeRenderTest, PictureItemFillsTheWindow) {
     EXPECT_EQ(page.pixelColor(28, 12), QColor(255, 255, 255));  // 4 x 4 per picture pixel
     EXPECT_EQ(page.pixelColor(27, 12), QColor(0, 0, 255));
     EXPECT_EQ(page.pixelColor(28, 11), QColor(0, 0, 255));
+}
+
+// U+FFFC, the text layout's mark of an embedded object, as an RTF escape
+// and as UTF-8 in a plain text file: the mark is dropped and the page drawn.
+TEST_F(ProbeRenderTest, TextFilesHoldingAnObjectMarkRenderTheirPage) {
+    const std::pair<const char*, QByteArray> files[] = {
+        {"mark.rtf", QByteArray("{\\rtf\\u-4")},
+        {"mark.txt", QByteArray("\xEF\xBF\xBC")},
+    };
+    for (const auto& [name, bytes] : files) {
+        SCOPED_TRACE(name);
+        QFile file(Path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        const QString project = WritePictureTextProject(Path(name), "mark.qm");
+        const QString out = Path("mark.png");
+        QFile::remove(out);
+        const ProbeRun run =
+            RunProbe({"render", project, "0", "0", "0", out, "--work", folder_.path()});
+        ASSERT_EQ(run.status, 0) << run.out.constData();
+        EXPECT_EQ(run.json, (QJsonObject{{"pages", 1}, {"width", 32}, {"height", 16}}));
+        EXPECT_EQ(QImage(out).size(), QSize(32, 16));
+    }
 }
 
 TEST_F(ProbeRenderTest, MissingPartsAndKindsWithoutRendererAreErrors) {

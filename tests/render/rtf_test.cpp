@@ -36,7 +36,7 @@ QString U(const char* utf8) {
     return QString::fromUtf8(utf8);
 }
 
-CharStyle Style(const char* font, double points, uint32_t colour = render::kDefaultTextColour) {
+CharStyle Style(const char* font, double points, uint32_t colour = render::kRichTextColour) {
     CharStyle style;
     style.font = font;
     style.points = points;

@@ -234,6 +234,34 @@ TEST_F(TextPanelsTest, SingleLineMemoWritesTheStreamAndDrawsTheWindow) {
     EXPECT_EQ(Pictures().Window(window).picture.Width(), window.w);
 }
 
+// U+FFFC, the layout's mark of an embedded object, in each record's text: the
+// memos and boxes show the text without it, and the record keeps its text
+// until the user edits it.
+TEST_F(TextPanelsTest, AnObjectMarkInARecordsTextIsNotShown) {
+    const std::string mark = "\xEF\xBF\xBC";
+    RecordOf<core::DHWenb>(*singleLine_).stream = "A" + mark + "B";
+    RecordOf<core::JZWenb>(*staticText_).stream = mark + "C";
+    RecordOf<core::Shiz>(*clock_).fengg = "模拟时钟";
+    RecordOf<core::Shiz>(*clock_).gud = "D" + mark;
+    RecordOf<core::Jis>(*countdown_).gud = mark + "E";
+
+    Select(*singleLine_);
+    EXPECT_EQ(main().singleLinePanel->Memo1.toPlainText(), "AB");
+    EXPECT_EQ(RecordOf<core::DHWenb>(*singleLine_).stream, "A" + mark + "B");
+    Select(*staticText_);
+    EXPECT_EQ(main().staticTextPanel->Memo2.toPlainText(), "C");
+    Select(*clock_);
+    EXPECT_EQ(main().dateTimePanel->Edit17.text(), "D");
+    Select(*countdown_);
+    EXPECT_EQ(main().countdownPanel->Edit20.text(), "E");
+    EXPECT_FALSE(main().grab().isNull());
+
+    // An edit stores what the memo shows.
+    Select(*singleLine_);
+    QTest::keyClicks(&main().singleLinePanel->Memo1, "x");
+    EXPECT_EQ(RecordOf<core::DHWenb>(*singleLine_).stream.find(mark), std::string::npos);
+}
+
 TEST_F(TextPanelsTest, SingleLineBoxesStoreTheirFields) {
     Select(*singleLine_);
     ui::SingleLinePanel& p = *main().singleLinePanel;

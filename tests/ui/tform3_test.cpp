@@ -237,6 +237,23 @@ TEST_F(TForm3Test, CloseStoresIntoItsOwnItemWhateverIsSelected) {
     EXPECT_EQ(PlainText(StoredText(Item(0))), QStringLiteral("x"));
 }
 
+// U+FFFC, the layout's mark of an embedded object, read from the item or
+// pasted: the editor shows and draws the text without it, and stores none.
+TEST_F(TForm3Test, AnObjectMarkIsDroppedFromWhatTheEditorShowsDrawsAndStores) {
+    const QString mark(QChar(QChar::ObjectReplacementCharacter));
+    Item(0).stream = "{\\rtf1 A\\u-4?B}";
+    Open(0);
+    EXPECT_EQ(form.RichEdit1->toPlainText(), QStringLiteral("AB"));
+    EXPECT_FALSE(form.RichEdit1->grab().isNull());
+
+    SetText(mark + QStringLiteral("C") + mark);
+    form.Timer1->setInterval(0);
+    ASSERT_TRUE(WaitUntil([this] { return !form.Timer1->isActive(); }));
+    EXPECT_EQ(tree.Pictures().Picture(Item(0)).Width(), 64);
+    form.close();
+    EXPECT_EQ(PlainText(StoredText(Item(0))), QStringLiteral("C"));
+}
+
 // The editor works on the document it was given: its settings reach the item
 // list as changes of the item's row, its drawing the preview as a change of
 // the window, and the program's document hears nothing.
