@@ -38,7 +38,8 @@ std::string RawSettingIn(std::string_view ini, const std::string& group, const s
     const QString header = QString::fromStdString("[" + group + "]");
     const QString name = QString::fromStdString(key);
     bool inGroup = false;
-    for (const QByteArray& raw : QByteArray(ini.data(), static_cast<qsizetype>(ini.size())).split('\n')) {
+    for (const QByteArray& raw :
+         QByteArray(ini.data(), static_cast<qsizetype>(ini.size())).split('\n')) {
         const QString line = QString::fromUtf8(raw).trimmed();
         if (line.startsWith('[')) {
             inGroup = line == header;

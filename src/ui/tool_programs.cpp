@@ -28,9 +28,8 @@ QString RawToolSetting(const std::string& key) {
     QFile file;
     if (!platform::OpenRegularFile(platform::SettingsFile().string(), file).empty()) return {};
     const QByteArray ini = file.readAll();
-    return QString::fromStdString(
-        platform::RawSettingIn(std::string_view(ini.constData(), static_cast<size_t>(ini.size())),
-                               "tools", key));
+    return QString::fromStdString(platform::RawSettingIn(
+        std::string_view(ini.constData(), static_cast<size_t>(ini.size())), "tools", key));
 }
 
 }  // namespace

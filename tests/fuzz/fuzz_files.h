@@ -28,9 +28,9 @@ inline void EnsureApplication() {
 }
 
 inline const std::filesystem::path& Folder() {
-    static QTemporaryDir dir(
-        (QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath()) +
-        QStringLiteral("/vorlenta_fuzz_XXXXXX"));
+    static QTemporaryDir dir((QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm")
+                                                                        : QDir::tempPath()) +
+                             QStringLiteral("/vorlenta_fuzz_XXXXXX"));
     static const std::filesystem::path path = [] {
         fuzzcheck::Check(dir.isValid());
         return std::filesystem::path(dir.path().toStdString());

@@ -1,10 +1,10 @@
-// Fuzz target of the animation reader: any bytes as a GIF file are measured,
+// Fuzz target of the animation readers: any bytes as a GIF file are measured,
 // checked against the frame budget and, when they pass, split into frame
-// files. The extraction gives frames or says why not, never both nor neither;
+// files and drawn frame by frame. The extraction gives frames or says why not, never both nor neither;
 // it writes no more frames than the GIF's descriptors, none larger than
 // measured and no more pixels in all than measured; a refused GIF writes
 // nothing; a second extraction of the unchanged GIF finds the same frames and
-// writes none again.
+// writes none again; drawing shows as many frames as were extracted.
 #include <QImageReader>
 #include <cstddef>
 #include <cstdint>
@@ -14,7 +14,9 @@
 #include "core/document_limits.h"
 #include "fuzz_check.h"
 #include "fuzz_files.h"
+#include "platform/bitmap.h"
 #include "render/gif_bounds.h"
+#include "render/gif_drawing.h"
 #include "render/gif_frames.h"
 
 namespace {
@@ -67,6 +69,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const render::GifExtraction first =
         render::ExtractGifFramesInto(folder, gifPath.string(), kStem);
     CheckExtraction(first);
+    platform::Bitmap quickLook(8, 4);
+    Check(render::DrawGifFramesStretched(gifPath.string(), quickLook) == first.frameCount);
+    Check(render::MayDecodeGif(gif) == (extent && bounds.ok()));
     if (!bounds.ok()) {
         Check(!bounds.failure().message.empty() && first.message == bounds.failure().message);
         Check(std::filesystem::is_empty(folder));

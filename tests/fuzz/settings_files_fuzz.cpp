@@ -34,11 +34,9 @@ struct Setting {
 };
 
 constexpr Setting kSettings[] = {
-    {"tools", "notepad"},         {"tools", "calculator"},
-    {"tools", "paint"},           {"tools", "animation"},
-    {"settings_password", "level1"}, {"settings_password", "level2"},
-    {"link", "relay_host"},       {"link", "serial_port"},
-    {"link", "refused_manufacturers"},
+    {"tools", "notepad"},   {"tools", "calculator"},         {"tools", "paint"},
+    {"tools", "animation"}, {"settings_password", "level1"}, {"settings_password", "level2"},
+    {"link", "relay_host"}, {"link", "serial_port"},         {"link", "refused_manufacturers"},
 };
 
 struct Values {
@@ -84,9 +82,9 @@ std::string WrittenSettings(const Values& values) {
     {
         QSettings writer(QString::fromStdString(path.string()), QSettings::IniFormat);
         for (size_t n = 0; n < std::size(kSettings); ++n)
-            writer.setValue(QString::fromStdString(std::string(kSettings[n].group) + "/" +
-                                                   kSettings[n].key),
-                            QString::fromStdString(values.values[n]));
+            writer.setValue(
+                QString::fromStdString(std::string(kSettings[n].group) + "/" + kSettings[n].key),
+                QString::fromStdString(values.values[n]));
         writer.sync();
         Check(writer.status() == QSettings::NoError);
     }
