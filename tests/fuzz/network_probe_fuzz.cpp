@@ -6,11 +6,11 @@
 // a loopback one, of a "nameserver" line. Read from files, the same texts
 // give the same answers.
 #include <QHostAddress>
+#include <algorithm>
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,17 +23,24 @@ namespace {
 
 using fuzzcheck::Check;
 
-std::vector<std::string> Words(const std::string& line) {
-    std::istringstream in(line);
-    std::vector<std::string> words;
-    for (std::string word; in >> word;) words.push_back(word);
-    return words;
-}
-
+// The lines of a table, each as its words: runs of anything but the blanks
+// the C locale knows (space, tab, CR, vertical tab, form feed).
 std::vector<std::vector<std::string>> Lines(std::string_view text) {
-    std::istringstream in{std::string(text)};
-    std::vector<std::vector<std::string>> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(Words(line));
+    constexpr std::string_view kBlanks = " \t\r\v\f";
+    std::vector<std::vector<std::string>> lines(1);
+    size_t at = 0;
+    while (at < text.size()) {
+        if (text[at] == '\n') {
+            lines.emplace_back();
+            ++at;
+        } else if (kBlanks.find(text[at]) != std::string_view::npos) {
+            ++at;
+        } else {
+            const size_t end = std::min(text.find_first_of(" \t\r\v\f\n", at), text.size());
+            lines.back().emplace_back(text.substr(at, end - at));
+            at = end;
+        }
+    }
     return lines;
 }
 
