@@ -1,13 +1,11 @@
 #include "compile/compile_program.h"
 
-#include <QString>
 #include <memory>
 #include <utility>
 
 #include "compile/globals.h"
 #include "compile/page_pictures.h"
 #include "compile/unattended_override.h"
-#include "core/file_io.h"
 #include "core/globals.h"
 #include "core/project_document.h"
 #include "encode/border_data.h"
@@ -16,20 +14,9 @@
 #include "encode/offline_records.h"
 #include "encode/serialize_by_effect.h"
 #include "encode/window_frame.h"
-#include "platform/gbk.h"
 
 namespace compile {
 namespace {
-
-// The override text of a single-line window: UTF-8 when it is, else GBK.
-std::optional<std::string> ReadOverrideText(const std::filesystem::path& path) {
-    const auto read = core::ReadWholeFile(path.string());
-    if (!read.ok()) return std::nullopt;
-    const QByteArray& bytes = read.value();
-    const std::string raw(bytes.constData(), static_cast<size_t>(bytes.size()));
-    if (QString::fromUtf8(bytes).toUtf8() == bytes) return raw;
-    return platform::FromGbk(raw);
-}
 
 class ProgramCompiler {
   public:

@@ -1,5 +1,9 @@
 #include "compile/unattended_override.h"
 
+#include <QString>
+
+#include "core/file_io.h"
+#include "platform/gbk.h"
 #include "platform/led_folder.h"
 
 namespace compile {
@@ -26,6 +30,18 @@ std::optional<std::filesystem::path> OverridePath(const std::filesystem::path& f
         !StaysInFolder(window) || !StaysInFolder(stem))
         return std::nullopt;
     return folder / std::filesystem::path(stem + extension);
+}
+
+std::string OverrideTextOf(const QByteArray& bytes) {
+    const std::string raw(bytes.constData(), static_cast<size_t>(bytes.size()));
+    if (QString::fromUtf8(bytes).toUtf8() == bytes) return raw;
+    return platform::FromGbk(raw);
+}
+
+std::optional<std::string> ReadOverrideText(const std::filesystem::path& path) {
+    const auto read = core::ReadWholeFile(path.string());
+    if (!read.ok()) return std::nullopt;
+    return OverrideTextOf(read.value());
 }
 
 }  // namespace compile

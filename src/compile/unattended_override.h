@@ -4,6 +4,7 @@
 // ".bmp" and, for single-line text windows, a text of the same stem + ".txt".
 // Names that would reach outside that folder are never looked up.
 
+#include <QByteArray>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -20,5 +21,12 @@ std::optional<std::filesystem::path> OverridePath(const std::filesystem::path& f
                                                   const std::string& program,
                                                   const std::string& window,
                                                   const std::string& extension);
+
+// The override text of a single-line window from its file's bytes: the bytes
+// as they are when they are UTF-8, else read as GBK.
+std::string OverrideTextOf(const QByteArray& bytes);
+
+// The same from the file; none when it cannot be read.
+std::optional<std::string> ReadOverrideText(const std::filesystem::path& path);
 
 }  // namespace compile

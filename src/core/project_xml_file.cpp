@@ -14,6 +14,23 @@ std::string LedConfigPath() {
     return (platform::DataDir() / "led_config.ini").string();
 }
 
+std::string LastProjectIn(const QByteArray& ledConfig) {
+    std::string content = ledConfig.toStdString();
+    const size_t nul = content.find('\0');
+    if (nul != std::string::npos) content.resize(nul);
+    return content;
+}
+
+std::string ReadLastProject(const std::filesystem::path& ledConfig) {
+    // Read only as a regular file: anything else there names no project.
+    const auto bytes = ReadWholeFile(ledConfig.string(), qint64{1} << 20);
+    return bytes.ok() ? LastProjectIn(bytes.value()) : std::string();
+}
+
+Result<void> WriteLastProject(const std::string& ledConfig, const std::string& projectFileName) {
+    return WriteFileAtomically(ledConfig, QByteArray::fromStdString(projectFileName));
+}
+
 Result<void> LoadProjectFile(ProjectDocument& document, const std::string& path) {
     auto opened = OpenProjectFile(document, path, OpenMode::Append);
     if (!opened.ok()) return opened.failure();
@@ -49,9 +66,7 @@ SaveResult SaveProjectXml(ProjectDocument& document, const ProjectNameAsker& ask
         if (!named) document.SetFileName("");
         return {SaveOutcome::Failed, written.failure().message};
     }
-    if (auto recorded =
-            WriteFileAtomically(LedConfigPath(), QByteArray::fromStdString(projectFileName));
-        !recorded.ok())
+    if (auto recorded = WriteLastProject(LedConfigPath(), projectFileName); !recorded.ok())
         return {SaveOutcome::Failed, recorded.failure().message};
     return {SaveOutcome::Saved, {}};
 }

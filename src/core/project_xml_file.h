@@ -4,6 +4,8 @@
 // window, with "led_config.ini" in the data folder naming the file last
 // saved.
 
+#include <QByteArray>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -47,5 +49,16 @@ SaveResult SaveProjectXml(ProjectDocument& document, const ProjectNameAsker& ask
 
 // "led_config.ini" in the data folder: exactly the bytes of the path.
 std::string LedConfigPath();
+
+// The project a "led_config.ini" names: its whole content, up to a NUL if it
+// holds one.
+std::string LastProjectIn(const QByteArray& ledConfig);
+
+// The same read from `ledConfig`; empty when it is not a regular file of at
+// most 1 MiB.
+std::string ReadLastProject(const std::filesystem::path& ledConfig);
+
+// Writes `ledConfig` naming `projectFileName`, atomically.
+Result<void> WriteLastProject(const std::string& ledConfig, const std::string& projectFileName);
 
 }  // namespace core

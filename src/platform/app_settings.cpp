@@ -34,6 +34,24 @@ std::vector<std::string> AppSettingList(const std::string& group, const std::str
     return parts;
 }
 
+std::string RawSettingIn(std::string_view ini, const std::string& group, const std::string& key) {
+    const QString header = QString::fromStdString("[" + group + "]");
+    const QString name = QString::fromStdString(key);
+    bool inGroup = false;
+    for (const QByteArray& raw :
+         QByteArray(ini.data(), static_cast<qsizetype>(ini.size())).split('\n')) {
+        const QString line = QString::fromUtf8(raw).trimmed();
+        if (line.startsWith('[')) {
+            inGroup = line == header;
+            continue;
+        }
+        const qsizetype equals = line.indexOf('=');
+        if (inGroup && equals > 0 && line.left(equals).trimmed() == name)
+            return line.mid(equals + 1).trimmed().toStdString();
+    }
+    return {};
+}
+
 std::vector<std::string> SplitCommandLine(const std::string& text) {
     std::vector<std::string> words;
     std::string word;

@@ -11,6 +11,7 @@
 //   [link]               relay_host, serial_port, refused_manufacturers
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -20,6 +21,11 @@ std::string AppSetting(const std::string& group, const std::string& key);
 
 // A comma-separated value split into its trimmed, non-empty parts.
 std::vector<std::string> AppSettingList(const std::string& group, const std::string& key);
+
+// The value of `key` in `group` of the INI text `ini` exactly as written
+// after "=", only trimmed: quotes and backslashes stay. The first line of the
+// key in the group counts; empty when there is none.
+std::string RawSettingIn(std::string_view ini, const std::string& group, const std::string& key);
 
 // A program and its arguments, split as a shell would split plain words and
 // quoted strings (no variables, no globbing: nothing is run through a shell).

@@ -54,6 +54,11 @@ void AddFrame(GifExtent& extent, int32_t left, int32_t top, int32_t width, int32
     extent.decodedPixels += int64_t{drawnWidth} * drawnHeight;
 }
 
+bool WithinBounds(const GifExtent& extent) {
+    return extent.largestSide <= kMaxGifFrameSide &&
+           extent.decodedPixels <= core::kProjectPixelBudget;
+}
+
 }  // namespace
 
 std::optional<GifExtent> MeasureGif(const QByteArray& bytes) {
@@ -91,10 +96,15 @@ std::optional<GifExtent> MeasureGif(const QByteArray& bytes) {
     return extent;
 }
 
+bool MayDecodeGif(const QByteArray& bytes) {
+    const std::optional<GifExtent> extent = MeasureGif(bytes);
+    return extent && WithinBounds(*extent);
+}
+
 core::Result<void> CheckGifBounds(const QByteArray& bytes, const std::string& gifPath) {
     const std::optional<GifExtent> extent = MeasureGif(bytes);
-    if (!extent) return core::Done();  // not a GIF: the decoder finds no frames
-    if (extent->largestSide > kMaxGifFrameSide || extent->decodedPixels > core::kProjectPixelBudget)
+    if (!extent) return core::Done();  // not a GIF: never decoded (MayDecodeGif)
+    if (!WithinBounds(*extent))
         return core::Failure{"动画文件的帧过大或过多，无法显示：" + gifPath};
     return core::Done();
 }

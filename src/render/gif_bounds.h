@@ -29,6 +29,12 @@ struct GifExtent {
 // are not a GIF.
 std::optional<GifExtent> MeasureGif(const QByteArray& bytes);
 
+// Whether the bytes may go to the GIF decoder: measured as a GIF and within
+// the bounds below. The decoder also takes bytes that are no GIF by their
+// signature ("GIF89" and any sixth byte); what was not measured is never
+// decoded.
+bool MayDecodeGif(const QByteArray& bytes);
+
 // Why the GIF at `gifPath` (its bytes) must not be decoded: a frame or screen
 // side above kMaxGifFrameSide, or more pixels in all frames than a project
 // may hold. Done when it may.

@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include "core/file_io.h"
+#include "render/gif_bounds.h"
 
 namespace render {
 
@@ -15,7 +16,7 @@ int DrawGifFramesStretched(const std::string& gifPath, platform::Bitmap& image,
     // Read whole from a regular file first: a FIFO named as the GIF is
     // refused, never waited on.
     auto bytes = core::ReadWholeFile(gifPath);
-    if (!bytes.ok()) return 0;
+    if (!bytes.ok() || !MayDecodeGif(bytes.value())) return 0;
     QBuffer buffer(&bytes.value());
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "gif");

@@ -11,7 +11,8 @@
 namespace render {
 
 // The number of frames drawn; 0 (the bitmap unchanged) when the file is no
-// readable GIF. `afterFrame` runs after each frame, so a view can show it.
+// readable GIF or one MayDecodeGif refuses. `afterFrame` runs after each
+// frame, so a view can show it.
 int DrawGifFramesStretched(const std::string& gifPath, platform::Bitmap& image,
                            const std::function<void()>& afterFrame = {});
 

@@ -78,6 +78,10 @@ GifExtraction ExtractGifFramesInto(const std::filesystem::path& folder, const st
         result.message = bounds.failure().message;
         return result;
     }
+    if (!MayDecodeGif(bytes)) {
+        result.message = NoFramesMessage(gifPath);
+        return result;
+    }
     const std::filesystem::path notePath = folder / (stem + ".source");
     const QByteArray note = SourceNote(QFileInfo(QString::fromStdString(gifPath)), bytes);
     const bool unchanged = StoredNote(notePath) == note;

@@ -6,7 +6,6 @@
 
 #include "compile/frame_encoder.h"
 #include "compile/globals.h"
-#include "core/file_io.h"
 #include "core/globals.h"
 #include "core/project_document.h"
 #include "core/project_xml_commands.h"
@@ -62,16 +61,6 @@ void AllocateClockLayout() {
 
 namespace {
 
-// The whole content of the file; a NUL ends the path, as it always has.
-std::string ReadPath(const std::filesystem::path& file) {
-    // Read only as a regular file: anything else there names no project.
-    const auto bytes = core::ReadWholeFile(file.string(), qint64{1} << 20);
-    std::string content = bytes.ok() ? bytes.value().toStdString() : std::string();
-    const size_t nul = content.find('\0');
-    if (nul != std::string::npos) content.resize(nul);
-    return content;
-}
-
 bool IsFile(const std::string& path) {
     std::error_code error;
     return std::filesystem::is_regular_file(std::filesystem::path(path), error);
@@ -87,7 +76,7 @@ StartupProject LoadStartupProject(const std::filesystem::path& configFile,
         actions.newScreen();
         return StartupProject::ConfigCreated;
     }
-    const std::string path = ReadPath(configFile);
+    const std::string path = core::ReadLastProject(configFile);
     if (path.empty()) {
         actions.newScreen();
         return StartupProject::NoProjectNamed;

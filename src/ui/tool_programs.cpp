@@ -5,6 +5,7 @@
 #include <QStandardPaths>
 
 #include "platform/app_dir.h"
+#include "platform/app_settings.h"
 #include "platform/dialogs.h"
 #include "platform/regular_file.h"
 
@@ -26,18 +27,9 @@ namespace {
 QString RawToolSetting(const std::string& key) {
     QFile file;
     if (!platform::OpenRegularFile(platform::SettingsFile().string(), file).empty()) return {};
-    bool inTools = false;
-    while (!file.atEnd()) {
-        const QString line = QString::fromUtf8(file.readLine()).trimmed();
-        if (line.startsWith('[')) {
-            inTools = line == "[tools]";
-            continue;
-        }
-        const qsizetype equals = line.indexOf('=');
-        if (inTools && equals > 0 && line.left(equals).trimmed() == QString::fromStdString(key))
-            return line.mid(equals + 1).trimmed();
-    }
-    return {};
+    const QByteArray ini = file.readAll();
+    return QString::fromStdString(platform::RawSettingIn(
+        std::string_view(ini.constData(), static_cast<size_t>(ini.size())), "tools", key));
 }
 
 }  // namespace

@@ -35,6 +35,22 @@ TEST_F(AppSettingsTest, NoFileReadsEmpty) {
     EXPECT_EQ(platform::AppSetting("tools", "paint"), "");
 }
 
+TEST(RawSettingIn, TheFirstLineOfTheKeyInItsGroupAsWritten) {
+    const std::string ini =
+        "[link]\nnotepad=not this group\n [tools] \r\n"
+        "notepad = \"/opt/my editor/edit\" --x \\y \r\n"
+        "notepad=second\n=no key\npaint\ncalc=a=b\n[toolsx]\npaint=other group\n";
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"notepad", "\"/opt/my editor/edit\" --x \\y"},
+        {"calc", "a=b"},
+        {"paint", ""},
+        {"", ""},
+    };
+    for (const auto& [key, value] : cases)
+        EXPECT_EQ(platform::RawSettingIn(ini, "tools", key), value) << key;
+    EXPECT_EQ(platform::RawSettingIn(ini, "link", "notepad"), "not this group");
+}
+
 TEST(SplitCommandLine, WordsAndQuotesWithoutAShell) {
     const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
         {"", {}},

@@ -48,9 +48,14 @@ TEST_F(GifDrawing, EveryFrameIsDrawnStretchedAndTheLastStays) {
     }
 }
 
-TEST_F(GifDrawing, AFileThatIsNoGifLeavesTheBitmap) {
-    const std::string cases[] = {Write("b.gif", "not a picture"),
-                                 temp.filePath("none.gif").toStdString()};
+TEST_F(GifDrawing, AFileThatIsNoGifOrTooLargeLeavesTheBitmap) {
+    const QByteArray small = TinyGif(2, 1, {SolidFrame(2, 1, 1)});
+    const std::string cases[] = {
+        Write("b.gif", "not a picture"),
+        temp.filePath("none.gif").toStdString(),
+        Write("signature.gif", QByteArray(small).replace(5, 1, "\xE1")),
+        Write("huge.gif", TinyGif(9000, 1, {SolidFrame(2, 1, 1)})),
+    };
     for (const std::string& path : cases) {
         platform::Bitmap image(4, 4);
         image.Fill(Bgr(Qt::white));

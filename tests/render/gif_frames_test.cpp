@@ -192,6 +192,8 @@ TEST_F(GifFrames, GifWithoutFramesGivesZeroAndOneMessage) {
     const std::vector<std::pair<std::string, QByteArray>> gifs = {
         {"garbage.gif", QByteArray("not a picture at all")},
         {"cut.gif", TinyGif(2, 2, Frames(1)).left(20)},
+        // The decoder would take it; frames it was not measured for are not decoded.
+        {"other_signature.gif", QByteArray(TinyGif(2, 2, Frames(1))).replace(5, 1, "\xE1")},
     };
     for (const auto& [name, bytes] : gifs) {
         dialogs->messages.clear();

@@ -1,0 +1,71 @@
+// Fuzz target of the single-line text import: any bytes as a text file
+// imported into the memo, as a stream read from a project, and as an
+// unattended override file. Every text is UTF-8; an imported text has no NUL
+// and only CR LF line breaks, and keeps a UTF-8 file's characters; memo and
+// stream go into each other without loss; an override file that is UTF-8 is
+// taken as it is, and the file read gives what its bytes give.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "compile/unattended_override.h"
+#include "fuzz_check.h"
+#include "fuzz_files.h"
+#include "render/text_panel_rules.h"
+
+namespace {
+
+using fuzzcheck::Check;
+
+bool OnlyCrLfBreaks(std::string_view text) {
+    for (size_t n = 0; n < text.size(); ++n) {
+        if (text[n] == '\r' && (n + 1 == text.size() || text[n + 1] != '\n')) return false;
+        if (text[n] == '\n' && (n == 0 || text[n - 1] != '\r')) return false;
+    }
+    return true;
+}
+
+// The file's text as the import takes it: up to a NUL, without a byte-order mark.
+std::string_view ImportedPart(std::string_view bytes) {
+    bytes = bytes.substr(0, bytes.find('\0'));
+    if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+    return bytes;
+}
+
+void CheckImport(std::string_view bytes) {
+    const std::string text = render::ImportedText(fuzzfiles::ByteArray(bytes));
+    Check(fuzzfiles::IsUtf8(text));
+    Check(text.find('\0') == std::string::npos);
+    Check(OnlyCrLfBreaks(text));
+    const std::string_view part = ImportedPart(bytes);
+    if (fuzzfiles::IsUtf8(part)) Check(text == render::TextStreamOf(part));
+    const std::string memo = render::MemoTextOf(text);
+    Check(memo.find('\r') == std::string::npos);
+    Check(render::TextStreamOf(memo) == text);
+}
+
+void CheckStream(std::string_view stream) {
+    const std::string memo = render::MemoTextOf(stream);
+    Check(memo.find('\r') == std::string::npos);
+    Check(render::MemoTextOf(render::TextStreamOf(memo)) == memo);
+    Check(render::TextStreamOf(memo) == render::TextStreamOf(stream));
+}
+
+void CheckOverride(std::string_view bytes) {
+    const std::string text = compile::OverrideTextOf(fuzzfiles::ByteArray(bytes));
+    Check(fuzzfiles::IsUtf8(text));
+    if (fuzzfiles::IsUtf8(bytes)) Check(text == bytes);
+    const auto read = compile::ReadOverrideText(fuzzfiles::WriteFile("override.txt", bytes));
+    Check(read.has_value() && *read == text);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string_view bytes = fuzzfiles::Bytes(data, size);
+    CheckImport(bytes);
+    CheckStream(bytes);
+    CheckOverride(bytes);
+    return 0;
+}
