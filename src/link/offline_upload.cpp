@@ -64,8 +64,12 @@ Outcome SendToAll(const TransferContext& c, const OutgoingFrame& frame, bool pau
 enum RequestKind { kConnectRequest, kPasswordRequest, kOfflineRequest, kBlockRequest };
 
 // At most this many copies of a request go out at once; with more earlier
-// sends open the request first waits for their replies (or their limit).
-constexpr size_t kMostCopies = 4;
+// sends open the request first waits for their replies (or their limit, up
+// to 30 s). A lost reply leaves one send open for the rest of the upload (the
+// copies of each block renew it), so this many lost replies stop an upload
+// for up to 30 s; eight keep an upload with a few lost replies going at the
+// cost of at most eight copies of a block.
+constexpr size_t kMostCopies = 8;
 
 // One request and how it counts as answered. A strict request is answered
 // only by a reply the ledger puts on one of its own sends; the others (the
@@ -81,8 +85,10 @@ struct Wanted {
 struct Replies {
     const TransferContext& c;
     std::string password;
-    int* timeouts = nullptr;    // counts the waits that ran out
-    bool* otherText = nullptr;  // set when a reply of no known text came after a send
+    int* timeouts = nullptr;  // counts the waits that ran out
+    // The password query's: set when a reply of no known text (another
+    // password) came after a send.
+    bool* otherText = nullptr;
 };
 
 void Tell(const Replies& r, const TransferWait& wait) {
@@ -107,8 +113,11 @@ bool Repeats(const Replies& r) {
 bool Hear(const Replies& r, const ReceivedFrame& reply, const Wanted& wanted, bool sent) {
     const int kind = KindOf(reply.bytes, r.password);
     if (kind < 0) {
-        // Over UDP the password query's answer with another password.
-        if (sent && r.otherText != nullptr) *r.otherText = true;
+        if (r.otherText == nullptr) return false;
+        // Over UDP the password query's answer with another password: it
+        // answers a query, so it is accounted as one, and never accepted.
+        r.c.replies->Account(kPasswordRequest, r.c.link.Clock().Now());
+        if (sent) *r.otherText = true;
         return false;
     }
     const auto owner = r.c.replies->Account(kind, r.c.link.Clock().Now());

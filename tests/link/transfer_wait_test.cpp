@@ -131,12 +131,12 @@ TEST_F(TransferWaits, TheConnectsFailuresAreToldApart) {
     }
 }
 
-// Six sends another process left open: the first block waits until fewer than
-// four may still answer, saying so with how many and for how long at most.
+// Ten sends another process left open: the first block waits until fewer than
+// eight may still answer, saying so with how many and for how long at most.
 TEST_F(TransferWaits, AWaitForLateRepliesIsNamedWithTheirCountAndBound) {
     const TimePoint start = fake.Clock().Now();
     constexpr int kBlockKind = 3;
-    for (int i = 0; i < 6; ++i) ledger->Adopt(kBlockKind, start - 1s);
+    for (int i = 0; i < 10; ++i) ledger->Adopt(kBlockKind, start - 1s);
     uint8_t connected = 0;
     const TransferContext context = Context();
     ASSERT_EQ(ConnectForTransfer(context, plan, connected).end, TransferEnd::Running);
@@ -146,10 +146,10 @@ TEST_F(TransferWaits, AWaitForLateRepliesIsNamedWithTheirCountAndBound) {
 
     const auto late = Of(WaitingFor::LateReplies);
     ASSERT_FALSE(late.empty());
-    EXPECT_EQ(late.front().wait.late, 6u);
+    EXPECT_EQ(late.front().wait.late, 10u);
     EXPECT_EQ(late.front().wait.atMost, 29s) << "until three of them run out";
     EXPECT_EQ(TransferWaitText(late.front().wait),
-              "等待控制卡对先前6次发送的迟到应答，最多还需29秒");
+              "等待控制卡对先前10次发送的迟到应答，最多还需29秒");
     ExpectSteady(late);
     // The wait ended where its bound said.
     EXPECT_GE(late.back().at + 100ms, start + 29s);
