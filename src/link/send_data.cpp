@@ -10,6 +10,7 @@
 #include "link/messages.h"
 #include "link/raw_ethernet_link.h"
 #include "link/reply_record.h"
+#include "link/transfer_wait.h"
 #include "link/udp_link.h"
 #include "platform/dialogs.h"
 #include "platform/globals.h"
@@ -40,6 +41,14 @@ core::Result<void> PointAtRelayCard(TransferPlan& plan, RelayReach reach,
     screen.USER = plan.relayUser;
     screen.USER_MM = plan.relayPassword;
     reach.stopRequested = stop;
+    // Each test of the answer is a pause; the wait is named before each.
+    const auto pause = reach.wait.pause ? reach.wait.pause : PauseWithEvents;
+    const RelayWait bound = reach.wait;
+    reach.wait.pause = [pause, bound, tests = 0](std::chrono::milliseconds step) mutable {
+        PublishTransferWait({WaitingFor::Relay, ++tests, bound.attempts, 0,
+                             (bound.attempts - tests + 1) * bound.step});
+        pause(step);
+    };
     if (auto reached = ReachThroughRelay(screen, reach); !reached.ok()) return reached;
     bool ok = false;
     const unsigned port = QString::fromStdString(screen.cardPublicPort).toUInt(&ok);

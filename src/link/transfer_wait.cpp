@@ -33,6 +33,8 @@ std::string TransferWaitText(const TransferWait& wait) {
     switch (wait.what) {
         case WaitingFor::Nothing:
             return {};
+        case WaitingFor::Relay:
+            return "等待中转服务器应答" + atMost;
         case WaitingFor::Connect:
             return "正在连接控制卡：" + Try(wait) + atMost;
         case WaitingFor::Password:

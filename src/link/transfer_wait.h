@@ -11,6 +11,7 @@ namespace cardlink {
 
 enum class WaitingFor {
     Nothing,      // sending, or a wait too short to name
+    Relay,        // the relay server's answer naming the card
     Connect,      // the card's answer to the connect
     Password,     // the answer to the password query
     OfflineMode,  // the card's switch to offline mode

@@ -57,13 +57,14 @@ TEST_F(ReplyRecords, OpenSendsReachTheNextProcessWithTheirAgeAndRunOutByWallTime
     EXPECT_EQ(next->Open(t0), 3u);
     const RequestKey ours{3, (1L << 32)};
     EXPECT_EQ(next->OpenOthers(ours, t0), 2u);
-    EXPECT_EQ(next->OpenOthers(ours, t0 + 7999ms), 2u);
-    EXPECT_EQ(next->OpenOthers(ours, t0 + 8s), 1u) << "20 + 2 + 8 s: the oldest runs out";
     // Their replies never confirm a request of the new process.
     next->Sent(ours, t0);
     EXPECT_NE(next->Account(3, t0), ours);
     EXPECT_NE(next->Account(3, t0), ours);
     EXPECT_EQ(next->Account(3, t0), ours);
+    const auto later = TakenOver(kWritten + 2s);
+    EXPECT_EQ(later->OpenOthers(ours, t0 + 7999ms), 2u);
+    EXPECT_EQ(later->OpenOthers(ours, t0 + 8s), 1u) << "20 + 2 + 8 s: the oldest runs out";
 
     // Ten seconds later only the two youngest are left; 30 s later none.
     EXPECT_EQ(TakenOver(kWritten + 10s)->Open(t0), 2u);
