@@ -157,5 +157,27 @@ TEST_F(TransferWaits, AWaitForLateRepliesIsNamedWithTheirCountAndBound) {
     EXPECT_EQ(notices.back().wait, TransferWait{}) << "sending again clears the word";
 }
 
+// Four sends of one block unanswered (lost requests or lost replies: the same
+// to the transfer) leave four sends open for the rest of the upload. They cost
+// the four tries that ran out, and no wait for late replies.
+TEST_F(TransferWaits, FourLostRepliesCostTheirTriesAndNoWait) {
+    std::ofstream(plan.dataFile, std::ios::binary) << std::string(8 * 1024, 'x');
+    card.SetFaults({.silent = 4, .fromRequest = 2, .onlyCode = 0x03});
+    uint8_t connected = 0;
+    const TransferContext context = Context();
+    ASSERT_EQ(ConnectForTransfer(context, plan, connected).end, TransferEnd::Running);
+    const TimePoint start = fake.Clock().Now();
+    const TransferResult result = UploadOfflineFile(context, plan);
+    const auto took = fake.Clock().Now() - start;
+    EXPECT_EQ(result.end, TransferEnd::Done) << result.message;
+    EXPECT_EQ(result.blocks, 8);
+    EXPECT_EQ(result.timeouts, 4);
+    EXPECT_TRUE(Of(WaitingFor::LateReplies).empty());
+    EXPECT_EQ(took, 4s) << "the four tries, nothing more";
+    RecordProperty(
+        "upload_clock_ms",
+        static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
+}
+
 }  // namespace
 }  // namespace cardlink

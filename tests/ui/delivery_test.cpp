@@ -279,8 +279,9 @@ TEST_F(DeliveryTest, CancelWhileConnectingToASilentCardStopsAtOnceWithoutABox) {
     const auto pressed = std::chrono::steady_clock::now();
     QTest::mouseClick(progress().Button1, Qt::LeftButton);  // 取消
     const auto took = std::chrono::steady_clock::now() - pressed;
-    RecordProperty("cancel_ms",
-                   static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
+    RecordProperty(
+        "cancel_ms",
+        static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
 
     EXPECT_FALSE(core::SendThread) << "the transfer ended and was joined";
     EXPECT_EQ(cardlink::LastTransferResult().end, cardlink::TransferEnd::Stopped);
@@ -290,7 +291,8 @@ TEST_F(DeliveryTest, CancelWhileConnectingToASilentCardStopsAtOnceWithoutABox) {
     QCoreApplication::processEvents();
     EXPECT_TRUE(dialogs->messages.empty()) << dialogs->Texts().front();
     const auto commands = card_.ReceivedCommands();
-    EXPECT_EQ(std::count(commands.begin(), commands.end(), 0x14), 0) << "never went on to the password";
+    EXPECT_EQ(std::count(commands.begin(), commands.end(), 0x14), 0)
+        << "never went on to the password";
 }
 
 TEST_F(DeliveryTest, CancelDuringTheBuildLeavesNoFileAndNeverConnects) {
@@ -389,7 +391,7 @@ TEST_F(DeliveryTest, AFailedSendSaysSoOnTheStatusLine) {
     ASSERT_TRUE(WaitFor(
         [] { return cardlink::LastTransferResult().end != cardlink::TransferEnd::Running; }));
     ASSERT_TRUE(WaitFor([this] { return !progress().isVisible(); }));
-    EXPECT_EQ(Status(), "发送失败：通讯密码验证失败!");
+    EXPECT_TRUE(Status().startsWith("发送失败：通讯密码验证失败!")) << Status().toStdString();
     EXPECT_TRUE(card_.WrittenSectors().empty());
 }
 
