@@ -22,6 +22,7 @@
 #include "core/picture_store.h"
 #include "core/screen_records.h"
 #include "link/frame_link.h"
+#include "link/messages.h"
 #include "link/relay_login.h"
 #include "link/send_data.h"
 #include "link/transfer_plan.h"
@@ -31,7 +32,6 @@ namespace cardlink {
 
 inline constexpr char kSyncSwitchFailed[] = "切换同步模式错误";
 inline constexpr char kFrameLinkTimedOut[] = "通讯超时";
-inline constexpr char kPasswordRefused[] = "通讯密码验证失败!";
 
 struct CardLinkResult {
     std::string status;     // for the status label; empty for none

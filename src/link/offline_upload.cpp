@@ -64,8 +64,12 @@ Outcome SendToAll(const TransferContext& c, const OutgoingFrame& frame, bool pau
 enum RequestKind { kConnectRequest, kPasswordRequest, kOfflineRequest, kBlockRequest };
 
 // At most this many copies of a request go out at once; with more earlier
-// sends open the request first waits for their replies (or their limit).
-constexpr size_t kMostCopies = 4;
+// sends open the request first waits for their replies (or their limit, up
+// to 30 s). A lost reply leaves one send open for the rest of the upload (the
+// copies of each block renew it), so this many lost replies stop an upload
+// for up to 30 s; eight keep an upload with a few lost replies going at the
+// cost of at most eight copies of a block.
+constexpr size_t kMostCopies = 8;
 
 // One request and how it counts as answered. A strict request is answered
 // only by a reply the ledger puts on one of its own sends; the others (the
@@ -74,6 +78,7 @@ constexpr size_t kMostCopies = 4;
 struct Wanted {
     RequestKey key;
     bool strict = false;
+    WaitingFor what = WaitingFor::Nothing;  // how its waits are named
 };
 
 // The replies of one transfer: the context and what tells the kinds apart.
@@ -81,7 +86,14 @@ struct Replies {
     const TransferContext& c;
     std::string password;
     int* timeouts = nullptr;  // counts the waits that ran out
+    // The password query's: set when a reply of no known text (another
+    // password) came after a send.
+    bool* otherText = nullptr;
 };
+
+void Tell(const Replies& r, const TransferWait& wait) {
+    if (r.c.waiting) r.c.waiting(wait);
+}
 
 int KindOf(std::span<const uint8_t> bytes, const std::string& password) {
     static constexpr std::array connect{Reply::Connected, Reply::ConnectRefused};
@@ -100,7 +112,14 @@ bool Repeats(const Replies& r) {
 // Accounts a reply in the ledger: true when it answers `wanted`.
 bool Hear(const Replies& r, const ReceivedFrame& reply, const Wanted& wanted, bool sent) {
     const int kind = KindOf(reply.bytes, r.password);
-    if (kind < 0) return false;
+    if (kind < 0) {
+        if (r.otherText == nullptr) return false;
+        // Over UDP the password query's answer with another password: it
+        // answers a query, so it is accounted as one, and never accepted.
+        r.c.replies->Account(kPasswordRequest, r.c.link.Clock().Now());
+        if (sent) *r.otherText = true;
+        return false;
+    }
     const auto owner = r.c.replies->Account(kind, r.c.link.Clock().Now());
     if (kind != wanted.key.kind || !sent) return false;
     return !wanted.strict || owner == wanted.key;
@@ -127,7 +146,12 @@ std::optional<ReceivedFrame> ReadUntil(const Replies& r, ReplyLedger::TimePoint 
 // Waits until fewer than kMostCopies earlier sends of the kind are open: their
 // replies come, or their limit passes.
 Outcome Settle(const Replies& r, const Wanted& wanted) {
-    while (r.c.replies->OpenOthers(wanted.key, r.c.link.Clock().Now()) >= kMostCopies) {
+    for (;;) {
+        const auto now = r.c.link.Clock().Now();
+        const size_t late = r.c.replies->OpenOthers(wanted.key, now);
+        if (late < kMostCopies) break;
+        Tell(r, {WaitingFor::LateReplies, 0, 0, late,
+                 r.c.replies->UntilFewerThan(wanted.key, kMostCopies, now)});
         if (StopAsked(r.c)) return Outcome::Stopped;
         if (Repeats(r)) return Outcome::Repeated;
         if (auto reply = ReadUntil(r, r.c.link.Clock().Now() + kStopSlice))
@@ -136,11 +160,20 @@ Outcome Settle(const Replies& r, const Wanted& wanted) {
     return Outcome::Accepted;
 }
 
-// One wait after a send. Replies that earlier sends account for, and other
-// texts, do not end it; a stop request does, within a slice.
-Outcome Await(const Replies& r, const Wanted& wanted) {
+// One wait after send `send` of `tries`. Replies that earlier sends account
+// for, and other texts, do not end it; a stop request does, within a slice.
+// A block's first wait is too short to name; every other wait says which try
+// it is and how long the tries left can last.
+Outcome Await(const Replies& r, const Wanted& wanted, int send, int tries) {
     const auto deadline = r.c.link.Clock().Now() + kReplyWait;
+    const bool named = wanted.what != WaitingFor::Block || send > 1;
+    if (!named) Tell(r, {});
     while (r.c.link.Clock().Now() < deadline) {
+        if (named) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+                deadline - r.c.link.Clock().Now() + (tries - send) * kReplyWait);
+            Tell(r, {wanted.what, send, tries, 0, left});
+        }
         const auto reply = ReadUntil(r, deadline);
         if (reply && Hear(r, *reply, wanted, true)) return Outcome::Accepted;
         if (wanted.strict && Repeats(r)) return Outcome::Repeated;
@@ -169,7 +202,8 @@ Outcome TryUntil(const Replies& r, const OutgoingFrame& frame, const Wanted& wan
             if (!r.c.link.Send(frame)) return Outcome::SendFailed;
             r.c.replies->Sent(wanted.key, r.c.link.Clock().Now());
         }
-        if (const Outcome heard = Await(r, wanted); heard != Outcome::NotAccepted) return heard;
+        if (const Outcome heard = Await(r, wanted, send, tries); heard != Outcome::NotAccepted)
+            return heard;
         if (TakePending(r, wanted, true)) return Outcome::Accepted;
         if (r.timeouts != nullptr) ++*r.timeouts;
     }
@@ -210,7 +244,8 @@ TransferResult ConnectForTransfer(const TransferContext& c, const TransferPlan& 
     const Replies replies{c, plan.password, &running.timeouts};
     c.frame.SetCommand(Command::Connect);
     const Outcome outcome =
-        Request(replies, c.frame.ForCommand(), {KeyOf(c, kConnectRequest)}, 11, false);
+        Request(replies, c.frame.ForCommand(),
+                {KeyOf(c, kConnectRequest), false, WaitingFor::Connect}, 11, false);
     if (outcome == Outcome::Stopped) return Ended(TransferEnd::Stopped);
     if (outcome == Outcome::SendFailed) return Ended(TransferEnd::Failed, kSendFailed);
     if (outcome == Outcome::Accepted) connected = 1;
@@ -223,11 +258,17 @@ TransferResult ConnectForTransfer(const TransferContext& c, const TransferPlan& 
     if (c.kind == TransferLink::Udp) {
         // The card goes on only once it proves it knows the password.
         c.frame.SetCommand(Command::PasswordQuery);
+        bool otherPassword = false;
+        const Replies query{c, plan.password, &running.timeouts, &otherPassword};
         const Outcome outcome =
-            TryUntil(replies, c.frame.ForCommand(), {KeyOf(c, kPasswordRequest)}, 3);
+            TryUntil(query, c.frame.ForCommand(),
+                     {KeyOf(c, kPasswordRequest), false, WaitingFor::Password}, 3);
         if (outcome == Outcome::Stopped) return ended(TransferEnd::Stopped);
         if (outcome == Outcome::SendFailed) return ended(TransferEnd::Failed, kSendFailed);
-        if (outcome != Outcome::Accepted) return ended(TransferEnd::Failed, "通讯密码验证失败!");
+        // Only a reply that carried another password sends the user to the
+        // password; a card that stayed silent is no card reached.
+        if (outcome != Outcome::Accepted)
+            return ended(TransferEnd::Failed, otherPassword ? kPasswordRefused : kConnectFailed);
     }
     if (!c.broadcast && connected != 1) return ended(TransferEnd::Failed, kConnectFailed);
     return running;
@@ -267,7 +308,8 @@ TransferResult UploadOfflineFile(const TransferContext& c, const TransferPlan& p
         return result;
     };
     c.frame.SetCommand(Command::OfflineMode);
-    switch (Request(replies, c.frame.ForCommand(), {KeyOf(c, kOfflineRequest), true}, 11, false)) {
+    switch (Request(replies, c.frame.ForCommand(),
+                    {KeyOf(c, kOfflineRequest), true, WaitingFor::OfflineMode}, 11, false)) {
         case Outcome::SendFailed:
             return ended(TransferEnd::Failed, kSendFailed);
         case Outcome::Stopped:
@@ -294,8 +336,9 @@ TransferResult UploadOfflineFile(const TransferContext& c, const TransferPlan& p
             return Ended(TransferEnd::Failed, "打开数据文件错误!");
         c.frame.SetCommand(Command::WriteBlock, SectorLow(sector), SectorHigh(sector));
         if (k == 0) firstSent = c.link.Clock().Now();
-        const Outcome outcome = Request(replies, BlockToSend(c.frame.Bytes().first(kFullFrameSize)),
-                                        {KeyOf(c, kBlockRequest, k), true}, tries, true);
+        const Outcome outcome =
+            Request(replies, BlockToSend(c.frame.Bytes().first(kFullFrameSize)),
+                    {KeyOf(c, kBlockRequest, k), true, WaitingFor::Block}, tries, true);
         if (outcome == Outcome::Stopped) {
             result.end = TransferEnd::Stopped;
             return result;

@@ -17,6 +17,7 @@
 #include "link/rv_comm_device.h"
 #include "link/transfer_plan.h"
 #include "link/transfer_result.h"
+#include "link/transfer_wait.h"
 
 namespace cardlink {
 
@@ -41,6 +42,9 @@ struct TransferContext {
     // inactive. No device: the end command cannot go out.
     bool serialLink = false;
     TRvCommDevice* serialDevice = nullptr;
+    // Told what the transfer waits for, at least every tenth of a second of
+    // a wait (on the link's clock), and Nothing when it sends again.
+    std::function<void(const TransferWait&)> waiting;
 };
 
 // The read after each send: polled on raw Ethernet, one wait of 1 s over UDP.
@@ -51,7 +55,9 @@ PollPolicy TransferRead(TransferLink kind);
 size_t RepeatedReplies(const ReplyLedger& ledger);
 
 // Connects (11 tries; over UDP then the password query, 3 tries). Running
-// when the transfer may go on, else Failed with the message.
+// when the transfer may go on, else Failed with the message: "建立连接失败"
+// when the card answered neither (or its connect but not the query),
+// "通讯密码验证失败!" only when a reply carried another password.
 TransferResult ConnectForTransfer(const TransferContext& context, const TransferPlan& plan,
                                   uint8_t& connected);
 

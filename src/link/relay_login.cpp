@@ -51,8 +51,17 @@ RelayServer RelayServerSetting() {
     return server;
 }
 
+HostResolver SystemResolver() {
+    return [](const std::string& host, QObject* context,
+              std::function<void(const QList<QHostAddress>&)> found) {
+        QHostInfo::lookupHost(
+            QString::fromStdString(host), context,
+            [found = std::move(found)](const QHostInfo& info) { found(info.addresses()); });
+    };
+}
+
 std::unique_ptr<RelayLogin> RelayLogin::Open(RelayScreenSource screen, const UdpEndpoint& bind,
-                                             std::string* error) {
+                                             std::string* error, HostResolver resolver) {
     auto socket = std::make_unique<QUdpSocket>();
     const QHostAddress address(QString::fromStdString(bind.address));
     if (address.isNull() || !socket->bind(address, bind.port)) {
@@ -62,11 +71,14 @@ std::unique_ptr<RelayLogin> RelayLogin::Open(RelayScreenSource screen, const Udp
                                                            : socket->error());
         return nullptr;
     }
-    return std::unique_ptr<RelayLogin>(new RelayLogin(std::move(socket), std::move(screen)));
+    return std::unique_ptr<RelayLogin>(
+        new RelayLogin(std::move(socket), std::move(screen), std::move(resolver)));
 }
 
-RelayLogin::RelayLogin(std::unique_ptr<QUdpSocket> socket, RelayScreenSource screen)
-    : socket_(std::move(socket)), screen_(std::move(screen)) {
+RelayLogin::RelayLogin(std::unique_ptr<QUdpSocket> socket, RelayScreenSource screen,
+                       HostResolver resolver)
+    : socket_(std::move(socket)), screen_(std::move(screen)), resolver_(std::move(resolver)) {
+    if (!resolver_) resolver_ = SystemResolver();
     QObject::connect(socket_.get(), &QUdpSocket::readyRead, socket_.get(),
                      [this] { ReadAnswers(); });
 }
@@ -94,15 +106,15 @@ std::optional<RelayOutcome> RelayLogin::Login(const RelayServer& server) {
         SendTo(dotted, datagram);
         return std::nullopt;
     }
-    // The lookup runs on Qt's resolver threads; the result comes back here.
+    // The answer comes back on this thread (the socket's), perhaps at once.
     const int generation = generation_;
-    QHostInfo::lookupHost(QString::fromStdString(server.host), socket_.get(),
-                          [this, generation, datagram](const QHostInfo& info) {
-                              if (generation != generation_) return;
-                              const auto address = FirstIpv4(info.addresses());
-                              if (!address) return Report(Refusal(kRelayHostUnresolved));
-                              SendTo(*address, datagram);
-                          });
+    resolver_(server.host, socket_.get(),
+              [this, generation, datagram](const QList<QHostAddress>& addresses) {
+                  if (generation != generation_) return;
+                  const auto address = FirstIpv4(addresses);
+                  if (!address) return Report(Refusal(kRelayHostUnresolved));
+                  SendTo(*address, datagram);
+              });
     return std::nullopt;
 }
 

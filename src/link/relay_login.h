@@ -8,6 +8,7 @@
 // fills the last two. The password and the datagram are never logged.
 
 #include <QHostAddress>
+#include <QList>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -19,6 +20,7 @@
 #include "link/relay_answer.h"
 #include "link/udp_link.h"
 
+class QObject;
 class QUdpSocket;
 
 namespace cardlink {
@@ -43,19 +45,29 @@ struct RelayOutcome {
 // The screen a login and its answer work on (the current screen).
 using RelayScreenSource = std::function<core::Scrn*()>;
 
+// Looks a host name up and hands its addresses (none when the name does not
+// resolve) to `found`, on the thread of `context`'s event loop and never
+// after `context` is gone; `found` may also run at once.
+using HostResolver = std::function<void(const std::string& host, QObject* context,
+                                        std::function<void(const QList<QHostAddress>&)> found)>;
+// The system's resolver, run on Qt's lookup threads.
+HostResolver SystemResolver();
+
 class RelayLogin {
   public:
     // None, with the reason in *error, when the socket does not bind. The
-    // program binds port 4321 on every address.
+    // program binds port 4321 on every address. A relay named by a host name
+    // is looked up through `resolver`.
     static std::unique_ptr<RelayLogin> Open(RelayScreenSource screen,
                                             const UdpEndpoint& bind = {"0.0.0.0", kRelayLocalPort},
-                                            std::string* error = nullptr);
+                                            std::string* error = nullptr,
+                                            HostResolver resolver = SystemResolver());
     ~RelayLogin();
     RelayLogin(const RelayLogin&) = delete;
     RelayLogin& operator=(const RelayLogin&) = delete;
 
     // Empties the screen's relay fields and sends the login: at once to a
-    // dotted address, after a background lookup for a name. A refusal (no
+    // dotted address, after the resolver's lookup for a name. A refusal (no
     // host, too long, no screen) comes back here and nothing is sent; a failed
     // lookup and each answer come through the outcome hook.
     std::optional<RelayOutcome> Login(const RelayServer& server);
@@ -64,7 +76,7 @@ class RelayLogin {
     uint16_t LocalPort() const;
 
   private:
-    RelayLogin(std::unique_ptr<QUdpSocket> socket, RelayScreenSource screen);
+    RelayLogin(std::unique_ptr<QUdpSocket> socket, RelayScreenSource screen, HostResolver resolver);
     void SendTo(const QHostAddress& server, const std::string& datagram);
     void ReadAnswers();
     void Take(const RelayAnswer& answer);
@@ -72,6 +84,7 @@ class RelayLogin {
 
     std::unique_ptr<QUdpSocket> socket_;
     RelayScreenSource screen_;
+    HostResolver resolver_;
     std::function<void(const RelayOutcome&)> hook_;
     uint16_t serverPort_ = kRelayServerPort;
     int generation_ = 0;  // a lookup finishing after a newer login is dropped

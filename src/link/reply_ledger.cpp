@@ -57,6 +57,48 @@ size_t ReplyLedger::Unexplained(int kind) const {
     return found == unexplained_.end() ? 0 : found->second;
 }
 
+std::chrono::milliseconds ReplyLedger::UntilFewerThan(const RequestKey& key, size_t count,
+                                                      TimePoint at) {
+    std::lock_guard lock(mutex_);
+    Expire(at);
+    std::vector<TimePoint> others;
+    for (const Entry& e : open_)
+        if (e.key.kind == key.kind && e.key != key) others.push_back(e.sent);
+    if (others.size() < count) return std::chrono::milliseconds(0);
+    // Oldest first: once the one `count` places from the newest runs out,
+    // fewer than `count` remain.
+    const TimePoint runsOut = others[others.size() - count] + lateLimit_;
+    return std::chrono::ceil<std::chrono::milliseconds>(std::max(runsOut - at, Clock::duration{}));
+}
+
+std::vector<ReplyLedger::OpenSend> ReplyLedger::OpenSends(TimePoint at) {
+    std::lock_guard lock(mutex_);
+    Expire(at);
+    std::vector<OpenSend> sends;
+    sends.reserve(open_.size());
+    for (const Entry& e : open_) sends.push_back({e.key.kind, e.sent});
+    return sends;
+}
+
+void ReplyLedger::Adopt(int kind, TimePoint sent) {
+    long request = 0;
+    {
+        std::lock_guard lock(mutex_);
+        request = -++adopted_;
+    }
+    Sent(RequestKey{kind, request}, sent);
+}
+
+uint64_t ReplyLedger::RecordMark() const {
+    std::lock_guard lock(mutex_);
+    return recordMark_;
+}
+
+void ReplyLedger::SetRecordMark(uint64_t mark) {
+    std::lock_guard lock(mutex_);
+    recordMark_ = mark;
+}
+
 std::shared_ptr<ReplyLedger> CardReplyLedger(const std::string& card) {
     static std::mutex mutex;
     static std::map<std::string, std::shared_ptr<ReplyLedger>> ledgers;

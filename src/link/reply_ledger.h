@@ -16,16 +16,19 @@
 // such replies so a transfer can tell.
 //
 // The ledger of a card outlives a transfer, so the late replies of one
-// transfer are accounted to it in the next.
+// transfer are accounted to it in the next; the card's reply record
+// (reply_record.h) carries what is still open to the next process.
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace cardlink {
 
@@ -64,6 +67,26 @@ class ReplyLedger {
     size_t Open(TimePoint at);
     // Replies of `kind` that no open send explained, since the ledger began.
     size_t Unexplained(int kind) const;
+    // How long until fewer than `count` sends of key's kind other than key's
+    // own are open, if none of them is answered: when enough of them reach
+    // the late limit. Zero when that is so already.
+    std::chrono::milliseconds UntilFewerThan(const RequestKey& key, size_t count, TimePoint at);
+
+    // A send still open, as another process takes it over.
+    struct OpenSend {
+        int kind = 0;
+        TimePoint sent;
+    };
+    std::vector<OpenSend> OpenSends(TimePoint at);
+    // Takes over a send another process (or an earlier run) left open. Its key
+    // is one no transfer of this process uses, so its reply never confirms
+    // any request of theirs.
+    void Adopt(int kind, TimePoint sent);
+
+    // The mark of the reply record this ledger last wrote or took over (0 for
+    // none): a record with this mark holds nothing the ledger lacks.
+    uint64_t RecordMark() const;
+    void SetRecordMark(uint64_t mark);
 
   private:
     struct Entry {
@@ -77,6 +100,8 @@ class ReplyLedger {
     std::deque<Entry> open_;  // oldest first
     std::map<int, size_t> unexplained_;
     long serial_ = 0;
+    long adopted_ = 0;  // sends taken over so far; their keys count down from -1
+    uint64_t recordMark_ = 0;
 };
 
 // The ledger of one card (its address or MAC in text), shared by every

@@ -9,6 +9,8 @@
 #include "link/mac_address.h"
 #include "link/messages.h"
 #include "link/raw_ethernet_link.h"
+#include "link/reply_record.h"
+#include "link/transfer_wait.h"
 #include "link/udp_link.h"
 #include "platform/dialogs.h"
 #include "platform/globals.h"
@@ -39,6 +41,14 @@ core::Result<void> PointAtRelayCard(TransferPlan& plan, RelayReach reach,
     screen.USER = plan.relayUser;
     screen.USER_MM = plan.relayPassword;
     reach.stopRequested = stop;
+    // Each test of the answer is a pause; the wait is named before each.
+    const auto pause = reach.wait.pause ? reach.wait.pause : PauseWithEvents;
+    const RelayWait bound = reach.wait;
+    reach.wait.pause = [pause, bound, tests = 0](std::chrono::milliseconds step) mutable {
+        PublishTransferWait({WaitingFor::Relay, ++tests, bound.attempts, 0,
+                             (bound.attempts - tests + 1) * bound.step});
+        pause(step);
+    };
     if (auto reached = ReachThroughRelay(screen, reach); !reached.ok()) return reached;
     bool ok = false;
     const unsigned port = QString::fromStdString(screen.cardPublicPort).toUInt(&ok);
@@ -76,6 +86,7 @@ bool WaitForOfflineData(const std::function<bool()>& stopRequested) {
 SendData::SendData(SendDataSetup setup) : setup_(std::move(setup)) {
     if (!setup_.waitForData) setup_.waitForData = WaitForOfflineData;
     PublishTransferResult({});
+    PublishTransferWait({});
 }
 
 SendData::~SendData() {
@@ -110,6 +121,7 @@ void SendData::Finish(TransferResult result) {
         std::lock_guard lock(mutex_);
         result_ = result;
     }
+    PublishTransferWait({});
     PublishTransferResult(result);
     if (IsOfflineMode(setup_.plan.mode)) core::SendFinished = 1;
 }
@@ -163,7 +175,25 @@ TransferResult SendData::Transfer() {
     TransferContext context{onLink, frame, kind, plan.broadcast, stop, sleep, &core::SectorsSent};
     context.serialLink = serial;
     context.serialDevice = setup_.serialDevice;
-    context.replies = setup_.replies ? setup_.replies : CardReplyLedger(CardIdentity(plan, kind));
+    context.waiting = PublishTransferWait;
+    const std::string identity = CardIdentity(plan, kind);
+    context.replies = setup_.replies ? setup_.replies : CardReplyLedger(identity);
+    // What an earlier process left unanswered counts as this one's own
+    // earlier sends; what this one leaves goes on to the next.
+    const bool recorded = !setup_.replyRecords.empty();
+    if (recorded)
+        TakeOverReplyRecord(*context.replies, setup_.replyRecords, identity, onLink.Clock().Now(),
+                            std::chrono::system_clock::now());
+    TransferResult result = TransferOnLink(context, kind);
+    if (recorded)
+        LeaveReplyRecord(*context.replies, setup_.replyRecords, identity, onLink.Clock().Now(),
+                         std::chrono::system_clock::now());
+    result.unanswered = static_cast<int>(context.replies->Open(onLink.Clock().Now()));
+    return result;
+}
+
+TransferResult SendData::TransferOnLink(TransferContext& context, TransferLink kind) {
+    const TransferPlan& plan = setup_.plan;
     context.serial = context.replies->NextSerial();
     context.repeatsBefore = RepeatedReplies(*context.replies);
     uint8_t connected = 0;

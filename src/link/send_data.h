@@ -7,6 +7,7 @@
 // interface, which shows them on the GUI thread.
 
 #include <QThread>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -65,6 +66,10 @@ struct SendDataSetup {
     // The ledger of the card's replies: by default the card's own, shared
     // with every transfer to it (its times are those of the link's clock).
     std::shared_ptr<ReplyLedger> replies;
+    // Where the card's unanswered sends are kept for the next process
+    // (reply_record.h): the program gives the user's runtime folder. Empty:
+    // they stay in this process.
+    std::filesystem::path replyRecords;
 };
 
 // The card a plan talks to, as its ledger is named: its MAC on raw Ethernet,
@@ -84,6 +89,7 @@ class SendData : public QThread {
 
   private:
     TransferResult Transfer();
+    TransferResult TransferOnLink(TransferContext& context, TransferLink kind);
     void Finish(TransferResult result);
 
     SendDataSetup setup_;

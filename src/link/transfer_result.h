@@ -17,6 +17,9 @@ struct TransferResult {
     long framesSent = 0;  // frames of a synchronous stream
     std::chrono::milliseconds uploadTime{0};  // from the first block sent to the last confirmed
     int timeouts = 0;  // waits that ended without their answer (tries lost)
+    // Sends to the card still unanswered at the end: their replies may
+    // still come, and the next transfer to the card waits for them.
+    int unanswered = 0;
 };
 
 const char* TransferEndName(TransferEnd end);  // "running", "done", "failed", "stopped"

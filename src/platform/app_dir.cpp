@@ -76,6 +76,18 @@ std::filesystem::path DataDir() {
     return DataDirFrom(std::getenv("XDG_DATA_HOME"), HomeDir());
 }
 
+std::filesystem::path RuntimeDirFrom(const char* xdgRuntimeDir,
+                                     const std::filesystem::path& dataDir) {
+    if (xdgRuntimeDir != nullptr && std::filesystem::path(xdgRuntimeDir).is_absolute())
+        return std::filesystem::path(xdgRuntimeDir) / kProgramFolder;
+    return dataDir / "run";
+}
+
+std::filesystem::path RuntimeDir() {
+    if (auto dir = Overridden()) return *dir / "run";
+    return RuntimeDirFrom(std::getenv("XDG_RUNTIME_DIR"), DataDir());
+}
+
 std::filesystem::path SettingsFile() {
     if (auto dir = Overridden()) return *dir / kSettingsName;
     const auto user = ConfigDirFrom(std::getenv("XDG_CONFIG_HOME"), HomeDir()) / kSettingsName;

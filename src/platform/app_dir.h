@@ -31,11 +31,18 @@ std::filesystem::path SettingsFile();
 std::filesystem::path DataDirFrom(const char* xdgDataHome, const std::filesystem::path& home);
 std::filesystem::path ConfigDirFrom(const char* xdgConfigHome, const std::filesystem::path& home);
 
+// The per-user runtime folder, for what must outlive a process but not the
+// session: $XDG_RUNTIME_DIR/vorlenta, or the data folder's "run" when that
+// variable is unset, empty or relative. A test folder holds it as "run".
+std::filesystem::path RuntimeDir();
+std::filesystem::path RuntimeDirFrom(const char* xdgRuntimeDir,
+                                     const std::filesystem::path& dataDir);
+
 // Makes the data folder (and its parents) when missing; the message to show
 // when it cannot be made.
 std::optional<std::string> MakeDataDir();
 
-// Points AppDir(), DataDir() and SettingsFile()'s folder at `dir`; an empty
+// Points AppDir(), DataDir(), RuntimeDir() and SettingsFile()'s folder at `dir`; an empty
 // path goes back to the real folders.
 void SetAppDirForTesting(const std::filesystem::path& dir);
 

@@ -4,7 +4,9 @@
 
 namespace ui {
 
-std::string SendOutcomeText(const cardlink::TransferResult& result, uint64_t fileSectors) {
+namespace {
+
+std::string Outcome(const cardlink::TransferResult& result, uint64_t fileSectors) {
     switch (result.end) {
         case cardlink::TransferEnd::Done: {
             if (result.blocks == 0 && result.framesSent > 0)
@@ -21,6 +23,17 @@ std::string SendOutcomeText(const cardlink::TransferResult& result, uint64_t fil
             break;
     }
     return {};
+}
+
+}  // namespace
+
+std::string SendOutcomeText(const cardlink::TransferResult& result, uint64_t fileSectors) {
+    std::string text = Outcome(result, fileSectors);
+    // Their late replies may still come: the next 发送 to the card waits for
+    // them first, so the user learns why.
+    if (!text.empty() && result.unanswered > 0)
+        text += "（" + std::to_string(result.unanswered) + " 次发送未获控制卡应答）";
+    return text;
 }
 
 }  // namespace ui

@@ -2,7 +2,8 @@
 // The main window's status line once a send has ended: delivered (with the
 // sectors the card confirmed), failed (with the message the user was shown)
 // or stopped. A progress dialog that simply closes looks the same for a send
-// that did nothing, so the line says which it was.
+// that did nothing, so the line says which it was, and how many sends the card
+// left unanswered (their replies may still come, and the next 发送 waits).
 
 #include <cstdint>
 #include <string>

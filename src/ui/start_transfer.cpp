@@ -7,6 +7,7 @@
 #include "encode/globals.h"
 #include "link/frame_stream.h"
 #include "link/send_data.h"
+#include "platform/app_dir.h"
 
 namespace ui {
 namespace {
@@ -31,6 +32,8 @@ void StartSendData(const cardlink::TransferLinkOpener& open, cardlink::TRvCommDe
                                         static_cast<int>(core::CurrentScreenNode()->Index()));
     if (open) setup.open = open;
     setup.serialDevice = serial;
+    // A card's unanswered sends outlive the program for the next one's 发送.
+    setup.replyRecords = platform::RuntimeDir();
     setup.waitForData = compile::WaitForOfflineBuild;
     setup.dataFailure = [] {
         return compile::OfflineDataOutcome == compile::OfflineOutcome::Failed

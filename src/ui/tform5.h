@@ -1,7 +1,8 @@
 #pragma once
 // Send-progress and U-disk/SD export dialog. The send shows its progress
-// here: the caption says what is happening, Label2 the sectors written so
-// far (beside "总数："), Label4 the sectors sent (beside "已发送："),
+// here: the caption says what is happening (what a wait of the transfer
+// waits for, and how long at most), Label2 the sectors written so far
+// (beside "总数："), Label4 the sectors sent (beside "已发送："),
 // ProgressBar1 the upload.
 
 #include <QComboBox>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "link/transfer_result.h"
+#include "link/transfer_wait.h"
 #include "platform/removable_media.h"
 #include "ui/main_window_control.h"
 #include "ui/screen_mode_listener.h"
@@ -47,9 +49,11 @@ class TForm5 : public QWidget {
     // What the dialog reads of the outside world; every hook may be empty
     // and then reads the real thing.
     struct Hooks {
-        std::function<bool()> exportBuildRunning;  // the offline build still runs (default: its outcome)
+        std::function<bool()>
+            exportBuildRunning;  // the offline build still runs (default: its outcome)
         std::function<std::string()> offlineFile;  // the current screen's offline data file
         std::function<cardlink::TransferResult()> transferResult;  // defaults to the last one
+        std::function<cardlink::TransferWait()> transferWait;      // defaults to the running one's
         std::function<std::vector<std::string>()> removableVolumes;
         std::function<std::vector<platform::RemovableDisk>()> removableDisks;
         std::function<QDateTime()> now;

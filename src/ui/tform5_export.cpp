@@ -10,6 +10,7 @@
 #include "core/globals.h"
 #include "link/card_export.h"
 #include "link/send_data.h"
+#include "link/transfer_wait.h"
 #include "platform/dialogs.h"
 #include "ui/tform5.h"
 
@@ -132,6 +133,11 @@ void TForm5::Timer1Timer() {
     }
     const int sent = core::SectorsSent.load();
     Label4->setText(QString::number(sent));
+    // A wait of the transfer (the connect, the card's late replies) is named
+    // in the caption with how long it can last; sending, the caption says so.
+    const std::string waiting = cardlink::TransferWaitText(
+        hooks_.transferWait ? hooks_.transferWait() : cardlink::CurrentTransferWait());
+    setWindowTitle(waiting.empty() ? QString(kSendingCaption) : QString::fromStdString(waiting));
     ProgressBar1->setValue(std::min(sent, ProgressBar1->maximum()));
     const cardlink::TransferResult result =
         hooks_.transferResult ? hooks_.transferResult() : cardlink::LastTransferResult();

@@ -68,8 +68,10 @@ class ThroughARelay : public testing::Test {
     }
     std::string DataFile() const { return dir.filePath("显示屏0.bin").toStdString(); }
 
-    // One 发送 to the card behind `relay`, run to its end.
-    TransferResult Send(const testsupport::DelayingRelay& relay) {
+    // One 发送 to the card behind `relay`, run to its end. `process`: the
+    // ledger of the process that sends (the fixture's own unless given).
+    TransferResult Send(const testsupport::DelayingRelay& relay,
+                        std::shared_ptr<ReplyLedger> process = nullptr) {
         TransferPlan plan;
         plan.model = "QM-B";
         plan.mode = "脱机+双色";
@@ -86,7 +88,8 @@ class ThroughARelay : public testing::Test {
         // One clock for the fixture's transfers: the ledger keeps its times.
         if (!clock) clock = std::make_unique<platform::ScaledClock>(speed);
         setup.clock = clock.get();
-        setup.replies = ledger;
+        setup.replies = process ? process : ledger;
+        setup.replyRecords = records.path().toStdString();
         SendData thread(std::move(setup));
         thread.start();
         EXPECT_TRUE(thread.wait(120000));
@@ -116,7 +119,40 @@ class ThroughARelay : public testing::Test {
     int speed = Literal() ? 1 : 10;
     std::unique_ptr<platform::ScaledClock> clock;
     QTemporaryDir dir;
+    QTemporaryDir records;  // the runtime folder the card's reply record is left in
     std::vector<uint8_t> file;
+
+    // A 发送 whose block replies all come 12 s late (1.2 s here) fails with
+    // "通讯超时!"; the next 发送 right after, from this process or from the
+    // program started again, loses one block's first request, and the first
+    // transfer's late replies must not confirm it.
+    void FailThenSendAgain(bool restarted) {
+        ASSERT_TRUE(server.Running()) << server.Error();
+        WriteFile(4);
+        auto second = std::make_shared<std::atomic<bool>>(false);
+        auto drop = testsupport::DropBlockOnce({3842});
+        testsupport::DelayingRelay::Rules rules;
+        rules.drop = [second, drop](std::span<const uint8_t> datagram) {
+            return second->load() && drop(datagram);
+        };
+        rules.holdReply = [second](std::span<const uint8_t> datagram) {
+            return !second->load() && !datagram.empty() && datagram[0] == 0x03 ? Scaled(1200ms)
+                                                                               : 0ms;
+        };
+        testsupport::DelayingRelay relay(server.Port(), rules);
+
+        const TransferResult first = Send(relay);
+        EXPECT_EQ(first.end, TransferEnd::Failed);
+        EXPECT_EQ(first.message, "通讯超时!");
+        EXPECT_GT(first.unanswered, 0);
+        *second = true;
+        // A new process knows nothing but the record.
+        const TransferResult next =
+            Send(relay, restarted ? std::make_shared<ReplyLedger>() : nullptr);
+        EXPECT_EQ(relay.Dropped(), 1);
+        ExpectNoFalseDone(next);
+        ExpectDoneAndWhole(next);
+    }
 };
 
 // Every reply twice, 10 ms apart, and one block's first request lost: the
@@ -158,31 +194,12 @@ TEST_F(ThroughARelay, AHeldReplyNeverConfirmsTheNextLostBlock) {
     }
 }
 
-// A 发送 whose block replies all come 12 s late (1.2 s here) fails with
-// "通讯超时!"; the next 发送 right after loses one block's first request, and
-// the first transfer's late replies must not confirm it.
 TEST_F(ThroughARelay, AFailedTransfersLateRepliesNeverConfirmTheNext) {
-    ASSERT_TRUE(server.Running()) << server.Error();
-    WriteFile(4);
-    auto second = std::make_shared<std::atomic<bool>>(false);
-    auto drop = testsupport::DropBlockOnce({3842});
-    testsupport::DelayingRelay::Rules rules;
-    rules.drop = [second, drop](std::span<const uint8_t> datagram) {
-        return second->load() && drop(datagram);
-    };
-    rules.holdReply = [second](std::span<const uint8_t> datagram) {
-        return !second->load() && !datagram.empty() && datagram[0] == 0x03 ? Scaled(1200ms) : 0ms;
-    };
-    testsupport::DelayingRelay relay(server.Port(), rules);
+    FailThenSendAgain(false);
+}
 
-    const TransferResult first = Send(relay);
-    EXPECT_EQ(first.end, TransferEnd::Failed);
-    EXPECT_EQ(first.message, "通讯超时!");
-    *second = true;
-    const TransferResult next = Send(relay);
-    EXPECT_EQ(relay.Dropped(), 1);
-    ExpectNoFalseDone(next);
-    ExpectDoneAndWhole(next);
+TEST_F(ThroughARelay, AFailedTransfersLateRepliesNeverConfirmTheNextAfterARestart) {
+    FailThenSendAgain(true);
 }
 
 // The relay's own delay longer than a try's wait, with blocks lost once:
@@ -238,8 +255,9 @@ TEST_F(ThroughARelay, ASingleLostReplyCostsOneTry) {
     }
 }
 
-// A card silent through a whole transfer, then answering again: the next
-// 发送 right after is done and whole.
+// A card silent through a whole transfer, then answering again: the first
+// says no connection was made, and the next 发送 right after is done and
+// whole.
 TEST_F(ThroughARelay, ACardThatWasSilentTakesTheNextSend) {
     ASSERT_TRUE(server.Running()) << server.Error();
     WriteFile(3);
@@ -247,7 +265,7 @@ TEST_F(ThroughARelay, ACardThatWasSilentTakesTheNextSend) {
     testsupport::DelayingRelay relay(server.Port(), 0ms);
     const TransferResult silent = Send(relay);
     EXPECT_EQ(silent.end, TransferEnd::Failed);
-    EXPECT_EQ(silent.message, "通讯密码验证失败!");
+    EXPECT_EQ(silent.message, "建立连接失败");
     ExpectDoneAndWhole(Send(relay));
 }
 

@@ -11,9 +11,12 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <iterator>
+#include <span>
 
+#include "../support/delaying_relay.h"
 #include "../support/fake_relay_server.h"
 #include "../support/qt_app.h"
 #include "cardsim/card_simulator.h"
@@ -195,6 +198,50 @@ TEST_F(ProbeSend, ThroughARelayTheScreenLogsInAndTheCardTheRelayNamesHoldsTheFil
     EXPECT_EQ(refused.Last()["message"].toString(), "用户名或密码错误!");
     // --udp and --relay name the card twice.
     EXPECT_EQ(Run({Project("脱机+单色"), "--relay", relayAt, "--udp", Card()}).status, 64);
+}
+
+// Two `probe send` processes through a relay: the first one's block replies
+// come 12 s late (1.2 s on the probes' clock ten times as fast), so it fails;
+// the second, at once, loses one block's first request. The first one's late
+// replies reach the second, which knows of them only from the record the
+// first left in the runtime folder: it must never end done unless the card
+// holds the whole file.
+TEST_F(ProbeSend, AnEarlierProcesssLateRepliesNeverConfirmABlock) {
+    auto second = std::make_shared<std::atomic<bool>>(false);
+    auto drop = testsupport::DropBlockOnce({3842});
+    testsupport::DelayingRelay::Rules rules;
+    rules.drop = [second, drop](std::span<const uint8_t> datagram) {
+        return second->load() && drop(datagram);
+    };
+    rules.holdReply = [second](std::span<const uint8_t> datagram) {
+        return !second->load() && !datagram.empty() && datagram[0] == 0x03
+                   ? std::chrono::milliseconds(1200)
+                   : std::chrono::milliseconds(0);
+    };
+    testsupport::DelayingRelay relay(server.Port(), rules);
+    const QString project = Project("脱机+单色");
+    const QStringList args{project, "--udp", QString("127.0.0.1:%1").arg(relay.Port()), "--work",
+                           dir.filePath("work")};
+
+    const SendRun first = Run(args, 10);
+    EXPECT_EQ(first.Last()["result"].toString(), "failed");
+    EXPECT_EQ(first.Last()["message"].toString(), "通讯超时!");
+    *second = true;
+    const SendRun next = Run(args, 10);
+    EXPECT_EQ(relay.Dropped(), 1);
+    const auto file = File();
+    ASSERT_FALSE(file.empty());
+    size_t held = 0;
+    for (; held < file.size() / 512; ++held) {
+        const auto sector = card.Sector(3840 + static_cast<uint32_t>(held));
+        if (!sector || !std::equal(sector->begin(), sector->end(),
+                                   file.begin() + static_cast<long>(held * 512)))
+            break;
+    }
+    EXPECT_EQ(next.Last()["result"].toString(), "done")
+        << next.Last()["message"].toString().toStdString();
+    if (next.Last()["result"].toString() == "done")
+        EXPECT_EQ(held, file.size() / 512) << "done, but the card lacks sector " << 3840 + held;
 }
 
 TEST_F(ProbeSend, BadArgumentsAndAMissingScreen) {

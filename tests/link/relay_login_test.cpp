@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QNetworkDatagram>
 #include <QUdpSocket>
+#include <map>
 #include <vector>
 
 #include "../support/qt_app.h"
@@ -85,7 +86,15 @@ class RelayLoopback : public testing::Test {
         screen.USER_MM = kPassword;
         screen.BD = "00:11:22:33:44:55";
         std::string error;
-        login = RelayLogin::Open([this] { return &screen; }, {"127.0.0.1", 0}, &error);
+        // Names go to the test's own resolver: no lookup leaves the process.
+        login = RelayLogin::Open(
+            [this] { return &screen; }, {"127.0.0.1", 0}, &error,
+            [this](const std::string& host, QObject*,
+                   std::function<void(const QList<QHostAddress>&)> found) {
+                lookups.push_back(host);
+                const auto known = names.find(host);
+                found(known == names.end() ? QList<QHostAddress>{} : known->second);
+            });
         ASSERT_TRUE(login) << error;
         login->SetOutcomeHook([this](const RelayOutcome& o) { outcomes.push_back(o); });
     }
@@ -127,6 +136,9 @@ class RelayLoopback : public testing::Test {
     std::unique_ptr<RelayLogin> login;
     std::vector<RelayOutcome> outcomes;
     uint16_t from = 0;
+    // The resolver answers at once: these names resolve, every other fails.
+    std::map<std::string, QList<QHostAddress>> names;
+    std::vector<std::string> lookups;
 };
 
 TEST_F(RelayLoopback, SuccessfulAnswerFillsTheCardsEndpoint) {
@@ -207,18 +219,34 @@ TEST_F(RelayLoopback, NothingIsSentWithoutAHostOrWhenTheLoginIsTooLong) {
 }
 
 TEST_F(RelayLoopback, AHostNameIsResolvedBeforeSending) {
-    EXPECT_FALSE(login->Login({"localhost", relay.localPort()}));
-    QByteArray received;
-    QElapsedTimer clock;
-    clock.start();
-    // The lookup's answer comes through the event loop; the bound is against
-    // a hang only.
-    while (received.isEmpty() && clock.elapsed() < 60000) {
-        PauseWithEvents(20ms);
-        received = Received(0);
-    }
-    EXPECT_EQ(received, QByteArray("operator:s3cret-Pw:00:11:22:33:44:55"));
+    // An IPv6 address first: the login goes to the name's IPv4 address.
+    names["relay.example"] = {QHostAddress::LocalHostIPv6, QHostAddress::LocalHost};
+    EXPECT_FALSE(login->Login({"relay.example", relay.localPort()}));
+    EXPECT_EQ(lookups, std::vector<std::string>{"relay.example"});
+    EXPECT_EQ(Received(), QByteArray("operator:s3cret-Pw:00:11:22:33:44:55"));
     EXPECT_EQ(screen.relayServerIp, "127.0.0.1");
+    EXPECT_TRUE(outcomes.empty());
+
+    // A dotted address is never looked up.
+    EXPECT_FALSE(login->Login(Server()));
+    EXPECT_EQ(lookups.size(), 1u);
+    EXPECT_FALSE(Received().isEmpty());
+}
+
+TEST_F(RelayLoopback, ANameThatDoesNotResolveIsSaidAndNothingIsSent) {
+    names["v6-only.example"] = {QHostAddress::LocalHostIPv6};
+    for (const char* host : {"no-such-host.example", "v6-only.example"}) {
+        outcomes.clear();
+        EXPECT_FALSE(login->Login({host, relay.localPort()})) << host;
+        ASSERT_EQ(outcomes.size(), 1u) << host;
+        EXPECT_FALSE(outcomes[0].ok);
+        EXPECT_EQ(outcomes[0].message, kRelayHostUnresolved);
+        EXPECT_TRUE(screen.relayServerIp.empty());
+    }
+    // The next datagram the relay sees is the dotted login's: the failed
+    // lookups sent nothing before it.
+    login->Login(Server());
+    EXPECT_EQ(Received(), QByteArray("operator:s3cret-Pw:00:11:22:33:44:55"));
 }
 
 TEST_F(RelayLoopback, ThePasswordIsInNoLogLine) {
@@ -230,7 +258,7 @@ TEST_F(RelayLoopback, ThePasswordIsInNoLogLine) {
     Received();
     SendFrom(relay, Answer('e', 'r'));
     Settle(1);
-    login->Login({"no-such-host.invalid", relay.localPort()});
+    login->Login({"no-such-host.example", relay.localPort()});
     Settle(2);
     qInstallMessageHandler(previous);
     for (const QString& line : lines) EXPECT_FALSE(line.contains(kPassword)) << line.toStdString();

@@ -13,6 +13,7 @@
 #include "core/globals.h"
 #include "link/relay_login.h"
 #include "link/send_data.h"
+#include "link/transfer_wait.h"
 #include "link/udp_link.h"
 #include "platform/dialogs.h"
 
@@ -123,6 +124,26 @@ TEST_F(SendThroughRelay, EndsWithTheLoginsMessageAndNeverOpensTheLink) {
         EXPECT_TRUE(card.ReceivedCommands().empty()) << c.name;
         EXPECT_LT(std::chrono::steady_clock::now() - started, 20s) << c.name;
     }
+}
+
+// A relay that never answers: before each test of its answer the progress
+// window is told the wait, with what is left of it.
+TEST_F(SendThroughRelay, TheWaitForTheRelaysAnswerIsNamedBeforeEveryTest) {
+    testsupport::FakeRelayServer relay(std::nullopt);
+    std::vector<TransferWait> seen;
+    RelayWait wait;
+    wait.attempts = 4;
+    wait.pause = [&seen](std::chrono::milliseconds) {
+        seen.push_back(CurrentTransferWait());
+        PauseWithEvents(5ms);  // the relay's answer could come meanwhile
+    };
+    const TransferResult result = Send({"127.0.0.1", relay.Port()}, wait);
+    EXPECT_EQ(result.message, "通讯超时!");
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(TransferWaitText(seen[0]), "等待中转服务器应答，最多还需2秒");
+    for (size_t i = 0; i < seen.size(); ++i)
+        EXPECT_EQ(seen[i].atMost, (4 - static_cast<int>(i)) * 500ms) << i;
+    EXPECT_EQ(CurrentTransferWait(), TransferWait{}) << "the end clears it";
 }
 
 }  // namespace

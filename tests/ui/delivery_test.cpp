@@ -258,7 +258,9 @@ TEST_F(DeliveryTest, CancelInTheMiddleOfTheUploadEndsStopped) {
     EXPECT_GT(Bytes(encode::OfflineDataFilePath(0)).size(), 4u * 512);
     const auto commands = card_.ReceivedCommands();
     EXPECT_EQ(std::count(commands.begin(), commands.end(), 0x02), 0) << "never ended as done";
-    EXPECT_EQ(Status(), "发送已停止");
+    // The unanswered block's sends are counted: the next 发送 waits for them.
+    EXPECT_TRUE(Status().startsWith("发送已停止（")) << Status().toStdString();
+    EXPECT_TRUE(Status().endsWith(" 次发送未获控制卡应答）")) << Status().toStdString();
 }
 
 // With no card answering, 取消 while the transfer connects ends it at once:
@@ -277,18 +279,20 @@ TEST_F(DeliveryTest, CancelWhileConnectingToASilentCardStopsAtOnceWithoutABox) {
     const auto pressed = std::chrono::steady_clock::now();
     QTest::mouseClick(progress().Button1, Qt::LeftButton);  // 取消
     const auto took = std::chrono::steady_clock::now() - pressed;
-    RecordProperty("cancel_ms",
-                   static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
+    RecordProperty(
+        "cancel_ms",
+        static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
 
     EXPECT_FALSE(core::SendThread) << "the transfer ended and was joined";
     EXPECT_EQ(cardlink::LastTransferResult().end, cardlink::TransferEnd::Stopped);
     EXPECT_FALSE(progress().isVisible());
-    EXPECT_EQ(Status(), "发送已停止");
+    EXPECT_TRUE(Status().startsWith("发送已停止（")) << Status().toStdString();
     // The transfer is over, so no box can come later.
     QCoreApplication::processEvents();
     EXPECT_TRUE(dialogs->messages.empty()) << dialogs->Texts().front();
     const auto commands = card_.ReceivedCommands();
-    EXPECT_EQ(std::count(commands.begin(), commands.end(), 0x14), 0) << "never went on to the password";
+    EXPECT_EQ(std::count(commands.begin(), commands.end(), 0x14), 0)
+        << "never went on to the password";
 }
 
 TEST_F(DeliveryTest, CancelDuringTheBuildLeavesNoFileAndNeverConnects) {
@@ -387,7 +391,7 @@ TEST_F(DeliveryTest, AFailedSendSaysSoOnTheStatusLine) {
     ASSERT_TRUE(WaitFor(
         [] { return cardlink::LastTransferResult().end != cardlink::TransferEnd::Running; }));
     ASSERT_TRUE(WaitFor([this] { return !progress().isVisible(); }));
-    EXPECT_EQ(Status(), "发送失败：通讯密码验证失败!");
+    EXPECT_TRUE(Status().startsWith("发送失败：通讯密码验证失败!")) << Status().toStdString();
     EXPECT_TRUE(card_.WrittenSectors().empty());
 }
 
