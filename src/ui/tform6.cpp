@@ -23,7 +23,8 @@ std::vector<cardlink::GroupScreen> ProjectScreens() {
 }  // namespace
 
 TForm6::TForm6(QWidget* parent)
-    : QWidget(parent), group_(std::make_unique<cardlink::GroupControl>(cardlink::GroupHooks{})) {
+    : QWidget(parent, Qt::Window),
+      group_(std::make_unique<cardlink::GroupControl>(cardlink::GroupHooks{})) {
     setObjectName("Form6");
     setWindowTitle("群控");
     const std::pair<QObject*, const char*> names[] = {
