@@ -48,6 +48,8 @@ void Make(std::unique_ptr<Form>& owner, Form*& global, std::unique_ptr<Form> mad
     create(*owner);
 }
 
+// A window of the main window's own (`mainWindow` its parent), or the main
+// window itself (none).
 template <typename Form, typename Create>
 void Make(std::unique_ptr<Form>& owner, Form*& global, QWidget* mainWindow, Create create) {
     Make(owner, global, std::make_unique<Form>(mainWindow), create);
@@ -65,7 +67,7 @@ Forms::Forms(const StartUpOptions& options) {
     // Windows font names in lists and files map to installed faces.
     platform::InstallFontSubstitutions();
     MakeDataFolder();
-    Make(form1_, Form1, [&](TForm1& form) {
+    Make(form1_, Form1, nullptr, [&](TForm1& form) {
         BindPacketCapture(options.pcapLibraryNames);
         form.FormCreate();
     });

@@ -73,7 +73,7 @@ void TForm1::PlaceAtOpening(const QRect& desktop) {
     if (screen != nullptr) {
         preview = QRect(screen->x, screen->y, screen->w, screen->h);
         // The preview takes its place now, as a selection of the screen would.
-        if (preview != nullptr) preview->PlaceOnScreen(*screen);
+        if (this->preview != nullptr) this->preview->PlaceOnScreen(*screen);
     }
     // Sizes of the frame: the title bar above the client area.
     const QSize title(0, style()->pixelMetric(QStyle::PM_TitleBarHeight));

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
+#include <QWindow>
 #include <algorithm>
 #include <filesystem>
 
@@ -129,14 +130,21 @@ bool TForm2::AnswersProgramMove(QPoint topLeft) {
     return true;
 }
 
-void TForm2::moveEvent(QMoveEvent* event) {
-    QWidget::moveEvent(event);
-    // The program's own moves arrive at once and not from the window system.
-    if (!event->spontaneous() || !isVisible()) return;
-    if (AnswersProgramMove(frameGeometry().topLeft())) return;
+void TForm2::WindowSystemMoved(const QMoveEvent& event) {
+    // The window system also reports places that did not change.
+    if (!event.spontaneous() || event.pos() == event.oldPos()) return;
+    const QPoint topLeft = windowHandle()->framePosition();
+    if (AnswersProgramMove(topLeft) || !isVisible()) return;
     const core::Scrn* screen = document_.CurrentScreen();
-    if (screen != nullptr && QPoint(screen->x, screen->y) == PlaceOnPrimary()) return;
-    KeepPlace();
+    if (screen != nullptr && QPoint(screen->x, screen->y) == PlaceOnPrimary(topLeft)) return;
+    KeepPlace(topLeft);
+}
+
+bool TForm2::event(QEvent* event) {
+    // Every place the window system reports reaches the native window first.
+    if (event->type() == QEvent::WinIdChange && windowHandle() != nullptr)
+        windowHandle()->installEventFilter(this);
+    return QWidget::event(event);
 }
 
 void TForm2::SetScreenMode(const std::string& screenMode) {
@@ -321,16 +329,16 @@ void TForm2::FormMouseMove(const QPoint& position) {
 
 void TForm2::FormMouseUp() {
     PreviewDragging = false;
-    KeepPlace();
+    KeepPlace(pos());
 }
 
-QPoint TForm2::PlaceOnPrimary() const {
-    return pos() - PrimaryOrigin();
+QPoint TForm2::PlaceOnPrimary(QPoint topLeft) {
+    return topLeft - PrimaryOrigin();
 }
 
-void TForm2::KeepPlace() {
+void TForm2::KeepPlace(QPoint topLeft) {
     if (!document_.TakeCurrentScreenFromSelection()) return;  // an empty tree keeps no position
-    const QPoint place = PlaceOnPrimary();
+    const QPoint place = PlaceOnPrimary(topLeft);
     document_.Edit(*document_.CurrentScreenNode(), core::fields::kGeometry,
                    [place](core::DocumentNode& n) {
                        n.Screen()->x = place.x();
@@ -398,6 +406,10 @@ bool TForm2::PictureMouse(QObject* watched, QEvent* event) {
 }
 
 bool TForm2::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == windowHandle() && watched != nullptr) {
+        if (event->type() == QEvent::Move) WindowSystemMoved(*static_cast<QMoveEvent*>(event));
+        return false;
+    }
     if (PictureMouse(watched, event)) return true;
     auto* handle = qobject_cast<QWidget*>(watched);
     if (handle == nullptr || HandleIndex(handle) < 0) return QWidget::eventFilter(watched, event);

@@ -127,7 +127,7 @@ class TForm2 : public QWidget, private core::DocumentListener {
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
@@ -144,13 +144,16 @@ class TForm2 : public QWidget, private core::DocumentListener {
     // `watched` is a picture and the event a mouse event.
     bool PictureMouse(QObject* watched, QEvent* event);
 
-    // The preview's place on the primary monitor.
-    QPoint PlaceOnPrimary() const;
-    // Stores that place into the screen of the tree's selection (its first
-    // node when none is selected); nothing on an empty tree.
-    void KeepPlace();
-    // True when the window system reports a place the program asked for: that
-    // request and the ones before it are answered.
+    // A desktop position as a place on the primary monitor.
+    static QPoint PlaceOnPrimary(QPoint topLeft);
+    // Stores the frame position `topLeft` into the screen of the tree's
+    // selection (its first node when none is selected); nothing on an empty
+    // tree.
+    void KeepPlace(QPoint topLeft);
+    // The window system reports where the preview's frame now is: a place the
+    // program asked for answers that request (and the ones before it); any
+    // other place is a move by the window manager, kept as the user's.
+    void WindowSystemMoved(const QMoveEvent& event);
     bool AnswersProgramMove(QPoint topLeft);
 
     void NodeChanged(core::DocumentNode& node, core::FieldMask changed) override;

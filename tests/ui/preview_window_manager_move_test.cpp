@@ -78,8 +78,9 @@ class PreviewWindowManagerMoveTest : public ::testing::Test, public testsupport:
     long PlacesWritten(const testsupport::HeardChanges& heard) {
         long count = 0;
         for (const auto& change : heard.nodes)
-            if (change.node == doc().Screen(0).Id() && (change.mask & core::fields::kGeometry))
-                ++count;
+            for (size_t i = 0; i < doc().ScreenCount(); ++i)
+                if (change.node == doc().Screen(i).Id() && (change.mask & core::fields::kGeometry))
+                    ++count;
         return count;
     }
 
@@ -109,7 +110,7 @@ TEST_F(PreviewWindowManagerMoveTest, IsKeptInTheScreenThroughTreeClicksSaveAndOp
     MoveByWindowManager(Origin() + QPoint(10, 20));
     ASSERT_EQ(Place(0), QPoint(10, 20));
     dialogs->fileAnswers = {{file}};
-    dialogs->replies = {platform::Reply::Yes};
+    dialogs->replies = {platform::Reply::Ok};
     main().menu.N3->trigger();  // 打开
     Settle();
     EXPECT_EQ(Place(0), QPoint(321, 77));
@@ -128,11 +129,13 @@ TEST_F(PreviewWindowManagerMoveTest, TheProgramsOwnPlacesAreNotKeptAsTheUsers) {
     const auto hearing = doc().Subscribe(heard);
 
     // Two screens chosen one after the other before the window system
-    // answers either move.
+    // answers either move: its late answer to the first is no move of the
+    // user's.
     Select({0});
     Select({1});
     Settle();
     EXPECT_EQ(preview().pos(), Origin() + QPoint(250, 60));
+    EXPECT_EQ(PlacesWritten(heard), 0);
 
     // A place beyond the desktop: the preview is fitted onto it when it
     // opens, and the screen keeps its place.
