@@ -87,7 +87,7 @@ void ConversionError(const QString& text, const char* what) {
 }  // namespace
 
 TForm3::TForm3(core::ProjectDocument& document, MainWindowAccess* mainWindow, QWidget* parent)
-    : QWidget(parent, Qt::Window),
+    : QWidget(parent, kOwnedWindow),
       document_(document),
       mainWindow_(mainWindow),
       hearing_(document.Subscribe(*this)) {

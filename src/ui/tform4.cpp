@@ -61,7 +61,7 @@ void SetUpSizeEdit(QLineEdit& edit, const char* name, const QString& text) {
 }  // namespace
 
 TForm4::TForm4(core::ProjectDocument& document, MainWindowAccess* mainWindow, QWidget* parent)
-    : QWidget(parent, Qt::Window),
+    : QWidget(parent, kOwnedWindow),
       document_(document),
       mainWindow_(mainWindow),
       hearing_(document.Subscribe(*this)) {

@@ -7,6 +7,7 @@
 #include "core/document_tree.h"
 #include "core/globals.h"
 #include "platform/dialogs.h"
+#include "ui/owned_window.h"
 
 namespace ui {
 
@@ -23,7 +24,7 @@ std::vector<cardlink::GroupScreen> ProjectScreens() {
 }  // namespace
 
 TForm6::TForm6(QWidget* parent)
-    : QWidget(parent, Qt::Window),
+    : QWidget(parent, kOwnedWindow),
       group_(std::make_unique<cardlink::GroupControl>(cardlink::GroupHooks{})) {
     setObjectName("Form6");
     setWindowTitle("群控");

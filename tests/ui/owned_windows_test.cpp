@@ -90,6 +90,9 @@ TEST_F(OwnedWindowsTest, EveryOtherWindowIsTheMainWindowsOwnForTheWindowManager)
         ASSERT_NE(window, nullptr) << owned.name;
         EXPECT_EQ(window->parentWidget(), &main()) << owned.name;
         EXPECT_TRUE(window->isWindow()) << owned.name << " is a window of its own";
+        // The kinds the X11 window system names the owner of.
+        const Qt::WindowType type = window->windowType();
+        EXPECT_TRUE(type == Qt::Dialog || type == Qt::Tool) << owned.name;
         window->winId();
         ASSERT_NE(window->windowHandle(), nullptr) << owned.name;
         EXPECT_EQ(window->windowHandle()->transientParent(), main().windowHandle()) << owned.name;
