@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWindow>
+#include <utility>
 
 #include "render/main_window_place.h"
 
@@ -25,7 +26,8 @@ QSize FrameExtra(const QMargins& margins) {
 // after it.
 class FrameKeeper : public QObject {
   public:
-    FrameKeeper(QWidget& window, FrameFit fit) : QObject(&window), window_(window), fit_(fit) {
+    FrameKeeper(QWidget& window, FrameFit fit, FrameMove move)
+        : QObject(&window), window_(window), fit_(fit), move_(std::move(move)) {
         window.installEventFilter(this);
     }
 
@@ -41,7 +43,7 @@ class FrameKeeper : public QObject {
         } else if (watched == watching_ && event->type() == QEvent::Expose && armed_ &&
                    watching_->isExposed()) {
             armed_ = false;
-            FitFrameOnDesktop(window_, fit_);
+            FitFrameOnDesktop(window_, fit_, move_);
         }
         return false;
     }
@@ -49,17 +51,18 @@ class FrameKeeper : public QObject {
   private:
     QWidget& window_;
     FrameFit fit_;
+    FrameMove move_;
     QWindow* watching_ = nullptr;
     bool armed_ = false;
 };
 
 }  // namespace
 
-void KeepFrameOnDesktop(QWidget& window, FrameFit fit) {
-    new FrameKeeper(window, fit);  // owned by the window
+void KeepFrameOnDesktop(QWidget& window, FrameFit fit, FrameMove move) {
+    new FrameKeeper(window, fit, std::move(move));  // owned by the window
 }
 
-bool FitFrameOnDesktop(QWidget& window, FrameFit fit) {
+bool FitFrameOnDesktop(QWidget& window, FrameFit fit, const FrameMove& move) {
     QWindow* handle = window.windowHandle();
     if (handle == nullptr) return false;
     const QRect desktop = AvailableDesktop(*handle);
@@ -70,7 +73,11 @@ bool FitFrameOnDesktop(QWidget& window, FrameFit fit) {
     const QRect fitted = render::FrameWithin(frame, desktop, least);
     if (fitted == frame) return false;
     if (fitted.size() != frame.size()) window.resize(fitted.size() - extra);
-    if (fitted.topLeft() != frame.topLeft()) handle->setFramePosition(fitted.topLeft());
+    if (fitted.topLeft() == frame.topLeft()) return true;
+    if (move)
+        move(fitted.topLeft());
+    else
+        handle->setFramePosition(fitted.topLeft());
     return true;
 }
 

@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QWidget>
+#include <functional>
 
 namespace ui {
 
@@ -16,12 +17,19 @@ enum class FrameFit {
     MoveOnly,       // a window whose size is its content's (the preview)
 };
 
+// How a window's frame is moved to a desktop position; none: as the window
+// system places a frame (a window that tells its own moves from others gives
+// its own).
+using FrameMove = std::function<void(QPoint)>;
+
 // Installs the keeper on `window`; it lives as long as the window.
-void KeepFrameOnDesktop(QWidget& window, FrameFit fit = FrameFit::MoveAndShrink);
+void KeepFrameOnDesktop(QWidget& window, FrameFit fit = FrameFit::MoveAndShrink,
+                        FrameMove move = {});
 
 // Fits `window`'s frame into the available desktop of its screen now; false
 // when nothing had to change.
-bool FitFrameOnDesktop(QWidget& window, FrameFit fit = FrameFit::MoveAndShrink);
+bool FitFrameOnDesktop(QWidget& window, FrameFit fit = FrameFit::MoveAndShrink,
+                       const FrameMove& move = {});
 
 // Places `window`'s frame (not its client area) at `topLeft`: before the
 // window is framed the window manager is asked to keep the frame there.

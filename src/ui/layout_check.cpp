@@ -160,7 +160,8 @@ void Covered(const std::vector<WidgetPlace>& places, std::vector<LayoutFault>& f
 
 void Overflows(const QWidget& form, std::vector<LayoutFault>& faults) {
     for (const QToolBar* bar : form.findChildren<QToolBar*>()) {
-        if (!bar->isVisibleTo(&form)) continue;
+        // The tool bars of a window the form owns are that window's.
+        if (bar->window() != &form || !bar->isVisibleTo(&form)) continue;
         for (const QToolButton* button :
              bar->findChildren<QToolButton*>("qt_toolbar_ext_button", Qt::FindDirectChildrenOnly))
             if (button->isVisibleTo(&form))

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QFontComboBox>
 #include <QFormLayout>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
@@ -27,6 +28,17 @@ auto InGuiThread(F f) -> decltype(f()) {
     QMetaObject::invokeMethod(
         app, [&] { result = f(); }, Qt::BlockingQueuedConnection);
     return result;
+}
+
+// The window a dialog belongs to, which the window manager keeps it above:
+// the active window, else the modal window the user works in, else the main
+// window. A dialog that belongs to none can open behind the main window.
+QWidget* DialogOwner() {
+    if (QWidget* active = QApplication::activeWindow()) return active;
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow*>(window) != nullptr && window->isVisible()) return window;
+    return nullptr;
 }
 
 QString Text(const std::string& utf8) {
@@ -117,7 +129,7 @@ class FontColourDialog : public QDialog {
 
 std::optional<platform::FontChoice> QtDialogs::ChooseFont(const platform::FontChoice& initial) {
     return InGuiThread([&]() -> std::optional<platform::FontChoice> {
-        FontColourDialog dialog(initial, QApplication::activeWindow());
+        FontColourDialog dialog(initial, DialogOwner());
         if (dialog.exec() != QDialog::Accepted) return std::nullopt;
         return dialog.Choice();
     });
@@ -129,8 +141,7 @@ platform::Reply QtDialogs::Show(const platform::Message& message) {
             message.caption.empty() ? QApplication::applicationName() : Text(message.caption);
         QMessageBox box(message.buttons == platform::Buttons::Ok ? QMessageBox::Information
                                                                  : QMessageBox::Question,
-                        caption, Text(message.text), ButtonsOf(message.buttons),
-                        QApplication::activeWindow());
+                        caption, Text(message.text), ButtonsOf(message.buttons), DialogOwner());
         return ReplyOf(box.exec());
     });
 }
@@ -140,7 +151,7 @@ std::vector<std::string> QtDialogs::ChooseFiles(const platform::FileRequest& req
         const QString filter = Text(platform::QtFilterFromPipes(request.filter));
         const QString title = Text(request.title);
         const QString start = Text(request.initialPath);
-        QWidget* parent = QApplication::activeWindow();
+        QWidget* parent = DialogOwner();
         QStringList chosen;
         switch (request.kind) {
             case platform::FileDialogKind::Open: {

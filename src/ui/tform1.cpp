@@ -251,11 +251,10 @@ void TForm1::PanelUpdate() {
     core::DocumentNode* node = document.Selected();
     if (node != nullptr) document.SetCurrentScreenFromNode(node);
     if (node == nullptr) return;
-    if (form2_ != nullptr) {
+    if (preview != nullptr) {
         // The preview takes the place of the selected node's screen; its size
         // follows the current screen by itself.
-        const core::Scrn& screen = *node->ScreenNode().Screen();
-        form2_->move(screen.x, screen.y);
+        preview->MoveToScreenPlace(*node->ScreenNode().Screen());
     }
     switch (node->Level()) {
         case core::NodeLevel::Screen:

@@ -7,7 +7,7 @@
 
 namespace ui {
 
-TForm10::TForm10(QWidget* parent) : QWidget(parent) {
+TForm10::TForm10(QWidget* parent) : QWidget(parent, Qt::Dialog) {
     setObjectName("Form10");
     setWindowTitle(QStringLiteral("Form10"));
     setGeometry(188, 135, 210, 164);

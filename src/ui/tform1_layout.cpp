@@ -73,10 +73,7 @@ void TForm1::PlaceAtOpening(const QRect& desktop) {
     if (screen != nullptr) {
         preview = QRect(screen->x, screen->y, screen->w, screen->h);
         // The preview takes its place now, as a selection of the screen would.
-        if (form2_ != nullptr) {
-            form2_->resize(preview.size());
-            form2_->move(preview.topLeft());
-        }
+        if (this->preview != nullptr) this->preview->PlaceOnScreen(*screen);
     }
     // Sizes of the frame: the title bar above the client area.
     const QSize title(0, style()->pixelMetric(QStyle::PM_TitleBarHeight));
@@ -130,11 +127,10 @@ class PreviewRemap : public QObject {
 }  // namespace
 
 void TForm1::KeepPreviewAbove(QWidget& form2) {
-    // A tool window owned by this one: the window system keeps it above.
-    form2.setWindowFlags(form2.windowFlags() | Qt::Tool);
+    // A tool window owned by this one (its Qt parent): the window system
+    // keeps it above.
     winId();
     form2.winId();
-    if (form2.windowHandle() != nullptr) form2.windowHandle()->setTransientParent(windowHandle());
     new PreviewRemap(*this, form2);  // owned by this window
 }
 

@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
+#include <QWindow>
+#include <algorithm>
 #include <filesystem>
 
 #include "border/painter.h"
@@ -12,6 +14,7 @@
 #include "platform/dialogs.h"
 #include "render/window_outline.h"
 #include "render/window_place.h"
+#include "ui/frame_on_desktop.h"
 
 namespace ui {
 
@@ -26,6 +29,15 @@ constexpr std::array<Qt::CursorShape, core::kHandleCount> kHandleCursors = {
     Qt::SizeHorCursor,   Qt::SizeBDiagCursor, Qt::SizeVerCursor,   Qt::SizeFDiagCursor,
 };
 
+// Requests of a move kept for their answer from the window system.
+constexpr size_t kRememberedMoves = 16;
+
+// Screen places are kept relative to the primary monitor.
+QPoint PrimaryOrigin() {
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    return primary != nullptr ? primary->geometry().topLeft() : QPoint();
+}
+
 core::WindowRect RectOf(const QWidget& picture) {
     const QRect r = picture.geometry();
     return {r.x(), r.y(), r.width(), r.height()};
@@ -38,7 +50,7 @@ int PreviewAlphaForMode(const std::string& modeText) {
 }
 
 TForm2::TForm2(core::ProjectDocument& document, QWidget* parent)
-    : QWidget(parent, Qt::FramelessWindowHint), document_(document) {
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint), document_(document) {
     setObjectName("Form2");
     QPalette black = palette();
     black.setColor(QPalette::Window, Qt::black);
@@ -96,10 +108,43 @@ void TForm2::FormCreate(QLabel* image1) {
 
 void TForm2::PlaceOnScreen(const core::Scrn& screen) {
     resize(screen.w, screen.h);
-    QPoint origin;
-    if (const QScreen* primary = QGuiApplication::primaryScreen())
-        origin = primary->geometry().topLeft();
-    move(origin + QPoint(screen.x, screen.y));
+    MoveToScreenPlace(screen);
+}
+
+void TForm2::MoveToScreenPlace(const core::Scrn& screen) {
+    MoveFrame(PrimaryOrigin() + QPoint(screen.x, screen.y));
+}
+
+void TForm2::MoveFrame(QPoint topLeft) {
+    if (topLeft == frameGeometry().topLeft()) return;
+    programMoves_.push_back(topLeft);
+    // A request the window system never answers is forgotten in time.
+    if (programMoves_.size() > kRememberedMoves) programMoves_.pop_front();
+    MoveFrameTo(*this, topLeft);
+}
+
+bool TForm2::AnswersProgramMove(QPoint topLeft) {
+    const auto asked = std::find(programMoves_.begin(), programMoves_.end(), topLeft);
+    if (asked == programMoves_.end()) return false;
+    programMoves_.erase(programMoves_.begin(), asked + 1);
+    return true;
+}
+
+void TForm2::WindowSystemMoved(const QMoveEvent& event) {
+    // The window system also reports places that did not change.
+    if (!event.spontaneous() || event.pos() == event.oldPos()) return;
+    const QPoint topLeft = windowHandle()->framePosition();
+    if (AnswersProgramMove(topLeft) || !isVisible()) return;
+    const core::Scrn* screen = document_.CurrentScreen();
+    if (screen != nullptr && QPoint(screen->x, screen->y) == PlaceOnPrimary(topLeft)) return;
+    KeepPlace(topLeft);
+}
+
+bool TForm2::event(QEvent* event) {
+    // Every place the window system reports reaches the native window first.
+    if (event->type() == QEvent::WinIdChange && windowHandle() != nullptr)
+        windowHandle()->installEventFilter(this);
+    return QWidget::event(event);
 }
 
 void TForm2::SetScreenMode(const std::string& screenMode) {
@@ -279,16 +324,21 @@ void TForm2::FormMouseDown(const QPoint& position) {
 
 void TForm2::FormMouseMove(const QPoint& position) {
     if (!PreviewDragging) return;
-    move(x() + position.x() - GrabPointX, y() + position.y() - GrabPointY);
+    MoveFrame(pos() + position - QPoint(GrabPointX, GrabPointY));
 }
 
 void TForm2::FormMouseUp() {
     PreviewDragging = false;
+    KeepPlace(pos());
+}
+
+QPoint TForm2::PlaceOnPrimary(QPoint topLeft) {
+    return topLeft - PrimaryOrigin();
+}
+
+void TForm2::KeepPlace(QPoint topLeft) {
     if (!document_.TakeCurrentScreenFromSelection()) return;  // an empty tree keeps no position
-    QPoint origin;
-    if (const QScreen* primary = QGuiApplication::primaryScreen())
-        origin = primary->geometry().topLeft();
-    const QPoint place = pos() - origin;
+    const QPoint place = PlaceOnPrimary(topLeft);
     document_.Edit(*document_.CurrentScreenNode(), core::fields::kGeometry,
                    [place](core::DocumentNode& n) {
                        n.Screen()->x = place.x();
@@ -356,6 +406,10 @@ bool TForm2::PictureMouse(QObject* watched, QEvent* event) {
 }
 
 bool TForm2::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == windowHandle() && watched != nullptr) {
+        if (event->type() == QEvent::Move) WindowSystemMoved(*static_cast<QMoveEvent*>(event));
+        return false;
+    }
     if (PictureMouse(watched, event)) return true;
     auto* handle = qobject_cast<QWidget*>(watched);
     if (handle == nullptr || HandleIndex(handle) < 0) return QWidget::eventFilter(watched, event);

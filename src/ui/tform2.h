@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <array>
+#include <deque>
 #include <functional>
 #include <map>
 #include <string>
@@ -44,6 +45,13 @@ class TForm2 : public QWidget, private core::DocumentListener {
 
     // Takes the screen's size and its place on the primary monitor.
     void PlaceOnScreen(const core::Scrn& screen);
+    // Takes the screen's place on the primary monitor.
+    void MoveToScreenPlace(const core::Scrn& screen);
+    // Places the preview's frame at a desktop position: every move the
+    // program makes goes through here. A move the program did not make (the
+    // window manager's, for the user) is kept in the screen's x, y as the
+    // preview's own drag keeps it.
+    void MoveFrame(QPoint topLeft);
     // Translucency for a screen mode.
     void SetScreenMode(const std::string& screenMode);
     // The size of the document's current screen, and with `withMode` its
@@ -119,6 +127,7 @@ class TForm2 : public QWidget, private core::DocumentListener {
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
@@ -135,6 +144,18 @@ class TForm2 : public QWidget, private core::DocumentListener {
     // `watched` is a picture and the event a mouse event.
     bool PictureMouse(QObject* watched, QEvent* event);
 
+    // A desktop position as a place on the primary monitor.
+    static QPoint PlaceOnPrimary(QPoint topLeft);
+    // Stores the frame position `topLeft` into the screen of the tree's
+    // selection (its first node when none is selected); nothing on an empty
+    // tree.
+    void KeepPlace(QPoint topLeft);
+    // The window system reports where the preview's frame now is: a place the
+    // program asked for answers that request (and the ones before it); any
+    // other place is a move by the window manager, kept as the user's.
+    void WindowSystemMoved(const QMoveEvent& event);
+    bool AnswersProgramMove(QPoint topLeft);
+
     void NodeChanged(core::DocumentNode& node, core::FieldMask changed) override;
     void CurrentScreenChanged(core::DocumentNode* screenNode) override;
     void SelectionChanged(core::DocumentNode* selected) override;
@@ -146,6 +167,9 @@ class TForm2 : public QWidget, private core::DocumentListener {
     core::NodeId modeScreen_ = core::kNoNode;
     std::string seenMode_;
     std::map<core::NodeId, QPointer<QLabel>> pictures_;
+    // The places the program asked for that the window system has not
+    // reported yet, oldest first.
+    std::deque<QPoint> programMoves_;
 };
 
 }  // namespace ui

@@ -18,6 +18,7 @@
 #include "render/rtf_reader.h"
 #include "render/rtf_writer.h"
 #include "render/window_outline.h"
+#include "ui/owned_window.h"
 
 namespace ui {
 
@@ -86,7 +87,7 @@ void ConversionError(const QString& text, const char* what) {
 }  // namespace
 
 TForm3::TForm3(core::ProjectDocument& document, MainWindowAccess* mainWindow, QWidget* parent)
-    : QWidget(parent, Qt::Window),
+    : QWidget(parent, kOwnedWindow),
       document_(document),
       mainWindow_(mainWindow),
       hearing_(document.Subscribe(*this)) {
@@ -211,7 +212,7 @@ void TForm3::OpenNewItem(core::DocumentNode& windowNode, core::Wenb& item) {
     ComboBox6Change();
     Edit1Change();
     Edit2->setText(QStringLiteral("文本"));
-    show();
+    ShowOwnedWindow(*this, true);
 }
 
 void TForm3::OpenItem(core::DocumentNode& windowNode, core::Wenb& item,
@@ -223,7 +224,7 @@ void TForm3::OpenItem(core::DocumentNode& windowNode, core::Wenb& item,
     const QByteArray stream(item.stream.data(), static_cast<qsizetype>(item.stream.size()));
     render::FillDocument(*RichEdit1->document(), render::ReadRichTextBytes(stream),
                          render::FontUnits::Points);
-    show();
+    ShowOwnedWindow(*this, false);
 }
 
 void TForm3::NodeAboutToBeRemoved(core::DocumentNode& node) {

@@ -14,6 +14,7 @@
 #include "render/table_item.h"
 #include "render/table_text.h"
 #include "tabledoc/grid_document.h"
+#include "ui/owned_window.h"
 #include "ui/startup.h"
 
 namespace ui {
@@ -60,7 +61,7 @@ void SetUpSizeEdit(QLineEdit& edit, const char* name, const QString& text) {
 }  // namespace
 
 TForm4::TForm4(core::ProjectDocument& document, MainWindowAccess* mainWindow, QWidget* parent)
-    : QWidget(parent),
+    : QWidget(parent, kOwnedWindow),
       document_(document),
       mainWindow_(mainWindow),
       hearing_(document.Subscribe(*this)) {
@@ -215,8 +216,7 @@ void TForm4::OpenForItem(core::NodeId windowNode, core::Biaog& item, bool isNew)
     sizeMessageShown_ = {};
     DeZeDU_bak1.SetTable(&session_->grid.Model());
     if (isNew) EnableMainWindow(false);
-    show();
-    raise();
+    ShowOwnedWindow(*this, isNew);
 }
 
 void TForm4::showEvent(QShowEvent* event) {

@@ -29,7 +29,7 @@ class ModelFollower : public ScreenModeListener {
 }  // namespace
 
 TForm5::TForm5(QWidget* parent)
-    : QWidget(parent),
+    : QWidget(parent, Qt::Dialog),
       Label1(Named(new QLabel("总数：", this), "Label1")),
       Label2(Named(new QLabel("0", this), "Label2")),
       Label3(Named(new QLabel("已发送：", this), "Label3")),

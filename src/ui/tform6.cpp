@@ -7,6 +7,7 @@
 #include "core/document_tree.h"
 #include "core/globals.h"
 #include "platform/dialogs.h"
+#include "ui/owned_window.h"
 
 namespace ui {
 
@@ -23,7 +24,8 @@ std::vector<cardlink::GroupScreen> ProjectScreens() {
 }  // namespace
 
 TForm6::TForm6(QWidget* parent)
-    : QWidget(parent), group_(std::make_unique<cardlink::GroupControl>(cardlink::GroupHooks{})) {
+    : QWidget(parent, kOwnedWindow),
+      group_(std::make_unique<cardlink::GroupControl>(cardlink::GroupHooks{})) {
     setObjectName("Form6");
     setWindowTitle("群控");
     const std::pair<QObject*, const char*> names[] = {

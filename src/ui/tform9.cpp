@@ -57,7 +57,9 @@ TForm9::TForm9(core::ProjectDocument& document, MainWindowAccess* mainWindow, QW
     setObjectName("Form9");
     setWindowTitle("边框设置");
     // No system menu: the way out is 保存退出.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // The main window and the preview wait for it whenever it is shown.
+    setWindowModality(Qt::WindowModal);
     LayOut();
     Timer1.setObjectName("Timer1");
     Timer1.setInterval(kRefreshMs);

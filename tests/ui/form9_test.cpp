@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
 #include <filesystem>
@@ -314,17 +315,19 @@ TEST_F(Form9Test, ShownEditorDisablesTheMainWindowsUntilSaveAndExit) {
     windows_.SetMainWindow(&main);
     windows_.SetPreview(&preview);
     ui::TForm9& f = Editor();
+    QPushButton mainPart(&main);  // the main window's own, disabled by the lock
     f.ShowEditor();
     EXPECT_TRUE(f.isVisible());
-    EXPECT_FALSE(main.isEnabled());
+    EXPECT_EQ(f.windowModality(), Qt::WindowModal);
+    EXPECT_FALSE(mainPart.isEnabled());
     EXPECT_FALSE(preview.isEnabled());
     f.Button3.click();
     EXPECT_FALSE(f.isVisible());
-    EXPECT_TRUE(main.isEnabled());
+    EXPECT_TRUE(mainPart.isEnabled());
     EXPECT_TRUE(preview.isEnabled());
     f.ShowEditor();
     f.close();
-    EXPECT_TRUE(main.isEnabled());
+    EXPECT_TRUE(mainPart.isEnabled());
     EXPECT_FALSE(f.isVisible());
 }
 

@@ -20,6 +20,7 @@
 #include "core/records_json.h"
 #include "ui/forms.h"
 #include "ui/globals.h"
+#include "ui/main_window_access.h"
 #include "ui/tform3.h"
 #include "ui/tform4.h"
 
@@ -289,12 +290,13 @@ TEST_F(ItemListTest, ANewTextItemOpensItsOwnEditorSessionWhichEndsWithTheItem) {
     ASSERT_NE(ui::Form3, nullptr);
     EXPECT_TRUE(ui::Form3->isVisible());
     EXPECT_EQ(ui::Form3->BoundItem(), &items.At(0));
-    EXPECT_FALSE(main().isEnabled()) << "the main window waits for a new item's editor";
+    EXPECT_FALSE(ui::MainWindowPartsEnabled(main()))
+        << "the main window waits for a new item's editor";
 
     ui::Form3->Edit2->setText("标题");
     ui::Form3->RichEdit1->setPlainText("你好");
     ui::Form3->close();
-    EXPECT_TRUE(main().isEnabled());
+    EXPECT_TRUE(ui::MainWindowPartsEnabled(main()));
     EXPECT_EQ(items.At(0).name, "标题");
     EXPECT_NE(items.At(0).stream.find("\\rtf"), std::string::npos);
     EXPECT_EQ(Captions(), QStringList{"标题"});
@@ -305,7 +307,8 @@ TEST_F(ItemListTest, ANewTextItemOpensItsOwnEditorSessionWhichEndsWithTheItem) {
     list().SpeedButton27->click();
     EXPECT_EQ(ui::Form3->BoundItem(), &items.At(0));
     EXPECT_EQ(ui::Form3->Edit2->text(), "标题");
-    EXPECT_TRUE(main().isEnabled()) << "editing an existing item keeps the main window";
+    EXPECT_TRUE(ui::MainWindowPartsEnabled(main()))
+        << "editing an existing item keeps the main window";
     ui::Form3->ComboBox1->setCurrentText("红");
     ui::Form3->ComboBox1Change();  // the editor's background, nothing selected
     EXPECT_EQ(items.At(0).bj, "红");
@@ -332,7 +335,7 @@ TEST_F(ItemListTest, ANewTextItemOpensItsOwnEditorSessionWhichEndsWithTheItem) {
     doc().Delete(window);
     EXPECT_FALSE(ui::Form3->isVisible());
     EXPECT_EQ(ui::Form3->BoundItem(), nullptr);
-    EXPECT_TRUE(main().isEnabled());
+    EXPECT_TRUE(ui::MainWindowPartsEnabled(main()));
 }
 
 TEST_F(ItemListTest, ANewTableItemGetsAFreshDocumentNameAndItsEditor) {
@@ -353,10 +356,10 @@ TEST_F(ItemListTest, ANewTableItemGetsAFreshDocumentNameAndItsEditor) {
     EXPECT_EQ(Captions(), QStringList{"表格"});
     ASSERT_NE(ui::Form4, nullptr);
     EXPECT_TRUE(ui::Form4->HasItem());
-    EXPECT_FALSE(main().isEnabled());
+    EXPECT_FALSE(ui::MainWindowPartsEnabled(main()));
     ui::Form4->Edit1.setText("价目");
     ui::Form4->close();
-    EXPECT_TRUE(main().isEnabled());
+    EXPECT_TRUE(ui::MainWindowPartsEnabled(main()));
     EXPECT_TRUE(fs::exists(file)) << "the editor's close writes the document";
     EXPECT_EQ(items.At(0).name, "价目");
     EXPECT_EQ(Captions(), QStringList{"价目"});
@@ -369,7 +372,7 @@ TEST_F(ItemListTest, ANewTableItemGetsAFreshDocumentNameAndItsEditor) {
     ClickRow(0);
     list().SpeedButton27->click();
     EXPECT_TRUE(ui::Form4->HasItem());
-    EXPECT_TRUE(main().isEnabled());
+    EXPECT_TRUE(ui::MainWindowPartsEnabled(main()));
     list().SpeedButton24->click();
     EXPECT_FALSE(ui::Form4->HasItem());
     EXPECT_EQ(items.Size(), 0u);

@@ -34,6 +34,11 @@ std::string FileBytes(const fs::path& path) {
 class TableEditorTest : public ::testing::Test, public testsupport::StartUpFixture {
   protected:
     void SetUp() override {
+        // The renderers keep this test's item pages in the program document,
+        // keyed by address: what an earlier test's items left there (its
+        // clear forgets only its own records) must not count for these.
+        core::ProgramDocument().Play().Clear();
+        Pictures().Clear();
         core::ProjectDocument& tree = tree_;
         core::DocumentNode& screen = tree.AddScreen(core::NewScreen());
         core::DocumentNode& program = tree.AddProgram(screen, core::NewProgram());

@@ -7,6 +7,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -421,16 +422,21 @@ TEST_F(TForm3Test, NewItemStartsWithFixedSpacingOf240Twips) {
 
 TEST_F(TForm3Test, TheMainWindowWaitsForANewItemsEditorOnly) {
     QWidget main;
+    QPushButton mainPart(&main);  // the main window's own, disabled by the lock
     ui::WidgetMainWindowAccess access;
     access.SetMainWindow(&main);
-    ui::TForm3 editor(tree, &access);
+    ui::TForm3 editor(tree, &access, &main);
     editor.OpenItem(*windows[0], Item(0), "first");
-    EXPECT_TRUE(main.isEnabled());
+    EXPECT_TRUE(mainPart.isEnabled());
+    EXPECT_EQ(editor.windowModality(), Qt::NonModal);
     editor.close();
     editor.OpenNewItem(*windows[1], Item(1));
-    EXPECT_FALSE(main.isEnabled());
+    EXPECT_FALSE(mainPart.isEnabled());
+    EXPECT_EQ(editor.windowModality(), Qt::WindowModal) << "modal to the window it locks";
+    EXPECT_TRUE(editor.isEnabled());
+    EXPECT_TRUE(editor.RichEdit1->isEnabled());
     editor.close();
-    EXPECT_TRUE(main.isEnabled());
+    EXPECT_TRUE(mainPart.isEnabled());
 }
 
 }  // namespace

@@ -1,18 +1,27 @@
 // The program's windows under a real window manager (openbox on an X server
 // of the test's own), read back from the X server: every window's frame, title
 // bar included, lies within the screen when it opens, and the preview stays
-// above the main window, also when the main window is activated. The test
-// runs itself again inside the session, on Qt's X11 platform.
+// above the main window, also when the main window is activated. Every window
+// the main window owns, opened as the program opens it, names the main window
+// as the window it belongs to and stays above it when the main window is
+// clicked. The test runs itself again inside the session, on Qt's X11
+// platform.
 #include <gtest/gtest.h>
 
+#include <QMessageBox>
 #include <QProcess>
+#include <QTimer>
+#include <QTreeView>
 #include <QWindow>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "app_support.h"
 #include "ui/forms.h"
 #include "ui/globals.h"
+#include "ui/main_window_access.h"
+#include "ui/qt_dialogs.h"
 #include "x_session.h"
 
 namespace {
@@ -64,9 +73,107 @@ class InsideSession : public testsupport::StartUpFixture {
         }
     }
 
+    // Each window the main window owns, opened as the program opens it.
+    void RunOwnedWindows() {
+        ui::TForm1& main = forms_->Main();
+        core::ProgramDocument().Screen(0).Screen()->Type = "QM-2A";  // its own border
+        Select({0});
+        main.tree.N11->trigger();  // a program
+        const auto newItem = [&](QAction* windowCommand) {
+            return [&main, windowCommand, this] {
+                Select({0, 0});
+                windowCommand->trigger();
+                main.itemList->SpeedButton23->click();
+            };
+        };
+        // The editors are closed as the user closes them, which unlocks the
+        // main window; the others are only hidden, as their close does more.
+        struct Opening {
+            const char* name;
+            QWidget* window;
+            std::function<void()> open;
+            bool closed;
+        };
+        const Opening openings[] = {
+            {"文本编辑", ui::Form3, newItem(main.tree.N14), true},
+            {"table editor", ui::Form4, newItem(main.tree.N17), true},
+            {"边框设置", ui::Form9,
+             [&main, this] {
+                 Select({0, 0});
+                 main.programPage.Button18.click();
+             },
+             true},
+            {"群控", ui::Form6, [] { ui::Form6->show(); }, false},
+            {"send progress", ui::Form5, [] { ui::Form5->show(); }, false},
+            {"export dialog", ui::Form5, [] { ui::Form5->OpenExportWithoutData(); }, false},
+            {"unattended mode", ui::Form8, [] { ui::Form8->show(); }, false},
+        };
+        for (const Opening& opening : openings) {
+            opening.open();
+            ASSERT_TRUE(opening.window->isVisible()) << opening.name;
+            ExpectAboveAfterAClick(*opening.window, opening.name);
+            if (opening.closed)
+                opening.window->close();
+            else
+                opening.window->hide();
+            ASSERT_TRUE(Session().WaitUntil([&] { return !Session().Frame(*opening.window); }));
+            EXPECT_TRUE(ui::MainWindowPartsEnabled(main)) << opening.name;
+        }
+
+        // A message, as the settings pages and the card commands give them.
+        bool checked = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr) return;
+            ExpectAboveAfterAClick(*box, "message");
+            checked = true;
+            box->done(QMessageBox::Ok);
+        });
+        platform::Message message;
+        message.text = "x";
+        ui::QtDialogs().Show(message);
+        EXPECT_TRUE(checked) << "the message was shown";
+    }
+
   private:
     // The session the outer test started: the environment names its display.
     static const testsupport::XSession& Session();
+
+    void Select(std::initializer_list<int> path) {
+        const QModelIndex item = testsupport::TreeIndex(forms_->Main().tree.TreeView1, path);
+        ASSERT_TRUE(item.isValid());
+        forms_->Main().tree.TreeView1.setCurrentIndex(item);
+    }
+
+    // A click on the main window as the window manager takes it: the main
+    // window raised and activated. The window manager has handled both once
+    // it manages a window mapped after them.
+    void ClickMainWindow() {
+        ui::TForm1& main = forms_->Main();
+        main.raise();
+        main.activateWindow();
+        QWidget handled;
+        handled.setWindowTitle("handled");
+        handled.resize(20, 20);
+        handled.show();
+        const auto managed = [&] {
+            for (const unsigned long id : Session().Stacking())
+                if (id == static_cast<unsigned long>(handled.winId())) return true;
+            return false;
+        };
+        ASSERT_TRUE(Session().WaitUntil(managed));
+    }
+
+    void ExpectAboveAfterAClick(QWidget& window, const char* name) {
+        const testsupport::XSession& x = Session();
+        ui::TForm1& main = forms_->Main();
+        ASSERT_TRUE(x.WaitUntil([&] { return x.Frame(window).has_value(); }))
+            << name << " is never mapped and framed";
+        EXPECT_EQ(x.TransientFor(window), static_cast<unsigned long>(main.winId()))
+            << name << " names the main window as its owner";
+        ClickMainWindow();
+        EXPECT_TRUE(x.Above(window, main)) << name << " stays above the clicked main window";
+    }
 
     void ExpectFramedWithin(QWidget& window, const char* name, const QRect& screen) {
         const testsupport::XSession& x = Session();
@@ -90,10 +197,10 @@ const testsupport::XSession& InsideSession::Session() {
     return session;
 }
 
-void RunAtScreenSize(QSize size) {
+void RunAtScreenSize(QSize size, void (InsideSession::*check)() = &InsideSession::Run) {
     if (qEnvironmentVariableIsSet(kInsideVariable)) {
         InsideSession inside;
-        inside.Run();
+        (inside.*check)();
         return;
     }
     if (const std::string missing = testsupport::XSession::Missing(); !missing.empty())
@@ -127,6 +234,14 @@ TEST(WindowManager, At1920x1080EveryWindowOpensOnTheScreenAndThePreviewAboveTheM
 
 TEST(WindowManager, At1024x768EveryWindowOpensOnTheScreenAndThePreviewAboveTheMainWindow) {
     RunAtScreenSize({1024, 768});
+}
+
+TEST(WindowManager, At1920x1080EveryOwnedWindowStaysAboveTheClickedMainWindow) {
+    RunAtScreenSize({1920, 1080}, &InsideSession::RunOwnedWindows);
+}
+
+TEST(WindowManager, At1024x768EveryOwnedWindowStaysAboveTheClickedMainWindow) {
+    RunAtScreenSize({1024, 768}, &InsideSession::RunOwnedWindows);
 }
 
 }  // namespace

@@ -79,6 +79,13 @@ class XSession {
         const int down = find(lower);
         return up >= 0 && down >= 0 && up > down;
     }
+    // The window the window's WM_TRANSIENT_FOR hint names; 0 when none.
+    unsigned long TransientFor(const QWidget& window) const {
+        const QString id = "0x" + QString::number(window.winId(), 16);
+        const QString text = Run("xprop", {"-id", id, "WM_TRANSIENT_FOR"});
+        const auto at = text.indexOf('#');
+        return at < 0 ? 0 : text.mid(at + 1).trimmed().toULong(nullptr, 16);
+    }
     unsigned long Active() const {
         const QString text = Root("_NET_ACTIVE_WINDOW");
         const auto at = text.indexOf('#');

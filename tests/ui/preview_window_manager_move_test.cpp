@@ -1,0 +1,165 @@
+// The preview moved by the window manager (Alt and drag, the window menu)
+// keeps its place as its own drag does: in the current screen's x, y, so a
+// click in the tree, a save and an open find it where the user put it. The
+// moves the program makes itself (the screen's place, the fit onto the
+// desktop) are never taken for the user's. Offscreen, the window manager's
+// move is a move of the preview's native window that the widget did not ask
+// for.
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTreeView>
+#include <QWindow>
+#include <chrono>
+#include <memory>
+
+#include "app_support.h"
+#include "core/project_document.h"
+#include "core/screen_records.h"
+#include "heard_changes.h"
+#include "ui/forms.h"
+#include "ui/globals.h"
+
+namespace {
+
+// Runs the event loop until `condition` holds; only a fault reaches the
+// deadline.
+template <class Condition>
+bool Eventually(Condition condition) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+QPoint Origin() {
+    return QGuiApplication::primaryScreen()->geometry().topLeft();
+}
+
+class PreviewWindowManagerMoveTest : public ::testing::Test, public testsupport::StartUpFixture {
+  protected:
+    PreviewWindowManagerMoveTest() {
+        ui::StartUpOptions options;
+        options.pcapLibraryNames = {"/nonexistent/libpcap.so.0.8"};
+        forms_ = std::make_unique<ui::Forms>(options);
+        main().show();
+        Select({0});
+        main().tree.N11->trigger();  // a program below the screen
+        Settle();
+        dialogs->messages.clear();
+    }
+    ~PreviewWindowManagerMoveTest() override { forms_.reset(); }
+
+    ui::TForm1& main() { return forms_->Main(); }
+    ui::TForm2& preview() { return *ui::Form2; }
+    core::ProjectDocument& doc() { return core::ProgramDocument(); }
+    core::Scrn& Screen(size_t i) { return *doc().Screen(i).Screen(); }
+    QPoint Place(size_t i) { return {Screen(i).x, Screen(i).y}; }
+
+    void Select(std::initializer_list<int> path) {
+        const QModelIndex item = testsupport::TreeIndex(main().tree.TreeView1, path);
+        ASSERT_TRUE(item.isValid());
+        main().tree.TreeView1.setCurrentIndex(item);
+    }
+    // Lets every request to the window system be answered.
+    static void Settle() {
+        for (int round = 0; round < 5; ++round) QCoreApplication::processEvents();
+    }
+    // The window manager puts the preview's frame at `to`.
+    void MoveByWindowManager(QPoint to) {
+        preview().windowHandle()->setFramePosition(to);
+        ASSERT_TRUE(Eventually([&] { return preview().pos() == to; }));
+        Settle();
+    }
+    // The screen places the document heard written.
+    long PlacesWritten(const testsupport::HeardChanges& heard) {
+        long count = 0;
+        for (const auto& change : heard.nodes)
+            for (size_t i = 0; i < doc().ScreenCount(); ++i)
+                if (change.node == doc().Screen(i).Id() && (change.mask & core::fields::kGeometry))
+                    ++count;
+        return count;
+    }
+
+  private:
+    std::unique_ptr<ui::Forms> forms_;
+};
+
+TEST_F(PreviewWindowManagerMoveTest, IsKeptInTheScreenThroughTreeClicksSaveAndOpen) {
+    ASSERT_TRUE(preview().isVisible());
+    const QPoint moved = Origin() + QPoint(321, 77);
+    MoveByWindowManager(moved);
+    EXPECT_EQ(Place(0), QPoint(321, 77));
+
+    for (const auto& path : {std::initializer_list<int>{0, 0}, {0}, {0, 0}}) {
+        Select(path);
+        Settle();
+        EXPECT_EQ(preview().pos(), moved) << "after a click in the tree";
+    }
+
+    const std::string file = (Dir() / "p.qm").string();
+    dialogs->fileAnswers = {{file}};
+    main().menu.N4->trigger();  // 保存
+    Settle();
+    EXPECT_EQ(preview().pos(), moved) << "after 保存";
+
+    // Elsewhere meanwhile.
+    MoveByWindowManager(Origin() + QPoint(10, 20));
+    ASSERT_EQ(Place(0), QPoint(10, 20));
+    dialogs->fileAnswers = {{file}};
+    dialogs->replies = {platform::Reply::Ok};
+    main().menu.N3->trigger();  // 打开
+    Settle();
+    EXPECT_EQ(Place(0), QPoint(321, 77));
+    Select({0});
+    Settle();
+    EXPECT_EQ(preview().pos(), moved) << "after 打开 of the saved project";
+}
+
+TEST_F(PreviewWindowManagerMoveTest, TheProgramsOwnPlacesAreNotKeptAsTheUsers) {
+    doc().AddScreen(core::NewScreen());
+    Screen(0).x = 30;
+    Screen(0).y = 40;
+    Screen(1).x = 250;
+    Screen(1).y = 60;
+    testsupport::HeardChanges heard;
+    const auto hearing = doc().Subscribe(heard);
+
+    // Two screens chosen one after the other before the window system
+    // answers either move: its late answer to the first is no move of the
+    // user's.
+    Select({0});
+    Select({1});
+    Settle();
+    EXPECT_EQ(preview().pos(), Origin() + QPoint(250, 60));
+    EXPECT_EQ(PlacesWritten(heard), 0);
+
+    // A place beyond the desktop: the preview is fitted onto it when it
+    // opens, and the screen keeps its place.
+    Screen(0).x = 5000;
+    Screen(0).y = 4000;
+    Select({0});
+    preview().hide();
+    preview().show();
+    const QRect desktop = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_TRUE(Eventually([&] { return desktop.contains(preview().frameGeometry()); }));
+    Settle();
+    EXPECT_EQ(Place(0), QPoint(5000, 4000));
+    EXPECT_EQ(Place(1), QPoint(250, 60));
+    EXPECT_EQ(PlacesWritten(heard), 0);
+
+    // The preview's own drag still keeps the place it ends at.
+    const QPoint grab(300, 100);
+    preview().FormMouseDown(grab);
+    preview().FormMouseMove(grab + QPoint(-5, -7));
+    const QPoint dragged = preview().pos();
+    preview().FormMouseUp();
+    Settle();
+    EXPECT_EQ(Place(0), dragged - Origin());
+    EXPECT_EQ(preview().pos(), dragged);
+}
+
+}  // namespace
