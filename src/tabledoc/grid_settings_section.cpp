@@ -189,6 +189,10 @@ int16_t ReadSection(DocumentArchive& ar, GridModel& g, const std::string& passwo
     g.frontOptions[5] = 1;  // drawing is always allowed after an open
     k += 36;
 
+    // Each default cell is read over a new grid's, so that a value its record
+    // leaves out means the same whichever table the grid held before.
+    for (size_t i = 0; i < g.defaultCells.size(); ++i)
+        g.defaultCells[i] = NewDefaultCell(i != kNormalDefault);
     const uint32_t d1 = ar.ReadU32();
     ReadDefaultCell(ar, g.defaultCells[0], nullptr);
     k += 4 + d1 + slices.Read(ar, 7);
