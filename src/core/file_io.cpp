@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/folder_sync.h"
 #include "platform/regular_file.h"
 
 namespace core {
@@ -50,10 +51,17 @@ Result<void> Commit(QSaveFile& file, const std::string& path, Sync sync) {
         return WriteError(path, std::strerror(error));
     }
     if (!file.commit()) return WriteError(path, WriteReason(file));
+    // The new name is on disk only once the folder is.
+    if (sync == Sync::ToDisk && !platform::SyncFolderOf(path))
+        return WriteError(path, std::strerror(errno));
     return Done();
 }
 
 }  // namespace
+
+Failure TooLargeError(const std::string& path) {
+    return {"无法打开文件“" + path + "”：文件太大"};
+}
 
 Failure WriteError(const std::string& path, const std::string& reason) {
     return {"Cannot write file \"" + path + "\". " + reason};
@@ -66,7 +74,7 @@ Result<QByteArray> ReadWholeFile(const std::string& path, qint64 maxBytes) {
     // Memory follows the file's size, never the limit; a file that grows while
     // it is read is read on until its end or until it passes the limit.
     const qint64 expected = file.size();
-    if (expected > maxBytes) return OpenError(path, "File too large");
+    if (expected > maxBytes) return TooLargeError(path);
     QByteArray bytes;
     qint64 total = 0;
     for (;;) {
@@ -76,7 +84,7 @@ Result<QByteArray> ReadWholeFile(const std::string& path, qint64 maxBytes) {
         if (got < 0) return OpenError(path, file.errorString().toStdString());
         total += got;
         bytes.resize(total);
-        if (total > maxBytes) return OpenError(path, "File too large");
+        if (total > maxBytes) return TooLargeError(path);
         if (got == 0) return bytes;
     }
 }

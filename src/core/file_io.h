@@ -53,6 +53,10 @@ Result<void> WriteFileAtomically(const std::string& path, const FileFiller& fill
 Result<void> WriteImageFile(const std::string& path, const QImage& image, const char* format,
                             Sync sync = Sync::ToDisk);
 
+// The failure of a file above the size its reader takes, naming it; given
+// before anything of the file is read.
+Failure TooLargeError(const std::string& path);
+
 // The failure of a file that could not be written, naming it.
 Failure WriteError(const std::string& path, const std::string& reason);
 

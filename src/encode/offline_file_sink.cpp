@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/folder_sync.h"
+
 namespace encode {
 namespace {
 
@@ -89,6 +91,11 @@ bool FileSectorSink::Commit() {
     if (std::rename(TemporaryPath().c_str(), path_.c_str()) != 0) {
         FailWithErrno(errno);
         Abandon();
+        return false;
+    }
+    // The data file is on disk under its name only once its folder is.
+    if (!platform::SyncFolderOf(path_)) {
+        FailWithErrno(errno);
         return false;
     }
     committed_ = true;

@@ -49,9 +49,7 @@ TEST_F(ReadWholeFileTest, ReadsUpToTheLimitAndRefusesPastIt) {
         if (c.read)
             EXPECT_EQ(result.value(), c.bytes) << c.name;
         else
-            EXPECT_NE(result.failure().message.find("File too large"),
-                      std::string::npos)
-                << c.name;
+            EXPECT_NE(result.failure().message.find("：文件太大"), std::string::npos) << c.name;
     }
 }
 
