@@ -44,8 +44,10 @@ class StateText {
         text_ += "] ";
         return *this;
     }
+    // Tags the grid does not know, by tag and value; the place a tag takes
+    // among the known ones follows the tags written.
     StateText& Tags(const char* key, const std::vector<UnknownTag>& tags) {
-        for (const UnknownTag& t : tags) Add(key, int64_t{t.after} << 32 | t.tag).Add("v", t.value);
+        for (const UnknownTag& t : tags) Add(key, t.tag).Add("v", t.value);
         return *this;
     }
     StateText& Line() {

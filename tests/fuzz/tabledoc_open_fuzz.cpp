@@ -4,6 +4,7 @@
 // and open again to the same table (cells and settings as the grid shows and
 // keeps them), whose second save gives the same bytes as the first.
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -39,7 +40,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tabledoc::Grid again;
     if (again.OpenBytes(saved, "") != 1) std::abort();
     if (tabledoc::SaveGridDocument(again.Model(), "") != saved) std::abort();
-    if (tabledoc::test::TableState(again.Model()) != tabledoc::test::TableState(grid.Model()))
+    const std::string first = tabledoc::test::TableState(grid.Model());
+    const std::string second = tabledoc::test::TableState(again.Model());
+    if (first != second) {
+        std::fprintf(stderr, "opened:\n%s\nopened again:\n%s\n", first.c_str(), second.c_str());
         std::abort();
+    }
     return 0;
 }
