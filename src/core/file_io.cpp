@@ -11,8 +11,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/folder_sync.h"
 #include "platform/regular_file.h"
+#include "tabledoc/folder_sync.h"
 
 namespace core {
 
@@ -52,7 +52,7 @@ Result<void> Commit(QSaveFile& file, const std::string& path, Sync sync) {
     }
     if (!file.commit()) return WriteError(path, WriteReason(file));
     // The new name is on disk only once the folder is.
-    if (sync == Sync::ToDisk && !platform::SyncFolderOf(path))
+    if (sync == Sync::ToDisk && !tabledoc::SyncFolderOf(path))
         return WriteError(path, std::strerror(errno));
     return Done();
 }

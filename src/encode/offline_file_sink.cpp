@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/folder_sync.h"
+#include "tabledoc/folder_sync.h"
 
 namespace encode {
 namespace {
@@ -94,7 +94,7 @@ bool FileSectorSink::Commit() {
         return false;
     }
     // The data file is on disk under its name only once its folder is.
-    if (!platform::SyncFolderOf(path_)) {
+    if (!tabledoc::SyncFolderOf(path_)) {
         FailWithErrno(errno);
         return false;
     }

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <random>
 
-#include "platform/folder_sync.h"
+#include "tabledoc/folder_sync.h"
 
 namespace tabledoc {
 
@@ -83,7 +83,7 @@ class TemporaryFile {
 bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
     TemporaryFile temp(path);
     return temp.IsOpen() && temp.Write(bytes) && temp.KeepModeOf(path) && temp.SyncAndClose() &&
-           temp.RenameTo(path) && platform::SyncFolderOf(path);
+           temp.RenameTo(path) && SyncFolderOf(path);
 }
 
 }  // namespace tabledoc

@@ -2,7 +2,8 @@
 // Syncs the folder that holds a file. A file renamed into place is on disk
 // only once the folder's new entry is: without this a save that was reported
 // done can come back, after a power cut, as the earlier file or as none.
-// Plain POSIX without Qt, so that the table document library shares it.
+// Plain POSIX without Qt: the table document library, the lowest that writes
+// files, holds it, and the program's own writers share it.
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -10,7 +11,7 @@
 #include <cerrno>
 #include <string>
 
-namespace platform {
+namespace tabledoc {
 
 inline std::string FolderOf(const std::string& path) {
     const size_t slash = path.find_last_of('/');
@@ -34,4 +35,4 @@ inline bool SyncFolderOf(const std::string& path) {
     return ok;
 }
 
-}  // namespace platform
+}  // namespace tabledoc
