@@ -6,11 +6,13 @@
 // Values a document does not carry are left out (a border of a side that is
 // not set, the text of a cell that holds a number, a default cell's margin,
 // which its font sets).
+#include <algorithm>
 #include <bit>
 #include <concepts>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tabledoc/archive.h"
@@ -44,10 +46,13 @@ class StateText {
         text_ += "] ";
         return *this;
     }
-    // Tags the grid does not know, by tag and value; the place a tag takes
-    // among the known ones follows the tags written.
+    // Tags the grid does not know, by tag and value, in no order: the place a
+    // tag takes among the known ones follows the tags written.
     StateText& Tags(const char* key, const std::vector<UnknownTag>& tags) {
-        for (const UnknownTag& t : tags) Add(key, t.tag).Add("v", t.value);
+        std::vector<std::pair<uint32_t, std::string>> sorted;
+        for (const UnknownTag& t : tags) sorted.emplace_back(t.tag, t.value);
+        std::sort(sorted.begin(), sorted.end());
+        for (const auto& [tag, value] : sorted) Add(key, tag).Add("v", value);
         return *this;
     }
     StateText& Line() {
