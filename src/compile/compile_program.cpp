@@ -7,6 +7,7 @@
 #include "compile/globals.h"
 #include "compile/page_pictures.h"
 #include "compile/unattended_override.h"
+#include "core/document_limits.h"
 #include "core/file_io.h"
 #include "core/globals.h"
 #include "core/project_document.h"
@@ -23,7 +24,7 @@ namespace {
 
 // The override text of a single-line window: UTF-8 when it is, else GBK.
 std::optional<std::string> ReadOverrideText(const std::filesystem::path& path) {
-    const auto read = core::ReadWholeFile(path.string());
+    const auto read = core::ReadWholeFile(path.string(), core::kMaxTextFileBytes);
     if (!read.ok()) return std::nullopt;
     const QByteArray& bytes = read.value();
     const std::string raw(bytes.constData(), static_cast<size_t>(bytes.size()));

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "core/document_limits.h"
 #include "platform/regular_file.h"
 #include "tabledoc/folder_sync.h"
 
@@ -63,6 +64,10 @@ Failure TooLargeError(const std::string& path) {
     return {"无法打开文件“" + path + "”：文件太大"};
 }
 
+bool IsTooLarge(const Failure& failure, const std::string& path) {
+    return failure.message == TooLargeError(path).message;
+}
+
 Failure WriteError(const std::string& path, const std::string& reason) {
     return {"Cannot write file \"" + path + "\". " + reason};
 }
@@ -90,12 +95,16 @@ Result<QByteArray> ReadWholeFile(const std::string& path, qint64 maxBytes) {
 }
 
 Result<QImage> ReadPictureFile(const std::string& path, const char* format) {
-    auto bytes = ReadWholeFile(path);
+    auto bytes = ReadWholeFile(path, kMaxPictureFileBytes);
     if (!bytes.ok()) return bytes.failure();
     QBuffer buffer(&bytes.value());
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);
     reader.setAutoTransform(false);
+    // The header's size, before anything of the picture's size is allocated.
+    if (const QSize size = reader.size();
+        size.isValid() && int64_t{size.width()} * size.height() > kMaxPicturePixels)
+        return TooLargeError(path);
     return reader.read();
 }
 

@@ -78,7 +78,7 @@ int32_t Grid::GridOpenFile(const std::string& strFileName, const std::string& st
             return -1;
     }
     bool failed = false;
-    const int32_t result = Apply(bytes, failed);
+    const int32_t result = Apply(bytes, failed, strFileName);
     // A raised failure leaves the path empty; every other end sets it.
     if (!failed) documentPath_ = strFileName;
     return result;
@@ -90,10 +90,13 @@ int32_t Grid::OpenBytes(std::string_view bytes, const std::string& strPwd) {
     return Apply(bytes, failed);
 }
 
-int32_t Grid::Apply(std::string_view bytes, bool& failed) {
+int32_t Grid::Apply(std::string_view bytes, bool& failed, const std::string& path) {
     OpenOutcome outcome = OpenGridDocument(bytes, password_, model_);
     failed = outcome.failed;
-    if (failed) ShowFormatMessage();
+    if (failed && outcome.tooLarge && !path.empty() && messageHandler_)
+        messageHandler_(TooLargeMessage(path), kFormatMessageCaption);
+    else if (failed)
+        ShowFormatMessage();
     // Only a document read to its end replaces the table.
     if (outcome.model) model_ = std::move(*outcome.model);
     return outcome.result;

@@ -53,7 +53,9 @@ class Grid {
 
   private:
     void ShowFormatMessage() const;
-    int32_t Apply(std::string_view bytes, bool& failed);
+    // `path` names the file in the message of a document too large; empty
+    // for bytes of no file, which get the format message.
+    int32_t Apply(std::string_view bytes, bool& failed, const std::string& path = {});
 
     GridModel model_;
     std::string password_;
