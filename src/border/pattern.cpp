@@ -70,12 +70,9 @@ platform::Bitmap PatternPicture(const core::Prgrm& program) {
 }
 
 core::Result<QImage> ReadPicture(const std::string& path, const char* format) {
-    auto bytes = core::ReadWholeFile(path, qint64{64} << 20);
-    if (!bytes.ok()) return bytes.failure();
-    QBuffer buffer(&bytes.value());
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, format);
-    QImage picture = reader.read();
+    auto read = core::ReadPictureFile(path, format);
+    if (!read.ok()) return read.failure();
+    QImage picture = std::move(read).value();
     if (picture.isNull() || picture.width() < 1 || picture.height() < 1)
         return core::Failure{
             platform::FileErrorMessage(platform::FileAction::Open, path, platform::kNotAPicture)};

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "core/document_limits.h"
 #include "core/file_io.h"
 #include "platform/gbk.h"
 #include "platform/led_folder.h"
@@ -39,7 +40,7 @@ std::string OverrideTextOf(const QByteArray& bytes) {
 }
 
 std::optional<std::string> ReadOverrideText(const std::filesystem::path& path) {
-    const auto read = core::ReadWholeFile(path.string());
+    const auto read = core::ReadWholeFile(path.string(), core::kMaxTextFileBytes);
     if (!read.ok()) return std::nullopt;
     return OverrideTextOf(read.value());
 }

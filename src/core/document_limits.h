@@ -16,6 +16,36 @@ inline constexpr int32_t kMaxPictureHeight = 512;
 // below this many pixels; many full-size windows of a crafted file do not.
 inline constexpr int64_t kProjectPixelBudget = int64_t{1} << 27;
 
+// The files a project names are read whole before they are looked at, so each
+// reader first checks the file's size against the largest file it can use, and
+// refuses a larger one before reading anything of it.
+
+// Text items (rich text and plain text) and a single-line window's text. A
+// window shows its text on pages, or one strip, of at most kProjectPixelBudget
+// pixels, and no character a sign shows legibly is smaller than 6 x 8 pixels,
+// so no window shows more than 2^27 / 48 (some 2.8 million) characters. A
+// character takes at most 8 bytes of a text file (a GBK character written as
+// rich text's "\'b6\'c5"), some 22 MiB, and rich text's markup around it
+// (fonts, colours, paragraphs) has room in the rest: a larger file holds more
+// than any window can show.
+inline constexpr int64_t kMaxTextFileBytes = int64_t{64} << 20;
+
+// The largest picture decoded (a picture item, a border pattern picture, the
+// model pictures): as many pixels as a whole project holds. Its size is taken
+// from the file's header before the picture is decoded.
+inline constexpr int64_t kMaxPicturePixels = kProjectPixelBudget;
+
+// The largest picture file read: the largest picture in the widest encoding of
+// 8-bit channels, uncompressed 32-bit BMP at 4 bytes a pixel, with room for its
+// header and palette. Compressed formats (JPEG, PNG) are far smaller.
+inline constexpr int64_t kMaxPictureFileBytes = 4 * kMaxPicturePixels + (int64_t{1} << 20);
+
+// The largest GIF read. Its frames decode to at most kProjectPixelBudget
+// pixels in all; an encoder that does not compress at all writes one code a
+// pixel, at most 12 bits, and a clear code beside it, so 3 bytes a pixel hold
+// the frames with their sub-block lengths, descriptors and colour tables.
+inline constexpr int64_t kMaxGifFileBytes = 3 * kProjectPixelBudget;
+
 // Counts the pixels of the pictures one project read allocates.
 class PictureBudget {
   public:

@@ -12,7 +12,9 @@
 #include <filesystem>
 
 #include "platform/file_errors.h"
+#include "core/document_limits.h"
 #include "platform/regular_file.h"
+#include "tabledoc/folder_sync.h"
 
 namespace core {
 
@@ -53,10 +55,21 @@ Result<void> Commit(QSaveFile& file, const std::string& path, Sync sync) {
     }
     errno = 0;
     if (!file.commit()) return WriteError(path, platform::DeviceReason(file, errno));
+    // The new name is on disk only once the folder is.
+    if (sync == Sync::ToDisk && !tabledoc::SyncFolderOf(path))
+        return WriteError(path, platform::ErrnoReason(errno));
     return Done();
 }
 
 }  // namespace
+
+Failure TooLargeError(const std::string& path) {
+    return {platform::FileErrorMessage(platform::FileAction::Open, path, platform::kFileTooLarge)};
+}
+
+bool IsTooLarge(const Failure& failure, const std::string& path) {
+    return failure.message == TooLargeError(path).message;
+}
 
 Failure WriteError(const std::string& path, const std::string& reason) {
     return {platform::FileErrorMessage(platform::FileAction::Write, path, reason)};
@@ -69,7 +82,7 @@ Result<QByteArray> ReadWholeFile(const std::string& path, qint64 maxBytes) {
     // Memory follows the file's size, never the limit; a file that grows while
     // it is read is read on until its end or until it passes the limit.
     const qint64 expected = file.size();
-    if (expected > maxBytes) return OpenError(path, platform::kFileTooLarge);
+    if (expected > maxBytes) return TooLargeError(path);
     QByteArray bytes;
     qint64 total = 0;
     for (;;) {
@@ -80,18 +93,22 @@ Result<QByteArray> ReadWholeFile(const std::string& path, qint64 maxBytes) {
         if (got < 0) return OpenError(path, platform::DeviceReason(file, errno));
         total += got;
         bytes.resize(total);
-        if (total > maxBytes) return OpenError(path, platform::kFileTooLarge);
+        if (total > maxBytes) return TooLargeError(path);
         if (got == 0) return bytes;
     }
 }
 
 Result<QImage> ReadPictureFile(const std::string& path, const char* format) {
-    auto bytes = ReadWholeFile(path);
+    auto bytes = ReadWholeFile(path, kMaxPictureFileBytes);
     if (!bytes.ok()) return bytes.failure();
     QBuffer buffer(&bytes.value());
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);
     reader.setAutoTransform(false);
+    // The header's size, before anything of the picture's size is allocated.
+    if (const QSize size = reader.size();
+        size.isValid() && int64_t{size.width()} * size.height() > kMaxPicturePixels)
+        return TooLargeError(path);
     return reader.read();
 }
 

@@ -21,14 +21,18 @@ class QIODevice;
 
 namespace core {
 
-// Reads a regular file of at most maxBytes. Anything else (missing, a FIFO, a
-// device, a socket, a folder) fails at once with the open error, without
-// waiting on the name.
-Result<QByteArray> ReadWholeFile(const std::string& path, qint64 maxBytes = qint64{1} << 30);
+// Reads a regular file of at most maxBytes, in pieces. Anything else
+// (missing, a FIFO, a device, a socket, a folder) fails at once with the open
+// error, without waiting on the name; a larger file fails with TooLargeError
+// before anything of it is read. Each reader gives the largest file it can
+// use (core/document_limits.h).
+Result<QByteArray> ReadWholeFile(const std::string& path, qint64 maxBytes);
 
 // A picture from a regular file (refused at once otherwise, as by
 // ReadWholeFile), decoded by its content or as `format` when given. The
-// image is null when the bytes do not decode.
+// image is null when the bytes do not decode. A file above
+// kMaxPictureFileBytes, or a picture whose header gives more than
+// kMaxPicturePixels, is refused as too large before it is read or decoded.
 Result<QImage> ReadPictureFile(const std::string& path, const char* format = nullptr);
 // The same, a null image for any failure.
 QImage ReadPictureOrNull(const std::string& path, const char* format = nullptr);
@@ -52,6 +56,12 @@ Result<void> WriteFileAtomically(const std::string& path, const FileFiller& fill
 // An image in `format` ("bmp", "png"), written atomically as above.
 Result<void> WriteImageFile(const std::string& path, const QImage& image, const char* format,
                             Sync sync = Sync::ToDisk);
+
+// The failure of a file above the size its reader takes, naming it; given
+// before anything of the file is read.
+Failure TooLargeError(const std::string& path);
+// Whether `failure` is that of `path` being too large.
+bool IsTooLarge(const Failure& failure, const std::string& path);
 
 // The failure of a file that could not be written, naming it.
 Failure WriteError(const std::string& path, const std::string& reason);

@@ -90,9 +90,7 @@ Result<CheckedProject> CheckProjectFile(const std::string& path) {
     const QByteArray& bytes = project.bytes;
     project.form = FormOfProject(bytes.first(std::min<qsizetype>(bytes.size(), 64)));
     if (project.form == ProjectForm::Xml) {
-        if (bytes.size() > kMaxXmlProjectBytes)
-            return Failure{platform::FileErrorMessage(platform::FileAction::Open, path,
-                                                      platform::kFileTooLarge)};
+        if (bytes.size() > kMaxXmlProjectBytes) return TooLargeError(path);
         auto parsed = ReadProjectXml(bytes);
         if (auto* error = std::get_if<ProjectReadError>(&parsed))
             return Failure{error->where == kWholeDocument ? UnreadableXml(path, error->message)

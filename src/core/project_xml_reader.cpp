@@ -15,9 +15,6 @@ namespace core {
 
 namespace {
 
-// Item text files are small; anything far larger is not one of ours.
-constexpr qint64 kMaxItemFileBytes = qint64{64} << 20;
-
 // Thrown inside the reader only, caught by ReadProjectXml.
 struct ReadFailure {
     ProjectReadError error;
@@ -80,7 +77,7 @@ void TakePicture(PictureBudget& budget, int32_t w, int32_t h, const Location& wh
 
 QByteArray LoadItemFile(const XmlElement& element, const Location& where) {
     const std::string path = MapStoredPath(element.text.toStdString());
-    auto bytes = ReadWholeFile(path, kMaxItemFileBytes);
+    auto bytes = ReadWholeFile(path, kMaxTextFileBytes);
     if (!bytes.ok()) throw ReadFailure{{bytes.failure().message, where.Path() + ": text file"}};
     return std::move(bytes).value();
 }

@@ -8,6 +8,8 @@
 
 #include "platform/file_errors.h"
 
+#include "tabledoc/folder_sync.h"
+
 namespace encode {
 namespace {
 
@@ -90,6 +92,11 @@ bool FileSectorSink::Commit() {
     if (std::rename(TemporaryPath().c_str(), path_.c_str()) != 0) {
         FailWithErrno(errno);
         Abandon();
+        return false;
+    }
+    // The data file is on disk under its name only once its folder is.
+    if (!tabledoc::SyncFolderOf(path_)) {
+        FailWithErrno(errno);
         return false;
     }
     committed_ = true;

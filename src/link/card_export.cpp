@@ -8,15 +8,22 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "core/file_io.h"
+#include "platform/regular_file.h"
 
 namespace cardlink {
 
 namespace {
 
 constexpr uint32_t kSector = 512;
+
+// The largest offline data file: the build counts its sectors in 32 bits
+// (SectorsWritten), so no data it writes is larger.
+constexpr qint64 kMaxOfflineDataBytes = qint64{INT32_MAX} * kSector;
+constexpr qint64 kCopyPiece = qint64{1} << 20;
 
 // A file descriptor closed with its owner.
 class Descriptor {
@@ -121,14 +128,25 @@ std::string RawWriteConfirmation(const std::string& device, uint64_t megabytes) 
 }
 
 ExportResult CopyToUdisk(const std::string& source, const std::string& folder) {
-    QFile in(QString::fromStdString(source));
+    QFile in;
     if (folder.empty() || !QFileInfo(QString::fromStdString(folder)).isDir() ||
-        !in.open(QIODevice::ReadOnly))
+        !platform::OpenRegularFile(source, in).empty())
         return {false, kExportFailed, 0};
-    const QByteArray bytes = in.readAll();
+    if (in.size() > kMaxOfflineDataBytes) return {false, core::TooLargeError(source).message, 0};
     const QString target = QDir(QString::fromStdString(folder)).filePath(kUdiskFileName);
-    if (!WriteFileSynced(target, bytes)) return {false, kExportFailed, 0};
-    return {true, kExportWritten, static_cast<uint32_t>(bytes.size() / kSector)};
+    qint64 copied = 0;
+    // Copied in pieces: memory stays one piece whatever the data's size.
+    const auto copy = [&](QIODevice& out) {
+        for (;;) {
+            const QByteArray piece = in.read(kCopyPiece);
+            if (piece.isEmpty()) return in.error() == QFileDevice::NoError;
+            copied += piece.size();
+            if (copied > kMaxOfflineDataBytes || out.write(piece) != piece.size()) return false;
+        }
+    };
+    if (!core::WriteFileAtomically(target.toStdString(), copy).ok())
+        return {false, kExportFailed, 0};
+    return {true, kExportWritten, static_cast<uint32_t>(copied / kSector)};
 }
 
 int WeekdayDigit(const std::string& weekday) {

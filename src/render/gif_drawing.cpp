@@ -5,6 +5,7 @@
 #include <QImageReader>
 #include <QPainter>
 
+#include "core/document_limits.h"
 #include "core/file_io.h"
 #include "render/gif_bounds.h"
 
@@ -14,8 +15,8 @@ int DrawGifFramesStretched(const std::string& gifPath, platform::Bitmap& image,
                            const std::function<void()>& afterFrame) {
     if (image.Width() <= 0 || image.Height() <= 0) return 0;
     // Read whole from a regular file first: a FIFO named as the GIF is
-    // refused, never waited on.
-    auto bytes = core::ReadWholeFile(gifPath);
+    // refused, never waited on. Its frames are measured before any decodes.
+    auto bytes = core::ReadWholeFile(gifPath, core::kMaxGifFileBytes);
     if (!bytes.ok() || !MayDecodeGif(bytes.value())) return 0;
     QBuffer buffer(&bytes.value());
     buffer.open(QIODevice::ReadOnly);

@@ -7,6 +7,7 @@
 #include <QImageReader>
 #include <QPainter>
 
+#include "core/document_limits.h"
 #include "core/file_io.h"
 #include "core/project_binary_names.h"
 #include "platform/app_dir.h"
@@ -67,9 +68,10 @@ GifExtraction ExtractGifFramesInto(const std::filesystem::path& folder, const st
         result.message = "动画帧文件名无效：" + stem;
         return result;
     }
-    auto read = core::ReadWholeFile(gifPath);
+    auto read = core::ReadWholeFile(gifPath, core::kMaxGifFileBytes);
     if (!read.ok()) {
-        result.message = NoFramesMessage(gifPath);
+        const bool tooLarge = core::IsTooLarge(read.failure(), gifPath);
+        result.message = tooLarge ? read.failure().message : NoFramesMessage(gifPath);
         return result;
     }
     const QByteArray bytes = read.value();

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <variant>
 
+#include "core/document_limits.h"
 #include "core/file_io.h"
 #include "core/record_texts.h"
 #include "platform/canvas.h"
@@ -18,9 +19,6 @@ namespace {
 
 constexpr std::array<const char*, 3> kPictureTypes = {".jpeg", ".jpg", ".bmp"};
 constexpr std::array<const char*, 2> kTextTypes = {".rtf", ".txt"};
-
-// Text files larger than this are not read into a page.
-constexpr qint64 kMaxTextFileBytes = qint64{64} << 20;
 
 bool IsOneOf(const std::string& type, const auto& types) {
     const QString lower = QString::fromStdString(type).toLower();
@@ -106,7 +104,7 @@ core::Result<void> PrepareTuwItem(core::Tuw& item, WindowSize window, platform::
     }
     pages = {};
     if (!IsTextFileType(item.type)) return core::Done();
-    const auto bytes = core::ReadWholeFile(item.FileN, kMaxTextFileBytes);
+    const auto bytes = core::ReadWholeFile(item.FileN, core::kMaxTextFileBytes);
     if (!bytes.ok()) return bytes.failure();
     const QByteArray& content = bytes.value();
     const bool plain = QString::fromStdString(item.type).toLower() == QLatin1String(".txt");

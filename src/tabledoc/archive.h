@@ -25,6 +25,13 @@ class ArchiveFailure : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// Raised when a document asks for more than the grid holds (a row or column
+// count above its limits), before anything of that size is allocated.
+class DocumentTooLarge : public ArchiveFailure {
+  public:
+    using ArchiveFailure::ArchiveFailure;
+};
+
 class DocumentArchive {
   public:
     static DocumentArchive ForStoring();

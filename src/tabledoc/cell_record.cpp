@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "tabledoc/archive.h"
 #include "tabledoc/cell_base_record.h"
@@ -9,6 +10,13 @@
 namespace tabledoc {
 
 namespace {
+
+// A limit the reader starts at 0.0; -0.0 is another value.
+bool IsZero(double v) {
+    uint64_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits == 0;
+}
 
 std::string FontBytes(const FontRecord& font) {
     DocumentArchive ar = DocumentArchive::ForStoring();
@@ -18,25 +26,38 @@ std::string FontBytes(const FontRecord& font) {
 
 EntryList Entries(const CellBase& base, const PlainCell& c, const CellDefaults& d) {
     EntryList e;
-    if (c.inputLimit != 0) {
-        e.Add(2001, le::I32(c.inputLimit));
-        e.Add(2002, le::Double(c.maxLimit));
-        e.Add(2003, le::Double(c.minLimit));
-    }
+    if (c.inputLimit != 0) e.Add(2001, le::I32(c.inputLimit));
+    if (c.inputLimit != 0 || !IsZero(c.maxLimit)) e.Add(2002, le::Double(c.maxLimit));
+    if (c.inputLimit != 0 || !IsZero(c.minLimit)) e.Add(2003, le::Double(c.minLimit));
     if (c.wrap != 0) e.Add(2006, le::I32(c.wrap));
-    if (c.backColor != host::kWindowColor) e.Add(2007, le::U32(c.backColor));
-    if (c.textColor && *c.textColor != d.textColor) e.Add(2008, le::U32(*c.textColor));
+    // A colour of the cell's own is written even when it equals the colour
+    // the cell would show without it: a white cell over a grey default stays
+    // white. Reading the colour makes it the cell's own; a colour that is not
+    // says so after it.
+    if (c.backColor != host::kWindowColor || c.backColor != d.startBackColor ||
+        c.ownBackColor != 0) {
+        e.Add(2007, le::U32(c.backColor));
+        if (c.ownBackColor == 0 && d.ownColorsMatter) e.Add(2004, le::I32(0));
+    }
+    if (c.textColor &&
+        (*c.textColor != d.textColor || *c.textColor != d.startTextColor || c.ownTextColor != 0)) {
+        e.Add(2008, le::U32(*c.textColor));
+        if (c.ownTextColor == 0 && d.ownColorsMatter) e.Add(2005, le::I32(0));
+    }
     if (c.fixedBackColor != -1) e.Add(2009, le::I32(c.fixedBackColor));
     if (base.dataType != 0)
         e.Add(2011, le::Double(c.number));
     else if (!c.text.empty())
         e.Add(2010, le::Text(c.text));
     if (c.itemData != 0) e.Add(2012, le::I32(c.itemData));
-    if (c.format && *c.format != d.format) e.Add(2013, le::I32(*c.format));
+    if (c.format && (*c.format != d.format || *c.format != d.startFormat))
+        e.Add(2013, le::I32(*c.format));
     if (c.picture != -1) e.Add(2014, le::I32(c.picture));
     if (c.inputType != 0) e.Add(2015, le::I32(c.inputType));
-    if (c.margin != -1) e.Add(2016, le::I32(c.margin));
-    if (!d.fixed && c.font && !SameFont(*c.font, d.font)) e.Add(2017, FontBytes(*c.font));
+    if (c.margin != -1 || c.margin != d.startMargin) e.Add(2016, le::I32(c.margin));
+    // A fixed cell starts without a font of its own, a normal one with its
+    // default cell's.
+    if (c.font && (d.fixed || !SameFont(*c.font, d.font))) e.Add(2017, FontBytes(*c.font));
     e.Restore(c.unknown);
     return e;
 }

@@ -14,13 +14,22 @@ class DocumentArchive;
 
 inline constexpr uint32_t kCellEndTag = 2999;
 
-// What a cell's record is compared with: the cell's default cell and whether
-// the cell is fixed.
+// What a cell's record is compared with: the cell's default cell, whether the
+// cell is fixed, and the values the reader gives the record before it reads
+// it. A value is left out only when it equals what the reader starts with, so
+// that a saved table opens as it was.
 struct CellDefaults {
     uint32_t textColor = host::kWindowTextColor;
     int32_t format = kDefaultCellFormat;
     FontRecord font = DefaultCellFont();
     bool fixed = false;
+    uint32_t startBackColor = host::kWindowColor;
+    uint32_t startTextColor = host::kWindowTextColor;
+    int32_t startFormat = kDefaultCellFormat;
+    int32_t startMargin = -1;
+    // A cell shows a colour only while it is its own; a default cell always
+    // shows its colours, and whether they are its own tells nothing.
+    bool ownColorsMatter = true;
 };
 
 struct DefaultCell {

@@ -6,6 +6,8 @@ namespace tabledoc {
 
 namespace {
 
+// Every value other than the one a new setting holds is written: a negative
+// size or colour still means none, but it is the value that was read.
 EntryList Entries(const DefaultSetting& s) {
     EntryList e;
     if (s.nBorderFlags != 0) e.Add(10001, le::U16(s.nBorderFlags));
@@ -14,15 +16,15 @@ EntryList Entries(const DefaultSetting& s) {
         const CellBorder& b = s.arCellBorder[side];
         e.Add(10002 + side, le::I32(b.crLineColor) + le::I32(b.nLineStyle) + le::I32(b.nLineWidth));
     }
-    if (s.nRowHeight >= 0) e.Add(10006, le::I32(s.nRowHeight));
-    if (s.nColWidth >= 0) e.Add(10007, le::I32(s.nColWidth));
-    if (s.crCellBgColor >= 0) e.Add(10008, le::I32(s.crCellBgColor));
-    if (s.crTextColor >= 0) e.Add(10009, le::I32(s.crTextColor));
+    if (s.nRowHeight != -1) e.Add(10006, le::I32(s.nRowHeight));
+    if (s.nColWidth != -1) e.Add(10007, le::I32(s.nColWidth));
+    if (s.crCellBgColor != -1) e.Add(10008, le::I32(s.crCellBgColor));
+    if (s.crTextColor != -1) e.Add(10009, le::I32(s.crTextColor));
     if (!s.strFontXml.empty()) e.Add(10010, le::Text(s.strFontXml));
-    if (s.bIMResetInitRowHeight > 0) e.Add(10011, le::I32(s.bIMResetInitRowHeight));
-    if (s.bIMResetInitColWidth > 0) e.Add(10012, le::I32(s.bIMResetInitColWidth));
-    if (s.nReserved1 >= 0) e.Add(10013, le::I32(s.nReserved1));
-    if (s.nReserved2 >= 0) e.Add(10014, le::U16(static_cast<uint16_t>(s.nReserved2)));
+    if (s.bIMResetInitRowHeight != 0) e.Add(10011, le::I32(s.bIMResetInitRowHeight));
+    if (s.bIMResetInitColWidth != 0) e.Add(10012, le::I32(s.bIMResetInitColWidth));
+    if (s.nReserved1 != -1) e.Add(10013, le::I32(s.nReserved1));
+    if (s.nReserved2 != -1) e.Add(10014, le::U16(static_cast<uint16_t>(s.nReserved2)));
     if (!s.strReserved.empty()) e.Add(10015, le::Text(s.strReserved));
     e.Restore(s.unknown);
     return e;

@@ -62,26 +62,28 @@ EntryList OperandEntries(const FormulaItem& it) {
         default:
             break;
     }
-    if (it.reservedByte >= 0) e.Add(10127, le::U8(Byte(it.reservedByte)));
+    if (it.reservedByte != -1) e.Add(10127, le::U8(Byte(it.reservedByte)));
     if (it.reserved16 != 0) e.Add(10128, le::U16(it.reserved16));
     if (it.reservedText) e.Add(10129, le::Text(*it.reservedText));
     return e;
 }
 
+// Each value is written unless it is the one the reader starts the item with
+// (NewFormulaItem).
 EntryList ItemEntries(const FormulaItem& it) {
     EntryList e;
     switch (LayoutOf(it.itemTag)) {
         case ItemLayout::kTypeOneFive:
             if (it.code != 0) e.Add(10051, le::U16(it.code));
-            if (it.small1 > 0) e.Add(10052, le::U8(Byte(it.small1)));
-            if (it.small2 > 0) e.Add(10053, le::U8(Byte(it.small2)));
-            if (it.small3 >= 0) e.Add(10054, le::U8(Byte(it.small3)));
+            if (it.small1 != 0) e.Add(10052, le::U8(Byte(it.small1)));
+            if (it.small2 != 0) e.Add(10053, le::U8(Byte(it.small2)));
+            if (it.small3 != -1) e.Add(10054, le::U8(Byte(it.small3)));
             if (it.value16 != 0) e.Add(10055, le::U16(it.value16));
             if (it.text) e.Add(10056, le::Text(*it.text));
             break;
         case ItemLayout::kTypeTwo:
             if (it.code != 0) e.Add(10101, le::U16(it.code));
-            if (it.small1 > 0) e.Add(10102, le::U8(Byte(it.small1)));
+            if (it.small1 != 0) e.Add(10102, le::U8(Byte(it.small1)));
             if (it.small2 != -1) e.Add(10103, le::U8(Byte(it.small2)));
             break;
         case ItemLayout::kTypeFour:

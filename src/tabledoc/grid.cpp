@@ -4,59 +4,50 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 
+#include "tabledoc/file_write.h"
 #include "tabledoc/grid_document.h"
 
 namespace tabledoc {
 
 namespace {
 
-// Writes the whole document to a new file beside the target and renames it
-// over the target only once it is complete on disk, so a failed save leaves
-// the previous file as it was.
-bool WriteFileAtomically(const std::string& path, const std::string& bytes) {
-    const std::string temp = path + ".saving." + std::to_string(::getpid());
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
-    size_t done = 0;
-    bool ok = true;
-    while (ok && done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        ok = n > 0;
-        if (ok) done += static_cast<size_t>(n);
-    }
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) ::unlink(temp.c_str());
-    return ok;
-}
+enum class ReadOutcome { kRead, kRefused, kTooLarge };
 
 // Reads a regular file only: a FIFO, device, socket or folder is refused as a
 // missing file is, and nothing waits on the open (a FIFO without a writer
-// would otherwise hold it for good).
-bool ReadFile(const std::string& path, std::string& bytes) {
+// would otherwise hold it for good). The size is checked before anything is
+// read, and the file is read in pieces up to that size, so that a huge file
+// is refused at once and one that grows while it is read is refused too.
+ReadOutcome ReadFile(const std::string& path, std::string& bytes) {
     struct stat facts {};
-    if (::stat(path.c_str(), &facts) != 0 || !S_ISREG(facts.st_mode)) return false;
+    if (::stat(path.c_str(), &facts) != 0 || !S_ISREG(facts.st_mode)) return ReadOutcome::kRefused;
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return false;
-    bool ok = ::fstat(fd, &facts) == 0 && S_ISREG(facts.st_mode);
+    if (fd < 0) return ReadOutcome::kRefused;
+    ReadOutcome outcome = ReadOutcome::kRead;
+    if (::fstat(fd, &facts) != 0 || !S_ISREG(facts.st_mode)) outcome = ReadOutcome::kRefused;
+    if (outcome == ReadOutcome::kRead && static_cast<uint64_t>(facts.st_size) > kMaxDocumentBytes)
+        outcome = ReadOutcome::kTooLarge;
     bytes.clear();
-    char chunk[64 * 1024];
-    while (ok) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (outcome == ReadOutcome::kRead) bytes.reserve(static_cast<size_t>(facts.st_size));
+    constexpr size_t kPiece = 64 * 1024;
+    while (outcome == ReadOutcome::kRead) {
+        const size_t at = bytes.size();
+        bytes.resize(at + kPiece);
+        const ssize_t n = ::read(fd, bytes.data() + at, kPiece);
+        bytes.resize(at + static_cast<size_t>(std::max<ssize_t>(n, 0)));
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ok = n == 0;
-            break;
-        }
-        bytes.append(chunk, static_cast<size_t>(n));
+        if (n == 0) break;
+        if (n < 0) outcome = ReadOutcome::kRefused;
+        if (bytes.size() > kMaxDocumentBytes) outcome = ReadOutcome::kTooLarge;
     }
     ::close(fd);
-    return ok;
+    if (outcome != ReadOutcome::kRead) std::string().swap(bytes);
+    return outcome;
 }
 
 }  // namespace
@@ -75,12 +66,19 @@ int32_t Grid::GridOpenFile(const std::string& strFileName, const std::string& st
     documentPath_.clear();
     password_ = strPwd;
     std::string bytes;
-    if (!ReadFile(strFileName, bytes)) {
-        ShowFormatMessage();
-        return -1;
+    switch (ReadFile(strFileName, bytes)) {
+        case ReadOutcome::kRead:
+            break;
+        case ReadOutcome::kRefused:
+            ShowFormatMessage();
+            return -1;
+        case ReadOutcome::kTooLarge:
+            if (messageHandler_)
+                messageHandler_(TooLargeMessage(strFileName), kFormatMessageCaption);
+            return -1;
     }
     bool failed = false;
-    const int32_t result = Apply(bytes, failed);
+    const int32_t result = Apply(bytes, failed, strFileName);
     // A raised failure leaves the path empty; every other end sets it.
     if (!failed) documentPath_ = strFileName;
     return result;
@@ -92,13 +90,20 @@ int32_t Grid::OpenBytes(std::string_view bytes, const std::string& strPwd) {
     return Apply(bytes, failed);
 }
 
-int32_t Grid::Apply(std::string_view bytes, bool& failed) {
+int32_t Grid::Apply(std::string_view bytes, bool& failed, const std::string& path) {
     OpenOutcome outcome = OpenGridDocument(bytes, password_, model_);
     failed = outcome.failed;
-    if (failed) ShowFormatMessage();
+    if (failed && outcome.tooLarge && !path.empty() && messageHandler_)
+        messageHandler_(TooLargeMessage(path), kFormatMessageCaption);
+    else if (failed)
+        ShowFormatMessage();
     // Only a document read to its end replaces the table.
     if (outcome.model) model_ = std::move(*outcome.model);
     return outcome.result;
+}
+
+std::string TooLargeMessage(const std::string& path) {
+    return "无法打开文件“" + path + "”：文件太大";
 }
 
 void Grid::ShowFormatMessage() const {

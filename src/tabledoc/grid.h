@@ -16,6 +16,21 @@ namespace tabledoc {
 inline constexpr std::string_view kFormatMessage = "文件格式不正确";
 inline constexpr std::string_view kFormatMessageCaption = "tip";
 
+// The largest table document the grid opens. The format bounds nothing by
+// itself (cell entries follow each other without a count, and every text
+// carries a 32-bit length), and the grid's limits of 100000 rows by 10000
+// columns leave 10^9 cells, so the bound is what a document costs the grid:
+// the file is held while its table is built, and each cell entry (12 bytes
+// and an empty record of 16) becomes a cell of the table of about 800 bytes,
+// some 30 bytes of table for each byte of document. 32 MiB keeps the worst
+// open near 1 GiB of memory; the program's own tables (a few hundred cells of
+// short texts and their borders, some kilobytes each) stay far below it.
+inline constexpr uint64_t kMaxDocumentBytes = uint64_t{32} << 20;
+
+// "无法打开文件“<path>”：文件太大", shown with the caption "tip" instead of
+// reading a file above kMaxDocumentBytes.
+std::string TooLargeMessage(const std::string& path);
+
 using MessageHandler = std::function<void(std::string_view text, std::string_view caption)>;
 
 class Grid {
@@ -38,7 +53,9 @@ class Grid {
 
   private:
     void ShowFormatMessage() const;
-    int32_t Apply(std::string_view bytes, bool& failed);
+    // `path` names the file in the message of a document too large; empty
+    // for bytes of no file, which get the format message.
+    int32_t Apply(std::string_view bytes, bool& failed, const std::string& path = {});
 
     GridModel model_;
     std::string password_;

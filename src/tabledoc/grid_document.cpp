@@ -93,9 +93,10 @@ OpenOutcome OpenGridDocument(std::string_view bytes, const std::string& password
             if (body != 1) return outcome;
         }
         outcome.model = std::move(grid);
-    } catch (const std::exception&) {
+    } catch (const std::exception& failure) {
         outcome.result = -1;
         outcome.failed = true;
+        outcome.tooLarge = dynamic_cast<const DocumentTooLarge*>(&failure) != nullptr;
         outcome.model.reset();
     }
     return outcome;

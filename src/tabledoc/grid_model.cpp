@@ -68,13 +68,34 @@ CellDefaults GridModel::DefaultsFor(int32_t row, int32_t column) const {
     const bool fixedColumn = column < fixedColumnCount;
     const DefaultCell& dc =
         defaultCells[static_cast<size_t>(DefaultCellIndexFor(fixedRow, fixedColumn))];
-    return CellDefaults{dc.TextColor(), dc.Format(), dc.font, fixedRow || fixedColumn};
+    CellDefaults d;
+    d.textColor = dc.TextColor();
+    d.format = dc.Format();
+    d.font = dc.font;
+    d.fixed = fixedRow || fixedColumn;
+    // A cell without a colour, format or font of its own shows its default
+    // cell's: the reader starts it there.
+    d.startTextColor = d.textColor;
+    d.startFormat = d.format;
+    return d;
 }
 
 CellDefaults GridModel::DefaultCellReference(int index) const {
-    if (index == kNormalDefault) return CellDefaults{};
-    const DefaultCell& dc = defaultCells[kNormalDefault];
-    return CellDefaults{dc.TextColor(), dc.Format(), dc.font, false};
+    CellDefaults d;
+    if (index != kNormalDefault) {
+        const DefaultCell& dc = defaultCells[kNormalDefault];
+        d.textColor = dc.TextColor();
+        d.format = dc.Format();
+        d.font = dc.font;
+    }
+    // The reader starts each default cell as a new grid's.
+    const DefaultCell fresh = NewDefaultCell(index != kNormalDefault);
+    d.startBackColor = fresh.plain.backColor;
+    d.startTextColor = fresh.TextColor();
+    d.startFormat = fresh.Format();
+    d.startMargin = fresh.plain.margin;
+    d.ownColorsMatter = false;
+    return d;
 }
 
 Cell& GridModel::CellAt(int32_t row, int32_t column) {

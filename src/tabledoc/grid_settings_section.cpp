@@ -1,8 +1,10 @@
 #include "tabledoc/grid_settings_section.h"
 
 #include <cstring>
+#include <limits>
 
 #include "tabledoc/archive.h"
+#include "tabledoc/grid_members.h"
 #include "tabledoc/cell_record.h"
 #include "tabledoc/default_setting_record.h"
 #include "tabledoc/grid_lists.h"
@@ -34,9 +36,13 @@ class PasswordSlices {
     PasswordField field_;
 };
 
-int32_t ReadCount(DocumentArchive& ar) {
+// A count above the grid's limit is refused as it is read: a document of a
+// few bytes would otherwise give the grid a thousand million rows, each of
+// which takes a size as soon as the table is edited or drawn.
+int32_t ReadCount(DocumentArchive& ar, int32_t limit = std::numeric_limits<int32_t>::max()) {
     const int32_t count = ar.ReadI32();
     if (count < 0) throw ArchiveFailure("negative count");
+    if (count > limit) throw DocumentTooLarge("count above the grid's limit");
     return count;
 }
 
@@ -165,10 +171,10 @@ int16_t ReadSection(DocumentArchive& ar, GridModel& g, const std::string& passwo
     k += 4 + slices.Read(ar, 1) + slices.Read(ar, 2);
     g.reservedB = ar.ReadI32();
     k += 4 + slices.Read(ar, 3);
-    g.rowCount = ReadCount(ar);
-    g.columnCount = ReadCount(ar);
-    g.fixedRowCount = ReadCount(ar);
-    g.fixedColumnCount = ReadCount(ar);
+    g.rowCount = ReadCount(ar, kMaxGridRows);
+    g.columnCount = ReadCount(ar, kMaxGridColumns);
+    g.fixedRowCount = ReadCount(ar, kMaxGridRows);
+    g.fixedColumnCount = ReadCount(ar, kMaxGridColumns);
     k += 16;
     const uint32_t widthBytes = ar.ReadU32();
     k += 4;
@@ -189,6 +195,10 @@ int16_t ReadSection(DocumentArchive& ar, GridModel& g, const std::string& passwo
     g.frontOptions[5] = 1;  // drawing is always allowed after an open
     k += 36;
 
+    // Each default cell is read over a new grid's, so that a value its record
+    // leaves out means the same whichever table the grid held before.
+    for (size_t i = 0; i < g.defaultCells.size(); ++i)
+        g.defaultCells[i] = NewDefaultCell(i != kNormalDefault);
     const uint32_t d1 = ar.ReadU32();
     ReadDefaultCell(ar, g.defaultCells[0], nullptr);
     k += 4 + d1 + slices.Read(ar, 7);

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 #include <functional>
 
+#include "core/document_limits.h"
 #include "core/file_io.h"
 #include "platform/dialogs.h"
 #include "render/effect_lists.h"
@@ -226,7 +227,7 @@ void SingleLinePanel::Button7Click() {
     if (record.Node() == nullptr) return;
     const std::optional<std::string> path = platform::OpenFileDialog(kTextFilter);
     if (!path || path->empty()) return;
-    auto read = core::ReadWholeFile(*path);
+    auto read = core::ReadWholeFile(*path, core::kMaxTextFileBytes);
     if (!read.ok()) {
         // The path, the memo and the picture stay as they were.
         platform::ShowMessage(read.failure().message);

@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 
+#include "core/file_io.h"
 #include "core/screen_settings_rules.h"
 
 namespace ui {
@@ -41,8 +42,9 @@ TForm11::TForm11(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWind
 }
 
 bool TForm11::ShowPicture(const std::filesystem::path& file) {
-    QPixmap picture;
-    if (!picture.load(QString::fromStdString(file.string()))) return false;
+    const auto read = core::ReadPictureFile(file.string());
+    if (!read.ok() || read.value().isNull()) return false;
+    const QPixmap picture = QPixmap::fromImage(read.value());
     Image1.setPixmap(picture);
     Image1.setGeometry(0, 0, picture.width(), picture.height());
     resize(picture.size());

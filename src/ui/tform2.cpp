@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "border/painter.h"
+#include "core/file_io.h"
 #include "platform/app_dir.h"
 #include "platform/dialogs.h"
 #include "render/window_outline.h"
@@ -97,9 +98,11 @@ void TForm2::FormCreate(QLabel* image1) {
     const std::filesystem::path path = platform::AppDir() / "1.jpg";
     std::error_code error;
     if (image1 != nullptr && std::filesystem::exists(path, error)) {
-        QPixmap picture;
-        if (picture.load(QString::fromStdString(path.string())))
-            image1->setPixmap(picture);
+        const auto picture = core::ReadPictureFile(path.string());
+        if (!picture.ok())
+            platform::ShowMessage(picture.failure().message);
+        else if (!picture.value().isNull())
+            image1->setPixmap(QPixmap::fromImage(picture.value()));
         else
             platform::ShowMessage("图片 \"" + path.string() + "\" 无法读取。");
     }

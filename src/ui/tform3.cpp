@@ -9,6 +9,7 @@
 #include <optional>
 #include <variant>
 
+#include "core/document_limits.h"
 #include "core/file_io.h"
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
@@ -25,7 +26,6 @@ namespace ui {
 namespace {
 
 constexpr int kDeferredRenderMs = 100;
-constexpr qint64 kMaxTextFileBytes = qint64{64} << 20;
 
 template <class Widget, class... Args>
 Widget* Named(const char* name, QWidget* parent, Args&&... args) {
@@ -365,7 +365,7 @@ void TForm3::closeEvent(QCloseEvent* event) {
 void TForm3::SpeedButton2Click() {
     const auto path = platform::OpenFileDialog(OpenDialog1.filter);
     if (!path) return;
-    const auto bytes = core::ReadWholeFile(*path, kMaxTextFileBytes);
+    const auto bytes = core::ReadWholeFile(*path, core::kMaxTextFileBytes);
     if (!bytes.ok()) return platform::ShowMessage(bytes.failure().message);
     render::FillDocument(*RichEdit1->document(), render::ReadRichTextBytes(bytes.value()),
                          render::FontUnits::Points);

@@ -58,7 +58,7 @@ TEST_F(ReadWholeFileTest, ReadsUpToTheLimitAndRefusesPastIt) {
 // A file of the proc file system reports a size of 0 and still has content:
 // the read goes on past the size it was told, and stops at the limit.
 TEST_F(ReadWholeFileTest, FileLongerThanItsReportedSize) {
-    const auto whole = core::ReadWholeFile("/proc/self/status");
+    const auto whole = core::ReadWholeFile("/proc/self/status", qint64{1} << 20);
     ASSERT_TRUE(whole.ok());
     EXPECT_TRUE(whole.value().contains("Name:"));
     EXPECT_FALSE(core::ReadWholeFile("/proc/self/status", 8).ok());
@@ -67,7 +67,7 @@ TEST_F(ReadWholeFileTest, FileLongerThanItsReportedSize) {
 TEST_F(ReadWholeFileTest, MissingFilesAndFoldersAreNamed) {
     for (const std::string& path :
          {dir_.filePath("none").toStdString(), dir_.path().toStdString(), std::string()}) {
-        const auto result = core::ReadWholeFile(path);
+        const auto result = core::ReadWholeFile(path, 1024);
         ASSERT_FALSE(result.ok()) << path;
         EXPECT_EQ(result.failure().message,
                   "无法打开文件“" + path + "”：" +
@@ -91,7 +91,7 @@ TEST_F(ReadWholeFileTest, OnlyRegularFilesAreOpened) {
     ASSERT_EQ(::symlink(fifo.c_str(), link.c_str()), 0);
     for (const std::string& path :
          {fifo, socketPath, std::string("/dev/null"), link, dir_.path().toStdString()}) {
-        const auto bytes = core::ReadWholeFile(path);
+        const auto bytes = core::ReadWholeFile(path, 1024);
         ASSERT_FALSE(bytes.ok()) << path;
         EXPECT_EQ(bytes.failure().message, "无法打开文件“" + path + "”：不是普通文件");
         const auto picture = core::ReadPictureFile(path);

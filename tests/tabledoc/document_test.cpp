@@ -1,5 +1,6 @@
 // Whole documents: header, body framing, refusals, failures, round trips.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <clocale>
 #include <cstdio>
@@ -504,6 +505,52 @@ TEST_F(GridFileTest, FailedSaveLeavesThePreviousFile) {
     Grid grid;
     EXPECT_EQ(grid.GridSaveFile(path, ""), -1);
     EXPECT_EQ(ReadAll(path), "previous");
+}
+
+TEST_F(GridFileTest, SaveBesideALeftoverTemporaryFileOfTheSameName) {
+    // What a save that died before its rename leaves: every name the older
+    // writer used for this process.
+    const std::string path = PathOf("table.biaog");
+    const std::string leftover = path + ".saving." + std::to_string(::getpid());
+    { std::ofstream(leftover, std::ios::binary) << "left by a crash"; }
+    Grid grid;
+    grid.Model() = test::MergedGrid();
+    EXPECT_EQ(grid.GridSaveFile(path, ""), 1);
+    EXPECT_EQ(grid.GridSaveFile(path, ""), 1);
+    EXPECT_EQ(ReadAll(path), Save(test::MergedGrid()));
+    EXPECT_EQ(ReadAll(leftover), "left by a crash");
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir_)) ++files;
+    EXPECT_EQ(files, 2u);  // the table and the leftover, no temporary file of this save
+}
+
+TEST_F(GridFileTest, SavedTableKeepsTheEarlierFilesMode) {
+    namespace fs = std::filesystem;
+    const std::string path = PathOf("table.biaog");
+    { std::ofstream(path, std::ios::binary) << "earlier"; }
+    for (const fs::perms mode :
+         {fs::perms::owner_read | fs::perms::owner_write,
+          fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read}) {
+        fs::permissions(path, mode);
+        Grid grid;
+        EXPECT_EQ(grid.GridSaveFile(path, ""), 1);
+        EXPECT_EQ(fs::status(path).permissions(), mode);
+    }
+}
+
+TEST_F(GridFileTest, FileAboveTheLargestDocumentIsRefusedUnread) {
+    // Sparse files: their size costs no disk, and reading them would take
+    // seconds and gigabytes.
+    for (const uint64_t size : {kMaxDocumentBytes + 1, uint64_t{8} << 30}) {
+        const std::string path = PathOf("huge" + std::to_string(size) + ".biaog");
+        { std::ofstream(path, std::ios::binary) << "DAZI"; }
+        std::filesystem::resize_file(path, size);
+        LoggedGrid g;
+        g.grid.Model() = test::MergedGrid();
+        EXPECT_EQ(g.grid.GridOpenFile(path, ""), -1);
+        EXPECT_EQ(g.messages, std::vector<std::string>{"无法打开文件“" + path + "”：文件太大|tip"});
+        EXPECT_EQ(Save(g.grid.Model()), Save(test::MergedGrid()));
+    }
 }
 
 TEST_F(GridFileTest, OpenOfAMissingFileShowsTheMessage) {

@@ -27,8 +27,8 @@ uint64_t Checksum(std::string_view bytes) {
 TEST(LargeDocumentTest, WriterKeepsItsBytes) {
     GridModel grid = test::LargeGrid();
     const std::string doc = SaveGridDocument(grid, "");
-    EXPECT_EQ(doc.size(), 1142894u);
-    EXPECT_EQ(Checksum(doc), 3882955217866277943ull);
+    EXPECT_EQ(doc.size(), 1147654u);
+    EXPECT_EQ(Checksum(doc), 15385001702078492599ull);
 }
 
 TEST(LargeDocumentTest, OpensAndSavesTheSameBytes) {

@@ -7,6 +7,7 @@
 #include "tabledoc/cell_record.h"
 #include "tabledoc/default_setting_record.h"
 #include "tabledoc/font_record.h"
+#include "tabledoc/grid_model.h"
 #include "tabledoc/password_check.h"
 #include "test_bytes.h"
 
@@ -189,7 +190,8 @@ TEST(CellRecordTest, FreshAndTextLayouts) {
     EXPECT_EQ(Hex(bytes), Hex(Bytes("13 00 00 00 00 00 00 00 CF 07 00 00 DA 07 00 00 03 00 00 00 "
                                     "61 62 00 B7 0B 00 00")));
 
-    cell.backColor = 0;  // black on a white host is the cell's own colour
+    cell.backColor = 0;  // black on a white host, set as the cell's own colour
+    cell.ownBackColor = 1;
     EXPECT_EQ(GetCellRecordSize(base, cell, d), 31u);
 }
 
@@ -218,7 +220,8 @@ TEST(CellRecordTest, NumberInputLimitAndFixedCellFont) {
                                "00 00 00 00 00 00 F0 3F")),
               std::string::npos);
     EXPECT_NE(bytes.find(Bytes("DF 07 00 00 04 00 00 00 01 00 00 00")), std::string::npos);
-    EXPECT_EQ(bytes.find(Bytes("E1 07 00 00")), std::string::npos);  // no 2017 in a fixed cell
+    // A fixed cell starts without a font: one of its own is written.
+    EXPECT_NE(bytes.find(Bytes("E1 07 00 00 3C 00 00 00")), std::string::npos);
 
     const std::string normal =
         Stored([&](DocumentArchive& ar) { WriteCellRecord(ar, base, cell, CellDefaults{}); });
@@ -241,6 +244,7 @@ TEST(CellRecordTest, TextColourOfTheDefaultCellIsNotTheCellsOwn) {
     cell.textColor = host::kWindowTextColor;
     EXPECT_EQ(GetCellRecordSize(base, cell, CellDefaults{}), 0u);
     cell.textColor = 0x0000FF;
+    cell.ownTextColor = 1;
     const std::string bytes =
         Stored([&](DocumentArchive& ar) { WriteCellRecord(ar, base, cell, CellDefaults{}); });
     DocumentArchive in = DocumentArchive::ForLoading(bytes);
@@ -261,8 +265,9 @@ TEST(DefaultCellRecordTest, NewGridDefaultCells) {
                         "E0 07 00 00 04 00 00 00 03 00 00 00 B7 0B 00 00")));
 
     const DefaultCell fixed = NewDefaultCell(true);
-    EXPECT_EQ(GetDefaultCellRecordSize(fixed, CellDefaults{}), 108u);
-    EXPECT_EQ(GetCellRecordSize(fixed.base, fixed.plain, CellDefaults{}), 32u);
+    const CellDefaults reference = GridModel{}.DefaultCellReference(kFixedRowDefault);
+    EXPECT_EQ(GetDefaultCellRecordSize(fixed, reference), 108u);
+    EXPECT_EQ(GetCellRecordSize(fixed.base, fixed.plain, reference), 32u);
 }
 
 TEST(DefaultCellRecordTest, ReadsBackAndDropsTrailingBytesItsSizeCounts) {
@@ -332,7 +337,8 @@ TEST(DefaultSettingRecordTest, WrittenWhenSetAndReadOverCurrentValues) {
     s.strFontXml = "abcde";
     const std::string bytes = Stored([&](DocumentArchive& ar) { WriteDefaultSetting(ar, s); });
     EXPECT_NE(bytes.find(Bytes("16 27 00 00 04 00 00 00 00 00 00 00")), std::string::npos);
-    EXPECT_EQ(bytes.find(Bytes("1B 27 00 00")), std::string::npos);
+    // Any value but the new setting's 0 is written, a negative one too.
+    EXPECT_NE(bytes.find(Bytes("1B 27 00 00 04 00 00 00 FF FF FF FF")), std::string::npos);
     EXPECT_NE(bytes.find(Bytes("1C 27 00 00 04 00 00 00 01 00 00 00")), std::string::npos);
     EXPECT_EQ(bytes.find(Bytes("12 27 00 00")), std::string::npos);  // mask 16 names no side
     EXPECT_NE(bytes.find(Bytes("1A 27 00 00 06 00 00 00") + "abcde"), std::string::npos);

@@ -64,7 +64,9 @@ inline GridModel FontGrid() {
         "<font charset=\"134\" fontname=\"Arial\" italic=\"1\" orientation=\"0\" strikeout=\"0\" "
         "underline=\"0\" weight=\"400\" fontsize=\"9\"/>";
     cell.plain.textColor = 0x0000FF;
+    cell.plain.ownTextColor = 1;
     cell.plain.backColor = 0;
+    cell.plain.ownBackColor = 1;
     cell.plain.format = 0x25;
     cell.plain.wrap = 1;
     FontRecord italic = DefaultCellFont();
@@ -220,18 +222,25 @@ inline GridModel LargeGrid() {
     GridModel g = EditorGrid(500, 20);
     g.fixedRowCount = 1;
     g.fixedColumnCount = 1;
-    const int32_t kinds[] = {kComboCell,    kCheckCell,  kCheckComboCell, kDateTimeCell,
-                             kNumericCell,  kButtonCell, kTreeCell,       kUrlCell,
+    const int32_t kinds[] = {kComboCell,     kCheckCell,  kCheckComboCell, kDateTimeCell,
+                             kNumericCell,   kButtonCell, kTreeCell,       kUrlCell,
                              kSuperEditCell, kFormulaCell};
     for (int32_t r = 0; r < g.rowCount; ++r)
         for (int32_t c = 0; c < g.columnCount; ++c) {
             const int32_t i = r * g.columnCount + c;
             Cell& cell = g.CellAt(r, c);
             if (i % 23 == 0) continue;  // a cell that carries nothing
-            cell.plain.text = i % 17 == 0 ? "\xB1\xED\xB8\xF1 long text of cell " + std::to_string(i)
-                                          : "cell " + std::to_string(i);
-            if (i % 3 == 0) cell.plain.textColor = 0x0000FF;
-            if (i % 5 == 0) cell.plain.backColor = 0;
+            cell.plain.text = i % 17 == 0
+                                  ? "\xB1\xED\xB8\xF1 long text of cell " + std::to_string(i)
+                                  : "cell " + std::to_string(i);
+            if (i % 3 == 0) {
+                cell.plain.textColor = 0x0000FF;
+                cell.plain.ownTextColor = 1;
+            }
+            if (i % 5 == 0) {
+                cell.plain.backColor = 0;
+                cell.plain.ownBackColor = 1;
+            }
             cell.base.borderFlags = static_cast<uint32_t>(i % 16);
             for (int side = 0; side < 4; ++side)
                 cell.base.borders[static_cast<size_t>(side)] = {0xFFFF - i, side % 2, 1 + side};
@@ -276,10 +285,36 @@ inline GridModel LargeGrid() {
     return g;
 }
 
+// White where the grid would show another colour without it: the fixed
+// default cells, a cell of the fixed row, a normal cell over the black default
+// setting, and a cell whose text colour is the default cell's although the
+// default setting gives yellow.
+inline GridModel WhiteFixedCellGrid() {
+    GridModel g = EditorGrid(4, 4);
+    for (int i = kFixedColumnDefault; i <= kFixedBothDefault; ++i)
+        g.defaultCells[static_cast<size_t>(i)].plain.backColor = host::kWindowColor;
+    auto white = [&g](int32_t row, int32_t column) {
+        PlainCell& p = g.CellAt(row, column).plain;
+        p.backColor = host::kWindowColor;
+        p.ownBackColor = 1;
+    };
+    white(0, 2);
+    white(2, 2);
+    PlainCell& black = g.CellAt(3, 3).plain;
+    black.textColor = host::kWindowTextColor;
+    black.ownTextColor = 1;
+    return g;
+}
+
 inline std::vector<std::pair<std::string, GridModel>> SampleGrids() {
     GridModel empty;
-    return {{"empty_grid", empty},       {"merged_cells", MergedGrid()},  {"fonts", FontGrid()},
-            {"formulas", FormulaGrid()}, {"print_settings", PrintGrid()}, {"full", FullGrid()}};
+    return {{"empty_grid", empty},
+            {"merged_cells", MergedGrid()},
+            {"fonts", FontGrid()},
+            {"formulas", FormulaGrid()},
+            {"print_settings", PrintGrid()},
+            {"full", FullGrid()},
+            {"white_fixed_cell", WhiteFixedCellGrid()}};
 }
 
 }  // namespace tabledoc::test

@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "commands.h"
+#include "core/document_limits.h"
 #include "core/file_io.h"
 #include "render/rtf_reader.h"
 #include "render/rtf_writer.h"
@@ -82,7 +83,7 @@ int RtfRoundtripCommand(const Args& args) {
         std::fputs("usage: probe rtf roundtrip IN OUT\n", stderr);
         return 64;
     }
-    const auto bytes = core::ReadWholeFile(args[0]);
+    const auto bytes = core::ReadWholeFile(args[0], core::kMaxTextFileBytes);
     if (!bytes.ok()) return PrintIndentedError(bytes.failure().message, 1);
     const QByteArray& content = bytes.value();
     if (!render::LooksLikeRtf(content))
