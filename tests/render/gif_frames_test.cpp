@@ -197,6 +197,7 @@ TEST_F(GifFrames, GifWithoutFramesGivesZeroAndOneMessage) {
     };
     for (const auto& [name, bytes] : gifs) {
         dialogs->messages.clear();
+        play_.Clear();  // each case's record may reuse the last one's address
         core::Dongh item = core::NewDongh(WriteGif(name, bytes), "X");
         Extract(item);
         EXPECT_EQ(FrameCount(item), 0) << name;
@@ -205,6 +206,7 @@ TEST_F(GifFrames, GifWithoutFramesGivesZeroAndOneMessage) {
         ASSERT_EQ(dialogs->messages.size(), 1u) << name;
         EXPECT_NE(dialogs->messages[0].text.find(item.name), std::string::npos);
     }
+    play_.Clear();
     core::Dongh missing = core::NewDongh((root / "none.gif").string(), "Y");
     dialogs->messages.clear();
     Extract(missing);
@@ -217,6 +219,7 @@ TEST_F(GifFrames, StemsThatWouldLeaveTheFolderMakeNoFile) {
     const std::string gif = WriteGif("u.gif", TinyGif(2, 2, Frames(1)));
     for (const std::string stem : {"", ".", "..", "../up", "a/b", "a\\b", "/abs"}) {
         dialogs->messages.clear();
+        play_.Clear();  // each case's record may reuse the last one's address
         core::Dongh item = core::NewDongh(gif, stem);
         Extract(item);
         EXPECT_EQ(FrameCount(item), 0) << stem;
