@@ -69,7 +69,7 @@ class ProbeSendWait : public testing::Test {
     // caption every half second, then 取消. `before`: shell commands run in
     // the namespace first (a card beside the program).
     std::vector<QString> Captions(const QString& before = {}) {
-        QJsonArray steps{QJsonObject{{"answer", QJsonArray{Project()}}},
+        QJsonArray steps{QJsonObject{{"answer", QJsonArray{Project(), "ok"}}},
                          QJsonObject{{"click", "N3"}},
                          QJsonObject{{"select", QJsonArray{0}}},
                          QJsonObject{{"set", "MaskEdit4"}, {"value", "Q7v"}},
@@ -114,7 +114,7 @@ int ConnectTry(const QString& caption) {
     return match.hasMatch() ? match.captured(1).toInt() : 0;
 }
 
-TEST_F(ProbeSendWait, DISABLED_TheConnectToASilentCardIsNamedTryByTry) {
+TEST_F(ProbeSendWait, TheConnectToASilentCardIsNamedTryByTry) {
     const std::vector<QString> captions = Captions();
     const auto first = std::find_if(captions.begin(), captions.end(),
                                     [](const QString& c) { return ConnectTry(c) > 0; });
@@ -130,7 +130,7 @@ TEST_F(ProbeSendWait, DISABLED_TheConnectToASilentCardIsNamedTryByTry) {
     EXPECT_GT(ConnectTry(captions.back()), ConnectTry(*first));
 }
 
-TEST_F(ProbeSendWait, DISABLED_ALateReplyWaitLeftByAnEarlierRunIsNamed) {
+TEST_F(ProbeSendWait, ALateReplyWaitLeftByAnEarlierRunIsNamed) {
     // The earlier run left ten block sends to the card unanswered just now.
     cardlink::ReplyRecord record{"127.0.0.2:8453", 7, std::chrono::system_clock::now(), {}};
     for (int i = 0; i < 10; ++i) record.open.push_back({3, 0ms});
