@@ -208,6 +208,7 @@ TransferResult ConnectForTransfer(const TransferContext& c, const TransferPlan& 
     }
     TransferResult running = Ended(TransferEnd::Running);
     const Replies replies{c, plan.password, &running.timeouts};
+    const size_t unaskedPasswords = c.replies->Unexplained(kPasswordRequest);
     c.frame.SetCommand(Command::Connect);
     const Outcome outcome =
         Request(replies, c.frame.ForCommand(), {KeyOf(c, kConnectRequest)}, 11, false);
@@ -228,6 +229,14 @@ TransferResult ConnectForTransfer(const TransferContext& c, const TransferPlan& 
         if (outcome == Outcome::Stopped) return ended(TransferEnd::Stopped);
         if (outcome == Outcome::SendFailed) return ended(TransferEnd::Failed, kSendFailed);
         if (outcome != Outcome::Accepted) return ended(TransferEnd::Failed, "通讯密码验证失败!");
+        // The password reply carries no command number, so the query takes
+        // any password reply that comes after it was sent. A password reply
+        // that came while no query was open (the card answering something
+        // else with it, or a copy the network repeated) shows that such replies
+        // come unasked: then the one taken may be another such reply, late,
+        // and proves nothing about this query.
+        if (c.replies->Unexplained(kPasswordRequest) > unaskedPasswords)
+            return ended(TransferEnd::Failed, kRepliesRepeated);
     }
     if (!c.broadcast && connected != 1) return ended(TransferEnd::Failed, kConnectFailed);
     return running;

@@ -126,6 +126,40 @@ TEST(PolledRead, CountsReadsAndPausesWithoutWaiting) {
     EXPECT_EQ(late.Counters().pauses, 4);
 }
 
+TEST(PolledRead, SkippingIdlePollsCountsAndWaitsTheSame) {
+    struct Case {
+        const char* name;
+        PollPolicy policy;
+        std::optional<int> frameAfterReads;  // none: nothing comes
+    };
+    const std::vector<Case> cases = {
+        {"polled, nothing", PollPolicy::Polled(1000), std::nullopt},
+        {"spin, nothing", PollPolicy::Spin(60000), std::nullopt},
+        {"timed, nothing", PollPolicy::Timed(std::chrono::milliseconds(700)), std::nullopt},
+        {"polled with a wait", {5, std::chrono::microseconds(1500), std::chrono::milliseconds(3)},
+         std::nullopt},
+        {"a frame at the fifth read", PollPolicy::Spin(60000), 4},
+        {"a frame after the last read", PollPolicy::Polled(10), 20},
+    };
+    for (const Case& c : cases) {
+        FakeLink plain;
+        FakeLink skipping;
+        skipping.SkipIdlePolls(true);
+        const auto plainStart = plain.Clock().Now();
+        const auto skippingStart = skipping.Clock().Now();
+        if (c.frameAfterReads) {
+            plain.Deliver(std::vector<uint8_t>(60, 0), {}, *c.frameAfterReads);
+            skipping.Deliver(std::vector<uint8_t>(60, 0), {}, *c.frameAfterReads);
+        }
+        EXPECT_EQ(plain.Receive(c.policy).has_value(), skipping.Receive(c.policy).has_value())
+            << c.name;
+        EXPECT_EQ(plain.Counters().reads, skipping.Counters().reads) << c.name;
+        EXPECT_EQ(plain.Counters().pauses, skipping.Counters().pauses) << c.name;
+        EXPECT_EQ(plain.Clock().Now() - plainStart, skipping.Clock().Now() - skippingStart)
+            << c.name;
+    }
+}
+
 TEST(SendUntil, StopsOnAFailedSendAndOnAStopRequest) {
     FakeLink fake;
     CommandFrame frame;
