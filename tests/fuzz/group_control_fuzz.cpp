@@ -30,6 +30,7 @@ const TransferEnd kEnds[] = {TransferEnd::Running, TransferEnd::Done, TransferEn
 
 // The program's side of the hooks, with what the group may and may not do.
 struct Program {
+    explicit Program(scriptedcard::Script& s) : script(s) {}
     scriptedcard::Script& script;
     std::vector<GroupScreen> screens;
     bool syncRunning = false;          // as the group last said
@@ -128,7 +129,7 @@ void CheckFinishedSend(const GroupControl& group, const Program& program) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
     scriptedcard::Script script(data, size);
-    Program program{script, {}};
+    Program program(script);
     const size_t count = script.Byte() % 7;
     for (size_t i = 0; i < count; ++i)
         program.screens.push_back({"屏" + std::to_string(i), kModes[script.Byte() % 8]});

@@ -8,10 +8,6 @@
 // one outcome per answer at least 9 bytes long, in order, with the status,
 // address and port the answer carries; only a success fills the card's
 // endpoint, and a later failure leaves it as it was.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -24,70 +20,25 @@
 #include "../support/qt_app.h"
 #include "core/screen_records.h"
 #include "fuzz_check.h"
+#include "loopback_socket.h"
 #include "link/relay_login.h"
 #include "scripted_card.h"
 
 namespace {
 
 using fuzzcheck::Check;
+using fuzzcheck::LoopbackSocket;
 using namespace cardlink;
 
-// A socket bound on loopback: the relay, or a stranger.
-class Peer {
-  public:
-    Peer(const char* address, uint16_t port) : fd_(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0)) {
-        sockaddr_in at{};
-        at.sin_family = AF_INET;
-        at.sin_port = htons(port);
-        ::inet_pton(AF_INET, address, &at.sin_addr);
-        bound_ = ::bind(fd_, reinterpret_cast<const sockaddr*>(&at), sizeof at) == 0;
-        socklen_t size = sizeof at;
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&at), &size);
-        port_ = ntohs(at.sin_port);
-        const timeval limit{10, 0};  // against a hang only
-        ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
-    }
-    ~Peer() { ::close(fd_); }
-    Peer(const Peer&) = delete;
-    Peer& operator=(const Peer&) = delete;
-
-    bool Bound() const { return bound_; }
-    uint16_t Port() const { return port_; }
-    void SendTo(uint16_t port, const std::vector<uint8_t>& bytes) const {
-        sockaddr_in to{};
-        to.sin_family = AF_INET;
-        to.sin_port = htons(port);
-        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        Check(::sendto(fd_, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&to),
-                       sizeof to) == static_cast<ssize_t>(bytes.size()));
-    }
-    std::string Receive() const {
-        std::vector<char> buffer(2048);
-        const ssize_t got = ::recv(fd_, buffer.data(), buffer.size(), 0);
-        Check(got >= 0);
-        return std::string(buffer.data(), static_cast<size_t>(got));
-    }
-    void Drain() const {
-        char byte;
-        while (::recv(fd_, &byte, 1, MSG_DONTWAIT) >= 0) {
-        }
-    }
-
-  private:
-    int fd_;
-    bool bound_ = false;
-    uint16_t port_ = 0;
-};
-
 struct Loopback {
-    Loopback() { testsupport::EnsureQtApp<QCoreApplication>(); }
+    // The application first: the login's socket needs its event loop.
+    bool app = (testsupport::EnsureQtApp<QCoreApplication>(), true);
     core::Scrn screen;
     std::unique_ptr<RelayLogin> login =
         RelayLogin::Open([this] { return &screen; }, {"127.0.0.1", 0});
-    Peer relay{"127.0.0.1", 0};
-    Peer otherPort{"127.0.0.1", 0};
-    Peer otherAddress{"127.0.0.2", relay.Port()};
-    std::deque<RelayOutcome> outcomes;
+    LoopbackSocket relay{"127.0.0.1", 0};
+    LoopbackSocket otherPort{"127.0.0.1", 0};
+    LoopbackSocket otherAddress{"127.0.0.2", relay.Port()};
 };
 
 Loopback& Peers() {
@@ -148,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const uint8_t op = script.Byte();
         std::vector<uint8_t> bytes(op % 128);
         script.Fill(bytes);
-        const Peer& from = (op & 0x80) == 0         ? peers.relay
+        const LoopbackSocket& from = (op & 0x80) == 0         ? peers.relay
                            : peers.otherAddress.Bound() && (script.Byte() & 1)
                                ? peers.otherAddress
                                : peers.otherPort;

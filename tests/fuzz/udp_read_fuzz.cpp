@@ -6,10 +6,6 @@
 // in the order sent, never an empty one, never a stranger's; a read that
 // returns nothing has waited its whole time on the clock; no more datagrams
 // are counted as dropped than strangers sent.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <deque>
@@ -17,6 +13,7 @@
 #include <vector>
 
 #include "fuzz_check.h"
+#include "loopback_socket.h"
 #include "link/udp_link.h"
 #include "platform/wait_clock.h"
 #include "scripted_card.h"
@@ -24,49 +21,16 @@
 namespace {
 
 using fuzzcheck::Check;
+using fuzzcheck::LoopbackSocket;
 using namespace cardlink;
-
-// A socket bound on loopback: the card, or a stranger.
-class Sender {
-  public:
-    Sender(const char* address, uint16_t port) : fd_(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0)) {
-        sockaddr_in at{};
-        at.sin_family = AF_INET;
-        at.sin_port = htons(port);
-        ::inet_pton(AF_INET, address, &at.sin_addr);
-        bound_ = ::bind(fd_, reinterpret_cast<const sockaddr*>(&at), sizeof at) == 0;
-        socklen_t size = sizeof at;
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&at), &size);
-        port_ = ntohs(at.sin_port);
-    }
-    ~Sender() { ::close(fd_); }
-    Sender(const Sender&) = delete;
-    Sender& operator=(const Sender&) = delete;
-
-    bool Bound() const { return bound_; }
-    uint16_t Port() const { return port_; }
-    void SendTo(uint16_t port, const std::vector<uint8_t>& bytes) const {
-        sockaddr_in to{};
-        to.sin_family = AF_INET;
-        to.sin_port = htons(port);
-        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        Check(::sendto(fd_, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&to),
-                       sizeof to) == static_cast<ssize_t>(bytes.size()));
-    }
-
-  private:
-    int fd_;
-    bool bound_ = false;
-    uint16_t port_ = 0;
-};
 
 // The link and its peers, made once for the whole run.
 struct Loopback {
     std::unique_ptr<UdpLink> link = UdpLink::Open({"127.0.0.1", 0});
-    Sender card{"127.0.0.1", 0};
-    Sender otherPort{"127.0.0.1", 0};
+    LoopbackSocket card{"127.0.0.1", 0};
+    LoopbackSocket otherPort{"127.0.0.1", 0};
     // The card's port on another loopback address.
-    Sender otherAddress{"127.0.0.2", card.Port()};
+    LoopbackSocket otherAddress{"127.0.0.2", card.Port()};
     platform::SteppedClock clock;
     Loopback() {
         Check(link != nullptr && card.Bound() && otherPort.Bound());
@@ -80,7 +44,7 @@ Loopback& Peers() {
     return peers;
 }
 
-const Sender& SenderOf(uint8_t which) {
+const LoopbackSocket& SenderOf(uint8_t which) {
     Loopback& p = Peers();
     switch (which % 4) {
         case 1: return p.otherPort;
@@ -103,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int step = 0; step < 64 && !script.Empty(); ++step) {
         const uint8_t op = script.Byte();
         if (op & 1) {  // a datagram
-            const Sender& sender = SenderOf(op >> 1);
+            const LoopbackSocket& sender = SenderOf(op >> 1);
             std::vector<uint8_t> bytes(op & 0x80 ? 1032 + script.Byte() : script.Byte() % 64);
             script.Fill(bytes);
             if (sentBytes + bytes.size() > 60000) continue;  // within the socket's buffer
