@@ -102,6 +102,19 @@ TEST_F(ReplyAcceptance, ABroadcastExchangeTakesAnyCard) {
     EXPECT_TRUE(Connect().accepted);
 }
 
+TEST(ExpectedSender, AFrameTooShortForBothAddressesIsNobodysReply) {
+    const MacAddress local{0x02, 0, 0, 0, 0, 0x01};
+    const MacAddress card{0x00, 0x11, 0x22, 0x33, 0x44, 0x55};
+    for (const size_t size : {size_t{6}, size_t{11}, size_t{12}}) {
+        ReceivedFrame frame;
+        frame.bytes.assign(size, 0);
+        std::copy(local.begin(), local.end(), frame.bytes.begin());
+        frame.from.mac = card;
+        EXPECT_EQ(FromExpectedSender(frame, std::nullopt, local), size == 12) << size;
+        EXPECT_EQ(FromExpectedSender(frame, card, local), size == 12) << size;
+    }
+}
+
 TEST(PolledRead, CountsReadsAndPausesWithoutWaiting) {
     // Nothing waits in real time: the link's stepped clock moves on instead.
     FakeLink fake;
