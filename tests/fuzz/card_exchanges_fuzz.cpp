@@ -2,9 +2,10 @@
 // The exchanges run over the in-memory link: the transfer's connect, password
 // query, offline mode and blocks; the settings read; the firmware version;
 // discovery. Properties: nothing is taken as the card's answer that the card
-// did not send to that very request (the password query: after it went out,
-// and only when no password reply came unasked), a transfer never says done
-// for a block the card did not confirm, and discovery lists each card once.
+// did not send to that very request (a block: never the reply to another
+// block; the password query: a password reply after it went out, and only when
+// none came unasked), a transfer never says done for a block the card did not
+// confirm, and discovery lists each card once.
 #include <unistd.h>
 
 #include <algorithm>
@@ -88,20 +89,29 @@ void Transfer(FakeLink& link, const CardLog& log, uint8_t flags) {
     Check(sectors == 2 * upload.blocks);
     if (upload.end == TransferEnd::Done) Check(static_cast<size_t>(upload.blocks) == kBlocks);
     if (sendAll) return;
+    // Each step counted was confirmed by the card's reply to that step. A
+    // reply carries neither command nor block number: the ledger tells a
+    // late reply to another block, but not a block's text the card sent for
+    // a request of another command, which stands in for the step it names.
+    const auto confirmed = [&](uint8_t code, const std::vector<uint8_t>* request, auto judge) {
+        return std::any_of(delivered.begin(), delivered.end(), [&](const Delivered& d) {
+            const bool forAnother =
+                !d.request.empty() && d.request[0] == code && request && d.request != *request;
+            return d.from == kCard && !d.request.empty() && !forAnother && judge(d.frame);
+        });
+    };
     if (upload.blocks > 0)
-        Check(CardAnswered(delivered, 0x0A, [](std::span<const uint8_t> f) {
+        Check(confirmed(0x0A, nullptr, [](std::span<const uint8_t> f) {
             return ReplyMatches(f, Reply::OfflineMode);
         }));
-    // Each block counted was confirmed by the card in answer to that block.
     const std::array written{Reply::SdWritten, Reply::FlashWritten};
     for (int k = 0; k < upload.blocks; ++k) {
         const uint32_t sector = 3840 + 2 * static_cast<uint32_t>(k);
         frame.SetCommand(Command::WriteBlock, SectorLow(sector), SectorHigh(sector));
         const auto header = frame.Bytes().subspan(kCommandOffset, kHeaderSize - kCommandOffset);
         const std::vector<uint8_t> request(header.begin(), header.end());
-        Check(CardAnswered(
-            delivered, 0x03,
-            [&](std::span<const uint8_t> f) { return ReplyMatchesAny(f, written); }, &request));
+        Check(confirmed(0x03, &request,
+                        [&](std::span<const uint8_t> f) { return ReplyMatchesAny(f, written); }));
     }
 }
 

@@ -186,7 +186,12 @@ void Stream(FakeLink& link, Script& script, TransferLink kind, bool broadcast, u
         Check(wire.AtEnd());
         return;
     }
-    Check(wire.Frames() == result.framesSent);
+    // A frame counts once its swap went out (over raw Ethernet: answered);
+    // a stream that failed may have sent its last swap uncounted.
+    const int onWire = wire.Frames();
+    const bool lastSwapUncounted = result.end == TransferEnd::Failed && !link.Sent().empty() &&
+                                   CodeOf(link.Sent().back()) == 0x04;
+    Check(onWire == result.framesSent + (lastSwapUncounted ? 1 : 0));
     if (result.end == TransferEnd::Stopped) {
         Check(wire.Next() == 0x02);
         wire.Take(0x02, 1);
@@ -212,9 +217,11 @@ void FrameLinkOnce(FakeLink& link, const CardLog& log, Script& script, TransferL
     Check(connected == 0 || connected == 1);
     const bool udp = kind == TransferLink::Udp;
     const MacAddress card = broadcast ? kBroadcastMac : kCard;
+    // Over raw Ethernet after a broadcast any card's answer counts.
+    const bool anyCard = broadcast && !udp;
     if (connected == 1)
-        Check(CardSentFor(log, 0x01, Reply::Connected) ||
-              CardSentFor(log, 0x01, Reply::ConnectRefused));
+        Check(CardSentFor(log, 0x01, Reply::Connected, anyCard) ||
+              CardSentFor(log, 0x01, Reply::ConnectRefused, anyCard));
     if (!result.swapSent) {
         // Nothing goes out after a connect the card did not answer, nor
         // after the connect of an offline mode.
@@ -229,9 +236,9 @@ void FrameLinkOnce(FakeLink& link, const CardLog& log, Script& script, TransferL
                    (d.request[0] == 0x14 || log.Crossed(d));
         }));
     } else {
-        Check(CardSentFor(log, 0x09, Reply::SyncMode));
-        Check(CardSentFor(log, 0x03, Reply::SramWritten));
-        Check(CardSentFor(log, 0x04, Reply::Swapped));
+        Check(CardSentFor(log, 0x09, Reply::SyncMode, anyCard));
+        Check(CardSentFor(log, 0x03, Reply::SramWritten, anyCard));
+        Check(CardSentFor(log, 0x04, Reply::Swapped, anyCard));
     }
     Wire wire(link, plan, card, 1);
     wire.Take(0x01, 1);

@@ -176,9 +176,12 @@ bool CardAnswered(const std::vector<Delivered>& delivered, uint8_t code, Judge j
 // Whether the reply taken for a request of `code` can be the card's: it sent
 // a frame with the reply to a request of that code, or one that crossed into
 // a later request's wait (no reply carries a command number).
-inline bool CardSentFor(const CardLog& log, uint8_t code, cardlink::Reply reply) {
+// After a broadcast any card's answer counts (`anyCard`).
+inline bool CardSentFor(const CardLog& log, uint8_t code, cardlink::Reply reply,
+                        bool anyCard = false) {
     return std::any_of(log.delivered.begin(), log.delivered.end(), [&](const Delivered& d) {
-        return d.from == kCard && cardlink::ReplyMatches(d.frame, reply) && !d.request.empty() &&
+        return (d.from == kCard || anyCard) && cardlink::ReplyMatches(d.frame, reply) &&
+               !d.request.empty() &&
                (d.request[0] == code || log.Crossed(d));
     });
 }
