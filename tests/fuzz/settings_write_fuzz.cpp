@@ -62,7 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(result.ok == (result.message == "加载成功!"));
     if (result.ok) {
         Check(CardSentFor(log, 0x06, Reply::SettingsWritten));
-        Check(result.reply == "写flash成功");
+        // The card's text as it sent it, which may run on after the compared bytes.
+        Check(result.reply.starts_with("写flash成功"));
     }
     const bool connectedOnce = result.message != kConnectFailed;
     if (connectedOnce) Check(CardSentFor(log, 0x01, Reply::Connected) ||
