@@ -68,8 +68,8 @@ TransferPlan PlanOf(Script& script) {
     static const char* const kModes[] = {"同步+单色", "同步+双色", "同步+单色(桌面)",
                                          "同步+双色(桌面)", "脱机+单色"};
     static const std::pair<const char*, const char*> kShapes[] = {
-        {"16扫", "直行"}, {"8扫", "直行"},          {"4扫", "8列上折1次"}, {"2扫", "直行"},
-        {"静态", "8列上折7次"}, {"4扫", "16列上折1次"}, {"8扫", "?"},        {"16扫", ""}};
+        {"16扫", "直行"},       {"8扫", "直行"},        {"4扫", "8列上折1次"}, {"2扫", "直行"},
+        {"静态", "8列上折7次"}, {"4扫", "16列上折1次"}, {"8扫", "?"},          {"16扫", ""}};
     TransferPlan plan;
     plan.model = kModels[script.Byte() % 6];
     plan.mode = kModes[script.Byte() % 5];
@@ -156,10 +156,10 @@ void Stream(FakeLink& link, Script& script, TransferLink kind, bool broadcast, u
     frame.SetAddresses(card, kLocal);
     Frames source(1 + flags % 3, (flags >> 2) % 4);
     std::atomic<int32_t> counted{0};
-    const TransferContext context{link, frame, kind, broadcast, [] { return false; }, [](auto) {},
-                                  nullptr};
-    const TransferResult result =
-        StreamFrames(context, plan, source, [&source] { return source.GroupSync(); }, &counted);
+    const TransferContext context{link,        frame,  kind, broadcast, [] { return false; },
+                                  [](auto) {}, nullptr};
+    const TransferResult result = StreamFrames(
+        context, plan, source, [&source] { return source.GroupSync(); }, &counted);
 
     Check(source.begun == source.ended && source.begun <= 1);
     Check(counted == result.framesSent);
@@ -209,9 +209,13 @@ void FrameLinkOnce(FakeLink& link, const CardLog& log, Script& script, TransferL
     const CardLinkResult result =
         RunCardLinkExchange(link, kind, plan, source.SendingBank(), connected);
     const std::string refusal = StreamRefusal(plan);
-    const std::vector<std::string> statuses{
-        "",         kSendFailed, kConnectFailed, kPasswordRefused, kSyncSwitchFailed,
-        kFrameLinkTimedOut, refusal};
+    const std::vector<std::string> statuses{"",
+                                            kSendFailed,
+                                            kConnectFailed,
+                                            kPasswordRefused,
+                                            kSyncSwitchFailed,
+                                            kFrameLinkTimedOut,
+                                            refusal};
     Check(std::count(statuses.begin(), statuses.end(), result.status) >= 1);
     Check(result.framesSent == static_cast<long>(link.Sent().size()));
     Check(connected == 0 || connected == 1);

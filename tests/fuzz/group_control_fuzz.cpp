@@ -22,8 +22,9 @@ namespace {
 using fuzzcheck::Check;
 using namespace cardlink;
 
-const char* const kModes[] = {"脱机+单色", "脱机+双色",  "同步+单色(桌面)", "同步+双色(桌面)",
-                              "同步+单色", "同步+双色", "", "脱机"};
+const char* const kModes[] = {
+    "脱机+单色", "脱机+双色", "同步+单色(桌面)", "同步+双色(桌面)", "同步+单色", "同步+双色",
+    "",          "脱机"};
 const char* const kIntervals[] = {"", "1000", "0", "-3", "abc", " 25 ", "2147483648", "1"};
 const TransferEnd kEnds[] = {TransferEnd::Running, TransferEnd::Done, TransferEnd::Failed,
                              TransferEnd::Stopped};
@@ -72,10 +73,10 @@ struct Program {
                 ended.reset();
                 transferGeneration = generation;
             }
-            outcomes[static_cast<size_t>(screen)] =
-                end == TransferEnd::Running ? std::nullopt
-                : end == TransferEnd::Done  ? std::optional(SendOutcome::Done)
-                                            : std::optional(SendOutcome::Failed);
+            outcomes[static_cast<size_t>(screen)] = end == TransferEnd::Running ? std::nullopt
+                                                    : end == TransferEnd::Done
+                                                        ? std::optional(SendOutcome::Done)
+                                                        : std::optional(SendOutcome::Failed);
             return TransferResult{end, end == TransferEnd::Failed ? "failed" : "", 0, 0, {}};
         };
         hooks.result = [this] {
@@ -112,8 +113,8 @@ void CheckFinishedSend(const GroupControl& group, const Program& program) {
     for (size_t i = 0; i < records.size(); ++i) {
         Check(records[i].screen == static_cast<int>(i));
         const bool sends = IsGroupSendScreen(program.screens[i].mode);
-        const SendOutcome expected = sends ? program.outcomes[i].value_or(SendOutcome::Failed)
-                                           : SendOutcome::Skipped;
+        const SendOutcome expected =
+            sends ? program.outcomes[i].value_or(SendOutcome::Failed) : SendOutcome::Skipped;
         Check(sends == program.outcomes[i].has_value());
         Check(records[i].outcome == expected);
         done += expected == SendOutcome::Done;
@@ -174,7 +175,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     program.outcomes.assign(program.screens.size(), std::nullopt);
                 }
                 const GroupStart start = group.StartSend();
-                if (group.SyncRunning()) Check(!start.started && start.message == kSyncRunningRefusal);
+                if (group.SyncRunning())
+                    Check(!start.started && start.message == kSyncRunningRefusal);
                 if (idle && !program.screens.empty()) Check(start.started && group.SendRunning());
                 break;
             }

@@ -97,10 +97,9 @@ void Maintenance(FakeLink& link, const CardLog& log, const Rule& rule, const Loc
     frame.SetAddresses(kCard, kLocal);
     uint8_t connected = 0;
     std::vector<std::pair<std::string, size_t>> shown;  // text, sends before it
-    const CardCommandResult result =
-        RunMaintenance(link, frame, connected, rule.command, now, [&](const std::string& text) {
-            shown.emplace_back(text, link.Sent().size());
-        });
+    const CardCommandResult result = RunMaintenance(
+        link, frame, connected, rule.command, now,
+        [&](const std::string& text) { shown.emplace_back(text, link.Sent().size()); });
     const bool connectedOnce = result.message != kConnectFailed;
     if (connectedOnce)
         Check(CardSentFor(log, 0x01, Reply::Connected) ||

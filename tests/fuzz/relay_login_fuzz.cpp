@@ -20,8 +20,8 @@
 #include "../support/qt_app.h"
 #include "core/screen_records.h"
 #include "fuzz_check.h"
-#include "loopback_socket.h"
 #include "link/relay_login.h"
+#include "loopback_socket.h"
 #include "scripted_card.h"
 
 namespace {
@@ -99,10 +99,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const uint8_t op = script.Byte();
         std::vector<uint8_t> bytes(op % 128);
         script.Fill(bytes);
-        const LoopbackSocket& from = (op & 0x80) == 0         ? peers.relay
-                           : peers.otherAddress.Bound() && (script.Byte() & 1)
-                               ? peers.otherAddress
-                               : peers.otherPort;
+        const LoopbackSocket& from = (op & 0x80) == 0 ? peers.relay
+                                     : peers.otherAddress.Bound() && (script.Byte() & 1)
+                                         ? peers.otherAddress
+                                         : peers.otherPort;
         from.SendTo(peers.login->LocalPort(), bytes);
         if (&from != &peers.relay) continue;
         bytes.resize(std::min(bytes.size(), kRelayDatagramLimit));

@@ -53,7 +53,7 @@ struct Delivered {
 struct CardLog {
     std::vector<Delivered> delivered;
     std::vector<long> readsAtSend;
-    std::vector<uint8_t> sentCodes;  // the command code of each send
+    std::vector<uint8_t> sentCodes;                          // the command code of each send
     std::vector<platform::WaitClock::TimePoint> timeAtSend;  // on the link's clock
 
     // The link's read count when a request of `code` first went out; the
@@ -107,9 +107,8 @@ inline void Answer(Script& script, std::span<const uint8_t> request, cardlink::F
                    CardLog& log, const CardRules& rules = {}) {
     log.readsAtSend.push_back(link.Counters().reads);
     log.timeAtSend.push_back(link.Clock().Now());
-    log.sentCodes.push_back(request.size() > cardlink::kCommandOffset
-                                ? request[cardlink::kCommandOffset]
-                                : 0);
+    log.sentCodes.push_back(
+        request.size() > cardlink::kCommandOffset ? request[cardlink::kCommandOffset] : 0);
     if (script.Empty()) return;
     const uint8_t op = script.Byte();
     const MacAddress from = (op & 0x80) ? ((op & 0x40) ? kOther : MacAddress{}) : kCard;
@@ -153,8 +152,7 @@ inline void Answer(Script& script, std::span<const uint8_t> request, cardlink::F
     }
     const uint8_t timing = script.Byte();
     const int afterReads = timing % 8 == 7 ? script.Byte() : 0;
-    Delivered d{frame, from, {}, log.readsAtSend.size() - 1,
-                link.Counters().reads + afterReads};
+    Delivered d{frame, from, {}, log.readsAtSend.size() - 1, link.Counters().reads + afterReads};
     if (request.size() >= cardlink::kHeaderSize)
         d.request.assign(request.begin() + cardlink::kCommandOffset,
                          request.begin() + cardlink::kHeaderSize);
@@ -181,8 +179,7 @@ inline bool CardSentFor(const CardLog& log, uint8_t code, cardlink::Reply reply,
                         bool anyCard = false) {
     return std::any_of(log.delivered.begin(), log.delivered.end(), [&](const Delivered& d) {
         return (d.from == kCard || anyCard) && cardlink::ReplyMatches(d.frame, reply) &&
-               !d.request.empty() &&
-               (d.request[0] == code || log.Crossed(d));
+               !d.request.empty() && (d.request[0] == code || log.Crossed(d));
     });
 }
 

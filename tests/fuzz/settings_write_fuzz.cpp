@@ -66,8 +66,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(result.reply.starts_with("写flash成功"));
     }
     const bool connectedOnce = result.message != kConnectFailed;
-    if (connectedOnce) Check(CardSentFor(log, 0x01, Reply::Connected) ||
-                             CardSentFor(log, 0x01, Reply::ConnectRefused));
+    if (connectedOnce)
+        Check(CardSentFor(log, 0x01, Reply::Connected) ||
+              CardSentFor(log, 0x01, Reply::ConnectRefused));
     // The flag stays set until the card says it disconnected.
     Check(connected == 0 || connected == 1);
     if (!connectedOnce) Check(connected == 0);

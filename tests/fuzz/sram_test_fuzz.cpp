@@ -30,9 +30,9 @@ QImage Picture(int width, int height, uint8_t seed) {
     QImage image(width, height, QImage::Format_RGB32);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            image.setPixel(x, y,
-                           qRgb((x * 31 + y * 17 + seed) & 0xFF, (x * 13 + y * 7 + seed * 3) & 0xFF,
-                                seed));
+            image.setPixel(
+                x, y,
+                qRgb((x * 31 + y * 17 + seed) & 0xFF, (x * 13 + y * 7 + seed * 3) & 0xFF, seed));
     return image;
 }
 
@@ -57,7 +57,8 @@ std::array<std::vector<uint8_t>, 2> ExpectedPlanes(const QImage& image) {
 }
 
 // The blocks of both planes on the wire from `at`; how many went out.
-size_t CheckBlocks(const FakeLink& link, size_t at, const std::array<std::vector<uint8_t>, 2>& planes) {
+size_t CheckBlocks(const FakeLink& link, size_t at,
+                   const std::array<std::vector<uint8_t>, 2>& planes) {
     const BlockPlan blocks = PlanBlocks(planes[0].size());
     size_t count = 0;
     for (int p = 0; p < 2; ++p)
@@ -65,15 +66,14 @@ size_t CheckBlocks(const FakeLink& link, size_t at, const std::array<std::vector
             if (at + count >= link.Sent().size()) return count;
             const auto& f = link.Sent()[at + count];
             if (f[kCommandOffset] != 0x03) return count;
-            const uint16_t address =
-                static_cast<uint16_t>((p ? kGreenPlaneAddress : 0) + 4 * k);
+            const uint16_t address = static_cast<uint16_t>((p ? kGreenPlaneAddress : 0) + 4 * k);
             Check(f.size() == kFullFrameSize);
             Check((f[44] | f[45] << 8) == address && (f[46] | f[47] << 8) == address);
             Check((f[48] << 8 | f[49]) == blocks.LengthOf(k));
-            Check(std::equal(planes[p].begin() + static_cast<long>(k * kPayloadSize),
-                             planes[p].begin() + static_cast<long>(k * kPayloadSize +
-                                                                   blocks.LengthOf(k)),
-                             f.begin() + kHeaderSize));
+            Check(std::equal(
+                planes[p].begin() + static_cast<long>(k * kPayloadSize),
+                planes[p].begin() + static_cast<long>(k * kPayloadSize + blocks.LengthOf(k)),
+                f.begin() + kHeaderSize));
         }
     return count;
 }

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "fuzz_check.h"
-#include "loopback_socket.h"
 #include "link/udp_link.h"
+#include "loopback_socket.h"
 #include "platform/wait_clock.h"
 #include "scripted_card.h"
 
@@ -47,9 +47,12 @@ Loopback& Peers() {
 const LoopbackSocket& SenderOf(uint8_t which) {
     Loopback& p = Peers();
     switch (which % 4) {
-        case 1: return p.otherPort;
-        case 2: return p.otherAddress.Bound() ? p.otherAddress : p.otherPort;
-        default: return p.card;
+        case 1:
+            return p.otherPort;
+        case 2:
+            return p.otherAddress.Bound() ? p.otherAddress : p.otherPort;
+        default:
+            return p.card;
     }
 }
 
@@ -82,10 +85,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         // A read: polled or timed, or at once.
         const uint8_t kind = script.Byte();
-        const PollPolicy policy = kind % 3 == 0   ? PollPolicy{}
-                                  : kind % 3 == 1 ? PollPolicy::Polled(kind % 7)
-                                                  : PollPolicy::Timed(std::chrono::milliseconds(
-                                                        1 + kind % 50));
+        const PollPolicy policy = kind % 3 == 0 ? PollPolicy{}
+                                  : kind % 3 == 1
+                                      ? PollPolicy::Polled(kind % 7)
+                                      : PollPolicy::Timed(std::chrono::milliseconds(1 + kind % 50));
         const auto before = peers.clock.Now();
         const auto frame = link.Receive(policy);
         if (!frame) {
