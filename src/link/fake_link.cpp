@@ -50,17 +50,22 @@ std::optional<ReceivedFrame> FakeLink::ReadOne() {
 }
 
 std::optional<ReceivedFrame> FakeLink::Receive(const PollPolicy& policy) {
-    return RunPolledRead(
-        policy,
-        [this](std::chrono::milliseconds wait) {
-            auto frame = ReadOne();
-            if (!frame && wait.count() > 0) Clock().Sleep(wait);
-            return frame;
-        },
-        [this, &policy] {
-            ++counters_.pauses;
-            Clock().Sleep(policy.pause);
-        });
+    // The polled read of RunPolledRead, which may end early when idle.
+    for (int count = 1;; ++count) {
+        auto frame = ReadOne();
+        if (!frame && policy.readWait.count() > 0) Clock().Sleep(policy.readWait);
+        if (frame || count > policy.polls) return frame;
+        if (skipIdle_ && inbound_.empty()) {
+            // Every poll left (a pause and a read) finds nothing.
+            const int left = policy.polls - count + 1;
+            counters_.pauses += left;
+            counters_.reads += left;
+            Clock().Sleep(left * (policy.pause + policy.readWait));
+            return std::nullopt;
+        }
+        ++counters_.pauses;
+        Clock().Sleep(policy.pause);
+    }
 }
 
 int FakeLink::Drain() {

@@ -34,6 +34,11 @@ class FakeLink : public FrameLink {
     void KeepSent(bool keep) { keepSent_ = keep; }
     // Makes the next sends fail.
     void FailSends(int count) { failSends_ = count; }
+    // With nothing queued, no frame can come until the next send (the
+    // responder answers sends only): the rest of a read's polls are then
+    // counted and waited at once instead of one by one (off by default; on for
+    // long runs whose reads would spin through tens of thousands of polls).
+    void SkipIdlePolls(bool on) { skipIdle_ = on; }
 
     // Queues a frame from `from`, readable once `afterReads` more reads were made.
     void Deliver(std::vector<uint8_t> frame, const MacAddress& from, int afterReads = 0);
@@ -65,6 +70,7 @@ class FakeLink : public FrameLink {
     int failSends_ = 0;
     bool keepSent_ = true;
     bool addressedOnly_ = false;
+    bool skipIdle_ = false;
 };
 
 }  // namespace cardlink

@@ -242,6 +242,7 @@ TransferResult ConnectForTransfer(const TransferContext& c, const TransferPlan& 
     }
     TransferResult running = Ended(TransferEnd::Running);
     const Replies replies{c, plan.password, &running.timeouts};
+    const size_t unaskedPasswords = c.replies->Unexplained(kPasswordRequest);
     c.frame.SetCommand(Command::Connect);
     const Outcome outcome =
         Request(replies, c.frame.ForCommand(),
@@ -269,6 +270,14 @@ TransferResult ConnectForTransfer(const TransferContext& c, const TransferPlan& 
         // password; a card that stayed silent is no card reached.
         if (outcome != Outcome::Accepted)
             return ended(TransferEnd::Failed, otherPassword ? kPasswordRefused : kConnectFailed);
+        // The password reply carries no command number, so the query takes
+        // any password reply that comes after it was sent. A password reply
+        // that came while no query was open (the card answering something
+        // else with it, or a copy the network repeated) shows that such replies
+        // come unasked: then the one taken may be another such reply, late,
+        // and proves nothing about this query.
+        if (c.replies->Unexplained(kPasswordRequest) > unaskedPasswords)
+            return ended(TransferEnd::Failed, kRepliesRepeated);
     }
     if (!c.broadcast && connected != 1) return ended(TransferEnd::Failed, kConnectFailed);
     return running;

@@ -1,21 +1,18 @@
-// The card's side of every exchange comes from the input: after each frame
-// the program sends, the next script record says what the card answers (a
-// reply of the table, its password, a version, a settings block, raw bytes,
-// nothing), from which sender, and how many reads later. The exchanges run
-// over the in-memory link: the transfer's connect, password query, offline
-// mode and blocks; the settings read; the firmware version; discovery.
-// Properties: nothing is taken as the card's answer that the card did not
-// send to that very request, a transfer never says done for a block the card
-// did not confirm, and discovery lists each card once.
+// The card's side of every exchange comes from the input (scripted_card.h).
+// The exchanges run over the in-memory link: the transfer's connect, password
+// query, offline mode and blocks; the settings read; the firmware version;
+// discovery. Properties: nothing is taken as the card's answer that the card
+// did not send to that very request (a block: never the reply to another
+// block; the password query: a password reply after it went out, and only when
+// none came unasked), a transfer never says done for a block the card did not
+// confirm, and discovery lists each card once.
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -26,114 +23,15 @@
 #include "link/offline_upload.h"
 #include "link/reply_table.h"
 #include "link/settings_exchange.h"
+#include "scripted_card.h"
 
 namespace {
 
 using fuzzcheck::Check;
 using namespace cardlink;
+using namespace scriptedcard;
 
-constexpr MacAddress kLocal{0x02, 0, 0, 0, 0, 0x01};
-constexpr MacAddress kCard{0x00, 0x11, 0x22, 0x33, 0x44, 0x55};
-constexpr MacAddress kOther{0x00, 0x11, 0x22, 0x33, 0x44, 0x66};
-constexpr char kPassword[] = "888888";
 constexpr size_t kBlocks = 3;
-
-class Script {
-  public:
-    Script(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-    bool Empty() const { return at_ >= size_; }
-    uint8_t Byte() { return at_ < size_ ? data_[at_++] : 0; }
-    void Fill(std::span<uint8_t> out) {
-        for (uint8_t& b : out) b = Byte();
-    }
-
-  private:
-    const uint8_t* data_;
-    size_t size_;
-    size_t at_ = 0;
-};
-
-// What the card sent, and to which request.
-struct Delivered {
-    std::vector<uint8_t> frame;
-    MacAddress from;
-    std::vector<uint8_t> request;  // bytes 42-49 of the frame it answered
-};
-
-std::vector<uint8_t> ReplyFrame(const MacAddress& from, std::span<const uint8_t> request) {
-    std::vector<uint8_t> frame(kReplyTextOffset, 0);
-    std::copy(kLocal.begin(), kLocal.end(), frame.begin());
-    std::copy(from.begin(), from.end(), frame.begin() + 6);
-    frame[12] = 0x55;
-    frame[13] = 0xAA;
-    if (request.size() > kCommandOffset) frame[kCommandOffset] = request[kCommandOffset];
-    return frame;
-}
-
-// One card answer to the request just sent, or none.
-void Answer(Script& script, std::span<const uint8_t> request, FakeLink& link,
-            std::vector<Delivered>& delivered) {
-    if (script.Empty()) return;
-    const uint8_t op = script.Byte();
-    const MacAddress from = (op & 0x80) ? ((op & 0x40) ? kOther : MacAddress{}) : kCard;
-    std::vector<uint8_t> frame = ReplyFrame(from, request);
-    switch (op % 6) {
-        case 0:
-            return;  // the card stays silent
-        case 1: {    // a text of the table, its count in byte 43
-            const auto table = ReplyTable();
-            const Reply reply = table[script.Byte() % table.size()].reply;
-            const std::string& text = ReplyGbk(reply);
-            frame[43] = static_cast<uint8_t>(CompareLength(reply));
-            frame.insert(frame.end(), text.begin(), text.end());
-            break;
-        }
-        case 2: {  // the password
-            const auto bytes = PasswordBytes(kPassword);
-            frame.insert(frame.end(), bytes.begin(), bytes.end());
-            break;
-        }
-        case 3: {  // a firmware version
-            std::array<uint8_t, 20> version{};
-            script.Fill(version);
-            frame.insert(frame.end(), version.begin(), version.end());
-            break;
-        }
-        case 4: {  // a settings block
-            frame.resize(kReplyTextOffset + kSettingsBlockSize);
-            script.Fill(std::span(frame).subspan(kReplyTextOffset));
-            break;
-        }
-        default: {  // raw bytes, any length
-            frame.resize(script.Byte() * 3u);
-            script.Fill(frame);
-            break;
-        }
-    }
-    // A few bytes changed anywhere, and a late arrival now and then.
-    for (int flips = script.Byte() % 4; flips > 0 && !frame.empty(); --flips) {
-        const size_t at = (script.Byte() * 7u) % frame.size();
-        frame[at] = script.Byte();
-    }
-    const uint8_t timing = script.Byte();
-    const int afterReads = timing % 8 == 7 ? script.Byte() : 0;
-    Delivered d{frame, from, {}};
-    if (request.size() >= kHeaderSize)
-        d.request.assign(request.begin() + kCommandOffset, request.begin() + kHeaderSize);
-    delivered.push_back(d);
-    link.Deliver(std::move(frame), from, afterReads);
-}
-
-// Whether the card sent a frame the judge accepts in answer to a request
-// with this code (and address words, when given).
-template <typename Judge>
-bool CardAnswered(const std::vector<Delivered>& delivered, uint8_t code, Judge judge,
-                  const std::vector<uint8_t>* request = nullptr) {
-    return std::any_of(delivered.begin(), delivered.end(), [&](const Delivered& d) {
-        return d.from == kCard && !d.request.empty() && d.request[0] == code &&
-               (request == nullptr || d.request == *request) && judge(d.frame);
-    });
-}
 
 const std::filesystem::path& DataFile() {
     static const std::filesystem::path path = [] {
@@ -145,8 +43,8 @@ const std::filesystem::path& DataFile() {
     return path;
 }
 
-void Transfer(Script& script, FakeLink& link, const std::vector<Delivered>& delivered,
-              uint8_t flags) {
+void Transfer(FakeLink& link, const CardLog& log, uint8_t flags) {
+    const std::vector<Delivered>& delivered = log.delivered;
     const TransferLink kind = (flags & 1) ? TransferLink::Udp : TransferLink::Raw;
     const bool broadcast = (flags & 2) != 0;
     const bool sendAll = broadcast && kind == TransferLink::Raw;
@@ -168,31 +66,52 @@ void Transfer(Script& script, FakeLink& link, const std::vector<Delivered>& deli
     };
     if (connected == 1 && !sendAll) Check(CardAnswered(delivered, 0x01, isConnect));
     if (connect.end != TransferEnd::Running) return;
-    if (kind == TransferLink::Udp)
-        Check(CardAnswered(delivered, 0x14, [](std::span<const uint8_t> f) {
-            return PasswordReplyMatches(f, kPassword);
+    if (kind == TransferLink::Udp) {
+        // The password reply carries no command number: the query takes the
+        // card's password reply that comes after it went out, whichever
+        // request the card meant it for, as no bookkeeping can tell them
+        // apart. What it can tell is a password reply that came before any
+        // query was sent: such replies come unasked, so none proves the query.
+        const long queried = log.ReadsAtFirst(0x14);
+        const auto isPassword = [](const Delivered& d) {
+            return d.from == kCard && PasswordReplyMatches(d.frame, kPassword);
+        };
+        Check(std::none_of(delivered.begin(), delivered.end(), [&](const Delivered& d) {
+            return isPassword(d) && d.readableAt < queried;
         }));
-    (void)script;
+        Check(std::any_of(delivered.begin(), delivered.end(), [&](const Delivered& d) {
+            return isPassword(d) && d.readableAt >= queried;
+        }));
+    }
 
     const TransferResult upload = UploadOfflineFile(context, plan);
     Check(upload.blocks >= 0 && static_cast<size_t>(upload.blocks) <= kBlocks);
     Check(sectors == 2 * upload.blocks);
     if (upload.end == TransferEnd::Done) Check(static_cast<size_t>(upload.blocks) == kBlocks);
     if (sendAll) return;
+    // Each step counted was confirmed by the card's reply to that step. A
+    // reply carries neither command nor block number: the ledger tells a
+    // late reply to another block, but not a block's text the card sent for
+    // a request of another command, which stands in for the step it names.
+    const auto confirmed = [&](uint8_t code, const std::vector<uint8_t>* request, auto judge) {
+        return std::any_of(delivered.begin(), delivered.end(), [&](const Delivered& d) {
+            const bool forAnother =
+                !d.request.empty() && d.request[0] == code && request && d.request != *request;
+            return d.from == kCard && !d.request.empty() && !forAnother && judge(d.frame);
+        });
+    };
     if (upload.blocks > 0)
-        Check(CardAnswered(delivered, 0x0A, [](std::span<const uint8_t> f) {
+        Check(confirmed(0x0A, nullptr, [](std::span<const uint8_t> f) {
             return ReplyMatches(f, Reply::OfflineMode);
         }));
-    // Each block counted was confirmed by the card in answer to that block.
     const std::array written{Reply::SdWritten, Reply::FlashWritten};
     for (int k = 0; k < upload.blocks; ++k) {
         const uint32_t sector = 3840 + 2 * static_cast<uint32_t>(k);
         frame.SetCommand(Command::WriteBlock, SectorLow(sector), SectorHigh(sector));
         const auto header = frame.Bytes().subspan(kCommandOffset, kHeaderSize - kCommandOffset);
         const std::vector<uint8_t> request(header.begin(), header.end());
-        Check(CardAnswered(
-            delivered, 0x03,
-            [&](std::span<const uint8_t> f) { return ReplyMatchesAny(f, written); }, &request));
+        Check(confirmed(0x03, &request,
+                        [&](std::span<const uint8_t> f) { return ReplyMatchesAny(f, written); }));
     }
 }
 
@@ -248,14 +167,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t exchange = data[0] % 4;
     const uint8_t flags = data[1];
     Script script(data + 2, size - 2);
-    std::vector<Delivered> delivered;
+    CardLog log;
+    const std::vector<Delivered>& delivered = log.delivered;
     FakeLink link(kLocal);
-    link.KeepSent(false);
-    link.SetResponder(
-        [&](std::span<const uint8_t> raw, FakeLink& l) { Answer(script, raw, l, delivered); });
+    AttachScript(link, script, log);
     switch (exchange) {
         case 0:
-            Transfer(script, link, delivered, flags);
+            Transfer(link, log, flags);
             break;
         case 1:
             SettingsRead(link, delivered);

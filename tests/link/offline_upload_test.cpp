@@ -12,6 +12,8 @@
 #include "cardsim/card_simulator.h"
 #include "cardsim/fake_card.h"
 #include "link/fake_link.h"
+#include "link/messages.h"
+#include "link/reply_table.h"
 
 namespace cardlink {
 namespace {
@@ -160,6 +162,52 @@ TEST_F(OfflineUpload, MissingFileAndSerialAndModelRules) {
     EXPECT_EQ(LinkOf(p), TransferLink::Raw);
     p.linkType = "KNW";
     EXPECT_EQ(LinkOf(p), TransferLink::Udp);
+}
+
+// The password reply carries no command number. Over UDP the query takes a
+// password reply that comes after it went out; one that came while no query
+// was open shows such replies come unasked, and then none proves the query.
+TEST(PasswordQuery, APasswordReplyThatCameUnaskedProvesNothing) {
+    struct Case {
+        const char* name;
+        bool passwordForTheConnect;  // the card answers the connect with its password
+        int passwordLateReads;       // the query's answer comes this many reads late
+        TransferEnd end;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"answered in turn", false, 0, TransferEnd::Running, ""},
+        {"the query's own answer late", false, 3, TransferEnd::Running, ""},
+        {"a password for the connect", true, 0, TransferEnd::Failed, kRepliesRepeated},
+    };
+    const MacAddress card{0x00, 0x11, 0x22, 0x33, 0x44, 0x55};
+    for (const Case& c : cases) {
+        FakeLink link;
+        link.ExpectCard(card);
+        link.SetResponder([&](std::span<const uint8_t> raw, FakeLink& l) {
+            std::vector<uint8_t> reply(kReplyTextOffset, 0);
+            std::copy(card.begin(), card.end(), reply.begin() + 6);
+            const bool connect = raw[kCommandOffset] == 0x01;
+            if (connect && !c.passwordForTheConnect) {
+                const std::string& text = ReplyGbk(Reply::Connected);
+                reply.insert(reply.end(), text.begin(), text.end());
+            } else {
+                const auto password = PasswordBytes("888888");
+                reply.insert(reply.end(), password.begin(), password.end());
+            }
+            l.Deliver(reply, card, connect ? 0 : c.passwordLateReads);
+        });
+        CommandFrame frame(32000);
+        frame.SetAddresses(card, link.LocalMac());
+        TransferPlan plan;
+        plan.password = "888888";
+        const TransferContext context{link, frame, TransferLink::Udp, true, {}, [](auto) {},
+                                      nullptr};
+        uint8_t connected = 0;
+        const TransferResult r = ConnectForTransfer(context, plan, connected);
+        EXPECT_EQ(r.end, c.end) << c.name;
+        EXPECT_EQ(r.message, c.message) << c.name;
+    }
 }
 
 TEST(TransferPlanRules, MacTextsAndRefusedManufacturers) {

@@ -102,6 +102,19 @@ TEST_F(ReplyAcceptance, ABroadcastExchangeTakesAnyCard) {
     EXPECT_TRUE(Connect().accepted);
 }
 
+TEST(ExpectedSender, AFrameTooShortForBothAddressesIsNobodysReply) {
+    const MacAddress local{0x02, 0, 0, 0, 0, 0x01};
+    const MacAddress card{0x00, 0x11, 0x22, 0x33, 0x44, 0x55};
+    for (const size_t size : {size_t{6}, size_t{11}, size_t{12}}) {
+        ReceivedFrame frame;
+        frame.bytes.assign(size, 0);
+        std::copy(local.begin(), local.end(), frame.bytes.begin());
+        frame.from.mac = card;
+        EXPECT_EQ(FromExpectedSender(frame, std::nullopt, local), size == 12) << size;
+        EXPECT_EQ(FromExpectedSender(frame, card, local), size == 12) << size;
+    }
+}
+
 TEST(PolledRead, CountsReadsAndPausesWithoutWaiting) {
     // Nothing waits in real time: the link's stepped clock moves on instead.
     FakeLink fake;
@@ -124,6 +137,40 @@ TEST(PolledRead, CountsReadsAndPausesWithoutWaiting) {
     EXPECT_TRUE(late.Receive(PollPolicy::Spin(60000)).has_value());
     EXPECT_EQ(late.Counters().reads, 5);
     EXPECT_EQ(late.Counters().pauses, 4);
+}
+
+TEST(PolledRead, SkippingIdlePollsCountsAndWaitsTheSame) {
+    struct Case {
+        const char* name;
+        PollPolicy policy;
+        std::optional<int> frameAfterReads;  // none: nothing comes
+    };
+    const std::vector<Case> cases = {
+        {"polled, nothing", PollPolicy::Polled(1000), std::nullopt},
+        {"spin, nothing", PollPolicy::Spin(60000), std::nullopt},
+        {"timed, nothing", PollPolicy::Timed(std::chrono::milliseconds(700)), std::nullopt},
+        {"polled with a wait", {5, std::chrono::microseconds(1500), std::chrono::milliseconds(3)},
+         std::nullopt},
+        {"a frame at the fifth read", PollPolicy::Spin(60000), 4},
+        {"a frame after the last read", PollPolicy::Polled(10), 20},
+    };
+    for (const Case& c : cases) {
+        FakeLink plain;
+        FakeLink skipping;
+        skipping.SkipIdlePolls(true);
+        const auto plainStart = plain.Clock().Now();
+        const auto skippingStart = skipping.Clock().Now();
+        if (c.frameAfterReads) {
+            plain.Deliver(std::vector<uint8_t>(60, 0), {}, *c.frameAfterReads);
+            skipping.Deliver(std::vector<uint8_t>(60, 0), {}, *c.frameAfterReads);
+        }
+        EXPECT_EQ(plain.Receive(c.policy).has_value(), skipping.Receive(c.policy).has_value())
+            << c.name;
+        EXPECT_EQ(plain.Counters().reads, skipping.Counters().reads) << c.name;
+        EXPECT_EQ(plain.Counters().pauses, skipping.Counters().pauses) << c.name;
+        EXPECT_EQ(plain.Clock().Now() - plainStart, skipping.Clock().Now() - skippingStart)
+            << c.name;
+    }
 }
 
 TEST(SendUntil, StopsOnAFailedSendAndOnAStopRequest) {
