@@ -241,7 +241,7 @@ TEST_F(TForm3Test, CloseStoresIntoItsOwnItemWhateverIsSelected) {
 // U+FFFC, the layout's mark of an embedded object, read from the item or
 // pasted: the editor shows and draws the text without it, and stores none.
 TEST_F(TForm3Test, AnObjectMarkIsDroppedFromWhatTheEditorShowsDrawsAndStores) {
-    const QString mark(QChar(QChar::ObjectReplacementCharacter));
+    const QString mark{QChar(QChar::ObjectReplacementCharacter)};
     Item(0).stream = "{\\rtf1 A\\u-4?B}";
     Open(0);
     EXPECT_EQ(form.RichEdit1->toPlainText(), QStringLiteral("AB"));

@@ -65,7 +65,8 @@ class InsideSession : public testsupport::StartUpFixture {
                                                             {ui::Form4, "table editor"},
                                                             {ui::Form6, "群控"},
                                                             {ui::Form9, "边框设置"}};
-        for (const auto& [editor, name] : editors) {
+        for (const auto& [shown, name] : editors) {
+            QWidget* editor = shown;  // a plain name the lambda below can capture
             editor->show();
             ExpectFramedWithin(*editor, name, screen);
             editor->hide();
