@@ -21,8 +21,14 @@ constexpr uint8_t kUntouched = 9;  // no cell value a picture gives
 
 void CheckReadersAgree(const std::string& path, const char* format) {
     const core::Result<QImage> core = core::ReadPictureFile(path, format);
-    Check(core.ok());  // a regular file: only the decode can fail
     const core::Result<QImage> border = border::ReadPicture(path, format);
+    if (!core.ok()) {
+        // A regular file is refused unread only when its header asks for
+        // more pixels than a project may hold; the border reader says the same.
+        Check(core::IsTooLarge(core.failure(), path));
+        Check(!border.ok() && border.failure().message == core.failure().message);
+        return;
+    }
     Check(border.ok() == !core.value().isNull());
     if (border.ok()) {
         Check(border.value().width() >= 1 && border.value().height() >= 1);
