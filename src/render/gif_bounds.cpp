@@ -101,6 +101,11 @@ bool MayDecodeGif(const QByteArray& bytes) {
     return extent && WithinBounds(*extent);
 }
 
+int32_t DecodableGifFrames(const QByteArray& bytes) {
+    const std::optional<GifExtent> extent = MeasureGif(bytes);
+    return extent && WithinBounds(*extent) ? extent->frames : 0;
+}
+
 core::Result<void> CheckGifBounds(const QByteArray& bytes, const std::string& gifPath) {
     const std::optional<GifExtent> extent = MeasureGif(bytes);
     if (!extent) return core::Done();  // not a GIF: never decoded (MayDecodeGif)

@@ -35,6 +35,12 @@ std::optional<GifExtent> MeasureGif(const QByteArray& bytes);
 // decoded.
 bool MayDecodeGif(const QByteArray& bytes);
 
+// How many frames the decoder may be asked for: those measured, or none when
+// the bytes may not be decoded. The decoder reads some malformed blocks
+// otherwise than the measure does and can find more frames than were
+// measured; those would pass the budget unchecked.
+int32_t DecodableGifFrames(const QByteArray& bytes);
+
 // Why the GIF at `gifPath` (its bytes) must not be decoded: a frame or screen
 // side above kMaxGifFrameSide, or more pixels in all frames than a project
 // may hold. Done when it may.

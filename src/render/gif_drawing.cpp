@@ -17,13 +17,15 @@ int DrawGifFramesStretched(const std::string& gifPath, platform::Bitmap& image,
     // Read whole from a regular file first: a FIFO named as the GIF is
     // refused, never waited on. Its frames are measured before any decodes.
     auto bytes = core::ReadWholeFile(gifPath, core::kMaxGifFileBytes);
-    if (!bytes.ok() || !MayDecodeGif(bytes.value())) return 0;
+    if (!bytes.ok()) return 0;
+    const int32_t measured = DecodableGifFrames(bytes.value());
+    if (measured == 0) return 0;
     QBuffer buffer(&bytes.value());
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "gif");
     int frames = 0;
     QImage frame;
-    while (reader.read(&frame)) {
+    while (frames < measured && reader.read(&frame)) {
         QPainter painter(&image.Image());
         painter.drawImage(QRect(0, 0, image.Width(), image.Height()), frame);
         painter.end();

@@ -94,7 +94,8 @@ GifExtraction ExtractGifFramesInto(const std::filesystem::path& folder, const st
     QImageReader reader(&buffer, "gif");
     bool allWritten = true;
     QImage frame;
-    while (reader.read(&frame)) {
+    const int32_t measured = DecodableGifFrames(bytes);
+    while (result.frameCount < measured && reader.read(&frame)) {
         const auto path = *GifFrameFile(folder, stem, result.frameCount);
         ++result.frameCount;
         std::error_code ec;

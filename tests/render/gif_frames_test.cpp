@@ -215,6 +215,19 @@ TEST_F(GifFrames, GifWithoutFramesGivesZeroAndOneMessage) {
     EXPECT_TRUE(FolderFiles().empty());
 }
 
+// A malformed application extension that the decoder reads otherwise than
+// the measure: it would find more frames than were measured and checked.
+TEST_F(GifFrames, TheDecoderGivesNoMoreFramesThanWereMeasured) {
+    const QByteArray gif = QByteArray::fromHex(
+        "47494638396124000200f10000000000ff000000ff00ffff0021ff000021f904000a0000002c00000000b5000100f100000000ff00003031052e010003000000");
+    const auto extent = render::MeasureGif(gif);
+    ASSERT_TRUE(extent.has_value());
+    core::Dongh item = core::NewDongh(WriteGif("odd.gif", gif), "O");
+    Extract(item);
+    EXPECT_LE(FrameCount(item), extent->frames);
+    EXPECT_EQ(render::DecodableGifFrames(gif), extent->frames);
+}
+
 TEST_F(GifFrames, StemsThatWouldLeaveTheFolderMakeNoFile) {
     const std::string gif = WriteGif("u.gif", TinyGif(2, 2, Frames(1)));
     for (const std::string stem : {"", ".", "..", "../up", "a/b", "a\\b", "/abs"}) {
