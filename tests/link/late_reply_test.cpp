@@ -130,15 +130,7 @@ class ThroughARelay : public testing::Test {
         ASSERT_TRUE(server.Running()) << server.Error();
         WriteFile(4);
         auto second = std::make_shared<std::atomic<bool>>(false);
-        auto drop = testsupport::DropBlockOnce({3842});
-        testsupport::DelayingRelay::Rules rules;
-        rules.drop = [second, drop](std::span<const uint8_t> datagram) {
-            return second->load() && drop(datagram);
-        };
-        rules.holdReply = [second](std::span<const uint8_t> datagram) {
-            return !second->load() && !datagram.empty() && datagram[0] == 0x03 ? Scaled(1200ms)
-                                                                               : 0ms;
-        };
+        const auto rules = testsupport::LateRepliesThenALostBlock(second, Scaled(1200ms), 3842);
         testsupport::DelayingRelay relay(server.Port(), rules);
 
         const TransferResult first = Send(relay);

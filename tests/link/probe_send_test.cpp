@@ -208,16 +208,8 @@ TEST_F(ProbeSend, ThroughARelayTheScreenLogsInAndTheCardTheRelayNamesHoldsTheFil
 // holds the whole file.
 TEST_F(ProbeSend, AnEarlierProcesssLateRepliesNeverConfirmABlock) {
     auto second = std::make_shared<std::atomic<bool>>(false);
-    auto drop = testsupport::DropBlockOnce({3842});
-    testsupport::DelayingRelay::Rules rules;
-    rules.drop = [second, drop](std::span<const uint8_t> datagram) {
-        return second->load() && drop(datagram);
-    };
-    rules.holdReply = [second](std::span<const uint8_t> datagram) {
-        return !second->load() && !datagram.empty() && datagram[0] == 0x03
-                   ? std::chrono::milliseconds(1200)
-                   : std::chrono::milliseconds(0);
-    };
+    const auto rules =
+        testsupport::LateRepliesThenALostBlock(second, std::chrono::milliseconds(1200), 3842);
     testsupport::DelayingRelay relay(server.Port(), rules);
     const QString project = Project("脱机+单色");
     const QStringList args{project, "--udp", QString("127.0.0.1:%1").arg(relay.Port()), "--work",

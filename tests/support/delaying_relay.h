@@ -225,4 +225,21 @@ inline DelayingRelay::HoldRule HoldBlockReplies(std::chrono::milliseconds hold) 
     };
 }
 
+// A first transfer whose block replies all come `late`, then, once `second`
+// is set, a next transfer that loses the first request of block `sector`.
+inline DelayingRelay::Rules LateRepliesThenALostBlock(std::shared_ptr<std::atomic<bool>> second,
+                                                      std::chrono::milliseconds late,
+                                                      uint32_t sector) {
+    DelayingRelay::Rules rules;
+    auto drop = DropBlockOnce({sector});
+    rules.drop = [second, drop](std::span<const uint8_t> datagram) {
+        return second->load() && drop(datagram);
+    };
+    rules.holdReply = [second, late](std::span<const uint8_t> datagram) {
+        const bool block = !datagram.empty() && datagram[0] == 0x03;
+        return !second->load() && block ? late : std::chrono::milliseconds(0);
+    };
+    return rules;
+}
+
 }  // namespace testsupport
