@@ -96,27 +96,38 @@ class ProgramCompiler {
         return core::Done();
     }
 
+    // How a page gets the window's outline: around the whole source (a strip,
+    // a static page), already drawn so (a strip framed once for all its
+    // pages), or around the window's rectangle.
+    enum class Outline { AroundSource, InSource, AroundWindow };
+
     // Writes the page header, then the page: `source`'s (sx, sy) cut into the
-    // window's rectangle, framed, serialised by the header's effect.
+    // window's rectangle, with its outline, serialised by the header's effect.
     core::Result<void> WritePage(core::Neir& window, const encode::PageHeader& header,
-                                 const platform::Bitmap& source, int sx, int sy, bool frameSource) {
+                                 const platform::Bitmap& source, int sx, int sy, Outline outline) {
         if (auto error = Append(encode::PageHeaderSector(header)); !error.ok()) return error;
         const auto before = Sink().SectorsWritten();
         BlackWorking();
-        if (frameSource) {
-            // The frame runs around the whole source (a strip, a static page):
-            // paint it on a copy, never on the record's picture.
-            platform::Bitmap framed = source;
-            encode::PaintWindowBitmapBorder(window, framed);
-            CopyArea(framed, sx, sy, window.w, window.h, working_, window.x, window.y);
+        if (outline == Outline::AroundSource) {
+            // Painted on a copy, never on the record's picture.
+            CopyArea(Framed(window, source), sx, sy, window.w, window.h, working_, window.x,
+                     window.y);
         } else {
             CopyArea(source, sx, sy, window.w, window.h, working_, window.x, window.y);
-            encode::PaintWindowPictureFrameAt(window.Biank, window.BiankColor, window.x, window.y,
-                                              window.w, window.h, working_);
+            if (outline == Outline::AroundWindow)
+                encode::PaintWindowPictureFrameAt(window.Biank, window.BiankColor, window.x,
+                                                  window.y, window.w, window.h, working_);
         }
         if (auto error = Serialize(header.effect, working_, window); !error.ok()) return error;
         SectorsWrittenSince(window, before);
         return PageDone();
+    }
+
+    // A copy of `source` with the window's outline around the whole of it.
+    static platform::Bitmap Framed(const core::Neir& window, const platform::Bitmap& source) {
+        platform::Bitmap framed = source;
+        encode::PaintWindowBitmapBorder(window, framed);
+        return framed;
     }
 
     // The window's sector count: what its last page wrote.
@@ -269,8 +280,12 @@ class ProgramCompiler {
         state.page = 0;
         const auto header =
             encode::ItemPageHeader(text->bj, text->tj, text->sd, text->tl, tailWidth);
+        // The outline runs around the whole strip: drawn once for all its
+        // pages, so a long strip is copied once, not once a page.
+        const platform::Bitmap framed = pages > 0 ? Framed(window, source) : platform::Bitmap();
         for (int p = 0; p < pages; ++p) {
-            if (auto error = WritePage(window, header, source, p * window.w, 0, true); !error.ok())
+            if (auto error = WritePage(window, header, framed, p * window.w, 0, Outline::InSource);
+                !error.ok())
                 return error;
             state.page = static_cast<uint32_t>(p + 1);
         }
@@ -287,7 +302,8 @@ class ProgramCompiler {
         if (auto error = LoadOverride(window, picture); !error.ok()) return error;
         window.pageCount = 1;
         return WritePage(window, encode::StaticTextPageHeader(text->bj),
-                         picture ? *picture : pictures_.Picture(*text), 0, 0, true);
+                         picture ? *picture : pictures_.Picture(*text), 0, 0,
+                         Outline::AroundSource);
     }
 
     core::Result<void> Prepare(core::Neir& window, core::Tuw& item) {
@@ -326,7 +342,8 @@ class ProgramCompiler {
                     if (auto error = LoadOverride(window, picture); !error.ok()) return error;
                 }
                 const platform::Bitmap& source = picture ? *picture : pictures_.Picture(item);
-                if (auto error = WritePage(window, header, source, 0, p * window.h, false);
+                if (auto error =
+                        WritePage(window, header, source, 0, p * window.h, Outline::AroundWindow);
                     !error.ok())
                     return error;
                 state.page = static_cast<uint32_t>(p + 1);
@@ -343,8 +360,7 @@ class ProgramCompiler {
             core::Dongh& item = *held;
             core::ItemPlay& state = play_.Item(item);
             if (setup_.hooks.extractGifFrames)
-                if (auto error = setup_.hooks.extractGifFrames(window, item, state);
-                    !error.ok())
+                if (auto error = setup_.hooks.extractGifFrames(window, item, state); !error.ok())
                     return error;
             window.pageCount += state.frameCount;
             const auto header = encode::AnimationFramePageHeader(item.tl);

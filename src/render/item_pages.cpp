@@ -32,14 +32,26 @@ void SetPages(platform::Bitmap pages, int pageHeight, platform::Bitmap& bitmap,
     lastPage = static_cast<uint32_t>(std::max(0, PageCount(bitmap, pageHeight) - 1));
 }
 
+// Renders the text's pages; when the page limit cuts them, says so in `cut`
+// naming `itemName`.
 void RenderText(const RichText& text, WindowSize window, uint32_t background, int32_t topOffset,
-                bool singleLine, platform::Bitmap& bitmap, uint32_t& lastPage) {
+                bool singleLine, platform::Bitmap& bitmap, uint32_t& lastPage,
+                const std::string& itemName, std::string* cut) {
+    int needed = 0;
     SetPages(RenderRichText(text, {window.width, window.height, topOffset},
-                            PlaybackLayoutMode(singleLine), background),
+                            PlaybackLayoutMode(singleLine), background, needed),
              window.height, bitmap, lastPage);
+    const int shown = static_cast<int>(lastPage) + 1;
+    if (cut != nullptr && !bitmap.IsEmpty() && needed > shown)
+        *cut = PagesCutMessage(itemName, shown, needed);
 }
 
 }  // namespace
+
+std::string PagesCutMessage(const std::string& itemName, int shown, int needed) {
+    return "“" + itemName + "”的文字超过可显示的页数，只显示前 " + std::to_string(shown) +
+           " 页（共 " + std::to_string(needed) + " 页）";
+}
 
 bool IsPictureType(const std::string& type) {
     return IsOneOf(type, kPictureTypes);
@@ -91,7 +103,8 @@ void PreparePicturePage(core::Tuw& item, WindowSize window, const QImage& pictur
     DrawStretched(picture, pages);
 }
 
-core::Result<void> PrepareTuwItem(core::Tuw& item, WindowSize window, platform::Bitmap& pages) {
+core::Result<void> PrepareTuwItem(core::Tuw& item, WindowSize window, platform::Bitmap& pages,
+                                  std::string* cut) {
     item.lastPage = 0;
     if (IsPictureType(item.type)) {
         // A missing picture leaves its page black; a name that stands for
@@ -109,16 +122,17 @@ core::Result<void> PrepareTuwItem(core::Tuw& item, WindowSize window, platform::
     const QByteArray& content = bytes.value();
     const bool plain = QString::fromStdString(item.type).toLower() == QLatin1String(".txt");
     RenderText(plain ? ReadPlainText(content) : ReadRichTextBytes(content), window,
-               TextBackground(item.bj), item.topOffset, item.singleLine != 0, pages,
-               item.lastPage);
+               TextBackground(item.bj), item.topOffset, item.singleLine != 0, pages, item.lastPage,
+               item.FileN, cut);
     return core::Done();
 }
 
-core::Result<void> PrepareWenbItem(core::Wenb& item, WindowSize window, platform::Bitmap& pages) {
+core::Result<void> PrepareWenbItem(core::Wenb& item, WindowSize window, platform::Bitmap& pages,
+                                   std::string* cut) {
     item.lastPage = 0;
     const QByteArray stream(item.stream.data(), static_cast<qsizetype>(item.stream.size()));
     RenderText(ReadRichTextBytes(stream), window, TextBackground(item.bj), item.topOffset,
-               item.singleLine != 0, pages, item.lastPage);
+               item.singleLine != 0, pages, item.lastPage, item.name, cut);
     return core::Done();
 }
 

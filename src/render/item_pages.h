@@ -35,12 +35,18 @@ struct WindowSize {
     int height = 0;
 };
 
+// Said when a text needs more pages than a rendered text may take: the item
+// (its file or its name) and how many of its pages are shown.
+std::string PagesCutMessage(const std::string& itemName, int shown, int needed);
+
 // Renders the item's pages into `pages` and sets `lastPage`. A picture gives
 // one page (black where it cannot be read); a text file (".txt" always as
 // plain text, ".rtf" as RTF when it is RTF) gives its pages. An item of
 // another type gets no page. A text file that cannot be read gives its
-// message; the item then has no page.
-core::Result<void> PrepareTuwItem(core::Tuw& item, WindowSize window, platform::Bitmap& pages);
+// message; the item then has no page. A text cut at the page limit shows its
+// first pages and, when `cut` is given, puts PagesCutMessage there.
+core::Result<void> PrepareTuwItem(core::Tuw& item, WindowSize window, platform::Bitmap& pages,
+                                  std::string* cut = nullptr);
 
 // The one page of a picture item from its picture, already read: stretched
 // over the window by nearest pixel, black when the picture is null.
@@ -48,6 +54,7 @@ void PreparePicturePage(core::Tuw& item, WindowSize window, const QImage& pictur
                         platform::Bitmap& pages);
 
 // The same for a text item, from its RTF stream.
-core::Result<void> PrepareWenbItem(core::Wenb& item, WindowSize window, platform::Bitmap& pages);
+core::Result<void> PrepareWenbItem(core::Wenb& item, WindowSize window, platform::Bitmap& pages,
+                                   std::string* cut = nullptr);
 
 }  // namespace render

@@ -36,8 +36,11 @@ core::Result<void> ShowListItem(const core::DocumentTree& tree, core::Neir& wind
     core::PictureStore& pictures = tree.Pictures();
     tree.Play().Item(*item).prepared = 1;
     platform::Bitmap& pages = pictures.Picture(*item);
-    core::Result<void> prepared = prepare(*item, WindowSize{window.w, window.h}, pages);
+    std::string cut;
+    core::Result<void> prepared = prepare(*item, WindowSize{window.w, window.h}, pages, cut);
     ShowFirstPage(pictures, window, pages);
+    // A text cut at the page limit is shown as far as it goes, and said.
+    if (prepared.ok() && !cut.empty()) return core::Failure{cut};
     return prepared;
 }
 
@@ -67,14 +70,14 @@ core::Result<void> ShowItemInPreview(core::DocumentNode& windowNode, std::option
         case core::WindowKind::PictureText:
             return ShowListItem<core::Tuw>(
                 windowNode.Tree(), *window, index,
-                [](core::Tuw& item, WindowSize size, platform::Bitmap& pages) {
-                    return PrepareTuwItem(item, size, pages);
+                [](core::Tuw& item, WindowSize size, platform::Bitmap& pages, std::string& cut) {
+                    return PrepareTuwItem(item, size, pages, &cut);
                 });
         case core::WindowKind::Text:
             return ShowListItem<core::Wenb>(
                 windowNode.Tree(), *window, index,
-                [](core::Wenb& item, WindowSize size, platform::Bitmap& pages) {
-                    return PrepareWenbItem(item, size, pages);
+                [](core::Wenb& item, WindowSize size, platform::Bitmap& pages, std::string& cut) {
+                    return PrepareWenbItem(item, size, pages, &cut);
                 });
         case core::WindowKind::Animation:
             if (auto* item = ItemAt<core::Dongh>(*window, index); item && hooks.animationItem)

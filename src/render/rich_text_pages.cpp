@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "core/document_limits.h"
+#include "platform/canvas.h"
 
 namespace render {
 
@@ -100,7 +101,31 @@ int FittingPages(int pages, const PageGeometry& page) {
         std::min<int64_t>(pages, std::max<int64_t>(1, kMaxRenderedPixels / pagePixels)));
 }
 
-platform::Bitmap RenderPages(QTextDocument& layout, const PageGeometry& page, uint32_t background) {
+// Page `k` of `bitmap`, drawn by `draw` (given the painter and the clip of
+// the page's text) on a sheet of one page filled with `background`, then
+// copied into its place. What the painter does for a line then costs in
+// proportion to the page, never to the whole stack of pages: a clip on the
+// stack makes the painter keep a list of spans as tall as the stack, built
+// again for each clip, and a complex script's glyphs need those spans. Lines
+// move by whole pixels only, so the pixels are those of a drawing on the stack.
+template <class Draw>
+void DrawOnPage(platform::Bitmap& bitmap, int k, const PageGeometry& page, uint32_t background,
+                const Draw& draw) {
+    platform::Bitmap sheet(page.width, page.height);
+    sheet.Fill(background);
+    {
+        QPainter painter(&sheet.Image());
+        PreparePainter(painter);
+        draw(painter,
+             QRect(0, page.topOffset, page.width, std::max(0, page.height - page.topOffset)));
+    }
+    const int pageTop = k * page.height;
+    platform::CopyPixels(bitmap, {0, pageTop, page.width, pageTop + page.height}, sheet,
+                         {0, 0, page.width, page.height});
+}
+
+platform::Bitmap RenderPages(QTextDocument& layout, const PageGeometry& page, uint32_t background,
+                             int& needed) {
     const std::vector<PlacedLine> placed = PlaceLines(layout, page.width, true);
     const std::vector<LineBox> boxes = BoxesOf(placed);
     std::vector<std::pair<size_t, size_t>> pages;
@@ -110,29 +135,29 @@ platform::Bitmap RenderPages(QTextDocument& layout, const PageGeometry& page, ui
         first = next;
     }
     if (pages.empty()) pages.emplace_back(0, 0);
-    pages.resize(static_cast<size_t>(FittingPages(static_cast<int>(pages.size()), page)));
+    needed = static_cast<int>(pages.size());
+    pages.resize(static_cast<size_t>(FittingPages(needed, page)));
 
     platform::Bitmap bitmap(page.width, page.height * static_cast<int>(pages.size()));
     bitmap.Fill(background);
-    QPainter painter(&bitmap.Image());
-    PreparePainter(painter);
     for (size_t k = 0; k < pages.size(); ++k) {
         const auto [first, last] = pages[k];
         if (first == last) continue;
-        const int pageTop = static_cast<int>(k) * page.height;
-        const QRect clip(0, pageTop + page.topOffset, page.width,
-                         std::max(0, page.height - page.topOffset));
-        DrawLines(painter, placed, first, last,
-                  QPoint(0, pageTop + page.topOffset - boxes[first].top), clip);
+        DrawOnPage(bitmap, static_cast<int>(k), page, background,
+                   [&](QPainter& painter, const QRect& clip) {
+                       DrawLines(painter, placed, first, last,
+                                 QPoint(0, page.topOffset - boxes[first].top), clip);
+                   });
     }
     return bitmap;
 }
 
-platform::Bitmap RenderColumn(QTextDocument& layout, const PageGeometry& page,
-                              uint32_t background) {
+platform::Bitmap RenderColumn(QTextDocument& layout, const PageGeometry& page, uint32_t background,
+                              int& needed) {
     const std::vector<PlacedLine> placed = PlaceLines(layout, page.width, true);
     const int textHeight = placed.empty() ? 0 : placed.back().box.bottom;
-    const int heights = FittingPages((textHeight + page.height - 1) / page.height, page);
+    needed = (textHeight + page.height - 1) / page.height;
+    const int heights = FittingPages(needed, page);
     platform::Bitmap bitmap(page.width, heights * page.height);
     if (heights == 0) return bitmap;
     bitmap.Fill(background);
@@ -144,26 +169,23 @@ platform::Bitmap RenderColumn(QTextDocument& layout, const PageGeometry& page,
 }
 
 platform::Bitmap RenderSingleLine(QTextDocument& layout, const PageGeometry& page,
-                                  uint32_t background) {
+                                  uint32_t background, int& needed) {
     // The line's natural width says how many window widths it needs; it is
     // then laid out at that width, so its alignment holds within the strip.
     std::vector<PlacedLine> placed = PlaceLines(layout, kUnboundedWidth, false);
     qreal widest = 0;
     for (const PlacedLine& line : placed) widest = std::max(widest, line.line.naturalTextWidth());
-    const int slices =
-        FittingPages(std::max(1, static_cast<int>(std::ceil(widest / page.width))), page);
+    needed = std::max(1, static_cast<int>(std::ceil(widest / page.width)));
+    const int slices = FittingPages(needed, page);
     placed = PlaceLines(layout, static_cast<qreal>(slices) * page.width, false);
 
     platform::Bitmap bitmap(page.width, slices * page.height);
     bitmap.Fill(background);
-    QPainter painter(&bitmap.Image());
-    PreparePainter(painter);
     for (int k = 0; k < slices; ++k) {
-        const int pageTop = k * page.height;
-        const QRect clip(0, pageTop + page.topOffset, page.width,
-                         std::max(0, page.height - page.topOffset));
-        DrawLines(painter, placed, 0, placed.empty() ? 0 : 1,
-                  QPoint(-k * page.width, pageTop + page.topOffset), clip);
+        DrawOnPage(bitmap, k, page, background, [&](QPainter& painter, const QRect& clip) {
+            DrawLines(painter, placed, 0, placed.empty() ? 0 : 1,
+                      QPoint(-k * page.width, page.topOffset), clip);
+        });
     }
     return bitmap;
 }
@@ -193,6 +215,13 @@ size_t NextPageStart(const std::vector<LineBox>& lines, size_t first, int height
 
 platform::Bitmap RenderRichText(const RichText& text, const PageGeometry& page, RichTextMode mode,
                                 uint32_t background) {
+    int needed = 0;
+    return RenderRichText(text, page, mode, background, needed);
+}
+
+platform::Bitmap RenderRichText(const RichText& text, const PageGeometry& page, RichTextMode mode,
+                                uint32_t background, int& neededPages) {
+    neededPages = 0;
     if (page.width < 1 || page.height < 1) return {};
     const PageGeometry clamped{page.width, page.height, std::max(0, page.topOffset)};
     QTextDocument layout;
@@ -200,11 +229,11 @@ platform::Bitmap RenderRichText(const RichText& text, const PageGeometry& page, 
                  FontUnits::LayoutPixels);
     switch (mode) {
         case RichTextMode::Pages:
-            return RenderPages(layout, clamped, background);
+            return RenderPages(layout, clamped, background, neededPages);
         case RichTextMode::Column:
-            return RenderColumn(layout, clamped, background);
+            return RenderColumn(layout, clamped, background, neededPages);
         case RichTextMode::SingleLine:
-            return RenderSingleLine(layout, clamped, background);
+            return RenderSingleLine(layout, clamped, background, neededPages);
     }
     return {};
 }

@@ -63,6 +63,11 @@ size_t NextPageStart(const std::vector<LineBox>& lines, size_t first, int height
 // layout; a line taller than the page is cut.
 platform::Bitmap RenderRichText(const RichText& text, const PageGeometry& page, RichTextMode mode,
                                 uint32_t background);
+// The same, giving the number of pages the whole text needs in
+// `neededPages`: more than the bitmap holds when the text was cut at the
+// most pixels a rendered text may take.
+platform::Bitmap RenderRichText(const RichText& text, const PageGeometry& page, RichTextMode mode,
+                                uint32_t background, int& neededPages);
 
 // The number of pages a rendered bitmap holds.
 inline int PageCount(const platform::Bitmap& pages, int pageHeight) {

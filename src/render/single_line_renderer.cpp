@@ -1,12 +1,15 @@
 #include "render/single_line_renderer.h"
 
 #include <QString>
+#include <algorithm>
 
 #include "platform/shapeable_text.h"
 
 namespace render {
 
 namespace {
+
+constexpr uint32_t kBlack = 0x000000;  // a new bitmap's colour
 
 bool IsLineBreak(const std::string& ch) {
     return ch == "\r" || ch == "\n";
@@ -91,6 +94,51 @@ void DrawTextRun(platform::Canvas& canvas, const PlacedText& placed, const FontM
     flush();
 }
 
+// Pages and a centred text: each piece drawn on a work bitmap of its own
+// width, which cuts what overhangs its edges, and copied into its place.
+void DrawPieces(platform::Bitmap& strip, const StripLayout& layout, const platform::FontSpec& spec,
+                uint32_t background, const FontMeasures& measures) {
+    const int height = strip.Height();
+    for (const StripPiece& piece : layout.pieces) {
+        platform::Bitmap work(piece.width, height);
+        work.Fill(background);
+        platform::Canvas canvas(work);
+        canvas.SetFont(spec);
+        // Page characters are drawn glyph by glyph on the background.
+        if (layout.kind == StripLayout::Kind::Pages)
+            canvas.SetBrushClear();
+        else
+            canvas.SetBrush(background);
+        for (const PlacedText& t : piece.texts) DrawTextRun(canvas, t, measures);
+        platform::CopyPixels(strip, {piece.left, 0, piece.left + piece.width, height}, work,
+                             {0, 0, piece.width, height});
+    }
+}
+
+// The run: drawn straight on the strip, which is as wide as the run or wider,
+// so the strip costs no second bitmap of its size; what overhangs the run's
+// right edge is covered with the background again, as a work bitmap of the
+// run's width would have cut it.
+void DrawRun(platform::Bitmap& strip, const StripPiece& run, const platform::FontSpec& spec,
+             uint32_t background, const FontMeasures& measures) {
+    platform::Canvas canvas(strip);
+    canvas.SetFont(spec);
+    // The text's cell filled with the background first changes nothing on
+    // the strip's background, unless a line break cuts the run into parts
+    // whose cells may cover what the part before overhangs: a pass over the
+    // whole strip saved in the common case.
+    const bool oneSegment = std::all_of(run.texts.begin(), run.texts.end(), [](const auto& t) {
+        return t.text.find_first_of("\r\n") == std::string::npos;
+    });
+    if (oneSegment)
+        canvas.SetBrushClear();
+    else
+        canvas.SetBrush(background);
+    for (const PlacedText& t : run.texts) DrawTextRun(canvas, t, measures);
+    if (run.width < strip.Width())
+        canvas.FillRect({run.width, 0, strip.Width(), strip.Height()}, background);
+}
+
 }  // namespace
 
 bool ScrollsAsRun(const std::string& effect) {
@@ -161,22 +209,12 @@ core::Result<void> RenderSingleLine(core::DHWenb& record, int width, int height,
         SingleLineLayout(text, spec, offset, record.tj, width, height, measures);
 
     const uint32_t background = ColourOfName(record.bj).value_or(kDefaultBrushColour);
-    platform::Bitmap strip(layout.width, height);
-    strip.Fill(background);
-    for (const StripPiece& piece : layout.pieces) {
-        platform::Bitmap work(piece.width, height);
-        work.Fill(background);
-        platform::Canvas canvas(work);
-        canvas.SetFont(spec);
-        // Page characters are drawn glyph by glyph on the background.
-        if (layout.kind == StripLayout::Kind::Pages)
-            canvas.SetBrushClear();
-        else
-            canvas.SetBrush(background);
-        for (const PlacedText& t : piece.texts) DrawTextRun(canvas, t, measures);
-        platform::CopyPixels(strip, {piece.left, 0, piece.left + piece.width, height}, work,
-                             {0, 0, piece.width, height});
-    }
+    platform::Bitmap strip(layout.width, height);  // black
+    if (background != kBlack) strip.Fill(background);
+    if (layout.kind == StripLayout::Kind::Run)
+        DrawRun(strip, layout.pieces.front(), spec, background, measures);
+    else
+        DrawPieces(strip, layout, spec, background, measures);
     into = std::move(strip);
     record.tailWidth = static_cast<uint16_t>(layout.tailWidth);
     if (layout.digitWidth) record.digitWidth = static_cast<uint16_t>(*layout.digitWidth);

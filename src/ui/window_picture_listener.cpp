@@ -81,7 +81,8 @@ void WindowPictureListener::Button27Click(core::DocumentNode& window) {
 
 bool WindowPictureListener::Render(core::DocumentNode& window) {
     const core::Neir* record = window.Window();
-    if (record == nullptr) return false;
+    if (record == nullptr || IsListKind(record->Kind())) return false;
+    deferred_.erase(window.Id());  // drawn now as it is
     switch (record->Kind()) {
         case core::WindowKind::SingleLineText:
             Button8Click(window);
@@ -139,9 +140,18 @@ void WindowPictureListener::NodeChanged(core::DocumentNode& node, core::FieldMas
         deferred_.insert(node.Id());
         Timer2.start();
     }
+    // A single-line window's text is drawn once its changes settle: typing
+    // into a long text would otherwise draw the whole strip at every key.
+    const bool content = (changed & core::fields::kContent) != 0;
+    if (content && (changed & core::fields::kStyle) == 0 &&
+        record->Kind() == core::WindowKind::SingleLineText) {
+        deferred_.insert(node.Id());
+        Timer2.start();
+        return;
+    }
     // A list window's content is its items: showing one is no change to draw.
-    const bool drawn = (changed & core::fields::kStyle) != 0 ||
-                       ((changed & core::fields::kContent) != 0 && !IsListKind(record->Kind()));
+    const bool drawn =
+        (changed & core::fields::kStyle) != 0 || (content && !IsListKind(record->Kind()));
     if (drawn) Redraw(node);
 }
 
@@ -188,6 +198,18 @@ void WindowPictureListener::Timer2Timer() {
             ++renders_;
         }
     }
+}
+
+void WindowPictureListener::DrawDeferredNow() {
+    Timer2.stop();
+    Timer2Timer();
+}
+
+void WindowPictureListener::Suspend() {
+    // What waits for the typing to settle is drawn before a play takes the
+    // pictures, so a play or a build never takes a picture older than its text.
+    DrawDeferredNow();
+    suspended_ = true;
 }
 
 void WindowPictureListener::Resume() {

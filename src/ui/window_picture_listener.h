@@ -1,7 +1,8 @@
 #pragma once
 // The windows' preview pictures follow their records: a window is drawn again
 // when the document says its style or content changed, and shortly after its
-// size changed (the typing or dragging settles first). A list window shows
+// size or a single-line window's text changed (the typing or dragging
+// settles first). A list window shows
 // its item again when that item's content or style changes. Views write their records and never
 // redraw a window by hand.
 //
@@ -59,14 +60,18 @@ class WindowPictureListener : private core::DocumentListener {
     // window by its style); false for the list kinds, which it leaves.
     bool Render(core::DocumentNode& window);
 
-    // Plays suspend the drawing; Resume draws what changed meanwhile.
-    void Suspend() { suspended_ = true; }
+    // Plays suspend the drawing, after drawing what waits for Timer2;
+    // Resume draws what changed meanwhile.
+    void Suspend();
     void Resume();
 
-    // The deferred re-render after a size change: every window whose size
-    // changed since it last ran.
+    // The deferred re-render once a burst of changes settles: every window
+    // whose size, or a single-line window whose text, changed since it last
+    // ran. Each change starts Timer2 again.
     QTimer Timer2;
     void Timer2Timer();
+    // Draws what waits for Timer2 now.
+    void DrawDeferredNow();
 
     // How many times a window was drawn, for a view that checks it is drawn
     // once per change.

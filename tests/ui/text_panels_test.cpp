@@ -229,6 +229,7 @@ TEST_F(TextPanelsTest, SingleLineMemoWritesTheStreamAndDrawsTheWindow) {
                                  QTest::keyClicks(&p.Memo1, "cd");
                              },
                              {{"stream", "ab\r\ncd"}});
+    main().windowPictures.DrawDeferredNow();
     const core::Neir& window = *singleLine_->Window();
     EXPECT_GT(Pictures().Picture(RecordOf<core::DHWenb>(*singleLine_)).Width(), 0);
     EXPECT_EQ(Pictures().Window(window).picture.Width(), window.w);
@@ -510,8 +511,33 @@ TEST_F(TextPanelsTest, EachEditDrawsItsWindowOnce) {
         Select(*c.window);
         const int before = main().windowPictures.Renders();
         c.act();
+        main().windowPictures.DrawDeferredNow();  // the keys have settled
         EXPECT_EQ(main().windowPictures.Renders() - before, c.renders);
     }
+}
+
+// Keys typed into the memo draw the single-line window once they pause, not
+// at every key; a play that starts meanwhile draws it first.
+TEST_F(TextPanelsTest, TypingDrawsTheSingleLineWindowOnceTheKeysPause) {
+    Select(*singleLine_);
+    ui::SingleLinePanel& p = *main().singleLinePanel;
+    ui::WindowPictureListener& pictures = main().windowPictures;
+    const platform::Bitmap& strip = Pictures().Picture(RecordOf<core::DHWenb>(*singleLine_));
+    const int before = pictures.Renders();
+    QTest::keyClicks(&p.Memo1, "a burst of keys");
+    EXPECT_EQ(pictures.Renders(), before) << "nothing drawn while the keys come";
+    EXPECT_TRUE(pictures.Timer2.isActive());
+    QTRY_VERIFY_WITH_TIMEOUT(!pictures.Timer2.isActive(), 60000);
+    EXPECT_EQ(pictures.Renders(), before + 1) << "drawn once when they pause";
+    const QImage drawn = strip.Image().copy();
+
+    QTest::keyClicks(&p.Memo1, " and then some more keys");
+    pictures.Suspend();
+    EXPECT_EQ(pictures.Renders(), before + 2) << "a play takes the picture of the last text";
+    EXPECT_NE(strip.Image(), drawn);
+    EXPECT_FALSE(pictures.Timer2.isActive());
+    pictures.Resume();
+    EXPECT_EQ(pictures.Renders(), before + 2);
 }
 
 TEST_F(TextPanelsTest, APanelShowsItsRecordAgainWhenItChangesElsewhere) {
@@ -523,6 +549,7 @@ TEST_F(TextPanelsTest, APanelShowsItsRecordAgainWhenItChangesElsewhere) {
         n.Window()->Content<core::DHWenb>()->stream = "from elsewhere";
     });
     EXPECT_EQ(single.Memo1.toPlainText(), "from elsewhere");
+    main().windowPictures.DrawDeferredNow();
     EXPECT_EQ(main().windowPictures.Renders() - before, 1) << "the picture follows once";
     EXPECT_NE(core::ProgramDocument().Pictures().Window(*singleLine_->Window()).picture.Image(), shown);
 

@@ -131,15 +131,18 @@ int Render(const Options& options, const std::filesystem::path& work) {
     const RenderedPages& rendered = outcome.value();
 
     const int w = window.w, h = window.h;
-    const int pages = h > 0 && rendered.pages.Width() == w ? rendered.pages.Height() / h : 0;
+    const platform::Bitmap& all = rendered.pages;
+    const int pages = rendered.sideBySide ? (w > 0 && all.Height() == h ? all.Width() / w : 0)
+                                          : (h > 0 && all.Width() == w ? all.Height() / h : 0);
     if (pages == 0) return PrintIndentedError("the item has no page");
     if (options.page >= static_cast<size_t>(pages))
         return PrintIndentedError("no page " + std::to_string(options.page) + " of " +
                                   std::to_string(pages));
 
     platform::Bitmap picture(w, h);
-    const int top = static_cast<int>(options.page) * h;
-    platform::CopyPixels(picture, {0, 0, w, h}, rendered.pages, {0, top, w, top + h});
+    const int n = static_cast<int>(options.page);
+    const int left = rendered.sideBySide ? n * w : 0, top = rendered.sideBySide ? 0 : n * h;
+    platform::CopyPixels(picture, {0, 0, w, h}, all, {left, top, left + w, top + h});
     render::DrawOutline(picture, window.Biank, window.BiankColor);
     if (!core::WriteImageFile(options.out, picture.Image().convertToFormat(QImage::Format_RGB888),
                               "png")

@@ -1,5 +1,7 @@
 // `probe render` for the list kinds of rich text and pictures.
 #include <QString>
+#include <cstdio>
+#include <string>
 
 #include "core/document_tree.h"
 #include "core/window_records.h"
@@ -24,10 +26,14 @@ RenderOutcome RenderListItem(const RenderRequest& request, Prepare prepare) {
     if (!found.ok()) return found.failure();
     Item& item = *found.value();
     platform::Bitmap& pages = request.windowNode.Tree().Pictures().Picture(item);
+    std::string cut;
     if (auto prepared =
-            prepare(item, render::WindowSize{request.window.w, request.window.h}, pages);
+            prepare(item, render::WindowSize{request.window.w, request.window.h}, pages, cut);
         !prepared.ok())
         return prepared.failure();
+    // The JSON answer keeps its keys; a text cut at the page limit is said
+    // beside it.
+    if (!cut.empty()) std::fprintf(stderr, "%s\n", cut.c_str());
     return RenderedPages{pages, {}};
 }
 
@@ -35,16 +41,14 @@ RenderOutcome RenderListItem(const RenderRequest& request, Prepare prepare) {
 
 RenderOutcome RenderPictureTextItem(const RenderRequest& request) {
     return RenderListItem<core::Tuw>(
-        request, [](core::Tuw& item, render::WindowSize size, platform::Bitmap& pages) {
-            return render::PrepareTuwItem(item, size, pages);
-        });
+        request, [](core::Tuw& item, render::WindowSize size, platform::Bitmap& pages,
+                    std::string& cut) { return render::PrepareTuwItem(item, size, pages, &cut); });
 }
 
 RenderOutcome RenderTextItem(const RenderRequest& request) {
     return RenderListItem<core::Wenb>(
-        request, [](core::Wenb& item, render::WindowSize size, platform::Bitmap& pages) {
-            return render::PrepareWenbItem(item, size, pages);
-        });
+        request, [](core::Wenb& item, render::WindowSize size, platform::Bitmap& pages,
+                    std::string& cut) { return render::PrepareWenbItem(item, size, pages, &cut); });
 }
 
 }  // namespace probe

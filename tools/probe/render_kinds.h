@@ -36,6 +36,9 @@ struct RenderRequest {
 struct RenderedPages {
     platform::Bitmap pages;  // window.w wide, a whole number of window heights high
     QJsonObject extra;       // further keys printed beside "pages", "width", "height"
+    // The pages stand side by side instead, window.h high (a single-line
+    // strip, read in place rather than copied into a stack).
+    bool sideBySide = false;
 };
 
 // The pages, or why the window or item gave none.
@@ -47,7 +50,7 @@ RenderOutcome RenderPictureTextItem(const RenderRequest& request);
 RenderOutcome RenderTextItem(const RenderRequest& request);
 
 // render_windows.cpp: static and single-line text, date/time, countdown (one
-// page each, the single-line strip in window-wide slices) and animation items
+// page each, the single-line strip with its window-wide pages side by side) and animation items
 // (one page per GIF frame).
 RenderOutcome RenderStaticTextWindow(const RenderRequest& request);
 RenderOutcome RenderSingleLineWindow(const RenderRequest& request);

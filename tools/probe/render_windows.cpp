@@ -41,15 +41,6 @@ QJsonArray RectsJson(const auto& rects) {
     return all;
 }
 
-// Window-wide slices of a strip, one below the other.
-platform::Bitmap StackSlices(const platform::Bitmap& strip, int w, int h) {
-    const int count = w > 0 ? strip.Width() / w : 0;
-    platform::Bitmap pages(w, count * h);
-    for (int n = 0; n < count; ++n)
-        platform::CopyPixels(pages, {0, n * h, w, (n + 1) * h}, strip, {n * w, 0, (n + 1) * w, h});
-    return pages;
-}
-
 }  // namespace
 
 RenderOutcome RenderStaticTextWindow(const RenderRequest& request) {
@@ -75,8 +66,8 @@ RenderOutcome RenderSingleLineWindow(const RenderRequest& request) {
                                                  render::CanvasFontMeasures(), strip);
         !rendered.ok())
         return rendered.failure();
-    return RenderedPages{StackSlices(strip, window.w, window.h),
-                         {{"tail_width", record.tailWidth}, {"digit_width", record.digitWidth}}};
+    return RenderedPages{
+        strip, {{"tail_width", record.tailWidth}, {"digit_width", record.digitWidth}}, true};
 }
 
 RenderOutcome RenderDateTimeWindow(const RenderRequest& request) {

@@ -1,0 +1,94 @@
+// A key typed into the memo of a 128 x 32 single-line window ("左移") that
+// holds 1,000, 10,000 or 200,000 characters, in the main window as the
+// program builds it: the time the GUI thread is held by one key (its press
+// and release, the memo's change handler and the events they leave). The
+// strip is drawn once the keys pause; counter drawn_ms is that drawing, timed
+// once after the keys. Goal: a key under 100 ms at 10,000 characters.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QTemporaryDir>
+
+#include "core/globals.h"
+#include "core/project_document.h"
+#include "platform/app_dir.h"
+#include "platform/dialogs.h"
+#include "ui/forms.h"
+#include "ui/tform1.h"
+
+namespace {
+
+QApplication& App() {
+    static int argc = 1;
+    static char name[] = "bench_memo";
+    static char* argv[] = {name, nullptr};
+    if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication app(argc, argv);
+    return app;
+}
+
+QString TextOf(int chars) {
+    const QString pattern = QString::fromUtf8("LED显示屏 news 0123456789, 今日新闻。");
+    QString text;
+    while (text.size() < chars) text += pattern;
+    text.truncate(chars);
+    return text;
+}
+
+void Key(QWidget& target, char letter) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_A + (letter - 'a'), Qt::NoModifier,
+                    QString(QChar(letter)));
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_A + (letter - 'a'), Qt::NoModifier,
+                      QString(QChar(letter)));
+    QApplication::sendEvent(&target, &press);
+    QApplication::sendEvent(&target, &release);
+}
+
+void BM_MemoKey(benchmark::State& state) {
+    App();
+    QTemporaryDir dir;
+    core::InitGlobals();
+    platform::SetAppDirForTesting(dir.path().toStdString());
+    platform::ScopedScriptedDialogs dialogs;
+    {
+        ui::StartUpOptions options;
+        options.pcapLibraryNames = {"/nonexistent/libpcap.so.0.8"};
+        ui::Forms forms(options);
+        ui::TForm1& main = forms.Main();
+        main.show();
+        core::ProjectDocument& document = core::ProgramDocument();
+        const auto select = [&](core::DocumentNode& node) {
+            main.tree.TreeView1.setCurrentIndex(main.tree.IndexOf(&node));
+        };
+        if (document.Empty()) main.N22Click();
+        select(document.Screen(0));
+        main.N11Click();
+        select(document.Screen(0).Child(0));
+        main.AddWindowClick(core::WindowCommand::SingleLineText);
+        core::DocumentNode& window = *document.Selected();
+        document.Edit(window, core::fields::kGeometry, [](core::DocumentNode& node) {
+            node.Window()->w = 128;
+            node.Window()->h = 32;
+        });
+        QPlainTextEdit& memo = main.singleLinePanel->Memo1;
+        memo.setPlainText(TextOf(static_cast<int>(state.range(0))));
+        memo.moveCursor(QTextCursor::End);
+        main.windowPictures.DrawDeferredNow();
+        QApplication::processEvents();
+        for (auto _ : state) {
+            Key(memo, 'x');
+            QApplication::processEvents();
+        }
+        QElapsedTimer drawing;
+        drawing.start();
+        main.windowPictures.DrawDeferredNow();
+        state.counters["drawn_ms"] = static_cast<double>(drawing.nsecsElapsed()) / 1e6;
+        document.Clear();
+    }
+    platform::SetAppDirForTesting({});
+}
+BENCHMARK(BM_MemoKey)->Arg(1'000)->Arg(10'000)->Arg(200'000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
