@@ -76,6 +76,12 @@ void LayOutPages(StripLayout& layout, const std::vector<std::string>& chars,
 
 // Draws a text whose line breaks take the cell of "a" and draw nothing.
 void DrawTextRun(platform::Canvas& canvas, const PlacedText& placed, const FontMeasures& measures) {
+    // A text without a break is one segment, drawn as it is: a long run is
+    // neither split into characters nor measured again.
+    if (placed.text.find_first_of("\r\n") == std::string::npos) {
+        canvas.TextOut(placed.x, placed.y, placed.text);
+        return;
+    }
     int x = placed.x;
     std::string segment;
     const auto flush = [&] {
