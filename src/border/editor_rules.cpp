@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "border/pattern.h"
+#include "core/conversion_messages.h"
 
 namespace border {
 
@@ -28,7 +29,7 @@ std::optional<int32_t> WholeNumber(std::string_view text) {
 }
 
 std::string NotAnInteger(std::string_view text) {
-    return "'" + std::string(text) + "' is not a valid integer value";
+    return core::NotAValidValue(text);
 }
 
 }  // namespace

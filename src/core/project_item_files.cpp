@@ -20,6 +20,9 @@ Result<void> SaveItemText(std::string& fileName, const std::string& text, bool e
         auto name = NewWorkFilePath(".rtf");
         if (!name.ok()) return name.failure();
         fileName = std::move(name).value();
+    } else if (auto error = platform::MakeWorkFolder("rtf")) {
+        // A folder that cannot be made is said as such, not as a file missing in it.
+        return Failure{*error};
     }
     return WriteFileAtomically(fileName, QByteArray::fromStdString(text));
 }

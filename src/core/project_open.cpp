@@ -93,8 +93,9 @@ Result<CheckedProject> CheckProjectFile(const std::string& path) {
         if (bytes.size() > kMaxXmlProjectBytes) return TooLargeError(path);
         auto parsed = ReadProjectXml(bytes);
         if (auto* error = std::get_if<ProjectReadError>(&parsed))
-            return Failure{error->where == kWholeDocument ? UnreadableXml(path, error->message)
-                                                          : error->message};
+            return Failure{error->where == kWholeDocument
+                               ? UnreadableXml(path, error->message)
+                               : UnreadableXml(path, error->where + "：" + error->message)};
         project.xml = std::move(std::get<ProjectContent>(parsed));
     } else {
         if (auto checked = CheckBinary(

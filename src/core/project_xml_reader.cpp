@@ -30,7 +30,7 @@ class Location {
         return child;
     }
     std::string Attribute(const QString& name) const {
-        return path_ + ": attribute \"" + name.toStdString() + "\"";
+        return path_ + "，属性“" + name.toStdString() + "”";
     }
     const std::string& Path() const { return path_; }
 
@@ -67,18 +67,16 @@ void ReadFields(const XmlElement& element, const XmlFieldTable<Record>& table, R
 void TakePicture(PictureBudget& budget, int32_t w, int32_t h, const Location& where) {
     const std::string size = std::to_string(w) + " x " + std::to_string(h);
     if (!PictureBudget::Fits(w, h))
-        throw ReadFailure{{"Size " + size + " is larger than " + std::to_string(kMaxPictureWidth) +
-                               " x " + std::to_string(kMaxPictureHeight) + ".",
+        throw ReadFailure{{"尺寸 " + size + " 大于 " + std::to_string(kMaxPictureWidth) + " x " +
+                               std::to_string(kMaxPictureHeight),
                            where.Path()}};
-    if (!budget.Take(w, h))
-        throw ReadFailure{
-            {"The screens and windows of the project are too large in all.", where.Path()}};
+    if (!budget.Take(w, h)) throw ReadFailure{{"项目中显示屏和窗口的总面积太大", where.Path()}};
 }
 
 QByteArray LoadItemFile(const XmlElement& element, const Location& where) {
     const std::string path = MapStoredPath(element.text.toStdString());
     auto bytes = ReadWholeFile(path, kMaxTextFileBytes);
-    if (!bytes.ok()) throw ReadFailure{{bytes.failure().message, where.Path() + ": text file"}};
+    if (!bytes.ok()) throw ReadFailure{{bytes.failure().message, where.Path() + "，文本文件"}};
     return std::move(bytes).value();
 }
 
@@ -91,9 +89,8 @@ std::unique_ptr<Record> ReadItemElement(const XmlElement& element, const Locatio
     if constexpr (std::is_same_v<Record, Dongh>) {
         // The stem names the animation's frame files in "gif": it stays there.
         if (!record->bianh.empty() && !binary::IsPlainFileName(record->bianh))
-            throw ReadFailure{
-                {"The frame file name \"" + record->bianh + "\" would leave the \"gif\" folder.",
-                 where.Attribute(QStringLiteral("bianh"))}};
+            throw ReadFailure{{"动画帧文件名“" + record->bianh + "”会离开“gif”文件夹",
+                               where.Attribute(QStringLiteral("bianh"))}};
     }
     if constexpr (std::is_same_v<Record, Wenb>)
         record->stream = LoadItemFile(element, where).toStdString();

@@ -13,7 +13,7 @@ namespace core {
 
 struct ProjectReadError {
     std::string message;  // the text shown to the user
-    std::string where;    // element path and attribute, for diagnostics
+    std::string where;    // element path and attribute, shown after the file's name
 };
 
 // The `where` of an error of the file as a whole (not well-formed XML).

@@ -2,16 +2,18 @@
 
 #include <limits>
 
+#include "core/conversion_messages.h"
+
 namespace core {
 
 namespace {
 
-Failure NullError(const char* type) {
-    return {std::string("Could not convert variant of type (Null) into type (") + type + ")"};
+Failure NullError(ValueKind kind) {
+    return {MissingValue(kind)};
 }
 
-Failure NotValid(const QString& text, const char* what) {
-    return {"'" + text.toStdString() + "' is not a valid " + what + " value"};
+Failure NotValid(const QString& text, ValueKind kind) {
+    return {NotAValidValue(text.toStdString(), kind)};
 }
 
 // Signed decimal with optional surrounding blanks, as the class library's
@@ -31,35 +33,35 @@ QString FormatFlag(bool value) {
 }
 
 Result<std::string> ParseTextValue(const std::optional<QString>& value) {
-    if (!value) return NullError("String");
+    if (!value) return NullError(ValueKind::Text);
     return value->toStdString();
 }
 
 Result<int32_t> ParseIntValue(const std::optional<QString>& value) {
-    if (!value) return NullError("Integer");
+    if (!value) return NullError(ValueKind::Integer);
     const auto number = ParseDecimal(*value);
     if (!number || *number < std::numeric_limits<int32_t>::min() ||
         *number > std::numeric_limits<int32_t>::max())
-        return NotValid(*value, "integer");
+        return NotValid(*value, ValueKind::Integer);
     return static_cast<int32_t>(*number);
 }
 
 Result<uint8_t> ParseByteValue(const std::optional<QString>& value) {
-    if (!value) return NullError("Byte");
+    if (!value) return NullError(ValueKind::Byte);
     const auto number = ParseDecimal(*value);
-    if (!number) return NotValid(*value, "integer");
+    if (!number) return NotValid(*value, ValueKind::Integer);
     if (*number < 0 || *number > 255)
-        return Failure{"Overflow while converting variant of type (OleStr) into type (Byte)"};
+        return Failure{OutOfRange(value->trimmed().toStdString(), 0, 255)};
     return static_cast<uint8_t>(*number);
 }
 
 Result<uint8_t> ParseFlagValue(const std::optional<QString>& value) {
-    if (!value) return NullError("Boolean");
+    if (!value) return NullError(ValueKind::Boolean);
     const QString t = value->trimmed();
     if (t.compare(u"True", Qt::CaseInsensitive) == 0) return uint8_t{1};
     if (t.compare(u"False", Qt::CaseInsensitive) == 0) return uint8_t{0};
     if (const auto number = ParseDecimal(t)) return static_cast<uint8_t>(*number != 0);
-    return NotValid(*value, "boolean");
+    return NotValid(*value, ValueKind::Boolean);
 }
 
 }  // namespace core

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <system_error>
 
+#include "core/conversion_messages.h"
 #include "platform/app_dir.h"
 
 namespace core {
@@ -38,7 +39,7 @@ std::optional<int32_t> DecimalInteger(std::string_view text) {
 Result<ScreenSizeText> ScreenSizeRule(std::string_view text, SizeAxis axis) {
     if (text.empty()) return ScreenSizeText{std::to_string(kEmptySize), kEmptySize};
     const std::optional<int32_t> value = DecimalInteger(text);
-    if (!value) return Failure{"'" + std::string(text) + "' is not a valid integer value"};
+    if (!value) return Failure{NotAValidValue(text)};
     if (*value <= 0) return Failure{std::string(kSizeNotPositive)};
     // Below the threshold the text stays as typed ("012" included).
     if (*value < RoundingThreshold(axis)) return ScreenSizeText{std::string(text), *value};

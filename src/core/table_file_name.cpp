@@ -27,6 +27,8 @@ bool NameTaken(const std::filesystem::path& path) {
 }  // namespace
 
 Result<std::string> NewWorkFilePath(const std::string& extension, const RandomSource& random) {
+    // A folder that cannot be made is said as such, not as a file missing in it.
+    if (auto error = platform::MakeWorkFolder("rtf")) return Failure{*error};
     const std::filesystem::path folder = platform::WorkFolder("rtf");
     for (int draw = 0; draw < kMaxFileNameDraws; ++draw) {
         const uint32_t n = (random ? random() : DefaultRandom()) % kTableNumberLimit;

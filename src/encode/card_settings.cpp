@@ -3,6 +3,7 @@
 #include <charconv>
 #include <system_error>
 
+#include "core/conversion_messages.h"
 #include "core/record_texts.h"
 #include "encode/settings_codes.h"
 #include "platform/app_dir.h"
@@ -92,7 +93,7 @@ std::optional<int32_t> DecimalValue(std::string_view text) {
 }
 
 std::string NotANumber(std::string_view part) {
-    return "'" + std::string(part) + "' is not a valid integer value";
+    return core::NotAValidValue(part);
 }
 
 // Four decimal parts split at the first three dots, each stored as its low

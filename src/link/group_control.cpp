@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "core/conversion_messages.h"
 #include "core/globals.h"
 
 namespace cardlink {
@@ -29,7 +30,7 @@ const char* SendOutcomeName(SendOutcome outcome) {
 GroupStart ParseSyncInterval(const std::string& text) {
     bool ok = false;
     const int value = QString::fromStdString(text).trimmed().toInt(&ok);
-    if (!ok || value < 1) return {false, "'" + text + "' is not a valid integer value", 0};
+    if (!ok || value < 1) return {false, core::NotAValidValue(text), 0};
     return {true, "", value};
 }
 

@@ -1,7 +1,10 @@
 #include "platform/app_dir.h"
 
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QDir>
+#include <cerrno>
 #include <cstdlib>
 #include <mutex>
 #include <system_error>
@@ -23,6 +26,18 @@ struct AppDirState {
 AppDirState& State() {
     static AppDirState state;
     return state;
+}
+
+// Whether a file can be made in `dir`: 0, or the system's error. A file is
+// made and removed again, since permission bits alone do not tell (a
+// read-only mount, root, access lists).
+int FileCreationError(const std::filesystem::path& dir) {
+    std::string name = (dir / ".vorlenta-write-check-XXXXXX").string();
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0) return errno;
+    ::close(fd);
+    ::unlink(name.c_str());
+    return 0;
 }
 
 std::optional<std::filesystem::path> Overridden() {
@@ -100,15 +115,30 @@ std::optional<std::string> MakeDataDir() {
     const auto dir = DataDir();
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
-    if (!ec && std::filesystem::is_directory(dir, ec)) return std::nullopt;
-    const std::string reason = ec ? ErrnoReason(ec.value()) : "同名文件已存在";
-    return "无法创建数据文件夹：" + dir.string() + "（" + reason + "）";
+    if (ec || !std::filesystem::is_directory(dir, ec)) {
+        const std::string reason = ec ? ErrnoReason(ec.value()) : "同名文件已存在";
+        return "无法创建数据文件夹：" + dir.string() + "（" + reason + "）";
+    }
+    if (const int error = FileCreationError(dir); error != 0)
+        return "无法在数据文件夹中保存文件：" + dir.string() + "（" + ErrnoReason(error) + "）";
+    return std::nullopt;
 }
 
 void SetAppDirForTesting(const std::filesystem::path& dir) {
     AppDirState& state = State();
     std::lock_guard lock(state.mutex);
     state.overridden = dir;
+}
+
+std::optional<std::string> MakeWorkFolder(const char* name) {
+    const auto dir = DataDir() / name;
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (!ec && std::filesystem::is_directory(dir, ec)) return std::nullopt;
+    std::error_code ignored;
+    const bool occupied = std::filesystem::exists(std::filesystem::symlink_status(dir, ignored));
+    const std::string reason = occupied || !ec ? kNotAFolder : ErrnoReason(ec.value());
+    return FileErrorMessage(FileAction::CreateFolder, dir.string(), reason);
 }
 
 std::filesystem::path WorkFolder(const char* name) {

@@ -39,7 +39,8 @@ std::filesystem::path RuntimeDirFrom(const char* xdgRuntimeDir,
                                      const std::filesystem::path& dataDir);
 
 // Makes the data folder (and its parents) when missing; the message to show
-// when it cannot be made.
+// when it cannot be made, or when it is there but no file can be made in it
+// (a read-only file system, a folder of another user), with the reason.
 std::optional<std::string> MakeDataDir();
 
 // Points AppDir(), DataDir(), RuntimeDir() and SettingsFile()'s folder at `dir`; an empty
@@ -48,5 +49,9 @@ void SetAppDirForTesting(const std::filesystem::path& dir);
 
 // A working folder in the data folder, created when missing.
 std::filesystem::path WorkFolder(const char* name);
+
+// Makes a working folder in the data folder when missing; the message naming
+// the folder and the system's reason when it cannot be made.
+std::optional<std::string> MakeWorkFolder(const char* name);
 
 }  // namespace platform

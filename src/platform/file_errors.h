@@ -17,6 +17,7 @@ std::string FileErrorMessage(FileAction action, const std::string& path, const s
 
 // Reasons that are the program's own rather than the system's.
 inline constexpr const char* kNotARegularFile = "不是普通文件";
+inline constexpr const char* kNotAFolder = "同名文件已存在，不是文件夹";
 inline constexpr const char* kFileTooLarge = "文件太大";
 inline constexpr const char* kWriteFailed = "写入失败";
 inline constexpr const char* kPictureNotEncoded = "图片无法编码";

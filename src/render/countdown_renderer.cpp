@@ -10,6 +10,18 @@ constexpr int64_t kMsPerDay = 86'400'000;
 
 // A wall-clock time as milliseconds, without time-zone shifts: the count is
 // the difference of the two clock readings.
+std::string TwoDigits(int n) {
+    return (n >= 0 && n < 10 ? "0" : "") + std::to_string(n);
+}
+
+std::string DateText(int year, int month, int day) {
+    return std::to_string(year) + "-" + TwoDigits(month) + "-" + TwoDigits(day);
+}
+
+std::string TimeText(int hour, int minute, int second) {
+    return TwoDigits(hour) + ":" + TwoDigits(minute) + ":" + TwoDigits(second);
+}
+
 int64_t WallClockMs(const QDateTime& t) {
     return QDateTime(t.date(), t.time(), Qt::UTC).toMSecsSinceEpoch();
 }
@@ -28,9 +40,9 @@ core::Result<QDateTime> CountdownTarget(const core::Jis& c) {
     if (numbers.Error()) return *numbers.Error();
     const QDate date(year, month, day);
     if (year < 1 || year > 9999 || !date.isValid())
-        return core::Failure{"Invalid argument to date encode"};
+        return core::Failure{"倒计时的目标日期无效：" + DateText(year, month, day)};
     if (!QTime::isValid(hour, minute, second, 0))
-        return core::Failure{"Invalid argument to time encode"};
+        return core::Failure{"倒计时的目标时间无效：" + TimeText(hour, minute, second)};
     return QDateTime(date, QTime(hour, minute, second));
 }
 

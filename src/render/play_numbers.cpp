@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "core/conversion_messages.h"
+
 namespace render {
 
 int32_t SpeedStep(const std::string& level) {
@@ -22,7 +24,7 @@ int32_t StrToInt(const std::string& text) {
     int32_t value = 0;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (digits.empty() || error != std::errc() || end != digits.data() + digits.size())
-        throw std::runtime_error("'" + text + "' is not a valid integer value");
+        throw std::runtime_error(core::NotAValidValue(text));
     return value;
 }
 

@@ -11,7 +11,7 @@ namespace render {
 int32_t SpeedStep(const std::string& level);
 
 // A decimal integer as typed (optional sign, digits); throws
-// std::runtime_error("'abc' is not a valid integer value") for anything else.
+// std::runtime_error(core::NotAValidValue("abc")) for anything else.
 int32_t StrToInt(const std::string& text);
 
 // A stay time in 100 ms steps, limited to 0..65535.

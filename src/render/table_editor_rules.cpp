@@ -4,6 +4,7 @@
 #include <functional>
 #include <string_view>
 
+#include "core/conversion_messages.h"
 #include "render/table_text.h"
 
 namespace render {
@@ -175,10 +176,29 @@ void ApplyTableBorder(GridModel& m, const TableBorder& border, int32_t defaultSt
     tabledoc::GridSetDefCellBorder(m, 15, defaultStyle, border.width, border.color);
 }
 
+namespace {
+
+// The size box's name as its label shows it, for the messages about it.
+std::string_view SizeBoxName(SizeBox box) {
+    switch (box) {
+        case SizeBox::Rows:
+            return "行数";
+        case SizeBox::Columns:
+            return "列数";
+        case SizeBox::Width:
+            return "宽度";
+        case SizeBox::Height:
+            return "高度";
+    }
+    return "";
+}
+
+}  // namespace
+
 SizeOutcome ApplySizeText(GridModel& m, SizeBox box, const std::string& text) {
     if (text.empty()) return {};
     const auto n = WholeNumber(text);
-    if (!n) return {false, "'" + text + "' is not a valid integer value"};
+    if (!n) return {false, core::ForField(SizeBoxName(box), core::NotAValidValue(text))};
     const bool size = box == SizeBox::Width || box == SizeBox::Height;
     bool done = !size || (*n >= 0 && *n <= tabledoc::kMaxCellExtent);
     switch (box) {
@@ -197,7 +217,7 @@ SizeOutcome ApplySizeText(GridModel& m, SizeBox box, const std::string& text) {
                 done = tabledoc::RowSetHeight(m, r, *n);
             break;
     }
-    if (!done) return {false, "'" + text + "' is not a valid value here"};
+    if (!done) return {false, core::ForField(SizeBoxName(box), core::NotAValueHere(text))};
     return {true, std::nullopt};
 }
 

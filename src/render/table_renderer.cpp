@@ -7,6 +7,7 @@
 #include <charconv>
 #include <vector>
 
+#include "core/conversion_messages.h"
 #include "platform/canvas.h"
 #include "platform/fonts.h"
 #include "platform/gbk.h"
@@ -204,7 +205,7 @@ core::Result<int> TableFontSize(const std::string& fontsize) {
     int value = 0;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (digits.empty() || error != std::errc() || end != digits.data() + digits.size())
-        return core::Failure{"'" + platform::FromGbk(fontsize) + "' is not a valid integer value"};
+        return core::Failure{core::NotAValidValue(platform::FromGbk(fontsize))};
     if (value < 1) return kDefaultTableFontPoints;
     return std::min(value, kMaxTableFontPoints);
 }

@@ -21,7 +21,7 @@ struct ChainShape {
 };
 
 struct Picture {
-    int chains = 0;  // chains stacked over the picture's height; 0 draws "None"
+    int chains = 0;  // chains stacked over the picture's height; 0 draws "无" (none)
     ChainShape shape;
 };
 
@@ -142,7 +142,7 @@ std::optional<QImage> DrawWiringPicture(std::string_view name) {
         if (picture->chains == 0) {
             font.setPixelSize(28);
             painter.setFont(font);
-            painter.drawText(image.rect(), Qt::AlignCenter, QStringLiteral("None"));
+            painter.drawText(image.rect(), Qt::AlignCenter, QStringLiteral("无"));
         }
         const int band = (kWiringPictureHeight - 2 * kMargin) / std::max(picture->chains, 1);
         for (int chain = 0; chain < picture->chains; ++chain)

@@ -9,6 +9,7 @@
 #include <optional>
 #include <variant>
 
+#include "core/conversion_messages.h"
 #include "core/document_limits.h"
 #include "core/file_io.h"
 #include "platform/canvas.h"
@@ -79,9 +80,9 @@ std::optional<uint32_t> BackgroundOf(const QString& name) {
     return colour == kNone ? std::nullopt : std::optional<uint32_t>(colour);
 }
 
-// The class library's message for a text that is not a number.
-void ConversionError(const QString& text, const char* what) {
-    platform::ShowMessage("'" + text.toStdString() + "' is not a valid " + what + " value");
+// The message for a text that is not a number, in the program's language.
+void ConversionError(const QString& text, core::ValueKind kind) {
+    platform::ShowMessage(core::NotAValidValue(text.toStdString(), kind));
 }
 
 }  // namespace
@@ -324,7 +325,7 @@ void TForm3::Edit1Change() {
     if (!text.isEmpty()) {
         bool ok = false;
         const int offset = text.toInt(&ok);
-        if (!ok) return ConversionError(text, "integer");
+        if (!ok) return ConversionError(text, core::ValueKind::Integer);
         EditBoundItem(core::fields::kStyle,
                       [offset](core::Wenb& item) { item.topOffset = offset; });
     }
@@ -458,7 +459,7 @@ void TForm3::ComboBox3Change() {
 void TForm3::ComboBox4Change() {
     bool ok = false;
     const double points = ComboBox4->currentText().toDouble(&ok);
-    if (!ok) return ConversionError(ComboBox4->currentText(), "floating point");
+    if (!ok) return ConversionError(ComboBox4->currentText(), core::ValueKind::Float);
     if (points < 1) return;
     QTextCharFormat format;
     format.setFontPointSize(points);
@@ -499,13 +500,13 @@ void TForm3::ComboBox6Change() {
     if (mode == QStringLiteral("固定行距")) {
         bool ok = false;
         const int tens = value.toInt(&ok);
-        if (!ok) return ConversionError(value, "integer");
+        if (!ok) return ConversionError(value, core::ValueKind::Integer);
         rule = render::LineRule::Exact;
         spacing = tens * 10;  // twips
     } else if (mode == QStringLiteral("多倍行距")) {
         bool ok = false;
         const double lines = value.toDouble(&ok);
-        if (!ok) return ConversionError(value, "floating point");
+        if (!ok) return ConversionError(value, core::ValueKind::Float);
         // The control counts this rule in twentieths of a line: "2" is
         // single spacing, "1" half. Our rule counts 240ths.
         rule = render::LineRule::Multiple;

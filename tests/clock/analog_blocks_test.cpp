@@ -199,7 +199,7 @@ TEST_F(AnalogBlocks, ASizeThatIsNoNumberStopsBeforeAnySector) {
         ClockOf(*window).*field = "6.5";
         const Compiled c = Compile(screen, *window);
         ASSERT_TRUE(c.error);
-        EXPECT_EQ(*c.error, "'6.5' is not a valid integer value");
+        EXPECT_EQ(*c.error, "“6.5”不是有效的整数值");
         EXPECT_TRUE(c.bytes.empty());
     }
 }

@@ -330,7 +330,7 @@ TEST_F(DigitalBlocks, AFontSizeThatIsNoNumberStopsBeforeAnySector) {
     ClockOf(*window).gouc_s = "y";
     const Compiled c = Compile(screen, *window, {});
     ASSERT_TRUE(c.error);
-    EXPECT_EQ(*c.error, "'1x' is not a valid integer value");
+    EXPECT_EQ(*c.error, "“1x”不是有效的整数值");
     EXPECT_TRUE(c.bytes.empty());
     EXPECT_EQ(c.layout.sectorsTotal, 0);
 }

@@ -181,10 +181,10 @@ TEST_F(ScreenClock, KeptWindowsAreRenderedFirstSoTheRectanglesAreTheirOwn) {
     EXPECT_EQ(c.layout.blockSectors[core::kBlockAnalogFace], 2);
 
     const clocks::ClockWindowRenderer failing = [](core::Neir&, core::ClockLayout&) {
-        return core::Result<void>(core::Failure{"'x' is not a valid integer value"});
+        return core::Result<void>(core::Failure{"“x”不是有效的整数值"});
     };
     const auto stopped = Compile(screen, {}, failing);
-    EXPECT_EQ(stopped.error, "'x' is not a valid integer value");
+    EXPECT_EQ(stopped.error, "“x”不是有效的整数值");
     EXPECT_TRUE(stopped.bytes.empty());
 }
 

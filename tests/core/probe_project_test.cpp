@@ -85,7 +85,7 @@ TEST_F(ProbeProject, BadProjectsAreMessagesAndExitOne) {
     const Case cases[] = {
         {"notxml.qm", "notxml.qm”：第 1 行"},
         {"notbinary.qm", "文件类型不对!"},
-        {"wide.qm", "Size 100000 x 128 is larger than 1800 x 512."},
+        {"wide.qm", "wide.qm”：显示屏 1：尺寸 100000 x 128 大于 1800 x 512"},
         {"missing.qm", "无法打开文件“"},
     };
     for (const auto& c : cases) {

@@ -102,7 +102,8 @@ TEST_F(ProjectXmlCommands, LoaderThrowsTheMessageAndKeepsTheDocument) {
         LoadProjectFileOrThrow(bad);
         FAIL() << "no error";
     } catch (const std::runtime_error& error) {
-        EXPECT_STREQ(error.what(), "Could not convert variant of type (Null) into type (String)");
+        EXPECT_EQ(std::string(error.what()),
+                  "无法打开项目文件“" + bad + "”：显示屏 1，属性“Type”：缺少值（应为文本）。");
     }
     EXPECT_EQ(ProgramDocument().ScreenCount(), 1u);
 

@@ -47,7 +47,7 @@ TEST_F(ProjectXmlErrors, BadFileLeavesTheDocumentAsItWas) {
     struct Case {
         const char* what;
         QByteArray bytes;
-        const char* message;  // start of the message
+        const char* message;  // part of the message
     };
     const QByteArray w7 = "kg_7_g=\"10\"";
     const Case cases[] = {
@@ -55,23 +55,22 @@ TEST_F(ProjectXmlErrors, BadFileLeavesTheDocumentAsItWas) {
         {"markup that is not XML", "<<this is no project", "无法打开项目文件“"},
         {"truncated", good.left(good.size() / 2), "无法打开项目文件“"},
         {"missing attribute in the second screen", Edited(w7, "", 1),
-         "Could not convert variant of type (Null) into type (Integer)"},
-        {"missing text attribute", Edited("Time=\"125\"", ""),
-         "Could not convert variant of type (Null) into type (String)"},
+         "属性“kg_7_g”：缺少值（应为整数）"},
+        {"missing text attribute", Edited("Time=\"125\"", ""), "属性“Time”：缺少值（应为文本）"},
         {"integer that does not convert", Edited("bk_sd=\"37\"", "bk_sd=\"3x7\""),
-         "'3x7' is not a valid integer value"},
+         "“3x7”不是有效的整数值"},
         {"integer out of range", Edited("x=\"-120\"", "x=\"4294967296\""),
-         "'4294967296' is not a valid integer value"},
+         "“4294967296”不是有效的整数值"},
         {"byte out of range", Edited("rim_w=\"17\"", "rim_w=\"300\""),
-         "Overflow while converting variant of type (OleStr) into type (Byte)"},
+         "属性“rim_w”：“300”超出范围（0 到 255）"},
         {"flag that does not convert", Edited("Over=\"False\"", "Over=\"Maybe\""),
-         "'Maybe' is not a valid boolean value"},
-        {"window integer", Edited("w=\"45\"", "w=\"\""), "'' is not a valid integer value"},
+         "“Maybe”不是有效的布尔值"},
+        {"window integer", Edited("w=\"45\"", "w=\"\""), "“”不是有效的整数值"},
         {"frame stem that leaves its folder",
          Edited("bianh=\"26-12-31-23-59-58-1\"", "bianh=\"../../x\""),
-         "The frame file name \"../../x\" would leave the \"gif\" folder."},
+         "属性“bianh”：动画帧文件名“../../x”会离开“gif”文件夹"},
         {"frame stem with a separator", Edited("bianh=\"26-12-31-23-59-58-1\"", "bianh=\"a\\b\""),
-         "The frame file name \"a\\b\" would leave"},
+         "动画帧文件名“a\\b”会离开"},
         {"unknown encoding", "<?xml version=\"1.0\" encoding=\"bogus-9\"?><a/>",
          "无法打开项目文件“"},
     };
@@ -84,7 +83,14 @@ TEST_F(ProjectXmlErrors, BadFileLeavesTheDocumentAsItWas) {
         const std::string before = StoredFields(tree);
         const auto loaded = LoadProjectFile(tree, file);
         ASSERT_FALSE(loaded.ok());
-        EXPECT_EQ(loaded.failure().message.rfind(c.message, 0), 0u) << loaded.failure().message;
+        const std::string& message = loaded.failure().message;
+        EXPECT_NE(message.find(c.message), std::string::npos) << message;
+        // Every message but the binary reader's own names the file.
+        if (message != "文件类型不对!") {
+            EXPECT_EQ(message.rfind("无法打开项目文件“" + file + "”：", 0), 0u) << message;
+        }
+        for (const char* english : {"Could not", "is not a valid", "Overflow", "attribute"})
+            EXPECT_EQ(message.find(english), std::string::npos) << message;
         EXPECT_EQ(StoredFields(tree), before);
         EXPECT_EQ(tree.Selected(), &tree.Screen(1).Child(0));
     }
@@ -140,14 +146,20 @@ TEST_F(ProjectXmlErrors, MissingOrEmptyTextFileStopsTheLoad) {
     ProjectDocument tree;
     auto loaded = LoadProjectFile(tree, file);
     ASSERT_FALSE(loaded.ok());
-    EXPECT_EQ(loaded.failure().message, "无法打开文件“" + text->FileName + "”：没有那个文件或目录");
+    const std::string project = "无法打开项目文件“" + file + "”：";
+    const std::string missing = "无法打开文件“" + text->FileName + "”：没有那个文件或目录";
+    EXPECT_EQ(loaded.failure().message.rfind(project, 0), 0u) << loaded.failure().message;
+    EXPECT_NE(loaded.failure().message.find("，文本文件：" + missing), std::string::npos)
+        << loaded.failure().message;
     EXPECT_TRUE(tree.Empty());
 
     const QByteArray path = QByteArray::fromStdString(text->FileName);
     WriteBytes(file, good.replace(">" + path + "<", "><"));
     loaded = LoadProjectFile(tree, file);
     ASSERT_FALSE(loaded.ok());
-    EXPECT_EQ(loaded.failure().message, "无法打开文件“”：没有那个文件或目录");
+    EXPECT_NE(loaded.failure().message.find("，文本文件：无法打开文件“”：没有那个文件或目录"),
+              std::string::npos)
+        << loaded.failure().message;
 }
 
 TEST_F(ProjectXmlErrors, FailedSaveKeepsThePreviousFileAndSaysSo) {
@@ -160,8 +172,8 @@ TEST_F(ProjectXmlErrors, FailedSaveKeepsThePreviousFileAndSaysSo) {
     std::string name = file;
     const SaveResult result = SaveXmlAs(tree, name, {});
     EXPECT_EQ(result.outcome, SaveOutcome::Failed);
-    EXPECT_EQ(result.message.rfind("无法创建文件“" + app.Path("rtf/"), 0), 0u) << result.message;
-    EXPECT_NE(result.message.find("”：路径中有一项不是目录"), std::string::npos) << result.message;
+    EXPECT_EQ(result.message,
+              "无法创建文件夹“" + app.Path("rtf") + "”：同名文件已存在，不是文件夹");
     EXPECT_EQ(ReadBytes(file), good);
     EXPECT_EQ(ReadBytes(app.Path("led_config.ini")), "earlier.qm");
 }
@@ -242,11 +254,11 @@ TEST(ProjectXmlLimits, SizesBeyondThePanelsLimitsAreRefusedBeforeAnythingIsMade)
     };
     const Case cases[] = {
         {"largest screen and window", SizedProject(w, h, 1, w, h), nullptr},
-        {"screen too wide", SizedProject(w + 1, 8, 0, 0, 0), "Size 1801 x 8 is larger than"},
-        {"screen too high", SizedProject(8, 100000, 0, 0, 0), "Size 8 x 100000 is larger"},
-        {"window too large", SizedProject(8, 8, 1, 60000, 60000), "Size 60000 x 60000 is larger"},
+        {"screen too wide", SizedProject(w + 1, 8, 0, 0, 0), "尺寸 1801 x 8 大于 1800 x 512"},
+        {"screen too high", SizedProject(8, 100000, 0, 0, 0), "尺寸 8 x 100000 大于"},
+        {"window too large", SizedProject(8, 8, 1, 60000, 60000), "尺寸 60000 x 60000 大于"},
         {"too many full-size windows", SizedProject(8, 8, many + 1, w, h),
-         "The screens and windows of the project are too large in all."},
+         "项目中显示屏和窗口的总面积太大"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -263,7 +275,8 @@ TEST(ProjectXmlLimits, SizesBeyondThePanelsLimitsAreRefusedBeforeAnythingIsMade)
             continue;
         }
         ASSERT_FALSE(loaded.ok());
-        EXPECT_EQ(loaded.failure().message.rfind(c.message, 0), 0u) << loaded.failure().message;
+        EXPECT_NE(loaded.failure().message.find(c.message), std::string::npos)
+            << loaded.failure().message;
         EXPECT_EQ(tree.ScreenCount(), 1u);
     }
 }

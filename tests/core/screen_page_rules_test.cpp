@@ -93,7 +93,7 @@ TEST(ScreenPageRules, IntegerBoxesTakeDecimalTextsOnly) {
         } else {
             ASSERT_TRUE(!number.ok()) << c.text;
             EXPECT_EQ(number.failure().message,
-                      std::string("'") + c.text + "' is not a valid integer value");
+                      std::string("“") + c.text + "”不是有效的整数值");
         }
     }
 }

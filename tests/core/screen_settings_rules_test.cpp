@@ -57,11 +57,11 @@ TEST(ScreenSizeRule, RoundsCapsAndFillsAsTheEditEnds) {
 
 TEST(ScreenSizeRule, BadTextGivesTheConversionOrSizeMessage) {
     const std::pair<std::string, std::string> cases[] = {
-        {"12a", "'12a' is not a valid integer value"},
-        {" 12", "' 12' is not a valid integer value"},
-        {"1.5", "'1.5' is not a valid integer value"},
-        {"-", "'-' is not a valid integer value"},
-        {"99999999999", "'99999999999' is not a valid integer value"},
+        {"12a", "“12a”不是有效的整数值"},
+        {" 12", "“ 12”不是有效的整数值"},
+        {"1.5", "“1.5”不是有效的整数值"},
+        {"-", "“-”不是有效的整数值"},
+        {"99999999999", "“99999999999”不是有效的整数值"},
         {"0", "屏幕的宽度和高度必须大于0!"},
         {"-5", "屏幕的宽度和高度必须大于0!"},
         {"000", "屏幕的宽度和高度必须大于0!"},

@@ -157,7 +157,7 @@ TEST(CardSettingsTest, AddressTextThatIsNoNumberGivesNoBlock) {
         s.IP = ip;
         const auto result = EncodeCardSettings(s, std::nullopt);
         ASSERT_FALSE(result.ok()) << ip;
-        EXPECT_NE(result.failure().message.find("not a valid integer"), std::string::npos) << ip;
+        EXPECT_NE(result.failure().message.find("不是有效的整数值"), std::string::npos) << ip;
     }
     Scrn s = ScreenForBlock();
     s.DNS = "dns.example";

@@ -77,10 +77,10 @@ TEST(GroupSync, IntervalMustBeAWholeNumberOfAtLeastOne) {
     };
     const Case cases[] = {
         {"", false, ""},
-        {"abc", false, "'abc' is not a valid integer value"},
-        {"0", false, "'0' is not a valid integer value"},
-        {"-5", false, "'-5' is not a valid integer value"},
-        {"2.5", false, "'2.5' is not a valid integer value"},
+        {"abc", false, "“abc”不是有效的整数值"},
+        {"0", false, "“0”不是有效的整数值"},
+        {"-5", false, "“-5”不是有效的整数值"},
+        {"2.5", false, "“2.5”不是有效的整数值"},
         {"70", true, ""},
     };
     for (const Case& c : cases) {

@@ -80,7 +80,7 @@ TEST_F(ProbeCardTest, RefusalsAndBadArguments) {
     EXPECT_EQ(r.json["message"].toString(), "显示屏没有绑定控制卡,请先绑定!");
     r = Run({"card", "settings-write", kProject, "1"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.json["message"].toString(), "'x' is not a valid integer value");
+    EXPECT_EQ(r.json["message"].toString(), "“x”不是有效的整数值");
     EXPECT_TRUE(card.ReceivedCommands().empty());
     EXPECT_EQ(Run({"card", "maint", "reboot", kProject, "0"}).status, 64);
     EXPECT_EQ(Run({"card", "calibrate", kProject, "0"}).status, 64);  // no --at

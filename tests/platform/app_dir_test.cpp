@@ -1,6 +1,7 @@
 #include "platform/app_dir.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QTemporaryDir>
 #include <fstream>
@@ -66,6 +67,30 @@ TEST_F(RealFoldersTest, ADataFolderThatCannotBeMadeIsSaidWithItsPath) {
     ASSERT_TRUE(message.has_value());
     EXPECT_NE(message->find((Home() / ".local/share/vorlenta").string()), std::string::npos)
         << *message;
+}
+
+TEST_F(RealFoldersTest, AWorkFolderThatCannotBeMadeIsSaidWithItsPathAndReason) {
+    ASSERT_EQ(platform::MakeDataDir(), std::nullopt);
+    const fs::path rtf = platform::DataDir() / "rtf";
+    std::ofstream(rtf) << "a file in the folder's place";
+    const auto message = platform::MakeWorkFolder("rtf");
+    ASSERT_TRUE(message.has_value());
+    EXPECT_EQ(*message, "无法创建文件夹“" + rtf.string() + "”：同名文件已存在，不是文件夹");
+    EXPECT_EQ(platform::MakeWorkFolder("gif"), std::nullopt);
+}
+
+// Permission bits stop only a user other than root; a read-only mount stops
+// root too and gives the same message with its own reason.
+TEST_F(RealFoldersTest, ADataFolderNoFileCanBeMadeInIsSaidAtStartUp) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes into a folder of mode 0555";
+    ASSERT_EQ(platform::MakeDataDir(), std::nullopt);
+    const fs::path data = platform::DataDir();
+    fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec);
+    const auto message = platform::MakeDataDir();
+    fs::permissions(data, fs::perms::owner_all);
+    ASSERT_TRUE(message.has_value());
+    EXPECT_EQ(*message, "无法在数据文件夹中保存文件：" + data.string() + "（权限不够）");
+    EXPECT_TRUE(fs::is_empty(data)) << "the check leaves nothing behind";
 }
 
 TEST_F(RealFoldersTest, TheUsersSettingsFileReplacesTheDefaultBesideTheExecutable) {

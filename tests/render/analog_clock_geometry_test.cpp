@@ -235,7 +235,7 @@ TEST(AnalogClockFace, SizeTextsThatAreNoWholeNumberGiveTheConversionMessage) {
         s.*c.field = c.text;
         const auto read = ReadFaceSettings(s);
         ASSERT_TRUE(!read.ok()) << c.text;
-        EXPECT_EQ(read.failure().message, "'" + c.text + "' is not a valid integer value");
+        EXPECT_EQ(read.failure().message, "“" + c.text + "”不是有效的整数值");
     }
 }
 

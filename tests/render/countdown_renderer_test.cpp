@@ -72,14 +72,14 @@ TEST(CountdownTarget, SixTextsFormALocalDateAndTime) {
     const std::vector<TargetCase> cases = {
         {{"2027", "2", "28", "23", "59", "59"}, QDateTime({2027, 2, 28}, {23, 59, 59}), ""},
         {{"2028", "2", "29", "0", "0", "0"}, QDateTime({2028, 2, 29}, {0, 0, 0}), ""},
-        {{"2027", "2", "29", "0", "0", "0"}, std::nullopt, "Invalid argument to date encode"},
-        {{"2027", "13", "1", "0", "0", "0"}, std::nullopt, "Invalid argument to date encode"},
-        {{"0", "1", "1", "0", "0", "0"}, std::nullopt, "Invalid argument to date encode"},
-        {{"2027", "1", "1", "24", "0", "0"}, std::nullopt, "Invalid argument to time encode"},
-        {{"2027", "1", "1", "0", "60", "0"}, std::nullopt, "Invalid argument to time encode"},
-        {{"2027", "1", "1", "0", "0", "-1"}, std::nullopt, "Invalid argument to time encode"},
-        {{"2027", "一", "1", "0", "0", "0"}, std::nullopt, "'一' is not a valid integer value"},
-        {{"2027", "1", "1", "0", "0", ""}, std::nullopt, "'' is not a valid integer value"},
+        {{"2027", "2", "29", "0", "0", "0"}, std::nullopt, "倒计时的目标日期无效：2027-02-29"},
+        {{"2027", "13", "1", "0", "0", "0"}, std::nullopt, "倒计时的目标日期无效：2027-13-01"},
+        {{"0", "1", "1", "0", "0", "0"}, std::nullopt, "倒计时的目标日期无效：0-01-01"},
+        {{"2027", "1", "1", "24", "0", "0"}, std::nullopt, "倒计时的目标时间无效：24:00:00"},
+        {{"2027", "1", "1", "0", "60", "0"}, std::nullopt, "倒计时的目标时间无效：00:60:00"},
+        {{"2027", "1", "1", "0", "0", "-1"}, std::nullopt, "倒计时的目标时间无效：00:00:-1"},
+        {{"2027", "一", "1", "0", "0", "0"}, std::nullopt, "“一”不是有效的整数值"},
+        {{"2027", "1", "1", "0", "0", ""}, std::nullopt, "“”不是有效的整数值"},
     };
     for (const auto& c : cases) {
         core::Jis j;

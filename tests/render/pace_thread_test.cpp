@@ -112,7 +112,7 @@ TEST_F(Controls, AFrameThatFailsStopsPlaybackAndSaysWhyOnce) {
     controls_->StartPreview();
     PumpFor(300);
     EXPECT_FALSE(controls_->Playing());
-    EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{"'abc' is not a valid integer value"});
+    EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{"“abc”不是有效的整数值"});
 }
 
 TEST_F(Controls, StageKeysAndPauseReleaseTheHoldAndTheModeToggles) {

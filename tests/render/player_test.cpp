@@ -220,7 +220,7 @@ TEST_F(Rotation, StaysAreClampedAndBadNumbersStopTheFrameWithTheirText) {
         Frame();
         FAIL() << "no error";
     } catch (const std::runtime_error& error) {
-        EXPECT_STREQ(error.what(), "'abc' is not a valid integer value");
+        EXPECT_STREQ(error.what(), "“abc”不是有效的整数值");
     }
 }
 

@@ -219,7 +219,7 @@ TEST_F(ProbePlayback, PlayStopsOnABadStayAndSaysWhy) {
     ASSERT_EQ(run.lines.size(), 5u);  // four steps, then the completing one fails
     EXPECT_EQ(run.lines[4]["frame"].toInt(), 4);
     EXPECT_EQ(run.lines[4]["stopped"].toString().toStdString(),
-              "'abc' is not a valid integer value");
+              "“abc”不是有效的整数值");
 }
 
 TEST_F(ProbePlayback, PlayRefusesAMissingProjectOrScreen) {

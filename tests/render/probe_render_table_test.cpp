@@ -96,7 +96,7 @@ TEST_F(ProbeRenderTableTest, PagesOfTheItemsOwnDocument) {
         EXPECT_TRUE(failed.json.contains("error")) << item;
     }
     EXPECT_EQ(Probe(project, {"--item", "1"}).json.value("error").toString(),
-              "'x9' is not a valid integer value");
+              "“x9”不是有效的整数值");
 }
 
 }  // namespace

@@ -241,7 +241,8 @@ TEST_F(ProbeRenderWindows, StoppedRenderingsExitWithTheirMessage) {
     EXPECT_TRUE(broken.json["error"].toString().contains("b.gif")) << broken.out.constData();
     const ProbeRun countdown = Render(kBadCountdown);
     EXPECT_EQ(countdown.status, 1);
-    EXPECT_EQ(countdown.json["error"].toString(), "Invalid argument to date encode");
+    EXPECT_TRUE(countdown.json["error"].toString().startsWith(QString::fromUtf8("倒计时的目标日期无效：")))
+        << countdown.out.constData();
 }
 
 // Whether this build runs under AddressSanitizer, which maps terabytes of

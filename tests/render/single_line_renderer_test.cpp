@@ -305,7 +305,7 @@ TEST(SingleLineRenderer, EmptyTextAndBadNumbersKeepTheStrip) {
         failing.*field = text;
         EXPECT_EQ(testsupport::FailureMessage(render::RenderSingleLine(
                       failing, 64, 16, measures, Pictures().Picture(failing))),
-                  "'" + text + "' is not a valid integer value");
+                  "“" + text + "”不是有效的整数值");
         EXPECT_EQ(Pictures().Picture(failing).Width(), 5);
         EXPECT_EQ(failing.tailWidth, 3);
     }

@@ -161,7 +161,7 @@ TEST(StaticTextRenderer, EmptyTextAndBadNumbersLeaveThePictureAsItWas) {
         failing.*bad.field = bad.text;
         EXPECT_EQ(testsupport::FailureMessage(render::RenderStaticText(
                       failing, 10, 10, measures, Pictures().Picture(failing))),
-                  "'" + bad.text + "' is not a valid integer value");
+                  "“" + bad.text + "”不是有效的整数值");
         EXPECT_EQ(Pictures().Picture(failing).Width(), 4);
         EXPECT_EQ(Pictures().Picture(failing).Pixel(0, 0), 0x123456u);
     }

@@ -218,7 +218,7 @@ TEST(TableEditorRulesTest, SizeBoxes) {
             << c.what << ": the header column keeps its width";
     }
     GridModel m = EditorTable();
-    EXPECT_EQ(ApplySizeText(m, SizeBox::Rows, "x1").message, "'x1' is not a valid integer value");
+    EXPECT_EQ(ApplySizeText(m, SizeBox::Rows, "x1").message, "行数：“x1”不是有效的整数值");
 }
 
 TEST(TableEditorRulesTest, EachChangeSurvivesASaveAndAnOpen) {

@@ -238,7 +238,7 @@ TEST_F(TableRendererTest, FontSizeTexts) {
         if (c.points)
             EXPECT_EQ(size.value(), *c.points) << c.text;
         else
-            EXPECT_EQ(size.failure().message, "'" + c.text + "' is not a valid integer value");
+            EXPECT_EQ(size.failure().message, "“" + c.text + "”不是有效的整数值");
     }
 }
 
@@ -262,7 +262,7 @@ TEST_F(TableRendererTest, BadFontSizeKeepsTheItemsPreviousPages) {
     const QImage image = Pictures().Window(window).picture.Image().copy();
     TableBorder changed{kGreen, 0, 3};
     EXPECT_EQ(testsupport::FailureMessage(RenderTableItem(Pictures(), m, item, window, changed)),
-              "'big' is not a valid integer value");
+              "“big”不是有效的整数值");
     EXPECT_EQ(Pictures().Picture(item).Image(), before);
     EXPECT_EQ(item.lastPage, 7u);
     EXPECT_EQ(Pictures().Window(window).picture.Image(), image);

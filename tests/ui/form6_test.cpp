@@ -65,7 +65,7 @@ TEST_F(Form6Test, BadIntervalStartsNothing) {
     EXPECT_TRUE(dialogs->messages.empty());
     form.Edit1.setText("1e3");
     form.Button1.click();
-    EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{"'1e3' is not a valid integer value"});
+    EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{"“1e3”不是有效的整数值"});
     EXPECT_FALSE(form.Timer1.isActive());
     EXPECT_EQ(form.Button1.text(), "多屏同步");
 }

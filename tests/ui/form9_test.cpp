@@ -154,7 +154,7 @@ TEST_F(Form9Test, SizeBoxesFollowTheirRules) {
 TEST_F(Form9Test, PastedTextThatIsNoSizeIsRefused) {
     ui::TForm9& f = Editor();
     const std::tuple<QLineEdit*, const char*, const char*> cases[] = {
-        {&f.Edit1, "abc", "'abc' is not a valid integer value"},
+        {&f.Edit1, "abc", "“abc”不是有效的整数值"},
         {&f.Edit1, "-3", "宽度不能小于0!"},
         {&f.Edit2, "-1", "高度不能小于0!"},
     };

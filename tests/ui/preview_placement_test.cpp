@@ -274,7 +274,7 @@ TEST_F(PreviewPlacementTest, OnlyDigitsCanBeTypedAndPastedTextMustBeANumber) {
     page().Edit2.setText("abc");
     emit page().Edit2.textEdited("abc");
     ASSERT_EQ(dialogs->messages.size(), 1u);
-    EXPECT_EQ(dialogs->messages[0].text, "'abc' is not a valid integer value");
+    EXPECT_EQ(dialogs->messages[0].text, "“abc”不是有效的整数值");
     EXPECT_EQ(Record(), (WindowRect{40, 20, 100, 50}));
 
     // An empty text changes nothing; leaving the edit writes the value back.

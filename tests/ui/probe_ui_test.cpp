@@ -14,6 +14,10 @@
 #include <QTemporaryDir>
 #include <map>
 
+#include "core/document_tree.h"
+#include "core/project_xml_file.h"
+#include "core/screen_records.h"
+
 namespace {
 
 struct UiRun {
@@ -65,6 +69,55 @@ TEST(ProbeUi, StepsPrintTheirLinesAndTheRunEndsClosed) {
     EXPECT_EQ(run.lines.back(), QJsonObject({{"closed", true}}));
     // The close asked for a name to save under and was cancelled.
     EXPECT_EQ(run.lines[run.lines.size() - 2]["dialog"].toString(), "save");
+}
+
+// 打开 of a project the reader refuses: the message box says, in Chinese, which
+// file and which attribute, and why.
+TEST(ProbeUi, ProjectsThatCannotBeOpenedAreNamedWithTheirReasonInChinese) {
+    QTemporaryDir dir;
+    core::DocumentTree tree;
+    tree.AddScreen(core::NewScreen());
+    const QString good = dir.filePath("good.qm");
+    ASSERT_TRUE(core::WriteProjectXmlFile(tree, good.toStdString()).ok());
+    QFile file(good);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    const qsizetype at = bytes.indexOf(" w=\"");
+    ASSERT_GE(at, 0);
+    const qsizetype end = bytes.indexOf('"', at + 4);
+    const QByteArray width = bytes.mid(at, end - at + 1);
+    struct Case {
+        const char* name;
+        QByteArray replacement;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"letters.qm", " w=\"abc\"", "属性“w”：“abc”不是有效的整数值"},
+        {"wide.qm", " w=\"99999\"", "尺寸 99999 x 128 大于 1800 x 512"},
+        {"missing.qm", "", "属性“w”：缺少值（应为整数）"},
+    };
+    QByteArray script = "[";
+    for (const Case& c : cases) {
+        QFile bad(dir.filePath(c.name));
+        ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+        bad.write(QByteArray(bytes).replace(width, c.replacement));
+        bad.close();
+        script += R"({"answer": [")" + dir.filePath(c.name).toUtf8() + R"("]}, {"click": "N3"},)";
+    }
+    script += R"({"answer": ["cancel"]}])";
+    const UiRun run = RunScript(dir, script);
+    EXPECT_EQ(run.exitCode, 0);
+    std::vector<QString> texts;
+    for (const QJsonObject& line : run.lines)
+        if (line["dialog"].toString() == "message") texts.push_back(line["text"].toString());
+    ASSERT_EQ(texts.size(), std::size(cases));
+    for (size_t i = 0; i < texts.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const QString named = QString::fromUtf8("无法打开项目文件“") + dir.filePath(cases[i].name);
+        EXPECT_TRUE(texts[i].startsWith(named)) << texts[i].toStdString();
+        EXPECT_TRUE(texts[i].contains(QString::fromUtf8(cases[i].reason)))
+            << texts[i].toStdString();
+    }
 }
 
 TEST(ProbeUi, AFailedStepStopsTheRunAndABadScriptRunsNothing) {
@@ -306,8 +359,7 @@ TEST(ProgramProbe, PanelsAnswerToTheirNames) {
     ])");
     EXPECT_EQ(run.exitCode, 0);
     const std::vector<QJsonObject>& lines = run.lines;
-    const QJsonObject* message =
-        LineWith(lines, "text", QString::fromUtf8("'x' is not a valid integer value"));
+    const QJsonObject* message = LineWith(lines, "text", QString::fromUtf8("“x”不是有效的整数值"));
     ASSERT_NE(message, nullptr) << "a typed schedule text that is no integer";
     const QJsonObject* weekday = LineWith(lines, "read", "ComboBox90");
     ASSERT_NE(weekday, nullptr);
@@ -358,8 +410,8 @@ TEST(ProbeUi, TheLayoutDumpGivesEveryNamedWidgetsPlaceAndTheResizeDragsTheCorner
     for (const char* name : {"TreeView1", "ToolBar2", "Edit1", "ComboBox3", "Panel2"})
         ASSERT_TRUE(widgets.contains(name)) << name;
     const QJsonObject& list = widgets.at("ComboBox3");
-    for (const char* key : {"name", "class", "x", "y", "width", "height", "min_width",
-                            "min_height", "visible"})
+    for (const char* key :
+         {"name", "class", "x", "y", "width", "height", "min_width", "min_height", "visible"})
         EXPECT_TRUE(list.contains(key)) << key;
     EXPECT_EQ(list["class"].toString(), "QComboBox");
     EXPECT_TRUE(list["visible"].toBool());
@@ -432,8 +484,8 @@ TEST(ProbeUi, TheTableGridTakesARangeAndACellText) {
     }
     EXPECT_EQ(bold, (std::vector<bool>{false, true})) << "bold reached the range only";
     for (const char* bad : {"99,99=x", "1,1", "a,b:c,d"}) {
-        const QByteArray script = table + R"(, {"set": "Form4.DeZeDU_bak1", "value": ")" + bad +
-                                  R"("}])";
+        const QByteArray script =
+            table + R"(, {"set": "Form4.DeZeDU_bak1", "value": ")" + bad + R"("}])";
         const UiRun refused = RunScript(dir, script);
         EXPECT_EQ(refused.exitCode, 1) << bad;
     }

@@ -146,14 +146,14 @@ TEST_F(ProgramPanelTest, NumberBoxesConvertOrSayWhyAndKeepTheField) {
     Pick(page().ComboBox88, "12");
     EXPECT_EQ(record().yue, 12);
     Type(page().ComboBox95, "x");
-    ASSERT_EQ(dialogs->Texts(), std::vector<std::string>{"'x' is not a valid integer value"});
+    ASSERT_EQ(dialogs->Texts(), std::vector<std::string>{"“x”不是有效的整数值"});
     EXPECT_EQ(record().miao1, core::NewProgram().miao1);
 
     // A script sets a typed text as `probe ui` does: one conversion, one message.
     dialogs->messages.clear();
     page().ComboBox87.setEditText("y");
     emit page().ComboBox87.currentTextChanged("y");
-    EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{"'y' is not a valid integer value"});
+    EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{"“y”不是有效的整数值"});
     page().ComboBox87.setEditText("33");
     emit page().ComboBox87.currentTextChanged("33");
     EXPECT_EQ(record().nian, 33);

@@ -130,8 +130,8 @@ TEST_F(ScreenSettingsPagesTest, IntegerBoxesRefuseWhatIsNoNumberAndKeepTheField)
     Type(&pages().power.ComboBox69, "7x");
     EXPECT_EQ(Records(), With(before, 0, "kg_1_k", 7));
     // Each keystroke converts the whole text: "7" stored, "7x" refused.
-    EXPECT_EQ(Messages(), (std::vector<std::string>{"'' is not a valid integer value",
-                                                    "'7x' is not a valid integer value"}));
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"“”不是有效的整数值",
+                                                    "“7x”不是有效的整数值"}));
     EXPECT_EQ(screen(0).kg_1_k, 7);
     EXPECT_EQ(screen(0).LD_1_K, 6);
 
@@ -139,7 +139,7 @@ TEST_F(ScreenSettingsPagesTest, IntegerBoxesRefuseWhatIsNoNumberAndKeepTheField)
     pages().link.ComboBox14.setEditText("abc");
     pages().link.ComboBox14Change();
     EXPECT_EQ(screen(0).BTL, 9600);
-    EXPECT_EQ(Messages().back(), "'abc' is not a valid integer value");
+    EXPECT_EQ(Messages().back(), "“abc”不是有效的整数值");
     pages().link.ComboBox14.setEditText("115200");
     pages().link.ComboBox14Change();
     EXPECT_EQ(screen(0).BTL, 115200);

@@ -214,7 +214,7 @@ TEST_F(TableEditorTest, SizeBoxesAndBorderLists) {
         form.Edit2.setText(text);
         emit form.Edit2.textEdited(text);
     }
-    EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{"'2a' is not a valid integer value"})
+    EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{"行数：“2a”不是有效的整数值"})
         << "said once";
     form.Edit4.setText("16");
     emit form.Edit4.textEdited("16");

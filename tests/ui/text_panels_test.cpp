@@ -299,7 +299,7 @@ TEST_F(TextPanelsTest, OffsetWaitsForTheNumberAndRefusesText) {
     ExpectOnly<core::DHWenb>(*singleLine_, [&] { p.ComboBox84.lineEdit()->clear(); }, {});
     EXPECT_TRUE(dialogs->messages.empty());
     ExpectOnly<core::DHWenb>(*singleLine_, [&] { Type(p.ComboBox84, "q"); }, {});
-    EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{"'q' is not a valid integer value"});
+    EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{"“q”不是有效的整数值"});
 }
 
 TEST_F(TextPanelsTest, ImportReadsUtf8OrGbkAndStoresThePathOnlyWhenRead) {
@@ -346,7 +346,7 @@ TEST_F(TextPanelsTest, StaticTextWritesItsFieldsAndRefusesBadNumbers) {
     ExpectOnly<core::JZWenb>(*staticText_, [&] { Type(p.ComboBox27, "0"); }, {});
     ExpectOnly<core::JZWenb>(*staticText_, [&] { Type(p.ComboBox22, "a"); }, {});
     EXPECT_EQ(dialogs->Texts(),
-              (std::vector<std::string>{"大小必须大于0!", "'a' is not a valid integer value"}));
+              (std::vector<std::string>{"大小必须大于0!", "“a”不是有效的整数值"}));
     EXPECT_EQ(p.ComboBox22.currentText(), "4") << "the box shows what the record kept";
     EXPECT_EQ(p.ComboBox27.currentText(), QString::fromStdString(
                                               RecordOf<core::JZWenb>(*staticText_).dax));
@@ -381,7 +381,7 @@ TEST_F(TextPanelsTest, ClockStyleSwitchesOnTheExactAnalogText) {
     EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{"大小必须大于0!"});
     // A paste is not filtered by the keys, but what does not convert is refused.
     ExpectOnly<core::Shiz>(*clock_, [&] { p.analog.Edit18.insert("a"); }, {});
-    EXPECT_EQ(dialogs->Texts().back(), "'2a' is not a valid integer value");
+    EXPECT_EQ(dialogs->Texts().back(), "“2a”不是有效的整数值");
 }
 
 TEST_F(TextPanelsTest, DigitalClockControlsStoreTheirTexts) {

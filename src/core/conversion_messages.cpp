@@ -1,0 +1,49 @@
+#include "core/conversion_messages.h"
+
+namespace core {
+
+namespace {
+
+std::string_view KindText(ValueKind kind) {
+    switch (kind) {
+        case ValueKind::Integer:
+        case ValueKind::Byte:
+            return "整数";
+        case ValueKind::Boolean:
+            return "布尔";
+        case ValueKind::Float:
+            return "浮点数";
+        case ValueKind::Text:
+            return "文本";
+    }
+    return "整数";
+}
+
+std::string Quoted(std::string_view text) {
+    return "“" + std::string(text) + "”";
+}
+
+}  // namespace
+
+std::string NotAValidValue(std::string_view text, ValueKind kind) {
+    return Quoted(text) + "不是有效的" + std::string(KindText(kind)) + "值";
+}
+
+std::string NotAValueHere(std::string_view text) {
+    return Quoted(text) + "不是此处的有效值";
+}
+
+std::string MissingValue(ValueKind kind) {
+    return "缺少值（应为" + std::string(KindText(kind)) + "）";
+}
+
+std::string OutOfRange(std::string_view text, long long low, long long high) {
+    return Quoted(text) + "超出范围（" + std::to_string(low) + " 到 " + std::to_string(high) + "）";
+}
+
+std::string ForField(std::string_view field, const std::string& message) {
+    if (field.empty()) return message;
+    return std::string(field) + "：" + message;
+}
+
+}  // namespace core

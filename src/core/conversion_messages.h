@@ -1,0 +1,30 @@
+#pragma once
+// The messages of a text that cannot be converted to the value a field
+// holds, in the program's language. The class library the program grew up
+// with said these in English ("'abc' is not a valid integer value"); the user
+// reads them in Chinese, with the field's name where the caller knows it.
+
+#include <string>
+#include <string_view>
+
+namespace core {
+
+// What kind of value a text failed to become.
+enum class ValueKind { Integer, Boolean, Float, Byte, Text };
+
+// “abc”不是有效的整数值
+std::string NotAValidValue(std::string_view text, ValueKind kind = ValueKind::Integer);
+
+// “abc”不是此处的有效值: a number the field cannot take.
+std::string NotAValueHere(std::string_view text);
+
+// A value that is missing altogether: 缺少值（应为整数）
+std::string MissingValue(ValueKind kind);
+
+// A number outside what the field holds: “300”超出范围（0 到 255）
+std::string OutOfRange(std::string_view text, long long low, long long high);
+
+// 行数：“abc”不是有效的整数值 — the message prefixed with the field it is about.
+std::string ForField(std::string_view field, const std::string& message);
+
+}  // namespace core
