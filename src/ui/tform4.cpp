@@ -1,6 +1,7 @@
 #include "ui/tform4.h"
 
 #include <QCloseEvent>
+#include <QShowEvent>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -221,7 +222,9 @@ void TForm4::OpenForItem(core::NodeId windowNode, core::Biaog& item, bool isNew)
 
 void TForm4::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    FormShow();
+    // A window restored from minimised is shown again by the window system
+    // (a spontaneous show): the table the user has been making stays.
+    if (!event->spontaneous()) FormShow();
 }
 
 void TForm4::closeEvent(QCloseEvent* event) {

@@ -395,7 +395,8 @@ void TForm9::EnableMainWindows(bool enabled) {
 }
 
 void TForm9::showEvent(QShowEvent* event) {
-    EnableMainWindows(false);
+    // Restored from minimised (a spontaneous show), it holds its lock still.
+    if (!event->spontaneous()) EnableMainWindows(false);
     QWidget::showEvent(event);
 }
 

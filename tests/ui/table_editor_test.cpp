@@ -174,6 +174,35 @@ TEST_F(TableEditorTest, NewItemStartsEmptyAndIsAlwaysWritten) {
     EXPECT_EQ(fresh.name, "表格");
 }
 
+// Minimised and restored, a new table keeps the rows and columns the user
+// added and what they hold: the window system's show is not the program's.
+TEST_F(TableEditorTest, ANewTableKeepsItsRowsWhenItsEditorIsRestored) {
+    const std::string path = (Dir() / "rtf" / "restored.biaog").string();
+    core::Biaog& item = Window()->Items<core::Biaog>()->Append(core::NewBiaog(path));
+    form.OpenForItem(windowNode_->Id(), item, true);
+    ASSERT_EQ(tabledoc::RowGetCount(*form.Table()), 13);
+    form.Edit2.setText("42");  // 30 rows more
+    emit form.Edit2.textEdited("42");
+    form.Edit3.setText("9");
+    emit form.Edit3.textEdited("9");
+    Select("43,1=最后");
+    Select("1,9=末列");
+    for (int round = 0; round < 2; ++round) {
+        form.showMinimized();
+        QCoreApplication::processEvents();
+        form.showNormal();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(tabledoc::RowGetCount(*form.Table()), 43) << round;
+        EXPECT_EQ(tabledoc::ColumnGetCount(*form.Table()), 10) << round;
+        EXPECT_EQ(render::CellTextUtf8(*form.Table(), 43, 1), "最后") << round;
+        EXPECT_EQ(render::CellTextUtf8(*form.Table(), 1, 9), "末列") << round;
+    }
+    form.close();
+    const tabledoc::GridModel back = Reopen(path);
+    EXPECT_EQ(tabledoc::RowGetCount(back), 43);
+    EXPECT_EQ(render::CellTextUtf8(back, 43, 1), "最后");
+}
+
 TEST_F(TableEditorTest, FailedSaveSaysSoAndKeepsTheItemsPages) {
     const fs::path blocked = Dir() / "rtf" / "blocked.biaog";
     fs::create_directories(blocked);  // a folder where the file should go
