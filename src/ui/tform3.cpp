@@ -205,7 +205,7 @@ void TForm3::LoadItemSettings(const core::Wenb& item) {
 
 void TForm3::OpenNewItem(core::DocumentNode& windowNode, core::Wenb& item) {
     Bind(windowNode, item);
-    if (mainWindow_ != nullptr) mainWindow_->SetMainWindowEnabled(false);
+    if (mainWindow_ != nullptr) mainWindow_->SetMainWindowEnabled(false, this);
     render::FillDocument(*RichEdit1->document(), render::RichText(1), render::FontUnits::Points);
     SetEditorBackground(0x000000);
     LoadItemSettings(item);
@@ -354,7 +354,7 @@ void TForm3::FormClose() {
     });
     item_ = nullptr;
     window_ = core::kNoNode;
-    if (mainWindow_ != nullptr) mainWindow_->SetMainWindowEnabled(true);
+    if (mainWindow_ != nullptr) mainWindow_->SetMainWindowEnabled(true, this);
 }
 
 void TForm3::closeEvent(QCloseEvent* event) {

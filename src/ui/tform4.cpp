@@ -323,7 +323,7 @@ void TForm4::DaZiGrid1GridCellEndEdit() {
 }
 
 void TForm4::EnableMainWindow(bool enabled) {
-    if (mainWindow_ != nullptr) mainWindow_->SetMainWindowEnabled(enabled);
+    if (mainWindow_ != nullptr) mainWindow_->SetMainWindowEnabled(enabled, this);
 }
 
 void TForm4::AfterChange(bool redraw) {

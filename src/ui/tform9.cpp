@@ -390,8 +390,8 @@ PresetThumbnail* TForm9::Thumbnail(std::string_view name) const {
 
 void TForm9::EnableMainWindows(bool enabled) {
     if (mainWindow_ == nullptr) return;
-    mainWindow_->SetMainWindowEnabled(enabled);
-    mainWindow_->SetPreviewEnabled(enabled);
+    mainWindow_->SetMainWindowEnabled(enabled, this);
+    mainWindow_->SetPreviewEnabled(enabled, this);
 }
 
 void TForm9::showEvent(QShowEvent* event) {
