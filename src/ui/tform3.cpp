@@ -20,6 +20,7 @@
 #include "render/rtf_writer.h"
 #include "render/window_outline.h"
 #include "ui/owned_window.h"
+#include "ui/shapeable_input.h"
 
 namespace ui {
 
@@ -137,7 +138,7 @@ TForm3::TForm3(core::ProjectDocument& document, MainWindowAccess* mainWindow, QW
     Edit1->setMaximumWidth(48);
     Edit1->setToolTip(QStringLiteral("上边距"));
     CheckBox1 = Named<QCheckBox>("CheckBox1", this, QStringLiteral("单行处理"));
-    RichEdit1 = Named<QTextEdit>("RichEdit1", this);
+    RichEdit1 = Named<ShapeableTextEdit>("RichEdit1", this);
     RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     RichEdit1->setAcceptRichText(false);
     Timer1 = Named<QTimer>("Timer1", this);

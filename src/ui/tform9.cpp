@@ -19,6 +19,7 @@
 #include "platform/dialogs.h"
 #include "platform/fonts.h"
 #include "ui/refused_value.h"
+#include "ui/shapeable_input.h"
 
 namespace ui {
 
@@ -109,6 +110,7 @@ void TForm9::LayOut() {
     for (QPushButton* button : {&Button1, &Button2, &Button4}) size->addWidget(button);
 
     auto* text = new QGridLayout(&GroupBox1);  // owned by the group
+    KeepShapeable(Edit3);
     text->addWidget(&Edit3, 0, 0, 1, 4);
     text->addWidget(&ComboBox1, 0, 4, 1, 4);
     text->addWidget(&ComboBox2, 0, 8, 1, 2);

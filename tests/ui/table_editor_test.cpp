@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <filesystem>
 #include <fstream>
@@ -331,6 +333,26 @@ TEST_F(TableEditorTest, TextTypedInPlaceIsKeptByTheClose) {
     EXPECT_EQ(render::CellTextUtf8(*form.Table(), 3, 4), "3.4") << "not stored while typing";
     form.close();
     EXPECT_EQ(render::CellTextUtf8(Reopen(item.FileName), 3, 4), "在位");
+}
+
+// A cell keeps only what the layout can draw, pasted into its editor as read
+// from a file: the frame marks go, no line break is made of them.
+TEST_F(TableEditorTest, TextPastedIntoACellDropsTheFrameMarks) {
+    core::Biaog& item = ExistingItem("pasted");
+    form.OpenForItem(windowNode_->Id(), item, false);
+    QAbstractItemModel* model = form.DeZeDU_bak1.model();
+    const QModelIndex cell = model->index(2, 3);  // table cell (3, 4)
+    form.DeZeDU_bak1.setCurrentIndex(cell);
+    form.DeZeDU_bak1.edit(cell);
+    auto* editor = form.DeZeDU_bak1.viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr) << "an editor opened on the cell";
+    QGuiApplication::clipboard()->setText(QString::fromUtf8("前") + QChar(0xFDD0) +
+                                          QString::fromUtf8("后") + QChar(0xFDD1));
+    editor->selectAll();
+    editor->paste();
+    QGuiApplication::clipboard()->clear();
+    form.close();
+    EXPECT_EQ(render::CellTextUtf8(Reopen(item.FileName), 3, 4), "前后");
 }
 
 // The editor's spare handlers: the bound table to and from "temp.zmw" in the
