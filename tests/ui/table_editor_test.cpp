@@ -187,7 +187,7 @@ TEST_F(TableEditorTest, ANewTableKeepsItsRowsWhenItsEditorIsRestored) {
     emit form.Edit2.textEdited("42");
     form.Edit3.setText("9");
     emit form.Edit3.textEdited("9");
-    Select("43,1=最后");
+    Select("42,1=最后");  // the last row
     Select("1,9=末列");
     for (int round = 0; round < 2; ++round) {
         form.showMinimized();
@@ -196,13 +196,13 @@ TEST_F(TableEditorTest, ANewTableKeepsItsRowsWhenItsEditorIsRestored) {
         QCoreApplication::processEvents();
         EXPECT_EQ(tabledoc::RowGetCount(*form.Table()), 43) << round;
         EXPECT_EQ(tabledoc::ColumnGetCount(*form.Table()), 10) << round;
-        EXPECT_EQ(render::CellTextUtf8(*form.Table(), 43, 1), "最后") << round;
+        EXPECT_EQ(render::CellTextUtf8(*form.Table(), 42, 1), "最后") << round;
         EXPECT_EQ(render::CellTextUtf8(*form.Table(), 1, 9), "末列") << round;
     }
     form.close();
     const tabledoc::GridModel back = Reopen(path);
     EXPECT_EQ(tabledoc::RowGetCount(back), 43);
-    EXPECT_EQ(render::CellTextUtf8(back, 43, 1), "最后");
+    EXPECT_EQ(render::CellTextUtf8(back, 42, 1), "最后");
 }
 
 TEST_F(TableEditorTest, FailedSaveSaysSoAndKeepsTheItemsPages) {
