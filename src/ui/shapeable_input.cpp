@@ -28,9 +28,9 @@ class ShapeableValidator final : public QValidator {
     using QValidator::QValidator;
     State validate(QString& input, int& pos) const override {
         if (AllShapeable(input)) return Acceptable;
-        pos -= static_cast<int>(
-            std::count_if(input.begin(), input.begin() + std::clamp<qsizetype>(pos, 0, input.size()),
-                          [](QChar c) { return !platform::IsShapeable(c); }));
+        pos -= static_cast<int>(std::count_if(
+            input.begin(), input.begin() + std::clamp<qsizetype>(pos, 0, input.size()),
+            [](QChar c) { return !platform::IsShapeable(c); }));
         input = platform::ShapeableText(input);
         return Acceptable;
     }

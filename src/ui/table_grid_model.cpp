@@ -63,8 +63,7 @@ bool TableGridModel::setData(const QModelIndex& index, const QVariant& value, in
     const int c = index.column() + 1;
     // Typed or pasted, a cell keeps only what the layout can draw, as one
     // read from a file.
-    render::SetCellTextUtf8(*table_, r, c,
-                            platform::ShapeableText(value.toString()).toStdString());
+    render::SetCellTextUtf8(*table_, r, c, platform::ShapeableText(value.toString()).toStdString());
     emit dataChanged(index, index);
     emit CellTextEdited(r, c);
     return true;

@@ -303,12 +303,13 @@ TEST(GifBounds, MeasuredFromTheDescriptorsAlone) {
          true},
         {"cut inside the second frame", TinyGif(4, 3, Frames(3)).left(75), 2, false},
         {"a screen 0 wide is as wide as its first frame, for every frame",
-         TinyGif(0, 1080, [] {
-             std::vector<GifFrame> frames{EmptyFrame(0, 0, 1920, 1)};
-             for (const GifFrame& small : Repeated(EmptyFrame(0, 0, 1, 1), 64))
-                 frames.push_back(small);
-             return frames;
-         }()),
+         TinyGif(0, 1080,
+                 [] {
+                     std::vector<GifFrame> frames{EmptyFrame(0, 0, 1920, 1)};
+                     for (const GifFrame& small : Repeated(EmptyFrame(0, 0, 1, 1), 64))
+                         frames.push_back(small);
+                     return frames;
+                 }()),
          65, true},
     };
     for (const auto& c : cases) {

@@ -161,7 +161,8 @@ TEST_F(OwnedWindowsTest, TheMainWindowWaitsForEveryEditorThatLocksIt) {
     const struct {
         const char* name;
         bool tableFirst;
-    } orders[] = {{"the table editor closed first", true}, {"the border editor closed first", false}};
+    } orders[] = {{"the table editor closed first", true},
+                  {"the border editor closed first", false}};
     for (const auto& order : orders) {
         SCOPED_TRACE(order.name);
         NewItemIn(main().tree.N17);

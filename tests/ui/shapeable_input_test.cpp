@@ -83,13 +83,15 @@ std::vector<Entry> Entries() {
              QGuiApplication::clipboard()->setMimeData(data.release());  // the clipboard owns it
              Paste(widget);
          }},
-        {"typed", [](QWidget& widget) {
+        {"typed",
+         [](QWidget& widget) {
              for (const QChar c : Marked()) {
                  QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
                  QCoreApplication::sendEvent(&widget, &press);
              }
          }},
-        {"committed by an input method", [](QWidget& widget) {
+        {"committed by an input method",
+         [](QWidget& widget) {
              QInputMethodEvent commit;
              commit.setCommitString(Marked());
              QCoreApplication::sendEvent(&widget, &commit);
@@ -118,7 +120,8 @@ TEST(ShapeableInput, MimeDataKeepsEverythingElse) {
     QMimeData source;
     source.setText(QString::fromUtf8("第一行\n第二行") + QChar(0xFDD1));
     source.setData("application/x-vorlenta-other", QByteArray("\xEF\xB7\x90", 3));
-    source.setData("application/x-qrichtext", QByteArray("a\xEF\xB7\x90" "b"));
+    source.setData("application/x-qrichtext", QByteArray("a\xEF\xB7\x90"
+                                                         "b"));
     const std::unique_ptr<QMimeData> kept = ui::ShapeableMimeData(source);
     EXPECT_EQ(kept->text(), QString::fromUtf8("第一行\n第二行"));
     EXPECT_EQ(kept->data("application/x-vorlenta-other"), QByteArray("\xEF\xB7\x90", 3));
@@ -126,7 +129,8 @@ TEST(ShapeableInput, MimeDataKeepsEverythingElse) {
     EXPECT_FALSE(kept->hasHtml());
 
     QKeyEvent plain(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
-    EXPECT_EQ(ui::ShapeableKeyEvent(plain), nullptr) << "a key with nothing to drop is taken as it is";
+    EXPECT_EQ(ui::ShapeableKeyEvent(plain), nullptr)
+        << "a key with nothing to drop is taken as it is";
 }
 
 }  // namespace

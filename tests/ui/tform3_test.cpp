@@ -268,8 +268,8 @@ TEST_F(TForm3Test, PastedFrameMarksAreDroppedAsTheyAreFromAFile) {
     EXPECT_EQ(fromFile, QStringLiteral("AB"));
 
     Open(0);
-    QGuiApplication::clipboard()->setText(QStringLiteral("A") + QChar(0xFDD0) + QStringLiteral("B") +
-                                          QChar(0xFDD1));
+    QGuiApplication::clipboard()->setText(QStringLiteral("A") + QChar(0xFDD0) +
+                                          QStringLiteral("B") + QChar(0xFDD1));
     form.RichEdit1->selectAll();
     form.RichEdit1->paste();
     QGuiApplication::clipboard()->clear();
