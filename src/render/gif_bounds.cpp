@@ -48,6 +48,10 @@ class GifCursor {
 
 void AddFrame(GifExtent& extent, int32_t left, int32_t top, int32_t width, int32_t height) {
     ++extent.frames;
+    // A screen side of 0 is no size: the decoder takes that side from the
+    // first frame that reaches it and keeps it for every frame after.
+    if (extent.screenWidth == 0) extent.screenWidth = left + width;
+    if (extent.screenHeight == 0) extent.screenHeight = top + height;
     const int32_t drawnWidth = std::max(extent.screenWidth, left + width);
     const int32_t drawnHeight = std::max(extent.screenHeight, top + height);
     extent.largestSide = std::max({extent.largestSide, drawnWidth, drawnHeight});

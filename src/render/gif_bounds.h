@@ -16,6 +16,8 @@ namespace render {
 inline constexpr int32_t kMaxGifFrameSide = 8192;
 
 struct GifExtent {
+    // The screen the frames are drawn on: a side the GIF gives as 0 is taken
+    // from the first frame, as the decoder does.
     int32_t screenWidth = 0;
     int32_t screenHeight = 0;
     int32_t frames = 0;         // image descriptors found

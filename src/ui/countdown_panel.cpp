@@ -6,6 +6,8 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "ui/shapeable_input.h"
+
 namespace ui {
 
 namespace {
@@ -23,6 +25,7 @@ CountdownPanel::CountdownPanel(core::ProjectDocument& document, QWidget& panel11
     : QWidget(&panel11), NodeBinding(document, kKindPanelFields) {
     setObjectName("CountdownPanel");
     Edit20.setObjectName("Edit20");
+    KeepShapeable(Edit20);
     SetUpKindBox(ComboBox42, "ComboBox42", {}, "宋体", true);
     SetUpKindBox(ComboBox43, "ComboBox43", {}, "12", true);
     SetUpKindBox(ComboBox44, "ComboBox44", ColourTexts({"黄", "红", "绿"}), "黄", true);

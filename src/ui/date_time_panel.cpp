@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "ui/digit_key_filter.h"
+#include "ui/shapeable_input.h"
 
 namespace ui {
 
@@ -150,6 +151,7 @@ DateTimePanel::DateTimePanel(core::ProjectDocument& document, QWidget& panel8, Q
                  ColourTexts({"模拟时钟", "2009年01月01号", "2009/01/01", "2009-01-01"}),
                  "模拟时钟", true);
     Edit17.setObjectName("Edit17");
+    KeepShapeable(Edit17);
     Button10.setObjectName("Button10");
     auto* head = new QFormLayout(this);  // owned by the panel
     head->setContentsMargins(0, 0, 0, 0);

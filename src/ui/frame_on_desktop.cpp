@@ -33,7 +33,9 @@ class FrameKeeper : public QObject {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == &window_ && event->type() == QEvent::Show) {
+        // A window restored from minimised (a spontaneous show) is where the
+        // user left it: only the program's own show is fitted.
+        if (watched == &window_ && event->type() == QEvent::Show && !event->spontaneous()) {
             armed_ = true;
             QWindow* handle = window_.windowHandle();
             if (handle != nullptr && handle != watching_) {

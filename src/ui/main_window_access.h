@@ -6,6 +6,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <set>
 #include <vector>
 
 namespace ui {
@@ -13,8 +14,11 @@ namespace ui {
 class MainWindowAccess {
   public:
     virtual ~MainWindowAccess() = default;
-    virtual void SetMainWindowEnabled(bool enabled) = 0;
-    virtual void SetPreviewEnabled(bool enabled) = 0;
+    // `holder` (the window asking) takes its lock (false) or gives it back
+    // (true). A holder holds at most one lock however often it asks; the main
+    // window takes input again only once every holder has given its lock back.
+    virtual void SetMainWindowEnabled(bool enabled, const void* holder) = 0;
+    virtual void SetPreviewEnabled(bool enabled, const void* holder) = 0;
 };
 
 // The access over the two windows' widgets; either may go first.
@@ -27,18 +31,21 @@ class WidgetMainWindowAccess final : public MainWindowAccess {
   public:
     void SetMainWindow(QWidget* main) { main_ = main; }
     void SetPreview(QWidget* preview) { preview_ = preview; }
-    void SetMainWindowEnabled(bool enabled) override;
-    void SetPreviewEnabled(bool enabled) override {
-        if (preview_ != nullptr) preview_->setEnabled(enabled);
-    }
+    void SetMainWindowEnabled(bool enabled, const void* holder) override;
+    void SetPreviewEnabled(bool enabled, const void* holder) override;
 
   private:
     QPointer<QWidget> main_;
     QPointer<QWidget> preview_;
-    bool locked_ = false;
-    // The parts the lock disabled: only these are enabled again, so a part
-    // disabled for another reason stays so.
+    std::set<const void*> mainHolders_;
+    std::set<const void*> previewHolders_;
+    // The parts the first lock disabled: only these are enabled again, once
+    // the last lock goes, so a part disabled for another reason stays so.
+    // The controls inside the parts keep their own state throughout: a
+    // control the program disables or enables while the lock holds is left
+    // that way when the lock goes.
     std::vector<QPointer<QWidget>> lockedParts_;
+    bool previewTaken_ = false;  // the first preview lock disabled it
 };
 
 // True when `main`'s own parts take input: it is enabled and none of the

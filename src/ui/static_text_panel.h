@@ -12,6 +12,7 @@
 
 #include "core/content_records.h"
 #include "ui/kind_panel_support.h"
+#include "ui/shapeable_input.h"
 
 namespace ui {
 
@@ -19,7 +20,7 @@ class StaticTextPanel : public QWidget, public NodeBinding {
   public:
     StaticTextPanel(core::ProjectDocument& document, QWidget& panel6);
 
-    QPlainTextEdit Memo2{this};
+    ShapeablePlainTextEdit Memo2{this};
     QComboBox ComboBox26{this};
     QComboBox ComboBox27{this};
     QComboBox ComboBox28{this};

@@ -61,7 +61,9 @@ bool TableGridModel::setData(const QModelIndex& index, const QVariant& value, in
     if (!index.isValid() || table_ == nullptr || role != Qt::EditRole) return false;
     const int r = index.row() + 1;
     const int c = index.column() + 1;
-    render::SetCellTextUtf8(*table_, r, c, value.toString().toStdString());
+    // Typed or pasted, a cell keeps only what the layout can draw, as one
+    // read from a file.
+    render::SetCellTextUtf8(*table_, r, c, platform::ShapeableText(value.toString()).toStdString());
     emit dataChanged(index, index);
     emit CellTextEdited(r, c);
     return true;

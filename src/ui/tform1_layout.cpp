@@ -93,7 +93,7 @@ namespace {
 
 // The preview opens before the main window. A window manager learns whom a
 // window belongs to when it maps it, and keeps a window above its owner only
-// when the owner was mapped first: each time the main window is shown, a
+// when the owner was mapped first: each time the program shows the main window, a
 // preview already on the screen is mapped again, now with its owner known.
 class PreviewRemap : public QObject {
   public:
@@ -105,7 +105,10 @@ class PreviewRemap : public QObject {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == &main_ && event->type() == QEvent::Show) {
+        // Once the preview was mapped with its owner known, the window
+        // manager keeps it above: a restore from minimised (a spontaneous
+        // show) needs nothing.
+        if (watched == &main_ && event->type() == QEvent::Show && !event->spontaneous()) {
             armed_ = true;
         } else if (armed_ && watched == main_.windowHandle() && event->type() == QEvent::Expose &&
                    main_.windowHandle()->isExposed()) {

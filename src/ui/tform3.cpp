@@ -21,6 +21,7 @@
 #include "render/rtf_writer.h"
 #include "render/window_outline.h"
 #include "ui/owned_window.h"
+#include "ui/shapeable_input.h"
 
 namespace ui {
 
@@ -138,7 +139,7 @@ TForm3::TForm3(core::ProjectDocument& document, MainWindowAccess* mainWindow, QW
     Edit1->setMaximumWidth(48);
     Edit1->setToolTip(QStringLiteral("上边距"));
     CheckBox1 = Named<QCheckBox>("CheckBox1", this, QStringLiteral("单行处理"));
-    RichEdit1 = Named<QTextEdit>("RichEdit1", this);
+    RichEdit1 = Named<ShapeableTextEdit>("RichEdit1", this);
     RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     RichEdit1->setAcceptRichText(false);
     Timer1 = Named<QTimer>("Timer1", this);
@@ -206,7 +207,7 @@ void TForm3::LoadItemSettings(const core::Wenb& item) {
 
 void TForm3::OpenNewItem(core::DocumentNode& windowNode, core::Wenb& item) {
     Bind(windowNode, item);
-    if (mainWindow_ != nullptr) mainWindow_->SetMainWindowEnabled(false);
+    if (mainWindow_ != nullptr) mainWindow_->SetMainWindowEnabled(false, this);
     render::FillDocument(*RichEdit1->document(), render::RichText(1), render::FontUnits::Points);
     SetEditorBackground(0x000000);
     LoadItemSettings(item);
@@ -355,7 +356,7 @@ void TForm3::FormClose() {
     });
     item_ = nullptr;
     window_ = core::kNoNode;
-    if (mainWindow_ != nullptr) mainWindow_->SetMainWindowEnabled(true);
+    if (mainWindow_ != nullptr) mainWindow_->SetMainWindowEnabled(true, this);
 }
 
 void TForm3::closeEvent(QCloseEvent* event) {

@@ -1,6 +1,7 @@
 #include "ui/tform4.h"
 
 #include <QCloseEvent>
+#include <QShowEvent>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -221,7 +222,9 @@ void TForm4::OpenForItem(core::NodeId windowNode, core::Biaog& item, bool isNew)
 
 void TForm4::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    FormShow();
+    // A window restored from minimised is shown again by the window system
+    // (a spontaneous show): the table the user has been making stays.
+    if (!event->spontaneous()) FormShow();
 }
 
 void TForm4::closeEvent(QCloseEvent* event) {
@@ -320,7 +323,7 @@ void TForm4::DaZiGrid1GridCellEndEdit() {
 }
 
 void TForm4::EnableMainWindow(bool enabled) {
-    if (mainWindow_ != nullptr) mainWindow_->SetMainWindowEnabled(enabled);
+    if (mainWindow_ != nullptr) mainWindow_->SetMainWindowEnabled(enabled, this);
 }
 
 void TForm4::AfterChange(bool redraw) {

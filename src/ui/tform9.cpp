@@ -19,6 +19,7 @@
 #include "platform/dialogs.h"
 #include "platform/fonts.h"
 #include "ui/refused_value.h"
+#include "ui/shapeable_input.h"
 
 namespace ui {
 
@@ -109,6 +110,7 @@ void TForm9::LayOut() {
     for (QPushButton* button : {&Button1, &Button2, &Button4}) size->addWidget(button);
 
     auto* text = new QGridLayout(&GroupBox1);  // owned by the group
+    KeepShapeable(Edit3);
     text->addWidget(&Edit3, 0, 0, 1, 4);
     text->addWidget(&ComboBox1, 0, 4, 1, 4);
     text->addWidget(&ComboBox2, 0, 8, 1, 2);
@@ -390,12 +392,13 @@ PresetThumbnail* TForm9::Thumbnail(std::string_view name) const {
 
 void TForm9::EnableMainWindows(bool enabled) {
     if (mainWindow_ == nullptr) return;
-    mainWindow_->SetMainWindowEnabled(enabled);
-    mainWindow_->SetPreviewEnabled(enabled);
+    mainWindow_->SetMainWindowEnabled(enabled, this);
+    mainWindow_->SetPreviewEnabled(enabled, this);
 }
 
 void TForm9::showEvent(QShowEvent* event) {
-    EnableMainWindows(false);
+    // Restored from minimised (a spontaneous show), it holds its lock still.
+    if (!event->spontaneous()) EnableMainWindows(false);
     QWidget::showEvent(event);
 }
 

@@ -228,6 +228,27 @@ TEST_F(GifFrames, TheDecoderGivesNoMoreFramesThanWereMeasured) {
     EXPECT_EQ(render::DecodableGifFrames(gif), extent->frames);
 }
 
+// A screen 0 pixels wide: the decoder draws every frame as wide as the
+// first, a second frame of no size included.
+TEST_F(GifFrames, FramesWrittenHoldNoMorePixelsThanMeasured) {
+    const QByteArray gif = QByteArray::fromHex(
+        "47494638396100000400f10000000000ff000000ff00ffff002c000000000400040000020d1445511445511445"
+        "5114455105002c000000000000000000000000000000040004004749ff");
+    const auto extent = render::MeasureGif(gif);
+    ASSERT_TRUE(extent.has_value());
+    core::Dongh item = core::NewDongh(WriteGif("zero.gif", gif), "Z");
+    Extract(item);
+    ASSERT_GE(FrameCount(item), 1);
+    int64_t pixels = 0;
+    for (int n = 0; n < FrameCount(item); ++n) {
+        const QImage frame = Frame("Z", n);
+        ASSERT_FALSE(frame.isNull()) << n;
+        pixels += int64_t{frame.width()} * frame.height();
+    }
+    EXPECT_LE(pixels, extent->decodedPixels);
+    EXPECT_EQ(extent->screenWidth, 4);
+}
+
 TEST_F(GifFrames, StemsThatWouldLeaveTheFolderMakeNoFile) {
     const std::string gif = WriteGif("u.gif", TinyGif(2, 2, Frames(1)));
     for (const std::string stem : {"", ".", "..", "../up", "a/b", "a\\b", "/abs"}) {
@@ -281,6 +302,15 @@ TEST(GifBounds, MeasuredFromTheDescriptorsAlone) {
         {"a frame placed far outside its screen", TinyGif(4, 4, {EmptyFrame(65000, 0, 1, 1)}), 1,
          true},
         {"cut inside the second frame", TinyGif(4, 3, Frames(3)).left(75), 2, false},
+        {"a screen 0 wide is as wide as its first frame, for every frame",
+         TinyGif(0, 1080,
+                 [] {
+                     std::vector<GifFrame> frames{EmptyFrame(0, 0, 1920, 1)};
+                     for (const GifFrame& small : Repeated(EmptyFrame(0, 0, 1, 1), 64))
+                         frames.push_back(small);
+                     return frames;
+                 }()),
+         65, true},
     };
     for (const auto& c : cases) {
         const auto extent = render::MeasureGif(c.gif);

@@ -153,6 +153,35 @@ TEST_F(OwnedWindowsTest, TheBorderEditorLocksTheMainWindowAndThePreviewButNotIts
     EXPECT_TRUE(ui::Form2->isEnabled());
 }
 
+// A new table's editor and the border editor open together, closed in either
+// order: the main window waits for both; restoring the border editor from
+// minimised takes no second lock.
+TEST_F(OwnedWindowsTest, TheMainWindowWaitsForEveryEditorThatLocksIt) {
+    doc().Screen(0).Screen()->Type = "QM-2A";
+    const struct {
+        const char* name;
+        bool tableFirst;
+    } orders[] = {{"the table editor closed first", true},
+                  {"the border editor closed first", false}};
+    for (const auto& order : orders) {
+        SCOPED_TRACE(order.name);
+        NewItemIn(main().tree.N17);
+        ASSERT_TRUE(ui::Form4->isVisible());
+        ui::Form9->ShowEditor();
+        ui::Form9->showMinimized();
+        ui::Form9->showNormal();
+        EXPECT_TRUE(MainLocked());
+        QWidget* first = order.tableFirst ? static_cast<QWidget*>(ui::Form4) : ui::Form9;
+        QWidget* second = order.tableFirst ? static_cast<QWidget*>(ui::Form9) : ui::Form4;
+        first->close();
+        EXPECT_TRUE(MainLocked()) << "the other editor is open";
+        second->close();
+        EXPECT_FALSE(MainLocked());
+        EXPECT_TRUE(ui::MainWindowPartsEnabled(main()));
+        EXPECT_TRUE(ui::Form2->isEnabled());
+    }
+}
+
 // A message with no window active belongs to the main window all the same.
 TEST_F(OwnedWindowsTest, AMessageWithNoActiveWindowBelongsToTheMainWindow) {
     QWidget passing;
@@ -176,6 +205,66 @@ TEST_F(OwnedWindowsTest, AMessageWithNoActiveWindowBelongsToTheMainWindow) {
     EXPECT_EQ(owner, &main());
 }
 
+// Two windows lock the main window (the border editor the preview too): it
+// takes input again only once both have given their locks back, in either
+// order. A window giving back a lock it does not hold frees nothing, and a
+// control the program disabled or enabled while the locks held stays as the
+// program left it.
+TEST(WidgetMainWindowAccess, TwoLocksFreeTheMainWindowOnlyOnceBothAreGiven) {
+    testsupport::EnsureApp();
+    const int table = 0, border = 0, never = 0;
+    const struct {
+        const char* name;
+        const void* first;
+        const void* second;
+    } orders[] = {
+        {"the first taken is given back first", &table, &border},
+        {"the last taken is given back first", &border, &table},
+    };
+    for (const auto& order : orders) {
+        SCOPED_TRACE(order.name);
+        QWidget main;
+        QWidget bar(&main);
+        QPushButton button(&bar);
+        QPushButton disabledDuring(&bar);
+        QPushButton enabledDuring(&bar);
+        enabledDuring.setEnabled(false);
+        QWidget preview;
+        ui::WidgetMainWindowAccess access;
+        access.SetMainWindow(&main);
+        access.SetPreview(&preview);
+
+        access.SetMainWindowEnabled(false, &table);
+        access.SetMainWindowEnabled(false, &border);
+        access.SetPreviewEnabled(false, &border);
+        disabledDuring.setEnabled(false);
+        enabledDuring.setEnabled(true);
+        EXPECT_FALSE(ui::MainWindowPartsEnabled(main));
+        EXPECT_FALSE(preview.isEnabled());
+
+        access.SetMainWindowEnabled(true, &never);
+        access.SetPreviewEnabled(true, &never);
+        EXPECT_FALSE(ui::MainWindowPartsEnabled(main)) << "a window that held no lock";
+        EXPECT_FALSE(preview.isEnabled());
+
+        for (int twice = 0; twice < 2; ++twice) {
+            access.SetMainWindowEnabled(true, order.first);
+            if (order.first == &border) access.SetPreviewEnabled(true, &border);
+            EXPECT_FALSE(ui::MainWindowPartsEnabled(main)) << "the other lock holds";
+            EXPECT_FALSE(button.isEnabled());
+        }
+        EXPECT_EQ(preview.isEnabled(), order.first == &border);
+
+        access.SetMainWindowEnabled(true, order.second);
+        if (order.second == &border) access.SetPreviewEnabled(true, &border);
+        EXPECT_TRUE(ui::MainWindowPartsEnabled(main));
+        EXPECT_TRUE(preview.isEnabled());
+        EXPECT_TRUE(button.isEnabled());
+        EXPECT_FALSE(disabledDuring.isEnabled()) << "disabled by the program during the lock";
+        EXPECT_TRUE(enabledDuring.isEnabled()) << "enabled by the program during the lock";
+    }
+}
+
 // The lock disables the parts it found enabled and enables only those again;
 // the windows the main window owns stay usable throughout.
 TEST(WidgetMainWindowAccess, LocksTheMainWindowsOwnPartsOnly) {
@@ -189,13 +278,14 @@ TEST(WidgetMainWindowAccess, LocksTheMainWindowsOwnPartsOnly) {
     ui::WidgetMainWindowAccess access;
     access.SetMainWindow(&main);
 
-    for (int twice = 0; twice < 2; ++twice) access.SetMainWindowEnabled(false);
+    const int editor = 0;
+    for (int twice = 0; twice < 2; ++twice) access.SetMainWindowEnabled(false, &editor);
     EXPECT_FALSE(part.isEnabled());
     EXPECT_FALSE(ui::MainWindowPartsEnabled(main));
     EXPECT_TRUE(owned.isEnabled());
     EXPECT_TRUE(ownedButton.isEnabled());
 
-    access.SetMainWindowEnabled(true);
+    access.SetMainWindowEnabled(true, &editor);
     EXPECT_TRUE(part.isEnabled());
     EXPECT_FALSE(disabledPart.isEnabled()) << "disabled for its own reason";
     EXPECT_TRUE(owned.isEnabled());

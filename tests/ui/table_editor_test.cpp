@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <filesystem>
 #include <fstream>
@@ -174,6 +176,35 @@ TEST_F(TableEditorTest, NewItemStartsEmptyAndIsAlwaysWritten) {
     EXPECT_EQ(fresh.name, "表格");
 }
 
+// Minimised and restored, a new table keeps the rows and columns the user
+// added and what they hold: the window system's show is not the program's.
+TEST_F(TableEditorTest, ANewTableKeepsItsRowsWhenItsEditorIsRestored) {
+    const std::string path = (Dir() / "rtf" / "restored.biaog").string();
+    core::Biaog& item = Window()->Items<core::Biaog>()->Append(core::NewBiaog(path));
+    form.OpenForItem(windowNode_->Id(), item, true);
+    ASSERT_EQ(tabledoc::RowGetCount(*form.Table()), 13);
+    form.Edit2.setText("42");  // 30 rows more
+    emit form.Edit2.textEdited("42");
+    form.Edit3.setText("9");
+    emit form.Edit3.textEdited("9");
+    Select("42,1=最后");  // the last row
+    Select("1,9=末列");
+    for (int round = 0; round < 2; ++round) {
+        form.showMinimized();
+        QCoreApplication::processEvents();
+        form.showNormal();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(tabledoc::RowGetCount(*form.Table()), 43) << round;
+        EXPECT_EQ(tabledoc::ColumnGetCount(*form.Table()), 10) << round;
+        EXPECT_EQ(render::CellTextUtf8(*form.Table(), 42, 1), "最后") << round;
+        EXPECT_EQ(render::CellTextUtf8(*form.Table(), 1, 9), "末列") << round;
+    }
+    form.close();
+    const tabledoc::GridModel back = Reopen(path);
+    EXPECT_EQ(tabledoc::RowGetCount(back), 43);
+    EXPECT_EQ(render::CellTextUtf8(back, 42, 1), "最后");
+}
+
 TEST_F(TableEditorTest, FailedSaveSaysSoAndKeepsTheItemsPages) {
     const fs::path blocked = Dir() / "rtf" / "blocked.biaog";
     fs::create_directories(blocked);  // a folder where the file should go
@@ -302,6 +333,26 @@ TEST_F(TableEditorTest, TextTypedInPlaceIsKeptByTheClose) {
     EXPECT_EQ(render::CellTextUtf8(*form.Table(), 3, 4), "3.4") << "not stored while typing";
     form.close();
     EXPECT_EQ(render::CellTextUtf8(Reopen(item.FileName), 3, 4), "在位");
+}
+
+// A cell keeps only what the layout can draw, pasted into its editor as read
+// from a file: the frame marks go, no line break is made of them.
+TEST_F(TableEditorTest, TextPastedIntoACellDropsTheFrameMarks) {
+    core::Biaog& item = ExistingItem("pasted");
+    form.OpenForItem(windowNode_->Id(), item, false);
+    QAbstractItemModel* model = form.DeZeDU_bak1.model();
+    const QModelIndex cell = model->index(2, 3);  // table cell (3, 4)
+    form.DeZeDU_bak1.setCurrentIndex(cell);
+    form.DeZeDU_bak1.edit(cell);
+    auto* editor = form.DeZeDU_bak1.viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr) << "an editor opened on the cell";
+    QGuiApplication::clipboard()->setText(QString::fromUtf8("前") + QChar(0xFDD0) +
+                                          QString::fromUtf8("后") + QChar(0xFDD1));
+    editor->selectAll();
+    editor->paste();
+    QGuiApplication::clipboard()->clear();
+    form.close();
+    EXPECT_EQ(render::CellTextUtf8(Reopen(item.FileName), 3, 4), "前后");
 }
 
 // The editor's spare handlers: the bound table to and from "temp.zmw" in the

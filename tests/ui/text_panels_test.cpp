@@ -3,7 +3,9 @@
 // window again, and leaves every other record as it was.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLineEdit>
@@ -261,6 +263,42 @@ TEST_F(TextPanelsTest, AnObjectMarkInARecordsTextIsNotShown) {
     Select(*singleLine_);
     QTest::keyClicks(&main().singleLinePanel->Memo1, "x");
     EXPECT_EQ(RecordOf<core::DHWenb>(*singleLine_).stream.find(mark), std::string::npos);
+}
+
+// Text pasted into each box whose text is drawn is stored as the same text
+// read from a file: the frame marks U+FDD0 and U+FDD1 dropped, never made
+// line breaks.
+TEST_F(TextPanelsTest, PastedTextIsStoredAsTextReadFromAFile) {
+    const QString pasted = U("前") + QChar(0xFDD0) + U("后") + QChar(0xFDD1);
+    const auto paste = [](auto& edit) {
+        return [&edit] {
+            edit.selectAll();
+            edit.paste();
+        };
+    };
+    const struct {
+        const char* name;
+        DocumentNode* window;
+        std::function<void()> paste;
+        std::function<std::string()> stored;
+    } entries[] = {
+        {"single-line memo", singleLine_, paste(main().singleLinePanel->Memo1),
+         [this] { return RecordOf<core::DHWenb>(*singleLine_).stream; }},
+        {"static text memo", staticText_, paste(main().staticTextPanel->Memo2),
+         [this] { return RecordOf<core::JZWenb>(*staticText_).stream; }},
+        {"clock text", clock_, paste(main().dateTimePanel->Edit17),
+         [this] { return RecordOf<core::Shiz>(*clock_).gud; }},
+        {"countdown text", countdown_, paste(main().countdownPanel->Edit20),
+         [this] { return RecordOf<core::Jis>(*countdown_).gud; }},
+    };
+    for (const auto& entry : entries) {
+        SCOPED_TRACE(entry.name);
+        Select(*entry.window);
+        QGuiApplication::clipboard()->setText(pasted);
+        entry.paste();
+        EXPECT_EQ(entry.stored(), "前后");
+    }
+    QGuiApplication::clipboard()->clear();
 }
 
 TEST_F(TextPanelsTest, SingleLineBoxesStoreTheirFields) {

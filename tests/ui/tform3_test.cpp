@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -253,6 +255,27 @@ TEST_F(TForm3Test, AnObjectMarkIsDroppedFromWhatTheEditorShowsDrawsAndStores) {
     EXPECT_EQ(tree.Pictures().Picture(Item(0)).Width(), 64);
     form.close();
     EXPECT_EQ(PlainText(StoredText(Item(0))), QStringLiteral("C"));
+}
+
+// The frame marks U+FDD0 and U+FDD1 read from the item's file and pasted into
+// the editor: both are dropped, and the pasted text is stored as the read one.
+TEST_F(TForm3Test, PastedFrameMarksAreDroppedAsTheyAreFromAFile) {
+    Item(0).stream = "{\\rtf1 A\\u-560?B\\u-559?}";
+    Open(0);
+    EXPECT_EQ(form.RichEdit1->toPlainText(), QStringLiteral("AB"));
+    form.close();
+    const QString fromFile = PlainText(StoredText(Item(0)));
+    EXPECT_EQ(fromFile, QStringLiteral("AB"));
+
+    Open(0);
+    QGuiApplication::clipboard()->setText(QStringLiteral("A") + QChar(0xFDD0) +
+                                          QStringLiteral("B") + QChar(0xFDD1));
+    form.RichEdit1->selectAll();
+    form.RichEdit1->paste();
+    QGuiApplication::clipboard()->clear();
+    EXPECT_EQ(form.RichEdit1->toPlainText(), QStringLiteral("AB"));
+    form.close();
+    EXPECT_EQ(PlainText(StoredText(Item(0))), fromFile);
 }
 
 // The editor works on the document it was given: its settings reach the item

@@ -18,10 +18,13 @@
 #include <memory>
 
 #include "app_support.h"
+#include "render/table_text.h"
+#include "tabledoc/grid.h"
 #include "ui/forms.h"
 #include "ui/globals.h"
 #include "ui/main_window_access.h"
 #include "ui/qt_dialogs.h"
+#include "ui/tform4.h"
 #include "x_session.h"
 
 namespace {
@@ -136,6 +139,31 @@ class InsideSession : public testsupport::StartUpFixture {
         EXPECT_TRUE(checked) << "the message was shown";
     }
 
+    // A new table's editor minimised and restored through the window manager:
+    // the rows the user added and what they hold stay.
+    void RunRestoredTable() {
+        ui::TForm1& main = forms_->Main();
+        Select({0});
+        main.tree.N11->trigger();  // a program
+        Select({0, 0});
+        main.tree.N17->trigger();  // a table window
+        main.itemList->SpeedButton23->click();
+        ui::TForm4& editor = *ui::Form4;
+        ASSERT_TRUE(editor.isVisible());
+        const testsupport::XSession& x = Session();
+        ASSERT_TRUE(x.WaitUntil([&] { return x.Frame(editor).has_value(); }));
+        editor.Edit2.setText("42");  // 30 rows more
+        emit editor.Edit2.textEdited("42");
+        ASSERT_TRUE(ui::ApplyGridScriptValue(editor.DeZeDU_bak1, "42,1=最后").ok());
+        editor.showMinimized();
+        ASSERT_TRUE(x.WaitUntil([&] { return !x.Frame(editor); })) << "never minimised";
+        editor.showNormal();
+        ASSERT_TRUE(x.WaitUntil([&] { return x.Frame(editor).has_value(); })) << "never restored";
+        EXPECT_EQ(tabledoc::RowGetCount(*editor.Table()), 43);
+        EXPECT_EQ(render::CellTextUtf8(*editor.Table(), 42, 1), "最后");
+        editor.close();
+    }
+
   private:
     // The session the outer test started: the environment names its display.
     static const testsupport::XSession& Session();
@@ -243,6 +271,10 @@ TEST(WindowManager, At1920x1080EveryOwnedWindowStaysAboveTheClickedMainWindow) {
 
 TEST(WindowManager, At1024x768EveryOwnedWindowStaysAboveTheClickedMainWindow) {
     RunAtScreenSize({1024, 768}, &InsideSession::RunOwnedWindows);
+}
+
+TEST(WindowManager, ANewTableRestoredFromMinimisedKeepsItsRows) {
+    RunAtScreenSize({1024, 768}, &InsideSession::RunRestoredTable);
 }
 
 }  // namespace
