@@ -6,15 +6,13 @@
 #include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QSaveFile>
 #include <algorithm>
 #include <cerrno>
-#include <filesystem>
 
-#include "platform/file_errors.h"
 #include "core/document_limits.h"
+#include "platform/file_errors.h"
+#include "platform/files/atomic_file.h"
 #include "platform/regular_file.h"
-#include "tabledoc/folder_sync.h"
 
 namespace core {
 
@@ -26,40 +24,43 @@ Failure OpenError(const std::string& path, const std::string& reason) {
     return {platform::FileErrorMessage(platform::FileAction::Open, path, reason)};
 }
 
-Failure CreateError(const std::string& path, const std::string& reason) {
-    return {platform::FileErrorMessage(platform::FileAction::Create, path, reason)};
-}
-
-// Why a save file did not open. A folder at the name is refused by the save
-// file's own check, which leaves no system error behind.
-std::string CreateReason(const QSaveFile& file, const std::string& path, int error) {
-    std::error_code ignored;
-    if (error == 0 && std::filesystem::is_directory(path, ignored)) error = EISDIR;
-    return platform::DeviceReason(file, error);
-}
-
-// Everything a buffered save file needs before its commit means the bytes are
-// on disk: the data written out, the buffer flushed and checked, the file
-// synced. The commit (the rename) comes only after all of them.
-Result<void> Commit(QSaveFile& file, const std::string& path, Sync sync) {
-    errno = 0;
-    if (!file.flush() || file.error() != QFileDevice::NoError) {
-        const std::string reason = platform::DeviceReason(file, errno);
-        file.cancelWriting();
-        return WriteError(path, reason);
+// The save's temporary file as a device for writers that take one. Writes
+// are gathered in pieces and land where the device stood when they were made
+// (a writer may seek back to fill in a size); a failed write fails the save,
+// with the file's own message.
+class AtomicFileDevice : public QIODevice {
+  public:
+    explicit AtomicFileDevice(platform::AtomicFile& file) : file_(file) {
+        open(QIODevice::WriteOnly | QIODevice::Unbuffered);
     }
-    if (sync == Sync::ToDisk && ::fsync(file.handle()) != 0) {
-        const int error = errno;
-        file.cancelWriting();
-        return WriteError(path, platform::ErrnoReason(error));
+    qint64 size() const override {
+        return std::max(static_cast<qint64>(file_.Size()), start_ + pending_.size());
     }
-    errno = 0;
-    if (!file.commit()) return WriteError(path, platform::DeviceReason(file, errno));
-    // The new name is on disk only once the folder is.
-    if (sync == Sync::ToDisk && !tabledoc::SyncFolderOf(path))
-        return WriteError(path, platform::ErrnoReason(errno));
-    return Done();
-}
+    // Writes out what is gathered; false when the file refused it.
+    bool Flush() {
+        const bool written =
+            pending_.isEmpty() ||
+            file_.WriteAt(static_cast<uint64_t>(start_), pending_.constData(), pending_.size());
+        pending_.clear();
+        return written && file_.Report().ok();
+    }
+
+  protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override {
+        if (pos() != start_ + pending_.size() && !Flush()) return -1;
+        if (pending_.isEmpty()) start_ = pos();
+        pending_.append(data, size);
+        if (pending_.size() >= kPiece && !Flush()) return -1;
+        return size;
+    }
+
+  private:
+    static constexpr qsizetype kPiece = 64 * 1024;
+    platform::AtomicFile& file_;
+    QByteArray pending_;
+    qint64 start_ = 0;
+};
 
 }  // namespace
 
@@ -117,22 +118,27 @@ QImage ReadPictureOrNull(const std::string& path, const char* format) {
     return picture.ok() ? std::move(picture).value() : QImage();
 }
 
-Result<void> WriteFileAtomically(const std::string& path, const FileFiller& fill, Sync sync) {
-    QSaveFile file(QString::fromStdString(path));
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly)) return CreateError(path, CreateReason(file, path, errno));
-    errno = 0;
-    if (!fill(file) || file.error() != QFileDevice::NoError) {
-        const std::string reason = platform::DeviceReason(file, errno);
-        file.cancelWriting();
-        return WriteError(path, reason);
+Result<void> WriteFileAtomically(const std::string& path, const FileFiller& fill, Sync sync,
+                                 SaveWarning* warning) {
+    platform::AtomicFile file(
+        path, sync == Sync::ToDisk ? platform::Durability::Synced : platform::Durability::Written);
+    if (file.IsOpen()) {
+        AtomicFileDevice device(file);
+        // Given up by the filler without a failed write: nothing is changed.
+        if (!fill(device) && file.Report().ok()) file.Abandon();
+        device.Flush();
     }
-    return Commit(file, path, sync);
+    const platform::SaveReport report = file.Commit();
+    if (!report.ok()) return Failure{report.error};
+    if (warning != nullptr) *warning = report.warning;
+    return Done();
 }
 
-Result<void> WriteFileAtomically(const std::string& path, const QByteArray& bytes) {
+Result<void> WriteFileAtomically(const std::string& path, const QByteArray& bytes,
+                                 SaveWarning* warning) {
     return WriteFileAtomically(
-        path, [&bytes](QIODevice& file) { return file.write(bytes) == bytes.size(); });
+        path, [&bytes](QIODevice& file) { return file.write(bytes) == bytes.size(); }, Sync::ToDisk,
+        warning);
 }
 
 Result<void> WriteImageFile(const std::string& path, const QImage& image, const char* format,

@@ -3,15 +3,13 @@
 // led_config.ini and the other files the program writes. A failure says in
 // the program's words what failed, the file's name and the system's reason.
 //
-// A write counts only once its bytes are on disk: the data is written, the
-// buffer flushed and the file synced before it takes its name. A buffered
-// save file can report a commit whose last flush failed (a full disk), which
-// would put an empty or cut file in place of the earlier one; every check here
-// stops before that, and the earlier file stays as it was, byte for byte.
+// A write counts only once its bytes are on disk: every write is checked and
+// the file synced before it takes its name, so a full disk never puts an
+// empty or cut file in place of the earlier one, which stays as it was, byte
+// for byte.
 
 #include <QByteArray>
 #include <QImage>
-#include <QSaveFile>
 #include <functional>
 #include <string>
 
@@ -39,19 +37,30 @@ QImage ReadPictureOrNull(const std::string& path, const char* format = nullptr);
 
 // Whether a file is synced to the medium before it takes its name. The
 // user's files are; files the program makes again whenever they are missing
-// (extracted GIF frames, the probe's pictures) are only written and flushed,
+// (extracted GIF frames, the probe's pictures) are only written and closed,
 // which is what a full disk needs checked, without a sync for each of many.
 enum class Sync { ToDisk, Flushed };
 
-// Writes through a temporary file renamed over the target, so a failed write
-// leaves the previous file as it was and no temporary file behind.
-Result<void> WriteFileAtomically(const std::string& path, const QByteArray& bytes);
+// What a save that counts still has to say, for callers that tell the user:
+// its folder could not be synced after the rename, so a power cut might undo
+// it. Mostly empty; never a failure.
+using SaveWarning = std::string;
+
+// Writes by the program's one set of rules for saves (platform/files/
+// atomic_file.h): through a temporary file renamed over the target, so a
+// failed write leaves the previous file as it was and no temporary file
+// behind; a path that is, or links to, anything but a regular file is
+// refused ("不是普通文件"); a link to a regular file stays and its target is
+// written. `warning`, when given, receives what a save that counts still has
+// to say.
+Result<void> WriteFileAtomically(const std::string& path, const QByteArray& bytes,
+                                 SaveWarning* warning = nullptr);
 
 // The same for a file written piece by piece: `fill` writes into the device
 // and answers false to give up (nothing is then changed on disk).
 using FileFiller = std::function<bool(QIODevice& file)>;
 Result<void> WriteFileAtomically(const std::string& path, const FileFiller& fill,
-                                 Sync sync = Sync::ToDisk);
+                                 Sync sync = Sync::ToDisk, SaveWarning* warning = nullptr);
 
 // An image in `format` ("bmp", "png"), written atomically as above.
 Result<void> WriteImageFile(const std::string& path, const QImage& image, const char* format,

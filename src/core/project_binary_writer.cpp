@@ -192,19 +192,22 @@ BinarySaveResult SaveBinaryProject(const std::filesystem::path& file, const Docu
                                    const BeforeCommit& beforeCommit) {
     BinarySaveResult result;
     NewItemFilesGuard newFiles(document);
-    const auto written = WriteFileAtomically(file.string(), [&](QIODevice& out) {
-        ValueWriter writer(out);
-        for (const auto& screenNode : document.Screens()) {
-            WriteBinaryScreen(writer, *screenNode->Screen(), result.notes);
-            for (const auto& programNode : screenNode->Children()) {
-                WriteBinaryProgram(writer, *programNode->Program(), result.notes);
-                for (const auto& windowNode : programNode->Children())
-                    WriteBinaryWindow(writer, *windowNode->Window(), result.notes);
+    const auto written = WriteFileAtomically(
+        file.string(),
+        [&](QIODevice& out) {
+            ValueWriter writer(out);
+            for (const auto& screenNode : document.Screens()) {
+                WriteBinaryScreen(writer, *screenNode->Screen(), result.notes);
+                for (const auto& programNode : screenNode->Children()) {
+                    WriteBinaryProgram(writer, *programNode->Program(), result.notes);
+                    for (const auto& windowNode : programNode->Children())
+                        WriteBinaryWindow(writer, *windowNode->Window(), result.notes);
+                }
             }
-        }
-        writer.Marker(binary::kEndMarker);
-        return !beforeCommit || beforeCommit(out);
-    });
+            writer.Marker(binary::kEndMarker);
+            return !beforeCommit || beforeCommit(out);
+        },
+        Sync::ToDisk, &result.warning);
     if (!written.ok()) {
         result.message = written.failure().message;
         return result;

@@ -37,6 +37,7 @@ void WriteBinaryWindow(binary::ValueWriter& out, Neir& window, binary::WriteNote
 struct BinarySaveResult {
     bool ok = false;
     std::string message;       // why the save failed; empty when it succeeded
+    std::string warning;       // what a save that succeeded still has to say; mostly empty
     binary::WriteNotes notes;  // what the file holds differently from the document
 };
 

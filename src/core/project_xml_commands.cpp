@@ -10,7 +10,8 @@ namespace core {
 SaveOutcome SaveProject() {
     const auto askName = [] { return platform::SaveFileDialog("节目文件|*.qm", ""); };
     const SaveResult result = SaveProjectXml(ProgramDocument(), askName);
-    if (result.outcome == SaveOutcome::Failed) platform::ShowMessage(result.message);
+    // A failure, or what a save that counts still has to say.
+    if (!result.message.empty()) platform::ShowMessage(result.message);
     return result.outcome;
 }
 

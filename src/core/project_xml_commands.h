@@ -11,7 +11,8 @@ namespace core {
 
 // Saves the program's document into its file name, asking for a name first
 // when it is empty ("节目文件|*.qm"). A failed save shows its message; the
-// previous file stays as it was.
+// previous file stays as it was. A save that counts shows what it still has
+// to say, when it has something (its folder could not be synced).
 SaveOutcome SaveProject();
 
 // Appends the project at `path` to the program's document and names the

@@ -37,11 +37,12 @@ Result<void> LoadProjectFile(ProjectDocument& document, const std::string& path)
     return Done();
 }
 
-Result<void> WriteProjectXmlFile(const DocumentTree& tree, const std::string& path) {
+Result<void> WriteProjectXmlFile(const DocumentTree& tree, const std::string& path,
+                                 SaveWarning* warning) {
     NewItemFilesGuard newFiles(tree);
     auto document = WriteProjectXml(tree);
     if (!document.ok()) return document.failure();
-    auto written = WriteFileAtomically(path, document.value());
+    auto written = WriteFileAtomically(path, document.value(), warning);
     if (written.ok()) newFiles.Keep();
     return written;
 }
@@ -60,7 +61,9 @@ SaveResult SaveProjectXml(ProjectDocument& document, const ProjectNameAsker& ask
         document.SetFileName(*chosen);
     }
     const std::string projectFileName = document.FileName();
-    if (auto written = WriteProjectXmlFile(document.Tree(), projectFileName); !written.ok()) {
+    SaveWarning warning;
+    if (auto written = WriteProjectXmlFile(document.Tree(), projectFileName, &warning);
+        !written.ok()) {
         // No file of that name was made: the project stays unnamed, and the
         // next save asks again.
         if (!named) document.SetFileName("");
@@ -68,7 +71,7 @@ SaveResult SaveProjectXml(ProjectDocument& document, const ProjectNameAsker& ask
     }
     if (auto recorded = WriteLastProject(LedConfigPath(), projectFileName); !recorded.ok())
         return {SaveOutcome::Failed, recorded.failure().message};
-    return {SaveOutcome::Saved, {}};
+    return {SaveOutcome::Saved, warning};
 }
 
 }  // namespace core

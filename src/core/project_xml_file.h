@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/document_tree.h"
+#include "core/file_io.h"
 #include "core/project_document.h"
 #include "core/result.h"
 
@@ -26,7 +27,7 @@ enum class SaveOutcome { Saved, Cancelled, Failed };
 
 struct SaveResult {
     SaveOutcome outcome;
-    std::string message;  // why a save failed
+    std::string message;  // why a save failed; for a save that counts, what it still has to say
 };
 
 // Asks for the name of a new project file ("节目文件|*.qm"); nullopt when the
@@ -36,8 +37,10 @@ using ProjectNameAsker = std::function<std::optional<std::string>()>;
 // Writes `tree` as an XML project file at `path`: the text files of items
 // first, then the project file, replaced atomically. When the project file
 // cannot be written, the text files that were new are removed again
-// (NewItemFilesGuard). "led_config.ini" is not touched.
-Result<void> WriteProjectXmlFile(const DocumentTree& tree, const std::string& path);
+// (NewItemFilesGuard). "led_config.ini" is not touched. `warning`, when
+// given, receives what the project file's save that counts still has to say.
+Result<void> WriteProjectXmlFile(const DocumentTree& tree, const std::string& path,
+                                 SaveWarning* warning = nullptr);
 
 // Saves `document` as XML into its file name, asking for a name when it is
 // empty (".qm" appended unless the name ends in it), which then becomes the

@@ -1,14 +1,8 @@
 #include "encode/offline_file_sink.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
-#include <cstdio>
 
-#include "platform/file_errors.h"
-
-#include "tabledoc/folder_sync.h"
+#include "platform/files/file_messages.h"
 
 namespace encode {
 namespace {
@@ -17,11 +11,9 @@ constexpr std::size_t kBufferBytes = 128 * kSectorSize;
 
 }  // namespace
 
-FileSectorSink::FileSectorSink(std::string path) : path_(std::move(path)) {
+FileSectorSink::FileSectorSink(std::string path) : path_(std::move(path)), file_(path_) {
     buffer_.reserve(kBufferBytes);
-    const std::string temporary = TemporaryPath();
-    fd_ = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd_ < 0) Fail(kCreateFailedMessage);
+    if (!file_.IsOpen()) Fail(file_.Report().refused ? file_.Report().error : kCreateFailedMessage);
 }
 
 FileSectorSink::~FileSectorSink() {
@@ -49,22 +41,13 @@ bool FileSectorSink::FlushBuffer() {
 }
 
 bool FileSectorSink::WriteAt(uint64_t offset, const uint8_t* data, std::size_t size) {
-    if (fd_ < 0) {
+    if (!file_.IsOpen()) {
         Fail(kWriteFailedMessage);
         return false;
     }
-    while (size > 0) {
-        const ssize_t n = ::pwrite(fd_, data, size, static_cast<off_t>(offset));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            FailWithErrno(n < 0 ? errno : ENOSPC);
-            return false;
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-        offset += static_cast<uint64_t>(n);
-    }
-    return true;
+    if (file_.WriteAt(offset, data, size)) return true;
+    FailWithErrno(errno);
+    return false;
 }
 
 void FileSectorSink::FailWithErrno(int error) {
@@ -77,39 +60,24 @@ bool FileSectorSink::Commit() {
         Abandon();
         return false;
     }
-    if (::fsync(fd_) != 0 && errno != EINVAL) {
-        FailWithErrno(errno);
+    const platform::SaveReport report = file_.Commit();
+    if (!report.ok()) {
+        if (report.refused)
+            Fail(report.error);
+        else
+            FailWithErrno(report.errorNumber);
         Abandon();
         return false;
     }
-    const int closed = ::close(fd_);
-    fd_ = -1;
-    if (closed != 0) {
-        FailWithErrno(errno);
-        Abandon();
-        return false;
-    }
-    if (std::rename(TemporaryPath().c_str(), path_.c_str()) != 0) {
-        FailWithErrno(errno);
-        Abandon();
-        return false;
-    }
-    // The data file is on disk under its name only once its folder is.
-    if (!tabledoc::SyncFolderOf(path_)) {
-        FailWithErrno(errno);
-        return false;
-    }
+    warning_ = report.warning;
     committed_ = true;
     return true;
 }
 
 void FileSectorSink::Abandon() {
-    if (fd_ >= 0) {
-        ::close(fd_);
-        fd_ = -1;
-    }
+    if (committed_) return;
+    file_.Abandon();
     buffer_.clear();
-    std::remove(TemporaryPath().c_str());
     if (!Failed()) Fail("offline data abandoned");
 }
 

@@ -1,17 +1,20 @@
 #pragma once
 // The offline data file on disk. Sectors are gathered in a buffer and written
-// in large blocks; every write is checked. The file is built under a
-// temporary name beside its final one and takes the final name only in
-// Commit(), once every byte is on disk, so a build that failed or was
-// abandoned never leaves a file that looks complete (and the transfer never
-// uploads half a file); the file of the last complete build stays as it was
-// until then.
+// in large blocks; every write is checked. The file is built by the program's
+// atomic writer (platform/files/atomic_file.h): under a temporary name beside
+// its final one, taking the final name only in Commit(), once every byte is
+// on disk, so a build that failed or was abandoned never leaves a file that
+// looks complete (and the transfer never uploads half a file); the file of
+// the last complete build stays as it was until then. A data file's name that
+// is, or links to, anything but a regular file is refused before anything is
+// built; a link to a regular file stays and its target is written.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "encode/sector_sink.h"
+#include "platform/files/atomic_file.h"
 
 namespace encode {
 
@@ -19,7 +22,8 @@ class FileSectorSink : public SectorSink {
   public:
     // Creates the temporary file; an existing file of that name is left alone
     // until Commit() replaces it. When the temporary file cannot be created
-    // the sink is failed with CreateFailedMessage.
+    // the sink is failed with CreateFailedMessage; a name that is not a
+    // regular file, with the writer's "不是普通文件" naming it.
     explicit FileSectorSink(std::string path);
     ~FileSectorSink() override;
     FileSectorSink(const FileSectorSink&) = delete;
@@ -28,14 +32,18 @@ class FileSectorSink : public SectorSink {
     static constexpr const char* kCreateFailedMessage = "创建文件失败!请重启软件";
 
     // Writes what is buffered, closes the file and gives it its final name.
-    // False (and no file under the final name) when anything failed.
+    // False (and no file under the final name) when anything failed. A
+    // folder that could not be synced after the rename is only a Warning().
     bool Commit();
     // Closes and removes the temporary file; nothing is left behind.
     void Abandon();
 
     const std::string& Path() const { return path_; }
-    std::string TemporaryPath() const { return path_ + ".part"; }
+    // The file being built until the commit; empty when none is.
+    std::string TemporaryPath() const { return file_.TemporaryPath(); }
     bool Committed() const { return committed_; }
+    // What a committed build still has to say; mostly empty.
+    const std::string& Warning() const { return warning_; }
 
   protected:
     bool DoAppend(std::span<const uint8_t, kSectorSize> sector) override;
@@ -47,10 +55,11 @@ class FileSectorSink : public SectorSink {
     void FailWithErrno(int error);
 
     std::string path_;
-    int fd_ = -1;
+    platform::AtomicFile file_;
     std::vector<uint8_t> buffer_;
     uint64_t flushedBytes_ = 0;  // bytes already in the file
     bool committed_ = false;
+    std::string warning_;
 };
 
 }  // namespace encode

@@ -54,6 +54,11 @@ bool WriteAll(int fd, const char* data, size_t size, uint64_t offset) {
     return true;
 }
 
+// A raw write goes to a block device only; a card image to a regular file.
+bool IsImageTarget(const struct stat& facts, bool imageFile) {
+    return imageFile ? S_ISREG(facts.st_mode) : S_ISBLK(facts.st_mode);
+}
+
 bool WriteFileSynced(const QString& path, const QByteArray& bytes) {
     return core::WriteFileAtomically(path.toStdString(), bytes).ok();
 }
@@ -78,13 +83,19 @@ ExportResult WriteCardImage(const std::string& source, const std::string& target
     if (!in.open(QIODevice::ReadOnly)) return {false, kCardImageFailed, 0};
     const auto length = static_cast<uint64_t>(in.size());
     if (length == 0) return {false, kNoOfflineData, 0};
-    const int flags = O_WRONLY | O_CLOEXEC | (imageFile ? O_CREAT : 0);
+    // Only what the write is for is opened: a disk, or a regular image file
+    // (or a new one). Anything else at the name is never opened, and a FIFO
+    // or terminal put there since is refused without waiting on it.
+    struct stat facts {};
+    if (::stat(target.c_str(), &facts) == 0 && !IsImageTarget(facts, imageFile))
+        return {false, kCardImageFailed, 0};
+    const int flags = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (imageFile ? O_CREAT : 0);
     Descriptor disk(::open(target.c_str(), flags, 0644));
     if (!disk.valid()) return {false, kCardImageFailed, 0};
-    struct stat facts {};
-    if (::fstat(disk.get(), &facts) != 0 ||
-        (imageFile ? !S_ISREG(facts.st_mode) : !S_ISBLK(facts.st_mode)))
+    if (::fstat(disk.get(), &facts) != 0 || !IsImageTarget(facts, imageFile))
         return {false, kCardImageFailed, 0};
+    if (const int open = ::fcntl(disk.get(), F_GETFL); open >= 0)
+        ::fcntl(disk.get(), F_SETFL, open & ~O_NONBLOCK);
     const std::vector<RawWriteStep> steps = PlanCardImageWrite(length);
     if (progress) progress(static_cast<uint32_t>(length / kSector), 0);
     uint32_t written = 0;

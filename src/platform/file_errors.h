@@ -1,30 +1,15 @@
 #pragma once
-// Messages about files in the program's own words: what failed, the file's
-// name and the system's reason, in the program's language whatever the
-// locale or the class library says. Every reader and writer of a file the
-// user chose or the program writes words its failure here.
+// Messages about files in the program's own words (platform/files/
+// file_messages.h), and the reason a Qt file device failed, in the program's
+// language whatever the class library says. Every reader and writer of a file
+// the user chose or the program writes words its failure here.
 
 #include <QFileDevice>
 #include <string>
 
+#include "platform/files/file_messages.h"
+
 namespace platform {
-
-// What could not be done with a file.
-enum class FileAction { Open, Create, Write, CreateFolder };
-
-// 无法写入文件“<path>”：<reason> and the like.
-std::string FileErrorMessage(FileAction action, const std::string& path, const std::string& reason);
-
-// Reasons that are the program's own rather than the system's.
-inline constexpr const char* kNotARegularFile = "不是普通文件";
-inline constexpr const char* kNotAFolder = "同名文件已存在，不是文件夹";
-inline constexpr const char* kFileTooLarge = "文件太大";
-inline constexpr const char* kWriteFailed = "写入失败";
-inline constexpr const char* kPictureNotEncoded = "图片无法编码";
-inline constexpr const char* kNotAPicture = "不是有效的图片";
-
-// The system's reason for an errno value.
-std::string ErrnoReason(int error);
 
 // The reason a file device failed: the errno taken right after the failing
 // call when it has one, else the device's own kind of error.

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "tabledoc/file_write.h"
+#include "platform/files/atomic_file.h"
 #include "tabledoc/grid_document.h"
 
 namespace tabledoc {
@@ -56,7 +56,9 @@ int32_t Grid::GridSaveFile(const std::string& strFileName, const std::string& st
     password_ = strPwd;
     try {
         const std::string bytes = SaveGridDocument(model_, password_);
-        return WriteFileAtomically(strFileName, bytes) ? 1 : -1;
+        // Saved once the file took its name, even when its folder could not
+        // be synced after the rename.
+        return platform::WriteFileAtomically(strFileName, bytes).ok() ? 1 : -1;
     } catch (const std::exception&) {
         return -1;
     }

@@ -1,7 +1,6 @@
 #include "ui/startup.h"
 
 #include <exception>
-#include <fstream>
 #include <system_error>
 
 #include "compile/frame_encoder.h"
@@ -72,7 +71,10 @@ StartupProject LoadStartupProject(const std::filesystem::path& configFile,
                                   const StartupProjectActions& actions) {
     std::error_code error;
     if (!std::filesystem::exists(configFile, error)) {
-        std::ofstream(configFile, std::ios::binary);
+        // Made empty by the one writer, as every file: through no link to
+        // nothing, never in place of a special file. A config that cannot be
+        // made is made again at the next start; the first save names it.
+        static_cast<void>(core::WriteLastProject(configFile.string(), {}));
         actions.newScreen();
         return StartupProject::ConfigCreated;
     }

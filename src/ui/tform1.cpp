@@ -416,9 +416,10 @@ void TForm1::N5Click() {
         platform::ShowMessage(saved.message);
         return;
     }
-    if (!saved.notes.empty()) {
+    if (!saved.notes.empty() || !saved.warning.empty()) {
         std::string text;
         for (const auto& note : saved.notes) text += note + "\n";
+        if (!saved.warning.empty()) text += saved.warning + "\n";
         platform::ShowMessage(text);
     }
 }

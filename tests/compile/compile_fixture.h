@@ -27,6 +27,7 @@
 #include "encode/offline_check.h"
 #include "platform/app_dir.h"
 #include "../support/qt_app.h"
+#include "../support/special_files.h"
 
 namespace compiletest {
 
@@ -198,7 +199,7 @@ class CompileTest : public ::testing::Test {
 
     bool NoFileLeft() const {
         return !std::filesystem::exists(OutPath()) &&
-               !std::filesystem::exists(OutPath().string() + ".part");
+               testsupport::TemporariesOf(OutPath()).empty();
     }
 
     QTemporaryDir dir_;

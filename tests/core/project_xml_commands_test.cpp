@@ -73,7 +73,7 @@ TEST_F(ProjectXmlCommands, FailedSaveIsShown) {
     const std::string before = StoredFields(ProgramDocument());
     EXPECT_EQ(SaveProject(), SaveOutcome::Failed);
     ASSERT_EQ(dialogs->Texts().size(), 1u);
-    EXPECT_EQ(dialogs->Texts()[0], "无法创建文件“" + app.Path("dir.qm") + "”：是一个目录");
+    EXPECT_EQ(dialogs->Texts()[0], "无法写入文件“" + app.Path("dir.qm") + "”：不是普通文件");
     EXPECT_EQ(ProjectFileName(), app.Path("dir.qm")) << "a project's own name stays";
     // The text files the save wrote first were new: they go again, and the
     // records keep the names they had.

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../support/special_files.h"
 #include "encode/offline_file_sink.h"
 #include "encode/sector_stream.h"
 #include "offline_test_file.h"
@@ -82,9 +83,12 @@ TEST_F(TempDir, FileSinkGivesTheFileItsNameOnlyOnCommit) {
     ASSERT_TRUE(sink.Patch(20, patch));             // into the flushed part
     ASSERT_TRUE(sink.Patch(299 * 512 + 7, patch));  // into the buffered tail
     EXPECT_EQ(previous(), "previous build");
+    const std::string temporary = sink.TemporaryPath();
+    EXPECT_TRUE(fs::exists(temporary));
     ASSERT_TRUE(sink.Commit());
     ASSERT_TRUE(fs::exists(path));
-    EXPECT_FALSE(fs::exists(sink.TemporaryPath()));
+    EXPECT_FALSE(fs::exists(temporary));
+    EXPECT_TRUE(testsupport::TemporariesOf(path).empty());
     EXPECT_EQ(fs::file_size(path), 300u * 512);
     std::ifstream in(path, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
@@ -100,7 +104,7 @@ TEST_F(TempDir, AnAbandonedBuildLeavesNothing) {
         ASSERT_TRUE(sink.Append(Filled(1)));
     }  // never committed
     EXPECT_FALSE(fs::exists(path));
-    EXPECT_FALSE(fs::exists(path + ".part"));
+    EXPECT_TRUE(testsupport::TemporariesOf(path).empty());
 }
 
 TEST_F(TempDir, AFolderThatCannotHoldTheFileFailsAtCreation) {
@@ -109,6 +113,36 @@ TEST_F(TempDir, AFolderThatCannotHoldTheFileFailsAtCreation) {
     EXPECT_EQ(sink.Error(), FileSectorSink::kCreateFailedMessage);
     EXPECT_FALSE(sink.Append(Filled(1)));
     EXPECT_FALSE(sink.Commit());
+}
+
+// The data file's name is the user's folder's: a FIFO there (or a link to
+// one) is refused before anything is built and stays a FIFO; a link to an
+// earlier data file stays a link, and the build replaces its target.
+TEST_F(TempDir, OnlyARegularFileOrANewNameTakesTheData) {
+    const std::string fifo = Path("fifo.bin");
+    ASSERT_EQ(testsupport::MakeFifo(fifo), "");
+    fs::create_symlink("fifo.bin", Path("link-to-fifo.bin"));
+    for (const std::string& refused : {fifo, Path("link-to-fifo.bin")}) {
+        SCOPED_TRACE(refused);
+        const std::string before = testsupport::EntryFacts(refused);
+        FileSectorSink sink(refused);
+        EXPECT_TRUE(sink.Failed());
+        EXPECT_EQ(sink.Error(), "无法写入文件“" + refused + "”：不是普通文件");
+        EXPECT_FALSE(sink.Append(Filled(1)));
+        EXPECT_FALSE(sink.Commit());
+        EXPECT_EQ(testsupport::EntryFacts(refused), before);
+    }
+    EXPECT_EQ(testsupport::EntryFacts(fifo), "fifo");
+
+    testsupport::PutBytes(Path("earlier.bin"), "previous build");
+    fs::create_symlink("earlier.bin", Path("0.bin"));
+    FileSectorSink sink(Path("0.bin"));
+    for (int i = 0; i < 200; ++i) ASSERT_TRUE(sink.Append(Filled(5)));
+    ASSERT_TRUE(sink.Commit());
+    EXPECT_TRUE(sink.Warning().empty());
+    EXPECT_EQ(testsupport::EntryFacts(Path("0.bin")), "link to earlier.bin");
+    EXPECT_EQ(fs::file_size(Path("earlier.bin")), 200u * 512);
+    EXPECT_TRUE(testsupport::TemporariesOf(Path("earlier.bin")).empty());
 }
 
 // A file size limit makes the kernel refuse writes past it, as a full disk
@@ -151,7 +185,7 @@ TEST_F(TempDir, ADiskThatFillsUpStopsTheWriter) {
     EXPECT_FALSE(committed);
     EXPECT_NE(error.find(kWriteFailedMessage), std::string::npos) << error;
     EXPECT_FALSE(fs::exists(path));
-    EXPECT_FALSE(fs::exists(path + ".part"));
+    EXPECT_TRUE(testsupport::TemporariesOf(path).empty());
 }
 
 // A whole build into a disk that fills up part of the way: the build stops
@@ -169,7 +203,7 @@ TEST_F(TempDir, ABuildOnAFullDiskLeavesNoCompleteFile) {
         EXPECT_NE(sink.Error().find(kWriteFailedMessage), std::string::npos) << sink.Error();
     }
     EXPECT_FALSE(fs::exists(path));
-    EXPECT_FALSE(fs::exists(path + ".part"));
+    EXPECT_TRUE(testsupport::TemporariesOf(path).empty());
 
     MemorySectorSink small(20);
     EXPECT_FALSE(testing::AssembleInto(screen, programs, small));

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <string>
 
+#include "../support/file_size_limit.h"
 #include "sample_grids.h"
 #include "tabledoc/archive.h"
 #include "tabledoc/document_header.h"
@@ -498,13 +499,19 @@ TEST_F(GridFileTest, SaveIntoAMissingFolderLeavesNoFile) {
 }
 
 TEST_F(GridFileTest, FailedSaveLeavesThePreviousFile) {
-    // The longest name a folder takes: the temporary file beside it cannot
-    // be made, so the save fails after the document was written in memory.
-    const std::string path = PathOf(std::string(250, 'a'));
+    // Room for a few bytes only: the save fails part of the way through the
+    // document it wrote in memory.
+    const std::string path = PathOf("table.biaog");
     { std::ofstream(path, std::ios::binary) << "previous"; }
     Grid grid;
-    EXPECT_EQ(grid.GridSaveFile(path, ""), -1);
+    {
+        const testsupport::ScopedFileSizeLimit full(16);
+        EXPECT_EQ(grid.GridSaveFile(path, ""), -1);
+    }
     EXPECT_EQ(ReadAll(path), "previous");
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir_)) ++files;
+    EXPECT_EQ(files, 1u) << "no temporary file left";
 }
 
 TEST_F(GridFileTest, SaveBesideALeftoverTemporaryFileOfTheSameName) {

@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "../support/probe_run.h"
+#include "../support/special_files.h"
 #include "app_support.h"
 #include "compile/globals.h"
 #include "compile/standard_hooks.h"
@@ -100,7 +101,7 @@ class SendCommandTest : public ::testing::Test {
     std::filesystem::path DataFile() const { return encode::OfflineDataFilePath(0); }
     bool NoDataFile() const {
         return !std::filesystem::exists(DataFile()) &&
-               !std::filesystem::exists(DataFile().string() + ".part");
+               testsupport::TemporariesOf(DataFile()).empty();
     }
 
     testsupport::StartUpFixture fixture_;

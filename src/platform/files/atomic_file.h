@@ -1,0 +1,116 @@
+#pragma once
+// The one writer of the program's files, with one set of rules for every
+// file it writes (projects, their item files, tables, offline data, exports,
+// settings):
+//  - only a regular file is replaced, or a new one made: a path that is, or
+//    links to, anything else is refused with "不是普通文件" and left as it is
+//    (save_target.h); a link to a regular file is kept and its target written;
+//  - the bytes go to a temporary file of the save's own in the folder of the
+//    file they replace, created with the file's final mode from the start
+//    (the earlier file's, or 0666 less the umask), so that it is never
+//    readable by more users than the file will be;
+//  - every write, the sync and the close are checked; only then does the
+//    temporary take the file's name, and the folder is synced after it;
+//  - a save that failed removes its own temporary, never another name, and
+//    leaves the earlier file byte for byte;
+//  - a save whose rename went through counts as saved: a folder that could
+//    not be synced after it is a warning, not a failure.
+// Plain POSIX C++17 without Qt: the table document library uses it too.
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/files/file_messages.h"
+#include "platform/files/save_target.h"
+
+namespace platform {
+
+// How far a save goes before it counts. Files the program makes again when
+// they are missing (extracted frames, a runtime record) are written and
+// closed, without the syncs a user's file gets.
+enum class Durability { Synced, Written };
+
+// What became of a save.
+struct SaveReport {
+    std::string error;     // why the save failed, naming the file; empty once saved
+    std::string warning;   // what a save that counts still has to say; mostly empty
+    bool refused = false;  // failed because the path is not a regular file
+    int errorNumber = 0;   // the system's reason for the failure, when it has one
+    bool ok() const { return error.empty(); }
+};
+
+// Seams for tests: each gets the temporary's path, right after its creation
+// and right before it takes the file's name.
+struct AtomicFileHooks {
+    std::function<void(const std::string& temporary)> created;
+    std::function<void(const std::string& temporary)> beforeRename;
+};
+
+// A file written piece by piece (appended, or at given places) that takes
+// its name only in Commit(). Destroyed uncommitted, its temporary goes.
+class AtomicFile {
+  public:
+    explicit AtomicFile(std::string path, Durability durability = Durability::Synced,
+                        AtomicFileHooks hooks = {});
+    ~AtomicFile();
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    // False when the temporary could not be made; Report() says why.
+    bool IsOpen() const { return fd_ >= 0; }
+
+    // Each writes all of its bytes or fails; on failure errno holds the
+    // system's reason (a write that makes no progress counts as a full disk)
+    // and the file can no longer be committed.
+    bool Append(const void* data, std::size_t size);
+    bool WriteAt(uint64_t offset, const void* data, std::size_t size);
+
+    // Syncs, closes and renames the temporary over the file, then syncs the
+    // folder. Once only; a failed file is not committed.
+    SaveReport Commit();
+    // Closes and removes the temporary; the earlier file stays as it was.
+    void Abandon();
+
+    // How the save stands: failed since when and why, or not (yet).
+    const SaveReport& Report() const { return report_; }
+    const std::string& Path() const { return path_; }
+    // Where the bytes go until the commit; empty when none was made.
+    std::string TemporaryPath() const;
+    // The bytes written so far, up to the furthest place written.
+    uint64_t Size() const { return size_; }
+
+  private:
+    bool Open();
+    bool OpenFolder();
+    bool CreateTemporary();
+    bool Fail(FileAction action, int error);
+    bool Refuse();
+    void CloseFile();
+    void RemoveTemporary();
+    bool StillReplaceable();
+    void SyncFolder();
+
+    std::string path_;  // as the caller named it; every message names it
+    Durability durability_;
+    AtomicFileHooks hooks_;
+    SaveTarget target_;
+    int folderFd_ = -1;
+    bool folderReadable_ = false;  // a folder without read permission cannot be synced
+    int fd_ = -1;
+    std::string temporary_;  // its name in the folder, once this save made it
+    uint64_t size_ = 0;
+    bool committed_ = false;
+    SaveReport report_;
+};
+
+// The whole file at once, by the rules above.
+SaveReport WriteFileAtomically(const std::string& path, std::string_view bytes,
+                               Durability durability = Durability::Synced,
+                               const AtomicFileHooks& hooks = {});
+
+}  // namespace platform
