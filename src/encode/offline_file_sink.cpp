@@ -1,10 +1,14 @@
 #include "encode/offline_file_sink.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
+#include <random>
 
 #include "platform/file_errors.h"
 
@@ -14,14 +18,81 @@ namespace encode {
 namespace {
 
 constexpr std::size_t kBufferBytes = 128 * kSectorSize;
+constexpr const char* kTemporarySuffix = ".part";
+constexpr int kNameTries = 100;
+
+// Whether `fd` is the file named `name` now.
+bool Names(int fd, const std::string& name) {
+    struct stat opened {};
+    struct stat named {};
+    return ::fstat(fd, &opened) == 0 && ::lstat(name.c_str(), &named) == 0 &&
+           opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
+// Removes the temporaries of `path` whose lock no sink holds: left by a
+// build whose process ended before it could remove them.
+void RemoveLeftTemporaries(const std::string& path) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(path).parent_path();
+    std::error_code error;
+    for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, error), end;
+         !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (!FileSectorSink::IsTemporaryOf(path, name)) continue;
+        const std::string left = it->path().string();
+        const int fd = ::open(left.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            Names(fd, left))
+            ::unlink(left.c_str());
+        ::close(fd);
+    }
+}
+
+// Disk space (or the size a file may reach) ran out: the disk is to blame.
+bool DiskFull(int error) {
+    return error == ENOSPC || error == EDQUOT || error == EFBIG;
+}
 
 }  // namespace
 
+bool FileSectorSink::IsTemporaryOf(const std::string& path, const std::string& name) {
+    const std::string prefix = std::filesystem::path(path).filename().string() + ".";
+    const std::string suffix = kTemporarySuffix;
+    // The dot between the name and "part" may be the one after the name.
+    return name.size() >= prefix.size() + suffix.size() - 1 && name.starts_with(prefix) &&
+           name.ends_with(suffix);
+}
+
 FileSectorSink::FileSectorSink(std::string path) : path_(std::move(path)) {
     buffer_.reserve(kBufferBytes);
-    const std::string temporary = TemporaryPath();
-    fd_ = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd_ < 0) Fail(kCreateFailedMessage);
+    RemoveLeftTemporaries(path_);
+    if (!CreateTemporary()) Fail(kCreateFailedMessage);
+}
+
+// A new file under a name no other sink has, locked before it counts as this
+// sink's: a lock taken only after another build removed the name (it saw the
+// lock free) is found out, and another name is taken.
+bool FileSectorSink::CreateTemporary() {
+    std::random_device random;
+    for (int tries = 0; tries < kNameTries; ++tries) {
+        const std::string name = path_ + "." + std::to_string(::getpid()) + "-" +
+                                 std::to_string(random()) + kTemporarySuffix;
+        const int fd =
+            ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            return false;
+        }
+        if (::flock(fd, LOCK_EX) == 0 && Names(fd, name)) {
+            fd_ = fd;
+            temporary_ = name;
+            return true;
+        }
+        ::close(fd);
+    }
+    return false;
 }
 
 FileSectorSink::~FileSectorSink() {
@@ -67,8 +138,14 @@ bool FileSectorSink::WriteAt(uint64_t offset, const uint8_t* data, std::size_t s
     return true;
 }
 
+// Only a full disk is the disk's fault; anything else says which file failed
+// and why.
 void FileSectorSink::FailWithErrno(int error) {
-    Fail(std::string(kWriteFailedMessage) + "（" + platform::ErrnoReason(error) + "）");
+    const std::string reason = platform::ErrnoReason(error);
+    if (DiskFull(error))
+        Fail(std::string(kWriteFailedMessage) + "（" + reason + "）");
+    else
+        Fail(platform::FileErrorMessage(platform::FileAction::Write, path_, reason));
 }
 
 bool FileSectorSink::Commit() {
@@ -82,15 +159,27 @@ bool FileSectorSink::Commit() {
         Abandon();
         return false;
     }
-    const int closed = ::close(fd_);
-    fd_ = -1;
-    if (closed != 0) {
+    // A copy of the descriptor keeps the temporary's lock until it has its
+    // final name: no other build takes it for one left behind meanwhile.
+    const int lock = ::dup(fd_);
+    if (lock < 0) {
         FailWithErrno(errno);
         Abandon();
         return false;
     }
-    if (std::rename(TemporaryPath().c_str(), path_.c_str()) != 0) {
+    const int closed = ::close(fd_);
+    fd_ = -1;
+    if (closed != 0) {
         FailWithErrno(errno);
+        ::close(lock);
+        Abandon();
+        return false;
+    }
+    const bool renamed = std::rename(temporary_.c_str(), path_.c_str()) == 0;
+    const int renameError = errno;
+    ::close(lock);
+    if (!renamed) {
+        FailWithErrno(renameError);
         Abandon();
         return false;
     }
@@ -109,7 +198,7 @@ void FileSectorSink::Abandon() {
         fd_ = -1;
     }
     buffer_.clear();
-    std::remove(TemporaryPath().c_str());
+    if (!temporary_.empty()) std::remove(temporary_.c_str());
     if (!Failed()) Fail("offline data abandoned");
 }
 

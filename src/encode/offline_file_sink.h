@@ -5,7 +5,11 @@
 // Commit(), once every byte is on disk, so a build that failed or was
 // abandoned never leaves a file that looks complete (and the transfer never
 // uploads half a file); the file of the last complete build stays as it was
-// until then.
+// until then. Each sink has a temporary name of its own (two builds of one
+// screen at once, from two copies of the program sharing the data folder,
+// never write into each other's file), held under a lock for as long as the
+// sink has it open, so a temporary that a killed build left behind is known
+// by its free lock and removed by the next build of that file.
 
 #include <cstdint>
 #include <string>
@@ -34,8 +38,13 @@ class FileSectorSink : public SectorSink {
     void Abandon();
 
     const std::string& Path() const { return path_; }
-    std::string TemporaryPath() const { return path_ + ".part"; }
+    // This sink's temporary file ("<path>.<pid>-<random>.part"); empty when none
+    // could be created.
+    const std::string& TemporaryPath() const { return temporary_; }
     bool Committed() const { return committed_; }
+    // Whether `name` (a file name in the folder of `path`) is one of the
+    // temporaries a sink for `path` makes.
+    static bool IsTemporaryOf(const std::string& path, const std::string& name);
 
   protected:
     bool DoAppend(std::span<const uint8_t, kSectorSize> sector) override;
@@ -45,8 +54,10 @@ class FileSectorSink : public SectorSink {
     bool FlushBuffer();
     bool WriteAt(uint64_t offset, const uint8_t* data, std::size_t size);
     void FailWithErrno(int error);
+    bool CreateTemporary();
 
     std::string path_;
+    std::string temporary_;
     int fd_ = -1;
     std::vector<uint8_t> buffer_;
     uint64_t flushedBytes_ = 0;  // bytes already in the file

@@ -123,7 +123,7 @@ TEST_F(CompileTest, StopBetweenTicksRemovesThePartialFile) {
     auto build = compile::OfflineBuild::Start(
         screen, [out] { return compile::FileTarget(out); }, Options(), error);
     ASSERT_TRUE(build->Tick());
-    EXPECT_TRUE(std::filesystem::exists(out.string() + ".part"));
+    EXPECT_TRUE(testsupport::TemporaryLeftOf(out));
     build->Stop();
     EXPECT_FALSE(build->Tick());
     EXPECT_EQ(build->GetState(), compile::OfflineBuild::State::Stopped);

@@ -26,6 +26,7 @@
 #include "encode/globals.h"
 #include "encode/offline_check.h"
 #include "platform/app_dir.h"
+#include "../support/offline_temporaries.h"
 #include "../support/qt_app.h"
 
 namespace compiletest {
@@ -198,7 +199,7 @@ class CompileTest : public ::testing::Test {
 
     bool NoFileLeft() const {
         return !std::filesystem::exists(OutPath()) &&
-               !std::filesystem::exists(OutPath().string() + ".part");
+               !testsupport::TemporaryLeftOf(OutPath());
     }
 
     QTemporaryDir dir_;

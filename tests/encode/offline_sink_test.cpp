@@ -7,7 +7,9 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
+#include "../support/offline_temporaries.h"
 #include "encode/offline_file_sink.h"
 #include "encode/sector_stream.h"
 #include "offline_test_file.h"
@@ -100,7 +102,62 @@ TEST_F(TempDir, AnAbandonedBuildLeavesNothing) {
         ASSERT_TRUE(sink.Append(Filled(1)));
     }  // never committed
     EXPECT_FALSE(fs::exists(path));
-    EXPECT_FALSE(fs::exists(path + ".part"));
+    EXPECT_FALSE(testsupport::TemporaryLeftOf(path));
+}
+
+// Two builds of one file at once (two copies of the program sharing the data
+// folder): each writes its own temporary, both commit, and the file is one
+// of them whole.
+TEST_F(TempDir, TwoBuildsOfOneFileAtOnceBothComplete) {
+    const std::string path = Path("显示屏0.bin");
+    FileSectorSink first(path);
+    FileSectorSink second(path);
+    EXPECT_NE(first.TemporaryPath(), second.TemporaryPath());
+    for (int i = 0; i < 200; ++i) {
+        ASSERT_TRUE(first.Append(Filled(1)));
+        ASSERT_TRUE(second.Append(Filled(2)));
+    }
+    ASSERT_TRUE(first.Commit()) << first.Error();
+    ASSERT_TRUE(second.Commit()) << second.Error();
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(bytes, std::string(200 * 512, '\2'));
+    EXPECT_FALSE(testsupport::TemporaryLeftOf(path));
+}
+
+// A temporary whose build is gone (its lock free, the old name among them)
+// is removed by the next build of the file; one a running build holds, and
+// another file's, are not touched.
+TEST_F(TempDir, ATemporaryLeftByAnEndedBuildIsRemovedByTheNext) {
+    const std::string path = Path("显示屏1.bin");
+    const std::vector<std::string> left = {path + ".part", path + ".4194000-7.part"};
+    for (const std::string& name : left) std::ofstream(name) << "left";
+    const std::string others = Path("显示屏10.bin.1-1.part");
+    std::ofstream(others) << "another file's";
+    FileSectorSink running(path);
+    FileSectorSink next(path);
+    for (const std::string& name : left) EXPECT_FALSE(fs::exists(name)) << name;
+    EXPECT_TRUE(fs::exists(running.TemporaryPath()));
+    EXPECT_TRUE(fs::exists(others));
+    ASSERT_TRUE(next.Append(Filled(3)));
+    ASSERT_TRUE(next.Commit()) << next.Error();
+    running.Abandon();
+    EXPECT_FALSE(testsupport::TemporaryLeftOf(path));
+    EXPECT_EQ(fs::file_size(path), 512u);
+}
+
+// What fails without the disk being full says which file and why, and never
+// sends the user to the disk.
+TEST_F(TempDir, AFailureThatIsNotTheDisksNamesTheFileAndTheReason) {
+    const std::string path = Path("显示屏2.bin");
+    fs::create_directories(fs::path(path) / "inside");  // a folder holds the file's name
+    FileSectorSink sink(path);
+    ASSERT_TRUE(sink.Append(Filled(4)));
+    EXPECT_FALSE(sink.Commit());
+    EXPECT_EQ(sink.Error().find(kWriteFailedMessage), std::string::npos) << sink.Error();
+    EXPECT_NE(sink.Error().find(path), std::string::npos) << sink.Error();
+    EXPECT_TRUE(fs::is_directory(path));
+    EXPECT_FALSE(testsupport::TemporaryLeftOf(path));
 }
 
 TEST_F(TempDir, AFolderThatCannotHoldTheFileFailsAtCreation) {
@@ -151,7 +208,7 @@ TEST_F(TempDir, ADiskThatFillsUpStopsTheWriter) {
     EXPECT_FALSE(committed);
     EXPECT_NE(error.find(kWriteFailedMessage), std::string::npos) << error;
     EXPECT_FALSE(fs::exists(path));
-    EXPECT_FALSE(fs::exists(path + ".part"));
+    EXPECT_FALSE(testsupport::TemporaryLeftOf(path));
 }
 
 // A whole build into a disk that fills up part of the way: the build stops
@@ -169,7 +226,7 @@ TEST_F(TempDir, ABuildOnAFullDiskLeavesNoCompleteFile) {
         EXPECT_NE(sink.Error().find(kWriteFailedMessage), std::string::npos) << sink.Error();
     }
     EXPECT_FALSE(fs::exists(path));
-    EXPECT_FALSE(fs::exists(path + ".part"));
+    EXPECT_FALSE(testsupport::TemporaryLeftOf(path));
 
     MemorySectorSink small(20);
     EXPECT_FALSE(testing::AssembleInto(screen, programs, small));

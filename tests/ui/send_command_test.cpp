@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "../support/offline_temporaries.h"
 #include "../support/probe_run.h"
 #include "app_support.h"
 #include "compile/globals.h"
@@ -100,7 +101,7 @@ class SendCommandTest : public ::testing::Test {
     std::filesystem::path DataFile() const { return encode::OfflineDataFilePath(0); }
     bool NoDataFile() const {
         return !std::filesystem::exists(DataFile()) &&
-               !std::filesystem::exists(DataFile().string() + ".part");
+               !testsupport::TemporaryLeftOf(DataFile());
     }
 
     testsupport::StartUpFixture fixture_;
