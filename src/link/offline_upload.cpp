@@ -274,12 +274,11 @@ TransferResult ConnectForTransfer(const TransferContext& c, const TransferPlan& 
     const size_t unaskedPasswords = c.replies->Unexplained(kPasswordRequest);
     c.frame.SetCommand(Command::Connect);
     // Over UDP the password query follows whatever the connect heard.
-    const auto queryWait = c.kind == TransferLink::Udp ? kPasswordTries * kReplyWait
-                                                   : std::chrono::milliseconds(0);
-    const Outcome outcome =
-        Request(replies, c.frame.ForCommand(),
-                {KeyOf(c, kConnectRequest), false, WaitingFor::Connect, queryWait}, kConnectTries,
-                false);
+    const auto queryWait =
+        c.kind == TransferLink::Udp ? kPasswordTries * kReplyWait : std::chrono::milliseconds(0);
+    const Outcome outcome = Request(
+        replies, c.frame.ForCommand(),
+        {KeyOf(c, kConnectRequest), false, WaitingFor::Connect, queryWait}, kConnectTries, false);
     if (outcome == Outcome::Stopped) return Ended(TransferEnd::Stopped);
     if (outcome == Outcome::SendFailed) return Ended(TransferEnd::Failed, kSendFailed);
     if (outcome == Outcome::Accepted) connected = 1;
@@ -296,8 +295,7 @@ TransferResult ConnectForTransfer(const TransferContext& c, const TransferPlan& 
         const Replies query{c, plan.password, &running.timeouts, &otherPassword};
         const Outcome outcome =
             TryUntil(query, c.frame.ForCommand(),
-                     {KeyOf(c, kPasswordRequest), false, WaitingFor::Password},
-                     kPasswordTries);
+                     {KeyOf(c, kPasswordRequest), false, WaitingFor::Password}, kPasswordTries);
         if (outcome == Outcome::Stopped) return ended(TransferEnd::Stopped);
         if (outcome == Outcome::SendFailed) return ended(TransferEnd::Failed, kSendFailed);
         // Only a reply that carried another password sends the user to the

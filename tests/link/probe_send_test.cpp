@@ -157,7 +157,8 @@ TEST_F(ProbeSend, TwoSendsFromOneDataFolderToTwoCardsAreBothDoneAndWhole) {
     const SendRun runs[] = {Finish(first), Finish(second)};
     for (const SendRun& run : runs) {
         EXPECT_EQ(run.status, 0);
-        EXPECT_EQ(run.Last()["result"].toString(), "done") << run.Last()["message"].toString().toStdString();
+        EXPECT_EQ(run.Last()["result"].toString(), "done")
+            << run.Last()["message"].toString().toStdString();
         EXPECT_EQ(run.Last()["message"].toString(), "");
     }
     const auto file = File();

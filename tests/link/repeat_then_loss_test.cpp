@@ -62,23 +62,23 @@ class RepeatThenLoss : public testing::Test {
         fake->ExpectCard(card->Config().mac);
         frame.SetAddresses(card->Config().mac, fake->LocalMac());
         auto lost = std::make_shared<std::set<uint32_t>>(c.lost);
-        fake->SetResponder([this, lost, repeated = c.repeated](std::span<const uint8_t> raw,
-                                                              FakeLink& link) {
-            const bool block = raw[kCommandOffset] == static_cast<uint8_t>(Command::WriteBlock);
-            const uint32_t sector = raw[44] | raw[45] << 8;
-            if (block && lost->erase(sector) > 0) return;
-            for (cardsim::Answer& answer : card->Receive(raw)) {
-                if (block && repeated.contains(sector))
-                    link.Deliver(answer.frame, card->Config().mac, kCopyLag);
-                link.Deliver(std::move(answer.frame), card->Config().mac, kReplyLag);
-            }
-        });
+        fake->SetResponder(
+            [this, lost, repeated = c.repeated](std::span<const uint8_t> raw, FakeLink& link) {
+                const bool block = raw[kCommandOffset] == static_cast<uint8_t>(Command::WriteBlock);
+                const uint32_t sector = raw[44] | raw[45] << 8;
+                if (block && lost->erase(sector) > 0) return;
+                for (cardsim::Answer& answer : card->Receive(raw)) {
+                    if (block && repeated.contains(sector))
+                        link.Deliver(answer.frame, card->Config().mac, kCopyLag);
+                    link.Deliver(std::move(answer.frame), card->Config().mac, kReplyLag);
+                }
+            });
     }
 
     TransferResult Send() {
         TransferContext context{
-            *fake, frame, TransferLink::Udp,
-            false, {},    [this](std::chrono::milliseconds ms) { fake->Clock().Sleep(ms); },
+            *fake,  frame, TransferLink::Udp,
+            false,  {},    [this](std::chrono::milliseconds ms) { fake->Clock().Sleep(ms); },
             nullptr};
         context.serial = context.replies->NextSerial();
         uint8_t connected = 0;
@@ -92,8 +92,9 @@ class RepeatThenLoss : public testing::Test {
         std::set<uint32_t> missing;
         for (uint32_t s = 0; s < kBlocks * 2; ++s) {
             const auto sector = card->Sector(kFirstSector + s);
-            if (!sector || !std::equal(sector->begin(), sector->end(), file.begin() + s * 512,
-                                       [](uint8_t a, char b) { return a == static_cast<uint8_t>(b); }))
+            if (!sector ||
+                !std::equal(sector->begin(), sector->end(), file.begin() + s * 512,
+                            [](uint8_t a, char b) { return a == static_cast<uint8_t>(b); }))
                 missing.insert(kFirstSector + s);
         }
         return missing;

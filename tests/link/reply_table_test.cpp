@@ -65,8 +65,7 @@ TEST(ReplyMatches, JudgesTextLengthAndCount) {
 TEST(AnyTableReply, KnowsEveryTextOfTheTable) {
     for (const ReplyRule& rule : ReplyTable()) {
         const size_t count = CompareLength(rule.reply);
-        EXPECT_TRUE(AnyTableReply(ReplyFrame(rule.text, static_cast<uint8_t>(count))))
-            << rule.text;
+        EXPECT_TRUE(AnyTableReply(ReplyFrame(rule.text, static_cast<uint8_t>(count)))) << rule.text;
     }
     EXPECT_FALSE(AnyTableReply(ReplyFrame("888888")));
     EXPECT_FALSE(AnyTableReply(ReplyFrame("连接")));

@@ -11,8 +11,7 @@ namespace testsupport {
 inline bool TemporaryLeftOf(const std::filesystem::path& path) {
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(path.parent_path(), error))
-        if (encode::FileSectorSink::IsTemporaryOf(path.string(),
-                                                  entry.path().filename().string()))
+        if (encode::FileSectorSink::IsTemporaryOf(path.string(), entry.path().filename().string()))
             return true;
     return false;
 }

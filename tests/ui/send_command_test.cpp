@@ -100,8 +100,7 @@ class SendCommandTest : public ::testing::Test {
     }
     std::filesystem::path DataFile() const { return encode::OfflineDataFilePath(0); }
     bool NoDataFile() const {
-        return !std::filesystem::exists(DataFile()) &&
-               !testsupport::TemporaryLeftOf(DataFile());
+        return !std::filesystem::exists(DataFile()) && !testsupport::TemporaryLeftOf(DataFile());
     }
 
     testsupport::StartUpFixture fixture_;
