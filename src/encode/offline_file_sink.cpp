@@ -50,8 +50,19 @@ bool FileSectorSink::WriteAt(uint64_t offset, const uint8_t* data, std::size_t s
     return false;
 }
 
+// Disk space (or the size a file may reach) ran out: the disk is to blame.
+bool DiskFull(int error) {
+    return error == ENOSPC || error == EDQUOT || error == EFBIG;
+}
+
+// Only a full disk is the disk's fault; anything else says which file failed
+// and why.
 void FileSectorSink::FailWithErrno(int error) {
-    Fail(std::string(kWriteFailedMessage) + "（" + platform::ErrnoReason(error) + "）");
+    const std::string reason = platform::ErrnoReason(error);
+    if (DiskFull(error))
+        Fail(std::string(kWriteFailedMessage) + "（" + reason + "）");
+    else
+        Fail(platform::FileErrorMessage(platform::FileAction::Write, path_, reason));
 }
 
 bool FileSectorSink::Commit() {

@@ -33,6 +33,8 @@ constexpr std::chrono::milliseconds kGroupPause{100};
 // (both on the link's clock).
 constexpr std::chrono::milliseconds kReplyWait{1000};
 constexpr std::chrono::milliseconds kStopSlice{100};
+constexpr int kConnectTries = 11;
+constexpr int kPasswordTries = 3;
 
 TransferResult Ended(TransferEnd end, std::string message = {}) {
     TransferResult result;
@@ -62,6 +64,13 @@ Outcome SendToAll(const TransferContext& c, const OutgoingFrame& frame, bool pau
 
 // The kinds of request whose replies look alike.
 enum RequestKind { kConnectRequest, kPasswordRequest, kOfflineRequest, kBlockRequest };
+// A reply of the card's table that answers none of this transfer's requests
+// (the end command's "已经断开", a late answer to 校时 or another exchange):
+// it is that exchange's late reply, never counted and never a password.
+constexpr int kOtherExchange = -2;
+// A reply of no known text: over UDP, the password query's answer with
+// another password.
+constexpr int kUnknownText = -1;
 
 // At most this many copies of a request go out at once; with more earlier
 // sends open the request first waits for their replies (or their limit, up
@@ -79,6 +88,10 @@ struct Wanted {
     RequestKey key;
     bool strict = false;
     WaitingFor what = WaitingFor::Nothing;  // how its waits are named
+    // The longest the steps still to come after this request can wait on a
+    // card that stays silent: a wait's bound covers them too, so the bound
+    // shown is the longest the user waits for the outcome.
+    std::chrono::milliseconds after{0};
 };
 
 // The replies of one transfer: the context and what tells the kinds apart.
@@ -102,7 +115,8 @@ int KindOf(std::span<const uint8_t> bytes, const std::string& password) {
     if (ReplyMatches(bytes, Reply::OfflineMode)) return kOfflineRequest;
     if (ReplyMatchesAny(bytes, written)) return kBlockRequest;
     if (PasswordReplyMatches(bytes, password)) return kPasswordRequest;
-    return -1;
+    if (AnyTableReply(bytes)) return kOtherExchange;
+    return kUnknownText;
 }
 
 bool Repeats(const Replies& r) {
@@ -112,7 +126,8 @@ bool Repeats(const Replies& r) {
 // Accounts a reply in the ledger: true when it answers `wanted`.
 bool Hear(const Replies& r, const ReceivedFrame& reply, const Wanted& wanted, bool sent) {
     const int kind = KindOf(reply.bytes, r.password);
-    if (kind < 0) {
+    if (kind == kOtherExchange) return false;
+    if (kind == kUnknownText) {
         if (r.otherText == nullptr) return false;
         // Over UDP the password query's answer with another password: it
         // answers a query, so it is accounted as one, and never accepted.
@@ -171,7 +186,7 @@ Outcome Await(const Replies& r, const Wanted& wanted, int send, int tries) {
     while (r.c.link.Clock().Now() < deadline) {
         if (named) {
             const auto left = std::chrono::ceil<std::chrono::milliseconds>(
-                deadline - r.c.link.Clock().Now() + (tries - send) * kReplyWait);
+                deadline - r.c.link.Clock().Now() + (tries - send) * kReplyWait + wanted.after);
             Tell(r, {wanted.what, send, tries, 0, left});
         }
         const auto reply = ReadUntil(r, deadline);
@@ -210,6 +225,20 @@ Outcome TryUntil(const Replies& r, const OutgoingFrame& frame, const Wanted& wan
     return Outcome::NotAccepted;
 }
 
+// The card answers the end command after whatever it answered before: a
+// block's answer still on its way (the last block's own, when a repeated copy
+// stood in for it) comes first, and shows as one answer too many. Waits for
+// the end command's answer, at most one try's wait.
+void AwaitEndAnswer(const Replies& r) {
+    const auto deadline = r.c.link.Clock().Now() + kReplyWait;
+    while (r.c.link.Clock().Now() < deadline && !StopAsked(r.c)) {
+        const auto reply = ReadUntil(r, deadline);
+        if (!reply) continue;
+        if (ReplyMatches(reply->bytes, Reply::Disconnected)) return;
+        Hear(r, *reply, {}, false);
+    }
+}
+
 Outcome Request(const Replies& r, const OutgoingFrame& frame, const Wanted& wanted, int tries,
                 bool pauseAfter) {
     if (r.c.broadcast && r.c.kind == TransferLink::Raw) return SendToAll(r.c, frame, pauseAfter);
@@ -244,9 +273,12 @@ TransferResult ConnectForTransfer(const TransferContext& c, const TransferPlan& 
     const Replies replies{c, plan.password, &running.timeouts};
     const size_t unaskedPasswords = c.replies->Unexplained(kPasswordRequest);
     c.frame.SetCommand(Command::Connect);
-    const Outcome outcome =
-        Request(replies, c.frame.ForCommand(),
-                {KeyOf(c, kConnectRequest), false, WaitingFor::Connect}, 11, false);
+    // Over UDP the password query follows whatever the connect heard.
+    const auto queryWait =
+        c.kind == TransferLink::Udp ? kPasswordTries * kReplyWait : std::chrono::milliseconds(0);
+    const Outcome outcome = Request(
+        replies, c.frame.ForCommand(),
+        {KeyOf(c, kConnectRequest), false, WaitingFor::Connect, queryWait}, kConnectTries, false);
     if (outcome == Outcome::Stopped) return Ended(TransferEnd::Stopped);
     if (outcome == Outcome::SendFailed) return Ended(TransferEnd::Failed, kSendFailed);
     if (outcome == Outcome::Accepted) connected = 1;
@@ -263,7 +295,7 @@ TransferResult ConnectForTransfer(const TransferContext& c, const TransferPlan& 
         const Replies query{c, plan.password, &running.timeouts, &otherPassword};
         const Outcome outcome =
             TryUntil(query, c.frame.ForCommand(),
-                     {KeyOf(c, kPasswordRequest), false, WaitingFor::Password}, 3);
+                     {KeyOf(c, kPasswordRequest), false, WaitingFor::Password}, kPasswordTries);
         if (outcome == Outcome::Stopped) return ended(TransferEnd::Stopped);
         if (outcome == Outcome::SendFailed) return ended(TransferEnd::Failed, kSendFailed);
         // Only a reply that carried another password sends the user to the
@@ -374,11 +406,13 @@ TransferResult UploadOfflineFile(const TransferContext& c, const TransferPlan& p
     }
     // A repeat that shows only now may have stood in for a block's answer.
     TakePending(replies, {}, false);
+    const bool endSent = SendEndCommand(c);
+    if (endSent && !c.serialLink && !c.broadcast) AwaitEndAnswer(replies);
     if (Repeats(replies)) {
         result.end = TransferEnd::Failed;
         result.message = kRepliesRepeated;
     }
-    if (!SendEndCommand(c) && result.end == TransferEnd::Done) {
+    if (!endSent && result.end == TransferEnd::Done) {
         result.end = TransferEnd::Failed;
         result.message = kSendFailed;
     }

@@ -89,6 +89,11 @@ bool ReplyMatchesAny(std::span<const uint8_t> frame, std::span<const Reply> repl
                        [&](Reply r) { return ReplyMatches(frame, r); });
 }
 
+bool AnyTableReply(std::span<const uint8_t> frame) {
+    return std::any_of(std::begin(kReplies), std::end(kReplies),
+                       [&](const ReplyRule& rule) { return ReplyMatches(frame, rule.reply); });
+}
+
 std::array<uint8_t, 6> PasswordBytes(std::string_view passwordUtf8) {
     const std::string gbk = platform::ToGbk(passwordUtf8);
     std::array<uint8_t, 6> bytes{};

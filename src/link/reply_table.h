@@ -59,6 +59,9 @@ size_t CompareLength(Reply reply);
 // byte equals the text's length.
 bool ReplyMatches(std::span<const uint8_t> frame, Reply reply);
 bool ReplyMatchesAny(std::span<const uint8_t> frame, std::span<const Reply> replies);
+// Whether the frame carries any text of the table: a reply of some exchange,
+// whichever request it answers.
+bool AnyTableReply(std::span<const uint8_t> frame);
 
 // The password query's answer: the 6 bytes from byte 44 equal the first six
 // GBK bytes of the communication password, a shorter one padded with zeros.

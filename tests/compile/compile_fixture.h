@@ -198,8 +198,7 @@ class CompileTest : public ::testing::Test {
     encode::OfflineCheck Check() const { return encode::CheckOfflineData(ReadBytes(OutPath())); }
 
     bool NoFileLeft() const {
-        return !std::filesystem::exists(OutPath()) &&
-               testsupport::TemporariesOf(OutPath()).empty();
+        return !std::filesystem::exists(OutPath()) && testsupport::TemporariesOf(OutPath()).empty();
     }
 
     QTemporaryDir dir_;

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "../support/special_files.h"
 #include "encode/offline_file_sink.h"
@@ -104,6 +105,40 @@ TEST_F(TempDir, AnAbandonedBuildLeavesNothing) {
         ASSERT_TRUE(sink.Append(Filled(1)));
     }  // never committed
     EXPECT_FALSE(fs::exists(path));
+    EXPECT_TRUE(testsupport::TemporariesOf(path).empty());
+}
+
+// Two builds of one file at once (two copies of the program sharing the data
+// folder): each writes its own temporary, both commit, and the file is one
+// of them whole.
+TEST_F(TempDir, TwoBuildsOfOneFileAtOnceBothComplete) {
+    const std::string path = Path("显示屏0.bin");
+    FileSectorSink first(path);
+    FileSectorSink second(path);
+    EXPECT_NE(first.TemporaryPath(), second.TemporaryPath());
+    for (int i = 0; i < 200; ++i) {
+        ASSERT_TRUE(first.Append(Filled(1)));
+        ASSERT_TRUE(second.Append(Filled(2)));
+    }
+    ASSERT_TRUE(first.Commit()) << first.Error();
+    ASSERT_TRUE(second.Commit()) << second.Error();
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(bytes, std::string(200 * 512, '\2'));
+    EXPECT_TRUE(testsupport::TemporariesOf(path).empty());
+}
+
+// What fails without the disk being full says which file and why, and never
+// sends the user to the disk.
+TEST_F(TempDir, AFailureThatIsNotTheDisksNamesTheFileAndTheReason) {
+    const std::string path = Path("显示屏2.bin");
+    fs::create_directories(fs::path(path) / "inside");  // a folder holds the file's name
+    FileSectorSink sink(path);
+    ASSERT_TRUE(sink.Append(Filled(4)));
+    EXPECT_FALSE(sink.Commit());
+    EXPECT_EQ(sink.Error().find(kWriteFailedMessage), std::string::npos) << sink.Error();
+    EXPECT_NE(sink.Error().find(path), std::string::npos) << sink.Error();
+    EXPECT_TRUE(fs::is_directory(path));
     EXPECT_TRUE(testsupport::TemporariesOf(path).empty());
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -70,10 +71,16 @@ class ProbeSend : public testing::Test {
     // card that never answers, whose waits all run out).
     SendRun Run(const QStringList& args, int clockSpeed = 1) {
         QProcess process;
+        Start(process, args, clockSpeed);
+        return Finish(process);
+    }
+    static void Start(QProcess& process, const QStringList& args, int clockSpeed = 1) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("VORLENTA_PROBE_CLOCK_SPEED", QString::number(clockSpeed));
         process.setProcessEnvironment(environment);
         process.start(VORLENTA_PROBE, QStringList{"send"} + args);
+    }
+    static SendRun Finish(QProcess& process) {
         EXPECT_TRUE(process.waitForFinished(60000));
         SendRun run{process.exitCode(), {}};
         for (const QByteArray& line : process.readAllStandardOutput().split('\n'))
@@ -85,6 +92,16 @@ class ProbeSend : public testing::Test {
     std::vector<uint8_t> File() const {
         std::ifstream in(dir.filePath("work/data/显示屏0.bin").toStdString(), std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    // Whether `on` holds `file` from sector 3840 on.
+    static bool Holds(const cardsim::CardSimulator& on, const std::vector<uint8_t>& file) {
+        for (size_t s = 0; s < file.size() / 512; ++s) {
+            const auto sector = on.Sector(3840 + static_cast<uint32_t>(s));
+            if (!sector || !std::equal(sector->begin(), sector->end(),
+                                       file.begin() + static_cast<long>(s * 512)))
+                return false;
+        }
+        return !file.empty();
     }
 
     QTemporaryDir dir;
@@ -120,6 +137,36 @@ TEST_F(ProbeSend, UploadsTheScreenToItsEndAndTheCardHoldsTheFile) {
             EXPECT_TRUE(line.contains(key)) << key;
     EXPECT_EQ(progress.back()["progress"].toString(), "upload");
     EXPECT_EQ(progress.back()["sectors_sent"].toInt(), last["sectors"].toInt());
+}
+
+// Two 发送 at once from one data folder to two cards (two copies of the
+// program sharing it): each build keeps to its own file until it is whole,
+// and both cards get the whole screen.
+TEST_F(ProbeSend, TwoSendsFromOneDataFolderToTwoCardsAreBothDoneAndWhole) {
+    cardsim::CardSimulator otherCard;
+    cardsim::UdpCardServer otherServer{otherCard, "127.0.0.1", 0};
+    ASSERT_TRUE(server.Running()) << server.Error();
+    ASSERT_TRUE(otherServer.Running()) << otherServer.Error();
+    const QString project = Project("脱机+单色", 12);
+    const QString work = dir.filePath("work");
+    QProcess first;
+    QProcess second;
+    Start(first, {project, "--udp", Card(), "--work", work});
+    Start(second,
+          {project, "--udp", QString("127.0.0.1:%1").arg(otherServer.Port()), "--work", work});
+    const SendRun runs[] = {Finish(first), Finish(second)};
+    for (const SendRun& run : runs) {
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.Last()["result"].toString(), "done")
+            << run.Last()["message"].toString().toStdString();
+        EXPECT_EQ(run.Last()["message"].toString(), "");
+    }
+    const auto file = File();
+    EXPECT_TRUE(Holds(card, file));
+    EXPECT_TRUE(Holds(otherCard, file));
+    // Neither left a temporary behind.
+    const QStringList left = QDir(dir.filePath("work/data")).entryList(QDir::Files);
+    EXPECT_EQ(left, QStringList{"显示屏0.bin"});
 }
 
 TEST_F(ProbeSend, StopAfterKSectorsEndsStopped) {

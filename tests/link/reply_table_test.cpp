@@ -60,6 +60,18 @@ TEST(ReplyMatches, JudgesTextLengthAndCount) {
     EXPECT_FALSE(ReplyMatchesAny(ReplyFrame("已经断开"), connectAnswers));
 }
 
+// Every text of the table is known as some exchange's reply, whichever
+// request it answers; a password reply, or another text, is none.
+TEST(AnyTableReply, KnowsEveryTextOfTheTable) {
+    for (const ReplyRule& rule : ReplyTable()) {
+        const size_t count = CompareLength(rule.reply);
+        EXPECT_TRUE(AnyTableReply(ReplyFrame(rule.text, static_cast<uint8_t>(count)))) << rule.text;
+    }
+    EXPECT_FALSE(AnyTableReply(ReplyFrame("888888")));
+    EXPECT_FALSE(AnyTableReply(ReplyFrame("连接")));
+    EXPECT_FALSE(AnyTableReply({}));
+}
+
 TEST(PasswordReply, ComparesSixBytesPaddedWithZeros) {
     std::vector<uint8_t> frame(60, 0);
     const char digits[] = "123456";

@@ -81,27 +81,95 @@ TEST_F(TransferWaits, EveryTryOfTheConnectToASilentCardIsNamedWithItsBound) {
     card.SetFaults({.silent = 100000});
     const TimePoint start = fake.Clock().Now();
     const TransferResult result = Connect();
+    const TimePoint end = fake.Clock().Now();
     EXPECT_EQ(result.end, TransferEnd::Failed);
     EXPECT_EQ(result.message, kConnectFailed);
 
+    // The connect's bound covers the password query that follows it: the
+    // 11 tries of the connect and the 3 of the query.
     const auto connect = Of(WaitingFor::Connect);
     ASSERT_FALSE(connect.empty());
     EXPECT_EQ(connect.front().at, start) << "named from its first moment";
     EXPECT_EQ(TransferWaitText(connect.front().wait),
-              "正在连接控制卡：第1次，共11次，最多还需11秒");
+              "正在连接控制卡：第1次，共11次，最多还需14秒");
     EXPECT_EQ(connect.back().wait.attempt, 11);
     ExpectSteady(connect);
-    // The bound never grows, and it holds: the connect ends by it.
-    for (size_t i = 1; i < connect.size(); ++i) {
-        EXPECT_LE(connect[i].wait.atMost, connect[i - 1].wait.atMost) << i;
-        EXPECT_LE(connect[i].at + connect[i].wait.atMost, start + 11s) << i;
-    }
     const auto password = Of(WaitingFor::Password);
     ASSERT_FALSE(password.empty());
     EXPECT_EQ(TransferWaitText(password.front().wait),
               "正在验证通讯密码：第1次，共3次，最多还需3秒");
     EXPECT_LE(password.front().at - connect.back().at, 100ms);
     ExpectSteady(password);
+    // Every bound shown is the whole wait: it never grows, it is never passed
+    // and the message comes no later than any bound said.
+    auto named = connect;
+    named.insert(named.end(), password.begin(), password.end());
+    for (size_t i = 0; i < named.size(); ++i) {
+        const TimePoint bound = named[i].at + named[i].wait.atMost;
+        EXPECT_LE(bound, start + 14s) << i;
+        EXPECT_GE(bound, end) << i << ": " << TransferWaitText(named[i].wait);
+        if (i > 0) EXPECT_LE(named[i].wait.atMost, named[i - 1].wait.atMost) << i;
+    }
+}
+
+// Replies of other exchanges that reach the password query (the end
+// command's "已经断开" left by an earlier transfer, a late answer to 校时)
+// are those exchanges' late replies: never another password, never a
+// repeat. They come before the query is sent, or with its send, ahead of the
+// card's answer or instead of it.
+TEST_F(TransferWaits, OtherExchangesRepliesDuringThePasswordQueryAreNoPassword) {
+    enum class Arrives { BeforeTheQuery, WithTheQuery };
+    struct Case {
+        Command stray;
+        Arrives when;
+        bool queryAnswered;
+        std::string message;
+    };
+    const Case cases[] = {
+        {Command::Disconnect, Arrives::WithTheQuery, true, ""},
+        {Command::Disconnect, Arrives::WithTheQuery, false, kConnectFailed},
+        {Command::Disconnect, Arrives::BeforeTheQuery, true, ""},
+        {Command::SetClock, Arrives::WithTheQuery, true, ""},
+        {Command::SetClock, Arrives::WithTheQuery, false, kConnectFailed},
+        {Command::SetClock, Arrives::BeforeTheQuery, true, ""},
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::to_string(static_cast<int>(c.stray)) + "/" +
+                                 std::to_string(static_cast<int>(c.when)) + "/" +
+                                 std::to_string(c.queryAnswered);
+        // The stray reply as a card gives it (another simulator: the card
+        // that answers the transfer keeps its state).
+        cardsim::CardSimulator other;
+        CommandFrame request{32000};
+        request.SetAddresses(card.Config().mac, fake.LocalMac());
+        request.SetCommand(c.stray);
+        const auto answers = other.Receive(request.ForCommand().Raw());
+        ASSERT_EQ(answers.size(), 1u) << what;
+        const std::vector<uint8_t> stray = answers.front().frame;
+
+        card.SetFaults(c.queryAnswered ? cardsim::Faults{}
+                                       : cardsim::Faults{.silent = 100000, .onlyCode = 0x14});
+        bool strayed = false;
+        fake.SetResponder([&](std::span<const uint8_t> raw, FakeLink& link) {
+            const auto code = static_cast<Command>(raw[kCommandOffset]);
+            const auto deliverStray = [&] {
+                if (strayed) return;
+                strayed = true;
+                link.Deliver(stray, card.Config().mac);
+            };
+            if (c.when == Arrives::WithTheQuery && code == Command::PasswordQuery) deliverStray();
+            for (cardsim::Answer& answer : card.Receive(raw))
+                link.Deliver(std::move(answer.frame), card.Config().mac);
+            if (c.when == Arrives::BeforeTheQuery && code == Command::Connect) deliverStray();
+        });
+        ledger = std::make_shared<ReplyLedger>();
+        const TransferResult result = Connect();
+        EXPECT_TRUE(strayed) << what;
+        EXPECT_EQ(result.message, c.message) << what;
+        EXPECT_NE(result.message, kPasswordRefused) << what;
+        EXPECT_EQ(result.end, c.message.empty() ? TransferEnd::Running : TransferEnd::Failed)
+            << what;
+    }
 }
 
 // Only a reply with another password sends the user to the password; a card

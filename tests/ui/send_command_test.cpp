@@ -100,8 +100,7 @@ class SendCommandTest : public ::testing::Test {
     }
     std::filesystem::path DataFile() const { return encode::OfflineDataFilePath(0); }
     bool NoDataFile() const {
-        return !std::filesystem::exists(DataFile()) &&
-               testsupport::TemporariesOf(DataFile()).empty();
+        return !std::filesystem::exists(DataFile()) && testsupport::TemporariesOf(DataFile()).empty();
     }
 
     testsupport::StartUpFixture fixture_;
