@@ -200,7 +200,7 @@ TEST(CellRecordTest, NumberInputLimitAndFixedCellFont) {
     base.dataType = 1;
     PlainCell cell;
     cell.number = 2.5;
-    cell.text = "ignored";
+    cell.text = "kept";
     cell.inputLimit = 1;
     cell.maxLimit = 9;
     cell.minLimit = 1;
@@ -212,9 +212,10 @@ TEST(CellRecordTest, NumberInputLimitAndFixedCellFont) {
     fixed.fixed = true;
     const std::string bytes =
         Stored([&](DocumentArchive& ar) { WriteCellRecord(ar, base, cell, fixed); });
-    EXPECT_NE(bytes.find(Bytes("DB 07 00 00 08 00 00 00 00 00 00 00 00 00 04 40")),
+    // The number the data type shows, then the text the cell keeps as well.
+    EXPECT_NE(bytes.find(Bytes("DB 07 00 00 08 00 00 00 00 00 00 00 00 00 04 40 "
+                               "DA 07 00 00 05 00 00 00 6B 65 70 74 00")),
               std::string::npos);
-    EXPECT_EQ(bytes.find("ignored"), std::string::npos);
     EXPECT_NE(bytes.find(Bytes("D1 07 00 00 04 00 00 00 01 00 00 00 D2 07 00 00 08 00 00 00 "
                                "00 00 00 00 00 00 22 40 D3 07 00 00 08 00 00 00 "
                                "00 00 00 00 00 00 F0 3F")),
