@@ -23,6 +23,7 @@
 #include "ui/globals.h"
 #include "ui/item_list_panel.h"
 #include "ui/main_window_access.h"
+#include "ui/startup.h"
 
 namespace {
 
@@ -75,11 +76,15 @@ class TableFileMessages : public ::testing::TestWithParam<UnreadableTable>,
         return file;
     }
 
-    // The one message the action showed: the file's name and the reason.
+    // The one message the action showed: the file's name and the reason
+    // (questions, such as whether to drop the project shown, aside).
     void ExpectOneMessage(const char* action) {
         SCOPED_TRACE(action);
         const std::string expected = "无法打开文件“" + table_ + "”：" + GetParam().reason;
-        EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{expected});
+        std::vector<std::string> shown;
+        for (const platform::Message& m : dialogs->messages)
+            if (m.buttons == platform::Buttons::Ok) shown.push_back(m.text);
+        EXPECT_EQ(shown, std::vector<std::string>{expected});
         dialogs->messages.clear();
     }
 
@@ -113,6 +118,8 @@ TEST_P(TableFileMessages, EachActionSaysOnceWhichFileAndWhy) {
     Main().N3Click();
     ExpectOneMessage("打开");
 
+    Select({0, 0});
+    dialogs->messages.clear();
     Select({0, 0, 0});
     ExpectOneMessage("selecting the window");
     ClickRow(0);
