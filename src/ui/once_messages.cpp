@@ -32,8 +32,8 @@ class OnceDialogs : public platform::Dialogs {
 }  // namespace
 
 ScopedOnceMessages::ScopedOnceMessages()
-    : previous_(platform::InstallDialogs(
-          std::make_shared<OnceDialogs>(platform::CurrentDialogs()))) {}
+    : previous_(
+          platform::InstallDialogs(std::make_shared<OnceDialogs>(platform::CurrentDialogs()))) {}
 
 ScopedOnceMessages::~ScopedOnceMessages() {
     platform::InstallDialogs(previous_);
