@@ -1,8 +1,10 @@
 #include "render/table_document.h"
 
+#include <cerrno>
 #include <filesystem>
 
 #include "platform/dialogs.h"
+#include "platform/file_errors.h"
 #include "tabledoc/grid_members.h"
 
 namespace render {
@@ -18,7 +20,25 @@ void ShowGridMessage(std::string_view text, std::string_view caption) {
     platform::MessageBox(std::string(text), std::string(caption), platform::Buttons::Ok);
 }
 
+std::string RefusalReason(const tabledoc::FileRefusal& refusal) {
+    using Kind = tabledoc::FileRefusal::Kind;
+    switch (refusal.kind) {
+        case Kind::kNotRegularFile:
+            return platform::kNotARegularFile;
+        case Kind::kSystem:
+            return platform::ErrnoReason(refusal.error);
+        case Kind::kTooLarge:
+            return platform::kFileTooLarge;
+        default:
+            return std::string(tabledoc::kFormatMessage);
+    }
+}
+
 }  // namespace
+
+std::string TableOpenMessage(const std::string& path, const tabledoc::FileRefusal& refusal) {
+    return platform::FileErrorMessage(platform::FileAction::Open, path, RefusalReason(refusal));
+}
 
 void ApplyEditorGridDefaults(tabledoc::GridModel& model, const TableBorder& border) {
     tabledoc::SetGridDefCellBgColor(model, 0);
@@ -44,9 +64,10 @@ core::Result<tabledoc::Grid> ReadTableGrid(const std::string& path, const TableB
     std::error_code ec;
     if (path.empty() || !std::filesystem::exists(path, ec)) return NewTableGrid(border);
     tabledoc::Grid grid;
-    // Every failed open, refusals included, ends with the grid's format message.
+    // The grid shows nothing while it opens: the caller says once which file
+    // could not be opened and why.
     if (grid.GridOpenFile(path, "") != 1)
-        return core::Failure{std::string(tabledoc::kFormatMessage)};
+        return core::Failure{TableOpenMessage(path, grid.LastOpenRefusal())};
     grid.SetMessageHandler(ShowGridMessage);
     return grid;
 }
@@ -59,8 +80,22 @@ std::optional<tabledoc::Grid> OpenTableGrid(const std::string& path, const Table
 }
 
 core::Result<void> SaveTableGrid(tabledoc::Grid& grid, const std::string& path) {
-    if (!path.empty() && grid.GridSaveFile(path, "") == 1) return core::Done();
-    return core::Failure{std::string(kTableSaveFailed) + path};
+    if (path.empty()) return core::Failure{std::string(kTableSaveFailed)};
+    if (grid.GridSaveFile(path, "") == 1) return core::Done();
+    const tabledoc::FileRefusal refusal = grid.LastSaveRefusal();
+    std::string reason;
+    if (refusal.kind == tabledoc::FileRefusal::Kind::kTooLarge)
+        reason = TableTooLargeReason();
+    else if (refusal.kind == tabledoc::FileRefusal::Kind::kNotRegularFile)
+        reason = platform::kNotARegularFile;
+    else
+        reason = refusal.error != 0 ? platform::ErrnoReason(refusal.error) : platform::kWriteFailed;
+    return core::Failure{std::string(kTableSaveFailed) + path + "：" + reason};
+}
+
+std::string TableTooLargeReason() {
+    return "表格文件将超过 " + std::to_string(tabledoc::kMaxDocumentBytes >> 20) +
+           " MB 的上限，保存后无法再打开";
 }
 
 }  // namespace render

@@ -14,8 +14,15 @@
 
 namespace render {
 
-// "表格文件保存失败：" followed by the file's path.
+// "表格文件保存失败：" followed by the file's path and the reason.
 inline constexpr std::string_view kTableSaveFailed = "表格文件保存失败：";
+
+// "无法打开文件“<path>”：" and why the grid did not open it: not a regular
+// file, the system's reason, too large, or not a table document.
+std::string TableOpenMessage(const std::string& path, const tabledoc::FileRefusal& refusal);
+
+// Why a table is not saved whose document would pass the size the grid opens.
+std::string TableTooLargeReason();
 
 // The grid defaults the table editor gives every table: black cells, yellow
 // text, its selection colour, and `border` on every data cell and as the
@@ -26,9 +33,9 @@ void ApplyEditorGridDefaults(tabledoc::GridModel& model, const TableBorder& bord
 tabledoc::Grid NewTableGrid(const TableBorder& border);
 
 // The item's document. A file that does not exist yet (a new item's) gives a
-// new table; a file that cannot be read gives the grid's format message.
+// new table; a file that cannot be read gives TableOpenMessage.
 core::Result<tabledoc::Grid> ReadTableGrid(const std::string& path, const TableBorder& border);
-// The same, the format message shown (caption "tip") instead of given.
+// The same, the message shown (caption "tip") instead of given.
 std::optional<tabledoc::Grid> OpenTableGrid(const std::string& path, const TableBorder& border);
 
 // Writes the grid to `path` atomically; the message on failure, when the

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/conversion_messages.h"
+#include "render/table_size_limit.h"
 #include "render/table_text.h"
 
 namespace render {
@@ -132,11 +133,15 @@ bool MergeSelectionColumns(GridModel& m, const CellRange& s) {
 }
 
 bool InsertRowAfterSelection(GridModel& m, const CellRange& s) {
-    return !s.IsNone() && tabledoc::RowInsert(m, s.endRow, 1, true);
+    return !s.IsNone() &&
+           TableSizeFits(int64_t{tabledoc::RowGetCount(m)} + 1, tabledoc::ColumnGetCount(m)) &&
+           tabledoc::RowInsert(m, s.endRow, 1, true);
 }
 
 bool InsertColumnAfterSelection(GridModel& m, const CellRange& s) {
-    return !s.IsNone() && tabledoc::ColumnInsert(m, s.endColumn, 1, true);
+    return !s.IsNone() &&
+           TableSizeFits(tabledoc::RowGetCount(m), int64_t{tabledoc::ColumnGetCount(m)} + 1) &&
+           tabledoc::ColumnInsert(m, s.endColumn, 1, true);
 }
 
 bool DeleteSelectedRows(GridModel& m, const CellRange& s) {
@@ -200,6 +205,12 @@ SizeOutcome ApplySizeText(GridModel& m, SizeBox box, const std::string& text) {
     const auto n = WholeNumber(text);
     if (!n) return {false, core::ForField(SizeBoxName(box), core::NotAValidValue(text))};
     const bool size = box == SizeBox::Width || box == SizeBox::Height;
+    // A count the grid holds, but whose table would not open again once saved.
+    const bool rows = box == SizeBox::Rows;
+    if (!size && *n >= 0 &&
+        !TableSizeFits(rows ? int64_t{*n} + 1 : tabledoc::RowGetCount(m),
+                       rows ? tabledoc::ColumnGetCount(m) : int64_t{*n} + 1))
+        return {false, TableSizeLimitMessage()};
     bool done = !size || (*n >= 0 && *n <= tabledoc::kMaxCellExtent);
     switch (box) {
         case SizeBox::Rows:

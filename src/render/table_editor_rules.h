@@ -59,7 +59,8 @@ void ApplyTableBorder(GridModel& m, const TableBorder& border, int32_t defaultSt
 
 // The four size boxes: data rows, data columns, data column width, data row
 // height. An empty text changes nothing; a text that is not a whole number,
-// or a number the grid refuses, gives its message and changes nothing.
+// a number the grid refuses, or a count whose table would pass the size a
+// saved table opens at (TableSizeFits), gives its message and changes nothing.
 enum class SizeBox { Rows, Columns, Width, Height };
 struct SizeOutcome {
     bool changed = false;

@@ -103,7 +103,7 @@ core::Result<TablePages> RenderTableFile(const std::string& path, int width, int
                                          const TableBorder& border) {
     tabledoc::Grid grid;
     if (grid.GridOpenFile(path, "") != 1)
-        return core::Failure{std::string(tabledoc::kFormatMessage)};
+        return core::Failure{TableOpenMessage(path, grid.LastOpenRefusal())};
     return RenderTablePages(grid.Model(), width, height, border);
 }
 

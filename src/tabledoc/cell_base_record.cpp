@@ -13,13 +13,16 @@ std::string BorderBytes(const CellBorder& b) {
 EntryList Entries(const CellBase& b) {
     EntryList e;
     if (b.borderFlags != 0) e.Add(1005, le::U32(b.borderFlags));
+    // A side whose flag is clear is not drawn, but keeps its entry.
     for (uint32_t side = 0; side < 4; ++side)
-        if (b.borderFlags & (1u << side)) e.Add(1001 + side, BorderBytes(b.borders[side]));
+        if ((b.borderFlags & (1u << side)) || !(b.borders[side] == CellBorder{}))
+            e.Add(1001 + side, BorderBytes(b.borders[side]));
     if (b.ellipsis != 0) e.Add(1006, le::I32(b.ellipsis));
     if (b.tip != 1) e.Add(1007, le::I32(b.tip));
     if (b.mergeOrigin != 0) e.Add(1008, le::I32(b.mergeOrigin));
     if (b.ownSelectionColor != 0) e.Add(1009, le::I32(b.ownSelectionColor));
     if (b.selectionColor != kFreshSelectionColor) e.Add(1010, le::U32(b.selectionColor));
+    if (b.otherColor != host::kButtonFaceColor) e.Add(1011, le::U32(b.otherColor));
     if (b.hidden != 0) e.Add(1012, le::I32(b.hidden));
     if (b.merged != 0) e.Add(1013, le::I32(b.merged));
     if (b.originColumn != -1 || b.originRow != -1)
@@ -30,6 +33,9 @@ EntryList Entries(const CellBase& b) {
         e.Add(1015, bytes);
     }
     if (b.dataType != 0) e.Add(1016, le::I32(b.dataType));
+    // The state word carries the read-only flag too; the switch decides it.
+    if (b.stateWord) e.Add(1017, le::U32(b.readOnly ? (*b.stateWord | kStateReadOnly)
+                                                    : (*b.stateWord & ~kStateReadOnly)));
     if (b.readOnly) e.Add(1024, le::I32(1));
     if (!b.fontXml.empty()) e.Add(1018, le::Text(b.fontXml));
     if (!b.formatXml.empty()) e.Add(1019, le::Text(b.formatXml));
@@ -131,11 +137,14 @@ void ReadCellBase(DocumentArchive& ar, CellBase& b, uint64_t* runningCount,
             case 1017:
                 if (TagHasValue(len, 4)) {
                     b.stateWord = ar.ReadU32();
-                    b.readOnly = (*b.stateWord & 8) != 0;
+                    b.readOnly = (*b.stateWord & kStateReadOnly) != 0;
                 }
                 return true;
             case 1024:
-                if (TagHasValue(len, 4) && ar.ReadI32() == 1) b.readOnly = true;
+                if (TagHasValue(len, 4) && ar.ReadI32() == 1) {
+                    b.readOnly = true;
+                    if (b.stateWord) *b.stateWord |= kStateReadOnly;
+                }
                 return true;
             case 1018:
                 if (len != 0) b.fontXml = ReadTagText(ar, len);

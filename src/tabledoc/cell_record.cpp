@@ -45,10 +45,10 @@ EntryList Entries(const CellBase& base, const PlainCell& c, const CellDefaults& 
         if (c.ownTextColor == 0 && d.ownColorsMatter) e.Add(2005, le::I32(0));
     }
     if (c.fixedBackColor != -1) e.Add(2009, le::I32(c.fixedBackColor));
-    if (base.dataType != 0)
-        e.Add(2011, le::Double(c.number));
-    else if (!c.text.empty())
-        e.Add(2010, le::Text(c.text));
+    // A cell shows its number or its text by its data type, but it keeps
+    // both, and the record has a place for each.
+    if (base.dataType != 0 || !IsZero(c.number)) e.Add(2011, le::Double(c.number));
+    if (!c.text.empty()) e.Add(2010, le::Text(c.text));
     if (c.itemData != 0) e.Add(2012, le::I32(c.itemData));
     if (c.format && (*c.format != d.format || *c.format != d.startFormat))
         e.Add(2013, le::I32(*c.format));
@@ -188,7 +188,12 @@ void ReadDefaultCell(DocumentArchive& ar, DefaultCell& cell, uint64_t* runningCo
     if (runningCount) *runningCount += size;
     uint64_t count = 4;
     ReadCellRecord(ar, cell.base, cell.plain, &count);
-    if (size <= 4) return;
+    if (size <= 4) {
+        // A record without its font still leaves the margin where every
+        // default-cell record leaves it, so that its save opens the same.
+        cell.plain.margin = 3;
+        return;
+    }
     cell.value = ar.ReadU32();
     FontRecord font;
     ReadFontRecord(ar, font);

@@ -46,6 +46,8 @@ struct CellBorder {
     }
 };
 
+inline constexpr uint32_t kStateReadOnly = 8;
+
 inline constexpr uint32_t kFreshSelectionColor = 0x00F5ECEA;
 
 struct CellBase {
@@ -56,7 +58,7 @@ struct CellBase {
     int32_t mergeOrigin = 0;
     int32_t ownSelectionColor = 0;
     uint32_t selectionColor = kFreshSelectionColor;
-    uint32_t otherColor = host::kButtonFaceColor;  // read from tag 1011, never written
+    uint32_t otherColor = host::kButtonFaceColor;  // tag 1011, which nothing shows
     int32_t hidden = 0;
     int32_t merged = 0;
     int32_t originColumn = -1;
@@ -64,7 +66,9 @@ struct CellBase {
     std::array<int32_t, 4> mergeRange{-1, -1, -1, -1};  // start row, start col, end row, end col
     int32_t dataType = 0;                               // 0 text, 1 number
     bool readOnly = false;
-    std::optional<uint32_t> stateWord;  // read from tag 1017, never written
+    // Tag 1017, the grid's mask of cell states; its read-only flag follows
+    // `readOnly` (kStateReadOnly).
+    std::optional<uint32_t> stateWord;
     std::string fontXml;
     std::string formatXml;
     std::string displayText;

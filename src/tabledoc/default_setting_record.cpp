@@ -12,8 +12,9 @@ EntryList Entries(const DefaultSetting& s) {
     EntryList e;
     if (s.nBorderFlags != 0) e.Add(10001, le::U16(s.nBorderFlags));
     for (uint32_t side = 0; side < 4; ++side) {
-        if (!(s.nBorderFlags & (1u << side))) continue;
+        // A side whose flag is clear is not drawn, but keeps its entry.
         const CellBorder& b = s.arCellBorder[side];
+        if (!(s.nBorderFlags & (1u << side)) && b == CellBorder{}) continue;
         e.Add(10002 + side, le::I32(b.crLineColor) + le::I32(b.nLineStyle) + le::I32(b.nLineWidth));
     }
     if (s.nRowHeight != -1) e.Add(10006, le::I32(s.nRowHeight));

@@ -16,49 +16,61 @@ namespace tabledoc {
 
 namespace {
 
-enum class ReadOutcome { kRead, kRefused, kTooLarge };
-
-// Reads a regular file only: a FIFO, device, socket or folder is refused as a
-// missing file is, and nothing waits on the open (a FIFO without a writer
-// would otherwise hold it for good). The size is checked before anything is
-// read, and the file is read in pieces up to that size, so that a huge file
-// is refused at once and one that grows while it is read is refused too.
-ReadOutcome ReadFile(const std::string& path, std::string& bytes) {
-    struct stat facts {};
-    if (::stat(path.c_str(), &facts) != 0 || !S_ISREG(facts.st_mode)) return ReadOutcome::kRefused;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return ReadOutcome::kRefused;
-    ReadOutcome outcome = ReadOutcome::kRead;
-    if (::fstat(fd, &facts) != 0 || !S_ISREG(facts.st_mode)) outcome = ReadOutcome::kRefused;
-    if (outcome == ReadOutcome::kRead && static_cast<uint64_t>(facts.st_size) > kMaxDocumentBytes)
-        outcome = ReadOutcome::kTooLarge;
+// Reads a regular file only: a FIFO, device, socket or folder is refused
+// before anything waits on it (a FIFO without a writer would otherwise hold
+// the open for good). The size is checked before anything is read, and the
+// file is read in pieces up to that size, so that a huge file is refused at
+// once and one that grows while it is read is refused too.
+FileRefusal ReadFile(const std::string& path, std::string& bytes) {
+    using Kind = FileRefusal::Kind;
     bytes.clear();
-    if (outcome == ReadOutcome::kRead) bytes.reserve(static_cast<size_t>(facts.st_size));
+    struct stat facts {};
+    if (::stat(path.c_str(), &facts) != 0) return {Kind::kSystem, errno};
+    if (!S_ISREG(facts.st_mode)) return {Kind::kNotRegularFile, 0};
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return {Kind::kSystem, errno};
+    FileRefusal refusal;
+    if (::fstat(fd, &facts) != 0)
+        refusal = {Kind::kSystem, errno};
+    else if (!S_ISREG(facts.st_mode))
+        refusal = {Kind::kNotRegularFile, 0};
+    else if (static_cast<uint64_t>(facts.st_size) > kMaxDocumentBytes)
+        refusal = {Kind::kTooLarge, 0};
+    if (refusal.kind == Kind::kNone) bytes.reserve(static_cast<size_t>(facts.st_size));
     constexpr size_t kPiece = 64 * 1024;
-    while (outcome == ReadOutcome::kRead) {
+    while (refusal.kind == Kind::kNone) {
         const size_t at = bytes.size();
         bytes.resize(at + kPiece);
         const ssize_t n = ::read(fd, bytes.data() + at, kPiece);
+        const int error = errno;
         bytes.resize(at + static_cast<size_t>(std::max<ssize_t>(n, 0)));
-        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && error == EINTR) continue;
         if (n == 0) break;
-        if (n < 0) outcome = ReadOutcome::kRefused;
-        if (bytes.size() > kMaxDocumentBytes) outcome = ReadOutcome::kTooLarge;
+        if (n < 0) refusal = {Kind::kSystem, error};
+        if (bytes.size() > kMaxDocumentBytes) refusal = {Kind::kTooLarge, 0};
     }
     ::close(fd);
-    if (outcome != ReadOutcome::kRead) std::string().swap(bytes);
-    return outcome;
+    if (refusal.kind != Kind::kNone) std::string().swap(bytes);
+    return refusal;
 }
 
 }  // namespace
 
 int32_t Grid::GridSaveFile(const std::string& strFileName, const std::string& strPwd) {
     password_ = strPwd;
+    saveRefusal_ = {};
     try {
         const std::string bytes = SaveGridDocument(model_, password_);
         // Saved once the file took its name, even when its folder could not
         // be synced after the rename.
-        return platform::WriteFileAtomically(strFileName, bytes).ok() ? 1 : -1;
+        const platform::SaveReport report = platform::WriteFileAtomically(strFileName, bytes);
+        if (report.ok()) return 1;
+        saveRefusal_ = report.refused ? FileRefusal{FileRefusal::Kind::kNotRegularFile, 0}
+                                      : FileRefusal{FileRefusal::Kind::kSystem, report.errorNumber};
+        return -1;
+    } catch (const DocumentTooLarge&) {
+        saveRefusal_ = {FileRefusal::Kind::kTooLarge, 0};
+        return -1;
     } catch (const std::exception&) {
         return -1;
     }
@@ -68,15 +80,16 @@ int32_t Grid::GridOpenFile(const std::string& strFileName, const std::string& st
     documentPath_.clear();
     password_ = strPwd;
     std::string bytes;
-    switch (ReadFile(strFileName, bytes)) {
-        case ReadOutcome::kRead:
-            break;
-        case ReadOutcome::kRefused:
-            ShowFormatMessage();
-            return -1;
-        case ReadOutcome::kTooLarge:
+    openRefusal_ = ReadFile(strFileName, bytes);
+    switch (openRefusal_.kind) {
+        case FileRefusal::Kind::kTooLarge:
             if (messageHandler_)
                 messageHandler_(TooLargeMessage(strFileName), kFormatMessageCaption);
+            return -1;
+        case FileRefusal::Kind::kNone:
+            break;
+        default:
+            ShowFormatMessage();
             return -1;
     }
     bool failed = false;
@@ -95,6 +108,10 @@ int32_t Grid::OpenBytes(std::string_view bytes, const std::string& strPwd) {
 int32_t Grid::Apply(std::string_view bytes, bool& failed, const std::string& path) {
     OpenOutcome outcome = OpenGridDocument(bytes, password_, model_);
     failed = outcome.failed;
+    openRefusal_ = {};
+    if (outcome.result != 1)
+        openRefusal_.kind = outcome.tooLarge ? FileRefusal::Kind::kTooLarge
+                                             : FileRefusal::Kind::kNotADocument;
     if (failed && outcome.tooLarge && !path.empty() && messageHandler_)
         messageHandler_(TooLargeMessage(path), kFormatMessageCaption);
     else if (failed)

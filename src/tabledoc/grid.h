@@ -33,6 +33,20 @@ std::string TooLargeMessage(const std::string& path);
 
 using MessageHandler = std::function<void(std::string_view text, std::string_view caption)>;
 
+// Why the last open or save of a file did not succeed, for a caller that words
+// its own message about the file.
+struct FileRefusal {
+    enum class Kind {
+        kNone,
+        kNotRegularFile,  // a folder, FIFO, device or socket
+        kSystem,          // `error` holds the system's errno
+        kTooLarge,        // above kMaxDocumentBytes
+        kNotADocument,    // read, but not a table document the grid opens
+    };
+    Kind kind = Kind::kNone;
+    int error = 0;
+};
+
 class Grid {
   public:
     Grid() = default;
@@ -49,6 +63,10 @@ class Grid {
     int32_t OpenBytes(std::string_view bytes, const std::string& strPwd);
 
     const std::string& DocumentPath() const { return documentPath_; }
+    // Set by GridOpenFile; kNotADocument also after OpenBytes.
+    const FileRefusal& LastOpenRefusal() const { return openRefusal_; }
+    // Set by GridSaveFile: kTooLarge, or kNone for a failed write.
+    const FileRefusal& LastSaveRefusal() const { return saveRefusal_; }
     const std::string& DocumentPassword() const { return password_; }
 
   private:
@@ -61,6 +79,8 @@ class Grid {
     std::string password_;
     std::string documentPath_;
     MessageHandler messageHandler_;
+    FileRefusal openRefusal_;
+    FileRefusal saveRefusal_;
 };
 
 }  // namespace tabledoc

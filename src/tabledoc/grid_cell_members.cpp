@@ -64,7 +64,11 @@ std::string CellGetValue(const GridModel& m, int32_t row, int32_t column) {
 
 void CellSetValue(GridModel& m, int32_t row, int32_t column, const std::string& value) {
     if (Cell* cell = Writable(m, row, column)) {
-        cell->plain.text = value;
+        // A text ends at a zero byte in the document: one typed into the
+        // cell is dropped, as the rest of the text would be.
+        std::string& text = cell->plain.text;
+        text = value;
+        text.erase(std::remove(text.begin(), text.end(), '\0'), text.end());
         cell->base.dataType = 0;
     }
 }

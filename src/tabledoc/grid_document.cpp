@@ -4,6 +4,7 @@
 #include "tabledoc/cell_section.h"
 #include "tabledoc/document_header.h"
 #include "tabledoc/document_properties.h"
+#include "tabledoc/grid.h"
 #include "tabledoc/grid_settings_section.h"
 #include "tabledoc/print_settings_section.h"
 
@@ -69,6 +70,10 @@ std::string SaveGridDocument(GridModel& grid, const std::string& password) {
     SerializeCells(ar, grid);
     ar.WriteU8(kEnd);
     SerializeDocumentProperties(ar, grid.properties);
+    // A document the grid would refuse to open is never given out to be
+    // written: the table could not be opened again.
+    if (ar.Position() > kMaxDocumentBytes)
+        throw DocumentTooLarge("document larger than the grid opens");
     return ar.TakeWritten();
 }
 

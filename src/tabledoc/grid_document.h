@@ -12,7 +12,8 @@
 namespace tabledoc {
 
 // The bytes of the document of `grid`; the grid's header state takes the
-// format version text, as every save gives it.
+// format version text, as every save gives it. Raises DocumentTooLarge for a
+// document above kMaxDocumentBytes, which the grid would not open again.
 std::string SaveGridDocument(GridModel& grid, const std::string& password);
 
 struct OpenOutcome {

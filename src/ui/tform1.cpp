@@ -22,6 +22,7 @@
 #include "render/effect_lists.h"
 #include "render/window_outline.h"
 #include "ui/globals.h"
+#include "ui/once_messages.h"
 #include "ui/startup.h"
 #include "ui/tform2.h"
 #include "ui/tform3.h"
@@ -378,6 +379,7 @@ void TForm1::SpeedButton10Click() {
 // --- the project file ---
 
 void TForm1::N3Click() {
+    const ScopedOnceMessages once;
     const std::optional<std::string> path = platform::OpenFileDialog(kProjectFilter);
     if (!path || path->empty()) return;
     // The whole file is read and checked before the document is touched.

@@ -13,6 +13,7 @@
 #include "render/globals.h"
 #include "render/table_document.h"
 #include "render/table_item.h"
+#include "render/table_size_limit.h"
 #include "render/table_text.h"
 #include "tabledoc/grid_document.h"
 #include "ui/owned_window.h"
@@ -447,10 +448,20 @@ void TForm4::ToolButton13Click() {
     OnSelection(render::ToggleSelectionWrap, true);
 }
 void TForm4::ToolButton15Click() {
-    OnSelection(render::InsertRowAfterSelection, true);
+    if (InsertFits(1, 0)) OnSelection(render::InsertRowAfterSelection, true);
 }
 void TForm4::ToolButton16Click() {
-    OnSelection(render::InsertColumnAfterSelection, true);
+    if (InsertFits(0, 1)) OnSelection(render::InsertColumnAfterSelection, true);
+}
+
+bool TForm4::InsertFits(int32_t rows, int32_t columns) {
+    const tabledoc::GridModel* table = Table();
+    if (table == nullptr) return false;
+    if (render::TableSizeFits(int64_t{tabledoc::RowGetCount(*table)} + rows,
+                              int64_t{tabledoc::ColumnGetCount(*table)} + columns))
+        return true;
+    platform::ShowMessage(render::TableSizeLimitMessage());
+    return false;
 }
 void TForm4::ToolButton17Click() {
     OnSelection(render::DeleteSelectedRows, true);

@@ -154,6 +154,8 @@ class TForm4 : public QWidget, private core::DocumentListener {
     void OnSelection(bool (*rule)(tabledoc::GridModel&, const tabledoc::CellRange&), bool redraw);
     void AfterChange(bool redraw);
     void ApplySize(render::SizeBox box, const QLineEdit& edit);
+    // Whether the table may grow by `rows` and `columns`; says the limit if not.
+    bool InsertFits(int32_t rows, int32_t columns);
     void FollowSelection();
     // The item bound and the node of its window, when both still exist.
     core::Biaog* BoundItem(core::DocumentNode** window = nullptr) const;

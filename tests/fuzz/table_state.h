@@ -3,9 +3,19 @@
 // grid settings, the default cells, every cell as the grid's members report
 // it, the print settings and document properties), so that two opens can be
 // compared: a document saved and opened again must give the same text.
-// Values a document does not carry are left out (a border of a side that is
-// not set, the text of a cell that holds a number, a default cell's margin,
-// which its font sets).
+//
+// Every value is compared except these, which the document has no place for
+// or which its reader derives:
+// - a cell's format and font as its own or as its default cell's: the reader
+//   starts a cell with its default cell's format and font, so one of its own
+//   equal to them is not written; both are compared as the cell shows them;
+// - a default cell's margin: reading a default cell's record sets it to 3;
+// - a text's bytes from a zero byte on: a text in the document ends there
+//   (the grid drops a zero byte typed into a cell);
+// - a cell's colours as its own or not: compared as the cell shows them,
+//   for the record marks a colour it carries as the cell's own;
+// - cells outside the grid and cells no different from a fresh one: the
+//   document has no entry for them.
 #include <algorithm>
 #include <bit>
 #include <concepts>
@@ -77,30 +87,27 @@ inline std::string FontState(const FontRecord& f) {
 
 inline void BaseState(StateText& s, const CellBase& b) {
     s.Add("borderFlags", b.borderFlags);
-    for (uint32_t side = 0; side < 4; ++side)
-        if (b.borderFlags & (1u << side))
-            s.Add("border", b.borders[side].crLineColor)
-                .Add("style", b.borders[side].nLineStyle)
-                .Add("width", b.borders[side].nLineWidth);
+    for (const CellBorder& border : b.borders)
+        s.Add("border", border.crLineColor)
+            .Add("style", border.nLineStyle)
+            .Add("width", border.nLineWidth);
     s.Add("ellipsis", b.ellipsis).Add("tip", b.tip).Add("mergeOrigin", b.mergeOrigin);
     s.Add("ownSel", b.ownSelectionColor).Add("sel", b.selectionColor).Add("hidden", b.hidden);
     s.Add("merged", b.merged).Add("originC", b.originColumn).Add("originR", b.originRow);
     for (int32_t v : b.mergeRange) s.Add("range", v);
-    s.Add("dataType", b.dataType).Add("readOnly", b.readOnly);
+    s.Add("dataType", b.dataType).Add("readOnly", b.readOnly).Add("other", b.otherColor);
+    s.Add("stateWord", b.stateWord.has_value()).Add("stateWordValue", b.stateWord.value_or(0));
     s.Add("fontXml", b.fontXml).Add("formatXml", b.formatXml).Add("display", b.displayText);
     s.Add("id", b.id).Add("memo", b.memo).Add("tipText", b.tipText).Tags("baseTag", b.unknown);
 }
 
 // The plain-cell values the record carries; colours, format and font as the
 // cell shows them, with `d` the cell's default cell.
-inline void PlainState(StateText& s, const CellBase& b, const PlainCell& c, const CellDefaults& d) {
+inline void PlainState(StateText& s, const PlainCell& c, const CellDefaults& d) {
     s.Add("limit", c.inputLimit).Add("max", c.maxLimit).Add("min", c.minLimit);
     s.Add("wrap", c.wrap).Add("fixedBack", c.fixedBackColor).Add("item", c.itemData);
     s.Add("picture", c.picture).Add("inputType", c.inputType).Add("margin", c.margin);
-    if (b.dataType != 0)
-        s.Add("number", c.number);
-    else
-        s.Add("text", c.text);
+    s.Add("number", c.number).Add("text", c.text);
     s.Add("format", c.format.value_or(d.format));
     if (c.font)
         s.Add("font", FontState(*c.font));
@@ -133,7 +140,7 @@ inline std::string CellState(const GridModel& m, int32_t row, int32_t column, co
     s.Add("back", ShownBackColor(m, row, column, cell));
     s.Add("textColor", ShownTextColor(m, row, column, cell));
     BaseState(s, cell.base);
-    PlainState(s, cell.base, cell.plain, m.DefaultsFor(row, column));
+    PlainState(s, cell.plain, m.DefaultsFor(row, column));
     const FormulaState& f = cell.formula;
     s.Add("fa", f.reservedA).Add("fb", f.reservedB).Add("f32", f.reserved32);
     s.Add("f16", f.reserved16).Add("fc", f.reservedC).Tags("formulaTag", f.unknown);
@@ -152,17 +159,16 @@ inline void DefaultCellState(StateText& s, const DefaultCell& c, const CellDefau
     BaseState(s, c.base);
     PlainCell plain = c.plain;
     plain.margin = -1;  // set by the font
-    PlainState(s, c.base, plain, reference);
+    PlainState(s, plain, reference);
     s.Line();
 }
 
 inline void SettingState(StateText& s, const DefaultSetting& d) {
     s.Add("flags", d.nBorderFlags);
-    for (uint32_t side = 0; side < 4; ++side)
-        if (d.nBorderFlags & (1u << side))
-            s.Add("border", d.arCellBorder[side].crLineColor)
-                .Add("style", d.arCellBorder[side].nLineStyle)
-                .Add("width", d.arCellBorder[side].nLineWidth);
+    for (const CellBorder& border : d.arCellBorder)
+        s.Add("border", border.crLineColor)
+            .Add("style", border.nLineStyle)
+            .Add("width", border.nLineWidth);
     s.Add("rowHeight", d.nRowHeight).Add("colWidth", d.nColWidth).Add("bg", d.crCellBgColor);
     s.Add("fg", d.crTextColor).Add("fontXml", d.strFontXml);
     s.Add("resetRow", d.bIMResetInitRowHeight).Add("resetCol", d.bIMResetInitColWidth);

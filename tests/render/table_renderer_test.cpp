@@ -336,7 +336,8 @@ TEST_F(TableWindowTest, UnreadableDocumentKeepsTheItemsPages) {
     const QImage before = Pictures().Picture(item).Image().copy();
     std::ofstream(item.FileName, std::ios::binary | std::ios::trunc) << "DAZ";
     ShowTableItem(Pictures(), item, window_);
-    EXPECT_EQ(dialogs_->Texts(), std::vector<std::string>{"文件格式不正确"});
+    EXPECT_EQ(dialogs_->Texts(),
+              std::vector<std::string>{"无法打开文件“" + item.FileName + "”：文件格式不正确"});
     EXPECT_EQ(Pictures().Picture(item).Image(), before);
 }
 
@@ -351,9 +352,9 @@ TEST_F(TableWindowTest, FilesRenderedWithoutAWindow) {
     const auto pages = RenderTableFile(item.FileName, 64, 32, {});
     ASSERT_TRUE(testsupport::Succeeded(pages));
     EXPECT_EQ(pages.value().pageCount, 1);
-    EXPECT_EQ(
-        testsupport::FailureMessage(RenderTableFile((dir_ / "none.biaog").string(), 64, 32, {})),
-        "文件格式不正确");
+    const std::string none = (dir_ / "none.biaog").string();
+    EXPECT_EQ(testsupport::FailureMessage(RenderTableFile(none, 64, 32, {})),
+              "无法打开文件“" + none + "”：没有那个文件或目录");
 }
 
 }  // namespace
@@ -378,7 +379,8 @@ TEST_F(TableWindowTest, PlaybackPreparesPagesOrStopsWithTheMessage) {
         PrepareTableItemForPlay(Pictures(), window_, broken);
         ADD_FAILURE() << "an unreadable document stops the frame";
     } catch (const std::runtime_error& error) {
-        EXPECT_STREQ(error.what(), "文件格式不正确");
+        EXPECT_EQ(std::string(error.what()),
+                  "无法打开文件“" + broken.FileName + "”：文件格式不正确");
     }
     EXPECT_EQ(Pictures().Picture(broken).Image(), pages) << "the pages drawn before stay";
 }

@@ -1,7 +1,9 @@
 // Whole documents: header, body framing, refusals, failures, round trips.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <filesystem>
@@ -16,6 +18,7 @@
 #include "tabledoc/grid.h"
 #include "tabledoc/grid_document.h"
 #include "tabledoc/grid_lists.h"
+#include "tabledoc/grid_members.h"
 #include "tabledoc/grid_settings_section.h"
 #include "tabledoc/password_check.h"
 #include "tabledoc/print_settings_section.h"
@@ -577,6 +580,72 @@ TEST_F(GridFileTest, RefusedOpenSetsThePathWithoutAMessage) {
     EXPECT_EQ(g.grid.GridOpenFile(path, ""), -2);
     EXPECT_TRUE(g.messages.empty());
     EXPECT_EQ(g.grid.DocumentPath(), path);
+}
+
+// Why an open of a file failed, for a caller that words its own message:
+// each case leaves the table as it was.
+TEST_F(GridFileTest, FailedOpenTellsWhy) {
+    using Kind = FileRefusal::Kind;
+    const std::string folder = PathOf("folder.biaog");
+    std::filesystem::create_directory(folder);
+    const std::string fifo = PathOf("fifo.biaog");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string huge = PathOf("huge.biaog");
+    { std::ofstream(huge, std::ios::binary) << "DAZI"; }
+    std::filesystem::resize_file(huge, uint64_t{1} << 30);
+    const std::string empty = PathOf("empty.biaog");
+    { std::ofstream(empty, std::ios::binary); }
+    const std::string truncated = PathOf("truncated.biaog");
+    const std::string whole = Save(test::FullGrid());
+    { std::ofstream(truncated, std::ios::binary) << whole.substr(0, whole.size() / 2); }
+    const struct {
+        std::string path;
+        Kind kind;
+        int error;
+    } cases[] = {
+        {folder, Kind::kNotRegularFile, 0}, {fifo, Kind::kNotRegularFile, 0},
+        {huge, Kind::kTooLarge, 0},         {empty, Kind::kNotADocument, 0},
+        {truncated, Kind::kNotADocument, 0}, {PathOf("none.biaog"), Kind::kSystem, ENOENT},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        Grid grid;
+        grid.Model() = test::MergedGrid();
+        EXPECT_NE(grid.GridOpenFile(c.path, ""), 1);
+        EXPECT_EQ(grid.LastOpenRefusal().kind, c.kind);
+        EXPECT_EQ(grid.LastOpenRefusal().error, c.error);
+        EXPECT_EQ(Save(grid.Model()), Save(test::MergedGrid()));
+    }
+    Grid grid;
+    ASSERT_EQ(grid.GridOpenFile(huge, ""), -1);
+    const std::string path = PathOf("good.biaog");
+    ASSERT_EQ(grid.GridSaveFile(path, ""), 1);
+    EXPECT_EQ(grid.GridOpenFile(path, ""), 1);
+    EXPECT_EQ(grid.LastOpenRefusal().kind, Kind::kNone);
+}
+
+// A document the grid would refuse to open is not written: the save fails,
+// the earlier file stays, and the grid says it was too large.
+TEST_F(GridFileTest, DocumentAboveTheLargestIsNotSaved) {
+    const std::string path = PathOf("table.biaog");
+    { std::ofstream(path, std::ios::binary) << "earlier"; }
+    Grid grid;
+    CellSetValue(grid.Model(), 1, 1, std::string(kMaxDocumentBytes, 'a'));
+    EXPECT_EQ(grid.GridSaveFile(path, ""), -1);
+    EXPECT_EQ(grid.LastSaveRefusal().kind, FileRefusal::Kind::kTooLarge);
+    EXPECT_EQ(ReadAll(path), "earlier");
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir_)) ++files;
+    EXPECT_EQ(files, 1u);
+    EXPECT_THROW(Save(grid.Model()), DocumentTooLarge);
+    // Just below the bound it is written and opens again.
+    const std::string small = Save(GridModel{});
+    const size_t room = kMaxDocumentBytes - small.size() - 64;
+    CellSetValue(grid.Model(), 1, 1, std::string(room, 'a'));
+    ASSERT_EQ(grid.GridSaveFile(path, ""), 1);
+    EXPECT_EQ(grid.LastSaveRefusal().kind, FileRefusal::Kind::kNone);
+    Grid opened;
+    EXPECT_EQ(opened.GridOpenFile(path, ""), 1);
 }
 
 }  // namespace

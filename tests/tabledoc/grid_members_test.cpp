@@ -347,6 +347,11 @@ TEST(GridCellTest, ColoursFontsAlignWrapAndTextSurviveAReopen) {
         EXPECT_EQ(CellGetAlign(t, 3, 3), kDefaultCellFormat);
         EXPECT_EQ(CellIsTextWrap(t, 3, 3), 0);
     }
+    // A zero byte typed into a cell would end its text in the document: it
+    // is dropped, and the rest of the text kept.
+    CellSetValue(m, 4, 4, std::string("\xC7\xB0\0\xBA\xF3", 5));  // 前 NUL 后
+    EXPECT_EQ(CellGetValue(m, 4, 4), "\xC7\xB0\xBA\xF3");
+    EXPECT_EQ(CellGetValue(Reopened(m), 4, 4), "\xC7\xB0\xBA\xF3");
     // Outside the grid nothing is made.
     CellSetValue(m, 40, 2, "x");
     CellSetTextColor(m, 2, 40, 1);

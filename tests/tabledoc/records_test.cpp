@@ -200,7 +200,7 @@ TEST(CellRecordTest, NumberInputLimitAndFixedCellFont) {
     base.dataType = 1;
     PlainCell cell;
     cell.number = 2.5;
-    cell.text = "ignored";
+    cell.text = "kept";
     cell.inputLimit = 1;
     cell.maxLimit = 9;
     cell.minLimit = 1;
@@ -212,9 +212,10 @@ TEST(CellRecordTest, NumberInputLimitAndFixedCellFont) {
     fixed.fixed = true;
     const std::string bytes =
         Stored([&](DocumentArchive& ar) { WriteCellRecord(ar, base, cell, fixed); });
-    EXPECT_NE(bytes.find(Bytes("DB 07 00 00 08 00 00 00 00 00 00 00 00 00 04 40")),
+    // The number the data type shows, then the text the cell keeps as well.
+    EXPECT_NE(bytes.find(Bytes("DB 07 00 00 08 00 00 00 00 00 00 00 00 00 04 40 "
+                               "DA 07 00 00 05 00 00 00 6B 65 70 74 00")),
               std::string::npos);
-    EXPECT_EQ(bytes.find("ignored"), std::string::npos);
     EXPECT_NE(bytes.find(Bytes("D1 07 00 00 04 00 00 00 01 00 00 00 D2 07 00 00 08 00 00 00 "
                                "00 00 00 00 00 00 22 40 D3 07 00 00 08 00 00 00 "
                                "00 00 00 00 00 00 F0 3F")),
@@ -393,6 +394,61 @@ TEST(PasswordCheckTest, LongPasswordIsCutToTheFieldAndStillMatches) {
     EXPECT_TRUE(PasswordFieldMatches(PasswordField{}, ""));
     EXPECT_EQ(MakePasswordCheckText("abcdefghijklXYZ").substr(0, 60),
               MakePasswordCheckText("abcdefghijklQ").substr(0, 60));
+}
+
+// A default-cell record whose size leaves out its font still ends with the
+// margin every default-cell record leaves, so that its save opens the same.
+TEST(CellRecordTest, DefaultCellRecordWithoutItsFontSetsTheMargin) {
+    const std::string bytes = Bytes(
+        "04 00 00 00 14 00 00 00 00 00 00 00 CF 07 00 00 "
+        "E0 07 00 00 04 00 00 00 05 00 00 00 B7 0B 00 00");
+    DocumentArchive ar = DocumentArchive::ForLoading(bytes);
+    DefaultCell cell = NewDefaultCell(false);
+    cell.width = 77;
+    ReadDefaultCell(ar, cell, nullptr);
+    EXPECT_TRUE(ar.AtEnd());
+    EXPECT_EQ(cell.plain.margin, 3);
+    EXPECT_EQ(cell.width, 77);
+}
+
+// Values a cell keeps but does not show are written where the record has a
+// place for them and read back.
+TEST(CellRecordTest, KeptValuesAreWrittenAndReadBack) {
+    CellBase base;
+    base.otherColor = 0x00123456;
+    base.stateWord = 0x10;
+    base.readOnly = true;  // the switch decides the state word's flag
+    base.borderFlags = 0;
+    base.borders[3] = {0xFF, 2, 1};
+    PlainCell cell;
+    cell.text = "t";
+    cell.number = 1.5;
+    const std::string bytes =
+        Stored([&](DocumentArchive& ar) { WriteCellRecord(ar, base, cell, CellDefaults{}); });
+    EXPECT_NE(bytes.find(Bytes("F3 03 00 00 04 00 00 00 56 34 12 00")), std::string::npos);
+    EXPECT_NE(bytes.find(Bytes("F9 03 00 00 04 00 00 00 18 00 00 00")), std::string::npos);
+    EXPECT_NE(bytes.find(Bytes("EC 03 00 00 0C 00 00 00 FF 00 00 00 02 00 00 00 01 00 00 00")),
+              std::string::npos);
+    EXPECT_EQ(bytes.find(Bytes("ED 03 00 00")), std::string::npos);  // no flags
+    EXPECT_NE(bytes.find(Bytes("DB 07 00 00 08 00 00 00 00 00 00 00 00 00 F8 3F "
+                               "DA 07 00 00 02 00 00 00 74 00")),
+              std::string::npos);
+    DocumentArchive ar = DocumentArchive::ForLoading(bytes);
+    CellBase readBase;
+    PlainCell readCell;
+    ReadCellRecord(ar, readBase, readCell, nullptr);
+    EXPECT_EQ(readBase.otherColor, 0x00123456u);
+    EXPECT_EQ(readBase.stateWord, 0x18u);
+    EXPECT_TRUE(readBase.readOnly);
+    EXPECT_EQ(readBase.borders[3], (CellBorder{0xFF, 2, 1}));
+    EXPECT_EQ(readCell.text, "t");
+    EXPECT_EQ(readCell.number, 1.5);
+    // Read-only switched off: the state word loses its flag.
+    base.readOnly = false;
+    base.stateWord = 0x18;
+    const std::string off =
+        Stored([&](DocumentArchive& a) { WriteCellRecord(a, base, cell, CellDefaults{}); });
+    EXPECT_NE(off.find(Bytes("F9 03 00 00 04 00 00 00 10 00 00 00")), std::string::npos);
 }
 
 }  // namespace

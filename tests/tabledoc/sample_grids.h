@@ -306,6 +306,31 @@ inline GridModel WhiteFixedCellGrid() {
     return g;
 }
 
+// Values a cell keeps that it does not show: the text of a number cell and
+// the number of a text cell, the colour of tag 1011 and the state word of tag
+// 1017, and borders of sides whose flag is clear, in a cell and in the
+// default setting.
+inline GridModel KeptFieldsGrid() {
+    GridModel g = EditorGrid(4, 4);
+    Cell& number = g.CellAt(1, 1);
+    number.base.dataType = 1;
+    number.plain.number = 2.5;
+    number.plain.text = "\xC7\xB0\xBA\xF3";  // 前后
+    Cell& text = g.CellAt(1, 2);
+    text.plain.text = "ab";
+    text.plain.number = -0.0;
+    Cell& state = g.CellAt(2, 1);
+    state.base.otherColor = 0x00123456;
+    state.base.stateWord = 0x18;  // read-only and fixed
+    state.base.readOnly = true;
+    Cell& sides = g.CellAt(2, 2);
+    sides.base.borderFlags = 1;
+    sides.base.borders[0] = {0xFF, 0, 2};
+    sides.base.borders[2] = {0xFF00, 1, 1};
+    g.defaultSetting.nBorderFlags = 15 & ~4;
+    return g;
+}
+
 inline std::vector<std::pair<std::string, GridModel>> SampleGrids() {
     GridModel empty;
     return {{"empty_grid", empty},
@@ -314,7 +339,8 @@ inline std::vector<std::pair<std::string, GridModel>> SampleGrids() {
             {"formulas", FormulaGrid()},
             {"print_settings", PrintGrid()},
             {"full", FullGrid()},
-            {"white_fixed_cell", WhiteFixedCellGrid()}};
+            {"white_fixed_cell", WhiteFixedCellGrid()},
+            {"kept_fields", KeptFieldsGrid()}};
 }
 
 }  // namespace tabledoc::test

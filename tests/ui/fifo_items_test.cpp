@@ -60,7 +60,7 @@ class Watchdog {
 struct FifoCase {
     const char* name;
     const char* file;  // the FIFO's name
-    const char* said;  // what the message holds: the file's name, or the table's own text
+    const char* said;  // what the message holds: the file's name
     core::WindowCommand kind;
     std::function<void(core::Neir&, const std::string& fifo)> addItem;
 };
@@ -74,7 +74,7 @@ const FifoCase kCases[] = {
      [](core::Neir& w, const std::string& f) {
          w.Items<core::Dongh>()->Append(core::NewDongh(f, "pipe"));
      }},
-    {"table", "pipe.biaog", "文件格式不正确", core::WindowCommand::Table,
+    {"table", "pipe.biaog", "pipe.biaog", core::WindowCommand::Table,
      [](core::Neir& w, const std::string& f) {
          w.Items<core::Biaog>()->Append(core::NewBiaog(f));
      }},

@@ -212,7 +212,8 @@ TEST_F(TableEditorTest, FailedSaveSaysSoAndKeepsTheItemsPages) {
     form.OpenForItem(windowNode_->Id(), item, true);
     Select("1,1=x");
     form.close();
-    ASSERT_EQ(dialogs->Texts(), std::vector<std::string>{"表格文件保存失败：" + blocked.string()});
+    ASSERT_EQ(dialogs->Texts(),
+              std::vector<std::string>{"表格文件保存失败：" + blocked.string() + "：是一个目录"});
     EXPECT_TRUE(fs::is_directory(blocked));
     EXPECT_EQ(Prepared(item), 0);
     EXPECT_TRUE(Pictures().Picture(item).IsEmpty());

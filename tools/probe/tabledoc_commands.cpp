@@ -108,6 +108,15 @@ void Borders(Json& j, uint32_t flags, const std::array<tabledoc::CellBorder, 4>&
         IntList(j, {}, {static_cast<int32_t>(side), b.crLineColor, b.nLineStyle, b.nLineWidth});
     }
     j.Close(']');
+    // Sides not drawn that still keep an entry of their own.
+    j.Key("unsetBorders");
+    j.Open('[');
+    for (uint32_t side = 0; side < 4; ++side) {
+        const auto& b = borders[side];
+        if ((flags & (1u << side)) || b == tabledoc::CellBorder{}) continue;
+        IntList(j, {}, {static_cast<int32_t>(side), b.crLineColor, b.nLineStyle, b.nLineWidth});
+    }
+    j.Close(']');
 }
 
 void DumpCell(Json& j, const tabledoc::GridModel& grid, tabledoc::CellPosition pos,
@@ -117,12 +126,17 @@ void DumpCell(Json& j, const tabledoc::GridModel& grid, tabledoc::CellPosition p
     j.Field("row", pos.first);
     j.Field("column", pos.second);
     j.Field("kind", cell.kind);
+    // The value the data type shows first, then the one the cell keeps too.
     if (cell.base.dataType != 0) {
         j.Key("number");
         j.Number(cell.plain.number);
+        j.TextField("text", cell.plain.text);
     } else {
         j.TextField("text", cell.plain.text);
+        j.Key("number");
+        j.Number(cell.plain.number);
     }
+    j.Field("dataType", cell.base.dataType);
     j.Field("backColor", cell.plain.backColor);
     j.Field("textColor", cell.plain.textColor.value_or(d.textColor));
     j.Field("format", cell.plain.format.value_or(d.format));
@@ -133,6 +147,9 @@ void DumpCell(Json& j, const tabledoc::GridModel& grid, tabledoc::CellPosition p
     Borders(j, cell.base.borderFlags, cell.base.borders);
     IntList(j, "mergeRange", {cell.base.mergeRange.begin(), cell.base.mergeRange.end()});
     j.Field("mergeOrigin", cell.base.mergeOrigin);
+    j.Field("readOnly", cell.base.readOnly ? 1 : 0);
+    j.Field("otherColor", cell.base.otherColor);
+    j.Field("stateWord", cell.base.stateWord ? static_cast<long long>(*cell.base.stateWord) : -1);
     j.Field("formulaTokens", static_cast<long long>(cell.formula.tokens.size()));
     j.Close('}');
 }

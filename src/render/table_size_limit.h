@@ -1,0 +1,22 @@
+#pragma once
+// The largest table the editor makes. The grid opens no document above
+// tabledoc::kMaxDocumentBytes, so a table is only as large as a document of
+// that size can hold when every cell carries all the editor gives a cell
+// apart from its text: a border on each side, both colours, an alignment,
+// wrap, a font of its own and a part in a merged block. Such a table always
+// opens again; a text has no bound, so the save checks the document itself.
+
+#include <cstdint>
+#include <string>
+
+namespace render {
+
+// Whether a table of `rowCount` by `columnCount` cells (the header row and
+// column counted) stays within the bound.
+bool TableSizeFits(int64_t rowCount, int64_t columnCount);
+
+// The most cells such a table may have, and the message that names it.
+int64_t MaxTableCells();
+std::string TableSizeLimitMessage();
+
+}  // namespace render
