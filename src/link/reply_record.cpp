@@ -69,7 +69,7 @@ std::optional<ReplyRecord::Send> ParseSend(std::string_view line,
 // but newlines follows it.
 std::optional<std::vector<std::string_view>> Lines(std::string_view text) {
     std::vector<std::string_view> lines;
-    while (lines.size() <= kFixedLines + kMostRecordedSends) {
+    while (lines.size() < kFixedLines + kMostRecordedSends) {
         const auto end = text.find('\n');
         if (end == std::string_view::npos) return std::nullopt;  // cut short
         lines.push_back(text.substr(0, end));

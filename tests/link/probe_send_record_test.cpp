@@ -67,11 +67,10 @@ class ProbeSendRecord : public testing::Test {
         EXPECT_TRUE(process.waitForFinished(120000));
         return LastLine(process.readAllStandardOutput());
     }
-    // The runtime folder and the record of the card at `port` in it.
+    // The runtime folder and the card's record in it, named by the screen's
+    // address and port (the probe reaches the card at --udp in their place).
     std::string Run() const { return (work + "/run").toStdString(); }
-    std::string Record(uint16_t port) const {
-        return cardlink::ReplyRecordFile(Run(), "127.0.0.1:" + std::to_string(port)).string();
-    }
+    std::string Record() const { return cardlink::ReplyRecordFile(Run(), "127.0.0.1:8453").string(); }
     // Whether the card holds the offline data file the last build made.
     bool CardHoldsTheFile() const {
         const QStringList built = QDir(work + "/data").entryList({"*.bin"}, QDir::Files);
@@ -167,13 +166,13 @@ TEST_F(ProbeSendRecord, ARecordThatCannotBeKeptStopsTheTransferBeforeItSends) {
         {"a folder at the record's place",
          [&] {
              realRun();
-             QDir().mkpath(QString::fromStdString(Record(server.Port())));
+             QDir().mkpath(QString::fromStdString(Record()));
          },
          "不是普通文件", {}},
         {"the record a link to another file",
          [&] {
              realRun();
-             EXPECT_EQ(symlink(other.c_str(), Record(server.Port()).c_str()), 0);
+             EXPECT_EQ(symlink(other.c_str(), Record().c_str()), 0);
          },
          "是符号链接", {}},
     };
@@ -206,7 +205,7 @@ TEST_F(ProbeSendRecord, ARecordThatCannotBeKeptStopsTheTransferBeforeItSends) {
         const QJsonObject end = Finish(program, args);
         EXPECT_EQ(end["result"].toString(), "failed");
         EXPECT_EQ(end["message"].toString().toStdString(),
-                  "无法写入文件“" + Record(server.Port()) + "”：" + c.reason);
+                  "无法写入文件“" + Record() + "”：" + c.reason);
         EXPECT_TRUE(card.Received().empty()) << card.Received().size() << " requests sent";
         std::ifstream in(other);
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "not a record");

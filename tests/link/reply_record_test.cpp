@@ -230,10 +230,10 @@ TEST_F(ReplyRecords, WhatIsThereButIsNoWholeRecordCountsAsTheMostOpenJustNow) {
         Write(c.bytes);
         const auto next = TakenOver();
         EXPECT_EQ(next->Open(t0), most) << c.what;
-        EXPECT_EQ(next->Open(t0 + 29999ms), most) << c.what << ": all just sent";
-        EXPECT_EQ(next->Open(t0 + 30s), 0u) << c.what;
         // Enough of a block's kind that the next block first waits for them.
         EXPECT_GE(next->OpenOthers(block, t0), 8u) << c.what;
+        EXPECT_EQ(next->Open(t0 + 29999ms), most) << c.what << ": all just sent";
+        EXPECT_EQ(next->Open(t0 + 30s), 0u) << c.what;
     }
 }
 
