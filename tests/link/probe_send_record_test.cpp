@@ -24,9 +24,11 @@
 
 #include "../support/delaying_relay.h"
 #include "../support/qt_app.h"
-#include "../support/screen_project.h"
 #include "cardsim/card_simulator.h"
 #include "cardsim/udp_card_server.h"
+#include "core/new_window.h"
+#include "core/project_document.h"
+#include "core/project_xml_file.h"
 #include "link/reply_record.h"
 
 namespace {
@@ -35,6 +37,12 @@ using testsupport::DelayingRelay;
 
 bool IsBlock(std::span<const uint8_t> datagram) {
     return !datagram.empty() && datagram[0] == 0x03;
+}
+
+// A request for the block at this card sector.
+bool IsBlockAt(std::span<const uint8_t> datagram, uint32_t sector) {
+    return IsBlock(datagram) && datagram.size() >= 4 &&
+           static_cast<uint32_t>(datagram[2] | datagram[3] << 8) == sector;
 }
 
 // The last line `probe send` printed: its result.
@@ -55,7 +63,21 @@ class ProbeSendRecord : public testing::Test {
   protected:
     void SetUp() override {
         testsupport::EnsureQtApp<QCoreApplication>();
-        ASSERT_TRUE(testsupport::WriteScreenProject(project, {{"屏", "脱机+单色"}}));
+        // Four programs of one 64 x 32 screen: an offline file of several blocks.
+        core::ProjectDocument tree;
+        core::Scrn screen = core::NewScreen();
+        screen.Type = "QM-D";
+        screen.SM = "16扫";
+        screen.ZL = "直行";
+        screen.MS = "脱机+单色";
+        screen.w = 64;
+        screen.h = 32;
+        screen.TSMM = "888888";
+        core::DocumentNode& node = tree.AddScreen(std::move(screen));
+        for (int p = 0; p < 4; ++p)
+            tree.AddWindow(tree.AddProgram(node, core::NewProgram()),
+                           core::NewWindow(core::WindowCommand::PictureText, *node.Screen()));
+        ASSERT_TRUE(core::WriteProjectXmlFile(tree.Tree(), project.toStdString()).ok());
     }
     QStringList Args(uint16_t port) const {
         return {"send", project, "--udp", QString("127.0.0.1:%1").arg(port), "--work", work};
@@ -92,15 +114,16 @@ class ProbeSendRecord : public testing::Test {
     }
 
     QTemporaryDir dir;
-    const QString project = dir.filePath("screens.qm");
+    const QString project = dir.filePath("p.xml");
     const QString work = dir.filePath("work");
     cardsim::CardSimulator card;
     cardsim::UdpCardServer server{card, "127.0.0.1", 0};
 };
 
-// The first process's block replies are held until the second's first block
-// request, which is lost; the held replies then come while the second waits
-// for that block. Killed after 1, 2 and 4 block requests had reached the card.
+// The first process's block replies are held until the second's first request
+// of its second block (one the first never sent), which is lost; the held
+// replies then come while the second waits for that block. The first is
+// killed after 1, 2 and 4 requests of its first block had reached the card.
 TEST_F(ProbeSendRecord, AKilledProcesssHeldRepliesNeverConfirmTheNextProcesssLostBlock) {
     for (const int killAfter : {1, 2, 4}) {
         SCOPED_TRACE("killed after " + std::to_string(killAfter) + " block requests");
@@ -114,10 +137,10 @@ TEST_F(ProbeSendRecord, AKilledProcesssHeldRepliesNeverConfirmTheNextProcesssLos
                                                  : std::chrono::milliseconds(0);
         };
         rules.release = [second, released](std::span<const uint8_t> datagram) {
-            return *second && IsBlock(datagram) && !released->exchange(true);
+            return *second && IsBlockAt(datagram, 3842) && !released->exchange(true);
         };
         rules.drop = [second, dropped](std::span<const uint8_t> datagram) {
-            return *second && IsBlock(datagram) && !dropped->exchange(true);
+            return *second && IsBlockAt(datagram, 3842) && !dropped->exchange(true);
         };
         DelayingRelay relay(server.Port(), rules);
 
