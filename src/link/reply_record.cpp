@@ -91,9 +91,9 @@ BootTime BootClockNow() {
     if (!IsBootId(now.boot)) now.boot = kUnknownBoot;
     timespec since{};
     clock_gettime(CLOCK_BOOTTIME, &since);
-    now.sinceBoot = std::chrono::seconds(since.tv_sec) +
-                    std::chrono::duration_cast<std::chrono::milliseconds>(
-                        std::chrono::nanoseconds(since.tv_nsec));
+    now.sinceBoot =
+        std::chrono::seconds(since.tv_sec) + std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                 std::chrono::nanoseconds(since.tv_nsec));
     return now;
 }
 
@@ -138,8 +138,8 @@ std::optional<ReplyRecord> ParseReplyRecord(const std::string& bytes,
     const auto written = Field((*lines)[4], "written");
     long long writtenMs = 0;
     if (!card || !mark || !boot || !written || !ReadNumber(*mark, record.mark) ||
-        record.mark == 0 || !IsBootId(*boot) || !ReadNumber(*written, writtenMs) ||
-        writtenMs < 0 || writtenMs > kLatestRecordedMs)
+        record.mark == 0 || !IsBootId(*boot) || !ReadNumber(*written, writtenMs) || writtenMs < 0 ||
+        writtenMs > kLatestRecordedMs)
         return std::nullopt;
     const QByteArray cardHex = QByteArray::fromStdString(std::string(*card));
     const QByteArray cardText = QByteArray::fromHex(cardHex);

@@ -85,8 +85,8 @@ std::string ReadRecord(int fd) {
     std::string bytes(kMostReplyRecordBytes + 1, '\0');
     size_t got = 0;
     while (got < bytes.size()) {
-        const ssize_t n = ::pread(fd, bytes.data() + got, bytes.size() - got,
-                                  static_cast<off_t>(got));
+        const ssize_t n =
+            ::pread(fd, bytes.data() + got, bytes.size() - got, static_cast<off_t>(got));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         got += static_cast<size_t>(n);
@@ -98,8 +98,8 @@ std::string ReadRecord(int fd) {
 bool WriteAll(int fd, const std::string& bytes) {
     size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done,
-                                   static_cast<off_t>(done));
+        const ssize_t n =
+            ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             if (n == 0) errno = ENOSPC;
@@ -147,8 +147,8 @@ core::Result<ReplyRecordKeeper> ReplyRecordKeeper::Open(const std::filesystem::p
 }
 
 ReplyRecordKeeper::ReplyRecordKeeper(int folder, int record, std::filesystem::path file,
-                                     std::string card, std::vector<int> mostOpen,
-                                     BootClock clock, std::string bytes)
+                                     std::string card, std::vector<int> mostOpen, BootClock clock,
+                                     std::string bytes)
     : folder_(folder),
       record_(record),
       file_(std::move(file)),
@@ -208,8 +208,7 @@ void ReplyRecordKeeper::TakeOver(ReplyLedger& ledger, ReplyLedger::TimePoint now
     if (record->mark == ledger.RecordMark()) return;  // the ledger holds it already
     // Of another boot, or of a time still to come on this boot's clock: no time
     // known to have passed.
-    const auto passed =
-        TimeSince(record->written, clock_()).value_or(std::chrono::milliseconds(0));
+    const auto passed = TimeSince(record->written, clock_()).value_or(std::chrono::milliseconds(0));
     for (const ReplyRecord::Send& send : record->open) {
         const auto age = send.age + passed;
         if (age < ledger.LateLimit()) ledger.Adopt(send.kind, now - age);
@@ -217,8 +216,8 @@ void ReplyRecordKeeper::TakeOver(ReplyLedger& ledger, ReplyLedger::TimePoint now
     ledger.SetRecordMark(record->mark);
 }
 
-std::string ReplyRecordKeeper::BeforeSend(ReplyLedger& ledger, ReplyLedger::TimePoint now,
-                                          int kind, size_t copies) {
+std::string ReplyRecordKeeper::BeforeSend(ReplyLedger& ledger, ReplyLedger::TimePoint now, int kind,
+                                          size_t copies) {
     return Write(ledger, now, kind, copies, !written_);
 }
 
@@ -236,9 +235,10 @@ std::string ReplyRecordKeeper::Write(ReplyLedger& ledger, ReplyLedger::TimePoint
                                      size_t copies, bool exact) {
     ReplyRecord record{card_, NewMark(), clock_(), {}};
     for (const ReplyLedger::OpenSend& send : ledger.OpenSends(now))
-        record.open.push_back({send.kind, std::max(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                       now - send.sent),
-                                                   std::chrono::milliseconds(0))});
+        record.open.push_back(
+            {send.kind,
+             std::max(std::chrono::duration_cast<std::chrono::milliseconds>(now - send.sent),
+                      std::chrono::milliseconds(0))});
     record.open.insert(record.open.end(), copies, ReplyRecord::Send{kind, {}});
     // More than a record holds never stays open; were it so, the newest live longest.
     if (record.open.size() > kMostRecordedSends)

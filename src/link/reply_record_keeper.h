@@ -41,8 +41,7 @@ class ReplyRecordKeeper {
     // Opens (or makes) `folder` and the card's record in it. `mostOpen` is the
     // kind of each send an unreadable record counts as.
     static core::Result<ReplyRecordKeeper> Open(const std::filesystem::path& folder,
-                                                const std::string& card,
-                                                std::vector<int> mostOpen,
+                                                const std::string& card, std::vector<int> mostOpen,
                                                 BootClock clock = BootClockNow);
 
     ReplyRecordKeeper(ReplyRecordKeeper&& other) noexcept;

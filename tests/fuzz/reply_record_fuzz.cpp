@@ -35,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(bytes.back() == '\n');
     Check(record->mark != 0);
     Check(!record->written.boot.empty());
-    Check(record->written.sinceBoot >= 0ms && record->written.sinceBoot.count() <= kLatestRecordedMs);
+    Check(record->written.sinceBoot >= 0ms &&
+          record->written.sinceBoot.count() <= kLatestRecordedMs);
     Check(record->open.size() <= kMostRecordedSends);
     for (const ReplyRecord::Send& send : record->open) {
         Check(send.kind >= 0 && send.kind < kMostRecordedKinds);

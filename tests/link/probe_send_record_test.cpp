@@ -17,8 +17,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 
@@ -92,7 +92,9 @@ class ProbeSendRecord : public testing::Test {
     // The runtime folder and the card's record in it, named by the screen's
     // address and port (the probe reaches the card at --udp in their place).
     std::string Run() const { return (work + "/run").toStdString(); }
-    std::string Record() const { return cardlink::ReplyRecordFile(Run(), "127.0.0.1:8453").string(); }
+    std::string Record() const {
+        return cardlink::ReplyRecordFile(Run(), "127.0.0.1:8453").string();
+    }
     // Whether the card holds the offline data file the last build made.
     bool CardHoldsTheFile() const {
         const QStringList built = QDir(work + "/data").entryList({"*.bin"}, QDir::Files);
@@ -184,26 +186,29 @@ TEST_F(ProbeSendRecord, ARecordThatCannotBeKeptStopsTheTransferBeforeItSends) {
     const std::string folderText = "文件夹“" + Run() + "”";
     std::vector<Case> cases = {
         {"run a regular file", [&] { std::ofstream(Run()) << "x"; }, folderText + "不是文件夹", {}},
-        {"run a link to a 1777 folder", [&] { EXPECT_EQ(symlink(shared.c_str(), Run().c_str()), 0); },
-         folderText + "是符号链接", {}},
+        {"run a link to a 1777 folder",
+         [&] { EXPECT_EQ(symlink(shared.c_str(), Run().c_str()), 0); },
+         folderText + "是符号链接",
+         {}},
         {"a folder at the record's place",
          [&] {
              realRun();
              QDir().mkpath(QString::fromStdString(Record()));
          },
-         "不是普通文件", {}},
+         "不是普通文件",
+         {}},
         {"the record a link to another file",
          [&] {
              realRun();
              EXPECT_EQ(symlink(other.c_str(), Record().c_str()), 0);
          },
-         "是符号链接", {}},
+         "是符号链接",
+         {}},
     };
     // A read-only runtime folder: root writes past any mode, so the folder is
     // mounted read-only in a mount namespace of the probe's own.
     const bool namespaces = QProcess::execute("unshare", {"-m", "true"}) == 0;
-    if (namespaces)
-        cases.push_back({"run read-only", realRun, "只读文件系统", "unshare"});
+    if (namespaces) cases.push_back({"run read-only", realRun, "只读文件系统", "unshare"});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         QDir(work).removeRecursively();
@@ -218,10 +223,16 @@ TEST_F(ProbeSendRecord, ARecordThatCannotBeKeptStopsTheTransferBeforeItSends) {
         QStringList args = Args(server.Port());
         QString program = VORLENTA_PROBE;
         if (!c.wrapper.isEmpty()) {
-            args = QStringList{"-m", "--propagation", "private", "sh", "-c",
+            args = QStringList{"-m",
+                               "--propagation",
+                               "private",
+                               "sh",
+                               "-c",
                                "mount --bind \"$1\" \"$1\" && mount -o remount,bind,ro \"$1\" && "
                                "shift && exec \"$@\"",
-                               "sh", QString::fromStdString(Run()), program} +
+                               "sh",
+                               QString::fromStdString(Run()),
+                               program} +
                    args;
             program = c.wrapper;
         }

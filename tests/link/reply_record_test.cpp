@@ -308,8 +308,7 @@ TEST_F(ReplyRecords, NothingButAFolderOfTheUsersOwnIsUsedAndNothingElseIsTouched
         const mode_t folderMode = ModeOf(Folder());
         const auto opened = ReplyRecordKeeper::Open(Folder(), kCard, MostOpenSends(), Clock());
         ASSERT_FALSE(opened.ok()) << c.what;
-        EXPECT_EQ(opened.failure().message,
-                  "无法写入文件“" + File().string() + "”：" + c.reason)
+        EXPECT_EQ(opened.failure().message, "无法写入文件“" + File().string() + "”：" + c.reason)
             << c.what;
         EXPECT_EQ(ReadAll(other), "not a record") << c.what;
         EXPECT_EQ(ModeOf(other), 0644u) << c.what;
