@@ -46,7 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string again = FormatReplyRecord(*record);
     const auto reread = ParseReplyRecord(again, kLateLimit);
     Check(reread.has_value() && SameRecord(*record, *reread));
-    Check(bytes.compare(0, again.size(), again) == 0);  // only padding differs
+    // Numbers may come with leading zeros and the record with padding: what
+    // is written back is never longer.
+    Check(again.size() <= bytes.size());
 
     // The time since, from the earliest and the latest moment a record names.
     for (const auto now : {0ms, std::chrono::milliseconds(kLatestRecordedMs)}) {
