@@ -213,6 +213,7 @@ Outcome TryUntil(const Replies& r, const OutgoingFrame& frame, const Wanted& wan
             copies = std::min(r.c.replies->OpenOthers(wanted.key, r.c.link.Clock().Now()) + 1,
                               kMostCopies);
         }
+        if (r.c.beforeSend && !r.c.beforeSend(wanted.key.kind, copies)) return Outcome::SendFailed;
         for (size_t copy = 0; copy < copies; ++copy) {
             if (!r.c.link.Send(frame)) return Outcome::SendFailed;
             r.c.replies->Sent(wanted.key, r.c.link.Clock().Now());
@@ -259,6 +260,20 @@ PollPolicy TransferRead(TransferLink kind) {
 
 size_t RepeatedReplies(const ReplyLedger& ledger) {
     return ledger.Unexplained(kOfflineRequest) + ledger.Unexplained(kBlockRequest);
+}
+
+std::vector<int> MostOpenSends() {
+    // A strict request goes out in up to kMostCopies copies a try, after
+    // fewer than kMostCopies earlier sends of its kind; the others one a try.
+    constexpr int kMostTries = 21;
+    constexpr size_t kStrict = (kMostCopies - 1) + kMostTries * kMostCopies;
+    const std::pair<RequestKind, size_t> most[] = {{kConnectRequest, 11},
+                                                   {kPasswordRequest, 3},
+                                                   {kOfflineRequest, kStrict},
+                                                   {kBlockRequest, kStrict}};
+    std::vector<int> kinds;
+    for (const auto& [kind, count] : most) kinds.insert(kinds.end(), count, kind);
+    return kinds;
 }
 
 TransferResult ConnectForTransfer(const TransferContext& c, const TransferPlan& plan,

@@ -45,6 +45,10 @@ struct TransferContext {
     // Told what the transfer waits for, at least every tenth of a second of
     // a wait (on the link's clock), and Nothing when it sends again.
     std::function<void(const TransferWait&)> waiting;
+    // Called before each send the ledger counts, with the kind and how many
+    // copies go: false stops the transfer before they go (the card's reply
+    // record could not be kept). None: the sends go.
+    std::function<bool(int kind, size_t copies)> beforeSend;
 };
 
 // The read after each send: polled on raw Ethernet, one wait of 1 s over UDP.
@@ -53,6 +57,11 @@ PollPolicy TransferRead(TransferLink kind);
 // Replies of these kinds that the ledger cannot explain mean the link repeats
 // replies; a transfer that saw one cannot confirm its blocks.
 size_t RepeatedReplies(const ReplyLedger& ledger);
+
+// The kind of each send a transfer may leave open at most (all its tries of
+// each request, with their copies): what a card's record that cannot be read
+// counts as.
+std::vector<int> MostOpenSends();
 
 // Connects (11 tries; over UDP then the password query, 3 tries). Running
 // when the transfer may go on, else Failed with the message: "建立连接失败"

@@ -1,25 +1,26 @@
 #include "link/reply_record.h"
 
+#include <time.h>
+
 #include <QByteArray>
 #include <QCryptographicHash>
-#include <QIODevice>
-#include <QRandomGenerator>
+#include <algorithm>
 #include <charconv>
+#include <fstream>
 #include <sstream>
 #include <string_view>
 #include <system_error>
-
-#include "core/file_io.h"
 
 namespace cardlink {
 
 namespace {
 
-constexpr std::string_view kHeader = "vorlenta-replies 1";
-// A record is a few dozen lines; anything much larger is not one.
-constexpr qint64 kMostBytes = 32 * 1024;
-constexpr size_t kMostSends = 1024;
-constexpr int kMostKinds = 64;
+constexpr std::string_view kHeader = "vorlenta-replies 2";
+constexpr std::string_view kEnd = "end";
+constexpr char kUnknownBoot[] = "unknown";
+constexpr size_t kLongestBootId = 64;
+// Header, card, mark, boot, written, and the end.
+constexpr size_t kFixedLines = 6;
 
 std::string Hex(const std::string& text) {
     return QByteArray::fromStdString(text).toHex().toStdString();
@@ -40,6 +41,13 @@ std::optional<std::string_view> Field(std::string_view line, std::string_view na
     return line.substr(name.size() + 1);
 }
 
+bool IsBootId(std::string_view id) {
+    return !id.empty() && id.size() <= kLongestBootId &&
+           std::all_of(id.begin(), id.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || c == '-';
+           });
+}
+
 std::optional<ReplyRecord::Send> ParseSend(std::string_view line,
                                            std::chrono::milliseconds lateLimit) {
     const auto value = Field(line, "open");
@@ -51,130 +59,99 @@ std::optional<ReplyRecord::Send> ParseSend(std::string_view line,
     if (!ReadNumber(value->substr(0, space), send.kind) ||
         !ReadNumber(value->substr(space + 1), age))
         return std::nullopt;
-    if (send.kind < 0 || send.kind >= kMostKinds || age < 0 || age > lateLimit.count())
+    if (send.kind < 0 || send.kind >= kMostRecordedKinds || age < 0 || age > lateLimit.count())
         return std::nullopt;
     send.age = std::chrono::milliseconds(age);
     return send;
 }
 
-std::vector<std::string_view> Lines(std::string_view text) {
+// The lines up to the end line; none when there is no end line or anything
+// but newlines follows it.
+std::optional<std::vector<std::string_view>> Lines(std::string_view text) {
     std::vector<std::string_view> lines;
-    while (!text.empty()) {
+    while (lines.size() < kFixedLines + kMostRecordedSends) {
         const auto end = text.find('\n');
+        if (end == std::string_view::npos) return std::nullopt;  // cut short
         lines.push_back(text.substr(0, end));
-        if (end == std::string_view::npos) break;
         text.remove_prefix(end + 1);
+        if (lines.back() == kEnd) {
+            if (text.find_first_not_of('\n') != std::string_view::npos) return std::nullopt;
+            return lines;
+        }
     }
-    return lines;
-}
-
-uint64_t NewMark() {
-    uint64_t mark = 0;
-    while (mark == 0) mark = QRandomGenerator::global()->generate64();
-    return mark;
+    return std::nullopt;
 }
 
 }  // namespace
 
-std::filesystem::path ReplyRecordFile(const std::filesystem::path& folder,
-                                      const std::string& card) {
+BootTime BootClockNow() {
+    BootTime now;
+    std::ifstream id("/proc/sys/kernel/random/boot_id");
+    std::getline(id, now.boot);
+    if (!IsBootId(now.boot)) now.boot = kUnknownBoot;
+    timespec since{};
+    clock_gettime(CLOCK_BOOTTIME, &since);
+    now.sinceBoot =
+        std::chrono::seconds(since.tv_sec) + std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                 std::chrono::nanoseconds(since.tv_nsec));
+    return now;
+}
+
+std::optional<std::chrono::milliseconds> TimeSince(const BootTime& earlier, const BootTime& now) {
+    if (earlier.boot != now.boot || now.boot == kUnknownBoot || earlier.sinceBoot > now.sinceBoot)
+        return std::nullopt;
+    return now.sinceBoot - earlier.sinceBoot;
+}
+
+std::string ReplyRecordName(const std::string& card) {
     // The card's address comes from the screen or the relay: its hash names
     // the file, whatever characters it holds.
     const QByteArray hash =
         QCryptographicHash::hash(QByteArray::fromStdString(card), QCryptographicHash::Sha1);
-    return folder / ("card-" + hash.toHex().left(24).toStdString() + ".replies");
+    return "card-" + hash.toHex().left(24).toStdString() + ".replies";
+}
+
+std::filesystem::path ReplyRecordFile(const std::filesystem::path& folder,
+                                      const std::string& card) {
+    return folder / ReplyRecordName(card);
 }
 
 std::string FormatReplyRecord(const ReplyRecord& record) {
     std::ostringstream out;
-    out << kHeader << "\ncard " << Hex(record.card) << "\nmark " << record.mark << "\nwritten "
-        << std::chrono::duration_cast<std::chrono::milliseconds>(record.written.time_since_epoch())
-               .count()
-        << '\n';
+    out << kHeader << "\ncard " << Hex(record.card) << "\nmark " << record.mark << "\nboot "
+        << record.written.boot << "\nwritten " << record.written.sinceBoot.count() << '\n';
     for (const ReplyRecord::Send& send : record.open)
         out << "open " << send.kind << ' ' << send.age.count() << '\n';
+    out << kEnd << '\n';
     return out.str();
 }
 
 std::optional<ReplyRecord> ParseReplyRecord(const std::string& bytes,
                                             std::chrono::milliseconds lateLimit) {
-    if (bytes.size() > static_cast<size_t>(kMostBytes)) return std::nullopt;
-    const std::vector<std::string_view> lines = Lines(bytes);
-    if (lines.size() < 4 || lines.size() > 4 + kMostSends || lines[0] != kHeader)
-        return std::nullopt;
+    if (bytes.size() > kMostReplyRecordBytes) return std::nullopt;
+    const auto lines = Lines(bytes);
+    if (!lines || lines->size() < kFixedLines || (*lines)[0] != kHeader) return std::nullopt;
     ReplyRecord record;
-    const auto card = Field(lines[1], "card");
-    const auto mark = Field(lines[2], "mark");
-    const auto written = Field(lines[3], "written");
+    const auto card = Field((*lines)[1], "card");
+    const auto mark = Field((*lines)[2], "mark");
+    const auto boot = Field((*lines)[3], "boot");
+    const auto written = Field((*lines)[4], "written");
     long long writtenMs = 0;
-    if (!card || !mark || !written || !ReadNumber(*mark, record.mark) || record.mark == 0 ||
-        !ReadNumber(*written, writtenMs))
+    if (!card || !mark || !boot || !written || !ReadNumber(*mark, record.mark) ||
+        record.mark == 0 || !IsBootId(*boot) || !ReadNumber(*written, writtenMs) || writtenMs < 0 ||
+        writtenMs > kLatestRecordedMs)
         return std::nullopt;
     const QByteArray cardHex = QByteArray::fromStdString(std::string(*card));
     const QByteArray cardText = QByteArray::fromHex(cardHex);
     if (cardText.toHex() != cardHex) return std::nullopt;  // not hex digits
     record.card = cardText.toStdString();
-    record.written = std::chrono::system_clock::time_point(std::chrono::milliseconds(writtenMs));
-    for (size_t i = 4; i < lines.size(); ++i) {
-        const auto send = ParseSend(lines[i], lateLimit);
+    record.written = {std::string(*boot), std::chrono::milliseconds(writtenMs)};
+    for (size_t i = kFixedLines - 1; i + 1 < lines->size(); ++i) {
+        const auto send = ParseSend((*lines)[i], lateLimit);
         if (!send) return std::nullopt;
         record.open.push_back(*send);
     }
     return record;
-}
-
-void TakeOverReplyRecord(ReplyLedger& ledger, const std::filesystem::path& folder,
-                         const std::string& card, ReplyLedger::TimePoint now,
-                         std::chrono::system_clock::time_point wallNow) {
-    const std::filesystem::path file = ReplyRecordFile(folder, card);
-    std::error_code error;
-    if (!std::filesystem::exists(file, error)) return;
-    const auto bytes = core::ReadWholeFile(file.string(), kMostBytes);
-    if (!bytes.ok()) return;
-    const auto record = ParseReplyRecord(bytes.value().toStdString(), ledger.LateLimit());
-    if (!record || record->card != card || record->mark == ledger.RecordMark()) return;
-    // A wall clock set back since the writing counts as no time passed.
-    const auto passed =
-        std::max(std::chrono::duration_cast<std::chrono::milliseconds>(wallNow - record->written),
-                 std::chrono::milliseconds(0));
-    for (const ReplyRecord::Send& send : record->open) {
-        const auto age = send.age + passed;
-        if (age < ledger.LateLimit()) ledger.Adopt(send.kind, now - age);
-    }
-    ledger.SetRecordMark(record->mark);
-}
-
-std::string LeaveReplyRecord(ReplyLedger& ledger, const std::filesystem::path& folder,
-                             const std::string& card, ReplyLedger::TimePoint now,
-                             std::chrono::system_clock::time_point wallNow) {
-    const std::filesystem::path file = ReplyRecordFile(folder, card);
-    ReplyRecord record{card, NewMark(), wallNow, {}};
-    for (const ReplyLedger::OpenSend& send : ledger.OpenSends(now))
-        record.open.push_back(
-            {send.kind, std::chrono::duration_cast<std::chrono::milliseconds>(now - send.sent)});
-    std::error_code error;
-    if (record.open.empty()) {
-        std::filesystem::remove(file, error);
-        ledger.SetRecordMark(0);
-        return error ? error.message() : std::string();
-    }
-    // More than a record holds never stays open; were it so, the newest live longest.
-    if (record.open.size() > kMostSends)
-        record.open.erase(record.open.begin(),
-                          record.open.end() - static_cast<std::ptrdiff_t>(kMostSends));
-    std::filesystem::create_directories(folder, error);
-    // The runtime folder is the user's own; the fallback is made so.
-    std::filesystem::permissions(folder, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::replace, error);
-    // Flushed, not synced: the record matters for 30 s, less than a restart
-    // of the computer takes.
-    const QByteArray bytes = QByteArray::fromStdString(FormatReplyRecord(record));
-    const auto written = core::WriteFileAtomically(
-        file.string(), [&bytes](QIODevice& out) { return out.write(bytes) == bytes.size(); },
-        core::Sync::Flushed);
-    if (!written.ok()) return written.failure().message;
-    ledger.SetRecordMark(record.mark);
-    return {};
 }
 
 }  // namespace cardlink

@@ -1,34 +1,47 @@
 #pragma once
 // A card's unanswered sends outlive the process that made them. Replies carry
-// no request number, so the late replies of a transfer that ended with sends
-// open would pass for the answers of the next transfer to the card, even when
-// the program was closed and started again between the two. A transfer that
-// ends with sends open therefore leaves one small record per card in the
-// user's runtime folder, and the next transfer to that card, in whatever
-// process, takes those sends over before it sends anything. One process at a
-// time talks to a card port (the port lock), so a record is read only after
-// its writer is done with the card.
+// no request number, so the late replies of a transfer that ended (or died)
+// with sends open would pass for the answers of the next transfer to the
+// card, even when the program was closed, killed or started again between
+// the two. Each transfer keeps one small record per card in the user's
+// runtime folder, true before every send (reply_record_keeper.h), and the next
+// transfer to that card, in whatever process, takes those sends over before it
+// sends anything. One process at a time talks to a card port (the port lock),
+// so a record is read only after its writer is done with the card.
 //
-// The record is outside input: a record that is too large, does not parse,
-// names another card or holds more than a ledger can leave open is ignored
-// whole. Each send's age is kept with the wall time of the writing, so sends
-// older than the late limit run out across a restart (a clock set back only
-// keeps them open longer, never past the limit from now).
+// The ages count on the boot clock, which setting the wall clock cannot move;
+// the boot's id tells a record of an earlier boot, whose time since cannot be
+// known: its sends count as written just now. This file holds the record's
+// text; reading one that is not a record is the keeper's to judge.
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
-
-#include "link/reply_ledger.h"
+#include <vector>
 
 namespace cardlink {
+
+// A moment on the boot clock: the boot's id and the time since it began.
+struct BootTime {
+    std::string boot;
+    std::chrono::milliseconds sinceBoot{0};
+};
+
+// Now on the boot clock (CLOCK_BOOTTIME, and the id the kernel gives this
+// boot; "unknown" when it gives none, which no record's boot matches).
+BootTime BootClockNow();
+
+// The time since `earlier`, when it is a moment of this boot no later than
+// `now`; none otherwise (another boot, or a time still to come).
+std::optional<std::chrono::milliseconds> TimeSince(const BootTime& earlier, const BootTime& now);
 
 // What a record holds: each open send's kind and age at the writing.
 struct ReplyRecord {
     std::string card;
     uint64_t mark = 0;  // tells the writer's own record from another's
-    std::chrono::system_clock::time_point written;
+    BootTime written;
     struct Send {
         int kind = 0;
         std::chrono::milliseconds age{0};
@@ -36,26 +49,23 @@ struct ReplyRecord {
     std::vector<Send> open;
 };
 
-// The record's file for a card in `folder`.
+// The most a record holds: bytes, open sends, kinds of send, and the latest
+// boot-clock time it may carry (centuries; a larger one is no record).
+inline constexpr size_t kMostReplyRecordBytes = 32 * 1024;
+inline constexpr size_t kMostRecordedSends = 1024;
+inline constexpr int kMostRecordedKinds = 64;
+inline constexpr long long kLatestRecordedMs = 10'000'000'000'000LL - 1;
+
+// The record's file name for a card.
+std::string ReplyRecordName(const std::string& card);
 std::filesystem::path ReplyRecordFile(const std::filesystem::path& folder, const std::string& card);
 
-// The record as bytes, and back; none for anything that is not a record
-// (sends aged past `lateLimit` count as not a record too).
+// The record as bytes, and back: none for anything that is not a whole record
+// (a cut one lacks its last line; sends aged past `lateLimit`, more sends or a
+// later time than a record holds are no record either). Newlines after the
+// last line are allowed: a record rewritten in place is padded with them.
 std::string FormatReplyRecord(const ReplyRecord& record);
 std::optional<ReplyRecord> ParseReplyRecord(const std::string& bytes,
                                             std::chrono::milliseconds lateLimit);
-
-// Takes the card's record in `folder` over into the ledger (`now` on the
-// ledger's clock, `wallNow` on the wall). Nothing when there is none, when it
-// is the ledger's own, or when it is no record of this card.
-void TakeOverReplyRecord(ReplyLedger& ledger, const std::filesystem::path& folder,
-                         const std::string& card, ReplyLedger::TimePoint now,
-                         std::chrono::system_clock::time_point wallNow);
-
-// Writes the ledger's open sends as the card's record, atomically; removes the
-// record when none is open. Empty on success, else why not.
-std::string LeaveReplyRecord(ReplyLedger& ledger, const std::filesystem::path& folder,
-                             const std::string& card, ReplyLedger::TimePoint now,
-                             std::chrono::system_clock::time_point wallNow);
 
 }  // namespace cardlink

@@ -1,6 +1,7 @@
 #include "link/send_data.h"
 
 #include <QString>
+#include <optional>
 
 #include "core/globals.h"
 #include "core/record_texts.h"
@@ -9,7 +10,7 @@
 #include "link/mac_address.h"
 #include "link/messages.h"
 #include "link/raw_ethernet_link.h"
-#include "link/reply_record.h"
+#include "link/reply_record_keeper.h"
 #include "link/transfer_wait.h"
 #include "link/udp_link.h"
 #include "platform/dialogs.h"
@@ -179,15 +180,31 @@ TransferResult SendData::Transfer() {
     const std::string identity = CardIdentity(plan, kind);
     context.replies = setup_.replies ? setup_.replies : CardReplyLedger(identity);
     // What an earlier process left unanswered counts as this one's own
-    // earlier sends; what this one leaves goes on to the next.
-    const bool recorded = !setup_.replyRecords.empty();
-    if (recorded)
-        TakeOverReplyRecord(*context.replies, setup_.replyRecords, identity, onLink.Clock().Now(),
-                            std::chrono::system_clock::now());
+    // earlier sends; the record stays true before every send, so what this
+    // one leaves, however it ends, goes on to the next. A transfer that
+    // cannot keep the record sends nothing.
+    std::optional<ReplyRecordKeeper> record;
+    std::string unkept;
+    if (!setup_.replyRecords.empty()) {
+        auto opened = ReplyRecordKeeper::Open(setup_.replyRecords, identity, MostOpenSends());
+        if (!opened.ok()) return Failed(opened.failure().message);
+        record.emplace(std::move(opened).value());
+        record->TakeOver(*context.replies, onLink.Clock().Now());
+        context.beforeSend = [&](int sendKind, size_t copies) {
+            unkept = record->BeforeSend(*context.replies, onLink.Clock().Now(), sendKind, copies);
+            return unkept.empty();
+        };
+    }
     TransferResult result = TransferOnLink(context, kind);
-    if (recorded)
-        LeaveReplyRecord(*context.replies, setup_.replyRecords, identity, onLink.Clock().Now(),
-                         std::chrono::system_clock::now());
+    if (record) {
+        // Only the tidying can fail here: the record then still holds at
+        // least what is open.
+        record->Leave(*context.replies, onLink.Clock().Now());
+        if (!unkept.empty()) {
+            result.end = TransferEnd::Failed;
+            result.message = unkept;
+        }
+    }
     result.unanswered = static_cast<int>(context.replies->Open(onLink.Clock().Now()));
     return result;
 }

@@ -66,9 +66,9 @@ struct SendDataSetup {
     // The ledger of the card's replies: by default the card's own, shared
     // with every transfer to it (its times are those of the link's clock).
     std::shared_ptr<ReplyLedger> replies;
-    // Where the card's unanswered sends are kept for the next process
-    // (reply_record.h): the program gives the user's runtime folder. Empty:
-    // they stay in this process.
+    // The folder of the card's record of unanswered sends, kept for the next
+    // process (reply_record_keeper.h): the program gives the user's runtime
+    // folder. Empty: they stay in this process.
     std::filesystem::path replyRecords;
 };
 

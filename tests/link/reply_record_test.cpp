@@ -1,59 +1,87 @@
-// The card's reply record: what a transfer leaves open reaches the next
-// process's ledger with its age, runs out by the wall time written in it, and
-// anything that is not a record of this card changes nothing.
+// The card's reply record: what a transfer leaves open, before each send and at
+// its end, reaches the next process's ledger with its age on the boot clock;
+// what is there but is no whole record counts as the most a transfer can leave
+// open; and the record lives only in a folder of the user's own, following no
+// link.
 #include "link/reply_record.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QTemporaryDir>
 #include <fstream>
 #include <iterator>
 
+#include "link/offline_upload.h"
+#include "link/reply_record_keeper.h"
+
 namespace cardlink {
 namespace {
 
 using namespace std::chrono_literals;
-using Wall = std::chrono::system_clock::time_point;
 
 constexpr char kCard[] = "127.0.0.1:8453";
-const Wall kWritten{std::chrono::milliseconds(1'700'000'000'000)};
+constexpr char kBoot[] = "0b3c2d4e-1111-4222-8333-944455556666";
+
+std::string ReadAll(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+mode_t ModeOf(const std::filesystem::path& path) {
+    struct stat facts {};
+    EXPECT_EQ(::lstat(path.c_str(), &facts), 0) << path;
+    return facts.st_mode & 07777;
+}
 
 class ReplyRecords : public testing::Test {
   protected:
-    std::filesystem::path Folder() const {
-        return std::filesystem::path(dir.path().toStdString()) / "run";
-    }
+    std::filesystem::path Base() const { return dir.path().toStdString(); }
+    std::filesystem::path Folder() const { return Base() / "run"; }
     std::filesystem::path File() const { return ReplyRecordFile(Folder(), kCard); }
     void Write(const std::string& bytes) const {
         std::filesystem::create_directories(Folder());
+        std::filesystem::permissions(Folder(), std::filesystem::perms::owner_all);
         std::ofstream(File(), std::ios::binary) << bytes;
     }
-    std::string Read() const {
-        std::ifstream in(File(), std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // The boot clock the keepers read: a test moves it by hand.
+    ReplyRecordKeeper::BootClock Clock() {
+        return [this] { return boot; };
     }
-    // A new process's ledger taking the record over at `wall`.
-    std::shared_ptr<ReplyLedger> TakenOver(Wall wall) const {
+    ReplyRecordKeeper Keeper(const std::string& card = kCard) {
+        auto opened = ReplyRecordKeeper::Open(Folder(), card, MostOpenSends(), Clock());
+        EXPECT_TRUE(opened.ok()) << opened.failure().message;
+        return std::move(opened).value();
+    }
+    // A new process's ledger taking the record over.
+    std::shared_ptr<ReplyLedger> TakenOver() {
         auto next = std::make_shared<ReplyLedger>();
-        TakeOverReplyRecord(*next, Folder(), kCard, t0, wall);
+        Keeper().TakeOver(*next, t0);
         return next;
+    }
+    // Leaves the ledger's open sends as the record, as a transfer's end does.
+    void Leave(ReplyLedger& ledger, ReplyLedger::TimePoint at = {}) {
+        EXPECT_EQ(Keeper().Leave(ledger, at == ReplyLedger::TimePoint{} ? t0 : at), "");
     }
 
     QTemporaryDir dir;
+    BootTime boot{kBoot, std::chrono::hours(2)};
     const ReplyLedger::TimePoint t0{std::chrono::hours(5)};
 };
 
-TEST_F(ReplyRecords, OpenSendsReachTheNextProcessWithTheirAgeAndRunOutByWallTime) {
+TEST_F(ReplyRecords, OpenSendsReachTheNextProcessWithTheirAgeOnTheBootClock) {
     ReplyLedger ledger;
     ledger.Sent({3, 7}, t0 - 20s);
     ledger.Sent({3, 8}, t0 - 5s);
     ledger.Sent({0, 1}, t0 - 1s);
-    EXPECT_EQ(LeaveReplyRecord(ledger, Folder(), kCard, t0, kWritten), "");
-    EXPECT_EQ(std::filesystem::status(Folder()).permissions() & std::filesystem::perms::all,
-              std::filesystem::perms::owner_all);
+    Leave(ledger);
+    EXPECT_EQ(ModeOf(Folder()), 0700u) << "the program made it";
+    EXPECT_EQ(ModeOf(File()), 0600u);
 
-    // Two seconds later (wall): every send is open, two seconds older.
-    auto next = TakenOver(kWritten + 2s);
+    // Two seconds later: every send is open, two seconds older.
+    boot.sinceBoot += 2s;
+    auto next = TakenOver();
     EXPECT_EQ(next->Open(t0), 3u);
     const RequestKey ours{3, (1L << 32)};
     EXPECT_EQ(next->OpenOthers(ours, t0), 2u);
@@ -62,92 +90,245 @@ TEST_F(ReplyRecords, OpenSendsReachTheNextProcessWithTheirAgeAndRunOutByWallTime
     EXPECT_NE(next->Account(3, t0), ours);
     EXPECT_NE(next->Account(3, t0), ours);
     EXPECT_EQ(next->Account(3, t0), ours);
-    const auto later = TakenOver(kWritten + 2s);
+    const auto later = TakenOver();
     EXPECT_EQ(later->OpenOthers(ours, t0 + 7999ms), 2u);
     EXPECT_EQ(later->OpenOthers(ours, t0 + 8s), 1u) << "20 + 2 + 8 s: the oldest runs out";
 
-    // Ten seconds later only the two youngest are left; 30 s later none.
-    EXPECT_EQ(TakenOver(kWritten + 10s)->Open(t0), 2u);
-    EXPECT_EQ(TakenOver(kWritten + 30s)->Open(t0), 0u);
-    // A wall clock set back since counts as no time passed.
-    EXPECT_EQ(TakenOver(kWritten - 1h)->Open(t0), 3u);
+    // Ten seconds after the writing only the two youngest are left; 30 s after, none.
+    boot.sinceBoot += 8s;
+    EXPECT_EQ(TakenOver()->Open(t0), 2u);
+    boot.sinceBoot += 20s;
+    EXPECT_EQ(TakenOver()->Open(t0), 0u);
+}
+
+TEST_F(ReplyRecords, OnlyTheBootClockCountsTheTimeBetween) {
+    ReplyLedger ledger;
+    ledger.Sent({3, 7}, t0);
+    Leave(ledger);
+    // The boot clock knows nothing of the wall clock: a record written while
+    // the wall clock stood ten years ahead runs out 30 s later all the same.
+    boot.sinceBoot += 31s;
+    EXPECT_EQ(TakenOver()->Open(t0), 0u);
+    // A time still to come on this boot's clock, or another boot: no time
+    // known to have passed, the sends count as written just now.
+    boot.sinceBoot -= 31s + 24h * 3650;
+    EXPECT_EQ(TakenOver()->Open(t0 + 29s), 1u);
+    boot = {"another-boot", std::chrono::hours(100)};
+    EXPECT_EQ(TakenOver()->Open(t0 + 29s), 1u);
+    EXPECT_EQ(TakenOver()->Open(t0 + 30s), 0u);
+}
+
+TEST_F(ReplyRecords, EachSendIsInTheRecordBeforeItGoes) {
+    // A transfer that took nothing over writes, before each send, what is open
+    // and what is about to go: a process killed after any send leaves them.
+    ReplyLedger ledger;
+    ReplyRecordKeeper keeper = Keeper();
+    keeper.TakeOver(ledger, t0);
+    ASSERT_EQ(keeper.BeforeSend(ledger, t0, 0, 1), "");
+    ledger.Sent({0, 1}, t0);
+    auto record = ParseReplyRecord(ReadAll(File()), 30s);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->open.size(), 1u);
+    ledger.Account(0, t0 + 1s);
+    ASSERT_EQ(keeper.BeforeSend(ledger, t0 + 1s, 3, 4), "");
+    record = ParseReplyRecord(ReadAll(File()), 30s);
+    ASSERT_TRUE(record);
+    ASSERT_EQ(record->open.size(), 4u);
+    for (const auto& send : record->open) EXPECT_EQ(send.kind, 3);
+    for (int i = 0; i < 4; ++i) ledger.Sent({3, i}, t0 + 1s);
+    // Fewer open: the shorter record is padded in place, and still a record.
+    for (int i = 0; i < 4; ++i) ledger.Account(3, t0 + 2s);
+    ASSERT_EQ(keeper.BeforeSend(ledger, t0 + 2s, 3, 1), "");
+    const std::string padded = ReadAll(File());
+    record = ParseReplyRecord(padded, 30s);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->open.size(), 1u);
+    EXPECT_EQ(padded.back(), '\n');
+    // The process dies here: the next takes over the send about to go.
+    boot.sinceBoot += 2s;
+    EXPECT_EQ(TakenOver()->Open(t0), 1u);
 }
 
 TEST_F(ReplyRecords, TheWritersOwnRecordIsNotTakenTwiceAndNothingOpenLeavesNoRecord) {
     ReplyLedger ledger;
     ledger.Sent({3, 1}, t0);
-    ASSERT_EQ(LeaveReplyRecord(ledger, Folder(), kCard, t0, kWritten), "");
-    TakeOverReplyRecord(ledger, Folder(), kCard, t0, kWritten);
+    Leave(ledger);
+    Keeper().TakeOver(ledger, t0);
     EXPECT_EQ(ledger.Open(t0), 1u) << "the ledger holds it already";
 
     // The next process takes it once, however often it asks.
     ReplyLedger next;
-    TakeOverReplyRecord(next, Folder(), kCard, t0, kWritten);
-    TakeOverReplyRecord(next, Folder(), kCard, t0, kWritten);
+    Keeper().TakeOver(next, t0);
+    Keeper().TakeOver(next, t0);
     EXPECT_EQ(next.Open(t0), 1u);
     // Its reply came: nothing open is left behind, and no record.
     next.Account(3, t0 + 1s);
-    ASSERT_EQ(LeaveReplyRecord(next, Folder(), kCard, t0 + 1s, kWritten + 1s), "");
+    Leave(next, t0 + 1s);
     EXPECT_FALSE(std::filesystem::exists(File()));
-    ReplyLedger third;
-    TakeOverReplyRecord(third, Folder(), kCard, t0, kWritten + 1s);
-    EXPECT_EQ(third.Open(t0), 0u);
+    EXPECT_EQ(TakenOver()->Open(t0), 0u);
 }
 
 TEST_F(ReplyRecords, CardsHaveRecordsOfTheirOwn) {
     ReplyLedger ledger;
     ledger.Sent({3, 1}, t0);
-    ASSERT_EQ(LeaveReplyRecord(ledger, Folder(), "00:11:22:33:44:55", t0, kWritten), "");
+    EXPECT_EQ(Keeper("00:11:22:33:44:55").Leave(ledger, t0), "");
     EXPECT_NE(ReplyRecordFile(Folder(), "00:11:22:33:44:55"), File());
-    EXPECT_EQ(TakenOver(kWritten)->Open(t0), 0u);
+    EXPECT_EQ(TakenOver()->Open(t0), 0u);
     // A card named by anything the relay says still gets a plain file name.
     const auto odd = ReplyRecordFile(Folder(), "../../x y/" + std::string(300, 'z'));
     EXPECT_EQ(odd.parent_path(), Folder());
     EXPECT_LT(odd.filename().string().size(), 64u);
 }
 
-TEST_F(ReplyRecords, WhatIsNoRecordOfThisCardChangesNothing) {
-    ReplyRecord good{kCard, 42, kWritten, {{3, 1000ms}, {0, 0ms}}};
+TEST_F(ReplyRecords, WhatIsThereButIsNoWholeRecordCountsAsTheMostOpenJustNow) {
+    const ReplyRecord good{kCard, 42, boot, {{3, 1000ms}, {0, 0ms}}};
     const std::string text = FormatReplyRecord(good);
     ASSERT_TRUE(ParseReplyRecord(text, 30s));
     EXPECT_EQ(ParseReplyRecord(text, 30s)->open.size(), 2u);
-    std::string many = FormatReplyRecord({kCard, 42, kWritten, {}});
+    EXPECT_TRUE(ParseReplyRecord(text + std::string(100, '\n'), 30s)) << "padding";
+    std::string many = FormatReplyRecord({kCard, 42, boot, {}});
+    many.erase(many.size() - 4);  // the end line
     for (int i = 0; i < 1025; ++i) many += "open 3 5\n";
+    many += "end\n";
     const auto replaced = [&text](const std::string& from, const std::string& to) {
         std::string changed = text;
         changed.replace(changed.find(from), from.size(), to);
         return changed;
     };
-    const struct {
-        const char* what;
+    struct Case {
+        std::string what;
         std::string bytes;
-    } cases[] = {
+    };
+    std::vector<Case> cases = {
         {"empty", ""},
-        {"another header", replaced("vorlenta-replies 1", "vorlenta-replies 2")},
+        {"an earlier form", replaced("vorlenta-replies 2", "vorlenta-replies 1")},
         {"a mark of zero", replaced("mark 42", "mark 0")},
         {"a mark that is no number", replaced("mark 42", "mark 4x")},
         {"a card that is no hex", replaced("card 3132", "card 3G32")},
+        {"a boot of other characters", replaced("boot 0b3c", "boot 0B3C")},
         {"an age past the late limit", replaced("open 3 1000", "open 3 30001")},
         {"a negative age", replaced("open 3 1000", "open 3 -1")},
         {"an unknown kind", replaced("open 3 1000", "open 64 1000")},
-        {"a line of something else", text + "close 3 5\n"},
-        {"a time too large", replaced("written 1700000000000", "written 99999999999999999999")},
+        {"a line of something else", replaced("end\n", "close 3 5\nend\n")},
+        {"written 10^13 ms", replaced("written 7200000", "written 10000000000000")},
+        {"written past any number", replaced("written 7200000", "written 99999999999999999999")},
+        {"written before the boot", replaced("written 7200000", "written -1")},
+        {"something after the end", text + "open 3 5\n"},
         {"too many sends", many},
         {"too large", text + std::string(40000, '\n')},
         {"binary", std::string("\0\x01\xff", 3)},
+        {"another card's", FormatReplyRecord({"127.0.0.1:9999", 42, boot, {{3, 0ms}}})},
     };
-    for (const auto& c : cases) {
-        EXPECT_FALSE(ParseReplyRecord(c.bytes, 30s)) << c.what;
+    // Cut anywhere, even after a whole line.
+    for (size_t cut = 0; cut < text.size(); ++cut)
+        cases.push_back({"cut at " + std::to_string(cut), text.substr(0, cut)});
+
+    const size_t most = MostOpenSends().size();
+    const RequestKey block{3, 1L << 32};
+    for (const Case& c : cases) {
+        if (c.what != "another card's") EXPECT_FALSE(ParseReplyRecord(c.bytes, 30s)) << c.what;
         Write(c.bytes);
-        EXPECT_EQ(TakenOver(kWritten)->Open(t0), 0u) << c.what;
+        const auto next = TakenOver();
+        EXPECT_EQ(next->Open(t0), most) << c.what;
+        // Enough of a block's kind that the next block first waits for them.
+        EXPECT_GE(next->OpenOthers(block, t0), 8u) << c.what;
+        EXPECT_EQ(next->Open(t0 + 29999ms), most) << c.what << ": all just sent";
+        EXPECT_EQ(next->Open(t0 + 30s), 0u) << c.what;
     }
-    // Another card's record under this card's name.
-    Write(FormatReplyRecord({"127.0.0.1:9999", 42, kWritten, {{3, 0ms}}}));
-    EXPECT_EQ(TakenOver(kWritten)->Open(t0), 0u);
-    // A folder in the record's place.
-    std::filesystem::remove(File());
-    std::filesystem::create_directories(File());
-    EXPECT_EQ(TakenOver(kWritten)->Open(t0), 0u);
+}
+
+TEST_F(ReplyRecords, TheMostOpenFitsInARecord) {
+    // What an unreadable record counts as is written back as a record.
+    ReplyLedger ledger;
+    Write("cut");
+    ReplyRecordKeeper keeper = Keeper();
+    keeper.TakeOver(ledger, t0);
+    ASSERT_EQ(keeper.Leave(ledger, t0), "");
+    const auto record = ParseReplyRecord(ReadAll(File()), 30s);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->open.size(), MostOpenSends().size());
+}
+
+// What the record's place may hold instead of a record or its folder: the
+// keeper refuses it, names the file and why, and changes nothing there.
+TEST_F(ReplyRecords, NothingButAFolderOfTheUsersOwnIsUsedAndNothingElseIsTouched) {
+    const std::filesystem::path shared = Base() / "shared";
+    const std::filesystem::path other = Base() / "other.txt";
+    const auto prepare = [&] {
+        std::filesystem::remove_all(Folder());
+        std::filesystem::remove_all(shared);
+        std::filesystem::create_directory(shared);
+        std::filesystem::permissions(shared, std::filesystem::perms(01777));
+        std::ofstream(other) << "not a record";
+        std::filesystem::permissions(other, std::filesystem::perms(0644));
+    };
+    const auto realFolder = [&] {
+        std::filesystem::create_directory(Folder());
+        std::filesystem::permissions(Folder(), std::filesystem::perms::owner_all);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        std::string reason;
+    };
+    const std::string folderText = "文件夹“" + Folder().string() + "”";
+    const std::vector<Case> cases = {
+        {"run a regular file", [&] { std::ofstream(Folder()) << "x"; }, folderText + "不是文件夹"},
+        {"run a link to a 1777 folder",
+         [&] { std::filesystem::create_directory_symlink(shared, Folder()); },
+         folderText + "是符号链接"},
+        {"run open to others",
+         [&] {
+             realFolder();
+             std::filesystem::permissions(Folder(), std::filesystem::perms(0755));
+         },
+         folderText + "允许其他用户访问"},
+        {"a folder at the record's name",
+         [&] {
+             realFolder();
+             std::filesystem::create_directory(File());
+         },
+         "不是普通文件"},
+        {"the record a link to another file",
+         [&] {
+             realFolder();
+             std::filesystem::create_symlink(other, File());
+         },
+         "是符号链接"},
+        {"the record a dangling link",
+         [&] {
+             realFolder();
+             std::filesystem::create_symlink(Base() / "nowhere", File());
+         },
+         "是符号链接"},
+    };
+    for (const Case& c : cases) {
+        prepare();
+        c.make();
+        const mode_t folderMode = ModeOf(Folder());
+        const auto opened = ReplyRecordKeeper::Open(Folder(), kCard, MostOpenSends(), Clock());
+        ASSERT_FALSE(opened.ok()) << c.what;
+        EXPECT_EQ(opened.failure().message, "无法写入文件“" + File().string() + "”：" + c.reason)
+            << c.what;
+        EXPECT_EQ(ReadAll(other), "not a record") << c.what;
+        EXPECT_EQ(ModeOf(other), 0644u) << c.what;
+        EXPECT_EQ(ModeOf(shared), 01777u) << c.what;
+        EXPECT_EQ(ModeOf(Folder()), folderMode) << c.what;
+        EXPECT_TRUE(std::filesystem::is_empty(shared)) << c.what;
+        EXPECT_FALSE(std::filesystem::exists(Base() / "nowhere")) << c.what;
+    }
+}
+
+TEST_F(ReplyRecords, AFolderOfAnotherUserIsNotUsed) {
+    if (::geteuid() != 0) GTEST_SKIP() << "giving a folder away takes root";
+    std::filesystem::create_directory(Folder());
+    std::filesystem::permissions(Folder(), std::filesystem::perms::owner_all);
+    ASSERT_EQ(::chown(Folder().c_str(), 65534, 65534), 0);
+    const auto opened = ReplyRecordKeeper::Open(Folder(), kCard, MostOpenSends(), Clock());
+    ASSERT_FALSE(opened.ok());
+    EXPECT_EQ(opened.failure().message, "无法写入文件“" + File().string() + "”：文件夹“" +
+                                            Folder().string() + "”不属于当前用户");
+    EXPECT_FALSE(std::filesystem::exists(File()));
 }
 
 }  // namespace

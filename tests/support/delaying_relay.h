@@ -2,7 +2,8 @@
 // A UDP relay on loopback that stands between the program and a card: every
 // datagram is held back for a fixed delay in either direction, requests that
 // a test picks are dropped (each pick once), the reply to a picked request is
-// held back longer, and every reply may be sent twice. The program sends to
+// held back longer (or until a request the test picks comes), and every reply
+// may be sent twice. The program sends to
 // the relay's port and hears the card's replies from it. The card answers
 // each request once and in order, so the relay knows which request a reply
 // answers.
@@ -45,7 +46,14 @@ class DelayingRelay {
         std::optional<std::chrono::milliseconds> repeatReplies;
         // true loses the reply to this request.
         DropRule dropReply;
+        // A request for which this is true lets every reply held until a
+        // release go out at once (before the request itself, when it is not
+        // dropped, reaches the card).
+        DropRule release;
     };
+
+    // A hold of the HoldRule: the reply waits for a request that `release` picks.
+    static constexpr std::chrono::milliseconds kUntilReleased = std::chrono::hours(24 * 365);
 
     DelayingRelay(uint16_t cardPort, std::chrono::milliseconds delay, DropRule drop = {})
         : DelayingRelay(cardPort, Rules{delay, std::move(drop), {}, {}, {}}) {}
@@ -54,7 +62,8 @@ class DelayingRelay {
           drop_(std::move(rules.drop)),
           hold_(std::move(rules.holdReply)),
           repeat_(rules.repeatReplies),
-          dropReply_(std::move(rules.dropReply)) {
+          dropReply_(std::move(rules.dropReply)),
+          release_(std::move(rules.release)) {
         front_ = Bind();
         back_ = Bind();
         card_ = Loopback(cardPort);
@@ -72,6 +81,8 @@ class DelayingRelay {
     uint16_t Port() const { return LocalPort(front_); }
     int Dropped() const { return dropped_; }
     int HeldBack() const { return heldBack_; }
+    // Replies the card gave that wait for a release, so far.
+    int HeldUntilReleased() const { return untilReleased_; }
     // Whether nothing is held back now (every reply has gone out).
     bool Idle() const { return idle_; }
 
@@ -114,6 +125,7 @@ class DelayingRelay {
         const Clock::time_point due = Clock::now() + delay_;
         if (toCard) {
             program_ = from;
+            if (release_ && release_(buffer)) Release();
             if (drop_ && drop_(buffer)) {
                 ++dropped_;
                 return;
@@ -134,8 +146,18 @@ class DelayingRelay {
             ++dropped_;
             return;
         }
+        if (extra == kUntilReleased) {
+            ++untilReleased_;
+            awaiting_.push_back(std::move(buffer));
+            return;
+        }
         if (repeat_) held_.push({due + extra + *repeat_, false, buffer});
         held_.push({due + extra, false, std::move(buffer)});
+    }
+
+    void Release() {
+        for (auto& bytes : awaiting_) held_.push({Clock::now(), false, std::move(bytes)});
+        awaiting_.clear();
     }
 
     void Forward(const Held& held) {
@@ -174,6 +196,9 @@ class DelayingRelay {
     const HoldRule hold_;
     const std::optional<std::chrono::milliseconds> repeat_;
     const DropRule dropReply_;
+    const DropRule release_;
+    std::vector<std::vector<uint8_t>> awaiting_;  // replies held until a release
+    std::atomic<int> untilReleased_{0};
     std::deque<std::chrono::milliseconds> replyHolds_;  // of the requests the card has
     std::atomic<int> heldBack_{0};
     std::atomic<bool> idle_{true};

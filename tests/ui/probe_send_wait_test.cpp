@@ -132,9 +132,11 @@ TEST_F(ProbeSendWait, TheConnectToASilentCardIsNamedTryByTry) {
 
 TEST_F(ProbeSendWait, ALateReplyWaitLeftByAnEarlierRunIsNamed) {
     // The earlier run left ten block sends to the card unanswered just now.
-    cardlink::ReplyRecord record{"127.0.0.2:8453", 7, std::chrono::system_clock::now(), {}};
+    cardlink::ReplyRecord record{"127.0.0.2:8453", 7, cardlink::BootClockNow(), {}};
     for (int i = 0; i < 10; ++i) record.open.push_back({3, 0ms});
+    // The runtime folder is the user's own.
     std::filesystem::create_directories(Work() + "/run");
+    std::filesystem::permissions(Work() + "/run", std::filesystem::perms::owner_all);
     std::ofstream(cardlink::ReplyRecordFile(Work() + "/run", record.card))
         << cardlink::FormatReplyRecord(record);
     // The card beside the program answers everything at once.

@@ -1,0 +1,61 @@
+// Any bytes as a card's reply record: a record is read only whole and within
+// its bounds, what is read is written back as the same record, and the time
+// since its writing is counted without overflow whatever it says.
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+#include "fuzz_check.h"
+#include "link/reply_record.h"
+
+using fuzzcheck::Check;
+using namespace cardlink;
+using namespace std::chrono_literals;
+
+namespace {
+
+bool SameRecord(const ReplyRecord& a, const ReplyRecord& b) {
+    if (a.card != b.card || a.mark != b.mark || a.written.boot != b.written.boot ||
+        a.written.sinceBoot != b.written.sinceBoot || a.open.size() != b.open.size())
+        return false;
+    for (size_t i = 0; i < a.open.size(); ++i)
+        if (a.open[i].kind != b.open[i].kind || a.open[i].age != b.open[i].age) return false;
+    return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    constexpr auto kLateLimit = 30s;
+    const auto record = ParseReplyRecord(bytes, kLateLimit);
+    if (!record) return 0;
+
+    Check(size <= kMostReplyRecordBytes);
+    Check(bytes.back() == '\n');
+    Check(record->mark != 0);
+    Check(!record->written.boot.empty());
+    Check(record->written.sinceBoot >= 0ms &&
+          record->written.sinceBoot.count() <= kLatestRecordedMs);
+    Check(record->open.size() <= kMostRecordedSends);
+    for (const ReplyRecord::Send& send : record->open) {
+        Check(send.kind >= 0 && send.kind < kMostRecordedKinds);
+        Check(send.age >= 0ms && send.age <= kLateLimit);
+    }
+
+    const std::string again = FormatReplyRecord(*record);
+    const auto reread = ParseReplyRecord(again, kLateLimit);
+    Check(reread.has_value() && SameRecord(*record, *reread));
+    // Numbers may come with leading zeros and the record with padding: what
+    // is written back is never longer.
+    Check(again.size() <= bytes.size());
+
+    // The time since, from the earliest and the latest moment a record names.
+    for (const auto now : {0ms, std::chrono::milliseconds(kLatestRecordedMs)}) {
+        const auto since = TimeSince(record->written, {record->written.boot, now});
+        Check(!since || (*since >= 0ms && *since + record->written.sinceBoot == now));
+        if (since)
+            for (const ReplyRecord::Send& send : record->open) Check(send.age + *since >= send.age);
+    }
+    return 0;
+}

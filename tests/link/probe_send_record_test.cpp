@@ -1,0 +1,261 @@
+// The card's record of unanswered sends, seen from outside: `probe send`
+// processes against a card on loopback behind a relay of the test's own.
+// A process killed while the card's block replies are held leaves its open
+// sends behind, so the next process's block whose request is lost while those
+// replies come is never taken as delivered; and a runtime folder the program
+// cannot keep its record in stops the transfer before anything is sent.
+#ifdef VORLENTA_PROBE
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+
+#include "../support/delaying_relay.h"
+#include "../support/qt_app.h"
+#include "cardsim/card_simulator.h"
+#include "cardsim/udp_card_server.h"
+#include "core/new_window.h"
+#include "core/project_document.h"
+#include "core/project_xml_file.h"
+#include "link/reply_record.h"
+
+namespace {
+
+using testsupport::DelayingRelay;
+
+bool IsBlock(std::span<const uint8_t> datagram) {
+    return !datagram.empty() && datagram[0] == 0x03;
+}
+
+// A request for the block at this card sector.
+bool IsBlockAt(std::span<const uint8_t> datagram, uint32_t sector) {
+    return IsBlock(datagram) && datagram.size() >= 4 &&
+           static_cast<uint32_t>(datagram[2] | datagram[3] << 8) == sector;
+}
+
+// The last line `probe send` printed: its result.
+QJsonObject LastLine(const QByteArray& out) {
+    QJsonObject last;
+    for (const QByteArray& line : out.split('\n'))
+        if (!line.trimmed().isEmpty()) last = QJsonDocument::fromJson(line).object();
+    return last;
+}
+
+mode_t ModeOf(const std::string& path) {
+    struct stat facts {};
+    EXPECT_EQ(::lstat(path.c_str(), &facts), 0) << path;
+    return facts.st_mode & 07777;
+}
+
+class ProbeSendRecord : public testing::Test {
+  protected:
+    void SetUp() override {
+        testsupport::EnsureQtApp<QCoreApplication>();
+        // Four programs of one 64 x 32 screen: an offline file of several blocks.
+        core::ProjectDocument tree;
+        core::Scrn screen = core::NewScreen();
+        screen.Type = "QM-D";
+        screen.SM = "16扫";
+        screen.ZL = "直行";
+        screen.MS = "脱机+单色";
+        screen.w = 64;
+        screen.h = 32;
+        screen.TSMM = "888888";
+        core::DocumentNode& node = tree.AddScreen(std::move(screen));
+        for (int p = 0; p < 4; ++p)
+            tree.AddWindow(tree.AddProgram(node, core::NewProgram()),
+                           core::NewWindow(core::WindowCommand::PictureText, *node.Screen()));
+        ASSERT_TRUE(core::WriteProjectXmlFile(tree.Tree(), project.toStdString()).ok());
+    }
+    QStringList Args(uint16_t port) const {
+        return {"send", project, "--udp", QString("127.0.0.1:%1").arg(port), "--work", work};
+    }
+    // Runs `program` with `args` to its end; the last line it printed.
+    static QJsonObject Finish(const QString& program, const QStringList& args) {
+        QProcess process;
+        process.start(program, args);
+        EXPECT_TRUE(process.waitForFinished(120000));
+        return LastLine(process.readAllStandardOutput());
+    }
+    // The runtime folder and the card's record in it, named by the screen's
+    // address and port (the probe reaches the card at --udp in their place).
+    std::string Run() const { return (work + "/run").toStdString(); }
+    std::string Record() const {
+        return cardlink::ReplyRecordFile(Run(), "127.0.0.1:8453").string();
+    }
+    // Whether the card holds the offline data file the last build made.
+    bool CardHoldsTheFile() const {
+        const QStringList built = QDir(work + "/data").entryList({"*.bin"}, QDir::Files);
+        EXPECT_EQ(built.size(), 1) << built.join(' ').toStdString();
+        if (built.size() != 1) return false;
+        std::ifstream in((work + "/data/" + built.front()).toStdString(), std::ios::binary);
+        const std::vector<uint8_t> file{std::istreambuf_iterator<char>(in),
+                                        std::istreambuf_iterator<char>()};
+        EXPECT_FALSE(file.empty());
+        for (size_t k = 0; k < file.size() / 512; ++k) {
+            const auto sector = card.Sector(3840 + static_cast<uint32_t>(k));
+            if (!sector || !std::equal(sector->begin(), sector->end(),
+                                       file.begin() + static_cast<long>(k * 512))) {
+                ADD_FAILURE() << "the card lacks sector " << 3840 + k;
+                return false;
+            }
+        }
+        return !file.empty();
+    }
+
+    QTemporaryDir dir;
+    const QString project = dir.filePath("p.xml");
+    const QString work = dir.filePath("work");
+    cardsim::CardSimulator card;
+    cardsim::UdpCardServer server{card, "127.0.0.1", 0};
+};
+
+// The first process's block replies are held until the second's first request
+// of its second block (one the first never sent), which is lost; the held
+// replies then come while the second waits for that block. The first is
+// killed after 1, 2 and 4 requests of its first block had reached the card.
+TEST_F(ProbeSendRecord, AKilledProcesssHeldRepliesNeverConfirmTheNextProcesssLostBlock) {
+    for (const int killAfter : {1, 2, 4}) {
+        SCOPED_TRACE("killed after " + std::to_string(killAfter) + " block requests");
+        QDir(work).removeRecursively();
+        auto second = std::make_shared<std::atomic<bool>>(false);
+        auto released = std::make_shared<std::atomic<bool>>(false);
+        auto dropped = std::make_shared<std::atomic<bool>>(false);
+        DelayingRelay::Rules rules;
+        rules.holdReply = [second](std::span<const uint8_t> datagram) {
+            return IsBlock(datagram) && !*second ? DelayingRelay::kUntilReleased
+                                                 : std::chrono::milliseconds(0);
+        };
+        rules.release = [second, released](std::span<const uint8_t> datagram) {
+            return *second && IsBlockAt(datagram, 3842) && !released->exchange(true);
+        };
+        rules.drop = [second, dropped](std::span<const uint8_t> datagram) {
+            return *second && IsBlockAt(datagram, 3842) && !dropped->exchange(true);
+        };
+        DelayingRelay relay(server.Port(), rules);
+
+        QProcess first;
+        first.start(VORLENTA_PROBE, Args(relay.Port()));
+        // Until the card has answered enough block requests (their replies
+        // held), or the first ended on its own.
+        while (relay.HeldUntilReleased() < killAfter && !first.waitForFinished(5)) {
+        }
+        ASSERT_EQ(first.state(), QProcess::Running) << first.readAllStandardOutput().toStdString();
+        first.kill();  // SIGKILL: nothing of the process runs after it
+        ASSERT_TRUE(first.waitForFinished(60000));
+        const int held = relay.HeldUntilReleased();
+        ASSERT_GE(held, killAfter);
+
+        *second = true;
+        const QJsonObject next = Finish(VORLENTA_PROBE, Args(relay.Port()));
+        EXPECT_TRUE(*released && *dropped) << "the second sent no block";
+        const bool done = next["result"].toString() == "done";
+        EXPECT_TRUE(done) << next["message"].toString().toStdString();
+        if (done) EXPECT_TRUE(CardHoldsTheFile()) << "done, with " << held << " replies held";
+    }
+}
+
+// What the runtime folder holds instead of a folder of the user's own, or a
+// record that is no file of the program's: the transfer sends nothing at all,
+// says which file and why, and leaves everything there as it was.
+TEST_F(ProbeSendRecord, ARecordThatCannotBeKeptStopsTheTransferBeforeItSends) {
+    const std::string shared = dir.filePath("shared").toStdString();
+    const std::string other = dir.filePath("other.txt").toStdString();
+    const auto realRun = [this] {
+        EXPECT_TRUE(QDir().mkpath(work + "/run"));
+        EXPECT_EQ(chmod(Run().c_str(), 0700), 0);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        std::string reason;
+        QString wrapper;  // runs the probe in its place
+    };
+    const std::string folderText = "文件夹“" + Run() + "”";
+    std::vector<Case> cases = {
+        {"run a regular file", [&] { std::ofstream(Run()) << "x"; }, folderText + "不是文件夹", {}},
+        {"run a link to a 1777 folder",
+         [&] { EXPECT_EQ(symlink(shared.c_str(), Run().c_str()), 0); },
+         folderText + "是符号链接",
+         {}},
+        {"a folder at the record's place",
+         [&] {
+             realRun();
+             QDir().mkpath(QString::fromStdString(Record()));
+         },
+         "不是普通文件",
+         {}},
+        {"the record a link to another file",
+         [&] {
+             realRun();
+             EXPECT_EQ(symlink(other.c_str(), Record().c_str()), 0);
+         },
+         "是符号链接",
+         {}},
+    };
+    // A read-only runtime folder: root writes past any mode, so the folder is
+    // mounted read-only in a mount namespace of the probe's own.
+    const bool namespaces = QProcess::execute("unshare", {"-m", "true"}) == 0;
+    if (namespaces) cases.push_back({"run read-only", realRun, "只读文件系统", "unshare"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(work).removeRecursively();
+        QDir().mkpath(work);
+        QDir(QString::fromStdString(shared)).removeRecursively();
+        QDir().mkpath(QString::fromStdString(shared));
+        ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+        std::ofstream(other) << "not a record";
+        ASSERT_EQ(chmod(other.c_str(), 0644), 0);
+        c.make();
+        const mode_t runMode = ModeOf(Run());
+        QStringList args = Args(server.Port());
+        QString program = VORLENTA_PROBE;
+        if (!c.wrapper.isEmpty()) {
+            args = QStringList{"-m",
+                               "--propagation",
+                               "private",
+                               "sh",
+                               "-c",
+                               "mount --bind \"$1\" \"$1\" && mount -o remount,bind,ro \"$1\" && "
+                               "shift && exec \"$@\"",
+                               "sh",
+                               QString::fromStdString(Run()),
+                               program} +
+                   args;
+            program = c.wrapper;
+        }
+        const QJsonObject end = Finish(program, args);
+        EXPECT_EQ(end["result"].toString(), "failed");
+        EXPECT_EQ(end["message"].toString().toStdString(),
+                  "无法写入文件“" + Record() + "”：" + c.reason);
+        EXPECT_TRUE(card.Received().empty()) << card.Received().size() << " requests sent";
+        std::ifstream in(other);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "not a record");
+        EXPECT_EQ(ModeOf(other), 0644u);
+        EXPECT_EQ(ModeOf(shared), 01777u);
+        EXPECT_TRUE(QDir(QString::fromStdString(shared)).isEmpty());
+        EXPECT_EQ(ModeOf(Run()), runMode);
+    }
+    if (!namespaces) std::puts("read-only runtime folder not tried: no mount namespace here");
+
+    // Once the folder is the user's own again, the card takes the whole file.
+    QDir(work).removeRecursively();
+    EXPECT_EQ(Finish(VORLENTA_PROBE, Args(server.Port()))["result"].toString(), "done");
+    EXPECT_TRUE(CardHoldsTheFile());
+}
+
+}  // namespace
+
+#endif
