@@ -13,7 +13,9 @@
 #include <QTimer>
 #include <QTreeView>
 #include <QWindow>
+#include <QTextEdit>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 
@@ -22,6 +24,9 @@
 #include "ui/globals.h"
 #include "ui/main_window_access.h"
 #include "ui/qt_dialogs.h"
+#include "project_place.h"
+#include "ui/tform3.h"
+#include "x_input.h"
 #include "x_session.h"
 
 namespace {
@@ -136,9 +141,147 @@ class InsideSession : public testsupport::StartUpFixture {
         EXPECT_TRUE(checked) << "the message was shown";
     }
 
+    // A click on the greyed main window while a new text item's editor
+    // (modal) is open gives the keyboard back to the editor: what the user
+    // types next is in its text.
+    void RunModalEditorKeepsTheKeyboard() {
+        const testsupport::XSession& x = Session();
+        testsupport::XInput input(x.Display());
+        ASSERT_TRUE(input.Ready()) << input.Error();
+        ui::TForm1& main = forms_->Main();
+        Select({0});
+        main.tree.N11->trigger();  // a program
+        Select({0, 0});
+        main.tree.N14->trigger();  // 文本窗: a window and its new item's editor
+        QWidget& editor = *ui::Form3;
+        ASSERT_TRUE(editor.isVisible());
+        ASSERT_TRUE(x.WaitUntil([&] { return x.Frame(editor).has_value(); }));
+        ASSERT_TRUE(x.WaitUntil([&] { return x.Active() == editor.winId(); }))
+            << "the editor opens active";
+        const char* keys[] = {"a", "b", "c", "d", "e", "f"};
+        QString typed;
+        for (const char* key : keys) {
+            SCOPED_TRACE(key);
+            const std::optional<QPoint> spot = SpotOfMainWindowAlone();
+            ASSERT_TRUE(spot.has_value()) << "no part of the main window is in view";
+            input.Click(*spot);
+            // The window manager has taken the click once it activated a
+            // window; the editor is to hold the keyboard in the end.
+            ASSERT_TRUE(x.WaitUntil([&] { return x.Active() == editor.winId(); }))
+                << "the editor takes the keyboard back";
+            ASSERT_TRUE(x.WaitUntil([&] { return editor.isActiveWindow(); }));
+            input.Type(key);
+            typed += key;
+            EXPECT_TRUE(x.WaitUntil([&] {
+                return ui::Form3->RichEdit1->toPlainText().contains(typed);
+            })) << "typed keys reach the editor, which holds \""
+                << ui::Form3->RichEdit1->toPlainText().toStdString() << "\"";
+        }
+        editor.close();
+    }
+
+    // Projects whose screen lies partly or wholly off the desktop, loaded at
+    // start-up and saved without a change, keep their place; the preview
+    // moved by the user (its own drag, the window manager's Alt and drag)
+    // keeps the new one.
+    void RunProjectPlaceSurvivesStartUp() {
+        const testsupport::XSession& x = Session();
+        const QRect desktop = x.WorkArea();
+        const std::string file = (Dir() / "工程.qm").string();
+        const QPoint places[] = {{-20, 40}, {desktop.right() - 10, 40}, {1900, 40}, {30, -15}};
+        for (const QPoint place : places) {
+            SCOPED_TRACE(std::to_string(place.x()) + ", " + std::to_string(place.y()));
+            StartWithProject(file, place);
+            core::ProjectDocument& document = core::ProgramDocument();
+            EXPECT_EQ(PlaceOf(document), place) << "after start-up";
+            forms_->Main().menu.N4->trigger();  // 保存
+            EXPECT_EQ(testsupport::SavedPlace(file), place);
+        }
+
+        // The user's moves: the preview's own drag, then the window
+        // manager's (Alt and drag).
+        StartWithProject(file, {200, 150});
+        const QPoint before = PlaceOf(core::ProgramDocument());
+        testsupport::XInput input(x.Display());
+        ASSERT_TRUE(input.Ready()) << input.Error();
+        QWidget& preview = *ui::Form2;
+        const auto dragBy = [&](QPoint by, bool alt) {
+            // Right of the one window's picture (64 x 32 at the left top).
+            const QPoint grab = preview.mapToGlobal(QPoint(200, 60));
+            const QPoint start = preview.pos();
+            input.MoveTo(grab);
+            if (alt) input.Key("Alt_L", true);
+            input.Press();
+            for (int step = 1; step <= 4; ++step) {
+                input.MoveTo(grab + by * step / 4);
+                ASSERT_TRUE(x.WaitUntil([&] { return preview.pos() == start + by * step / 4; }))
+                    << "the preview follows the drag";
+            }
+            input.Release();
+            if (alt) input.Key("Alt_L", false);
+            ASSERT_TRUE(x.WaitUntil([&] {
+                return PlaceOf(core::ProgramDocument()) == start + by;
+            })) << "the screen keeps the place the drag ended at";
+        };
+        dragBy({40, 30}, false);
+        dragBy({-60, 20}, true);
+        forms_->Main().menu.N4->trigger();  // 保存
+        EXPECT_EQ(testsupport::SavedPlace(file), before + QPoint(40 - 60, 30 + 20));
+    }
+
   private:
     // The session the outer test started: the environment names its display.
     static const testsupport::XSession& Session();
+
+    static QPoint PlaceOf(core::ProjectDocument& document) {
+        if (document.ScreenCount() == 0) return {};
+        const core::Scrn& screen = *document.Screen(0).Screen();
+        return {screen.x, screen.y};
+    }
+
+    // The program started again with the project at `file` (a screen at
+    // `place`) as the last project; back once the preview is framed and
+    // the window manager has placed it.
+    void StartWithProject(const std::string& file, QPoint place) {
+        forms_.reset();
+        ResetProgramDocument();
+        ASSERT_TRUE(testsupport::WriteProjectAt(file, place));
+        std::ofstream(Config(), std::ios::binary) << file;
+        ui::StartUpOptions options;
+        options.pcapLibraryNames = {"/nonexistent/libpcap.so.0.8"};
+        forms_ = std::make_unique<ui::Forms>(options);
+        forms_->Main().show();
+        const testsupport::XSession& x = Session();
+        ASSERT_TRUE(x.WaitUntil([&] { return x.Frame(*ui::Form2).has_value(); }));
+        ASSERT_TRUE(x.WaitUntil([&] { return x.Frame(forms_->Main()).has_value(); }));
+        // The window manager has answered every request once it manages a
+        // window mapped after them.
+        QWidget handled;
+        handled.setWindowTitle("handled");
+        handled.resize(20, 20);
+        handled.show();
+        ASSERT_TRUE(x.WaitUntil([&] { return x.Frame(handled).has_value(); }));
+        for (int round = 0; round < 5; ++round) QCoreApplication::processEvents();
+    }
+
+    // A point of the main window that no other window covers.
+    std::optional<QPoint> SpotOfMainWindowAlone() const {
+        const testsupport::XSession& x = Session();
+        const std::optional<QRect> main = x.Frame(forms_->Main());
+        if (!main) return std::nullopt;
+        std::vector<QRect> above;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window != &forms_->Main() && window->isVisible())
+                if (const std::optional<QRect> frame = x.Frame(*window)) above.push_back(*frame);
+        for (int y = main->top() + 60; y < main->bottom() - 10; y += 17)
+            for (int x0 = main->left() + 10; x0 < main->right() - 10; x0 += 23) {
+                const QPoint spot(x0, y);
+                bool covered = false;
+                for (const QRect& frame : above) covered = covered || frame.contains(spot);
+                if (!covered) return spot;
+            }
+        return std::nullopt;
+    }
 
     void Select(std::initializer_list<int> path) {
         const QModelIndex item = testsupport::TreeIndex(forms_->Main().tree.TreeView1, path);
@@ -243,6 +386,18 @@ TEST(WindowManager, At1920x1080EveryOwnedWindowStaysAboveTheClickedMainWindow) {
 
 TEST(WindowManager, At1024x768EveryOwnedWindowStaysAboveTheClickedMainWindow) {
     RunAtScreenSize({1024, 768}, &InsideSession::RunOwnedWindows);
+}
+
+TEST(WindowManager, At1920x1080AClickOnTheLockedMainWindowLeavesTheKeyboardWithTheEditor) {
+    RunAtScreenSize({1920, 1080}, &InsideSession::RunModalEditorKeepsTheKeyboard);
+}
+
+TEST(WindowManager, At1024x768AClickOnTheLockedMainWindowLeavesTheKeyboardWithTheEditor) {
+    RunAtScreenSize({1024, 768}, &InsideSession::RunModalEditorKeepsTheKeyboard);
+}
+
+TEST(WindowManager, At1024x768AProjectKeepsItsPlaceUnlessTheUserMovesThePreview) {
+    RunAtScreenSize({1024, 768}, &InsideSession::RunProjectPlaceSurvivesStartUp);
 }
 
 }  // namespace
