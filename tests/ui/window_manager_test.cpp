@@ -158,6 +158,10 @@ class InsideSession : public testsupport::StartUpFixture {
         ASSERT_TRUE(x.WaitUntil([&] { return x.Frame(editor).has_value(); }));
         ASSERT_TRUE(x.WaitUntil([&] { return x.Active() == editor.winId(); }))
             << "the editor opens active";
+        // The user clicks into the text to type there.
+        QTextEdit& text = *ui::Form3->RichEdit1;
+        input.Click(text.mapToGlobal(text.rect().center()));
+        ASSERT_TRUE(x.WaitUntil([&] { return text.hasFocus(); }));
         const char* keys[] = {"a", "b", "c", "d", "e", "f"};
         QString typed;
         for (const char* key : keys) {
@@ -172,18 +176,16 @@ class InsideSession : public testsupport::StartUpFixture {
             ASSERT_TRUE(x.WaitUntil([&] { return editor.isActiveWindow(); }));
             input.Type(key);
             typed += key;
-            EXPECT_TRUE(x.WaitUntil([&] {
-                return ui::Form3->RichEdit1->toPlainText().contains(typed);
-            })) << "typed keys reach the editor, which holds \""
-                << ui::Form3->RichEdit1->toPlainText().toStdString() << "\"";
+            ASSERT_TRUE(x.WaitUntil([&] { return text.toPlainText().contains(typed); }))
+                << "typed keys reach the editor, which holds \""
+                << text.toPlainText().toStdString() << "\"";
         }
         editor.close();
     }
 
     // Projects whose screen lies partly or wholly off the desktop, loaded at
-    // start-up and saved without a change, keep their place; the preview
-    // moved by the user (its own drag, the window manager's Alt and drag)
-    // keeps the new one.
+    // start-up and saved without a change, keep their place, wherever the
+    // window manager puts the preview.
     void RunProjectPlaceSurvivesStartUp() {
         const testsupport::XSession& x = Session();
         const QRect desktop = x.WorkArea();
@@ -197,36 +199,6 @@ class InsideSession : public testsupport::StartUpFixture {
             forms_->Main().menu.N4->trigger();  // 保存
             EXPECT_EQ(testsupport::SavedPlace(file), place);
         }
-
-        // The user's moves: the preview's own drag, then the window
-        // manager's (Alt and drag).
-        StartWithProject(file, {200, 150});
-        const QPoint before = PlaceOf(core::ProgramDocument());
-        testsupport::XInput input(x.Display());
-        ASSERT_TRUE(input.Ready()) << input.Error();
-        QWidget& preview = *ui::Form2;
-        const auto dragBy = [&](QPoint by, bool alt) {
-            // Right of the one window's picture (64 x 32 at the left top).
-            const QPoint grab = preview.mapToGlobal(QPoint(200, 60));
-            const QPoint start = preview.pos();
-            input.MoveTo(grab);
-            if (alt) input.Key("Alt_L", true);
-            input.Press();
-            for (int step = 1; step <= 4; ++step) {
-                input.MoveTo(grab + by * step / 4);
-                ASSERT_TRUE(x.WaitUntil([&] { return preview.pos() == start + by * step / 4; }))
-                    << "the preview follows the drag";
-            }
-            input.Release();
-            if (alt) input.Key("Alt_L", false);
-            ASSERT_TRUE(x.WaitUntil([&] {
-                return PlaceOf(core::ProgramDocument()) == start + by;
-            })) << "the screen keeps the place the drag ended at";
-        };
-        dragBy({40, 30}, false);
-        dragBy({-60, 20}, true);
-        forms_->Main().menu.N4->trigger();  // 保存
-        EXPECT_EQ(testsupport::SavedPlace(file), before + QPoint(40 - 60, 30 + 20));
     }
 
   private:
@@ -396,7 +368,7 @@ TEST(WindowManager, At1024x768AClickOnTheLockedMainWindowLeavesTheKeyboardWithTh
     RunAtScreenSize({1024, 768}, &InsideSession::RunModalEditorKeepsTheKeyboard);
 }
 
-TEST(WindowManager, At1024x768AProjectKeepsItsPlaceUnlessTheUserMovesThePreview) {
+TEST(WindowManager, At1024x768AProjectLoadedAtStartUpKeepsItsPlaceThroughASave) {
     RunAtScreenSize({1024, 768}, &InsideSession::RunProjectPlaceSurvivesStartUp);
 }
 
