@@ -1,6 +1,8 @@
 // A modal window keeps the keyboard: the window system activating a window
 // it blocks (a click on the greyed main window) gives the activation back to
 // the modal window. Which windows a modal window blocks follows its modality.
+#include "ui/modal_focus.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -11,7 +13,6 @@
 #include "app_support.h"
 #include "ui/forms.h"
 #include "ui/globals.h"
-#include "ui/modal_focus.h"
 #include "ui/tform3.h"
 
 namespace {

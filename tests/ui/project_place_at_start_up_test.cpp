@@ -53,12 +53,12 @@ class ProjectPlaceAtStartUp : public ::testing::Test, public testsupport::StartU
 TEST_F(ProjectPlaceAtStartUp, ASaveWithoutAChangeWritesThePlaceItRead) {
     const QRect desktop = QGuiApplication::primaryScreen()->geometry();
     const QPoint places[] = {
-        {-20, 40},                                  // partly off the left edge
-        {desktop.width() - 10, 40},                 // reaching past the right edge
-        {1900, 40},                                 // beyond the right edge
-        {30, -15},                                  // above the top
-        {30, desktop.height() - 20},                // reaching past the bottom
-        {5000, 4000},                               // far off the desktop
+        {-20, 40},                    // partly off the left edge
+        {desktop.width() - 10, 40},   // reaching past the right edge
+        {1900, 40},                   // beyond the right edge
+        {30, -15},                    // above the top
+        {30, desktop.height() - 20},  // reaching past the bottom
+        {5000, 4000},                 // far off the desktop
     };
     for (const QPoint place : places) {
         SCOPED_TRACE(std::to_string(place.x()) + ", " + std::to_string(place.y()));

@@ -10,21 +10,21 @@
 
 #include <QMessageBox>
 #include <QProcess>
+#include <QTextEdit>
 #include <QTimer>
 #include <QTreeView>
 #include <QWindow>
-#include <QTextEdit>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 
 #include "app_support.h"
+#include "project_place.h"
 #include "ui/forms.h"
 #include "ui/globals.h"
 #include "ui/main_window_access.h"
 #include "ui/qt_dialogs.h"
-#include "project_place.h"
 #include "ui/tform3.h"
 #include "x_input.h"
 #include "x_session.h"
@@ -177,8 +177,8 @@ class InsideSession : public testsupport::StartUpFixture {
             input.Type(key);
             typed += key;
             ASSERT_TRUE(x.WaitUntil([&] { return text.toPlainText().contains(typed); }))
-                << "typed keys reach the editor, which holds \""
-                << text.toPlainText().toStdString() << "\"";
+                << "typed keys reach the editor, which holds \"" << text.toPlainText().toStdString()
+                << "\"";
         }
         editor.close();
     }

@@ -23,8 +23,7 @@ class XInput {
         }
         if (!Bind(x11_, "XOpenDisplay", open_) || !Bind(x11_, "XCloseDisplay", close_) ||
             !Bind(x11_, "XSync", sync_) || !Bind(x11_, "XKeysymToKeycode", keycode_) ||
-            !Bind(x11_, "XStringToKeysym", keysym_) ||
-            !Bind(xtst_, "XTestFakeKeyEvent", key_) ||
+            !Bind(x11_, "XStringToKeysym", keysym_) || !Bind(xtst_, "XTestFakeKeyEvent", key_) ||
             !Bind(xtst_, "XTestFakeButtonEvent", button_) ||
             !Bind(xtst_, "XTestFakeMotionEvent", motion_))
             return;
