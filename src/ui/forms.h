@@ -8,6 +8,7 @@
 
 #include "platform/pcap_api.h"
 #include "ui/main_window_access.h"
+#include "ui/modal_focus.h"
 #include "ui/tform1.h"
 #include "ui/tform10.h"
 #include "ui/tform11.h"
@@ -34,10 +35,14 @@ class Forms {
     Forms& operator=(const Forms&) = delete;
 
     TForm1& Main() { return *form1_; }
+    // What keeps the keyboard with an open modal window, for the whole
+    // program.
+    const ModalFocusKeeper& ModalFocus() const { return modalFocus_; }
 
   private:
     // Declared first: the editors keep it until they are destroyed.
     WidgetMainWindowAccess mainWindowAccess_;
+    ModalFocusKeeper modalFocus_;
     std::unique_ptr<TForm1> form1_;
     std::unique_ptr<TForm2> form2_;
     std::unique_ptr<TForm3> form3_;

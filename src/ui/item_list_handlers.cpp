@@ -190,9 +190,18 @@ void ItemListPanel::RerenderListWindow(core::DocumentNode& window,
     resize.tableItem = [](core::DocumentNode& node, core::Biaog& item) {
         return render::RenderTableItemOfWindow(node, item);
     };
+    // The panel shows the selected window's item again; any other list
+    // window (one a program's border clamp resized) shows its first item at
+    // its new size itself, rather than the black its resize left.
+    const bool listed = Document().Selected() == &window;
+    if (!listed) resize.panelUpdate = {};
+    const core::WindowKind kind = window.Window()->Kind();
+    const bool showFirst = !listed && kind != core::WindowKind::Table;
     core::Result<void> rendered;
     Document().Edit(window, core::fields::kContent, [&](core::DocumentNode& node) {
         rendered = render::RerenderAfterResize(node, resize);
+        if (rendered.ok() && showFirst)
+            rendered = render::ShowItemInPreview(node, size_t{0}, PreviewHooks());
     });
     ShowIfAny(rendered);
 }

@@ -71,7 +71,8 @@ class ItemListPanel : public QObject, public NodeBinding {
     // and shows the selected item.
     void FillItemList(core::DocumentNode& node);
     // The deferred re-render of a list window after a resize: its items lose
-    // their pages and `panelUpdate` (the hub) shows the selected one again.
+    // their pages and, when it is the selected window, `panelUpdate` (the
+    // hub) shows its selected item again; any other shows its first item.
     void RerenderListWindow(core::DocumentNode& window, const std::function<void()>& panelUpdate);
     // The text window's new-item command: a new item, opened in the editor.
     void NewTextItem(core::DocumentNode& window);

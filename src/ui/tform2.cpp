@@ -16,6 +16,7 @@
 #include "render/window_outline.h"
 #include "render/window_place.h"
 #include "ui/frame_on_desktop.h"
+#include "ui/pointer_held.h"
 
 namespace ui {
 
@@ -119,6 +120,8 @@ void TForm2::MoveToScreenPlace(const core::Scrn& screen) {
 }
 
 void TForm2::MoveFrame(QPoint topLeft) {
+    // The program places the preview: a move the user was making has ended.
+    userMoving_ = false;
     if (topLeft == frameGeometry().topLeft()) return;
     programMoves_.push_back(topLeft);
     // A request the window system never answers is forgotten in time.
@@ -138,6 +141,14 @@ void TForm2::WindowSystemMoved(const QMoveEvent& event) {
     if (!event.spontaneous() || event.pos() == event.oldPos()) return;
     const QPoint topLeft = windowHandle()->framePosition();
     if (AnswersProgramMove(topLeft) || !isVisible()) return;
+    // Only the user moves the preview: its own drag keeps the place it ends
+    // at, and the window manager's move counts while the user holds the
+    // pointer on it (and until the program places the preview again, for the
+    // reports that arrive after the release). Wherever the window system puts
+    // the preview on the program's own request, the project keeps its place.
+    if (PreviewDragging) return;
+    if (!userMoving_ && !PointerButtonHeld()) return;
+    userMoving_ = true;
     const core::Scrn* screen = document_.CurrentScreen();
     if (screen != nullptr && QPoint(screen->x, screen->y) == PlaceOnPrimary(topLeft)) return;
     KeepPlace(topLeft);

@@ -48,9 +48,10 @@ class TForm2 : public QWidget, private core::DocumentListener {
     // Takes the screen's place on the primary monitor.
     void MoveToScreenPlace(const core::Scrn& screen);
     // Places the preview's frame at a desktop position: every move the
-    // program makes goes through here. A move the program did not make (the
-    // window manager's, for the user) is kept in the screen's x, y as the
-    // preview's own drag keeps it.
+    // program makes goes through here. What the window system makes of it is
+    // never kept in the project; a move by the window manager while the user
+    // drags the preview is kept in the screen's x, y as the preview's own
+    // drag keeps it.
     void MoveFrame(QPoint topLeft);
     // Translucency for a screen mode.
     void SetScreenMode(const std::string& screenMode);
@@ -152,7 +153,8 @@ class TForm2 : public QWidget, private core::DocumentListener {
     void KeepPlace(QPoint topLeft);
     // The window system reports where the preview's frame now is: a place the
     // program asked for answers that request (and the ones before it); any
-    // other place is a move by the window manager, kept as the user's.
+    // other place is kept as the user's only while the user moves the preview
+    // by the window manager.
     void WindowSystemMoved(const QMoveEvent& event);
     bool AnswersProgramMove(QPoint topLeft);
 
@@ -170,6 +172,9 @@ class TForm2 : public QWidget, private core::DocumentListener {
     // The places the program asked for that the window system has not
     // reported yet, oldest first.
     std::deque<QPoint> programMoves_;
+    // The window manager is moving the preview for the user: set by a report
+    // heard while a button was held, cleared by the program's next move.
+    bool userMoving_ = false;
 };
 
 }  // namespace ui

@@ -1,14 +1,16 @@
-// The preview moved by the window manager (Alt and drag, the window menu)
-// keeps its place as its own drag does: in the current screen's x, y, so a
-// click in the tree, a save and an open find it where the user put it. The
-// moves the program makes itself (the screen's place, the fit onto the
-// desktop) are never taken for the user's. Offscreen, the window manager's
-// move is a move of the preview's native window that the widget did not ask
-// for.
+// The preview moved by the window manager while the user drags it (Alt and
+// drag) keeps its place as its own drag does: in the current screen's x, y,
+// so a click in the tree, a save and an open find it where the user put it.
+// The moves the program makes itself (the screen's place, the fit onto the
+// desktop) and wherever the window system puts the preview on them are never
+// taken for the user's. Offscreen, the window manager's move is a move of
+// the preview's native window that the widget did not ask for, made while a
+// button is held on a window standing for the frame the user holds.
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTest>
 #include <QTreeView>
 #include <QWindow>
 #include <chrono>
@@ -68,8 +70,19 @@ class PreviewWindowManagerMoveTest : public ::testing::Test, public testsupport:
     static void Settle() {
         for (int round = 0; round < 5; ++round) QCoreApplication::processEvents();
     }
-    // The window manager puts the preview's frame at `to`.
+    // The window manager puts the preview's frame at `to` while the user
+    // drags it.
     void MoveByWindowManager(QPoint to) {
+        QWindow frame;  // the frame the user holds
+        frame.resize(20, 20);
+        frame.show();
+        QTest::mousePress(&frame, Qt::LeftButton, {}, QPoint(5, 5));
+        ASSERT_NE(QGuiApplication::mouseButtons(), Qt::NoButton);
+        MoveByWindowSystem(to);
+        QTest::mouseRelease(&frame, Qt::LeftButton, {}, QPoint(5, 5));
+    }
+    // The window system puts the preview's frame at `to` on its own.
+    void MoveByWindowSystem(QPoint to) {
         preview().windowHandle()->setFramePosition(to);
         ASSERT_TRUE(Eventually([&] { return preview().pos() == to; }));
         Settle();
@@ -160,6 +173,41 @@ TEST_F(PreviewWindowManagerMoveTest, TheProgramsOwnPlacesAreNotKeptAsTheUsers) {
     Settle();
     EXPECT_EQ(Place(0), dragged - Origin());
     EXPECT_EQ(preview().pos(), dragged);
+}
+
+TEST_F(PreviewWindowManagerMoveTest, WhereTheWindowSystemPutsThePreviewItselfIsNotKept) {
+    Screen(0).x = 30;
+    Screen(0).y = 40;
+    Select({0, 0});
+    Select({0});
+    Settle();
+    ASSERT_EQ(preview().pos(), Origin() + QPoint(30, 40));
+    testsupport::HeardChanges heard;
+    const auto hearing = doc().Subscribe(heard);
+    // Moved, clamped or kept clear of a panel by the window system, with no
+    // button held: the project keeps its place.
+    MoveByWindowSystem(Origin() + QPoint(0, 12));
+    EXPECT_EQ(Place(0), QPoint(30, 40));
+    EXPECT_EQ(PlacesWritten(heard), 0);
+}
+
+TEST_F(PreviewWindowManagerMoveTest, AFastDragKeepsOnlyThePlaceItEndsAt) {
+    Select({0});
+    Settle();
+    testsupport::HeardChanges heard;
+    const auto hearing = doc().Subscribe(heard);
+    // Many more moves than requests are remembered before the window system
+    // answers any of them.
+    const QPoint grab(10, 10);
+    preview().FormMouseDown(grab);
+    for (int step = 1; step <= 60; ++step) preview().FormMouseMove(grab + QPoint(2, 1));
+    const QPoint dragged = preview().pos();
+    preview().FormMouseUp();
+    Settle();
+    ASSERT_TRUE(Eventually([&] { return preview().frameGeometry().topLeft() == dragged; }));
+    Settle();
+    EXPECT_EQ(Place(0), dragged - Origin());
+    EXPECT_EQ(PlacesWritten(heard), 1) << "the drag's end alone is kept";
 }
 
 }  // namespace

@@ -7,13 +7,16 @@
 #include <QJsonDocument>
 #include <QLineEdit>
 #include <QTest>
+#include <QTextEdit>
 #include <QTreeView>
+#include <chrono>
 #include <cstdlib>
 
 #include "app_support.h"
 #include "core/records_json.h"
 #include "ui/forms.h"
 #include "ui/globals.h"
+#include "ui/tform3.h"
 #include "ui/tform9.h"
 
 namespace {
@@ -203,6 +206,43 @@ TEST_F(ProgramPanelTest, BorderBoxesByModelAndTheClampWritesTheWindowsAtOnce) {
     EXPECT_EQ(Others(false), others) << "the other program's window stays";
     Pick(page().ComboBox96, "无");
     EXPECT_EQ(window.w, 384) << "nothing exceeds the screen without a border";
+}
+
+// A text window the border clamp makes smaller shows its text again at its
+// new size, though the program, not the window, is selected.
+TEST_F(ProgramPanelTest, AWindowTheBorderClampResizesShowsItsItemAgain) {
+    doc().Edit(doc().Screen(0), core::fields::kSettings,
+               [](DocumentNode& n) { n.Screen()->Type = "QM-E"; });
+    main().tree.N14->trigger();  // 文本窗, its new item open in the editor
+    ASSERT_TRUE(ui::Form3->isVisible());
+    ui::Form3->RichEdit1->setPlainText("ABCDEF");
+    ui::Form3->close();
+    DocumentNode& text = program(0).Child(program(0).ChildCount() - 1);
+    const core::Neir& window = *text.Window();
+    ASSERT_EQ(window.Kind(), core::WindowKind::Text);
+    const auto lit = [&] {
+        const platform::Bitmap& picture = doc().Pictures().Window(window).picture;
+        for (int y = 0; y < picture.Height(); ++y)
+            for (int x = 0; x < picture.Width(); ++x)
+                if ((picture.Pixel(x, y) & 0xFFFFFF) != 0) return true;
+        return false;
+    };
+    ASSERT_TRUE(lit()) << "the text is shown";
+
+    Select({0});
+    Select({0, 0});
+    doc().Edit(program(0), core::fields::kBorder, [](DocumentNode& n) { n.Program()->rim_h = 8; });
+    const int before = window.w;
+    Pick(page().ComboBox96, "顺时针");
+    ASSERT_LT(window.w, before) << "the clamp made the window smaller";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const auto shown = [&] {
+        const platform::Bitmap& picture = doc().Pictures().Window(window).picture;
+        return picture.Width() == window.w && lit();
+    };
+    while (!shown() && std::chrono::steady_clock::now() < deadline)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(shown()) << "the text is shown again at the new size";
 }
 
 // Edits of the bound program made elsewhere (a script, the border editor, a

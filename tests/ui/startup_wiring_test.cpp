@@ -164,6 +164,7 @@ TEST_F(StartUpWiring, EveryHookStartUpInstallsIsSet) {
     Start();
     const ui::TForm1& form = main();
     std::vector<std::pair<std::string, bool>> hooks = {
+        {"ModalFocusKeeper", forms_->ModalFocus().Watching()},
         {"ProjectFileHooks.panelUpdate", bool(doc().Hooks().panelUpdate)},
         {"ProjectFileHooks.screenRead", bool(doc().Hooks().screenRead)},
         {"EncodeScreenFrameHook", bool(render::EncodeScreenFrameHook)},

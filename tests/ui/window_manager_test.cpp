@@ -10,21 +10,26 @@
 
 #include <QMessageBox>
 #include <QProcess>
+#include <QTextEdit>
 #include <QTimer>
 #include <QTreeView>
 #include <QWindow>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 
 #include "app_support.h"
+#include "project_place.h"
 #include "render/table_text.h"
 #include "tabledoc/grid.h"
 #include "ui/forms.h"
 #include "ui/globals.h"
 #include "ui/main_window_access.h"
 #include "ui/qt_dialogs.h"
+#include "ui/tform3.h"
 #include "ui/tform4.h"
+#include "x_input.h"
 #include "x_session.h"
 
 namespace {
@@ -139,6 +144,66 @@ class InsideSession : public testsupport::StartUpFixture {
         EXPECT_TRUE(checked) << "the message was shown";
     }
 
+    // A click on the greyed main window while a new text item's editor
+    // (modal) is open gives the keyboard back to the editor: what the user
+    // types next is in its text.
+    void RunModalEditorKeepsTheKeyboard() {
+        const testsupport::XSession& x = Session();
+        testsupport::XInput input(x.Display());
+        ASSERT_TRUE(input.Ready()) << input.Error();
+        ui::TForm1& main = forms_->Main();
+        Select({0});
+        main.tree.N11->trigger();  // a program
+        Select({0, 0});
+        main.tree.N14->trigger();  // 文本窗: a window and its new item's editor
+        QWidget& editor = *ui::Form3;
+        ASSERT_TRUE(editor.isVisible());
+        ASSERT_TRUE(x.WaitUntil([&] { return x.Frame(editor).has_value(); }));
+        ASSERT_TRUE(x.WaitUntil([&] { return x.Active() == editor.winId(); }))
+            << "the editor opens active";
+        // The text takes what is typed into the editor.
+        QTextEdit& text = *ui::Form3->RichEdit1;
+        text.setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(x.WaitUntil([&] { return text.hasFocus(); }));
+        const char* keys[] = {"a", "b", "c", "d", "e", "f"};
+        QString typed;
+        for (const char* key : keys) {
+            SCOPED_TRACE(key);
+            const std::optional<QPoint> spot = SpotOfMainWindowAlone();
+            ASSERT_TRUE(spot.has_value()) << "no part of the main window is in view";
+            input.Click(*spot);
+            // The window manager has taken the click once it activated a
+            // window; the editor is to hold the keyboard in the end.
+            ASSERT_TRUE(x.WaitUntil([&] { return x.Active() == editor.winId(); }))
+                << "the editor takes the keyboard back";
+            ASSERT_TRUE(x.WaitUntil([&] { return editor.isActiveWindow(); }));
+            input.Type(key);
+            typed += key;
+            ASSERT_TRUE(x.WaitUntil([&] { return text.toPlainText().contains(typed); }))
+                << "typed keys reach the editor, which holds \"" << text.toPlainText().toStdString()
+                << "\"";
+        }
+        editor.close();
+    }
+
+    // Projects whose screen lies partly or wholly off the desktop, loaded at
+    // start-up and saved without a change, keep their place, wherever the
+    // window manager puts the preview.
+    void RunProjectPlaceSurvivesStartUp() {
+        const testsupport::XSession& x = Session();
+        const QRect desktop = x.WorkArea();
+        const std::string file = (Dir() / "工程.qm").string();
+        const QPoint places[] = {{-20, 40}, {desktop.right() - 10, 40}, {1900, 40}, {30, -15}};
+        for (const QPoint place : places) {
+            SCOPED_TRACE(std::to_string(place.x()) + ", " + std::to_string(place.y()));
+            StartWithProject(file, place);
+            core::ProjectDocument& document = core::ProgramDocument();
+            EXPECT_EQ(PlaceOf(document), place) << "after start-up";
+            forms_->Main().menu.N4->trigger();  // 保存
+            EXPECT_EQ(testsupport::SavedPlace(file), place);
+        }
+    }
+
     // A new table's editor minimised and restored through the window manager:
     // the rows the user added and what they hold stay.
     void RunRestoredTable() {
@@ -167,6 +232,56 @@ class InsideSession : public testsupport::StartUpFixture {
   private:
     // The session the outer test started: the environment names its display.
     static const testsupport::XSession& Session();
+
+    static QPoint PlaceOf(core::ProjectDocument& document) {
+        if (document.ScreenCount() == 0) return {};
+        const core::Scrn& screen = *document.Screen(0).Screen();
+        return {screen.x, screen.y};
+    }
+
+    // The program started again with the project at `file` (a screen at
+    // `place`) as the last project; back once the preview is framed and
+    // the window manager has placed it.
+    void StartWithProject(const std::string& file, QPoint place) {
+        forms_.reset();
+        ResetProgramDocument();
+        ASSERT_TRUE(testsupport::WriteProjectAt(file, place));
+        std::ofstream(Config(), std::ios::binary) << file;
+        ui::StartUpOptions options;
+        options.pcapLibraryNames = {"/nonexistent/libpcap.so.0.8"};
+        forms_ = std::make_unique<ui::Forms>(options);
+        forms_->Main().show();
+        const testsupport::XSession& x = Session();
+        ASSERT_TRUE(x.WaitUntil([&] { return x.Frame(*ui::Form2).has_value(); }));
+        ASSERT_TRUE(x.WaitUntil([&] { return x.Frame(forms_->Main()).has_value(); }));
+        // The window manager has answered every request once it manages a
+        // window mapped after them.
+        QWidget handled;
+        handled.setWindowTitle("handled");
+        handled.resize(20, 20);
+        handled.show();
+        ASSERT_TRUE(x.WaitUntil([&] { return x.Frame(handled).has_value(); }));
+        for (int round = 0; round < 5; ++round) QCoreApplication::processEvents();
+    }
+
+    // A point of the main window that no other window covers.
+    std::optional<QPoint> SpotOfMainWindowAlone() const {
+        const testsupport::XSession& x = Session();
+        const std::optional<QRect> main = x.Frame(forms_->Main());
+        if (!main) return std::nullopt;
+        std::vector<QRect> above;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window != &forms_->Main() && window->isVisible())
+                if (const std::optional<QRect> frame = x.Frame(*window)) above.push_back(*frame);
+        for (int y = main->top() + 60; y < main->bottom() - 10; y += 17)
+            for (int x0 = main->left() + 10; x0 < main->right() - 10; x0 += 23) {
+                const QPoint spot(x0, y);
+                bool covered = false;
+                for (const QRect& frame : above) covered = covered || frame.contains(spot);
+                if (!covered) return spot;
+            }
+        return std::nullopt;
+    }
 
     void Select(std::initializer_list<int> path) {
         const QModelIndex item = testsupport::TreeIndex(forms_->Main().tree.TreeView1, path);
@@ -271,6 +386,18 @@ TEST(WindowManager, At1920x1080EveryOwnedWindowStaysAboveTheClickedMainWindow) {
 
 TEST(WindowManager, At1024x768EveryOwnedWindowStaysAboveTheClickedMainWindow) {
     RunAtScreenSize({1024, 768}, &InsideSession::RunOwnedWindows);
+}
+
+TEST(WindowManager, At1920x1080AClickOnTheLockedMainWindowLeavesTheKeyboardWithTheEditor) {
+    RunAtScreenSize({1920, 1080}, &InsideSession::RunModalEditorKeepsTheKeyboard);
+}
+
+TEST(WindowManager, At1024x768AClickOnTheLockedMainWindowLeavesTheKeyboardWithTheEditor) {
+    RunAtScreenSize({1024, 768}, &InsideSession::RunModalEditorKeepsTheKeyboard);
+}
+
+TEST(WindowManager, At1024x768AProjectLoadedAtStartUpKeepsItsPlaceThroughASave) {
+    RunAtScreenSize({1024, 768}, &InsideSession::RunProjectPlaceSurvivesStartUp);
 }
 
 TEST(WindowManager, ANewTableRestoredFromMinimisedKeepsItsRows) {
