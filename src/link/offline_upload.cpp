@@ -8,6 +8,7 @@
 #include "link/card_session.h"
 #include "link/messages.h"
 #include "link/reply_table.h"
+#include "link/request_kinds.h"
 
 namespace cardlink {
 
@@ -59,9 +60,6 @@ Outcome SendToAll(const TransferContext& c, const OutgoingFrame& frame, bool pau
     c.link.Drain();
     return Outcome::Accepted;
 }
-
-// The kinds of request whose replies look alike.
-enum RequestKind { kConnectRequest, kPasswordRequest, kOfflineRequest, kBlockRequest };
 
 // At most this many copies of a request go out at once; with more earlier
 // sends open the request first waits for their replies (or their limit, up

@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -270,7 +271,7 @@ TEST(ProbeUi, ThePreviewPlaysFromTheToolbarAndTheRateIsReadable) {
     QTemporaryDir dir;
     const UiRun run = RunScript(dir, R"([
         {"select": [0]}, {"click": "N11"}, {"select": [0, 0]}, {"click": "N19"},
-        {"click": "ToolButton12"}, {"wait": 1200}, {"read": "StatusBar1"}, {"read": "ToolButton12"},
+        {"click": "ToolButton12"}, {"await": "StatusBar1"}, {"read": "ToolButton12"},
         {"click": "ToolButton15"}, {"read": "ToolButton12"}
     ])");
     EXPECT_EQ(run.exitCode, 0);
@@ -281,6 +282,23 @@ TEST(ProbeUi, ThePreviewPlaysFromTheToolbarAndTheRateIsReadable) {
     EXPECT_TRUE(reads[0]["text"].toString().startsWith(QString::fromUtf8("每秒")));
     EXPECT_FALSE(reads[1]["enabled"].toBool()) << "预览 is off while playing";
     EXPECT_TRUE(reads[2]["enabled"].toBool());
+}
+
+// "await" reads a control once its text changed; one whose text does not
+// change within the step's bound fails the step.
+TEST(ProbeUi, AwaitReadsAChangedTextAndFailsOnOneThatStays) {
+    QTemporaryDir dir;
+    const UiRun run = RunScript(dir, R"([
+        {"select": [0]}, {"click": "N11"}, {"select": [0, 0]}, {"read": "Edit6"},
+        {"await": "Edit6", "within": 100}
+    ])");
+    EXPECT_EQ(run.exitCode, 1);
+    const auto failed =
+        std::find_if(run.lines.begin(), run.lines.end(),
+                     [](const QJsonObject& line) { return line.contains("error"); });
+    ASSERT_NE(failed, run.lines.end());
+    EXPECT_EQ((*failed)["step"].toInt(-1), 4);
+    EXPECT_EQ((*failed)["error"].toString(), "the text of Edit6 did not change");
 }
 
 // The program panel and the item list answer to their names.
@@ -358,8 +376,8 @@ TEST(ProbeUi, TheLayoutDumpGivesEveryNamedWidgetsPlaceAndTheResizeDragsTheCorner
     for (const char* name : {"TreeView1", "ToolBar2", "Edit1", "ComboBox3", "Panel2"})
         ASSERT_TRUE(widgets.contains(name)) << name;
     const QJsonObject& list = widgets.at("ComboBox3");
-    for (const char* key : {"name", "class", "x", "y", "width", "height", "min_width",
-                            "min_height", "visible"})
+    for (const char* key :
+         {"name", "class", "x", "y", "width", "height", "min_width", "min_height", "visible"})
         EXPECT_TRUE(list.contains(key)) << key;
     EXPECT_EQ(list["class"].toString(), "QComboBox");
     EXPECT_TRUE(list["visible"].toBool());
@@ -432,8 +450,8 @@ TEST(ProbeUi, TheTableGridTakesARangeAndACellText) {
     }
     EXPECT_EQ(bold, (std::vector<bool>{false, true})) << "bold reached the range only";
     for (const char* bad : {"99,99=x", "1,1", "a,b:c,d"}) {
-        const QByteArray script = table + R"(, {"set": "Form4.DeZeDU_bak1", "value": ")" + bad +
-                                  R"("}])";
+        const QByteArray script =
+            table + R"(, {"set": "Form4.DeZeDU_bak1", "value": ")" + bad + R"("}])";
         const UiRun refused = RunScript(dir, script);
         EXPECT_EQ(refused.exitCode, 1) << bad;
     }
