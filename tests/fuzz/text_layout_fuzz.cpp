@@ -1,8 +1,8 @@
 // Lays any UTF-16 text out through every renderer that takes text (see
 // text_everywhere.h for each path): the rich text's pages, column and single
 // line; a text item's stored stream; a plain-text file's item; the rich-text
-// editor (the text typed into a new item's document and laid out from that
-// document as the editor lays out its item); the single-line and static text
+// editor (the text in the editor's document, laid out from that document as
+// the editor lays out its item); the single-line and static text
 // windows; table cells; the analog clock's face text; the digital clock (its
 // date, weekday and time lines, in the font the text names); the countdown;
 // and the border stamp. The first two bytes give the window's size, the third

@@ -1,8 +1,8 @@
 #pragma once
 // One text laid out and drawn by every renderer that takes text from the
 // user's files or records: rich text (pages, column, single line), the text
-// item's stream, a plain-text file's item, the rich-text editor (the text typed
-// into a new item's document and laid out as the editor lays out its item),
+// item's stream, a plain-text file's item, the rich-text editor (the text in
+// the editor's document and laid out from it as the editor lays out its item),
 // the single-line and static text windows, table cells, the analog clock's
 // face text, the digital clock (its date, weekday and time lines in a font the
 // text names), the countdown, and the border stamp. Each gives its picture and
@@ -11,7 +11,6 @@
 #include <QDateTime>
 #include <QImage>
 #include <QString>
-#include <QTextCursor>
 #include <QTextDocument>
 #include <cstdint>
 #include <functional>
@@ -108,13 +107,12 @@ inline render::RichTextMode EditorMode(const TextWindow& w) {
     return render::EditorLayoutMode((w.choices & 16) ? "上移" : "左移", (w.choices & 8) != 0);
 }
 
-// The text typed into the editor's document of a new item, and the item's
-// pages as the editor lays them out from that document.
-inline QImage EditorPicture(const QString& text, const render::PageGeometry& page,
+// The text in the editor's document as the editor opens an item holding it,
+// and the item's pages as the editor lays them out from that document.
+inline QImage EditorPicture(const render::RichText& text, const render::PageGeometry& page,
                             const TextWindow& w) {
     QTextDocument document;
-    render::FillDocument(document, render::RichText(1), render::FontUnits::Points);
-    QTextCursor(&document).insertText(text);
+    render::FillDocument(document, text, render::FontUnits::Points);
     return ImageOf(render::RenderEditorDocument(document, page, EditorMode(w), 0));
 }
 
@@ -193,7 +191,7 @@ inline std::vector<RenderedText> RenderTextEverywhere(const QString& text, const
                                        render::RichTextMode::Pages, 0)));
     add("rich text editor",
         EditorMode(w) == render::RichTextMode::Column ? PictureShape::Column : PictureShape::Pages,
-        EditorPicture(text, page, w));
+        EditorPicture(rich, page, w));
     addBitmap("single-line window", PictureShape::Strip, [&](platform::Bitmap& strip) {
         core::DHWenb record = core::NewDHWenb();
         record.stream = render::TextStreamOf(utf8);

@@ -50,10 +50,11 @@ TEST(LargeDocumentTest, HoldsEveryCellsEntryAndTextInRowMajorOrder) {
             at = doc.find(EntryHead(cell->second.kind, r, c), at);
             ASSERT_NE(at, std::string::npos) << "no entry for the cell " << r << ", " << c;
             ++entries;
-            // A text cell's text, as the format keeps it: its length with the
-            // closing zero, then the bytes and the zero.
+            // A plain text cell's text, as the format keeps it: its length with
+            // the closing zero, then the bytes and the zero.
             const std::string& text = cell->second.plain.text;
-            if (text.empty() || cell->second.base.dataType != 0) continue;
+            if (text.empty() || cell->second.kind != kPlainCell || cell->second.base.dataType != 0)
+                continue;
             const auto kept = test::U32(static_cast<uint32_t>(text.size() + 1)) + text + '\0';
             at = doc.find(kept, at);
             ASSERT_NE(at, std::string::npos) << "no text " << text << " for " << r << ", " << c;

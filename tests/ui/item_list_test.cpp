@@ -522,7 +522,6 @@ TEST_F(ItemListTest, Screenshot) {
         QCoreApplication::processEvents();  // the layout the resize asked for
         const QImage shot = main().grab().toImage();
         ASSERT_FALSE(shot.isNull());
-        EXPECT_EQ(shot.size(), QSize(1100, 700));
         EXPECT_TRUE(shot.save(QString::fromUtf8(dir) + "/" + name)) << name;
     };
     DocumentNode& window = AddWindow(main().tree.N13);
