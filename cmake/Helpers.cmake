@@ -52,8 +52,9 @@ function(vorlenta_fuzz_target name)
   endif()
   add_test(NAME fuzz_corpus_${name}
     COMMAND fuzz_${name} ${replay_only} ${PROJECT_SOURCE_DIR}/tests/fuzz/corpus/${name})
+  # 77: the target cannot run here (a socket target where loopback is down).
   set_tests_properties(fuzz_corpus_${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600 SKIP_RETURN_CODE 77)
 endfunction()
 
 # vorlenta_bench(<name> SOURCES ... LIBS ...): a Google Benchmark program, built

@@ -30,6 +30,10 @@ inline constexpr int64_t kProjectPixelBudget = int64_t{1} << 27;
 // than any window can show.
 inline constexpr int64_t kMaxTextFileBytes = int64_t{64} << 20;
 
+// "led_config.ini", which names the last project by its path: a larger file
+// names none, whether it is read from the disk or its bytes are at hand.
+inline constexpr int64_t kMaxLedConfigBytes = int64_t{1} << 20;
+
 // The largest picture decoded (a picture item, a border pattern picture, the
 // model pictures): as many pixels as a whole project holds. Its size is taken
 // from the file's header before the picture is decoded.

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 
+#include "core/document_limits.h"
 #include "core/file_io.h"
 #include "core/project_item_files.h"
 #include "core/project_open.h"
@@ -15,6 +16,7 @@ std::string LedConfigPath() {
 }
 
 std::string LastProjectIn(const QByteArray& ledConfig) {
+    if (ledConfig.size() > kMaxLedConfigBytes) return {};
     std::string content = ledConfig.toStdString();
     const size_t nul = content.find('\0');
     if (nul != std::string::npos) content.resize(nul);
@@ -23,7 +25,7 @@ std::string LastProjectIn(const QByteArray& ledConfig) {
 
 std::string ReadLastProject(const std::filesystem::path& ledConfig) {
     // Read only as a regular file: anything else there names no project.
-    const auto bytes = ReadWholeFile(ledConfig.string(), qint64{1} << 20);
+    const auto bytes = ReadWholeFile(ledConfig.string(), kMaxLedConfigBytes);
     return bytes.ok() ? LastProjectIn(bytes.value()) : std::string();
 }
 

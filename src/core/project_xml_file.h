@@ -54,11 +54,11 @@ SaveResult SaveProjectXml(ProjectDocument& document, const ProjectNameAsker& ask
 std::string LedConfigPath();
 
 // The project a "led_config.ini" names: its whole content, up to a NUL if it
-// holds one.
+// holds one; none (empty) for content above kMaxLedConfigBytes.
 std::string LastProjectIn(const QByteArray& ledConfig);
 
 // The same read from `ledConfig`; empty when it is not a regular file of at
-// most 1 MiB.
+// most kMaxLedConfigBytes.
 std::string ReadLastProject(const std::filesystem::path& ledConfig);
 
 // Writes `ledConfig` naming `projectFileName`, atomically.

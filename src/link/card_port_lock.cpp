@@ -16,8 +16,11 @@ namespace {
 // The locks this process holds, by port; their sockets stay open until exit.
 class HeldLocks {
   public:
-    ~HeldLocks() {
+    ~HeldLocks() { Release(); }
+    void Release() {
+        std::lock_guard lock(mutex_);
         for (const auto& [port, fd] : held_) ::close(fd);
+        held_.clear();
     }
     bool Hold(uint16_t port) {
         std::lock_guard lock(mutex_);
@@ -53,6 +56,10 @@ HeldLocks& Locks() {
 
 bool HoldCardPortLock(uint16_t port) {
     return Locks().Hold(port);
+}
+
+void ReleaseCardPortLocks() {
+    Locks().Release();
 }
 
 std::string CardPortTaken(uint16_t port) {

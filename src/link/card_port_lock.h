@@ -16,6 +16,11 @@ namespace cardlink {
 // process holds it.
 bool HoldCardPortLock(uint16_t port);
 
+// Lets go of every port lock this process holds. Only for a process that runs
+// one separate piece of work after another, each with cards of its own (a
+// test program between its cases); the program keeps its locks to the end.
+void ReleaseCardPortLocks();
+
 // What a copy that cannot have the port says.
 std::string CardPortTaken(uint16_t port);
 

@@ -8,6 +8,7 @@
 #include "link/card_session.h"
 #include "link/messages.h"
 #include "link/reply_table.h"
+#include "link/request_kinds.h"
 
 namespace cardlink {
 
@@ -62,8 +63,6 @@ Outcome SendToAll(const TransferContext& c, const OutgoingFrame& frame, bool pau
     return Outcome::Accepted;
 }
 
-// The kinds of request whose replies look alike.
-enum RequestKind { kConnectRequest, kPasswordRequest, kOfflineRequest, kBlockRequest };
 // A reply of the card's table that answers none of this transfer's requests
 // (the end command's "已经断开", a late answer to 校时 or another exchange):
 // it is that exchange's late reply, never counted and never a password.

@@ -15,6 +15,7 @@
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
 #include "platform/fonts.h"
+#include "render/editor_pages.h"
 #include "render/item_pages.h"
 #include "render/rich_text_pages.h"
 #include "render/rtf_reader.h"
@@ -287,15 +288,15 @@ void TForm3::RtpToImage(int /*unused*/) {
     if (item == nullptr || window == nullptr) return;
     const render::PageGeometry page{static_cast<uint16_t>(window->w),
                                     static_cast<uint16_t>(window->h), TopOffset()};
-    document_.Pictures().Picture(*item) = render::RenderRichText(
-        render::RichTextOfDocument(*RichEdit1->document()), page,
-        render::EditorLayoutMode(item->tj, CheckBox1->isChecked()), EditorBackground());
+    document_.Pictures().Picture(*item) = render::RenderEditorDocument(
+        *RichEdit1->document(), page, render::EditorLayoutMode(item->tj, CheckBox1->isChecked()),
+        EditorBackground());
 }
 
 void TForm3::RtpTobmp(uint16_t width, uint16_t height, platform::Bitmap& bitmap) {
-    bitmap = render::RenderRichText(
-        render::RichTextOfDocument(*RichEdit1->document()), {width, height, TopOffset()},
-        render::PlaybackLayoutMode(CheckBox1->isChecked()), EditorBackground());
+    bitmap = render::RenderEditorDocument(*RichEdit1->document(), {width, height, TopOffset()},
+                                          render::PlaybackLayoutMode(CheckBox1->isChecked()),
+                                          EditorBackground());
 }
 
 void TForm3::ShowFirstPage() {

@@ -7,12 +7,48 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "fuzz_check.h"
 
 namespace fuzzcheck {
+
+// Whether a datagram to 127.0.0.1 goes out here. In a new network namespace
+// the loopback interface is down until `ip link set lo up`, and a send to it
+// fails at once.
+inline bool LoopbackIsUp() {
+    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof at;
+    const char byte = 0;
+    const bool up = ::bind(fd, reinterpret_cast<const sockaddr*>(&at), sizeof at) == 0 &&
+                    ::getsockname(fd, reinterpret_cast<sockaddr*>(&at), &size) == 0 &&
+                    ::sendto(fd, &byte, 1, 0, reinterpret_cast<const sockaddr*>(&at), size) == 1;
+    ::close(fd);
+    return up;
+}
+
+// The status of a target that cannot run here; CTest counts its corpus
+// replay as skipped.
+inline constexpr int kCannotRunHere = 77;
+
+// For the LLVMFuzzerInitialize of a target whose peers talk over loopback:
+// where loopback is down, says so and ends before the first input, which
+// would only find the missing network (and leave it as a crash).
+inline void RequireLoopback(const char* target) {
+    if (LoopbackIsUp()) return;
+    std::fprintf(stderr,
+                 "%s: loopback (127.0.0.1) is down here, so its peers cannot talk; bring it up "
+                 "(ip link set lo up) and start the target again\n",
+                 target);
+    std::exit(kCannotRunHere);
+}
 
 class LoopbackSocket {
   public:

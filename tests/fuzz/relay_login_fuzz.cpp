@@ -58,6 +58,11 @@ const std::vector<uint8_t> kLastAnswer{'0', 'k', 10, 1, 2, 3, 0, 0x34, 0x12};
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzzcheck::RequireLoopback("fuzz_relay_login");
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Loopback& peers = Peers();
     Check(peers.login != nullptr && peers.relay.Bound() && peers.otherPort.Bound());

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "link/command_frame.h"
 #include "link/fake_link.h"
 #include "link/reply_table.h"
 
@@ -207,5 +208,23 @@ inline void AttachScript(cardlink::FakeLink& link, Script& script, CardLog& log,
         Answer(script, raw, l, log, rules);
     });
 }
+
+// One command run against the named card answering from the script: the
+// link keeps what was sent and takes frames of the card only, and the frame
+// goes from this computer to the card.
+struct ScriptedCommand {
+    explicit ScriptedCommand(Script& script) {
+        AttachScript(link, script, log, {.fitting = true});
+        link.KeepSent(true);
+        link.ExpectCard(kCard);
+        frame.SetAddresses(kCard, kLocal);
+    }
+    ScriptedCommand(const ScriptedCommand&) = delete;
+    ScriptedCommand& operator=(const ScriptedCommand&) = delete;
+
+    CardLog log;
+    cardlink::FakeLink link{kLocal};
+    cardlink::CommandFrame frame;
+};
 
 }  // namespace scriptedcard

@@ -4,8 +4,8 @@
 // library's writer (as `probe send` writes the relay), the file reads back the
 // same values. The raw [tools] values come out trimmed on one line and read
 // back from a line "key=value". led_config.ini: the project it names is its
-// content up to a NUL, the file read gives the same, and a file written to
-// name it reads back the same name.
+// content up to a NUL (none for content above the file's bound), the file
+// read gives the same, and a file written to name it reads back the same name.
 #include <QSettings>
 #include <chrono>
 #include <cstddef>
@@ -18,6 +18,7 @@
 #include <system_error>
 #include <vector>
 
+#include "core/document_limits.h"
 #include "core/project_xml_file.h"
 #include "fuzz_check.h"
 #include "fuzz_files.h"
@@ -113,7 +114,8 @@ void CheckRawTools(std::string_view bytes) {
 
 void CheckLedConfig(std::string_view bytes) {
     const std::string project = core::LastProjectIn(fuzzfiles::ByteArray(bytes));
-    Check(project == bytes.substr(0, bytes.find('\0')));
+    const bool withinBound = static_cast<int64_t>(bytes.size()) <= core::kMaxLedConfigBytes;
+    Check(project == (withinBound ? bytes.substr(0, bytes.find('\0')) : std::string_view()));
     Check(core::ReadLastProject(fuzzfiles::WriteFile("led_config.ini", bytes)) == project);
     const auto written = fuzzfiles::Folder() / "written_led_config.ini";
     Check(core::WriteLastProject(written.string(), project).ok());

@@ -47,15 +47,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SettingsBlock block;
     for (size_t i = 0; i < block.size(); ++i) block[i] = static_cast<uint8_t>(i * 7 + data[0]);
     Script script(data + 1, size - 1);
-    CardLog log;
-    FakeLink link(kLocal);
-    AttachScript(link, script, log, {.fitting = true});
-    link.KeepSent(true);
-    link.ExpectCard(kCard);
-    CommandFrame frame;
-    frame.SetAddresses(kCard, kLocal);
+    ScriptedCommand command(script);
+    const CardLog& log = command.log;
+    FakeLink& link = command.link;
     uint8_t connected = 7;
-    const CardCommandResult result = WriteCardSettingsBlock(link, frame, connected, block);
+    const CardCommandResult result = WriteCardSettingsBlock(link, command.frame, connected, block);
 
     const std::vector<std::string> messages{"加载成功!", "加载失败!", kConnectFailed, kSendFailed};
     Check(std::count(messages.begin(), messages.end(), result.message) == 1);

@@ -97,15 +97,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int height = 1 + data[1] % 40;
     const QImage picture = Picture(width, height, data[2]);
     Script script(data + 3, size - 3);
-    CardLog log;
-    FakeLink link(kLocal);
-    AttachScript(link, script, log, {.fitting = true});
-    link.KeepSent(true);
-    link.ExpectCard(kCard);
-    CommandFrame frame;
-    frame.SetAddresses(kCard, kLocal);
+    ScriptedCommand command(script);
+    const CardLog& log = command.log;
+    FakeLink& link = command.link;
     uint8_t connected = 9;
-    const SramTestResult result = RunSramTest(link, frame, connected, picture);
+    const SramTestResult result = RunSramTest(link, command.frame, connected, picture);
 
     if (std::min(height, 16) * width > 16000) {
         Check(!result.ok && result.message == kPictureTooLarge && result.blocks == 0);

@@ -58,6 +58,11 @@ const LoopbackSocket& SenderOf(uint8_t which) {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzzcheck::RequireLoopback("fuzz_udp_read");
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Loopback& peers = Peers();
     UdpLink& link = *peers.link;

@@ -420,11 +420,16 @@ TEST_F(UdpFrameLink, RelayLinkWaitsForTheRelayAndUsesTheCardItReports) {
     std::optional<RelayOutcome> answer;
     udp2->SetOutcomeHook([&](const RelayOutcome& outcome) { answer = outcome; });
     setup.relayAnswer = [&] { return answer; };
-    setup.relayWait.attempts = 500;  // 10 s: the answer must end it long before
-    const auto started = std::chrono::steady_clock::now();
+    setup.relayWait.attempts = 500;  // the answer must end it long before
+    int pauses = 0;
+    setup.relayWait.pause = [&pauses](std::chrono::milliseconds step) {
+        ++pauses;
+        PauseWithEvents(step);
+    };
     EXPECT_EQ(OpenCardLink(screen, "bmp", setup).status,
               "控制卡不在线,请确认控制卡网络参数是否正确!");
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    EXPECT_LT(pauses, 500) << "the wait ran out instead of ending on the answer";
+    setup.relayWait.pause = {};
 
     // No answer: the wait runs out.
     relay.close();

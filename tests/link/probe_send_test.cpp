@@ -19,12 +19,10 @@
 
 #include "../support/delaying_relay.h"
 #include "../support/fake_relay_server.h"
+#include "../support/qmd_project.h"
 #include "../support/qt_app.h"
 #include "cardsim/card_simulator.h"
 #include "cardsim/udp_card_server.h"
-#include "core/new_window.h"
-#include "core/project_document.h"
-#include "core/project_xml_file.h"
 
 namespace {
 
@@ -46,24 +44,11 @@ class ProbeSend : public testing::Test {
 
     // A project of one 64 x 32 QM-D screen in `mode` with `programs` programs.
     QString Project(const std::string& mode, int programs = 4) {
-        core::ProjectDocument tree;
-        core::Scrn screen = core::NewScreen();
-        screen.Type = "QM-D";
-        screen.SM = "16扫";
-        screen.ZL = "直行";
-        screen.MS = mode;
-        screen.w = 64;
-        screen.h = 32;
+        core::Scrn screen = testsupport::QmdScreen(mode);
         screen.TS = "MAC";  // the probe makes the link UDP
         screen.TSMM = "888888";
-        core::DocumentNode& node = tree.AddScreen(std::move(screen));
-        for (int p = 0; p < programs; ++p) {
-            auto& program = tree.AddProgram(node, core::NewProgram());
-            tree.AddWindow(program,
-                           core::NewWindow(core::WindowCommand::PictureText, *node.Screen()));
-        }
         const QString path = dir.filePath("p.xml");
-        EXPECT_TRUE(core::WriteProjectXmlFile(tree.Tree(), path.toStdString()).ok());
+        EXPECT_TRUE(testsupport::WriteQmdProject(path.toStdString(), std::move(screen), programs));
         return path;
     }
 

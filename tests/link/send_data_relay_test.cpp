@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <atomic>
 #include <fstream>
 
 #include "../support/fake_relay_server.h"
@@ -114,15 +115,23 @@ TEST_F(SendThroughRelay, EndsWithTheLoginsMessageAndNeverOpensTheLink) {
         // The 100 tests of the wait, 5 ms apart instead of 500.
         RelayWait wait;
         wait.step = 5ms;
+        std::atomic<int> pauses = 0;  // the sender's thread pauses
+        wait.pause = [&pauses](std::chrono::milliseconds step) {
+            ++pauses;
+            PauseWithEvents(step);
+        };
         opened.clear();
-        const auto started = std::chrono::steady_clock::now();
         const RelayServer server{c.noHost ? "" : "127.0.0.1", relay.Port()};
         const TransferResult result = Send(server, wait);
         EXPECT_EQ(result.end, TransferEnd::Failed) << c.name;
         EXPECT_EQ(result.message, c.message) << c.name;
         EXPECT_TRUE(opened.empty()) << c.name;
         EXPECT_TRUE(card.ReceivedCommands().empty()) << c.name;
-        EXPECT_LT(std::chrono::steady_clock::now() - started, 20s) << c.name;
+        // Only a relay that never answers lets the wait run out.
+        if (c.answer || c.noHost)
+            EXPECT_LT(pauses, wait.attempts) << c.name;
+        else
+            EXPECT_EQ(pauses, wait.attempts) << c.name;
     }
 }
 

@@ -14,6 +14,7 @@
 #include "link/fake_link.h"
 #include "link/messages.h"
 #include "link/offline_upload.h"
+#include "link/request_kinds.h"
 
 namespace cardlink {
 namespace {
@@ -203,8 +204,7 @@ TEST_F(TransferWaits, TheConnectsFailuresAreToldApart) {
 // eight may still answer, saying so with how many and for how long at most.
 TEST_F(TransferWaits, AWaitForLateRepliesIsNamedWithTheirCountAndBound) {
     const TimePoint start = fake.Clock().Now();
-    constexpr int kBlockKind = 3;
-    for (int i = 0; i < 10; ++i) ledger->Adopt(kBlockKind, start - 1s);
+    for (int i = 0; i < 10; ++i) ledger->Adopt(kBlockRequest, start - 1s);
     uint8_t connected = 0;
     const TransferContext context = Context();
     ASSERT_EQ(ConnectForTransfer(context, plan, connected).end, TransferEnd::Running);

@@ -10,17 +10,23 @@
 #include "../support/qt_app.h"
 #include "cardsim/card_simulator.h"
 #include "cardsim/udp_card_server.h"
+#include "link/card_port_lock.h"
 #include "link/reply_table.h"
 #include "link/udp_link.h"
 
 namespace cardlink {
 namespace {
 
-// A port free on loopback now.
+// A port free on loopback now whose card port lock this process holds: no
+// other test program can hold it while the case runs.
 uint16_t FreePort() {
-    QUdpSocket socket;
-    EXPECT_TRUE(socket.bind(QHostAddress::LocalHost, 0));
-    return socket.localPort();
+    for (int draw = 0; draw < 100; ++draw) {
+        QUdpSocket socket;
+        EXPECT_TRUE(socket.bind(QHostAddress::LocalHost, 0));
+        if (HoldCardPortLock(socket.localPort())) return socket.localPort();
+    }
+    ADD_FAILURE() << "every port drawn was locked by another program";
+    return 0;
 }
 
 class UdpPortSharing : public testing::Test {

@@ -7,8 +7,9 @@
 #include <QFile>
 #include <algorithm>
 #include <cerrno>
-#include <clocale>
 #include <set>
+
+#include "../support/scoped_locale.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ TEST(FileErrors, MessagesSayWhatFailedNameTheFileAndGiveTheReason) {
 // in words of their own, the rarest with their number.
 TEST(FileErrors, EverySystemReasonIsChineseWhateverTheLocale) {
     for (const char* locale : {"C", "C.UTF-8"}) {
-        std::setlocale(LC_ALL, locale);
+        const testsupport::ScopedLocale scoped(locale);
         std::set<std::string> worded;
         for (int error = 1; error < 134; ++error) {
             const std::string reason = platform::ErrnoReason(error);
@@ -46,7 +47,7 @@ TEST(FileErrors, EverySystemReasonIsChineseWhateverTheLocale) {
         }
         EXPECT_GE(worded.size(), 20u);
     }
-    std::setlocale(LC_ALL, "C");
+    const testsupport::ScopedLocale scoped("C");
     EXPECT_EQ(platform::ErrnoReason(ENOENT), "没有那个文件或目录");
     EXPECT_EQ(platform::ErrnoReason(EACCES), "权限不够");
     EXPECT_EQ(platform::ErrnoReason(9999), "系统错误（错误号 9999）");

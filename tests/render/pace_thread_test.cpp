@@ -53,15 +53,14 @@ TEST(PaceThread, AFrameAskedForBeforeTheEndIsNotPlayed) {
     EXPECT_EQ(frames, 0);
 }
 
+// The interval is a day, so only the end request can end the thread's wait;
+// the bound of the join is against a hang only.
 TEST(PaceThread, AnEndRequestCutsTheWaitShort) {
     testsupport::EnsureQtApp<QGuiApplication>();
     QObject gui;
-    render::mytimer thread(false, 60'000, &gui, [] {});
-    QElapsedTimer clock;
-    clock.start();
+    render::mytimer thread(false, 24 * 3600 * 1000, &gui, [] {});
     thread.RequestEnd();
-    ASSERT_TRUE(thread.wait(QDeadlineTimer(30'000)));
-    EXPECT_LT(clock.elapsed(), 30'000);  // not the minute of the interval
+    EXPECT_TRUE(thread.wait(QDeadlineTimer(600'000)));
 }
 
 class Controls : public playtest::Playback {

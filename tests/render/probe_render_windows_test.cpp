@@ -14,6 +14,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "../support/address_sanitizer.h"
+#include "../support/qmd_project.h"
 #include "../support/qt_app.h"
 #include "../support/result_checks.h"
 #include "../support/tiny_gif.h"
@@ -245,33 +247,13 @@ TEST_F(ProbeRenderWindows, StoppedRenderingsExitWithTheirMessage) {
         << countdown.out.constData();
 }
 
-// Whether this build runs under AddressSanitizer, which maps terabytes of
-// shadow memory: an address-space limit cannot apply there.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kAddressSanitizer = true;
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-
 // Memory follows the size of the files read, never a limit: the commands run
 // on ordinary files in an address space of 1.5 GB.
 TEST_F(ProbeRenderWindows, CommandsRunInALimitedAddressSpace) {
-    if (kAddressSanitizer)
+    if (testsupport::kAddressSanitizer)
         GTEST_SKIP() << "AddressSanitizer reserves more address space than ulimit -v allows";
     core::DocumentTree tree;
-    core::Scrn screenRecord = core::NewScreen();
-    screenRecord.MS = "脱机+单色";
-    screenRecord.Type = "QM-D";
-    screenRecord.w = 64;
-    screenRecord.h = 32;
-    screenRecord.SM = "16扫";
-    screenRecord.ZL = "直行";
+    core::Scrn screenRecord = testsupport::QmdScreen();
     screenRecord.sd_size = "2000";
     core::DocumentNode& screen = tree.AddScreen(std::move(screenRecord));
     core::DocumentNode& program = tree.AddProgram(screen, core::NewProgram());

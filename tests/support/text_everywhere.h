@@ -1,14 +1,15 @@
 #pragma once
 // One text laid out and drawn by every renderer that takes text from the
 // user's files or records: rich text (pages, column, single line), the text
-// item's stream, a plain-text file's item, the editor's own document, the
-// single-line and static text windows, table cells, the analog and digital
-// clocks, the countdown, and the border stamp. Each gives its picture and the
-// shape the picture must have for the window.
+// item's stream, a plain-text file's item, the rich-text editor (the text in
+// the editor's document and laid out from it as the editor lays out its item),
+// the single-line and static text windows, table cells, the analog clock's
+// face text, the digital clock (its date, weekday and time lines in a font the
+// text names), the countdown, and the border stamp. Each gives its picture and
+// the shape the picture must have for the window.
 
 #include <QDateTime>
 #include <QImage>
-#include <QPainter>
 #include <QString>
 #include <QTextDocument>
 #include <cstdint>
@@ -24,6 +25,7 @@
 #include "render/analog_clock_renderer.h"
 #include "render/countdown_renderer.h"
 #include "render/digital_clock_renderer.h"
+#include "render/editor_pages.h"
 #include "render/font_measures.h"
 #include "render/item_pages.h"
 #include "render/rich_text_pages.h"
@@ -42,8 +44,11 @@ struct TextWindow {
     int width = 32;
     int height = 16;
     // Bits that pick among each renderer's layouts: 0-1 the static text's
-    // alignment, 2 a scrolling single line, 3 a two-line countdown, 4 a
-    // one-row clock, 5-6 the rich text's top offset.
+    // alignment and the digital clock's date style, 2 a scrolling single line
+    // and the clock's weekday, 3 a two-line countdown, the clock's two-digit
+    // year and the editor's single line, 4 a one-row clock and the editor's
+    // scrolling column, 5-6 the rich text's top offset, 7 the clock's
+    // placeholder digits.
     uint8_t choices = 0;
 };
 
@@ -97,18 +102,31 @@ inline QDateTime Moment() {
     return QDateTime(QDate(2024, 2, 29), QTime(13, 14, 15));
 }
 
-// The editor's document at the window's width, laid out and drawn by its
-// own document layout, as the rich-text editor shows it.
-inline QImage EditorPicture(const render::RichText& text, const TextWindow& w) {
+// The layout the rich-text editor picks for its item from the choices.
+inline render::RichTextMode EditorMode(const TextWindow& w) {
+    return render::EditorLayoutMode((w.choices & 16) ? "上移" : "左移", (w.choices & 8) != 0);
+}
+
+// The text in the editor's document as the editor opens an item holding it,
+// and the item's pages as the editor lays them out from that document.
+inline QImage EditorPicture(const render::RichText& text, const render::PageGeometry& page,
+                            const TextWindow& w) {
     QTextDocument document;
     render::FillDocument(document, text, render::FontUnits::Points);
-    document.setTextWidth(w.width);
-    (void)document.size();
-    QImage picture(w.width, w.height, QImage::Format_RGB32);
-    picture.fill(Qt::black);
-    QPainter painter(&picture);
-    document.drawContents(&painter, QRectF(0, 0, w.width, w.height));
-    return picture;
+    return ImageOf(render::RenderEditorDocument(document, page, EditorMode(w), 0));
+}
+
+// A digital clock showing every field, its date style, weekday, year digits
+// and placeholders picked by the choices, its font named by the text.
+inline core::Shiz DigitalClockOf(const std::string& fontName, const TextWindow& w) {
+    static const char* const kStyles[] = {"2009年01月01号", "2009/01/01", "2009-01-01", "其他"};
+    core::Shiz clock = core::NewShiz();
+    clock.fengg = kStyles[w.choices & 3];
+    clock.gouc_xq = (w.choices & 4) ? "y" : "n";
+    clock.nianf = (w.choices & 8) ? "2" : "4";
+    if (w.choices & 16) clock.fenh = "单行";
+    clock.zit = fontName;
+    return clock;
 }
 
 inline QImage TablePicture(const std::string& gbk, const TextWindow& w, bool& ok) {
@@ -171,7 +189,9 @@ inline std::vector<RenderedText> RenderTextEverywhere(const QString& text, const
     add("plain text file item", PictureShape::Pages,
         ImageOf(render::RenderRichText(render::ReadPlainText(text.toUtf8()), page,
                                        render::RichTextMode::Pages, 0)));
-    add("rich text editor", PictureShape::Window, EditorPicture(rich, w));
+    add("rich text editor",
+        EditorMode(w) == render::RichTextMode::Column ? PictureShape::Column : PictureShape::Pages,
+        EditorPicture(rich, page, w));
     addBitmap("single-line window", PictureShape::Strip, [&](platform::Bitmap& strip) {
         core::DHWenb record = core::NewDHWenb();
         record.stream = render::TextStreamOf(utf8);
@@ -198,13 +218,12 @@ inline std::vector<RenderedText> RenderTextEverywhere(const QString& text, const
         return render::RenderAnalogClock(clock, w.width, w.height, Moment(), layout, picture);
     });
     addBitmap("digital clock", PictureShape::Window, [&](platform::Bitmap& picture) {
-        core::Shiz clock = core::NewShiz();
-        clock.fengg = utf8;
-        if (w.choices & 16) clock.fenh = "单行";
+        core::Shiz clock = DigitalClockOf(utf8, w);
         core::ClockLayout layout;
-        return render::RenderDigitalClock(clock, w.width, w.height, Moment(), false, layout,
-                                          measures, picture);
+        return render::RenderDigitalClock(clock, w.width, w.height, Moment(),
+                                          (w.choices & 128) != 0, layout, measures, picture);
     });
+    out.back().asCharacters = false;  // the text names the font; the clock draws its own
     addBitmap("countdown", PictureShape::Window, [&](platform::Bitmap& picture) {
         core::Jis countdown = core::NewJis();
         countdown.gud = utf8;

@@ -21,6 +21,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "../support/qmd_project.h"
 #include "app_support.h"
 #include "compile/frame_encoder.h"
 #include "compile/globals.h"
@@ -215,14 +216,8 @@ class InsideNamespace : public testsupport::StartUpFixture {
     }
 
     void AddScreen() {
-        core::Scrn screen = core::NewScreen();
+        core::Scrn screen = testsupport::QmdScreen();
         screen.Name = "屏一";
-        screen.Type = "QM-D";
-        screen.SM = "16扫";
-        screen.ZL = "直行";
-        screen.MS = "脱机+单色";
-        screen.w = 64;
-        screen.h = 32;
         screen.TS = "MAC";  // the link comes through page 通讯
         core::ProjectDocument& doc = core::ProgramDocument();
         core::DocumentNode& node = doc.AddScreen(std::move(screen));

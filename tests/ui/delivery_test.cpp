@@ -16,6 +16,7 @@
 #include <map>
 #include <set>
 
+#include "../support/qmd_project.h"
 #include "../support/veth_namespace.h"
 #include "app_support.h"
 #include "cardsim/card_simulator.h"
@@ -80,14 +81,8 @@ class DeliveryTest : public ::testing::Test, public testsupport::StartUpFixture 
     // A screen of `programs` programs, each with a picture-text window.
     core::DocumentNode& AddScreen(const std::string& name, const std::string& mode,
                                   int programs = 3) {
-        core::Scrn screen = core::NewScreen();
+        core::Scrn screen = testsupport::QmdScreen(mode);
         screen.Name = name;
-        screen.Type = "QM-D";
-        screen.SM = "16扫";
-        screen.ZL = "直行";
-        screen.MS = mode;
-        screen.w = 64;
-        screen.h = 32;
         screen.TS = "IP";
         screen.IP = "127.0.0.1";
         screen.TSMM = "888888";

@@ -513,17 +513,27 @@ TEST_F(ItemListTest, SelectingAnItemShowsItInTheWindowAndAResizeRendersItAgain) 
         << "the first item is selected and shown again";
 }
 
+// Pictures of the panel for the documentation, taken when asked; each shows
+// what its name says, checked before it is taken.
 TEST_F(ItemListTest, Screenshot) {
     const char* dir = std::getenv("VORLENTA_SHOT_DIR");
     if (dir == nullptr) GTEST_SKIP() << "screenshots only when asked";
+    const auto shoot = [&](const char* name) {
+        QCoreApplication::processEvents();  // the layout the resize asked for
+        const QImage shot = main().grab().toImage();
+        ASSERT_FALSE(shot.isNull());
+        EXPECT_TRUE(shot.save(QString::fromUtf8(dir) + "/" + name)) << name;
+    };
     DocumentNode& window = AddWindow(main().tree.N13);
     for (const char* name : {"/图片/早安.bmp", "/图片/通知.txt", "/图片/广告.jpg"})
         doc().AddItem(window, core::NewTuw(name));
     Select({0, 0, 0});
     ClickRow(1);
     main().resize(1100, 700);
-    QTest::qWait(200);
-    main().grab().save(QString::fromUtf8(dir) + "/item_list_panel4.png");
+    EXPECT_EQ(tree2().topLevelItemCount(), 3);
+    EXPECT_EQ(list().SelectedRow(), 1u);
+    EXPECT_FALSE(list().ItemSettings->isHidden());
+    shoot("item_list_panel4.png");
 
     // An animation list: its tool buttons and Panel7 in place of the settings.
     DocumentNode& animation = AddWindow(main().tree.N21);
@@ -531,8 +541,10 @@ TEST_F(ItemListTest, Screenshot) {
     doc().AddItem(animation, core::NewDongh("/动画/促销.gif", "12-05-17-09-30-05-1"));
     Select({0, 0});
     Select({0, 0, 1});
-    QTest::qWait(200);
-    main().grab().save(QString::fromUtf8(dir) + "/item_list_panel4_animation.png");
+    EXPECT_EQ(Captions().size(), 2);
+    EXPECT_FALSE(main().kindPanels.Panel7.isHidden());
+    EXPECT_TRUE(list().ItemSettings->isHidden());
+    shoot("item_list_panel4_animation.png");
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // The progress window of a real 发送, read with `probe ui` while the transfer
 // waits: connecting to a card that does not answer, and waiting for the late
 // replies an earlier run of the program left unanswered (its record in the
-// runtime folder). The program holds UDP port 8453, so each run goes in a
-// network namespace of its own (loopback only); without root the test skips.
+// runtime folder). The caption is read each time it changes, so what the
+// test sees does not depend on how fast the computer is. The program holds
+// UDP port 8453, so each run goes in a network namespace of its own (loopback
+// only); without root the test skips.
 #if defined(VORLENTA_PROBE) && defined(CARDSIM_PROGRAM)
 
 #include <gtest/gtest.h>
@@ -18,17 +20,18 @@
 #include <chrono>
 #include <fstream>
 
-#include "core/new_window.h"
-#include "core/project_document.h"
-#include "core/project_xml_file.h"
+#include "../support/qmd_project.h"
 #include "link/reply_record.h"
+#include "link/request_kinds.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
-// Reads of the progress window's caption, every half second for six seconds.
-constexpr int kReads = 12;
+// Reads of the progress window's caption, each once it changed. The caption
+// counts a wait's seconds down, so this many reads span several seconds of
+// the wait: several tries of the connect, which lasts eleven.
+constexpr int kReads = 6;
 
 class ProbeSendWait : public testing::Test {
   protected:
@@ -45,28 +48,18 @@ class ProbeSendWait : public testing::Test {
 
     // One QM-D screen of one program, sent over UDP to 127.0.0.2.
     QString Project() const {
-        core::ProjectDocument tree;
-        core::Scrn screen = core::NewScreen();
-        screen.Type = "QM-D";
-        screen.SM = "16扫";
-        screen.ZL = "直行";
-        screen.MS = "脱机+单色";
-        screen.w = 64;
-        screen.h = 32;
+        core::Scrn screen = testsupport::QmdScreen();
         screen.TS = "IP";
         screen.IP = "127.0.0.2";
         screen.TSMM = "888888";
         screen.BD = "00:11:22:33:44:55";  // a bound card: 发送 goes to it
-        core::DocumentNode& node = tree.AddScreen(std::move(screen));
-        auto& program = tree.AddProgram(node, core::NewProgram());
-        tree.AddWindow(program, core::NewWindow(core::WindowCommand::PictureText, *node.Screen()));
         const QString path = dir.filePath("p.xml");
-        EXPECT_TRUE(core::WriteProjectXmlFile(tree.Tree(), path.toStdString()).ok());
+        EXPECT_TRUE(testsupport::WriteQmdProject(path.toStdString(), std::move(screen), 1));
         return path;
     }
 
     // 打开 the project, unlock 发送, press it, read the progress window's
-    // caption every half second, then 取消. `before`: shell commands run in
+    // caption each time it changes, then 取消. `before`: shell commands run in
     // the namespace first (a card beside the program).
     std::vector<QString> Captions(const QString& before = {}) {
         QJsonArray steps{QJsonObject{{"answer", QJsonArray{Project(), "ok"}}},
@@ -75,10 +68,7 @@ class ProbeSendWait : public testing::Test {
                          QJsonObject{{"set", "MaskEdit4"}, {"value", "Q7v"}},
                          QJsonObject{{"click", "BitBtn4"}},
                          QJsonObject{{"click", "ToolButton13"}}};
-        for (int i = 0; i < kReads; ++i) {
-            steps.append(QJsonObject{{"wait", 500}});
-            steps.append(QJsonObject{{"read", "Form5"}});
-        }
+        for (int i = 0; i < kReads; ++i) steps.append(QJsonObject{{"await", "Form5"}});
         steps.append(QJsonObject{{"click", "Form5.Button1"}});
         QFile script(dir.filePath("script.json"));
         EXPECT_TRUE(script.open(QIODevice::WriteOnly));
@@ -120,8 +110,6 @@ TEST_F(ProbeSendWait, TheConnectToASilentCardIsNamedTryByTry) {
                                     [](const QString& c) { return ConnectTry(c) > 0; });
     ASSERT_NE(first, captions.end())
         << captions.front().toStdString() << " .. " << captions.back().toStdString();
-    // Named within 2 s of the connect's start: its third try starts at 2 s.
-    EXPECT_LE(ConnectTry(*first), 2) << first->toStdString();
     // From then on every read names the connect, its try going up.
     for (auto caption = first + 1; caption != captions.end(); ++caption) {
         EXPECT_GE(ConnectTry(*caption), ConnectTry(*(caption - 1))) << caption->toStdString();
@@ -133,15 +121,18 @@ TEST_F(ProbeSendWait, TheConnectToASilentCardIsNamedTryByTry) {
 TEST_F(ProbeSendWait, ALateReplyWaitLeftByAnEarlierRunIsNamed) {
     // The earlier run left ten block sends to the card unanswered just now.
     cardlink::ReplyRecord record{"127.0.0.2:8453", 7, cardlink::BootClockNow(), {}};
-    for (int i = 0; i < 10; ++i) record.open.push_back({3, 0ms});
+    for (int i = 0; i < 10; ++i) record.open.push_back({cardlink::kBlockRequest, 0ms});
     // The runtime folder is the user's own.
     std::filesystem::create_directories(Work() + "/run");
     std::filesystem::permissions(Work() + "/run", std::filesystem::perms::owner_all);
     std::ofstream(cardlink::ReplyRecordFile(Work() + "/run", record.card))
         << cardlink::FormatReplyRecord(record);
-    // The card beside the program answers everything at once.
-    const QString card =
-        QString("sleep 20 | \"%1\" --udp 127.0.0.2:8453 > /dev/null 2>&1 & ").arg(CARDSIM_PROGRAM);
+    // The card beside the program answers everything at once. It reads the
+    // pipe the program holds open (descriptor 3), so it ends with the program.
+    const QString card = QString(
+                             "mkfifo \"$1/card\" && { \"%1\" --udp 127.0.0.2:8453 "
+                             "< \"$1/card\" > /dev/null 2>&1 & } && exec 3> \"$1/card\" && ")
+                             .arg(CARDSIM_PROGRAM);
     const std::vector<QString> captions = Captions(card);
     static const QRegularExpression named("^等待控制卡对先前10次发送的迟到应答，最多还需(\\d+)秒$");
     const auto first = std::find_if(captions.begin(), captions.end(),

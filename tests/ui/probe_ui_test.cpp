@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <map>
 
 #include "core/document_tree.h"
@@ -323,7 +324,7 @@ TEST(ProbeUi, ThePreviewPlaysFromTheToolbarAndTheRateIsReadable) {
     QTemporaryDir dir;
     const UiRun run = RunScript(dir, R"([
         {"select": [0]}, {"click": "N11"}, {"select": [0, 0]}, {"click": "N19"},
-        {"click": "ToolButton12"}, {"wait": 1200}, {"read": "StatusBar1"}, {"read": "ToolButton12"},
+        {"click": "ToolButton12"}, {"await": "StatusBar1"}, {"read": "ToolButton12"},
         {"click": "ToolButton15"}, {"read": "ToolButton12"}
     ])");
     EXPECT_EQ(run.exitCode, 0);
@@ -334,6 +335,23 @@ TEST(ProbeUi, ThePreviewPlaysFromTheToolbarAndTheRateIsReadable) {
     EXPECT_TRUE(reads[0]["text"].toString().startsWith(QString::fromUtf8("每秒")));
     EXPECT_FALSE(reads[1]["enabled"].toBool()) << "预览 is off while playing";
     EXPECT_TRUE(reads[2]["enabled"].toBool());
+}
+
+// "await" reads a control once its text changed; one whose text does not
+// change within the step's bound fails the step.
+TEST(ProbeUi, AwaitReadsAChangedTextAndFailsOnOneThatStays) {
+    QTemporaryDir dir;
+    const UiRun run = RunScript(dir, R"([
+        {"select": [0]}, {"click": "N11"}, {"select": [0, 0]}, {"read": "Edit6"},
+        {"await": "Edit6", "within": 100}
+    ])");
+    EXPECT_EQ(run.exitCode, 1);
+    const auto failed =
+        std::find_if(run.lines.begin(), run.lines.end(),
+                     [](const QJsonObject& line) { return line.contains("error"); });
+    ASSERT_NE(failed, run.lines.end());
+    EXPECT_EQ((*failed)["step"].toInt(-1), 4);
+    EXPECT_EQ((*failed)["error"].toString(), "the text of Edit6 did not change");
 }
 
 // The program panel and the item list answer to their names.

@@ -3,6 +3,16 @@
 // openbox window manager, and what the X server says about the windows on it:
 // the frames the window manager drew, the work area and the stacking. For
 // checks of what a person meets under a real window manager.
+//
+// Sessions run side by side (the test programs' cases, each in a process of
+// its own, and the whole program once more). Each server takes the first
+// display whose abstract socket it can bind (-displayfd), which no other
+// server of the network namespace can then have, and makes no socket file in
+// /tmp/.X11-unix (-nolisten unix): a file there belongs to no namespace, so a
+// server started in another network namespace would take the same number and
+// replace it. The window manager is waited for on what the X server reports;
+// the bounds of the waits are against a hang only and allow for a computer
+// busy with other work.
 
 #include <QCoreApplication>
 #include <QMargins>
@@ -114,7 +124,7 @@ class XSession {
     // which only a fault reaches.
     template <class Condition>
     static bool WaitUntil(Condition condition) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        const auto deadline = std::chrono::steady_clock::now() + kBound;
         while (!condition()) {
             if (std::chrono::steady_clock::now() > deadline) return false;
             if (QCoreApplication::instance() != nullptr)
@@ -126,39 +136,77 @@ class XSession {
     }
 
   private:
+    // The bound of every wait, against a hang only.
+    static constexpr std::chrono::seconds kBound{300};
+    static constexpr int kBoundMs = 300000;
+    // How often a wait looks whether the process it waits on is still there.
+    static constexpr int kLookMs = 500;
+
     // Xvfb and openbox; the reason when they do not come up.
     std::string Start(QSize screen) {
         const QString geometry = QString("%1x%2x24").arg(screen.width()).arg(screen.height());
-        xvfb_.start("Xvfb", {"-displayfd", "1", "-screen", "0", geometry, "-nolisten", "tcp"});
-        if (!xvfb_.waitForStarted(10000)) return "Xvfb does not start";
+        xvfb_.start("Xvfb", {"-displayfd", "1", "-screen", "0", geometry, "-nolisten", "tcp",
+                             "-nolisten", "unix"});
+        if (!xvfb_.waitForStarted(kBoundMs)) return "Xvfb does not start";
         // Xvfb writes the number of the display it took once it listens.
         QByteArray number;
         while (!number.contains('\n')) {
-            if (!xvfb_.waitForReadyRead(30000)) return "Xvfb names no display";
+            if (!xvfb_.waitForReadyRead(kBoundMs))
+                return "Xvfb names no display: " + xvfb_.readAllStandardError().toStdString();
             number += xvfb_.readAllStandardOutput();
         }
         display_ = ":" + QString::fromLatin1(number.trimmed());
+        // What the server reports of its root window, from before openbox starts.
+        QProcess spy;
+        spy.start("xprop", {"-display", display_, "-root", "-spy"});
+        if (!spy.waitForStarted(kBoundMs)) return "xprop does not start";
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("DISPLAY", display_);
         environment.insert("XDG_CONFIG_HOME", config_.path());  // openbox's own defaults
         openbox_.setProcessEnvironment(environment);
+        openbox_.setProcessChannelMode(QProcess::MergedChannels);
         openbox_.start("openbox", {"--sm-disable"});
-        if (!openbox_.waitForStarted(10000)) return "openbox does not start";
-        // The window manager is there once it names its check window.
-        if (!WaitUntil([this] {
-                return Root("_NET_SUPPORTING_WM_CHECK").contains("window id") &&
-                       WorkArea().isValid();
-            }))
-            return "openbox does not come up on " + display_.toStdString();
+        if (!openbox_.waitForStarted(kBoundMs)) return "openbox does not start";
+        std::string error = WaitForTheWindowManager(spy);
+        spy.kill();
+        spy.waitForFinished(kBoundMs);
+        return error;
+    }
+
+    // Until openbox names its check window and sets the work area, as the
+    // root window's property changes tell; the reason when it ends first.
+    std::string WaitForTheWindowManager(QProcess& spy) {
+        QString reported;
+        const auto deadline = std::chrono::steady_clock::now() + kBound;
+        while (!reported.contains("_NET_SUPPORTING_WM_CHECK(WINDOW): window id") ||
+               !RectOf(Numbers(LastLine(reported, "_NET_WORKAREA(CARDINAL)"))).isValid()) {
+            if (openbox_.state() == QProcess::NotRunning)
+                return "openbox ended on " + display_.toStdString() + ": " +
+                       openbox_.readAll().toStdString();
+            if (spy.state() == QProcess::NotRunning)
+                return "xprop ended on " + display_.toStdString() + ": " +
+                       spy.readAllStandardError().toStdString();
+            if (std::chrono::steady_clock::now() > deadline)
+                return "openbox does not come up on " + display_.toStdString();
+            spy.waitForReadyRead(kLookMs);
+            reported += QString::fromLocal8Bit(spy.readAllStandardOutput());
+        }
         return {};
     }
 
+    // The last whole line of `text` that starts with `start`.
+    static QString LastLine(const QString& text, const QString& start) {
+        QString last;
+        for (const QString& line : text.split('\n'))
+            if (line.startsWith(start)) last = line;
+        return last;
+    }
 
     QString Run(const QString& program, QStringList arguments) const {
         QProcess process;
         arguments << "-display" << display_;
         process.start(program, arguments);
-        if (!process.waitForFinished(20000)) return {};
+        if (!process.waitForFinished(kBoundMs)) return {};
         return QString::fromLocal8Bit(process.readAllStandardOutput());
     }
     QString Root(const char* property) const { return Run("xprop", {"-root", property}); }
