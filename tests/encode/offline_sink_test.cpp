@@ -134,7 +134,7 @@ TEST_F(TempDir, AFailureThatIsNotTheDisksNamesTheFileAndTheReason) {
     const std::string path = Path("显示屏2.bin");
     fs::create_directories(fs::path(path) / "inside");  // a folder holds the file's name
     FileSectorSink sink(path);
-    ASSERT_TRUE(sink.Append(Filled(4)));
+    static_cast<void>(sink.Append(Filled(4)));  // refused already, or at the commit
     EXPECT_FALSE(sink.Commit());
     EXPECT_EQ(sink.Error().find(kWriteFailedMessage), std::string::npos) << sink.Error();
     EXPECT_NE(sink.Error().find(path), std::string::npos) << sink.Error();

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <memory>
 
+#include "../support/event_loop_wait.h"
 #include "app_support.h"
 #include "ui/forms.h"
 #include "ui/globals.h"
@@ -17,15 +18,7 @@
 
 namespace {
 
-template <class Condition>
-bool Eventually(Condition condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
+using testsupport::Eventually;
 
 TEST(ModalFocus, TheWindowsAModalWindowBlocks) {
     testsupport::EnsureApp();

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <memory>
 
+#include "../support/event_loop_wait.h"
 #include "app_support.h"
 #include "core/project_document.h"
 #include "core/screen_records.h"
@@ -25,17 +26,7 @@
 
 namespace {
 
-// Runs the event loop until `condition` holds; only a fault reaches the
-// deadline.
-template <class Condition>
-bool Eventually(Condition condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
+using testsupport::Eventually;
 
 QPoint Origin() {
     return QGuiApplication::primaryScreen()->geometry().topLeft();

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <memory>
 
+#include "../support/event_loop_wait.h"
 #include "app_support.h"
 #include "project_place.h"
 #include "ui/forms.h"
@@ -20,15 +21,7 @@
 
 namespace {
 
-template <class Condition>
-bool Eventually(Condition condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
+using testsupport::Eventually;
 
 class ProjectPlaceAtStartUp : public ::testing::Test, public testsupport::StartUpFixture {
   protected:

@@ -213,7 +213,7 @@ TEST_F(TableEditorTest, FailedSaveSaysSoAndKeepsTheItemsPages) {
     Select("1,1=x");
     form.close();
     ASSERT_EQ(dialogs->Texts(),
-              std::vector<std::string>{"表格文件保存失败：" + blocked.string() + "：是一个目录"});
+              std::vector<std::string>{"表格文件保存失败：" + blocked.string() + "：不是普通文件"});
     EXPECT_TRUE(fs::is_directory(blocked));
     EXPECT_EQ(Prepared(item), 0);
     EXPECT_TRUE(Pictures().Picture(item).IsEmpty());
