@@ -53,6 +53,16 @@ class TableEditorTest : public ::testing::Test, public testsupport::StartUpFixtu
     }
     core::Neir* Window() { return windowNode_->Window(); }
 
+    // Opens the editor for `item` and an in-place editor on table cell (3, 4);
+    // null when none opened.
+    QLineEdit* EditCell3x4(core::Biaog& item) {
+        form.OpenForItem(windowNode_->Id(), item, false);
+        const QModelIndex cell = form.DeZeDU_bak1.model()->index(2, 3);
+        form.DeZeDU_bak1.setCurrentIndex(cell);
+        form.DeZeDU_bak1.edit(cell);
+        return form.DeZeDU_bak1.viewport()->findChild<QLineEdit*>();
+    }
+
     // The pictures the editor draws into: those of the tree that owns the item.
     core::PictureStore& Pictures() { return tree_.Pictures(); }
 
@@ -323,12 +333,7 @@ TEST_F(TableEditorTest, TheEditorClosesWhenItsWindowIsDeleted) {
 
 TEST_F(TableEditorTest, TextTypedInPlaceIsKeptByTheClose) {
     core::Biaog& item = ExistingItem("typed");
-    form.OpenForItem(windowNode_->Id(), item, false);
-    QAbstractItemModel* model = form.DeZeDU_bak1.model();
-    const QModelIndex cell = model->index(2, 3);  // table cell (3, 4)
-    form.DeZeDU_bak1.setCurrentIndex(cell);
-    form.DeZeDU_bak1.edit(cell);
-    auto* editor = form.DeZeDU_bak1.viewport()->findChild<QLineEdit*>();
+    QLineEdit* editor = EditCell3x4(item);
     ASSERT_NE(editor, nullptr) << "an editor opened on the cell";
     editor->setText("在位");
     EXPECT_EQ(render::CellTextUtf8(*form.Table(), 3, 4), "3.4") << "not stored while typing";
@@ -340,12 +345,7 @@ TEST_F(TableEditorTest, TextTypedInPlaceIsKeptByTheClose) {
 // from a file: the frame marks go, no line break is made of them.
 TEST_F(TableEditorTest, TextPastedIntoACellDropsTheFrameMarks) {
     core::Biaog& item = ExistingItem("pasted");
-    form.OpenForItem(windowNode_->Id(), item, false);
-    QAbstractItemModel* model = form.DeZeDU_bak1.model();
-    const QModelIndex cell = model->index(2, 3);  // table cell (3, 4)
-    form.DeZeDU_bak1.setCurrentIndex(cell);
-    form.DeZeDU_bak1.edit(cell);
-    auto* editor = form.DeZeDU_bak1.viewport()->findChild<QLineEdit*>();
+    QLineEdit* editor = EditCell3x4(item);
     ASSERT_NE(editor, nullptr) << "an editor opened on the cell";
     QGuiApplication::clipboard()->setText(QString::fromUtf8("前") + QChar(0xFDD0) +
                                           QString::fromUtf8("后") + QChar(0xFDD1));
