@@ -5,6 +5,7 @@
 
 #include "compile/globals.h"
 #include "compile/page_pictures.h"
+#include "compile/single_line_capacity.h"
 #include "compile/unattended_override.h"
 #include "core/globals.h"
 #include "core/project_document.h"
@@ -146,7 +147,7 @@ class ProgramCompiler {
             // The descriptor carries the strip's width: render it first.
             auto* text = window.Content<core::DHWenb>();
             if (text != nullptr && pictures_.Picture(*text).IsEmpty() && setup_.hooks.renderStrip)
-                if (auto error = setup_.hooks.renderStrip(pictures_, window); !error.ok())
+                if (auto error = setup_.hooks.renderStrip(pictures_, window, {}); !error.ok())
                     return error;
         }
         play_.Sectors(window) = {static_cast<int32_t>(Sink().SectorsWritten()), 0};
@@ -241,7 +242,10 @@ class ProgramCompiler {
         saved.digitWidth = text.digitWidth;
         saved.lastPage = text.lastPage;
         const core::Result<void> error =
-            setup_.hooks.renderStrip ? setup_.hooks.renderStrip(pictures_, window) : core::Done();
+            setup_.hooks.renderStrip
+                ? setup_.hooks.renderStrip(pictures_, window,
+                                           SingleLineStripCheck(Screen(), window))
+                : core::Done();
         strip = drawn;
         tailWidth = text.tailWidth;
         text.stream = std::move(saved.stream);
@@ -256,7 +260,10 @@ class ProgramCompiler {
         auto* text = window.Content<core::DHWenb>();
         if (text == nullptr) return core::Done();
         if (pictures_.Picture(*text).IsEmpty() && setup_.hooks.renderStrip)
-            if (auto error = setup_.hooks.renderStrip(pictures_, window); !error.ok()) return error;
+            if (auto error = setup_.hooks.renderStrip(pictures_, window,
+                                                      SingleLineStripCheck(Screen(), window));
+                !error.ok())
+                return error;
         platform::Bitmap strip;
         uint16_t tailWidth = text->tailWidth;
         bool overridden = false;
@@ -274,6 +281,10 @@ class ProgramCompiler {
             }
         }
         const platform::Bitmap& source = overridden ? strip : pictures_.Picture(*text);
+        // A strip drawn earlier, or an override picture, is held to the card
+        // too, before a page of it is written.
+        if (auto refusal = SingleLineCapacityRefusal(Screen(), window, source.Width()))
+            return core::Failure{*refusal};
         const int pages = window.w > 0 ? source.Width() / window.w : 0;
         window.pageCount = pages;
         core::ItemPlay& state = play_.Item(*text);

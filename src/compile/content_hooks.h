@@ -17,6 +17,7 @@
 #include "core/window_records.h"
 #include "encode/sector_sink.h"
 #include "platform/bitmap.h"
+#include "render/single_line_renderer.h"
 
 namespace compile {
 
@@ -36,7 +37,10 @@ struct ContentHooks {
     std::function<core::Result<void>(core::PictureStore&, core::Neir&, core::Biaog&)> prepareBiaog;
     // The window's single-line text (its DHWenb stream) into its strip,
     // setting tailWidth and digitWidth: an empty strip, or an override text.
-    std::function<core::Result<void>(core::PictureStore&, core::Neir&)> renderStrip;
+    // A strip the check refuses is not drawn and its message ends the build.
+    std::function<core::Result<void>(core::PictureStore&, core::Neir&,
+                                     const render::StripWidthCheck&)>
+        renderStrip;
     // The window's static text into its picture, when it has none yet.
     std::function<core::Result<void>(core::PictureStore&, core::Neir&)> renderStaticText;
     // Writes the item's frame files "gif/<bianh>-<n>.bmp" once; marks the

@@ -141,7 +141,9 @@ platform::Bitmap RenderPages(QTextDocument& layout, const PageGeometry& page, ui
     platform::Bitmap bitmap(page.width, page.height * static_cast<int>(pages.size()));
     bitmap.Fill(background);
     for (size_t k = 0; k < pages.size(); ++k) {
-        const auto [first, last] = pages[k];
+        // Plain names, not a structured binding: the lambda below captures them.
+        const size_t first = pages[k].first;
+        const size_t last = pages[k].second;
         if (first == last) continue;
         DrawOnPage(bitmap, static_cast<int>(k), page, background,
                    [&](QPainter& painter, const QRect& clip) {

@@ -63,11 +63,12 @@ core::Result<void> RenderStaticTextWindow(core::Neir& window, core::PictureStore
 }
 
 core::Result<void> RenderSingleLineWindow(core::Neir& window, core::PictureStore& pictures,
-                                          const FontMeasures& measures) {
+                                          const FontMeasures& measures,
+                                          const StripWidthCheck& check) {
     core::DHWenb* record = window.Content<core::DHWenb>();
     if (record == nullptr || SingleLineText(*record).empty()) return core::Done();
     return RenderRecord<core::DHWenb>(window, pictures, [&](core::DHWenb& r, platform::Bitmap& p) {
-        return RenderSingleLine(r, window.w, window.h, measures, p);
+        return RenderSingleLine(r, window.w, window.h, measures, p, check);
     });
 }
 
@@ -108,8 +109,8 @@ core::Result<void> RenderStaticTextWindow(core::Neir& window) {
     return RenderStaticTextWindow(window, ProgramPictures(), CanvasFontMeasures());
 }
 
-core::Result<void> RenderSingleLineWindow(core::Neir& window) {
-    return RenderSingleLineWindow(window, ProgramPictures(), CanvasFontMeasures());
+core::Result<void> RenderSingleLineWindow(core::Neir& window, const StripWidthCheck& check) {
+    return RenderSingleLineWindow(window, ProgramPictures(), CanvasFontMeasures(), check);
 }
 
 core::Result<void> RenderDigitalClockWindow(core::Neir& window) {

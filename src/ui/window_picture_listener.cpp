@@ -1,5 +1,6 @@
 #include "ui/window_picture_listener.h"
 
+#include "compile/single_line_capacity.h"
 #include "platform/dialogs.h"
 #include "render/text_panel_rules.h"
 #include "render/window_outline.h"
@@ -45,7 +46,7 @@ WindowPictureListener::WindowPictureListener(core::ProjectDocument& document)
 
 WindowPictureListener::~WindowPictureListener() = default;
 
-void WindowPictureListener::RenderWith(core::DocumentNode& window, Renderer render) {
+void WindowPictureListener::RenderWith(core::DocumentNode& window, const Renderer& render) {
     core::Neir* record = window.Window();
     if (record == nullptr) return;
     core::Result<void> rendered;
@@ -64,7 +65,14 @@ void WindowPictureListener::Button12Click(core::DocumentNode& window) {
 }
 
 void WindowPictureListener::Button8Click(core::DocumentNode& window) {
-    RenderWith(window, [](core::Neir& w) { return render::RenderSingleLineWindow(w); });
+    // A text whose data cannot fit the card of the window's screen is refused
+    // before its strip is drawn.
+    const core::Scrn* screen = window.ScreenNode().Screen();
+    RenderWith(window, [screen](core::Neir& w) {
+        return render::RenderSingleLineWindow(w, screen != nullptr
+                                                     ? compile::SingleLineStripCheck(*screen, w)
+                                                     : render::StripWidthCheck{});
+    });
 }
 
 void WindowPictureListener::Button15Click(core::DocumentNode& window) {

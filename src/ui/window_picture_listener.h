@@ -10,6 +10,7 @@
 // heard then are drawn once the play ends.
 
 #include <QTimer>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -83,8 +84,8 @@ class WindowPictureListener : private core::DocumentListener {
     void NodeChanged(core::DocumentNode& node, core::FieldMask changed) override;
     void ItemChanged(core::DocumentNode& window, size_t row, core::FieldMask changed) override;
 
-    using Renderer = core::Result<void> (*)(core::Neir&);
-    void RenderWith(core::DocumentNode& window, Renderer render);
+    using Renderer = std::function<core::Result<void>(core::Neir&)>;
+    void RenderWith(core::DocumentNode& window, const Renderer& render);
     // Draws the window now, or once the play ends.
     void Redraw(core::DocumentNode& window);
     // True when the window's size differs from the one last seen.

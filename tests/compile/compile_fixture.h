@@ -3,11 +3,11 @@
 // and fake renderers whose pages are plain colours, so the compile tests
 // read the bytes the compiler writes without any real renderer.
 
+#include <gtest/gtest.h>
+
 #include <QGuiApplication>
 #include <QImage>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -15,19 +15,19 @@
 #include <string>
 #include <vector>
 
+#include "../support/qt_app.h"
+#include "../support/special_files.h"
 #include "compile/content_hooks.h"
 #include "compile/globals.h"
 #include "compile/offline_build.h"
 #include "compile/whole_build.h"
 #include "core/document_tree.h"
 #include "core/globals.h"
-#include "core/project_document.h"
 #include "core/new_window.h"
+#include "core/project_document.h"
 #include "encode/globals.h"
 #include "encode/offline_check.h"
 #include "platform/app_dir.h"
-#include "../support/qt_app.h"
-#include "../support/special_files.h"
 
 namespace compiletest {
 
@@ -86,8 +86,8 @@ struct FakeRenderers {
         hooks.prepareBiaog = [this](core::PictureStore& p, core::Neir& w, core::Biaog& i) {
             return Pages(p, w, i);
         };
-        hooks.renderStrip = [this](core::PictureStore& pictures,
-                                   core::Neir& window) -> core::Result<void> {
+        hooks.renderStrip = [this](core::PictureStore& pictures, core::Neir& window,
+                                   const render::StripWidthCheck&) -> core::Result<void> {
             ++renders;
             if (failWith) return core::Failure{*failWith};
             auto* d = window.Content<core::DHWenb>();
@@ -184,8 +184,7 @@ class CompileTest : public ::testing::Test {
         return options;
     }
 
-    compile::WholeBuildResult Build(core::DocumentNode& screen,
-                                    compile::PlayScreenOnce play = {}) {
+    compile::WholeBuildResult Build(core::DocumentNode& screen, compile::PlayScreenOnce play = {}) {
         return Build(screen, Options(), std::move(play));
     }
     compile::WholeBuildResult Build(core::DocumentNode& screen, compile::BuildOptions options,

@@ -1,8 +1,9 @@
 // probe compile and probe frame: the JSON, the exit codes, and that a
 // refusal leaves no file.
+#include <gtest/gtest.h>
+
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <gtest/gtest.h>
 
 #include "../support/probe_run.h"
 #include "compile_fixture.h"
@@ -49,9 +50,9 @@ TEST_F(ProbeCompileTest, RefusalsPrintTheMessageAndLeaveNoFile) {
         const char* screenArg;
     };
     const Case cases[] = {
-        {"同步+单色", 64, "0"},   // a synchronous mode
-        {"脱机+单色", 60, "0"},   // ScreenFormat
-        {"脱机+单色", 64, "3"},   // no such screen
+        {"同步+单色", 64, "0"},  // a synchronous mode
+        {"脱机+单色", 60, "0"},  // ScreenFormat
+        {"脱机+单色", 64, "3"},  // no such screen
     };
     for (const Case& c : cases) {
         tree_.Clear();
@@ -59,13 +60,33 @@ TEST_F(ProbeCompileTest, RefusalsPrintTheMessageAndLeaveNoFile) {
         AddWindow(AddProgram(screen), core::WindowCommand::StaticText);
         std::ofstream(OutPath()) << "old";  // an earlier OUT.bin goes too
         const auto run = testsupport::RunProbe(
-            VORLENTA_PROBE, {"compile", SaveProject(), QString::fromStdString(OutPath().string()),
-                             "--screen", c.screenArg, "--work",
-                             QString::fromStdString(Work().string())});
+            VORLENTA_PROBE,
+            {"compile", SaveProject(), QString::fromStdString(OutPath().string()), "--screen",
+             c.screenArg, "--work", QString::fromStdString(Work().string())});
         EXPECT_EQ(run.status, 1) << c.mode << c.width;
         EXPECT_FALSE(Json(run.out)["error"].toString().isEmpty()) << run.out;
         EXPECT_TRUE(NoFileLeft()) << c.mode << c.width;
     }
+}
+
+// A single line far too long for the card: the real renderer is asked, the
+// compile refuses before drawing the strip, and no file is written.
+TEST_F(ProbeCompileTest, ASingleLineTooLongForTheCardIsRefusedWithItsLimit) {
+    auto& screen = AddScreen("脱机+单色", "QM-D", 128, 32);
+    auto& window =
+        AddWindow(AddProgram(screen), core::WindowCommand::SingleLineText, 0, 0, 128, 32, "滚动");
+    std::string text;
+    while (text.size() < 30000) text += "Lorem ipsum dolor sit amet 中文字符 ";
+    window.Content<core::DHWenb>()->stream = text;
+    const auto run = testsupport::RunProbe(
+        VORLENTA_PROBE,
+        {"compile", SaveProject(), QString::fromStdString(OutPath().string()), "--at",
+         "2026-01-02 03:04:05", "--work", QString::fromStdString(Work().string())});
+    EXPECT_EQ(run.status, 1) << run.out;
+    const QString error = Json(run.out)["error"].toString();
+    EXPECT_TRUE(error.startsWith(QString::fromUtf8("单行文本窗口“滚动”的数据需要"))) << run.out;
+    EXPECT_TRUE(error.contains(QString::fromUtf8("超过存储卡容量2000KB"))) << run.out;
+    EXPECT_TRUE(NoFileLeft());
 }
 
 TEST_F(ProbeCompileTest, FramePrintsThePlanesOrTheReason) {
@@ -73,9 +94,9 @@ TEST_F(ProbeCompileTest, FramePrintsThePlanesOrTheReason) {
     picture.Fill(0x0000FF);
     const auto bmp = QString::fromStdString((Work() / "f.bmp").string());
     ASSERT_TRUE(picture.Image().save(bmp));
-    auto run = testsupport::RunProbe(VORLENTA_PROBE, {"frame", "--model", "QM-D", "--mode",
-                                                      "同步+双色", "--scan", "8扫", "--fold",
-                                                      "直行", bmp});
+    auto run =
+        testsupport::RunProbe(VORLENTA_PROBE, {"frame", "--model", "QM-D", "--mode", "同步+双色",
+                                               "--scan", "8扫", "--fold", "直行", bmp});
     ASSERT_EQ(run.status, 0) << run.out;
     auto json = Json(run.out);
     EXPECT_EQ(json["band_height"].toInt(), 8);
@@ -83,13 +104,11 @@ TEST_F(ProbeCompileTest, FramePrintsThePlanesOrTheReason) {
     EXPECT_EQ(json["red"].toString().size(), 16 * 8 * 2);
     EXPECT_EQ(json["red"].toString().left(2), "03");  // rows 0-15: bands 0 and 1
     EXPECT_EQ(json["green"].toString(), QString(16 * 8 * 2, '0'));
-    run = testsupport::RunProbe(VORLENTA_PROBE, {"frame", "--model", "QM-D", "--mode",
-                                                 "同步+单色", "--scan", "8扫", "--fold", "直行",
-                                                 bmp});
+    run = testsupport::RunProbe(VORLENTA_PROBE, {"frame", "--model", "QM-D", "--mode", "同步+单色",
+                                                 "--scan", "8扫", "--fold", "直行", bmp});
     EXPECT_EQ(Json(run.out)["green"].toString(), "");
-    run = testsupport::RunProbe(VORLENTA_PROBE, {"frame", "--model", "QM-D", "--mode",
-                                                 "同步+单色", "--scan", "9扫", "--fold", "直行",
-                                                 bmp});
+    run = testsupport::RunProbe(VORLENTA_PROBE, {"frame", "--model", "QM-D", "--mode", "同步+单色",
+                                                 "--scan", "9扫", "--fold", "直行", bmp});
     EXPECT_EQ(run.status, 2);
     EXPECT_FALSE(Json(run.out)["error"].toString().isEmpty());
 }
@@ -110,9 +129,9 @@ TEST_F(ProbeCompileTest, PartitionModePlaysTheScreenOnceTheSameWayEveryTime) {
     const auto run = [&](const char* name) {
         const auto out = Work() / name;
         const auto result = testsupport::RunProbe(
-            VORLENTA_PROBE, {"compile", SaveProject(), QString::fromStdString(out.string()),
-                             "--at", "2026-01-02 03:04:05", "--work",
-                             QString::fromStdString(Work().string())});
+            VORLENTA_PROBE,
+            {"compile", SaveProject(), QString::fromStdString(out.string()), "--at",
+             "2026-01-02 03:04:05", "--work", QString::fromStdString(Work().string())});
         EXPECT_EQ(result.status, 0) << result.out;
         return std::make_pair(Json(result.out), ReadBytes(out));
     };

@@ -30,7 +30,6 @@ namespace {
     return core::ProgramDocument().Pictures();
 }
 
-
 using core::DocumentNode;
 using core::WindowCommand;
 
@@ -386,8 +385,8 @@ TEST_F(TextPanelsTest, StaticTextWritesItsFieldsAndRefusesBadNumbers) {
     EXPECT_EQ(dialogs->Texts(),
               (std::vector<std::string>{"大小必须大于0!", "“a”不是有效的整数值"}));
     EXPECT_EQ(p.ComboBox22.currentText(), "4") << "the box shows what the record kept";
-    EXPECT_EQ(p.ComboBox27.currentText(), QString::fromStdString(
-                                              RecordOf<core::JZWenb>(*staticText_).dax));
+    EXPECT_EQ(p.ComboBox27.currentText(),
+              QString::fromStdString(RecordOf<core::JZWenb>(*staticText_).dax));
     // Clearing the memo stores an empty text.
     ExpectOnly<core::JZWenb>(*staticText_, [&] { p.Memo2.clear(); }, {{"stream", ""}});
 }
@@ -578,23 +577,57 @@ TEST_F(TextPanelsTest, TypingDrawsTheSingleLineWindowOnceTheKeysPause) {
     EXPECT_EQ(pictures.Renders(), before + 2);
 }
 
+// A text the card cannot hold is kept in the record but not drawn: the window
+// shows the last text that fits, and the message names the card's storage.
+TEST_F(TextPanelsTest, ATextTooLargeForTheCardIsRefusedWithTheCardsStorage) {
+    core::Scrn& screen = *doc().Screen(0).Screen();
+    screen.MS = "脱机+单色";
+    screen.sd_size = "1950";  // 30 KB behind the card's reserved front
+    Select(*singleLine_);
+    ui::SingleLinePanel& p = *main().singleLinePanel;
+    ui::WindowPictureListener& pictures = main().windowPictures;
+    p.Memo1.setPlainText("fits");
+    pictures.DrawDeferredNow();
+    ASSERT_TRUE(dialogs->messages.empty()) << dialogs->Texts().front();
+    const platform::Bitmap& strip = Pictures().Picture(RecordOf<core::DHWenb>(*singleLine_));
+    const QImage fitting = strip.Image().copy();
+
+    const std::string longText(3000, 'x');
+    p.Memo1.setPlainText(QString::fromStdString(longText));
+    pictures.DrawDeferredNow();
+    ASSERT_EQ(dialogs->messages.size(), 1u);
+    const std::string message = dialogs->Texts().front();
+    EXPECT_EQ(message.rfind("单行文本窗口“" + singleLine_->Window()->Name + "”的数据需要", 0), 0u)
+        << message;
+    EXPECT_NE(message.find("超过存储卡容量1950KB"), std::string::npos) << message;
+    EXPECT_EQ(RecordOf<core::DHWenb>(*singleLine_).stream, longText) << "the text is kept";
+    EXPECT_EQ(strip.Image(), fitting);
+
+    screen.sd_size = "100000";
+    dialogs->messages.clear();
+    pictures.Button8Click(*singleLine_);
+    EXPECT_TRUE(dialogs->messages.empty());
+    EXPECT_GT(strip.Width(), fitting.width());
+}
+
 TEST_F(TextPanelsTest, APanelShowsItsRecordAgainWhenItChangesElsewhere) {
     Select(*singleLine_);
     ui::SingleLinePanel& single = *main().singleLinePanel;
     const int before = main().windowPictures.Renders();
-    const QImage shown = core::ProgramDocument().Pictures().Window(*singleLine_->Window()).picture.Image().copy();
+    const QImage shown =
+        core::ProgramDocument().Pictures().Window(*singleLine_->Window()).picture.Image().copy();
     doc().Edit(*singleLine_, core::fields::kContent, [](DocumentNode& n) {
         n.Window()->Content<core::DHWenb>()->stream = "from elsewhere";
     });
     EXPECT_EQ(single.Memo1.toPlainText(), "from elsewhere");
     main().windowPictures.DrawDeferredNow();
     EXPECT_EQ(main().windowPictures.Renders() - before, 1) << "the picture follows once";
-    EXPECT_NE(core::ProgramDocument().Pictures().Window(*singleLine_->Window()).picture.Image(), shown);
+    EXPECT_NE(core::ProgramDocument().Pictures().Window(*singleLine_->Window()).picture.Image(),
+              shown);
 
     // Another window's change leaves the panel as it is.
-    doc().Edit(*other_, core::fields::kContent, [](DocumentNode& n) {
-        n.Window()->Content<core::DHWenb>()->stream = "not mine";
-    });
+    doc().Edit(*other_, core::fields::kContent,
+               [](DocumentNode& n) { n.Window()->Content<core::DHWenb>()->stream = "not mine"; });
     EXPECT_EQ(single.Memo1.toPlainText(), "from elsewhere");
 
     Select(*clock_);
@@ -605,9 +638,8 @@ TEST_F(TextPanelsTest, APanelShowsItsRecordAgainWhenItChangesElsewhere) {
     EXPECT_TRUE(main().kindPanels.Panel9.isVisibleTo(&main().kindPanels.Panel8));
 
     Select(*countdown_);
-    doc().Edit(*countdown_, core::fields::kTiming, [](DocumentNode& n) {
-        n.Window()->Content<core::Jis>()->daod_nian = "2031";
-    });
+    doc().Edit(*countdown_, core::fields::kTiming,
+               [](DocumentNode& n) { n.Window()->Content<core::Jis>()->daod_nian = "2031"; });
     EXPECT_EQ(main().countdownPanel->ComboBox45.currentText(), "2031");
 }
 
@@ -615,9 +647,8 @@ TEST_F(TextPanelsTest, AChangeWhileTheScreenPlaysIsDrawnWhenThePlayEnds) {
     Select(*staticText_);
     main().LockEditing();
     const int before = main().windowPictures.Renders();
-    doc().Edit(*staticText_, core::fields::kContent, [](DocumentNode& n) {
-        n.Window()->Content<core::JZWenb>()->stream = "later";
-    });
+    doc().Edit(*staticText_, core::fields::kContent,
+               [](DocumentNode& n) { n.Window()->Content<core::JZWenb>()->stream = "later"; });
     EXPECT_EQ(main().windowPictures.Renders(), before) << "the player owns the picture";
     main().UnlockEditing();
     EXPECT_EQ(main().windowPictures.Renders() - before, 1);
