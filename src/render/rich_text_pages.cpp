@@ -91,14 +91,12 @@ void DrawLines(QPainter& painter, const std::vector<PlacedLine>& placed, size_t 
 // Width of a layout without wrapping, wide enough for any line.
 constexpr qreal kUnboundedWidth = 1'000'000;
 
-// Pixels a rendered text may take, so that a huge text in a tiny window
-// cannot take the memory.
-constexpr int64_t kMaxRenderedPixels = core::kProjectPixelBudget;
-
+// The pages that fit the most pixels a rendered text may take, so that a
+// huge text in a tiny window cannot take the memory.
 int FittingPages(int pages, const PageGeometry& page) {
     const int64_t pagePixels = int64_t{page.width} * page.height;
     return static_cast<int>(
-        std::min<int64_t>(pages, std::max<int64_t>(1, kMaxRenderedPixels / pagePixels)));
+        std::min<int64_t>(pages, std::max<int64_t>(1, page.maxPixels / pagePixels)));
 }
 
 // Page `k` of `bitmap`, drawn by `draw` (given the painter and the clip of
@@ -225,7 +223,8 @@ platform::Bitmap RenderRichText(const RichText& text, const PageGeometry& page, 
                                 uint32_t background, int& neededPages) {
     neededPages = 0;
     if (page.width < 1 || page.height < 1) return {};
-    const PageGeometry clamped{page.width, page.height, std::max(0, page.topOffset)};
+    PageGeometry clamped = page;
+    clamped.topOffset = std::max(0, page.topOffset);
     QTextDocument layout;
     FillDocument(layout, mode == RichTextMode::SingleLine ? JoinedIntoOneLine(text) : text,
                  FontUnits::LayoutPixels);

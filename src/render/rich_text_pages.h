@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "core/document_limits.h"
 #include "platform/bitmap.h"
 #include "render/rich_text_model.h"
 
@@ -37,6 +38,8 @@ struct PageGeometry {
     int width = 0;      // W, the window's width
     int height = 0;     // H, the window's height
     int topOffset = 0;  // m, pixels
+    // The most pixels the rendered pages may take; the pages past it are cut.
+    int64_t maxPixels = core::kProjectPixelBudget;
 };
 
 // One laid-out line: its first character and its vertical extent in the

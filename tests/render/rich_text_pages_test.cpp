@@ -176,6 +176,37 @@ TEST_F(RichTextPagesTest, SingleLineSlicesTheLineIntoWindowWidths) {
     EXPECT_TRUE(ColumnsAre(slices, ink - 2 * width, width, 64, 96, kRed));
 }
 
+// A text past the most pixels a rendering may take keeps the pages that fit,
+// and says how many the whole text needs, so the caller can tell the user.
+TEST_F(RichTextPagesTest, ATextPastThePixelLimitKeepsWhatFitsAndSaysWhatItNeeds) {
+    const struct {
+        RichTextMode mode;
+        RichText text;
+        int needed;
+    } cases[] = {
+        {RichTextMode::Pages, ExactLines(10, 300), 10},   // a 20 px line a page
+        {RichTextMode::Column, ExactLines(10, 300), 10},  // 200 px of text
+        {RichTextMode::SingleLine, OneParagraph(QString(60, 'M')), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        int unbounded = 0;
+        render::RenderRichText(c.text, {24, 20, 0}, c.mode, kRed, unbounded);
+        if (c.needed > 0) EXPECT_EQ(unbounded, c.needed);
+        ASSERT_GT(unbounded, 3);
+
+        render::PageGeometry limited{24, 20, 0};
+        limited.maxPixels = 24 * 20 * 3 + 100;  // three pages and a bit
+        int needed = 0;
+        const auto cut = render::RenderRichText(c.text, limited, c.mode, kRed, needed);
+        EXPECT_EQ(needed, unbounded);
+        EXPECT_EQ(Pages(cut, 20), 3);
+        const auto whole = render::RenderRichText(c.text, {24, 20, 0}, c.mode, kRed);
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 24; ++x) ASSERT_EQ(cut.Pixel(x, y), whole.Pixel(x, y));
+    }
+}
+
 TEST_F(RichTextPagesTest, SingleLineJoinsParagraphsForTheLayoutOnly) {
     RichText two = OneParagraph("AB");
     two.push_back(OneParagraph("C\nD")[0]);
