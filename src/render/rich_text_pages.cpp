@@ -30,6 +30,10 @@ qreal LineAdvance(const ParagraphStyle& style, qreal natural) {
     return natural;
 }
 
+// How far down lines are placed: far past any page the pixel budget lets
+// through, and well inside int.
+constexpr qreal kLayoutCeiling = qreal{1 << 30};
+
 struct PlacedLine {
     LineBox box;
     QTextLine line;  // positioned at its drawing place in the layout
@@ -55,6 +59,12 @@ std::vector<PlacedLine> PlaceLines(QTextDocument& layout, qreal width, bool wrap
             line.setLineWidth(width);
             const qreal natural = std::ceil(line.height());
             const qreal advance = LineAdvance(style, natural);
+            // A line spacing read from a file can be any size; lines past the
+            // ceiling are never rendered, and their tops would pass int.
+            if (y + advance > kLayoutCeiling) {
+                lines->endLayout();
+                return placed;
+            }
             line.setPosition(QPointF(0, y + advance - natural));
             const int start = block.position() + line.textStart();
             PlacedLine entry{

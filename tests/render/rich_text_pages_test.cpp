@@ -6,6 +6,7 @@
 
 #include <QGuiApplication>
 #include <QTextDocument>
+#include <limits>
 #include <set>
 
 #include "../support/qt_app.h"
@@ -204,6 +205,22 @@ TEST_F(RichTextPagesTest, ATextPastThePixelLimitKeepsWhatFitsAndSaysWhatItNeeds)
         const auto whole = render::RenderRichText(c.text, {24, 20, 0}, c.mode, kRed);
         for (int y = 0; y < 60; ++y)
             for (int x = 0; x < 24; ++x) ASSERT_EQ(cut.Pixel(x, y), whole.Pixel(x, y));
+    }
+}
+
+// A file's line spacing can be as large as its number allows: twenty lines of
+// the largest exact spacing reach far below any page that is drawn, and the
+// count of pages they need stays whole.
+TEST_F(RichTextPagesTest, TheLargestLineSpacingStillGivesPagesInOrder) {
+    const RichText text = ExactLines(20, std::numeric_limits<int>::max());
+    for (const RichTextMode mode : {RichTextMode::Pages, RichTextMode::Column}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        render::PageGeometry page{24, 20, 0};
+        page.maxPixels = 24 * 20 * 2;
+        int needed = 0;
+        const auto pages = render::RenderRichText(text, page, mode, kRed, needed);
+        EXPECT_GT(needed, 2);
+        EXPECT_EQ(Pages(pages, 20), 2);
     }
 }
 
