@@ -2,7 +2,6 @@
 
 #include "core/content_records.h"
 #include "core/playlist_edits.h"
-#include "encode/offline_layout.h"
 #include "encode/offline_records.h"
 #include "encode/offline_window.h"
 #include "encode/serialize_by_effect.h"
@@ -38,11 +37,9 @@ std::optional<std::string> SingleLineCapacityRefusal(const core::Scrn& screen,
     const uint64_t pages = static_cast<uint64_t>(stripWidth / window.w);
     const uint64_t bytes = pages * *perPage * encode::kSectorSize;
     if (encode::FitsCardStorage(screen.sd_size, bytes).value_or(true)) return std::nullopt;
-    const uint64_t neededKb =
-        (bytes + uint64_t{encode::kCardSectorOffset} * encode::kSectorSize) / 1024;
-    return "单行文本窗口“" + window.Name + "”的数据需要" + std::to_string(neededKb) +
-           "KB，超过存储卡容量" + std::to_string(*storage) +
-           "KB，请缩短文本或者更换更大容量的存储卡!";
+    return "单行文本窗口“" + window.Name + "”的数据需要" +
+           std::to_string(encode::NeededCardKilobytes(bytes)) + "KB，超过存储卡容量" +
+           std::to_string(*storage) + "KB，请缩短文本或者更换更大容量的存储卡!";
 }
 
 render::StripWidthCheck SingleLineStripCheck(const core::Scrn& screen, const core::Neir& window) {

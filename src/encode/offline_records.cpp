@@ -62,8 +62,11 @@ bool FinishPartitionHeader(OfflineDataFile& file, const core::Scrn& screen,
 std::optional<bool> FitsCardStorage(std::string_view sdSize, uint64_t fileBytes) {
     const auto kilobytes = DecimalValue(sdSize);
     if (!kilobytes) return std::nullopt;
-    const uint64_t needed = (fileBytes + uint64_t{kCardSectorOffset} * kSectorSize) / 1024;
-    return *kilobytes >= 0 && static_cast<uint64_t>(*kilobytes) >= needed;
+    return *kilobytes >= 0 && static_cast<uint64_t>(*kilobytes) >= NeededCardKilobytes(fileBytes);
+}
+
+uint64_t NeededCardKilobytes(uint64_t fileBytes) {
+    return (fileBytes + uint64_t{kCardSectorOffset} * kSectorSize) / 1024;
 }
 
 ProgramDescriptor ProgramDescriptorOf(const core::Prgrm& p, const core::SectorSpan& sectors,

@@ -63,6 +63,8 @@ bool FinishPartitionHeader(OfflineDataFile& file, const core::Scrn& screen,
 // decimal text) behind the 3840 sectors before the offline data; none when
 // the storage text is no number.
 std::optional<bool> FitsCardStorage(std::string_view sdSize, uint64_t fileBytes);
+// The storage, in whole kilobytes, that a file of this size needs on the card.
+uint64_t NeededCardKilobytes(uint64_t fileBytes);
 
 // A clock window's table: entry 0 is the card sector after its descriptor.
 ClockBlockTable ClockBlockTableOf(const core::ClockLayout& layout, uint32_t firstCardSector);
