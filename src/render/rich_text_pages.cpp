@@ -8,6 +8,7 @@
 
 #include "core/document_limits.h"
 #include "platform/canvas.h"
+#include "render/boxed_text.h"
 
 namespace render {
 
@@ -37,6 +38,7 @@ constexpr qreal kLayoutCeiling = qreal{1 << 30};
 struct PlacedLine {
     LineBox box;
     QTextLine line;  // positioned at its drawing place in the layout
+    QTextBlock block;
 };
 
 // Lays every block out at `width` (no wrapping when `wrap` is false) and
@@ -69,7 +71,7 @@ std::vector<PlacedLine> PlaceLines(QTextDocument& layout, qreal width, bool wrap
             const int start = block.position() + line.textStart();
             PlacedLine entry{
                 {start, static_cast<int>(std::floor(y)), static_cast<int>(std::floor(y + advance))},
-                line};
+                line, block};
             y += advance;
             if (start < end) placed.push_back(entry);
         }
@@ -92,10 +94,16 @@ void PreparePainter(QPainter& painter) {
 }
 
 // Draws lines [first, last) moved by `origin`, inside `clip` of the bitmap.
+// Every format names its colour but those of boxed characters, which the
+// line leaves to the painter's pen, drawing nothing, and are drawn after.
 void DrawLines(QPainter& painter, const std::vector<PlacedLine>& placed, size_t first, size_t last,
                const QPoint& origin, const QRect& clip) {
     painter.setClipRect(clip);
-    for (size_t i = first; i < last; ++i) placed[i].line.draw(&painter, origin);
+    painter.setPen(Qt::NoPen);
+    for (size_t i = first; i < last; ++i) {
+        placed[i].line.draw(&painter, origin);
+        DrawBoxedText(painter, placed[i].block, placed[i].line, origin);
+    }
 }
 
 // Width of a layout without wrapping, wide enough for any line.
@@ -238,6 +246,7 @@ platform::Bitmap RenderRichText(const RichText& text, const PageGeometry& page, 
     QTextDocument layout;
     FillDocument(layout, mode == RichTextMode::SingleLine ? JoinedIntoOneLine(text) : text,
                  FontUnits::LayoutPixels);
+    MarkBoxedText(layout);
     switch (mode) {
         case RichTextMode::Pages:
             return RenderPages(layout, clamped, background, neededPages);

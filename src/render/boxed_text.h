@@ -1,0 +1,38 @@
+#pragma once
+// Characters of a script that no installed font can shape are drawn by the
+// text layout as hollow boxes, one box of the font's pixel size a glyph. Left
+// to the layout, every new font size makes it look through all installed
+// faces again for that script, loading each one, and keeps a box picture as
+// large as the size for the rest of the process: a text of many sizes costs
+// seconds and hundreds of megabytes. Marked here, such characters are laid
+// out without that search, and their boxes are drawn straight onto the page,
+// pixel for pixel as the layout draws them.
+
+#include <QChar>
+#include <QPainter>
+#include <QPoint>
+#include <QString>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <vector>
+
+namespace render {
+
+// The script of each UTF-16 unit of `text` as the text layout groups it:
+// characters common to all scripts, and combining marks, take the script of
+// the run they stand in.
+std::vector<QChar::Script> LayoutScripts(const QString& text);
+
+// Marks the characters of a layout document (sizes in pixels) that stand in
+// a run of a script no installed font covers: they are laid out with their
+// font alone, and unless underlined their boxes are left to DrawBoxedText.
+// Returns how many characters it marked.
+int MarkBoxedText(QTextDocument& layout);
+
+// Draws the boxes of the marked characters of `line`, a line of `block`
+// drawn at `origin` by a painter whose pen draws nothing.
+void DrawBoxedText(QPainter& painter, const QTextBlock& block, const QTextLine& line,
+                   const QPoint& origin);
+
+}  // namespace render
