@@ -96,13 +96,18 @@ std::vector<bool> BoxedUnits(const QString& text, BoxedScripts& scripts) {
 }
 
 // The format of a marked character: its font alone, and its colour kept
-// aside unless the line draws it for its underline.
+// aside unless the line draws it for its underline. A box is the same in any
+// family, weight and slant, so those it leaves to the box drawn apart are
+// made one: the layout then resolves one font a size, not one a format.
 QTextCharFormat BoxedFormat(QTextCharFormat format) {
     format.setFontStyleStrategy(
         QFont::StyleStrategy(format.fontStyleStrategy() | QFont::NoFontMerging));
     if (!format.fontUnderline()) {
         format.setProperty(kBoxColourProperty, format.foreground().color());
         format.clearForeground();
+        format.setFontFamilies(QStringList{QString::fromUtf8(kDefaultFontName)});
+        format.setFontWeight(QFont::Normal);
+        format.setFontItalic(false);
     }
     return format;
 }
