@@ -14,10 +14,6 @@ namespace render {
 
 namespace {
 
-// The colour a marked character's box is drawn in; a marked character keeps
-// no foreground of its own, so the line draws nothing for it.
-constexpr int kBoxColourProperty = QTextFormat::UserProperty + 40;
-
 bool IsMark(char32_t ucs4) {
     switch (QChar::category(ucs4)) {
         case QChar::Mark_NonSpacing:
@@ -103,7 +99,6 @@ QTextCharFormat BoxedFormat(QTextCharFormat format) {
     format.setFontStyleStrategy(
         QFont::StyleStrategy(format.fontStyleStrategy() | QFont::NoFontMerging));
     if (!format.fontUnderline()) {
-        format.setProperty(kBoxColourProperty, format.foreground().color());
         format.clearForeground();
         format.setFontFamilies(QStringList{QString::fromUtf8(kDefaultFontName)});
         format.setFontWeight(QFont::Normal);
@@ -116,6 +111,7 @@ struct BoxedRange {
     int from = 0;
     int to = 0;
     QTextCharFormat format;
+    QColor colour;  // of the text, which the format no longer names
 };
 
 // The stretches of the block's fragments that `boxed` marks, each with the
@@ -133,7 +129,8 @@ std::vector<BoxedRange> BoxedRanges(const QTextBlock& block, const std::vector<b
             }
             int stop = at;
             while (stop < end && boxed[static_cast<size_t>(stop)]) ++stop;
-            ranges.push_back({base + at, base + stop, BoxedFormat(fragment.charFormat())});
+            const QTextCharFormat format = fragment.charFormat();
+            ranges.push_back({base + at, base + stop, BoxedFormat(format), format.foreground().color()});
             at = stop;
         }
     }
@@ -187,39 +184,37 @@ std::vector<QChar::Script> LayoutScripts(const QString& text) {
     return scripts;
 }
 
-int MarkBoxedText(QTextDocument& layout) {
+BoxedRuns MarkBoxedText(QTextDocument& layout) {
     BoxedScripts scripts;
     std::vector<BoxedRange> ranges;
     for (QTextBlock block = layout.begin(); block.isValid(); block = block.next()) {
         std::vector<BoxedRange> more = BoxedRanges(block, BoxedUnits(block.text(), scripts));
         ranges.insert(ranges.end(), more.begin(), more.end());
     }
-    int marked = 0;
+    BoxedRuns runs;
     QTextCursor cursor(&layout);
     for (const BoxedRange& range : ranges) {
         cursor.setPosition(range.from);
         cursor.setPosition(range.to, QTextCursor::KeepAnchor);
         cursor.setCharFormat(range.format);
-        marked += range.to - range.from;
+        if (!range.format.fontUnderline())
+            runs.push_back({range.from, range.to, range.colour, range.format.font().pixelSize()});
     }
-    return marked;
+    return runs;
 }
 
-void DrawBoxedText(QPainter& painter, const QTextBlock& block, const QTextLine& line,
-                   const QPoint& origin) {
+void DrawBoxedText(QPainter& painter, const BoxedRuns& boxed, const QTextBlock& block,
+                   const QTextLine& line, const QPoint& origin) {
     const int lineStart = block.position() + line.textStart();
     const int lineEnd = lineStart + line.textLength();
-    for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
-        const QTextFragment fragment = it.fragment();
-        const QTextCharFormat format = fragment.charFormat();
-        if (!format.hasProperty(kBoxColourProperty)) continue;
-        const int from = std::max(fragment.position(), lineStart);
-        const int to = std::min(fragment.position() + fragment.length(), lineEnd);
-        if (from >= to) continue;
-        const QColor colour = format.property(kBoxColourProperty).value<QColor>();
-        const int size = format.font().pixelSize();
-        for (const QGlyphRun& run : line.glyphRuns(from - block.position(), to - from))
-            for (const QPointF& at : run.positions()) DrawBox(painter, at + origin, size, colour);
+    auto run = std::upper_bound(boxed.begin(), boxed.end(), lineStart,
+                                [](int at, const BoxedRun& r) { return at < r.to; });
+    for (; run != boxed.end() && run->from < lineEnd; ++run) {
+        const int from = std::max(run->from, lineStart);
+        const int to = std::min(run->to, lineEnd);
+        for (const QGlyphRun& glyphs : line.glyphRuns(from - block.position(), to - from))
+            for (const QPointF& at : glyphs.positions())
+                DrawBox(painter, at + origin, run->pixels, run->colour);
     }
 }
 

@@ -9,6 +9,7 @@
 // pixel for pixel as the layout draws them.
 
 #include <QChar>
+#include <QColor>
 #include <QPainter>
 #include <QPoint>
 #include <QString>
@@ -24,15 +25,25 @@ namespace render {
 // the run they stand in.
 std::vector<QChar::Script> LayoutScripts(const QString& text);
 
+// A stretch of marked characters whose boxes are drawn apart: document
+// positions [from, to), in one colour and pixel size.
+struct BoxedRun {
+    int from = 0;
+    int to = 0;
+    QColor colour;
+    int pixels = 0;
+};
+using BoxedRuns = std::vector<BoxedRun>;  // in document order
+
 // Marks the characters of a layout document (sizes in pixels) that stand in
 // a run of a script no installed font covers: they are laid out with their
-// font alone, and unless underlined their boxes are left to DrawBoxedText.
-// Returns how many characters it marked.
-int MarkBoxedText(QTextDocument& layout);
+// font alone, and unless underlined they draw nothing in the line, their
+// boxes left to DrawBoxedText. Returns those stretches.
+BoxedRuns MarkBoxedText(QTextDocument& layout);
 
-// Draws the boxes of the marked characters of `line`, a line of `block`
+// Draws the boxes of the stretches of `boxed` in `line`, a line of `block`
 // drawn at `origin` by a painter whose pen draws nothing.
-void DrawBoxedText(QPainter& painter, const QTextBlock& block, const QTextLine& line,
-                   const QPoint& origin);
+void DrawBoxedText(QPainter& painter, const BoxedRuns& boxed, const QTextBlock& block,
+                   const QTextLine& line, const QPoint& origin);
 
 }  // namespace render

@@ -97,12 +97,12 @@ void PreparePainter(QPainter& painter) {
 // Every format names its colour but those of boxed characters, which the
 // line leaves to the painter's pen, drawing nothing, and are drawn after.
 void DrawLines(QPainter& painter, const std::vector<PlacedLine>& placed, size_t first, size_t last,
-               const QPoint& origin, const QRect& clip) {
+               const QPoint& origin, const QRect& clip, const BoxedRuns& boxed) {
     painter.setClipRect(clip);
     painter.setPen(Qt::NoPen);
     for (size_t i = first; i < last; ++i) {
         placed[i].line.draw(&painter, origin);
-        DrawBoxedText(painter, placed[i].block, placed[i].line, origin);
+        DrawBoxedText(painter, boxed, placed[i].block, placed[i].line, origin);
     }
 }
 
@@ -140,8 +140,8 @@ void DrawOnPage(platform::Bitmap& bitmap, int k, const PageGeometry& page, uint3
                          {0, 0, page.width, page.height});
 }
 
-platform::Bitmap RenderPages(QTextDocument& layout, const PageGeometry& page, uint32_t background,
-                             int& needed) {
+platform::Bitmap RenderPages(QTextDocument& layout, const BoxedRuns& boxed, const PageGeometry& page,
+                             uint32_t background, int& needed) {
     const std::vector<PlacedLine> placed = PlaceLines(layout, page.width, true);
     const std::vector<LineBox> boxes = BoxesOf(placed);
     std::vector<std::pair<size_t, size_t>> pages;
@@ -164,14 +164,14 @@ platform::Bitmap RenderPages(QTextDocument& layout, const PageGeometry& page, ui
         DrawOnPage(bitmap, static_cast<int>(k), page, background,
                    [&](QPainter& painter, const QRect& clip) {
                        DrawLines(painter, placed, first, last,
-                                 QPoint(0, page.topOffset - boxes[first].top), clip);
+                                 QPoint(0, page.topOffset - boxes[first].top), clip, boxed);
                    });
     }
     return bitmap;
 }
 
-platform::Bitmap RenderColumn(QTextDocument& layout, const PageGeometry& page, uint32_t background,
-                              int& needed) {
+platform::Bitmap RenderColumn(QTextDocument& layout, const BoxedRuns& boxed, const PageGeometry& page,
+                              uint32_t background, int& needed) {
     const std::vector<PlacedLine> placed = PlaceLines(layout, page.width, true);
     const int textHeight = placed.empty() ? 0 : placed.back().box.bottom;
     needed = (textHeight + page.height - 1) / page.height;
@@ -182,12 +182,12 @@ platform::Bitmap RenderColumn(QTextDocument& layout, const PageGeometry& page, u
     QPainter painter(&bitmap.Image());
     PreparePainter(painter);
     DrawLines(painter, placed, 0, placed.size(), QPoint(0, page.topOffset),
-              QRect(0, page.topOffset, page.width, bitmap.Height() - page.topOffset));
+              QRect(0, page.topOffset, page.width, bitmap.Height() - page.topOffset), boxed);
     return bitmap;
 }
 
-platform::Bitmap RenderSingleLine(QTextDocument& layout, const PageGeometry& page,
-                                  uint32_t background, int& needed) {
+platform::Bitmap RenderSingleLine(QTextDocument& layout, const BoxedRuns& boxed,
+                                  const PageGeometry& page, uint32_t background, int& needed) {
     // The line's natural width says how many window widths it needs; it is
     // then laid out at that width, so its alignment holds within the strip.
     std::vector<PlacedLine> placed = PlaceLines(layout, kUnboundedWidth, false);
@@ -202,7 +202,7 @@ platform::Bitmap RenderSingleLine(QTextDocument& layout, const PageGeometry& pag
     for (int k = 0; k < slices; ++k) {
         DrawOnPage(bitmap, k, page, background, [&](QPainter& painter, const QRect& clip) {
             DrawLines(painter, placed, 0, placed.empty() ? 0 : 1,
-                      QPoint(-k * page.width, page.topOffset), clip);
+                      QPoint(-k * page.width, page.topOffset), clip, boxed);
         });
     }
     return bitmap;
@@ -246,14 +246,14 @@ platform::Bitmap RenderRichText(const RichText& text, const PageGeometry& page, 
     QTextDocument layout;
     FillDocument(layout, mode == RichTextMode::SingleLine ? JoinedIntoOneLine(text) : text,
                  FontUnits::LayoutPixels);
-    MarkBoxedText(layout);
+    const BoxedRuns boxed = MarkBoxedText(layout);
     switch (mode) {
         case RichTextMode::Pages:
-            return RenderPages(layout, clamped, background, neededPages);
+            return RenderPages(layout, boxed, clamped, background, neededPages);
         case RichTextMode::Column:
-            return RenderColumn(layout, clamped, background, neededPages);
+            return RenderColumn(layout, boxed, clamped, background, neededPages);
         case RichTextMode::SingleLine:
-            return RenderSingleLine(layout, clamped, background, neededPages);
+            return RenderSingleLine(layout, boxed, clamped, background, neededPages);
     }
     return {};
 }
