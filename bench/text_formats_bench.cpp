@@ -67,8 +67,7 @@ long MaxResidentKiB() {
 // render, after a warm-up render of one line in the same script.
 int Measure(int lines, int64_t script) {
     const render::PageGeometry page{kWidth, kHeight};
-    render::RenderRichText(LinesOfSizes(1, LetterOf(script)), page, render::RichTextMode::Pages,
-                           0);
+    render::RenderRichText(LinesOfSizes(1, LetterOf(script)), page, render::RichTextMode::Pages, 0);
     const render::RichText text = LinesOfSizes(lines, LetterOf(script));
     const long before = MaxResidentKiB();
     const double start = CpuSeconds();

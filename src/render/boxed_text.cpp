@@ -85,7 +85,8 @@ std::vector<bool> BoxedUnits(const QString& text, BoxedScripts& scripts) {
         while (to < boxed.size() && layoutScripts[to] == script) ++to;
         const qsizetype first = static_cast<qsizetype>(from);
         if (scripts.Boxed(script, SampleOf(text, first, static_cast<qsizetype>(to), script)))
-            for (size_t i = from; i < to; ++i) boxed[i] = text[static_cast<qsizetype>(i)] != QChar('\t');
+            for (size_t i = from; i < to; ++i)
+                boxed[i] = text[static_cast<qsizetype>(i)] != QChar('\t');
         from = to;
     }
     return boxed;
@@ -130,7 +131,8 @@ std::vector<BoxedRange> BoxedRanges(const QTextBlock& block, const std::vector<b
             int stop = at;
             while (stop < end && boxed[static_cast<size_t>(stop)]) ++stop;
             const QTextCharFormat format = fragment.charFormat();
-            ranges.push_back({base + at, base + stop, BoxedFormat(format), format.foreground().color()});
+            ranges.push_back(
+                {base + at, base + stop, BoxedFormat(format), format.foreground().color()});
             at = stop;
         }
     }

@@ -71,7 +71,8 @@ std::vector<PlacedLine> PlaceLines(QTextDocument& layout, qreal width, bool wrap
             const int start = block.position() + line.textStart();
             PlacedLine entry{
                 {start, static_cast<int>(std::floor(y)), static_cast<int>(std::floor(y + advance))},
-                line, block};
+                line,
+                block};
             y += advance;
             if (start < end) placed.push_back(entry);
         }
@@ -140,8 +141,8 @@ void DrawOnPage(platform::Bitmap& bitmap, int k, const PageGeometry& page, uint3
                          {0, 0, page.width, page.height});
 }
 
-platform::Bitmap RenderPages(QTextDocument& layout, const BoxedRuns& boxed, const PageGeometry& page,
-                             uint32_t background, int& needed) {
+platform::Bitmap RenderPages(QTextDocument& layout, const BoxedRuns& boxed,
+                             const PageGeometry& page, uint32_t background, int& needed) {
     const std::vector<PlacedLine> placed = PlaceLines(layout, page.width, true);
     const std::vector<LineBox> boxes = BoxesOf(placed);
     std::vector<std::pair<size_t, size_t>> pages;
@@ -170,8 +171,8 @@ platform::Bitmap RenderPages(QTextDocument& layout, const BoxedRuns& boxed, cons
     return bitmap;
 }
 
-platform::Bitmap RenderColumn(QTextDocument& layout, const BoxedRuns& boxed, const PageGeometry& page,
-                              uint32_t background, int& needed) {
+platform::Bitmap RenderColumn(QTextDocument& layout, const BoxedRuns& boxed,
+                              const PageGeometry& page, uint32_t background, int& needed) {
     const std::vector<PlacedLine> placed = PlaceLines(layout, page.width, true);
     const int textHeight = placed.empty() ? 0 : placed.back().box.bottom;
     needed = (textHeight + page.height - 1) / page.height;

@@ -85,7 +85,8 @@ int DifferentPixels(const platform::Bitmap& a, const platform::Bitmap& b) {
 // Latin and Chinese, with vowel signs, a joiner, a lone sign the layout gives
 // a dotted circle, and words that wrap anywhere in their line.
 TEST_F(BoxedTextTest, UncoveredScriptsAreDrawnAsTheLayoutDrawsThem) {
-    const char* texts[] = {"ස", "සිංහල", "aසb 杜", "ශ්‍රී x", "ා", "क्षि नमस्ते", "(ස) 1ස2 सි"};
+    const char* texts[] = {"ස", "සිංහල",     "aසb 杜",   "ශ්‍රී x",
+                           "ා", "क्षि नमस्ते", "(ස) 1ස2 सි"};
     const int sizes[] = {1, 4, 5, 6, 17, 31, 47};
     const render::Align aligns[] = {render::Align::Left, render::Align::Center,
                                     render::Align::Right, render::Align::Justify};
@@ -119,9 +120,8 @@ TEST_F(BoxedTextTest, BoxIsTheOutlineTwoPixelsInsideTheCell) {
     render::CharStyle chars;
     chars.points = 15;  // 20 px
     chars.colour = kYellow;
-    const platform::Bitmap drawn =
-        render::RenderRichText(OneParagraph(QString::fromUtf8("ස"), chars), {32, 30, 4},
-                               RichTextMode::Pages, kBlack);
+    const platform::Bitmap drawn = render::RenderRichText(
+        OneParagraph(QString::fromUtf8("ස"), chars), {32, 30, 4}, RichTextMode::Pages, kBlack);
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 32; ++x) {
             const bool inside = x >= 2 && x <= 17 && y >= 4 + 2 && y <= 4 + 17;
