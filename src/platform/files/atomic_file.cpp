@@ -118,7 +118,9 @@ bool AtomicFile::LockTemporary() {
     }
     const int error = errno;
     CloseFile();
-    temporary_.clear();
+    // A name another save removed is gone already; any other is ours to remove.
+    if (removed) temporary_.clear();
+    RemoveTemporary();
     return removed || Fail(FileAction::Create, error);
 }
 
