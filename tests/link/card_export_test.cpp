@@ -82,7 +82,7 @@ TEST(CardImage, MissingImageIsMadeButAMissingDeviceIsNot) {
     const std::string device = dir.filePath("no-such-disk").toStdString();
     const ExportResult r = WriteCardImage(source, device, false);
     EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.message, "写入失败！");
+    EXPECT_EQ(r.message, "写入失败！\n无法写入文件“" + device + "”：没有那个文件或目录");
     EXPECT_FALSE(QFile::exists(QString::fromStdString(device)));
 }
 
