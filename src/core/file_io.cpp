@@ -147,7 +147,7 @@ Result<SaveWarning> WriteFileAtomically(const std::string& path, const QByteArra
 }
 
 Result<SaveWarning> WriteImageFile(const std::string& path, const QImage& image, const char* format,
-                            Sync sync) {
+                                   Sync sync) {
     return WriteFileAtomically(
         path,
         [&](QIODevice& file) {

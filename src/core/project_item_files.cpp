@@ -12,8 +12,7 @@
 
 namespace core {
 
-Result<SaveWarning> SaveItemText(std::string& fileName, const std::string& text,
-                                 bool external) {
+Result<SaveWarning> SaveItemText(std::string& fileName, const std::string& text, bool external) {
     const auto folder = platform::WorkFolder("rtf");
     const bool inside = !fileName.empty() && IsInsideFolder(fileName, folder);
     if (external && !fileName.empty() && !inside) return SaveWarning();

@@ -84,9 +84,8 @@ Result<void> WriteWindowElement(QXmlStreamWriter& xml, Neir& window, std::string
     xml.writeStartElement(QStringLiteral("内容"));
     WriteAttributes(xml, WindowFields(), window);
     const char* kind = TypetOfKind(window.Kind());
-    auto written =
-        std::visit([&](auto& content) { return WriteContent(xml, kind, content, warnings); },
-                   window.content);
+    auto written = std::visit(
+        [&](auto& content) { return WriteContent(xml, kind, content, warnings); }, window.content);
     xml.writeEndElement();
     return written;
 }

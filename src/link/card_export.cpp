@@ -110,14 +110,13 @@ ExportResult WriteCardImage(const std::string& source, const std::string& target
     // (or a new one). Anything else at the name is never opened, and a FIFO
     // or terminal put there since is refused without waiting on it.
     const auto notTarget = [&] {
-        return Failed(kCardImageFailed,
-                      platform::FileErrorMessage(platform::FileAction::Write, target,
-                                                 imageFile ? platform::kNotARegularFile
-                                                           : "不是磁盘设备"));
+        return Failed(
+            kCardImageFailed,
+            platform::FileErrorMessage(platform::FileAction::Write, target,
+                                       imageFile ? platform::kNotARegularFile : "不是磁盘设备"));
     };
     struct stat facts {};
-    if (::stat(target.c_str(), &facts) == 0 && !IsImageTarget(facts, imageFile))
-        return notTarget();
+    if (::stat(target.c_str(), &facts) == 0 && !IsImageTarget(facts, imageFile)) return notTarget();
     const int flags = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (imageFile ? O_CREAT : 0);
     Descriptor disk(::open(target.c_str(), flags, 0644));
     if (!disk.valid()) return ImageFailed(target, errno, 0);
@@ -194,8 +193,7 @@ ExportResult CopyToUdisk(const std::string& source, const std::string& folder) {
     };
     auto written = core::WriteFileAtomically(target.toStdString(), copy);
     if (!written.ok()) return Failed(kExportFailed, written.failure().message);
-    return {true, kExportWritten, static_cast<uint32_t>(copied / kSector),
-            written.value().Take()};
+    return {true, kExportWritten, static_cast<uint32_t>(copied / kSector), written.value().Take()};
 }
 
 int WeekdayDigit(const std::string& weekday) {

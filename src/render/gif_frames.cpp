@@ -114,8 +114,7 @@ GifExtraction ExtractGifFramesInto(const std::filesystem::path& folder, const st
     // Made again when missing, like the frames: written without the syncs.
     if (allWritten && !unchanged) {
         const auto written = core::WriteFileAtomically(
-            notePath.string(),
-            [&note](QIODevice& file) { return file.write(note) == note.size(); },
+            notePath.string(), [&note](QIODevice& file) { return file.write(note) == note.size(); },
             core::Sync::Flushed);
         static_cast<void>(written.ok());
     }

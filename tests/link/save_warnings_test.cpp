@@ -70,8 +70,8 @@ const std::vector<WriterCase>& Cases() {
          }},
         {"XML project", "工程.qm",
          [](const fs::path& folder) {
-             return Of(core::WriteProjectXmlFile(SmallProject().Tree(),
-                                                 (folder / "工程.qm").string()));
+             return Of(
+                 core::WriteProjectXmlFile(SmallProject().Tree(), (folder / "工程.qm").string()));
          }},
         {"binary project", "二进制.qm",
          [](const fs::path& folder) {
@@ -124,7 +124,8 @@ TEST(SaveWarnings, EverySaveHandsOnThatItsFolderCouldNotBeSynced) {
         fs::create_directories(folder);
         fs::permissions(folder, fs::perms::owner_write | fs::perms::owner_exec);
         Said said;
-        const std::string why = testsupport::RunBoundByFilePermissions([&] { said = c.save(folder); });
+        const std::string why =
+            testsupport::RunBoundByFilePermissions([&] { said = c.save(folder); });
         fs::permissions(folder, fs::perms::owner_all);
         if (!why.empty()) {
             platform::SetAppDirForTesting({});

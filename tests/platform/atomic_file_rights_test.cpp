@@ -58,8 +58,8 @@ TEST_F(AtomicFileRightsTest, RefusesWhatTheUserMayNotReplace) {
         {"own read-only file",
          [](const fs::path& file) {
              PutBytes(file, "earlier");
-             fs::permissions(file, fs::perms::owner_read | fs::perms::group_read |
-                                       fs::perms::others_read);
+             fs::permissions(
+                 file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
              return std::string();
          },
          "权限不够", true},

@@ -41,8 +41,8 @@ SaveTargetLookup NewName(const std::string& path) {
 SaveTargetLookup Found(const std::string& path, const struct stat& facts) {
     if (facts.st_nlink > 1) return Refused(kManyHardLinks);
     SaveTargetLookup lookup;
-    lookup.target = {FolderOf(path), NameOf(path), facts.st_mode & 07777, true, facts.st_uid,
-                     facts.st_gid};
+    lookup.target = {FolderOf(path), NameOf(path), facts.st_mode & 07777,
+                     true,           facts.st_uid, facts.st_gid};
     return lookup;
 }
 
@@ -68,8 +68,7 @@ SaveTargetLookup FindSaveTarget(const std::string& path) {
     // A name ending in a slash names a folder, never a file.
     if (path.back() == '/') return Refused();
     struct stat facts {};
-    if (::lstat(path.c_str(), &facts) != 0)
-        return errno == ENOENT ? NewName(path) : Failed(errno);
+    if (::lstat(path.c_str(), &facts) != 0) return errno == ENOENT ? NewName(path) : Failed(errno);
     if (S_ISREG(facts.st_mode)) return Found(path, facts);
     if (!S_ISLNK(facts.st_mode)) return Refused();
     const std::string target = ResolvedLink(path);

@@ -36,8 +36,8 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
         WaitForInputToClose();
     };
-    platform::SaveReport report = platform::WriteFileAtomically(
-        argv[2], argv[3], platform::Durability::Synced, hooks);
+    platform::SaveReport report =
+        platform::WriteFileAtomically(argv[2], argv[3], platform::Durability::Synced, hooks);
     if (const std::string warning = report.warning.Take(); !warning.empty())
         std::fprintf(stderr, "%s\n", warning.c_str());
     if (!report.ok()) {
