@@ -67,7 +67,7 @@ Result<SaveWarning> WriteFileAtomically(const std::string& path, const FileFille
 
 // An image in `format` ("bmp", "png"), written atomically as above.
 Result<SaveWarning> WriteImageFile(const std::string& path, const QImage& image, const char* format,
-                            Sync sync = Sync::ToDisk);
+                                   Sync sync = Sync::ToDisk);
 
 // The failure of a file above the size its reader takes, naming it; given
 // before anything of the file is read.

@@ -30,7 +30,7 @@ struct SaveTarget {
 
 struct SaveTargetLookup {
     SaveTarget target;
-    bool refused = false;  // not a regular file with one name, nor a new name
+    bool refused = false;           // not a regular file with one name, nor a new name
     const char* refusal = nullptr;  // why refused: kNotARegularFile or kManyHardLinks
     int error = 0;                  // the system's reason the path could not be looked at
     bool ok() const { return !refused && error == 0; }
