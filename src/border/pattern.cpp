@@ -97,7 +97,8 @@ std::string WithBmpExtension(const std::string& name) {
     return name + ext;
 }
 
-core::Result<void> SavePatternPicture(const core::Prgrm& program, const std::string& path) {
+core::Result<core::SaveWarning> SavePatternPicture(const core::Prgrm& program,
+                                                   const std::string& path) {
     const platform::Bitmap picture = PatternPicture(program);
     if (picture.IsEmpty()) return core::Failure{"图片的宽度或高度为0，无法保存"};
     QByteArray bytes;

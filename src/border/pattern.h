@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/file_io.h"
 #include "core/result.h"
 #include "core/screen_records.h"
 #include "platform/bitmap.h"
@@ -61,6 +62,7 @@ std::string WithBmpExtension(const std::string& name);
 // 另存为图片: the pattern in use as a 24-bit BMP at `path` (replaced
 // atomically). The message when it cannot be written, or when the pattern is
 // empty (a bitmap needs at least one pixel).
-core::Result<void> SavePatternPicture(const core::Prgrm& program, const std::string& path);
+core::Result<core::SaveWarning> SavePatternPicture(const core::Prgrm& program,
+                                                   const std::string& path);
 
 }  // namespace border

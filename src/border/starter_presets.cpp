@@ -163,7 +163,8 @@ QImage StarterPicture(int index, int width, int height) {
     return picture;
 }
 
-core::Result<void> WriteStarterCatalogue(const std::filesystem::path& presetRoot) {
+core::Result<core::SaveWarning> WriteStarterCatalogue(const std::filesystem::path& presetRoot) {
+    std::string warnings;
     for (const StarterFolder& folder : StarterFolders()) {
         const std::filesystem::path dir =
             presetRoot / kCataloguePages[static_cast<size_t>(folder.page)].folder;
@@ -182,11 +183,12 @@ core::Result<void> WriteStarterCatalogue(const std::filesystem::path& presetRoot
                      .save(&buffer, "BMP"))
                 return core::Failure{platform::FileErrorMessage(
                     platform::FileAction::Write, file.string(), platform::kPictureNotEncoded)};
-            if (auto written = core::WriteFileAtomically(file.string(), bytes); !written.ok())
-                return written;
+            auto written = core::WriteFileAtomically(file.string(), bytes);
+            if (!written.ok()) return written;
+            core::AddWarning(warnings, written.value());
         }
     }
-    return core::Done();
+    return core::SaveWarning(std::move(warnings));
 }
 
 }  // namespace border

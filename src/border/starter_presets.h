@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "core/file_io.h"
 #include "core/result.h"
 
 namespace border {
@@ -30,6 +31,7 @@ QImage StarterPicture(int index, int width, int height);
 
 // Writes every starter file as a 24-bit BMP under `presetRoot` (the "边框"
 // folder), making the page folders; files already there are replaced.
-core::Result<void> WriteStarterCatalogue(const std::filesystem::path& presetRoot);
+// A write that counts gives what it still has to say.
+core::Result<core::SaveWarning> WriteStarterCatalogue(const std::filesystem::path& presetRoot);
 
 }  // namespace border

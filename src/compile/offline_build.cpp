@@ -42,6 +42,7 @@ OfflineTarget FileTarget(const std::filesystem::path& path) {
     target.sink = std::move(sink);
     target.commit = [file] { return file->Commit(); };
     target.abandon = [file] { file->Abandon(); };
+    target.takeWarning = [file] { return file->TakeWarning(); };
     return target;
 }
 
@@ -212,6 +213,10 @@ void OfflineBuild::RecordPatches(const core::DocumentNode& programNode) {
     patches_.push_back(std::move(patch));
 }
 
+void OfflineBuild::TakeWarning() {
+    if (target_.takeWarning) warning_ = target_.takeWarning().Take();
+}
+
 bool OfflineBuild::FinishProgramFile() {
     bool ok = encode::FinishProgramModeHeader(file_, Screen(),
                                               static_cast<uint32_t>(programsCompiled_));
@@ -225,6 +230,7 @@ bool OfflineBuild::FinishProgramFile() {
         Fail(Sink().Failed() ? Sink().Error() : std::string(encode::kWriteFailedMessage));
         return false;
     }
+    TakeWarning();
     return true;
 }
 
@@ -260,6 +266,7 @@ OfflineBuild::State OfflineBuild::CompletePartition() {
     }
     if (!target_.commit())
         return Fail(Sink().Failed() ? Sink().Error() : std::string(encode::kWriteFailedMessage));
+    TakeWarning();
     return End(State::Done);
 }
 

@@ -31,6 +31,7 @@
 #include "encode/offline_data_file.h"
 #include "encode/offline_layout.h"
 #include "encode/sector_sink.h"
+#include "platform/files/save_warning.h"
 
 namespace compile {
 
@@ -47,6 +48,8 @@ struct OfflineTarget {
     std::unique_ptr<encode::SectorSink> sink;
     std::function<bool()> commit;  // false: the file could not be completed
     std::function<void()> abandon;
+    // What the committed file's save still has to say; none: nothing.
+    std::function<platform::SaveWarning()> takeWarning;
 };
 // The file at `path`, built under a temporary name until committed.
 OfflineTarget FileTarget(const std::filesystem::path& path);
@@ -79,6 +82,9 @@ class OfflineBuild {
     ModeClass Mode() const { return mode_; }
     State GetState() const { return state_; }
     const std::string& Error() const { return error_; }
+    // What a build that is done still has to say about its file; mostly
+    // empty. The caller shows it.
+    const std::string& Warning() const { return warning_; }
     encode::SectorSink& Sink() { return *target_.sink; }
     uint32_t Sectors() const { return target_.sink->SectorsWritten(); }
     int Programs() const { return programsCompiled_; }
@@ -118,6 +124,7 @@ class OfflineBuild {
     core::Scrn& Screen() { return *screenNode_.Screen(); }
     void RecordPatches(const core::DocumentNode& programNode);
     bool FinishProgramFile();
+    void TakeWarning();
     State Fail(const std::string& message);
     State End(State state);
     void ReleaseFrameAppend();
@@ -136,6 +143,7 @@ class OfflineBuild {
     State state_ = State::Building;
     bool stopRequested_ = false;
     std::string error_;
+    std::string warning_;
 };
 
 }  // namespace compile

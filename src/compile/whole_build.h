@@ -19,7 +19,8 @@ using PlayScreenOnce = std::function<core::Result<void>(core::DocumentNode& scre
 
 struct WholeBuildResult {
     OfflineBuild::State state = OfflineBuild::State::Failed;
-    std::string error;  // the message to show; empty when done
+    std::string error;    // the message to show; empty when done
+    std::string warning;  // what a build that is done still has to say about its file
     uint32_t sectors = 0;
     int programs = 0;
     int frames = 0;

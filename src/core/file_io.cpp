@@ -76,6 +76,13 @@ Failure WriteError(const std::string& path, const std::string& reason) {
     return {platform::FileErrorMessage(platform::FileAction::Write, path, reason)};
 }
 
+void AddWarning(std::string& warnings, SaveWarning& warning) {
+    const std::string text = warning.Take();
+    if (text.empty()) return;
+    if (!warnings.empty()) warnings += "\n";
+    warnings += text;
+}
+
 Result<QByteArray> ReadWholeFile(const std::string& path, qint64 maxBytes) {
     QFile file;
     if (const std::string refused = platform::OpenRegularFile(path, file); !refused.empty())
@@ -118,8 +125,8 @@ QImage ReadPictureOrNull(const std::string& path, const char* format) {
     return picture.ok() ? std::move(picture).value() : QImage();
 }
 
-Result<void> WriteFileAtomically(const std::string& path, const FileFiller& fill, Sync sync,
-                                 SaveWarning* warning) {
+Result<SaveWarning> WriteFileAtomically(const std::string& path, const FileFiller& fill,
+                                        Sync sync) {
     platform::AtomicFile file(
         path, sync == Sync::ToDisk ? platform::Durability::Synced : platform::Durability::Written);
     if (file.IsOpen()) {
@@ -128,21 +135,19 @@ Result<void> WriteFileAtomically(const std::string& path, const FileFiller& fill
         if (!fill(device) && file.Report().ok()) file.Abandon();
         device.Flush();
     }
-    const platform::SaveReport report = file.Commit();
+    platform::SaveReport report = file.Commit();
     if (!report.ok()) return Failure{report.error};
-    if (warning != nullptr) *warning = report.warning;
-    return Done();
+    return std::move(report.warning);
 }
 
-Result<void> WriteFileAtomically(const std::string& path, const QByteArray& bytes,
-                                 SaveWarning* warning) {
+Result<SaveWarning> WriteFileAtomically(const std::string& path, const QByteArray& bytes) {
     return WriteFileAtomically(
-        path, [&bytes](QIODevice& file) { return file.write(bytes) == bytes.size(); }, Sync::ToDisk,
-        warning);
+        path, [&bytes](QIODevice& file) { return file.write(bytes) == bytes.size(); },
+        Sync::ToDisk);
 }
 
-Result<void> WriteImageFile(const std::string& path, const QImage& image, const char* format,
-                            Sync sync) {
+Result<SaveWarning> WriteImageFile(const std::string& path, const QImage& image, const char* format,
+                                   Sync sync) {
     return WriteFileAtomically(
         path,
         [&](QIODevice& file) {

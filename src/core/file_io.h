@@ -14,6 +14,7 @@
 #include <string>
 
 #include "core/result.h"
+#include "platform/files/save_warning.h"
 
 class QIODevice;
 
@@ -41,30 +42,32 @@ QImage ReadPictureOrNull(const std::string& path, const char* format = nullptr);
 // which is what a full disk needs checked, without a sync for each of many.
 enum class Sync { ToDisk, Flushed };
 
-// What a save that counts still has to say, for callers that tell the user:
-// its folder could not be synced after the rename, so a power cut might undo
-// it. Mostly empty; never a failure.
-using SaveWarning = std::string;
+// What a save that counts still has to say: its folder could not be synced
+// after the rename, so a power cut might undo it. Mostly empty; never a
+// failure. Every save gives one, and the caller takes it (Take()) to show it
+// or hand it on: one dropped unread fails an assertion.
+using SaveWarning = platform::SaveWarning;
+
+// Takes `warning` and adds it to `warnings`, a line each; nothing when empty.
+void AddWarning(std::string& warnings, SaveWarning& warning);
 
 // Writes by the program's one set of rules for saves (platform/files/
 // atomic_file.h): through a temporary file renamed over the target, so a
 // failed write leaves the previous file as it was and no temporary file
 // behind; a path that is, or links to, anything but a regular file is
 // refused ("不是普通文件"); a link to a regular file stays and its target is
-// written. `warning`, when given, receives what a save that counts still has
-// to say.
-Result<void> WriteFileAtomically(const std::string& path, const QByteArray& bytes,
-                                 SaveWarning* warning = nullptr);
+// written. A save that counts gives its warning.
+Result<SaveWarning> WriteFileAtomically(const std::string& path, const QByteArray& bytes);
 
 // The same for a file written piece by piece: `fill` writes into the device
 // and answers false to give up (nothing is then changed on disk).
 using FileFiller = std::function<bool(QIODevice& file)>;
-Result<void> WriteFileAtomically(const std::string& path, const FileFiller& fill,
-                                 Sync sync = Sync::ToDisk, SaveWarning* warning = nullptr);
+Result<SaveWarning> WriteFileAtomically(const std::string& path, const FileFiller& fill,
+                                        Sync sync = Sync::ToDisk);
 
 // An image in `format` ("bmp", "png"), written atomically as above.
-Result<void> WriteImageFile(const std::string& path, const QImage& image, const char* format,
-                            Sync sync = Sync::ToDisk);
+Result<SaveWarning> WriteImageFile(const std::string& path, const QImage& image, const char* format,
+                                   Sync sync = Sync::ToDisk);
 
 // The failure of a file above the size its reader takes, naming it; given
 // before anything of the file is read.

@@ -80,8 +80,10 @@ void EmbedFile(ValueWriter& out, const std::string& path, WriteNotes& notes) {
 // The text file of a text, single-line or static-text item is written at
 // every save, as the XML save does, so that the text outlives the run.
 void SaveText(std::string& fileName, const std::string& text, bool external, WriteNotes& notes) {
-    if (auto saved = SaveItemText(fileName, text, external); !saved.ok())
-        notes.push_back(saved.failure().message);
+    auto saved = SaveItemText(fileName, text, external);
+    if (!saved.ok()) return notes.push_back(saved.failure().message);
+    if (std::string warning = saved.value().Take(); !warning.empty())
+        notes.push_back(std::move(warning));
 }
 
 void WriteItems(CheckedWriter& out, std::string_view marker, Playlist<Tuw>& items,
@@ -192,7 +194,7 @@ BinarySaveResult SaveBinaryProject(const std::filesystem::path& file, const Docu
                                    const BeforeCommit& beforeCommit) {
     BinarySaveResult result;
     NewItemFilesGuard newFiles(document);
-    const auto written = WriteFileAtomically(
+    auto written = WriteFileAtomically(
         file.string(),
         [&](QIODevice& out) {
             ValueWriter writer(out);
@@ -207,11 +209,12 @@ BinarySaveResult SaveBinaryProject(const std::filesystem::path& file, const Docu
             writer.Marker(binary::kEndMarker);
             return !beforeCommit || beforeCommit(out);
         },
-        Sync::ToDisk, &result.warning);
+        Sync::ToDisk);
     if (!written.ok()) {
         result.message = written.failure().message;
         return result;
     }
+    result.warning = written.value().Take();
     newFiles.Keep();
     result.ok = true;
     return result;

@@ -12,10 +12,10 @@
 
 namespace core {
 
-Result<void> SaveItemText(std::string& fileName, const std::string& text, bool external) {
+Result<SaveWarning> SaveItemText(std::string& fileName, const std::string& text, bool external) {
     const auto folder = platform::WorkFolder("rtf");
     const bool inside = !fileName.empty() && IsInsideFolder(fileName, folder);
-    if (external && !fileName.empty() && !inside) return Done();
+    if (external && !fileName.empty() && !inside) return SaveWarning();
     if (!inside) {
         auto name = NewWorkFilePath(".rtf");
         if (!name.ok()) return name.failure();

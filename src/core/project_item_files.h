@@ -16,7 +16,9 @@ namespace core {
 // An external file that the user chose for a single-line text (external
 // true) keeps its name; it is written only when it lies in the folder, so a
 // project file can never make a save overwrite a file elsewhere.
-Result<void> SaveItemText(std::string& fileName, const std::string& text, bool external = false);
+// A save that counts gives its warning.
+Result<SaveWarning> SaveItemText(std::string& fileName, const std::string& text,
+                                 bool external = false);
 
 // Gives a table item without a document name a new "rtf" path (".biaog");
 // the table editor writes the document itself. Fails only when no free name

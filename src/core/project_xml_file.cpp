@@ -29,7 +29,8 @@ std::string ReadLastProject(const std::filesystem::path& ledConfig) {
     return bytes.ok() ? LastProjectIn(bytes.value()) : std::string();
 }
 
-Result<void> WriteLastProject(const std::string& ledConfig, const std::string& projectFileName) {
+Result<SaveWarning> WriteLastProject(const std::string& ledConfig,
+                                     const std::string& projectFileName) {
     return WriteFileAtomically(ledConfig, QByteArray::fromStdString(projectFileName));
 }
 
@@ -39,14 +40,16 @@ Result<void> LoadProjectFile(ProjectDocument& document, const std::string& path)
     return Done();
 }
 
-Result<void> WriteProjectXmlFile(const DocumentTree& tree, const std::string& path,
-                                 SaveWarning* warning) {
+Result<SaveWarning> WriteProjectXmlFile(const DocumentTree& tree, const std::string& path) {
     NewItemFilesGuard newFiles(tree);
-    auto document = WriteProjectXml(tree);
+    std::string warnings;
+    auto document = WriteProjectXml(tree, warnings);
     if (!document.ok()) return document.failure();
-    auto written = WriteFileAtomically(path, document.value(), warning);
-    if (written.ok()) newFiles.Keep();
-    return written;
+    auto written = WriteFileAtomically(path, document.value());
+    if (!written.ok()) return written;
+    newFiles.Keep();
+    AddWarning(warnings, written.value());
+    return SaveWarning(std::move(warnings));
 }
 
 SaveResult SaveProjectXml(ProjectDocument& document, const ProjectNameAsker& askName) {
@@ -63,17 +66,19 @@ SaveResult SaveProjectXml(ProjectDocument& document, const ProjectNameAsker& ask
         document.SetFileName(*chosen);
     }
     const std::string projectFileName = document.FileName();
-    SaveWarning warning;
-    if (auto written = WriteProjectXmlFile(document.Tree(), projectFileName, &warning);
-        !written.ok()) {
+    auto written = WriteProjectXmlFile(document.Tree(), projectFileName);
+    if (!written.ok()) {
         // No file of that name was made: the project stays unnamed, and the
         // next save asks again.
         if (!named) document.SetFileName("");
         return {SaveOutcome::Failed, written.failure().message};
     }
-    if (auto recorded = WriteLastProject(LedConfigPath(), projectFileName); !recorded.ok())
-        return {SaveOutcome::Failed, recorded.failure().message};
-    return {SaveOutcome::Saved, warning};
+    std::string warnings;
+    AddWarning(warnings, written.value());
+    auto recorded = WriteLastProject(LedConfigPath(), projectFileName);
+    if (!recorded.ok()) return {SaveOutcome::Failed, recorded.failure().message};
+    AddWarning(warnings, recorded.value());
+    return {SaveOutcome::Saved, warnings};
 }
 
 }  // namespace core

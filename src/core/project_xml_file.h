@@ -37,10 +37,9 @@ using ProjectNameAsker = std::function<std::optional<std::string>()>;
 // Writes `tree` as an XML project file at `path`: the text files of items
 // first, then the project file, replaced atomically. When the project file
 // cannot be written, the text files that were new are removed again
-// (NewItemFilesGuard). "led_config.ini" is not touched. `warning`, when
-// given, receives what the project file's save that counts still has to say.
-Result<void> WriteProjectXmlFile(const DocumentTree& tree, const std::string& path,
-                                 SaveWarning* warning = nullptr);
+// (NewItemFilesGuard). "led_config.ini" is not touched. A save that counts
+// gives what it still has to say, for the project file and its text files.
+Result<SaveWarning> WriteProjectXmlFile(const DocumentTree& tree, const std::string& path);
 
 // Saves `document` as XML into its file name, asking for a name when it is
 // empty (".qm" appended unless the name ends in it), which then becomes the
@@ -62,6 +61,7 @@ std::string LastProjectIn(const QByteArray& ledConfig);
 std::string ReadLastProject(const std::filesystem::path& ledConfig);
 
 // Writes `ledConfig` naming `projectFileName`, atomically.
-Result<void> WriteLastProject(const std::string& ledConfig, const std::string& projectFileName);
+Result<SaveWarning> WriteLastProject(const std::string& ledConfig,
+                                     const std::string& projectFileName);
 
 }  // namespace core

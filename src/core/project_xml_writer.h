@@ -13,7 +13,8 @@
 namespace core {
 
 // The whole document of `tree`, screens in tree order; the error of the first
-// item file that could not be written.
-Result<QByteArray> WriteProjectXml(const DocumentTree& tree);
+// item file that could not be written. What the saves of item files that
+// counted still have to say is added to `warnings`, a line each.
+Result<QByteArray> WriteProjectXml(const DocumentTree& tree, std::string& warnings);
 
 }  // namespace core

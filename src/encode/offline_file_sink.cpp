@@ -71,7 +71,7 @@ bool FileSectorSink::Commit() {
         Abandon();
         return false;
     }
-    const platform::SaveReport report = file_.Commit();
+    platform::SaveReport report = file_.Commit();
     if (!report.ok()) {
         if (report.refused)
             Fail(report.error);
@@ -80,7 +80,7 @@ bool FileSectorSink::Commit() {
         Abandon();
         return false;
     }
-    warning_ = report.warning;
+    warning_ = std::move(report.warning);
     committed_ = true;
     return true;
 }

@@ -33,7 +33,7 @@ class FileSectorSink : public SectorSink {
 
     // Writes what is buffered, closes the file and gives it its final name.
     // False (and no file under the final name) when anything failed. A
-    // folder that could not be synced after the rename is only a Warning().
+    // folder that could not be synced after the rename is only a warning.
     bool Commit();
     // Closes and removes the temporary file; nothing is left behind.
     void Abandon();
@@ -42,8 +42,8 @@ class FileSectorSink : public SectorSink {
     // The file being built until the commit; empty when none is.
     std::string TemporaryPath() const { return file_.TemporaryPath(); }
     bool Committed() const { return committed_; }
-    // What a committed build still has to say; mostly empty.
-    const std::string& Warning() const { return warning_; }
+    // What a committed build still has to say; mostly empty. Taken once.
+    platform::SaveWarning TakeWarning() { return std::move(warning_); }
 
   protected:
     bool DoAppend(std::span<const uint8_t, kSectorSize> sector) override;
@@ -59,7 +59,7 @@ class FileSectorSink : public SectorSink {
     std::vector<uint8_t> buffer_;
     uint64_t flushedBytes_ = 0;  // bytes already in the file
     bool committed_ = false;
-    std::string warning_;
+    platform::SaveWarning warning_;
 };
 
 }  // namespace encode

@@ -43,10 +43,12 @@ RedPlaneExport ExportScreenRedPlane(const core::Scrn& screen, const platform::Bi
     const QByteArray bytes =
         screen.BD.empty() ? QByteArray() : RedPlaneBytes(screen, frame, encoded);
     // The file is made anew in every case, whole or not at all.
-    if (auto saved = core::WriteFileAtomically(result.file.string(), bytes); !saved.ok()) {
+    auto saved = core::WriteFileAtomically(result.file.string(), bytes);
+    if (!saved.ok()) {
         result.message = saved.failure().message;
         return result;
     }
+    result.warning = saved.value().Take();
     if (screen.BD.empty()) {
         result.message = kNoCardBoundMessage;
         return result;

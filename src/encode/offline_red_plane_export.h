@@ -16,6 +16,7 @@ inline constexpr const char* kNoCardBoundMessage = "显示屏没有绑定控制�
 struct RedPlaneExport {
     bool written = false;
     std::string message;  // for the user when not written
+    std::string warning;  // what the file's save that counted still has to say
     std::filesystem::path file;
 };
 

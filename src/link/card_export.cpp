@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <utility>
 
@@ -59,8 +60,28 @@ bool IsImageTarget(const struct stat& facts, bool imageFile) {
     return imageFile ? S_ISREG(facts.st_mode) : S_ISBLK(facts.st_mode);
 }
 
-bool WriteFileSynced(const QString& path, const QByteArray& bytes) {
-    return core::WriteFileAtomically(path.toStdString(), bytes).ok();
+// The short verdict the user knows, then what failed and why.
+ExportResult Failed(const char* verdict, const std::string& detail, uint32_t sectors = 0) {
+    return {false, std::string(verdict) + "\n" + detail, sectors, {}};
+}
+
+// Why `folder` cannot take the exported file; empty when it can.
+std::string FolderRefusal(const std::string& folder) {
+    struct stat facts {};
+    std::string reason;
+    if (::stat(folder.c_str(), &facts) != 0)
+        reason = platform::ErrnoReason(errno);
+    else if (!S_ISDIR(facts.st_mode))
+        reason = platform::ErrnoReason(ENOTDIR);
+    return reason.empty() ? reason : "文件夹“" + folder + "”：" + reason;
+}
+
+// What the raw write to `target` failed on: the system's reason when it has one.
+ExportResult ImageFailed(const std::string& target, int error, uint32_t written) {
+    const std::string reason =
+        error != 0 ? platform::ErrnoReason(error) : std::string(platform::kWriteFailed);
+    return Failed(kCardImageFailed,
+                  platform::FileErrorMessage(platform::FileAction::Write, target, reason), written);
 }
 
 }  // namespace
@@ -79,21 +100,27 @@ std::vector<RawWriteStep> PlanCardImageWrite(uint64_t fileLength) {
 
 ExportResult WriteCardImage(const std::string& source, const std::string& target, bool imageFile,
                             const ImageProgress& progress) {
-    QFile in(QString::fromStdString(source));
-    if (!in.open(QIODevice::ReadOnly)) return {false, kCardImageFailed, 0};
+    QFile in;
+    if (const std::string refused = platform::OpenRegularFile(source, in); !refused.empty())
+        return Failed(kCardImageFailed,
+                      platform::FileErrorMessage(platform::FileAction::Open, source, refused));
     const auto length = static_cast<uint64_t>(in.size());
     if (length == 0) return {false, kNoOfflineData, 0};
     // Only what the write is for is opened: a disk, or a regular image file
     // (or a new one). Anything else at the name is never opened, and a FIFO
     // or terminal put there since is refused without waiting on it.
+    const auto notTarget = [&] {
+        return Failed(
+            kCardImageFailed,
+            platform::FileErrorMessage(platform::FileAction::Write, target,
+                                       imageFile ? platform::kNotARegularFile : "不是磁盘设备"));
+    };
     struct stat facts {};
-    if (::stat(target.c_str(), &facts) == 0 && !IsImageTarget(facts, imageFile))
-        return {false, kCardImageFailed, 0};
+    if (::stat(target.c_str(), &facts) == 0 && !IsImageTarget(facts, imageFile)) return notTarget();
     const int flags = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (imageFile ? O_CREAT : 0);
     Descriptor disk(::open(target.c_str(), flags, 0644));
-    if (!disk.valid()) return {false, kCardImageFailed, 0};
-    if (::fstat(disk.get(), &facts) != 0 || !IsImageTarget(facts, imageFile))
-        return {false, kCardImageFailed, 0};
+    if (!disk.valid()) return ImageFailed(target, errno, 0);
+    if (::fstat(disk.get(), &facts) != 0 || !IsImageTarget(facts, imageFile)) return notTarget();
     if (const int open = ::fcntl(disk.get(), F_GETFL); open >= 0)
         ::fcntl(disk.get(), F_SETFL, open & ~O_NONBLOCK);
     const std::vector<RawWriteStep> steps = PlanCardImageWrite(length);
@@ -101,15 +128,21 @@ ExportResult WriteCardImage(const std::string& source, const std::string& target
     uint32_t written = 0;
     for (const RawWriteStep& step : steps) {
         const QByteArray chunk = in.read(step.bytes);
-        if (chunk.size() != static_cast<qsizetype>(step.bytes) ||
-            !WriteAll(disk.get(), chunk.constData(), step.bytes, step.diskOffset))
-            return {false, kCardImageFailed, written};
+        if (chunk.size() != static_cast<qsizetype>(step.bytes))
+            return Failed(kCardImageFailed,
+                          platform::FileErrorMessage(platform::FileAction::Open, source,
+                                                     platform::DeviceReason(in, errno)),
+                          written);
+        errno = 0;
+        if (!WriteAll(disk.get(), chunk.constData(), step.bytes, step.diskOffset))
+            return ImageFailed(target, errno != 0 ? errno : ENOSPC, written);
         written = step.sectorsAfter;
         if (progress) progress(static_cast<uint32_t>(length / kSector), written);
     }
     // Reported done only once the medium holds the data.
-    if (::fsync(disk.get()) != 0 || !disk.Close()) return {false, kCardImageFailed, written};
-    return {true, kCardImageWritten, written};
+    if (::fsync(disk.get()) != 0 && errno != EINVAL) return ImageFailed(target, errno, written);
+    if (!disk.Close()) return ImageFailed(target, errno, written);
+    return {true, kCardImageWritten, written, {}};
 }
 
 bool IsRawWriteTarget(const std::string& device,
@@ -139,10 +172,13 @@ std::string RawWriteConfirmation(const std::string& device, uint64_t megabytes) 
 }
 
 ExportResult CopyToUdisk(const std::string& source, const std::string& folder) {
+    if (folder.empty()) return {false, kExportFailed, 0, {}};
+    if (const std::string refused = FolderRefusal(folder); !refused.empty())
+        return Failed(kExportFailed, refused);
     QFile in;
-    if (folder.empty() || !QFileInfo(QString::fromStdString(folder)).isDir() ||
-        !platform::OpenRegularFile(source, in).empty())
-        return {false, kExportFailed, 0};
+    if (const std::string refused = platform::OpenRegularFile(source, in); !refused.empty())
+        return Failed(kExportFailed,
+                      platform::FileErrorMessage(platform::FileAction::Open, source, refused));
     if (in.size() > kMaxOfflineDataBytes) return {false, core::TooLargeError(source).message, 0};
     const QString target = QDir(QString::fromStdString(folder)).filePath(kUdiskFileName);
     qint64 copied = 0;
@@ -155,9 +191,9 @@ ExportResult CopyToUdisk(const std::string& source, const std::string& folder) {
             if (copied > kMaxOfflineDataBytes || out.write(piece) != piece.size()) return false;
         }
     };
-    if (!core::WriteFileAtomically(target.toStdString(), copy).ok())
-        return {false, kExportFailed, 0};
-    return {true, kExportWritten, static_cast<uint32_t>(copied / kSector)};
+    auto written = core::WriteFileAtomically(target.toStdString(), copy);
+    if (!written.ok()) return Failed(kExportFailed, written.failure().message);
+    return {true, kExportWritten, static_cast<uint32_t>(copied / kSector), written.value().Take()};
 }
 
 int WeekdayDigit(const std::string& weekday) {
@@ -188,12 +224,14 @@ ClockTexts ClockTextsOf(const QDateTime& time) {
 }
 
 ExportResult WriteTimeFile(const std::string& folder, const std::string& text) {
-    if (folder.empty() || !QFileInfo(QString::fromStdString(folder)).isDir())
-        return {false, kTimeFileNotCreated, 0};
+    // No folder chosen: the verdict itself asks for one.
+    if (folder.empty()) return {false, kTimeFileNotCreated, 0, {}};
+    if (const std::string refused = FolderRefusal(folder); !refused.empty())
+        return Failed(kTimeFileNotCreated, refused);
     const QString path = QDir(QString::fromStdString(folder)).filePath(kTimeFileName);
-    if (!WriteFileSynced(path, QByteArray::fromStdString(text)))
-        return {false, kTimeFileNotCreated, 0};
-    return {true, kTimeFileWritten, 0};
+    auto written = core::WriteFileAtomically(path.toStdString(), QByteArray::fromStdString(text));
+    if (!written.ok()) return Failed(kTimeFileNotCreated, written.failure().message);
+    return {true, kTimeFileWritten, 0, written.value().Take()};
 }
 
 }  // namespace cardlink

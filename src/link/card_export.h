@@ -33,8 +33,11 @@ inline constexpr uint32_t kCardImageChunk = 102400;  // 200 sectors
 
 struct ExportResult {
     bool ok = false;
-    std::string message;  // shown at the end; empty for none
+    // Shown at the end; empty for none. A failure says which file or folder
+    // failed and why on the lines after the short verdict.
+    std::string message;
     uint32_t sectors = 0;
+    std::string warning;  // what a written file's save that counted still has to say
 };
 
 // One write of the raw SD export.

@@ -63,6 +63,10 @@ void ShowMessage(const std::string& text) {
     CurrentDialogs()->Show({text, {}, Buttons::Ok});
 }
 
+void ShowSaveWarning(SaveWarning& warning) {
+    if (const std::string text = warning.Take(); !text.empty()) ShowMessage(text);
+}
+
 Reply MessageBox(const std::string& text, const std::string& caption, Buttons buttons) {
     return CurrentDialogs()->Show({text, caption, buttons});
 }

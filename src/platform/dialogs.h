@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/save_warning.h"
+
 namespace platform {
 
 enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
@@ -68,6 +70,9 @@ std::shared_ptr<Dialogs> CurrentDialogs();
 
 // The program's calls.
 void ShowMessage(const std::string& text);
+// Takes what a save that counts still has to say and shows it, when it has
+// anything to say.
+void ShowSaveWarning(SaveWarning& warning);
 Reply MessageBox(const std::string& text, const std::string& caption, Buttons buttons);
 bool AskYesNo(const std::string& text, const std::string& caption = {});
 bool AskOkCancel(const std::string& text, const std::string& caption = {});

@@ -111,8 +111,13 @@ GifExtraction ExtractGifFramesInto(const std::filesystem::path& folder, const st
     }
     // The note goes last: frames half written are written again next time.
     // A note that cannot be written only means the frames are made again.
-    if (allWritten && !unchanged)
-        static_cast<void>(core::WriteFileAtomically(notePath.string(), note));
+    // Made again when missing, like the frames: written without the syncs.
+    if (allWritten && !unchanged) {
+        const auto written = core::WriteFileAtomically(
+            notePath.string(), [&note](QIODevice& file) { return file.write(note) == note.size(); },
+            core::Sync::Flushed);
+        static_cast<void>(written.ok());
+    }
     return result;
 }
 

@@ -25,6 +25,8 @@ std::string RefusalReason(const tabledoc::FileRefusal& refusal) {
     switch (refusal.kind) {
         case Kind::kNotRegularFile:
             return platform::kNotARegularFile;
+        case Kind::kManyHardLinks:
+            return platform::kManyHardLinks;
         case Kind::kSystem:
             return platform::ErrnoReason(refusal.error);
         case Kind::kTooLarge:
@@ -79,15 +81,16 @@ std::optional<tabledoc::Grid> OpenTableGrid(const std::string& path, const Table
     return std::nullopt;
 }
 
-core::Result<void> SaveTableGrid(tabledoc::Grid& grid, const std::string& path) {
+core::Result<core::SaveWarning> SaveTableGrid(tabledoc::Grid& grid, const std::string& path) {
     if (path.empty()) return core::Failure{std::string(kTableSaveFailed)};
-    if (grid.GridSaveFile(path, "") == 1) return core::Done();
+    if (grid.GridSaveFile(path, "") == 1) return grid.TakeSaveWarning();
     const tabledoc::FileRefusal refusal = grid.LastSaveRefusal();
+    using Kind = tabledoc::FileRefusal::Kind;
     std::string reason;
-    if (refusal.kind == tabledoc::FileRefusal::Kind::kTooLarge)
+    if (refusal.kind == Kind::kTooLarge)
         reason = TableTooLargeReason();
-    else if (refusal.kind == tabledoc::FileRefusal::Kind::kNotRegularFile)
-        reason = platform::kNotARegularFile;
+    else if (refusal.kind == Kind::kNotRegularFile || refusal.kind == Kind::kManyHardLinks)
+        reason = RefusalReason(refusal);
     else
         reason = refusal.error != 0 ? platform::ErrnoReason(refusal.error) : platform::kWriteFailed;
     return core::Failure{std::string(kTableSaveFailed) + path + "：" + reason};

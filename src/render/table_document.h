@@ -8,6 +8,7 @@
 #include <string_view>
 #include <variant>
 
+#include "core/file_io.h"
 #include "core/result.h"
 #include "render/table_border.h"
 #include "tabledoc/grid.h"
@@ -39,7 +40,7 @@ core::Result<tabledoc::Grid> ReadTableGrid(const std::string& path, const TableB
 std::optional<tabledoc::Grid> OpenTableGrid(const std::string& path, const TableBorder& border);
 
 // Writes the grid to `path` atomically; the message on failure, when the
-// previous file is left as it was.
-core::Result<void> SaveTableGrid(tabledoc::Grid& grid, const std::string& path);
+// previous file is left as it was. A save that counts gives its warning.
+core::Result<core::SaveWarning> SaveTableGrid(tabledoc::Grid& grid, const std::string& path);
 
 }  // namespace render

@@ -54,6 +54,13 @@ FileRefusal ReadFile(const std::string& path, std::string& bytes) {
     return refusal;
 }
 
+// A refusal of a file with more than one name, which the message ends with.
+bool IsManyLinksRefusal(const std::string& error) {
+    const std::string reason = platform::kManyHardLinks;
+    return error.size() >= reason.size() &&
+           error.compare(error.size() - reason.size(), reason.size(), reason) == 0;
+}
+
 }  // namespace
 
 int32_t Grid::GridSaveFile(const std::string& strFileName, const std::string& strPwd) {
@@ -63,10 +70,15 @@ int32_t Grid::GridSaveFile(const std::string& strFileName, const std::string& st
         const std::string bytes = SaveGridDocument(model_, password_);
         // Saved once the file took its name, even when its folder could not
         // be synced after the rename.
-        const platform::SaveReport report = platform::WriteFileAtomically(strFileName, bytes);
-        if (report.ok()) return 1;
-        saveRefusal_ = report.refused ? FileRefusal{FileRefusal::Kind::kNotRegularFile, 0}
-                                      : FileRefusal{FileRefusal::Kind::kSystem, report.errorNumber};
+        platform::SaveReport report = platform::WriteFileAtomically(strFileName, bytes);
+        if (report.ok()) {
+            saveWarning_ = std::move(report.warning);
+            return 1;
+        }
+        saveRefusal_ = !report.refused ? FileRefusal{FileRefusal::Kind::kSystem, report.errorNumber}
+                       : IsManyLinksRefusal(report.error)
+                           ? FileRefusal{FileRefusal::Kind::kManyHardLinks, 0}
+                           : FileRefusal{FileRefusal::Kind::kNotRegularFile, 0};
         return -1;
     } catch (const DocumentTooLarge&) {
         saveRefusal_ = {FileRefusal::Kind::kTooLarge, 0};

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/files/save_warning.h"
 #include "tabledoc/grid_model.h"
 
 namespace tabledoc {
@@ -39,6 +40,7 @@ struct FileRefusal {
     enum class Kind {
         kNone,
         kNotRegularFile,  // a folder, FIFO, device or socket
+        kManyHardLinks,   // a file with more than one name, which a save would split
         kSystem,          // `error` holds the system's errno
         kTooLarge,        // above kMaxDocumentBytes
         kNotADocument,    // read, but not a table document the grid opens
@@ -67,6 +69,9 @@ class Grid {
     const FileRefusal& LastOpenRefusal() const { return openRefusal_; }
     // Set by GridSaveFile: kTooLarge, or kNone for a failed write.
     const FileRefusal& LastSaveRefusal() const { return saveRefusal_; }
+    // What the last GridSaveFile that succeeded still has to say; the caller
+    // takes it before the next save.
+    platform::SaveWarning TakeSaveWarning() { return std::move(saveWarning_); }
     const std::string& DocumentPassword() const { return password_; }
 
   private:
@@ -81,6 +86,7 @@ class Grid {
     MessageHandler messageHandler_;
     FileRefusal openRefusal_;
     FileRefusal saveRefusal_;
+    platform::SaveWarning saveWarning_;
 };
 
 }  // namespace tabledoc

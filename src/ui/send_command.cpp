@@ -235,6 +235,7 @@ void SendCommand::Finished() {
     Timer6->stop();
     const auto state = build_->GetState();
     const std::string error = build_->Error();
+    const std::string warning = build_->Warning();
     const uint32_t sectors = build_->Sectors();
     const bool partition = build_->Mode() == compile::ModeClass::Partition;
     build_.reset();
@@ -248,6 +249,7 @@ void SendCommand::Finished() {
             }
             compile::SignalOfflineData(compile::OfflineOutcome::Ready);
             if (partition) main_.StopSendPlayback();
+            if (!warning.empty() && !core::UnattendedMode) platform::ShowMessage(warning);
             break;
         case compile::OfflineBuild::State::Failed:
             platform::ShowMessage(error);

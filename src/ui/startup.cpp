@@ -74,7 +74,8 @@ StartupProject LoadStartupProject(const std::filesystem::path& configFile,
         // Made empty by the one writer, as every file: through no link to
         // nothing, never in place of a special file. A config that cannot be
         // made is made again at the next start; the first save names it.
-        static_cast<void>(core::WriteLastProject(configFile.string(), {}));
+        if (auto made = core::WriteLastProject(configFile.string(), {}); made.ok())
+            platform::ShowSaveWarning(made.value());
         actions.newScreen();
         return StartupProject::ConfigCreated;
     }

@@ -123,6 +123,7 @@ void TForm1::Timer9Timer() {
 void TForm1::Button26Click() {
     if (!document.TakeCurrentScreenFromSelection()) return;
     const encode::RedPlaneExport result = encode::ExportScreenRedPlane(*core::CurrentScreen());
+    if (!result.warning.empty()) platform::ShowMessage(result.warning);
     if (!result.message.empty()) platform::ShowMessage(result.message);
 }
 

@@ -380,8 +380,9 @@ void TForm3::SpeedButton3Click() {
     if (!QString::fromStdString(*path).endsWith(QStringLiteral(".rtf"), Qt::CaseInsensitive))
         *path += ".rtf";
     const QByteArray rtf = render::WriteRtf(render::RichTextOfDocument(*RichEdit1->document()));
-    if (const auto written = core::WriteFileAtomically(*path, rtf); !written.ok())
-        platform::ShowMessage(written.failure().message);
+    auto written = core::WriteFileAtomically(*path, rtf);
+    if (!written.ok()) return platform::ShowMessage(written.failure().message);
+    platform::ShowSaveWarning(written.value());
 }
 
 void TForm3::MergeCharFormat(const QTextCharFormat& format) {

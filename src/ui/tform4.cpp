@@ -247,10 +247,9 @@ void TForm4::FormClose() {
     const bool changed = session.isNew || name != session.openedName ||
                          DocumentBytes(session.grid.Model()) != session.openedDocument;
     if (!changed) return;
-    if (const auto saved = render::SaveTableGrid(session.grid, item->FileName); !saved.ok()) {
-        platform::ShowMessage(saved.failure().message);
-        return;
-    }
+    auto saved = render::SaveTableGrid(session.grid, item->FileName);
+    if (!saved.ok()) return platform::ShowMessage(saved.failure().message);
+    platform::ShowSaveWarning(saved.value());
     const size_t row = *window->Window()->Items<core::Biaog>()->IndexOf(*item);
     document_.EditItem<core::Biaog>(*window, row, core::fields::kName | core::fields::kContent,
                                     [&name](core::Biaog& stored) { stored.name = name; });
@@ -299,8 +298,9 @@ void TForm4::Button1Click() {
     if (!session_) return;
     DeZeDU_bak1.EndEdit();
     const std::string path = (platform::DataDir() / kScratchTableFile).string();
-    if (const auto saved = render::SaveTableGrid(session_->grid, path); !saved.ok())
-        platform::ShowMessage(saved.failure().message);
+    auto saved = render::SaveTableGrid(session_->grid, path);
+    if (!saved.ok()) return platform::ShowMessage(saved.failure().message);
+    platform::ShowSaveWarning(saved.value());
 }
 
 void TForm4::Button2Click() {

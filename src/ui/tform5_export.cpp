@@ -199,6 +199,7 @@ void TForm5::Button3Click() {
     const cardlink::ExportResult r =
         cardlink::CopyToUdisk(OfflineFile(), ComboBox2->currentText().toStdString());
     platform::ShowMessage(r.message);
+    if (!r.warning.empty()) platform::ShowMessage(r.warning);
 }
 
 void TForm5::Button4Click() {
@@ -207,6 +208,7 @@ void TForm5::Button4Click() {
     const cardlink::ExportResult r = cardlink::WriteTimeFile(ComboBox2->currentText().toStdString(),
                                                              cardlink::TimeFileText(texts));
     platform::ShowMessage(r.message);
+    if (!r.warning.empty()) platform::ShowMessage(r.warning);
 }
 
 void TForm5::Button5Click() {

@@ -342,9 +342,9 @@ void TForm9::Button4Click() {
     if (p == nullptr) return;
     const auto path = platform::SaveFileDialog(kSaveFilter, "");
     if (!path) return;
-    if (const auto saved = border::SavePatternPicture(*p, border::WithBmpExtension(*path));
-        !saved.ok())
-        platform::ShowMessage(saved.failure().message);
+    auto saved = border::SavePatternPicture(*p, border::WithBmpExtension(*path));
+    if (!saved.ok()) return platform::ShowMessage(saved.failure().message);
+    platform::ShowSaveWarning(saved.value());
 }
 
 void TForm9::Button5Click() {

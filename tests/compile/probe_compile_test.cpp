@@ -6,6 +6,7 @@
 #include <QJsonObject>
 
 #include "../support/probe_run.h"
+#include "../support/special_files.h"
 #include "compile_fixture.h"
 #include "core/project_xml_file.h"
 
@@ -43,7 +44,8 @@ TEST_F(ProbeCompileTest, CompilesTheScreenAndPrintsItsCounts) {
     EXPECT_EQ(run.out.rfind("{\"sectors\": ", 0), 0u) << run.out;
 }
 
-TEST_F(ProbeCompileTest, RefusalsPrintTheMessageAndLeaveNoFile) {
+// A refusal, whatever stops it, leaves an earlier OUT.bin as it was.
+TEST_F(ProbeCompileTest, RefusalsPrintTheMessageAndKeepTheEarlierFile) {
     struct Case {
         const char* mode;
         int width;
@@ -58,15 +60,51 @@ TEST_F(ProbeCompileTest, RefusalsPrintTheMessageAndLeaveNoFile) {
         tree_.Clear();
         auto& screen = AddScreen(c.mode, "QM-D", c.width);
         AddWindow(AddProgram(screen), core::WindowCommand::StaticText);
-        std::ofstream(OutPath()) << "old";  // an earlier OUT.bin goes too
+        std::ofstream(OutPath()) << "old";
         const auto run = testsupport::RunProbe(
             VORLENTA_PROBE,
             {"compile", SaveProject(), QString::fromStdString(OutPath().string()), "--screen",
              c.screenArg, "--work", QString::fromStdString(Work().string())});
         EXPECT_EQ(run.status, 1) << c.mode << c.width;
         EXPECT_FALSE(Json(run.out)["error"].toString().isEmpty()) << run.out;
-        EXPECT_TRUE(NoFileLeft()) << c.mode << c.width;
+        EXPECT_EQ(testsupport::EntryFacts(OutPath()), "file old") << c.mode << c.width;
+        EXPECT_TRUE(testsupport::TemporariesOf(OutPath()).empty());
     }
+    // A project that cannot be read.
+    const auto run = testsupport::RunProbe(
+        VORLENTA_PROBE, {"compile", QString::fromStdString((Work() / "none.qm").string()),
+                         QString::fromStdString(OutPath().string()), "--work",
+                         QString::fromStdString(Work().string())});
+    EXPECT_EQ(run.status, 1) << run.out;
+    EXPECT_EQ(testsupport::EntryFacts(OutPath()), "file old");
+}
+
+// OUT is written by the one writer, as every file: a FIFO there is refused
+// and stays a FIFO, and an earlier file keeps its mode.
+TEST_F(ProbeCompileTest, OutIsWrittenLikeEveryOtherFile) {
+    auto& screen = AddScreen();
+    AddWindow(AddProgram(screen), core::WindowCommand::StaticText);
+    const QString project = SaveProject();
+    const auto compile = [&] {
+        return testsupport::RunProbe(
+            VORLENTA_PROBE, {"compile", project, QString::fromStdString(OutPath().string()),
+                             "--work", QString::fromStdString(Work().string())});
+    };
+    ASSERT_EQ(testsupport::MakeFifo(OutPath()), "");
+    const auto refused = compile();
+    EXPECT_EQ(refused.status, 1) << refused.out;
+    EXPECT_EQ(Json(refused.out)["error"].toString().toStdString(),
+              "无法写入文件“" + OutPath().string() + "”：不是普通文件");
+    EXPECT_EQ(testsupport::EntryFacts(OutPath()), "fifo");
+
+    std::filesystem::remove(OutPath());
+    std::ofstream(OutPath()) << "old";
+    std::filesystem::permissions(OutPath(), static_cast<std::filesystem::perms>(0600));
+    const auto written = compile();
+    ASSERT_EQ(written.status, 0) << written.out;
+    EXPECT_EQ(testsupport::ModeOf(OutPath()), 0600);
+    EXPECT_TRUE(Check().sound);
+    EXPECT_TRUE(testsupport::TemporariesOf(OutPath()).empty());
 }
 
 // A single line far too long for the card: the real renderer is asked, the

@@ -103,7 +103,8 @@ TEST_F(ProbeProject, BadProjectsAreMessagesAndExitOne) {
 }
 
 TEST_F(ProbeProject, ProjectReadTakesXmlInAnyEncodingItDeclares) {
-    auto written = WriteProjectXml(tree);
+    std::string warnings;
+    auto written = WriteProjectXml(tree, warnings);
     const QString text = QString::fromUtf8(written.value());
     for (const char* encoding : {"UTF-8", "UTF-16LE", "UTF-16BE"}) {
         for (const bool mark : {false, true}) {

@@ -227,7 +227,8 @@ QByteArray SizedProject(int sw, int sh, int windows, int ww, int wh) {
     screen.w = sw;
     screen.h = sh;
     tree.AddProgram(tree.AddScreen(std::move(screen)), NewProgram());
-    auto written = WriteProjectXml(tree.Tree());
+    std::string warnings;
+    auto written = WriteProjectXml(tree.Tree(), warnings);
     QByteArray bytes = written.value();
     QByteArray window = QStringLiteral(
                             "<内容 Name=\"w\" typet=\"温湿度\" Biank=\"无\" "

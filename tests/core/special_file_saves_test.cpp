@@ -175,11 +175,10 @@ TEST_F(SpecialFileSaves, AFolderNotSyncedAfterTheSaveIsAWarningOfASavedProject) 
     ProgramDocument().SetFileName(project.string());
     fs::permissions(folder, fs::perms::owner_write | fs::perms::owner_exec);
     SaveOutcome outcome = SaveOutcome::Failed;
-    Result<void> written = Failure{"not run"};
-    SaveWarning warning;
+    Result<SaveWarning> written = Failure{"not run"};
     const std::string why = testsupport::RunBoundByFilePermissions([&] {
         outcome = SaveProject();
-        written = WriteFileAtomically((folder / "other").string(), QByteArray("x"), &warning);
+        written = WriteFileAtomically((folder / "other").string(), QByteArray("x"));
     });
     fs::permissions(folder, fs::perms::owner_all);
     if (!why.empty()) GTEST_SKIP() << why;
@@ -190,8 +189,8 @@ TEST_F(SpecialFileSaves, AFolderNotSyncedAfterTheSaveIsAWarningOfASavedProject) 
     EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{notSynced(project)});
     EXPECT_EQ(ReadBytes(project.string()).left(21), QByteArray("<Halvorin数据文件"));
     EXPECT_EQ(ReadBytes(app.Path("led_config.ini")).toStdString(), project.string());
-    EXPECT_TRUE(written.ok());
-    EXPECT_EQ(warning, notSynced(folder / "other"));
+    ASSERT_TRUE(written.ok());
+    EXPECT_EQ(written.value().Take(), notSynced(folder / "other"));
 }
 
 #ifdef VORLENTA_PROBE

@@ -174,7 +174,7 @@ TEST_F(TempDir, OnlyARegularFileOrANewNameTakesTheData) {
     FileSectorSink sink(Path("0.bin"));
     for (int i = 0; i < 200; ++i) ASSERT_TRUE(sink.Append(Filled(5)));
     ASSERT_TRUE(sink.Commit());
-    EXPECT_TRUE(sink.Warning().empty());
+    EXPECT_EQ(sink.TakeWarning().Take(), "");
     EXPECT_EQ(testsupport::EntryFacts(Path("0.bin")), "link to earlier.bin");
     EXPECT_EQ(fs::file_size(Path("earlier.bin")), 200u * 512);
     EXPECT_TRUE(testsupport::TemporariesOf(Path("earlier.bin")).empty());

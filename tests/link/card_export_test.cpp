@@ -8,6 +8,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
+
+#include "../support/special_files.h"
 
 namespace {
 
@@ -79,7 +82,7 @@ TEST(CardImage, MissingImageIsMadeButAMissingDeviceIsNot) {
     const std::string device = dir.filePath("no-such-disk").toStdString();
     const ExportResult r = WriteCardImage(source, device, false);
     EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.message, "写入失败！");
+    EXPECT_EQ(r.message, "写入失败！\n无法写入文件“" + device + "”：没有那个文件或目录");
     EXPECT_FALSE(QFile::exists(QString::fromStdString(device)));
 }
 
@@ -124,13 +127,70 @@ TEST(UdiskCopy, CopiesAsLedqmtLeavingNoTemporaryFile) {
     EXPECT_EQ(drive.entryList(QDir::Files | QDir::Hidden), QStringList{"ledqmt.bin"});
 }
 
+// Without a drive, or a source: the verdict, then which folder or file and why.
 TEST(UdiskCopy, FailsWithoutADriveOrSource) {
     QTemporaryDir dir;
     const std::string source = MakeFile(dir, "a.bin", Pattern(512));
+    const std::string gone = dir.filePath("gone").toStdString();
+    const std::string none = dir.filePath("none.bin").toStdString();
     EXPECT_EQ(CopyToUdisk(source, "").message, "写入失败!");
-    EXPECT_EQ(CopyToUdisk(source, dir.filePath("gone").toStdString()).message, "写入失败!");
-    EXPECT_EQ(CopyToUdisk(dir.filePath("none.bin").toStdString(), dir.path().toStdString()).message,
-              "写入失败!");
+    EXPECT_EQ(CopyToUdisk(source, gone).message,
+              "写入失败!\n文件夹“" + gone + "”：没有那个文件或目录");
+    EXPECT_EQ(CopyToUdisk(source, source).message,
+              "写入失败!\n文件夹“" + source + "”：路径中有一项不是目录");
+    EXPECT_EQ(CopyToUdisk(none, dir.path().toStdString()).message,
+              "写入失败!\n无法打开文件“" + none + "”：没有那个文件或目录");
+}
+
+// ledqmt.bin on the stick as something no copy may replace: the message names
+// it and says why, and it stays what it was.
+TEST(UdiskCopy, SaysWhichFileCannotBeWrittenAndWhy) {
+    QTemporaryDir dir;
+    const std::string source = MakeFile(dir, "a.bin", Pattern(512));
+    struct Case {
+        const char* what;
+        std::function<std::string(const QString& target)> make;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"fifo", [](const QString& t) { return testsupport::MakeFifo(t.toStdString()); },
+         "不是普通文件"},
+        {"folder",
+         [](const QString& t) { return QDir().mkpath(t) ? std::string() : "mkpath failed"; },
+         "不是普通文件"},
+        {"link loop",
+         [](const QString& t) {
+             QFile::link(t, t + ".2");
+             return QFile::link(t + ".2", t) ? std::string() : "link failed";
+         },
+         "不是普通文件"},
+        {"device", [](const QString& t) { return testsupport::MakeNullDevice(t.toStdString()); },
+         "不是普通文件"},
+        {"file with two names",
+         [](const QString& t) {
+             testsupport::PutBytes(t.toStdString(), "earlier");
+             return ::link(t.toUtf8().constData(), (t + ".2").toUtf8().constData()) == 0
+                        ? std::string()
+                        : "link failed";
+         },
+         "有多个硬链接"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir drive(dir.filePath(c.what));
+        ASSERT_TRUE(drive.mkpath("."));
+        const QString target = drive.filePath("ledqmt.bin");
+        if (const std::string why = c.make(target); !why.empty()) {
+            std::printf("skipped \"%s\": %s\n", c.what, why.c_str());
+            continue;
+        }
+        const std::string before = testsupport::EntryFacts(target.toStdString());
+        const ExportResult r = CopyToUdisk(source, drive.path().toStdString());
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.message, "写入失败!\n无法写入文件“" + target.toStdString() + "”：" + c.reason);
+        EXPECT_EQ(testsupport::EntryFacts(target.toStdString()), before);
+        EXPECT_TRUE(testsupport::TemporariesOf(target.toStdString()).empty());
+    }
 }
 
 TEST(TimeFile, TextsAsTypedWithTheWeekdayDigit) {
@@ -164,8 +224,9 @@ TEST(TimeFile, ReplacesTheFileOrSaysChooseADrive) {
     EXPECT_EQ(r.message, "时间写入成功!");
     EXPECT_EQ(ReadAll(dir.filePath("time.txt")), "2011-10-19-12-28-00-1");
     EXPECT_EQ(WriteTimeFile("", "x").message, "创建文件失败,请选择盘符!");
-    EXPECT_EQ(WriteTimeFile(dir.filePath("gone").toStdString(), "x").message,
-              "创建文件失败,请选择盘符!");
+    const std::string gone = dir.filePath("gone").toStdString();
+    EXPECT_EQ(WriteTimeFile(gone, "x").message,
+              "创建文件失败,请选择盘符!\n文件夹“" + gone + "”：没有那个文件或目录");
 }
 
 TEST(CardImage, OnlyOfferedDisksAreRawTargetsAndARegularFileIsNoDevice) {

@@ -50,6 +50,12 @@ std::string Reported(const core::Result<void>& result) {
     return result.ok() ? std::string() : result.failure().message;
 }
 
+std::string Reported(core::Result<core::SaveWarning> result) {
+    if (!result.ok()) return result.failure().message;
+    static_cast<void>(result.value().Take());
+    return {};
+}
+
 std::string Reported(const cardlink::ExportResult& result) {
     return result.ok ? std::string() : result.message;
 }

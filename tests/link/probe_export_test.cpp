@@ -56,7 +56,8 @@ TEST(ProbeExportTime, FromTheTextsOrTheClock) {
     EXPECT_EQ(r.status, 64);
     r = Probe({"export", "time", dir.filePath("missing"), "--at", "2026-12-13 07:08:09"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.json["error"].toString(), "创建文件失败,请选择盘符!");
+    EXPECT_EQ(r.json["error"].toString(), "创建文件失败,请选择盘符!\n文件夹“" +
+                                              dir.filePath("missing") + "”：没有那个文件或目录");
 }
 
 TEST(ProbeSerialMonitor, ListsTheCardsPackagesAndSendsOurs) {

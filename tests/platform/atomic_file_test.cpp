@@ -75,9 +75,9 @@ void RunCases(const fs::path& dir, const std::vector<Case>& cases) {
             continue;
         }
         const std::string before = EntryFacts(path);
-        const platform::SaveReport report = platform::WriteFileAtomically(path.string(), "new");
+        platform::SaveReport report = platform::WriteFileAtomically(path.string(), "new");
         EXPECT_EQ(report.ok(), c.saved) << report.error;
-        EXPECT_TRUE(report.warning.empty()) << report.warning;
+        EXPECT_EQ(report.warning.Take(), "");
         if (c.saved) {
             const fs::path written = *c.written ? folder / c.written : path;
             EXPECT_EQ(EntryFacts(written), "file new");
@@ -257,10 +257,10 @@ TEST_F(AtomicFileTest, ALinksTargetIsWrittenInTheTargetsFolder) {
 
 // Something else put at the name while the save wrote is not replaced; the
 // save removes its own temporary and nothing else, not even a file named as a
-// temporary of an earlier run.
+// temporary of another file.
 TEST_F(AtomicFileTest, RemovesOnlyItsOwnTemporaryAndNeverReplacesWhatAppearedMeanwhile) {
     const fs::path file = Put("工程.qm", "earlier");
-    const fs::path earlierRun = Put("工程.qm.saving.0123456789abcdef", "an earlier run's");
+    const fs::path earlierRun = Put("工程.bak.saving.0123456789abcdef", "an earlier run's");
     platform::AtomicFileHooks hooks;
     std::string ours;
     hooks.created = [&](const std::string& temporary) {
@@ -319,7 +319,7 @@ TEST_F(AtomicFileTest, AFolderThatCannotBeSyncedAfterTheRenameIsAWarning) {
     fs::permissions(folder, fs::perms::owner_all);
     if (!why.empty()) GTEST_SKIP() << why;
     EXPECT_TRUE(report.ok()) << report.error;
-    EXPECT_EQ(report.warning,
+    EXPECT_EQ(report.warning.Take(),
               "文件“" + file.string() + "”已保存，但无法同步它所在的文件夹：权限不够");
     EXPECT_EQ(EntryFacts(file), "file new");
     EXPECT_TRUE(testsupport::TemporariesOf(file).empty());

@@ -277,7 +277,8 @@ namespace {
 
 // What a save writes: the project file in both forms, read back as bytes.
 std::pair<QByteArray, QByteArray> Saved(const core::DocumentTree& tree, const QTemporaryDir& dir) {
-    const auto xml = core::WriteProjectXml(tree);
+    std::string warnings;
+    const auto xml = core::WriteProjectXml(tree, warnings);
     EXPECT_TRUE(xml.ok());
     const std::filesystem::path file = dir.filePath("saved.qm").toStdString();
     EXPECT_TRUE(core::SaveBinaryProject(file, tree).ok);

@@ -147,7 +147,8 @@ TEST_F(TableSave, ATableOfMode0600Is0600AtEveryMomentOfItsSave) {
 }
 
 // A folder the user may write in but not read: the table is saved (and
-// reported saved) although its folder cannot be synced after the rename.
+// reported saved) although its folder cannot be synced after the rename, and
+// the grid hands that on for its caller to show.
 TEST_F(TableSave, AFolderNotSyncedAfterTheRenameIsStillASave) {
     const fs::path table = dir_ / "表.biaog";
     testsupport::PutBytes(table, "earlier");
@@ -159,6 +160,8 @@ TEST_F(TableSave, AFolderNotSyncedAfterTheRenameIsStillASave) {
     if (!why.empty()) GTEST_SKIP() << why;
     EXPECT_EQ(saved, 1);
     EXPECT_EQ(Saved(table), Document());
+    EXPECT_EQ(grid_.TakeSaveWarning().Take(),
+              "文件“" + table.string() + "”已保存，但无法同步它所在的文件夹：权限不够");
 }
 
 }  // namespace

@@ -10,10 +10,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: border-presets FOLDER\n");
         return 2;
     }
-    const auto written = border::WriteStarterCatalogue(argv[1]);
+    auto written = border::WriteStarterCatalogue(argv[1]);
     if (!written.ok()) {
         std::fprintf(stderr, "%s\n", written.failure().message.c_str());
         return 1;
     }
+    if (const std::string warning = written.value().Take(); !warning.empty())
+        std::fprintf(stderr, "%s\n", warning.c_str());
     return 0;
 }

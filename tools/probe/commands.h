@@ -8,6 +8,7 @@
 
 #include "core/result.h"
 #include "output/tool_output.h"
+#include "platform/files/save_warning.h"
 
 namespace core {
 class ProjectDocument;
@@ -28,6 +29,10 @@ using tooloutput::PrintError;
 using tooloutput::PrintIndented;
 using tooloutput::PrintIndentedError;
 using tooloutput::UpperHex;
+
+// What a save that counts still has to say, on stderr (the printed JSON stays
+// as it is).
+void PrintSaveWarning(platform::SaveWarning& warning);
 
 // "usage: probe USAGE" on stderr; the bad-arguments status.
 inline int Usage(const char* usage) {

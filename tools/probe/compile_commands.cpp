@@ -86,8 +86,8 @@ int CompileCommand(const Args& args) {
     const auto screenIndex =
         WholeNumber(parsed.values.count("--screen") ? parsed.values.at("--screen") : "0");
 
-    std::error_code ignored;
-    std::filesystem::remove(out, ignored);  // a refusal leaves no file
+    // A refusal leaves an earlier file at OUT as it was: the file is written
+    // only by the build, through the one writer, and only once it is done.
     core::ProjectDocument& tree = core::ProgramDocument();
     if (const auto error = ReadAnyProject(parsed.positional[0], tree); !error.ok())
         return ErrorLine(error.failure().message, 1);
@@ -102,8 +102,8 @@ int CompileCommand(const Args& args) {
     const auto result = compile::BuildOfflineFile(
         screenNode, [&out] { return compile::FileTarget(out); }, std::move(options),
         compile::StandardPlayScreenOnce(at));
+    if (!result.warning.empty()) std::fprintf(stderr, "%s\n", result.warning.c_str());
     if (result.state != compile::OfflineBuild::State::Done) {
-        std::filesystem::remove(out, ignored);
         return ErrorLine(
             result.error.empty() ? std::string(compile::kStoppedMessage) : result.error, 1);
     }

@@ -128,6 +128,7 @@ Built BuildScreenNodeFile(core::DocumentNode& screenNode, int screenIndex, const
         compile::StandardPlayScreenOnce(at));
     if (result.state != compile::OfflineBuild::State::Done)
         built.error = result.error.empty() ? std::string(compile::kStoppedMessage) : result.error;
+    if (!result.warning.empty()) std::fprintf(stderr, "%s\n", result.warning.c_str());
     built.sectors = result.sectors;
     core::OfflineFileName = built.file.string();
     return built;
@@ -154,6 +155,7 @@ int ExportTimeCommand(const Args& args) {
     const std::string text = cardlink::TimeFileText(texts);
     const cardlink::ExportResult result = cardlink::WriteTimeFile(options.positional[0], text);
     if (!result.ok) return PrintError(result.message);
+    if (!result.warning.empty()) std::fprintf(stderr, "%s\n", result.warning.c_str());
     Print({{"file",
             QDir(QString::fromStdString(options.positional[0])).filePath(cardlink::kTimeFileName)},
            {"text", QString::fromStdString(text)}});
@@ -173,6 +175,7 @@ int ExportUdiskCommand(const Args& args) {
     const cardlink::ExportResult copied =
         cardlink::CopyToUdisk(built.file.string(), options.positional[1]);
     if (!copied.ok) return PrintError(copied.message);
+    if (!copied.warning.empty()) std::fprintf(stderr, "%s\n", copied.warning.c_str());
     Print({{"file",
             QDir(QString::fromStdString(options.positional[1])).filePath(cardlink::kUdiskFileName)},
            {"sectors", static_cast<qint64>(copied.sectors)}});

@@ -26,6 +26,7 @@ int ProjectWriteBinaryCommand(const Args& args) {
         return PrintIndentedError(error.failure().message);
     const core::BinarySaveResult saved = core::SaveBinaryProject(args[1], tree.Tree());
     if (!saved.ok) return PrintIndentedError(saved.message);
+    if (!saved.warning.empty()) std::fprintf(stderr, "%s\n", saved.warning.c_str());
     QJsonArray notes;
     for (const auto& note : saved.notes) notes.append(QString::fromStdString(note));
     PrintIndented({{"written", QString::fromStdString(args[1])},

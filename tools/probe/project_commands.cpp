@@ -40,8 +40,9 @@ int ProjectWriteXmlCommand(const Args& args) {
     core::ProjectDocument tree;
     if (const auto error = ReadAnyProject(args[0], tree); !error.ok())
         return PrintIndentedError(error.failure().message);
-    if (auto written = core::WriteProjectXmlFile(tree.Tree(), args[1]); !written.ok())
-        return PrintIndentedError(written.failure().message);
+    auto written = core::WriteProjectXmlFile(tree.Tree(), args[1]);
+    if (!written.ok()) return PrintIndentedError(written.failure().message);
+    PrintSaveWarning(written.value());
     PrintIndented(QJsonObject{{"written", QString::fromStdString(args[1])},
                               {"screens", static_cast<int>(tree.Tree().ScreenCount())}});
     return 0;

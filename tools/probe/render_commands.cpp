@@ -144,10 +144,10 @@ int Render(const Options& options, const std::filesystem::path& work) {
     const int left = rendered.sideBySide ? n * w : 0, top = rendered.sideBySide ? 0 : n * h;
     platform::CopyPixels(picture, {0, 0, w, h}, all, {left, top, left + w, top + h});
     render::DrawOutline(picture, window.Biank, window.BiankColor);
-    if (!core::WriteImageFile(options.out, picture.Image().convertToFormat(QImage::Format_RGB888),
-                              "png")
-             .ok())
-        return PrintIndentedError("cannot write " + options.out);
+    auto written = core::WriteImageFile(
+        options.out, picture.Image().convertToFormat(QImage::Format_RGB888), "png");
+    if (!written.ok()) return PrintIndentedError("cannot write " + options.out);
+    PrintSaveWarning(written.value());
 
     QJsonObject result = rendered.extra;
     result.insert("pages", pages);

@@ -92,9 +92,9 @@ int RtfRoundtripCommand(const Args& args) {
     QTextDocument editor;
     render::FillDocument(editor, render::ReadRtf(content), render::FontUnits::Points);
     const render::RichText text = render::RichTextOfDocument(editor);
-    if (const auto written = core::WriteFileAtomically(args[1], render::WriteRtf(text));
-        !written.ok())
-        return PrintIndentedError(written.failure().message, 1);
+    auto written = core::WriteFileAtomically(args[1], render::WriteRtf(text));
+    if (!written.ok()) return PrintIndentedError(written.failure().message, 1);
+    PrintSaveWarning(written.value());
     PrintIndented(RichTextJson(text));
     return 0;
 }

@@ -232,6 +232,8 @@ int TabledocRoundtripCommand(const Args& args) {
     int32_t result = 0;
     if (!Open(grid, args[0], result)) return 1;
     const int32_t saved = grid.GridSaveFile(args[1], "");
+    platform::SaveWarning warning = grid.TakeSaveWarning();
+    PrintSaveWarning(warning);
     std::printf("{\"result\": %d, \"saved\": %d}\n", result, saved);
     return saved == 1 ? 0 : 1;
 }

@@ -5,26 +5,19 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
+#include <climits>
+#include <cstdlib>
+#include <memory>
 #include <random>
 #include <utility>
+
+#include "platform/files/save_temporaries.h"
 
 namespace platform {
 
 namespace {
 
-// Room for the temporary's suffix within the longest name a folder takes.
-constexpr std::size_t kLongestStem = 200;
 constexpr int kNameAttempts = 100;
-
-// A temporary's name no other file has: the file's own name (cut when long)
-// and a random suffix, so that a leftover of an earlier run is passed by.
-std::string TemporaryName(const std::string& name, std::mt19937_64& random) {
-    char suffix[32];
-    std::snprintf(suffix, sizeof suffix, ".saving.%016llx",
-                  static_cast<unsigned long long>(random()));
-    return name.substr(0, kLongestStem) + suffix;
-}
 
 // fsync, with a file system that cannot sync at all (EINVAL) taken as done:
 // its files are as safe as it makes them.
@@ -34,6 +27,13 @@ bool Synced(int fd) {
         result = ::fsync(fd);
     } while (result != 0 && errno == EINTR);
     return result == 0 || errno == EINVAL;
+}
+
+// The folder as the user knows it: its full name when it has one.
+std::string ShownFolder(const std::string& folder) {
+    const std::unique_ptr<char, decltype(&std::free)> real(::realpath(folder.c_str(), nullptr),
+                                                           &std::free);
+    return real ? std::string(real.get()) : folder;
 }
 
 }  // namespace
@@ -50,10 +50,21 @@ AtomicFile::~AtomicFile() {
 
 bool AtomicFile::Open() {
     const SaveTargetLookup lookup = FindSaveTarget(path_);
-    if (lookup.refused) return Refuse();
+    if (lookup.refused) return Refuse(lookup.refusal);
     if (lookup.error != 0) return Fail(FileAction::Create, lookup.error);
     target_ = lookup.target;
-    return OpenFolder() && CreateTemporary();
+    if (!OpenFolder() || !CheckWritable() || !CreateTemporary()) return false;
+    if (folderReadable_) platform::RemoveDeadTemporaries(folderFd_, target_.name, temporary_);
+    return true;
+}
+
+// A save replaces only a file the process may write, as the file's own
+// permissions say (and root's rights, which go past them): the rename would
+// replace a read-only file, or another user's, as readily as any.
+bool AtomicFile::CheckWritable() {
+    if (!target_.existed) return true;
+    if (::faccessat(folderFd_, target_.name.c_str(), W_OK, AT_EACCESS) == 0) return true;
+    return Fail(FileAction::Write, errno);
 }
 
 bool AtomicFile::OpenFolder() {
@@ -63,34 +74,67 @@ bool AtomicFile::OpenFolder() {
     // there, only the folder cannot be synced.
     if (folderFd_ < 0 && errno == EACCES)
         folderFd_ = ::open(target_.folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    return folderFd_ >= 0 || Fail(FileAction::Create, errno);
+    return folderFd_ >= 0 || FailInFolder(errno);
 }
 
 bool AtomicFile::CreateTemporary() {
     std::random_device seed;
     std::mt19937_64 random(seed());
-    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    for (int attempt = 0; attempt < kNameAttempts && fd_ < 0; ++attempt) {
         const std::string name = TemporaryName(target_.name, random);
         // Created with the final mode: the umask can only narrow it.
-        fd_ = ::openat(folderFd_, name.c_str(),
-                       O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, target_.mode);
-        if (fd_ >= 0) {
-            temporary_ = name;
-            if (hooks_.created) hooks_.created(TemporaryPath());
-            break;
-        }
-        if (errno != EEXIST) return Fail(FileAction::Create, errno);
+        const int fd = ::openat(folderFd_, name.c_str(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, target_.mode);
+        if (fd < 0 && errno == EEXIST) continue;
+        if (fd < 0) return FailInFolder(errno);
+        fd_ = fd;
+        temporary_ = name;
+        if (!LockTemporary()) return false;
     }
-    if (fd_ < 0) return Fail(FileAction::Create, EEXIST);
-    // A new file's mode is what its creation gave it. For one that replaces
-    // an earlier file, what the umask took from that file's mode is given
-    // back, up to that mode and never past it.
+    if (fd_ < 0) return FailInFolder(EEXIST);
+    if (hooks_.created) hooks_.created(TemporaryPath());
     if (!target_.existed) return true;
+    if (!KeepOwner()) return false;
+    // A new file's mode is what its creation gave it. For one that replaces
+    // an earlier file, what the umask took from that file's mode (or a change
+    // of owner took from its set-id bits) is given back, up to that mode and
+    // never past it.
     struct stat facts {};
     if (::fstat(fd_, &facts) != 0) return Fail(FileAction::Create, errno);
     if ((facts.st_mode & 07777) != target_.mode && ::fchmod(fd_, target_.mode) != 0)
         return Fail(FileAction::Create, errno);
     return true;
+}
+
+// Holds the temporary's lock through a descriptor of its own, so that it
+// lasts past the checked close of the file until the rename. A temporary that
+// another save removed before the lock was held is let go: the loop above
+// makes another.
+bool AtomicFile::LockTemporary() {
+    bool removed = false;
+    if (LockNewTemporary(fd_, removed)) {
+        lockFd_ = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+        return lockFd_ >= 0 || Fail(FileAction::Create, errno);
+    }
+    const int error = errno;
+    CloseFile();
+    // A name another save removed is gone already; any other is ours to remove.
+    if (removed) temporary_.clear();
+    RemoveTemporary();
+    return removed || Fail(FileAction::Create, error);
+}
+
+// The earlier file's owner and group, where the process may give them: root
+// keeps another user's file theirs; a user keeps a group of their own.
+bool AtomicFile::KeepOwner() {
+    struct stat facts {};
+    if (::fstat(fd_, &facts) != 0) return Fail(FileAction::Create, errno);
+    if (facts.st_uid == target_.owner && facts.st_gid == target_.group) return true;
+    if (::fchown(fd_, target_.owner, target_.group) == 0) return true;
+    if (errno == EPERM && facts.st_gid != target_.group &&
+        ::fchown(fd_, static_cast<uid_t>(-1), target_.group) == 0)
+        return true;
+    return errno == EPERM || Fail(FileAction::Create, errno);
 }
 
 bool AtomicFile::Append(const void* data, std::size_t size) {
@@ -125,7 +169,7 @@ SaveReport AtomicFile::Commit() {
     if (committed_ || !report_.ok() || fd_ < 0) {
         if (!committed_ && report_.ok()) Fail(FileAction::Write, EBADF);
         if (!committed_) Abandon();
-        return report_;
+        return Outcome();
     }
     if (durability_ == Durability::Synced && !Synced(fd_)) Fail(FileAction::Write, errno);
     if (report_.ok()) {
@@ -137,29 +181,42 @@ SaveReport AtomicFile::Commit() {
         if (::renameat(folderFd_, temporary_.c_str(), folderFd_, target_.name.c_str()) == 0) {
             committed_ = true;
             temporary_.clear();
+            ::close(std::exchange(lockFd_, -1));
             if (durability_ == Durability::Synced) SyncFolder();
-            return report_;
+            return Outcome();
         }
         Fail(FileAction::Write, errno);
     }
     Abandon();
-    return report_;
+    return Outcome();
+}
+
+// The report for the caller, with the warning the caller must take; the
+// file's own report keeps how the save stands.
+SaveReport AtomicFile::Outcome() {
+    SaveReport outcome;
+    outcome.error = report_.error;
+    outcome.refused = report_.refused;
+    outcome.errorNumber = report_.errorNumber;
+    outcome.warning = SaveWarning(std::exchange(warning_, {}));
+    return outcome;
 }
 
 // Whatever took the file's place since the save began must be a regular file
-// too (or nothing): the rename never replaces a FIFO, a device or a link put
-// there meanwhile.
+// with one name too (or nothing): the rename never replaces a FIFO, a device
+// or a link put there meanwhile, nor a name linked to another meanwhile.
 bool AtomicFile::StillReplaceable() {
     struct stat facts {};
     if (::fstatat(folderFd_, target_.name.c_str(), &facts, AT_SYMLINK_NOFOLLOW) != 0)
         return errno == ENOENT || Fail(FileAction::Write, errno);
-    return S_ISREG(facts.st_mode) || Refuse();
+    if (!S_ISREG(facts.st_mode)) return Refuse(kNotARegularFile);
+    return facts.st_nlink <= 1 || Refuse(kManyHardLinks);
 }
 
 void AtomicFile::SyncFolder() {
     // The new name is on disk only once the folder is; the file itself already is.
     const int error = !folderReadable_ ? EACCES : Synced(folderFd_) ? 0 : errno;
-    if (error != 0) report_.warning = FolderNotSyncedWarning(path_, ErrnoReason(error));
+    if (error != 0) warning_ = FolderNotSyncedWarning(path_, ErrnoReason(error));
 }
 
 void AtomicFile::Abandon() {
@@ -176,11 +233,12 @@ void AtomicFile::CloseFile() {
     if (fd_ >= 0) ::close(std::exchange(fd_, -1));
 }
 
-// Only the temporary this save made: never a name it did not create.
+// Only the temporary this save made: never a name it did not create. Its lock
+// goes only once its name is gone.
 void AtomicFile::RemoveTemporary() {
-    if (temporary_.empty()) return;
-    ::unlinkat(folderFd_, temporary_.c_str(), 0);
+    if (!temporary_.empty()) ::unlinkat(folderFd_, temporary_.c_str(), 0);
     temporary_.clear();
+    if (lockFd_ >= 0) ::close(std::exchange(lockFd_, -1));
 }
 
 std::string AtomicFile::TemporaryPath() const {
@@ -196,9 +254,19 @@ bool AtomicFile::Fail(FileAction action, int error) {
     return false;
 }
 
-bool AtomicFile::Refuse() {
+// The folder refused the new file: the message names the folder too (for a
+// link, its target's), as the cause lies there, not with the file.
+bool AtomicFile::FailInFolder(int error) {
     if (report_.ok()) {
-        report_.error = FileErrorMessage(FileAction::Write, path_, kNotARegularFile);
+        report_.error = FolderCreateMessage(path_, ShownFolder(target_.folder), ErrnoReason(error));
+        report_.errorNumber = error;
+    }
+    return false;
+}
+
+bool AtomicFile::Refuse(const char* why) {
+    if (report_.ok()) {
+        report_.error = FileErrorMessage(FileAction::Write, path_, why);
         report_.refused = true;
     }
     return false;

@@ -11,10 +11,17 @@
 //    readable by more users than the file will be;
 //  - every write, the sync and the close are checked; only then does the
 //    temporary take the file's name, and the folder is synced after it;
+//  - only what the user may replace is replaced: a file the process may not
+//    write is refused with the system's reason, a file with more than one
+//    name with "有多个硬链接", both left as they are; the new file keeps the
+//    earlier one's owner and group where the process may give them;
 //  - a save that failed removes its own temporary, never another name, and
-//    leaves the earlier file byte for byte;
+//    leaves the earlier file byte for byte; each temporary is locked by its
+//    save while the save lives, and a save removes the temporaries of the
+//    same file that dead saves left (killed half-way), never a live one's;
 //  - a save whose rename went through counts as saved: a folder that could
-//    not be synced after it is a warning, not a failure.
+//    not be synced after it is a warning, not a failure, which the caller
+//    must take (save_warning.h).
 // Plain POSIX C++17 without Qt: the table document library uses it too.
 
 #include <sys/types.h>
@@ -27,6 +34,7 @@
 
 #include "platform/files/file_messages.h"
 #include "platform/files/save_target.h"
+#include "platform/files/save_warning.h"
 
 namespace platform {
 
@@ -35,12 +43,14 @@ namespace platform {
 // closed, without the syncs a user's file gets.
 enum class Durability { Synced, Written };
 
-// What became of a save.
-struct SaveReport {
-    std::string error;     // why the save failed, naming the file; empty once saved
-    std::string warning;   // what a save that counts still has to say; mostly empty
-    bool refused = false;  // failed because the path is not a regular file
-    int errorNumber = 0;   // the system's reason for the failure, when it has one
+// What became of a save. Its warning is the caller's to take.
+struct [[nodiscard]] SaveReport {
+    std::string error;    // why the save failed, naming the file; empty once saved
+    SaveWarning warning;  // what a save that counts still has to say; mostly empty
+    // Failed because the path is not a regular file with one name (error
+    // then says which of the two).
+    bool refused = false;
+    int errorNumber = 0;  // the system's reason for the failure, when it has one
     bool ok() const { return error.empty(); }
 };
 
@@ -76,7 +86,8 @@ class AtomicFile {
     // Closes and removes the temporary; the earlier file stays as it was.
     void Abandon();
 
-    // How the save stands: failed since when and why, or not (yet).
+    // How the save stands: failed since when and why, or not (yet). The
+    // warning of a commit comes only with Commit()'s report.
     const SaveReport& Report() const { return report_; }
     const std::string& Path() const { return path_; }
     // Where the bytes go until the commit; empty when none was made.
@@ -88,8 +99,13 @@ class AtomicFile {
     bool Open();
     bool OpenFolder();
     bool CreateTemporary();
+    bool LockTemporary();
+    bool CheckWritable();
+    bool KeepOwner();
     bool Fail(FileAction action, int error);
-    bool Refuse();
+    bool FailInFolder(int error);
+    bool Refuse(const char* why);
+    SaveReport Outcome();
     void CloseFile();
     void RemoveTemporary();
     bool StillReplaceable();
@@ -102,10 +118,14 @@ class AtomicFile {
     int folderFd_ = -1;
     bool folderReadable_ = false;  // a folder without read permission cannot be synced
     int fd_ = -1;
+    // A second descriptor of the temporary's open file: it holds the lock
+    // that tells other saves this one lives, until the rename is done.
+    int lockFd_ = -1;
     std::string temporary_;  // its name in the folder, once this save made it
     uint64_t size_ = 0;
     bool committed_ = false;
     SaveReport report_;
+    std::string warning_;
 };
 
 // The whole file at once, by the rules above.

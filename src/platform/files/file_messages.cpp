@@ -58,6 +58,11 @@ std::string FileErrorMessage(FileAction action, const std::string& path,
     return std::string(ActionText(action)) + "“" + path + "”：" + reason;
 }
 
+std::string FolderCreateMessage(const std::string& path, const std::string& folder,
+                                const std::string& reason) {
+    return FileErrorMessage(FileAction::Create, path, "文件夹“" + folder + "”不能写入：" + reason);
+}
+
 std::string FolderNotSyncedWarning(const std::string& path, const std::string& reason) {
     return "文件“" + path + "”已保存，但无法同步它所在的文件夹：" + reason;
 }

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/files/file_messages.h"
+
 namespace platform {
 
 namespace {
@@ -16,9 +18,10 @@ std::string NameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-SaveTargetLookup Refused() {
+SaveTargetLookup Refused(const char* why = kNotARegularFile) {
     SaveTargetLookup lookup;
     lookup.refused = true;
+    lookup.refusal = why;
     return lookup;
 }
 
@@ -28,9 +31,18 @@ SaveTargetLookup Failed(int error) {
     return lookup;
 }
 
-SaveTargetLookup Found(const std::string& path, mode_t mode, bool existed) {
+SaveTargetLookup NewName(const std::string& path) {
     SaveTargetLookup lookup;
-    lookup.target = {FolderOf(path), NameOf(path), mode, existed};
+    lookup.target = {FolderOf(path), NameOf(path), 0666, false};
+    return lookup;
+}
+
+// An earlier regular file: replaced only when it has no other name.
+SaveTargetLookup Found(const std::string& path, const struct stat& facts) {
+    if (facts.st_nlink > 1) return Refused(kManyHardLinks);
+    SaveTargetLookup lookup;
+    lookup.target = {FolderOf(path), NameOf(path), facts.st_mode & 07777,
+                     true,           facts.st_uid, facts.st_gid};
     return lookup;
 }
 
@@ -56,9 +68,8 @@ SaveTargetLookup FindSaveTarget(const std::string& path) {
     // A name ending in a slash names a folder, never a file.
     if (path.back() == '/') return Refused();
     struct stat facts {};
-    if (::lstat(path.c_str(), &facts) != 0)
-        return errno == ENOENT ? Found(path, 0666, false) : Failed(errno);
-    if (S_ISREG(facts.st_mode)) return Found(path, facts.st_mode & 07777, true);
+    if (::lstat(path.c_str(), &facts) != 0) return errno == ENOENT ? NewName(path) : Failed(errno);
+    if (S_ISREG(facts.st_mode)) return Found(path, facts);
     if (!S_ISLNK(facts.st_mode)) return Refused();
     const std::string target = ResolvedLink(path);
     if (target.empty()) {
@@ -68,7 +79,7 @@ SaveTargetLookup FindSaveTarget(const std::string& path) {
     }
     if (::stat(target.c_str(), &facts) != 0) return Failed(errno);
     if (!S_ISREG(facts.st_mode)) return Refused();
-    return Found(target, facts.st_mode & 07777, true);
+    return Found(target, facts);
 }
 
 }  // namespace platform

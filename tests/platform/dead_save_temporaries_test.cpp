@@ -1,0 +1,136 @@
+// A save killed half-way leaves its temporary; the next save of the same
+// file removes it, and never the temporary of a save still running, nor
+// anything that is not a dead save's temporary of that file.
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "../support/special_files.h"
+#include "platform/files/atomic_file.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::EntryFacts;
+using testsupport::PutBytes;
+using testsupport::TemporariesOf;
+
+// A bound on a wait for the helper program, against a hang only.
+constexpr int kHangBoundMs = 60000;
+
+class DeadSaveTemporariesTest : public ::testing::Test {
+  protected:
+    fs::path Dir() const { return fs::path(dir_.path().toStdString()); }
+    QTemporaryDir dir_;
+};
+
+std::vector<std::string> Names(const std::vector<fs::path>& paths) {
+    std::vector<std::string> names;
+    for (const fs::path& path : paths) names.push_back(path.filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void Save(const fs::path& file, const char* bytes) {
+    platform::SaveReport report = platform::WriteFileAtomically(file.string(), bytes);
+    ASSERT_TRUE(report.ok()) << report.error;
+    EXPECT_EQ(report.warning.Take(), "");
+}
+
+// What is removed and what stays beside a file when it is saved: only
+// temporaries of that file's name, regular files of our own with one name,
+// that no save holds.
+TEST_F(DeadSaveTemporariesTest, OnlyDeadSavesTemporariesOfTheFileGo) {
+    const fs::path file = Dir() / "工程.qm";
+    PutBytes(file, "earlier");
+    const std::string stem = file.string() + ".saving.";
+    PutBytes(stem + "0123456789abcdef", "a dead save's");
+    PutBytes(stem + "fedcba9876543210", "another dead save's");
+    // Not ours to remove:
+    PutBytes(Dir() / "其他.qm.saving.0123456789abcdef", "another file's");
+    PutBytes(stem + "not-a-temporary", "named alike");
+    PutBytes(Dir() / "target", "a link's target");
+    fs::create_symlink("target", stem + "1111111111111111");
+    PutBytes(stem + "2222222222222222", "two names");
+    fs::create_hard_link(stem + "2222222222222222", Dir() / "second name");
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        PutBytes(stem + "3333333333333333", "another user's");
+        ASSERT_EQ(::chown((stem + "3333333333333333").c_str(), 1234, 1234), 0);
+    }
+    Save(file, "new");
+    EXPECT_EQ(EntryFacts(file), "file new");
+    std::vector<std::string> expected = {"工程.qm.saving.1111111111111111",
+                                         "工程.qm.saving.2222222222222222",
+                                         "工程.qm.saving.not-a-temporary"};
+    if (root) expected.push_back("工程.qm.saving.3333333333333333");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Names(TemporariesOf(file)), expected);
+    EXPECT_EQ(EntryFacts(Dir() / "其他.qm.saving.0123456789abcdef"), "file another file's");
+    EXPECT_EQ(EntryFacts(Dir() / "target"), "file a link's target");
+}
+
+// A temporary whose lock is held by an open file of this process belongs to a
+// live save: it stays, as does the save's own after it.
+TEST_F(DeadSaveTemporariesTest, ATemporaryHeldByALiveSaveStays) {
+    const fs::path file = Dir() / "表.biaog";
+    PutBytes(file, "earlier");
+    platform::AtomicFile running(file.string());
+    ASSERT_TRUE(running.IsOpen());
+    ASSERT_TRUE(running.Append("running", 7));
+    const std::string held = running.TemporaryPath();
+    Save(file, "beside it");
+    EXPECT_EQ(EntryFacts(held), "file running");
+    EXPECT_EQ(EntryFacts(file), "file beside it");
+    platform::SaveReport report = running.Commit();
+    ASSERT_TRUE(report.ok()) << report.error;
+    EXPECT_EQ(report.warning.Take(), "");
+    EXPECT_EQ(EntryFacts(file), "file running");
+    EXPECT_TRUE(TemporariesOf(file).empty());
+}
+
+#ifdef INTERRUPTED_SAVE
+// Saves killed right after their temporary was made leave it; the next save
+// removes them all. A save of another process still running keeps its
+// temporary, and commits it afterwards.
+TEST_F(DeadSaveTemporariesTest, KilledSavesLeftoversGoAndARunningSaveKeepsItsTemporary) {
+    const fs::path file = Dir() / "工程.qm";
+    PutBytes(file, "earlier");
+    for (int kill = 0; kill < 3; ++kill) {
+        QProcess save;
+        save.start(INTERRUPTED_SAVE, {"die", QString::fromStdString(file.string()), "killed"});
+        ASSERT_TRUE(save.waitForFinished(kHangBoundMs));
+        ASSERT_EQ(save.exitStatus(), QProcess::CrashExit);
+    }
+    ASSERT_EQ(TemporariesOf(file).size(), 3u) << "each killed save left its temporary";
+    EXPECT_EQ(EntryFacts(file), "file earlier");
+
+    QProcess running;
+    running.start(INTERRUPTED_SAVE, {"hold", QString::fromStdString(file.string()), "held"});
+    std::string line;
+    while (line.find('\n') == std::string::npos && running.waitForReadyRead(kHangBoundMs))
+        line += running.readAllStandardOutput().toStdString();
+    ASSERT_EQ(line.rfind("created ", 0), 0u) << line;
+    const fs::path held = line.substr(8, line.find('\n') - 8);
+
+    Save(file, "new");
+    EXPECT_EQ(EntryFacts(file), "file new");
+    EXPECT_EQ(Names(TemporariesOf(file)), std::vector<std::string>{held.filename().string()})
+        << "the dead saves' temporaries went, the running one's stayed";
+
+    running.closeWriteChannel();
+    ASSERT_TRUE(running.waitForFinished(kHangBoundMs));
+    EXPECT_EQ(running.exitCode(), 0) << running.readAllStandardError().toStdString();
+    EXPECT_EQ(EntryFacts(file), "file held");
+    EXPECT_TRUE(TemporariesOf(file).empty());
+}
+#endif
+
+}  // namespace
