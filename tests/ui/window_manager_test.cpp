@@ -282,7 +282,7 @@ class InsideSession : public testsupport::StartUpFixture {
                     return pictures.Renders() > before && !pictures.Timer2.isActive();
                 },
                 [&] { return pictures.Renders(); });
-            EXPECT_EQ(box.shown(), "abcdefgh");
+            EXPECT_EQ(box.shown().toStdString(), "abcdefgh");
             EXPECT_EQ(RecordText(*window), "abcdefgh");
         }
 
@@ -338,7 +338,7 @@ class InsideSession : public testsupport::StartUpFixture {
                 << "the key never arrives; the box holds \"" << shown().toStdString() << "\"";
             if (typed.size() <= 3) continue;
             if (drawnSince) ASSERT_TRUE(x.WaitUntil([&] { return drawnSince(before); }));
-            EXPECT_EQ(shown(), typed) << "after the pause";
+            EXPECT_EQ(shown().toStdString(), typed.toStdString()) << "after the pause";
         }
     }
 
