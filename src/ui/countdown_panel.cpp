@@ -123,6 +123,7 @@ void CountdownPanel::Wire() {
 
 void CountdownPanel::Fill(core::DocumentNode& window) {
     Bind(window);
+    StartAfresh(Edit20);
     Refill(window);
 }
 
@@ -138,10 +139,7 @@ void CountdownPanel::Refill(core::DocumentNode& /*window*/) {
         const QSignalBlocker blocker(check);
         check->setChecked(flag != 0);
     }
-    {
-        const QSignalBlocker blocker(&Edit20);
-        Edit20.setText(ShownText(r.gud));
-    }
+    ShowStoredText(Edit20, ShownText(r.gud));
     const std::pair<QComboBox*, const std::string*> boxes[] = {
         {&ComboBox42, &r.zit},       {&ComboBox43, &r.dax},      {&ComboBox44, &r.yans},
         {&ComboBox45, &r.daod_nian}, {&ComboBox46, &r.daod_yue}, {&ComboBox47, &r.daod_ri},

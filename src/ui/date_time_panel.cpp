@@ -254,6 +254,7 @@ void DateTimePanel::WireDigital() {
 
 void DateTimePanel::Fill(core::DocumentNode& window) {
     Bind(window);
+    StartAfresh(Edit17);
     Refill(window);
 }
 
@@ -261,10 +262,7 @@ void DateTimePanel::Refill(core::DocumentNode& /*window*/) {
     if (record.Get() == nullptr) return;
     const Shiz& r = *record.Get();
     ShowStoredText(ComboBox31, r.fengg);
-    {
-        const QSignalBlocker blocker(&Edit17);
-        Edit17.setText(ShownText(r.gud));
-    }
+    ShowStoredText(Edit17, ShownText(r.gud));
     const std::pair<QComboBox*, const std::string*> boxes[] = {
         {&analog.ComboBox33, &r.shib_yans},  {&analog.ComboBox34, &r.shib_xing},
         {&analog.ComboBox32, &r.fenb_yans},  {&analog.ComboBox35, &r.fenb_xing},
@@ -276,10 +274,7 @@ void DateTimePanel::Refill(core::DocumentNode& /*window*/) {
                                                                {&analog.Edit16, &r.shib_y},
                                                                {&analog.Edit18, &r.fenb_x},
                                                                {&analog.Edit19, &r.fenb_y}};
-    for (const auto& [edit, text] : edits) {
-        const QSignalBlocker blocker(edit);
-        edit->setText(Qt8(*text));
-    }
+    for (const auto& [edit, text] : edits) ShowStoredText(*edit, Qt8(*text));
     const std::tuple<QRadioButton*, QRadioButton*, bool> radios[] = {
         {&digital.RadioButton5, &digital.RadioButton6, r.xiaos == "24"},
         {&digital.RadioButton8, &digital.RadioButton7, r.nianf == "4"},

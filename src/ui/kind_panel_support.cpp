@@ -55,10 +55,35 @@ constexpr const char* kHandledText = "handledText";
 
 void ShowStoredText(QComboBox& box, const std::string& text) {
     const QSignalBlocker blocker(&box);
-    const int index = box.findText(Qt8(text));
-    if (index >= 0) box.setCurrentIndex(index);
-    box.setEditText(Qt8(text));
+    const QString shown = Qt8(text);
+    if (box.currentText() != shown) {
+        const int index = box.findText(shown);
+        if (index >= 0) box.setCurrentIndex(index);
+        if (box.currentText() != shown) box.setEditText(shown);
+    }
     box.setProperty(kHandledText, box.currentText());
+}
+
+void ShowStoredText(QPlainTextEdit& memo, const QString& text) {
+    if (memo.toPlainText() == text) return;
+    const QSignalBlocker blocker(&memo);
+    memo.setPlainText(text);
+}
+
+void ShowStoredText(QLineEdit& edit, const QString& text) {
+    if (edit.text() == text) return;
+    const QSignalBlocker blocker(&edit);
+    edit.setText(text);
+}
+
+void StartAfresh(QPlainTextEdit& memo) {
+    const QSignalBlocker blocker(&memo);
+    memo.setPlainText({});
+}
+
+void StartAfresh(QLineEdit& edit) {
+    const QSignalBlocker blocker(&edit);
+    edit.setText({});
 }
 
 void RefillItems(QComboBox& box, const QStringList& items) {

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QStringList>
 #include <QWidget>
 #include <functional>
@@ -74,8 +75,18 @@ void SetUpKindBox(QComboBox& box, const char* name, const QStringList& items, co
                   bool typed);
 // Replaces the box's items, keeping the text it shows; signals blocked.
 void RefillItems(QComboBox& box, const QStringList& items);
-// Shows a stored text, signals blocked.
+// Shows a stored text, signals blocked. A box that shows the text already is
+// left alone, so a box being typed in keeps its caret and selection.
 void ShowStoredText(QComboBox& box, const std::string& text);
+// The same for a record's text shown in a text box: one that shows it
+// already keeps its caret, selection, scroll position and an input method's
+// pending text.
+void ShowStoredText(QPlainTextEdit& memo, const QString& text);
+void ShowStoredText(QLineEdit& edit, const QString& text);
+// Empties a text box and its undo history, signals blocked: a panel filled
+// for a window shows that window's text afresh, whatever the box held.
+void StartAfresh(QPlainTextEdit& memo);
+void StartAfresh(QLineEdit& edit);
 // Runs `change` with the box's text once for each change of it, typed, chosen
 // from the list or put there by a script; a text shown by ShowStoredText is no
 // change.

@@ -38,8 +38,9 @@ void PreviewPictures::NodeAboutToBeRemoved(core::DocumentNode& node) {
 }
 
 void PreviewPictures::NodeChanged(core::DocumentNode& node, core::FieldMask changed) {
-    if ((changed & (core::fields::kGeometry | core::fields::kContent | core::fields::kStyle)) != 0)
-        Refresh(node);
+    constexpr core::FieldMask kShown = core::fields::kGeometry | core::fields::kContent |
+                                       core::fields::kStyle | core::fields::kPicture;
+    if ((changed & kShown) != 0) Refresh(node);
 }
 
 void PreviewPictures::ShowProgramOf(const core::DocumentNode* node) {

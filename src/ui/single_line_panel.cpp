@@ -182,6 +182,7 @@ void SingleLinePanel::ShowTextSource(uint8_t wbFile) {
 
 void SingleLinePanel::Fill(core::DocumentNode& window) {
     Bind(window);
+    StartAfresh(Memo1);
     Refill(window);
 }
 
@@ -189,14 +190,13 @@ void SingleLinePanel::Refill(core::DocumentNode& window) {
     if (record.Get() == nullptr) return;
     const DHWenb& r = *record.Get();
     {
-        const QSignalBlocker memo(&Memo1);
         const QSignalBlocker file(&RadioButton3);
         const QSignalBlocker text(&RadioButton4);
         (r.wbFile == 0 ? RadioButton4 : RadioButton3).setChecked(true);
         // The memo shows this window's own text, also an imported one: the
         // text of the window shown before never reaches this record.
-        Memo1.setPlainText(ShownText(render::MemoTextOf(r.stream)));
-        Edit10.setText(Qt8(r.FileName));
+        ShowStoredText(Memo1, ShownText(render::MemoTextOf(r.stream)));
+        ShowStoredText(Edit10, Qt8(r.FileName));
     }
     ShowTextSource(r.wbFile == 0 ? 0 : 1);
     const core::Scrn& screen = *window.ScreenNode().Screen();

@@ -2,7 +2,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace ui {
@@ -103,16 +102,14 @@ void StaticTextPanel::Wire() {
 
 void StaticTextPanel::Fill(core::DocumentNode& window) {
     Bind(window);
+    StartAfresh(Memo2);
     Refill(window);
 }
 
 void StaticTextPanel::Refill(core::DocumentNode& /*window*/) {
     if (record.Get() == nullptr) return;
     const JZWenb& r = *record.Get();
-    {
-        const QSignalBlocker memo(&Memo2);
-        Memo2.setPlainText(ShownText(render::MemoTextOf(r.stream)));
-    }
+    ShowStoredText(Memo2, ShownText(render::MemoTextOf(r.stream)));
     const std::pair<QComboBox*, const std::string*> boxes[] = {
         {&ComboBox26, &r.zit},   {&ComboBox27, &r.dax}, {&ComboBox28, &r.yans},
         {&ComboBox22, &r.hangj}, {&ComboBox23, &r.zij}, {&ComboBox24, &r.duiq},

@@ -1,6 +1,8 @@
 // The single-line, static text, date/time and countdown panels, and the list
 // windows' share of the window pictures.
 
+#include <QStatusBar>
+
 #include "core/project_document.h"
 #include "ui/tform1.h"
 
@@ -17,7 +19,7 @@ class ItemListPainter : public ListWindowPainter {
         if (form_.kindPanels.ListedWindow() != &window || form_.itemList == nullptr) return false;
         if (core::ProjectDocument::ItemCount(window) == 0) {
             // An empty list shows black inside its outline.
-            form_.document.Edit(window, core::fields::kContent, [](core::DocumentNode& n) {
+            form_.document.Edit(window, core::fields::kPicture, [](core::DocumentNode& n) {
                 n.Tree().Pictures().Window(*n.Window()).picture.Fill(0x000000);
             });
             return true;
@@ -44,6 +46,14 @@ void TForm1::WireTextPanels() {
                                       kindPanels.Panel10);              // Qt-owned
     countdownPanel = new CountdownPanel(document, kindPanels.Panel11);  // Qt-owned
     windowPictures.SetListPainter(std::make_unique<ItemListPainter>(*this));
+    // A window that cannot be drawn while its panel is typed in is said on
+    // the status line, which leaves the keyboard with the panel.
+    windowPictures.SetFailureLine({[this](const std::string& reason) { ShowStatusText(reason); },
+                                   [this](const std::string& reason) {
+                                       if (statusBar()->currentMessage() ==
+                                           QString::fromStdString(reason))
+                                           statusBar()->clearMessage();
+                                   }});
 }
 
 void TForm1::FillTextPanelLists(const QStringList& fonts) {

@@ -1,5 +1,7 @@
 #include "ui/window_picture_listener.h"
 
+#include <utility>
+
 #include "compile/single_line_capacity.h"
 #include "platform/dialogs.h"
 #include "render/text_panel_rules.h"
@@ -52,12 +54,31 @@ void WindowPictureListener::RenderWith(core::DocumentNode& window, const Rendere
     core::Result<void> rendered;
     const bool outer = !rendering_;
     rendering_ = true;
-    document_.Edit(window, core::fields::kContent,
+    document_.Edit(window, core::fields::kPicture,
                    [&](core::DocumentNode& node) { rendered = render(*node.Window()); });
     if (outer) rendering_ = false;
     ++renders_;
     sizes_[window.Id()] = {record->w, record->h};
-    if (!rendered.ok()) platform::ShowMessage(rendered.failure().message);
+    Report(window.Id(), rendered);
+}
+
+void WindowPictureListener::Report(core::NodeId window, const core::Result<void>& rendered) {
+    const auto said = failures_.find(window);
+    if (rendered.ok()) {
+        if (said == failures_.end()) return;
+        if (failureLine_.withdraw) failureLine_.withdraw(said->second);
+        failures_.erase(said);
+        return;
+    }
+    const std::string& reason = rendered.failure().message;
+    const bool fresh = said == failures_.end() || said->second != reason;
+    failures_[window] = reason;
+    // Typing goes on while a window cannot be drawn: each key would say the
+    // same again, and a message would take the key that follows.
+    if (cause_ == Cause::Asked || (fresh && !failureLine_.say))
+        platform::ShowMessage(reason);
+    else if (fresh)
+        failureLine_.say(reason);
 }
 
 void WindowPictureListener::Button12Click(core::DocumentNode& window) {
@@ -114,12 +135,19 @@ bool WindowPictureListener::Render(core::DocumentNode& window) {
     }
 }
 
+bool WindowPictureListener::RenderEdited(core::DocumentNode& window) {
+    const Cause outer = std::exchange(cause_, Cause::Edited);
+    const bool drawn = Render(window);
+    cause_ = outer;
+    return drawn;
+}
+
 void WindowPictureListener::Redraw(core::DocumentNode& window) {
     if (suspended_) {
         heldByPlay_.insert(window.Id());
         return;
     }
-    if (Render(window) || listPainter_ == nullptr) return;
+    if (RenderEdited(window) || listPainter_ == nullptr) return;
     // A list window shows its item again; an empty one is black inside its
     // outline.
     const bool outer = !rendering_;
@@ -188,6 +216,10 @@ void WindowPictureListener::NodeAboutToBeRemoved(core::DocumentNode& node) {
         sizes_.erase(window.Id());
         deferred_.erase(window.Id());
         heldByPlay_.erase(window.Id());
+        if (const auto said = failures_.find(window.Id()); said != failures_.end()) {
+            if (failureLine_.withdraw) failureLine_.withdraw(said->second);
+            failures_.erase(said);
+        }
     });
 }
 
@@ -199,7 +231,7 @@ void WindowPictureListener::Timer2Timer() {
         if (window == nullptr || window->Window() == nullptr) continue;
         if (suspended_) {
             heldByPlay_.insert(id);
-        } else if (!Render(*window) && listPainter_ != nullptr) {
+        } else if (!RenderEdited(*window) && listPainter_ != nullptr) {
             rendering_ = true;
             listPainter_->RerenderListWindow(*window);
             rendering_ = false;

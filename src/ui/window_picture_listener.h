@@ -8,6 +8,14 @@
 //
 // While the screen plays, the player owns what the pictures show: changes
 // heard then are drawn once the play ends.
+//
+// A drawing is a change of the window's picture, never of its record: the
+// panels showing the record are not filled again by it, so the editor the
+// user types in keeps its caret. A drawing that fails is said by a message
+// when the user asked for it (a window shown in its panel, a renderer's
+// button); one that follows an edit is said on a line that leaves the
+// keyboard where it is, once for each new reason of that window, and taken
+// back once the window draws again.
 
 #include <QTimer>
 #include <functional>
@@ -49,6 +57,16 @@ class WindowPictureListener : private core::DocumentListener {
     }
     bool HasListPainter() const { return listPainter_ != nullptr; }
 
+    // Where the failure of a drawing that follows an edit is said: `say`
+    // shows a reason, `withdraw` takes back the reason shown. Without one,
+    // such a failure is a message, still once per reason.
+    struct FailureLine {
+        std::function<void(const std::string&)> say;
+        std::function<void(const std::string&)> withdraw;
+    };
+    void SetFailureLine(FailureLine line) { failureLine_ = std::move(line); }
+    bool HasFailureLine() const { return bool(failureLine_.say); }
+
     // The renderers' entries, each drawing the window given: static text,
     // single-line text, analog clock, digital clock, countdown. A setting
     // that does not convert is shown and leaves the picture as it was.
@@ -58,7 +76,8 @@ class WindowPictureListener : private core::DocumentListener {
     void Button16Click(core::DocumentNode& window);
     void Button27Click(core::DocumentNode& window);
     // Draws a window of one of the one-record kinds by its kind (a date/time
-    // window by its style); false for the list kinds, which it leaves.
+    // window by its style), as the user asked; false for the list kinds,
+    // which it leaves.
     bool Render(core::DocumentNode& window);
 
     // Plays suspend the drawing, after drawing what waits for Timer2;
@@ -84,17 +103,29 @@ class WindowPictureListener : private core::DocumentListener {
     void NodeChanged(core::DocumentNode& node, core::FieldMask changed) override;
     void ItemChanged(core::DocumentNode& window, size_t row, core::FieldMask changed) override;
 
+    // Why a window is drawn: the user asked for it, or its record changed.
+    enum class Cause { Asked, Edited };
+
     using Renderer = std::function<core::Result<void>(core::Neir&)>;
     void RenderWith(core::DocumentNode& window, const Renderer& render);
+    // Render() for a window whose record changed.
+    bool RenderEdited(core::DocumentNode& window);
     // Draws the window now, or once the play ends.
     void Redraw(core::DocumentNode& window);
+    // Says a failed drawing as its cause asks, remembering the reason per
+    // window; a drawing that succeeds takes back a reason said.
+    void Report(core::NodeId window, const core::Result<void>& rendered);
     // True when the window's size differs from the one last seen.
     bool Resized(const core::DocumentNode& window);
 
     core::ProjectDocument& document_;
     std::unique_ptr<ListWindowPainter> listPainter_;
+    FailureLine failureLine_;
     bool rendering_ = false;
     bool suspended_ = false;
+    Cause cause_ = Cause::Asked;
+    // The reason each window's last drawing failed, until one succeeds.
+    std::map<core::NodeId, std::string> failures_;
     int renders_ = 0;
     std::set<core::NodeId> deferred_;
     std::set<core::NodeId> heldByPlay_;

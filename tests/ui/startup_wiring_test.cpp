@@ -170,6 +170,7 @@ TEST_F(StartUpWiring, EveryHookStartUpInstallsIsSet) {
         {"EncodeScreenFrameHook", bool(render::EncodeScreenFrameHook)},
         {"TForm1.unattendedForm", form.unattendedForm != nullptr},
         {"WindowPictureListener.listPainter", form.windowPictures.HasListPainter()},
+        {"WindowPictureListener.failureLine", form.windowPictures.HasFailureLine()},
         {"TForm10.mainWindow", ui::Form10->MainWindow().IsSet()},
     };
     const render::PlayerHooks& player = main().playback->Player().InstalledHooks();

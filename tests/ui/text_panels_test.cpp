@@ -6,11 +6,16 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QPalette>
+#include <QScrollBar>
+#include <QStatusBar>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTreeView>
 #include <fstream>
 
@@ -19,6 +24,8 @@
 #include "core/project_json.h"
 #include "core/records_json.h"
 #include "platform/gbk.h"
+#include "render/countdown_renderer.h"
+#include "render/text_panel_rules.h"
 #include "ui/forms.h"
 #include "ui/globals.h"
 
@@ -484,7 +491,7 @@ TEST_F(TextPanelsTest, CountdownStylesInItsOwnOrderAndTextsAsTyped) {
                               Choose(p.ComboBox46, "2");
                           },
                           {{"daod_ri", "31"}, {"daod_yue", "2"}});
-    EXPECT_FALSE(dialogs->messages.empty());
+    EXPECT_FALSE(main().statusBar()->currentMessage().isEmpty());
 }
 
 TEST_F(TextPanelsTest, AnImportedTextShowsWithItsOwnWindow) {
@@ -595,8 +602,8 @@ TEST_F(TextPanelsTest, ATextTooLargeForTheCardIsRefusedWithTheCardsStorage) {
     const std::string longText(3000, 'x');
     p.Memo1.setPlainText(QString::fromStdString(longText));
     pictures.DrawDeferredNow();
-    ASSERT_EQ(dialogs->messages.size(), 1u);
-    const std::string message = dialogs->Texts().front();
+    EXPECT_TRUE(dialogs->messages.empty()) << "typing goes on";
+    const std::string message = main().statusBar()->currentMessage().toStdString();
     EXPECT_EQ(message.rfind("单行文本窗口“" + singleLine_->Window()->Name + "”的数据需要", 0), 0u)
         << message;
     EXPECT_NE(message.find("超过存储卡容量1950KB"), std::string::npos) << message;
@@ -652,6 +659,221 @@ TEST_F(TextPanelsTest, AChangeWhileTheScreenPlaysIsDrawnWhenThePlayEnds) {
     EXPECT_EQ(main().windowPictures.Renders(), before) << "the player owns the picture";
     main().UnlockEditing();
     EXPECT_EQ(main().windowPictures.Renders() - before, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The single-line window is drawn once the keys pause, from the text the user
+// is typing: the drawing leaves the memo as the user has it (its text, caret,
+// selection, scroll position and an input method's pending text), so the
+// next key lands where the caret was.
+TEST_F(TextPanelsTest, TheDrawingAfterAPauseLeavesTheMemoAsTheUserHasIt) {
+    Select(*singleLine_);
+    ui::SingleLinePanel& p = *main().singleLinePanel;
+    ui::WindowPictureListener& pictures = main().windowPictures;
+    QString lines;
+    for (int line = 0; line < 200; ++line) lines += QString("line %1\n").arg(line);
+    p.Memo1.setPlainText(lines);
+    pictures.DrawDeferredNow();
+
+    const auto drawnAfterAPause = [&] {
+        const int before = pictures.Renders();
+        QTRY_VERIFY_WITH_TIMEOUT(!pictures.Timer2.isActive(), 60000);
+        ASSERT_EQ(pictures.Renders(), before + 1) << "the window is drawn once the keys pause";
+    };
+    // The caret in line 20, a word selected, the view scrolled to it.
+    QTextCursor cursor = p.Memo1.textCursor();
+    const int word = static_cast<int>(lines.indexOf("line 20"));
+    cursor.setPosition(word);
+    cursor.setPosition(word + 4, QTextCursor::KeepAnchor);
+    p.Memo1.setTextCursor(cursor);
+    QScrollBar& scroll = *p.Memo1.verticalScrollBar();
+    scroll.setValue(scroll.maximum() / 2);
+    const int scrolled = scroll.value();
+    ASSERT_GT(scrolled, 0);
+    QTest::keyClicks(&p.Memo1, "L");  // replaces the selected word
+    cursor = p.Memo1.textCursor();
+    cursor.setPosition(word - 3);
+    cursor.setPosition(word, QTextCursor::KeepAnchor);
+    p.Memo1.setTextCursor(cursor);
+    scroll.setValue(scrolled);
+    drawnAfterAPause();
+    EXPECT_EQ(p.Memo1.textCursor().anchor(), word - 3);
+    EXPECT_EQ(p.Memo1.textCursor().position(), word);
+    EXPECT_EQ(scroll.value(), scrolled);
+
+    // What follows goes where the caret is, pause or not.
+    QTest::keyClicks(&p.Memo1, "a");
+    drawnAfterAPause();
+    QTest::keyClicks(&p.Memo1, "b");
+    QTest::keyClicks(&p.Memo1, "c");
+    drawnAfterAPause();
+    QString expected = lines;
+    expected.replace(word, 4, "L");
+    expected.replace(word - 3, 3, "abc");
+    EXPECT_EQ(p.Memo1.toPlainText(), expected);
+    EXPECT_EQ(ui::Qt8(render::MemoTextOf(RecordOf<core::DHWenb>(*singleLine_).stream)), expected);
+
+    // An input method's text not yet committed stays through the drawing.
+    QInputMethodEvent pending("zh", {});
+    QCoreApplication::sendEvent(&p.Memo1, &pending);
+    if (pictures.Timer2.isActive()) drawnAfterAPause();
+    pictures.Render(*singleLine_);  // and through a drawing the user asks for
+    EXPECT_EQ(p.Memo1.textCursor().block().layout()->preeditAreaText(), "zh");
+    QInputMethodEvent commit;
+    commit.setCommitString(U("中"));
+    QCoreApplication::sendEvent(&p.Memo1, &commit);
+    drawnAfterAPause();
+    expected.insert(word, U("中"));
+    EXPECT_EQ(p.Memo1.toPlainText(), expected);
+    EXPECT_EQ(ui::Qt8(render::MemoTextOf(RecordOf<core::DHWenb>(*singleLine_).stream)), expected);
+}
+
+template <class Record>
+void FlipBold(DocumentNode& window) {
+    uint8_t& bold = window.Window()->Content<Record>()->b;
+    bold = bold == 0 ? 1 : 0;
+}
+
+// A panel shows its record again when another view changes it; a text box
+// that shows the record's text already is left as the user has it.
+TEST_F(TextPanelsTest, ATextBoxShowingItsRecordsTextKeepsItsCaretWhenTheRecordChangesElsewhere) {
+    ui::SingleLinePanel& single = *main().singleLinePanel;
+    ui::StaticTextPanel& still = *main().staticTextPanel;
+    ui::DateTimePanel& clock = *main().dateTimePanel;
+    ui::CountdownPanel& countdown = *main().countdownPanel;
+    // Where a text box keeps its caret: the caret's place, or the selection's
+    // anchor and end.
+    struct Caret {
+        std::function<std::pair<int, int>()> read;
+        std::function<void(int, int)> place;
+    };
+    const auto memoCaret = [](QPlainTextEdit& memo) {
+        return Caret{[&memo] {
+                         const QTextCursor c = memo.textCursor();
+                         return std::pair{c.anchor(), c.position()};
+                     },
+                     [&memo](int anchor, int position) {
+                         QTextCursor c = memo.textCursor();
+                         c.setPosition(anchor);
+                         c.setPosition(position, QTextCursor::KeepAnchor);
+                         memo.setTextCursor(c);
+                     }};
+    };
+    const auto lineCaret = [](QLineEdit& edit) {
+        return Caret{
+            [&edit] {
+                const int start = edit.selectionStart();
+                return start < 0 ? std::pair{edit.cursorPosition(), edit.cursorPosition()}
+                                 : std::pair{start, start + edit.selectionLength()};
+            },
+            [&edit](int anchor, int position) { edit.setSelection(anchor, position - anchor); }};
+    };
+    struct Case {
+        const char* name;
+        DocumentNode* window;
+        QWidget* box;
+        Caret caret;
+        core::FieldMask elsewhere;  // what another view changes
+        std::function<void(DocumentNode&)> change;
+    };
+    const Case cases[] = {
+        {"single-line memo", singleLine_, &single.Memo1, memoCaret(single.Memo1),
+         core::fields::kStyle, FlipBold<core::DHWenb>},
+        {"static memo", staticText_, &still.Memo2, memoCaret(still.Memo2), core::fields::kStyle,
+         FlipBold<core::JZWenb>},
+        {"clock text", clock_, &clock.Edit17, lineCaret(clock.Edit17), core::fields::kStyle,
+         FlipBold<core::Shiz>},
+        {"countdown text", countdown_, &countdown.Edit20, lineCaret(countdown.Edit20),
+         core::fields::kStyle, FlipBold<core::Jis>},
+        {"countdown year", countdown_, countdown.ComboBox45.lineEdit(),
+         lineCaret(*countdown.ComboBox45.lineEdit()), core::fields::kTiming | core::fields::kStyle,
+         FlipBold<core::Jis>},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Select(*c.window);
+        c.box->setFocus();
+        QTest::keyClick(c.box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(c.box, "2031");
+        c.caret.place(1, 3);
+        doc().Edit(*c.window, c.elsewhere, c.change);
+        EXPECT_EQ(c.caret.read(), (std::pair{1, 3}));
+        QTest::keyClicks(c.box, "x");
+        const QString shown = c.box->property("plainText").isValid()
+                                  ? c.box->property("plainText").toString()
+                                  : c.box->property("text").toString();
+        EXPECT_TRUE(shown.endsWith("2x1")) << shown.toStdString();
+    }
+    EXPECT_EQ(RecordOf<core::Jis>(*countdown_).daod_nian, "2x1");
+}
+
+// A window chosen in the tree shows its own text afresh, also when it equals
+// the text typed for the window before: the keys undone are this window's.
+TEST_F(TextPanelsTest, AWindowChosenInTheTreeStartsItsTextBoxAfresh) {
+    Select(*singleLine_);
+    ui::SingleLinePanel& p = *main().singleLinePanel;
+    QTest::keyClicks(&p.Memo1, "same");
+    doc().Edit(*other_, core::fields::kContent,
+               [](DocumentNode& n) { n.Window()->Content<core::DHWenb>()->stream = "same"; });
+    Select(*other_);
+    ASSERT_EQ(p.Memo1.toPlainText(), "same");
+    QTest::keyClick(&p.Memo1, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(p.Memo1.toPlainText(), "same");
+    EXPECT_EQ(RecordOf<core::DHWenb>(*other_).stream, "same");
+}
+
+// A window that cannot be drawn while its panel is edited says why once for
+// each new reason, on the status line: no message takes the keys that follow.
+// A drawing the user asks for (the window chosen in the tree) still says it
+// by a message; a drawing that succeeds takes the line back.
+TEST_F(TextPanelsTest, AWindowThatCannotBeDrawnSaysWhyOncePerReasonOnTheStatusLine) {
+    Select(*countdown_);
+    ui::CountdownPanel& p = *main().countdownPanel;
+    QStatusBar& line = *main().statusBar();
+    std::vector<std::string> said;
+    QObject::connect(&line, &QStatusBar::messageChanged, &line, [&said](const QString& text) {
+        if (!text.isEmpty()) said.push_back(text.toStdString());
+    });
+    const auto reason = [&] {
+        const auto target = render::CountdownTarget(RecordOf<core::Jis>(*countdown_));
+        return target.ok() ? std::string() : target.failure().message;
+    };
+    const int before = main().windowPictures.Renders();
+    Type(p.ComboBox47, "31");
+    Choose(p.ComboBox46, "2");
+    const std::string february = reason();
+    ASSERT_FALSE(february.empty());
+    for (const char* key : {"a", "b", "c"}) QTest::keyClicks(&p.Edit20, key);
+    Choose(p.ComboBox48, "5");
+    p.SpeedButton38.click();
+    EXPECT_GE(main().windowPictures.Renders() - before, 6) << "every change tried to draw";
+    EXPECT_TRUE(dialogs->messages.empty()) << dialogs->Texts().front();
+    EXPECT_EQ(said, std::vector<std::string>{february});
+    EXPECT_EQ(line.currentMessage().toStdString(), february);
+
+    Choose(p.ComboBox46, "4");  // another reason
+    const std::string april = reason();
+    ASSERT_NE(april, february);
+    QTest::keyClicks(&p.Edit20, "d");
+    EXPECT_EQ(said, (std::vector<std::string>{february, april}));
+    Choose(p.ComboBox46, "1");  // drawn again
+    EXPECT_TRUE(line.currentMessage().isEmpty());
+    Choose(p.ComboBox46, "2");
+    EXPECT_EQ(said, (std::vector<std::string>{february, april, february}));
+    EXPECT_TRUE(dialogs->messages.empty());
+
+    // Chosen in the tree, the window says it by a message, once for the
+    // choice; the keys after it say nothing more.
+    Select(*clock_);
+    Select(*countdown_);
+    EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{february});
+    QTest::keyClicks(&p.Edit20, "ef");
+    EXPECT_EQ(dialogs->messages.size(), 1u);
+    EXPECT_EQ(said.size(), 3u);
+    EXPECT_EQ(RecordOf<core::Jis>(*countdown_).gud, U("固定文字abcdef").toStdString());
 }
 
 }  // namespace

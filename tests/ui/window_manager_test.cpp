@@ -8,6 +8,7 @@
 // platform.
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
 #include <QTextEdit>
@@ -22,6 +23,7 @@
 #include "app_support.h"
 #include "project_place.h"
 #include "render/table_text.h"
+#include "render/text_panel_rules.h"
 #include "tabledoc/grid.h"
 #include "ui/forms.h"
 #include "ui/globals.h"
@@ -229,7 +231,137 @@ class InsideSession : public testsupport::StartUpFixture {
         editor.close();
     }
 
+    // Keys typed into each text box of the text panels and into a table
+    // cell, some right after the one before and some once the window was
+    // drawn after a pause, land where the caret is: the box and the record
+    // hold the keys in the order typed.
+    void RunTypingWithPauses() {
+        const testsupport::XSession& x = Session();
+        testsupport::XInput input(x.Display());
+        ASSERT_TRUE(input.Ready()) << input.Error();
+        ui::TForm1& main = forms_->Main();
+        ui::WindowPictureListener& pictures = main.windowPictures;
+        Select({0});
+        main.tree.N11->trigger();  // a program
+        const auto newWindow = [&](core::WindowCommand command) {
+            Select({0, 0});
+            main.AddWindowClick(command);
+            return core::ProgramDocument().Selected();
+        };
+        struct Box {
+            const char* name;
+            core::WindowCommand command;
+            std::function<QWidget&()> widget;
+            std::function<QString()> shown;
+        };
+        const Box boxes[] = {
+            {"单行文本 Memo1", core::WindowCommand::SingleLineText,
+             [&]() -> QWidget& { return main.singleLinePanel->Memo1; },
+             [&] { return main.singleLinePanel->Memo1.toPlainText(); }},
+            {"静止文本 Memo2", core::WindowCommand::StaticText,
+             [&]() -> QWidget& { return main.staticTextPanel->Memo2; },
+             [&] { return main.staticTextPanel->Memo2.toPlainText(); }},
+            {"时间 Edit17", core::WindowCommand::DateTime,
+             [&]() -> QWidget& { return main.dateTimePanel->Edit17; },
+             [&] { return main.dateTimePanel->Edit17.text(); }},
+            {"计时 Edit20", core::WindowCommand::Countdown,
+             [&]() -> QWidget& { return main.countdownPanel->Edit20; },
+             [&] { return main.countdownPanel->Edit20.text(); }},
+        };
+        for (const Box& box : boxes) {
+            SCOPED_TRACE(box.name);
+            core::DocumentNode* window = newWindow(box.command);
+            ASSERT_NE(window, nullptr);
+            ActivateMainWindow();
+            QWidget& edit = box.widget();
+            edit.setFocus(Qt::OtherFocusReason);
+            ASSERT_TRUE(x.WaitUntil([&] { return edit.hasFocus(); }));
+            TypeWithPauses(
+                input, box.shown,
+                [&](int before) {
+                    return pictures.Renders() > before && !pictures.Timer2.isActive();
+                },
+                [&] { return pictures.Renders(); });
+            EXPECT_EQ(box.shown().toStdString(), "abcdefgh");
+            EXPECT_EQ(RecordText(*window), "abcdefgh");
+        }
+
+        // A table cell of a new table item.
+        newWindow(core::WindowCommand::Table);
+        main.itemList->SpeedButton23->click();
+        ui::TForm4& editor = *ui::Form4;
+        ASSERT_TRUE(editor.isVisible());
+        ASSERT_TRUE(x.WaitUntil([&] { return x.Active() == editor.winId(); }));
+        ASSERT_TRUE(x.WaitUntil([&] { return editor.isActiveWindow(); }));
+        ui::TableGridView& grid = editor.DeZeDU_bak1;
+        grid.setFocus(Qt::OtherFocusReason);
+        grid.setCurrentIndex(grid.model()->index(0, 0));
+        ASSERT_TRUE(x.WaitUntil([&] { return grid.hasFocus(); }));
+        input.Type("F2");
+        QLineEdit* cell = nullptr;
+        ASSERT_TRUE(x.WaitUntil([&] {
+            cell = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            return cell != nullptr;
+        })) << "the cell opens for typing";
+        TypeWithPauses(input, [&] { return cell->text(); });
+        input.Type("Return");
+        ASSERT_TRUE(x.WaitUntil([&] { return QApplication::focusWidget() == &grid; }))
+            << "the cell closes";
+        EXPECT_EQ(render::CellTextUtf8(*editor.Table(), 1, 1), "abcdefgh");
+        editor.close();
+    }
+
   private:
+    // Empties the focused box as a person does (select all, delete), then
+    // types a .. h: a, b and c each right after the one before is shown, the
+    // others once the window was drawn after them (`drawnSince` the count of
+    // `renders` before the key; a box whose window is not drawn while typing
+    // has neither).
+    static void TypeWithPauses(testsupport::XInput& input, const std::function<QString()>& shown,
+                               const std::function<bool(int)>& drawnSince = {},
+                               const std::function<int()>& renders = {}) {
+        const testsupport::XSession& x = Session();
+        input.Key("Control_L", true);
+        input.Type("a");
+        input.Key("Control_L", false);
+        input.Type("BackSpace");
+        ASSERT_TRUE(x.WaitUntil([&] { return shown().isEmpty(); }))
+            << "the box keeps \"" << shown().toStdString() << "\"";
+        const char* keys[] = {"a", "b", "c", "d", "e", "f", "g", "h"};
+        QString typed;
+        for (const char* key : keys) {
+            SCOPED_TRACE(key);
+            const int before = renders ? renders() : 0;
+            input.Type(key);
+            typed += key;
+            ASSERT_TRUE(x.WaitUntil([&] { return shown().contains(key); }))
+                << "the key never arrives; the box holds \"" << shown().toStdString() << "\"";
+            if (typed.size() <= 3) continue;
+            if (drawnSince) ASSERT_TRUE(x.WaitUntil([&] { return drawnSince(before); }));
+            EXPECT_EQ(shown().toStdString(), typed.toStdString()) << "after the pause";
+        }
+    }
+
+    static std::string RecordText(const core::DocumentNode& window) {
+        const core::Neir& record = *window.Window();
+        if (const auto* line = record.Content<core::DHWenb>())
+            return render::MemoTextOf(line->stream);
+        if (const auto* still = record.Content<core::JZWenb>())
+            return render::MemoTextOf(still->stream);
+        if (const auto* clock = record.Content<core::Shiz>()) return clock->gud;
+        if (const auto* countdown = record.Content<core::Jis>()) return countdown->gud;
+        return {};
+    }
+
+    // The main window activated as a click on it would, holding the keyboard.
+    void ActivateMainWindow() {
+        ui::TForm1& main = forms_->Main();
+        main.raise();
+        main.activateWindow();
+        ASSERT_TRUE(Session().WaitUntil([&] { return Session().Active() == main.winId(); }));
+        ASSERT_TRUE(Session().WaitUntil([&] { return main.isActiveWindow(); }));
+    }
+
     // The session the outer test started: the environment names its display.
     static const testsupport::XSession& Session();
 
@@ -402,6 +534,10 @@ TEST(WindowManager, At1024x768AProjectLoadedAtStartUpKeepsItsPlaceThroughASave) 
 
 TEST(WindowManager, ANewTableRestoredFromMinimisedKeepsItsRows) {
     RunAtScreenSize({1024, 768}, &InsideSession::RunRestoredTable);
+}
+
+TEST(WindowManager, KeysTypedWithPausesLandWhereTheCaretIs) {
+    RunAtScreenSize({1024, 768}, &InsideSession::RunTypingWithPauses);
 }
 
 }  // namespace
