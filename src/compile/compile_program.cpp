@@ -264,9 +264,8 @@ class ProgramCompiler {
         saved.tailWidth = text.tailWidth;
         saved.digitWidth = text.digitWidth;
         saved.lastPage = text.lastPage;
-        const core::Result<void> error = setup_.hooks.renderStrip
-                                             ? setup_.hooks.renderStrip(pictures_, window)
-                                             : core::Done();
+        const core::Result<void> error =
+            setup_.hooks.renderStrip ? setup_.hooks.renderStrip(pictures_, window) : core::Done();
         strip = drawn;
         tailWidth = text.tailWidth;
         text.stream = std::move(saved.stream);

@@ -41,8 +41,7 @@ std::string CannotDrawMessage(const core::Neir& window, const std::string& reaso
 }
 
 core::Result<void> DrawCurrentPictures(const core::DocumentNode& screenNode,
-                                       core::PictureStore& pictures,
-                                       const FontMeasures& measures) {
+                                       core::PictureStore& pictures, const FontMeasures& measures) {
     for (const auto& program : screenNode.Children())
         for (const auto& window : program->Children())
             if (core::Neir* record = window->Window())

@@ -24,7 +24,6 @@ std::string CannotDrawMessage(const core::Neir& window, const std::string& reaso
 // nothing to draw leaves no picture. Stops at the first window that cannot
 // be drawn, with CannotDrawMessage.
 core::Result<void> DrawCurrentPictures(const core::DocumentNode& screenNode,
-                                       core::PictureStore& pictures,
-                                       const FontMeasures& measures);
+                                       core::PictureStore& pictures, const FontMeasures& measures);
 
 }  // namespace render

@@ -71,8 +71,8 @@ void PlayControls::StartPreview() {
         frame.SetSize(core::CurrentScreen()->w, core::CurrentScreen()->h);
     Call(hooks_.lockEditing);
     // The play shows every window as its record holds it now.
-    if (auto drawn = DrawCurrentPictures(*tree_.CurrentScreenNode(), tree_.Pictures(),
-                                         CanvasFontMeasures());
+    if (auto drawn =
+            DrawCurrentPictures(*tree_.CurrentScreenNode(), tree_.Pictures(), CanvasFontMeasures());
         !drawn.ok()) {
         platform::ShowMessage(drawn.failure().message);
         Call(hooks_.unlockEditing);

@@ -78,8 +78,8 @@ TEST_F(ProbeCompileTest, ASingleLineLargerThanTheCardsStorageIsBuilt) {
         tree_.Clear();
         auto& screen = AddScreen(mode, "QM-D", 128, 32);
         ASSERT_EQ(screen.Screen()->sd_size, "2000");
-        auto& window = AddWindow(AddProgram(screen), core::WindowCommand::SingleLineText, 0, 0,
-                                 128, 32, "滚动");
+        auto& window = AddWindow(AddProgram(screen), core::WindowCommand::SingleLineText, 0, 0, 128,
+                                 32, "滚动");
         std::string text;
         while (text.size() < 30000) text += "Lorem ipsum dolor sit amet 中文字符 ";
         window.Content<core::DHWenb>()->stream = text;

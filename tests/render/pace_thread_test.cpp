@@ -14,8 +14,8 @@
 #include "core/project_document.h"
 #include "platform/dialogs.h"
 #include "playback_fixture.h"
-#include "render/globals.h"
 #include "render/font_measures.h"
+#include "render/globals.h"
 #include "render/play_controls.h"
 #include "render/window_renderers.h"
 

@@ -430,10 +430,10 @@ TEST_F(DeliveryTest, ASendRightAfterTypingDeliversTheTextTheRecordHolds) {
     const auto project = Dir() / "p.xml";
     ASSERT_TRUE(core::WriteProjectXmlFile(doc().Tree(), project.string()).ok());
     const auto out = Dir() / "probe.bin";
-    const auto run = testsupport::RunProbe(
-        VORLENTA_PROBE, {"compile", QString::fromStdString(project.string()),
-                         QString::fromStdString(out.string()), "--work",
-                         QString::fromStdString(Dir().string())});
+    const auto run =
+        testsupport::RunProbe(VORLENTA_PROBE, {"compile", QString::fromStdString(project.string()),
+                                               QString::fromStdString(out.string()), "--work",
+                                               QString::fromStdString(Dir().string())});
     ASSERT_EQ(run.status, 0) << run.out;
     const auto built = Bytes(out);
     ASSERT_GT(built.size(), 2000u * 1024 - 3840u * 512) << "more than the placeholder leaves";
