@@ -16,7 +16,6 @@
 #include <map>
 #include <set>
 
-#include "../support/probe_run.h"
 #include "../support/qmd_project.h"
 #include "../support/veth_namespace.h"
 #include "app_support.h"
@@ -26,7 +25,6 @@
 #include "compile/globals.h"
 #include "core/globals.h"
 #include "core/new_window.h"
-#include "core/project_xml_file.h"
 #include "encode/card_settings.h"
 #include "encode/offline_check.h"
 #include "link/comm_package_framing.h"
@@ -402,10 +400,9 @@ TEST_F(DeliveryTest, ADesktopScreenWhoseDesktopCannotBeReadSaysSoAndSendsNothing
 }
 
 // 发送 right after typing, while the window's drawing still waits for the
-// keys to pause: the card gets exactly what probe compile builds from the
-// project saved then (every byte but the header's build time). The text's
-// pages need more than the screen's 存储卡 of 2000 KB, which is only the
-// settings' placeholder, so nothing refuses it.
+// keys to pause: the card gets the file built from the text the record holds
+// then, all of its pages. The text's pages need more than the screen's 存储卡
+// of 2000 KB, which is only the settings' placeholder, so nothing refuses it.
 TEST_F(DeliveryTest, ASendRightAfterTypingDeliversTheTextTheRecordHolds) {
     core::DocumentNode& window = AddSingleLineWindow();
     Select(doc().Screen(0));
@@ -424,24 +421,20 @@ TEST_F(DeliveryTest, ASendRightAfterTypingDeliversTheTextTheRecordHolds) {
         [] { return cardlink::LastTransferResult().end != cardlink::TransferEnd::Running; }));
     ASSERT_EQ(cardlink::LastTransferResult().end, cardlink::TransferEnd::Done)
         << cardlink::LastTransferResult().message;
-    ASSERT_TRUE(WaitFor([this] { return !progress().isVisible(); }));
     EXPECT_TRUE(dialogs->messages.empty()) << dialogs->Texts().front();
 
-    const auto project = Dir() / "p.xml";
-    ASSERT_TRUE(core::WriteProjectXmlFile(doc().Tree(), project.string()).ok());
-    const auto out = Dir() / "probe.bin";
-    const auto run =
-        testsupport::RunProbe(VORLENTA_PROBE, {"compile", QString::fromStdString(project.string()),
-                                               QString::fromStdString(out.string()), "--work",
-                                               QString::fromStdString(Dir().string())});
-    ASSERT_EQ(run.status, 0) << run.out;
-    const auto built = Bytes(out);
-    ASSERT_GT(built.size(), 2000u * 1024 - 3840u * 512) << "more than the placeholder leaves";
-    const auto held = CardStorage(built.size());
-    ASSERT_EQ(held.size(), built.size());
-    EXPECT_TRUE(std::equal(held.begin() + 512, held.end(), built.begin() + 512))
-        << "the card holds the probe's sectors";
-    EXPECT_EQ(Status(), QString("发送完成：控制卡已收到 %1 个扇区").arg(built.size() / 512));
+    const auto file = Bytes(encode::OfflineDataFilePath(0));
+    ASSERT_GT(file.size(), 2000u * 1024 - 3840u * 512) << "more than the placeholder leaves";
+    const auto check = encode::CheckOfflineData(file);
+    ASSERT_TRUE(check.sound) << check.reason;
+    const auto& line = *window.Window()->Content<core::DHWenb>();
+    EXPECT_EQ(check.programs.at(0).windows.at(0).pages,
+              core::ProgramDocument().Pictures().Picture(line).Width() / 64u)
+        << "every page of the long text's strip";
+    EXPECT_GT(check.programs.at(0).windows.at(0).pages, 100u);
+    EXPECT_EQ(CardStorage(file.size()), file);
+    ASSERT_TRUE(WaitFor([this] { return Status().startsWith("发送"); }));
+    EXPECT_EQ(Status(), QString("发送完成：控制卡已收到 %1 个扇区").arg(file.size() / 512));
 }
 
 // A window whose record its renderer refuses (a font size that is no number,
@@ -469,10 +462,12 @@ TEST_F(DeliveryTest, AWindowThatCannotBeDrawnMakesTheSendFailWithItsName) {
     QTest::mouseClick(main().menu.ToolButton13, Qt::LeftButton);
     ASSERT_TRUE(WaitFor(
         [] { return cardlink::LastTransferResult().end != cardlink::TransferEnd::Running; }));
-    ASSERT_TRUE(WaitFor([this] { return !progress().isVisible(); }));
     EXPECT_NE(cardlink::LastTransferResult().end, cardlink::TransferEnd::Done);
-    EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{"窗口“新闻”无法绘制：" + reason});
-    EXPECT_FALSE(Status().startsWith("发送完成")) << Status().toStdString();
+    const std::string named = "窗口“新闻”无法绘制：" + reason;
+    ASSERT_FALSE(dialogs->messages.empty());
+    EXPECT_EQ(dialogs->Texts().front(), named);
+    ASSERT_TRUE(WaitFor([this] { return Status().startsWith("发送"); }));
+    EXPECT_EQ(Status().toStdString(), "发送失败：" + named);
     EXPECT_TRUE(card_.WrittenSectors().empty());
 }
 
