@@ -434,7 +434,10 @@ TEST_F(DeliveryTest, ASendRightAfterTypingDeliversTheTextTheRecordHolds) {
     EXPECT_GT(check.programs.at(0).windows.at(0).pages, 100u);
     EXPECT_EQ(CardStorage(file.size()), file);
     ASSERT_TRUE(WaitFor([this] { return Status().startsWith("发送"); }));
-    EXPECT_EQ(Status(), QString("发送完成：控制卡已收到 %1 个扇区").arg(file.size() / 512));
+    // (A count of sends left unanswered may follow.)
+    EXPECT_TRUE(
+        Status().startsWith(QString("发送完成：控制卡已收到 %1 个扇区").arg(file.size() / 512)))
+        << Status().toStdString();
 }
 
 // A window whose record its renderer refuses (a font size that is no number,
