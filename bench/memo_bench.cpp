@@ -3,10 +3,9 @@
 // program builds it: the time the GUI thread is held by one key (its press
 // and release, the memo's change handler and the events they leave). The
 // strip is drawn once the keys pause; counter drawn_ms is that drawing, timed
-// once after the keys, on a card large enough for the text. Counter
-// refused_ms is the same pause on a card of 2000 KB, where a text too long
-// for it is refused before anything is drawn. Goal: a key under 100 ms at
-// 10,000 characters.
+// once after the keys, on the new screen's card of 2000 KB (nothing compares
+// the text with it), and counter messages the messages it showed (none).
+// Goal: a key under 100 ms at 10,000 characters.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -75,8 +74,6 @@ void BM_MemoKey(benchmark::State& state) {
             node.Window()->w = 128;
             node.Window()->h = 32;
         });
-        core::Scrn& screen = *document.Screen(0).Screen();
-        screen.sd_size = "4000000";  // room for every text here
         QPlainTextEdit& memo = main.singleLinePanel->Memo1;
         memo.setPlainText(TextOf(static_cast<int>(state.range(0))));
         memo.moveCursor(QTextCursor::End);
@@ -86,18 +83,12 @@ void BM_MemoKey(benchmark::State& state) {
             Key(memo, 'x');
             QApplication::processEvents();
         }
+        const size_t shown = dialogs->messages.size();
         QElapsedTimer drawing;
         drawing.start();
         main.windowPictures.DrawDeferredNow();
         state.counters["drawn_ms"] = static_cast<double>(drawing.nsecsElapsed()) / 1e6;
-        screen.sd_size = "2000";
-        const size_t shown = dialogs->messages.size();
-        Key(memo, 'x');
-        QElapsedTimer refusing;
-        refusing.start();
-        main.windowPictures.DrawDeferredNow();
-        state.counters["refused_ms"] = static_cast<double>(refusing.nsecsElapsed()) / 1e6;
-        state.counters["refused"] = static_cast<double>(dialogs->messages.size() - shown);
+        state.counters["messages"] = static_cast<double>(dialogs->messages.size() - shown);
         document.Clear();
     }
     platform::SetAppDirForTesting({});

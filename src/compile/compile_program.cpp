@@ -5,7 +5,6 @@
 
 #include "compile/globals.h"
 #include "compile/page_pictures.h"
-#include "compile/single_line_capacity.h"
 #include "compile/unattended_override.h"
 #include "core/globals.h"
 #include "core/project_document.h"
@@ -15,6 +14,9 @@
 #include "encode/offline_records.h"
 #include "encode/serialize_by_effect.h"
 #include "encode/window_frame.h"
+#include "render/current_pictures.h"
+#include "render/drawn_source.h"
+#include "render/single_line_renderer.h"
 
 namespace compile {
 namespace {
@@ -145,10 +147,7 @@ class ProgramCompiler {
         core::Neir& window = *windowNode.Window();
         if (window.IsDynamicData()) {
             // The descriptor carries the strip's width: render it first.
-            auto* text = window.Content<core::DHWenb>();
-            if (text != nullptr && pictures_.Picture(*text).IsEmpty() && setup_.hooks.renderStrip)
-                if (auto error = setup_.hooks.renderStrip(pictures_, window, {}); !error.ok())
-                    return error;
+            if (auto error = CurrentStrip(window); !error.ok()) return error;
         }
         play_.Sectors(window) = {static_cast<int32_t>(Sink().SectorsWritten()), 0};
         window.pageCount = 0;
@@ -187,6 +186,30 @@ class ProgramCompiler {
                 break;  // a countdown and any other kind: the descriptor alone
         }
         return error;
+    }
+
+    // The content's picture as the record holds it now: the one in the store
+    // when it was drawn from the record as it reads (`source`), else drawn
+    // again; a record with nothing to draw has no picture. A window that
+    // cannot be drawn stops the build with its name and the reason, never
+    // with the picture drawn before.
+    template <class Content, class Draw>
+    core::Result<void> CurrentPicture(core::Neir& window, const Content& content,
+                                      std::string source, bool nothingToDraw, const Draw& draw) {
+        if (pictures_.IsDrawnFrom(content, source)) return core::Done();
+        if (nothingToDraw) pictures_.Picture(content) = platform::Bitmap();
+        if (draw)
+            if (auto error = draw(pictures_, window); !error.ok())
+                return core::Failure{render::CannotDrawMessage(window, error.failure().message)};
+        pictures_.SetDrawnFrom(content, std::move(source));
+        return core::Done();
+    }
+
+    core::Result<void> CurrentStrip(core::Neir& window) {
+        const auto* text = window.Content<core::DHWenb>();
+        if (text == nullptr) return core::Done();
+        return CurrentPicture(window, *text, render::SingleLineSource(window),
+                              render::SingleLineText(*text).empty(), setup_.hooks.renderStrip);
     }
 
     core::Result<void> CompileClock(core::Neir& window) {
@@ -242,10 +265,7 @@ class ProgramCompiler {
         saved.digitWidth = text.digitWidth;
         saved.lastPage = text.lastPage;
         const core::Result<void> error =
-            setup_.hooks.renderStrip
-                ? setup_.hooks.renderStrip(pictures_, window,
-                                           SingleLineStripCheck(Screen(), window))
-                : core::Done();
+            setup_.hooks.renderStrip ? setup_.hooks.renderStrip(pictures_, window) : core::Done();
         strip = drawn;
         tailWidth = text.tailWidth;
         text.stream = std::move(saved.stream);
@@ -259,11 +279,7 @@ class ProgramCompiler {
     core::Result<void> CompileSingleLine(core::Neir& window) {
         auto* text = window.Content<core::DHWenb>();
         if (text == nullptr) return core::Done();
-        if (pictures_.Picture(*text).IsEmpty() && setup_.hooks.renderStrip)
-            if (auto error = setup_.hooks.renderStrip(pictures_, window,
-                                                      SingleLineStripCheck(Screen(), window));
-                !error.ok())
-                return error;
+        if (auto error = CurrentStrip(window); !error.ok()) return error;
         platform::Bitmap strip;
         uint16_t tailWidth = text->tailWidth;
         bool overridden = false;
@@ -281,10 +297,6 @@ class ProgramCompiler {
             }
         }
         const platform::Bitmap& source = overridden ? strip : pictures_.Picture(*text);
-        // A strip drawn earlier, or an override picture, is held to the card
-        // too, before a page of it is written.
-        if (auto refusal = SingleLineCapacityRefusal(Screen(), window, source.Width()))
-            return core::Failure{*refusal};
         const int pages = window.w > 0 ? source.Width() / window.w : 0;
         window.pageCount = pages;
         core::ItemPlay& state = play_.Item(*text);
@@ -306,9 +318,10 @@ class ProgramCompiler {
     core::Result<void> CompileStaticText(core::Neir& window) {
         auto* text = window.Content<core::JZWenb>();
         if (text == nullptr) return core::Done();
-        if (pictures_.Picture(*text).IsEmpty() && setup_.hooks.renderStaticText)
-            if (auto error = setup_.hooks.renderStaticText(pictures_, window); !error.ok())
-                return error;
+        if (auto error = CurrentPicture(window, *text, render::StaticTextSource(window),
+                                        text->stream.empty(), setup_.hooks.renderStaticText);
+            !error.ok())
+            return error;
         std::optional<platform::Bitmap> picture;
         if (auto error = LoadOverride(window, picture); !error.ok()) return error;
         window.pageCount = 1;

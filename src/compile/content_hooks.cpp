@@ -20,8 +20,7 @@ ContentHooks BlankContentHooks() {
                           PictureReads&) { return BlankPage(pictures, window, item); };
     hooks.prepareWenb = BlankPage<core::Wenb>;
     hooks.prepareBiaog = BlankPage<core::Biaog>;
-    hooks.renderStrip = [](core::PictureStore& pictures, core::Neir& window,
-                           const render::StripWidthCheck&) -> core::Result<void> {
+    hooks.renderStrip = [](core::PictureStore& pictures, core::Neir& window) -> core::Result<void> {
         if (auto* d = window.Content<core::DHWenb>();
             d != nullptr && pictures.Picture(*d).IsEmpty())
             pictures.Picture(*d).SetSize(window.w, window.h);

@@ -17,7 +17,6 @@
 #include "core/window_records.h"
 #include "encode/sector_sink.h"
 #include "platform/bitmap.h"
-#include "render/single_line_renderer.h"
 
 namespace compile {
 
@@ -36,12 +35,11 @@ struct ContentHooks {
     // A table item that has no pages yet (otherwise its last render is used).
     std::function<core::Result<void>(core::PictureStore&, core::Neir&, core::Biaog&)> prepareBiaog;
     // The window's single-line text (its DHWenb stream) into its strip,
-    // setting tailWidth and digitWidth: an empty strip, or an override text.
-    // A strip the check refuses is not drawn and its message ends the build.
-    std::function<core::Result<void>(core::PictureStore&, core::Neir&,
-                                     const render::StripWidthCheck&)>
-        renderStrip;
-    // The window's static text into its picture, when it has none yet.
+    // setting tailWidth and digitWidth: a strip not drawn from the record as
+    // it is now, or an override text.
+    std::function<core::Result<void>(core::PictureStore&, core::Neir&)> renderStrip;
+    // The window's static text into its picture, when the picture held was
+    // not drawn from the record as it is now.
     std::function<core::Result<void>(core::PictureStore&, core::Neir&)> renderStaticText;
     // Writes the item's frame files "gif/<bianh>-<n>.bmp" once; marks the
     // item's play state extracted and sets its count of frames (both left as

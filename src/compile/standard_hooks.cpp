@@ -56,10 +56,8 @@ ContentHooks StandardContentHooks(std::function<QDateTime()> now) {
         if (core::ProgramDocument().PlayWindowNode() == nullptr) return core::Done();
         return render::RenderTableItemOfWindow(*core::ProgramDocument().PlayWindowNode(), item);
     };
-    hooks.renderStrip = [](core::PictureStore& pictures, core::Neir& window,
-                           const render::StripWidthCheck& check) -> core::Result<void> {
-        return render::RenderSingleLineWindow(window, pictures, render::CanvasFontMeasures(),
-                                              check);
+    hooks.renderStrip = [](core::PictureStore& pictures, core::Neir& window) -> core::Result<void> {
+        return render::RenderSingleLineWindow(window, pictures, render::CanvasFontMeasures());
     };
     hooks.renderStaticText = [](core::PictureStore& pictures,
                                 core::Neir& window) -> core::Result<void> {

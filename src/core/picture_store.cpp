@@ -15,12 +15,16 @@ const PreviewImage* PictureStore::FindWindow(const Neir& window) const {
 
 void PictureStore::ForgetWindow(const Neir& window) {
     windows_.erase(&window);
-    ForEachContentKey(window, [this](const void* record) { pictures_.erase(record); });
+    ForEachContentKey(window, [this](const void* record) {
+        pictures_.erase(record);
+        sources_.erase(record);
+    });
 }
 
 void PictureStore::Clear() {
     pictures_.clear();
     windows_.clear();
+    sources_.clear();
 }
 
 void PlacePreviewImage(PictureStore& pictures, const Neir& window, NodeId node) {

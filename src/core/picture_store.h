@@ -17,7 +17,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <unordered_map>
+#include <utility>
 
 #include "core/node_id.h"
 #include "core/window_records.h"
@@ -60,6 +62,24 @@ class PictureStore {
     // The screen's composed frame.
     platform::Bitmap& Frame(const Scrn& screen) { return PictureOf(&screen); }
 
+    // What a one-record content's picture was drawn from: the drawn fields of
+    // the record and the window's size, as its renderer spells them. A build
+    // reuses a picture only when its record still reads the same, so it never
+    // takes a picture drawn before the record changed (or before a drawing of
+    // it failed). A picture with no source noted counts as drawn from nothing.
+    void SetDrawnFrom(const DHWenb& content, std::string source) {
+        sources_[&content] = std::move(source);
+    }
+    void SetDrawnFrom(const JZWenb& content, std::string source) {
+        sources_[&content] = std::move(source);
+    }
+    bool IsDrawnFrom(const DHWenb& content, const std::string& source) const {
+        return SourceIs(&content, source);
+    }
+    bool IsDrawnFrom(const JZWenb& content, const std::string& source) const {
+        return SourceIs(&content, source);
+    }
+
     // The picture when one has been made, else null.
     template <class Record>
     const platform::Bitmap* Find(const Record& record) const {
@@ -74,6 +94,7 @@ class PictureStore {
     template <class Item>
     void ForgetItem(const Item& item) {
         pictures_.erase(&item);
+        sources_.erase(&item);
     }
     void Clear();
 
@@ -82,9 +103,14 @@ class PictureStore {
 
   private:
     platform::Bitmap& PictureOf(const void* record) { return pictures_[record]; }
+    bool SourceIs(const void* record, const std::string& source) const {
+        const auto found = sources_.find(record);
+        return found != sources_.end() && found->second == source;
+    }
 
     std::unordered_map<const void*, platform::Bitmap> pictures_;
     std::unordered_map<const Neir*, PreviewImage> windows_;
+    std::unordered_map<const void*, std::string> sources_;
 };
 
 // Places the window's preview image at the window's rectangle, black, tagged

@@ -5,6 +5,8 @@
 #include "core/globals.h"
 #include "core/project_document.h"
 #include "platform/dialogs.h"
+#include "render/current_pictures.h"
+#include "render/font_measures.h"
 #include "render/globals.h"
 #include "render/pace_thread.h"
 #include "render/play_reset.h"
@@ -68,6 +70,14 @@ void PlayControls::StartPreview() {
     if (frame.Width() != core::CurrentScreen()->w || frame.Height() != core::CurrentScreen()->h)
         frame.SetSize(core::CurrentScreen()->w, core::CurrentScreen()->h);
     Call(hooks_.lockEditing);
+    // The play shows every window as its record holds it now.
+    if (auto drawn =
+            DrawCurrentPictures(*tree_.CurrentScreenNode(), tree_.Pictures(), CanvasFontMeasures());
+        !drawn.ok()) {
+        platform::ShowMessage(drawn.failure().message);
+        Call(hooks_.unlockEditing);
+        return;
+    }
     StartPacing();
     if (hooks_.playingChanged) hooks_.playingChanged(true);
 }

@@ -201,8 +201,7 @@ std::string SingleLineText(const core::DHWenb& record) {
 }
 
 core::Result<void> RenderSingleLine(core::DHWenb& record, int width, int height,
-                                    const FontMeasures& measures, platform::Bitmap& into,
-                                    const StripWidthCheck& check) {
+                                    const FontMeasures& measures, platform::Bitmap& into) {
     const std::string text = SingleLineText(record);
     if (text.empty()) return core::Done();
     auto font = RecordFont(record.zit, record.dax, record.b, record.i, record.u, record.yans);
@@ -214,8 +213,6 @@ core::Result<void> RenderSingleLine(core::DHWenb& record, int width, int height,
     const platform::FontSpec spec = font.value();
     const StripLayout layout =
         SingleLineLayout(text, spec, offset, record.tj, width, height, measures);
-    if (check)
-        if (auto refused = check(layout.width); !refused.ok()) return refused;
 
     const uint32_t background = ColourOfName(record.bj).value_or(kDefaultBrushColour);
     platform::Bitmap strip(layout.width, height);  // black

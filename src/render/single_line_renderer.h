@@ -4,8 +4,6 @@
 // one page; a wider one is broken into justified window-wide pages, or drawn
 // as one run when the window's effect scrolls it.
 
-#include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -54,16 +52,11 @@ StripLayout SingleLineLayout(const std::string& text, const platform::FontSpec& 
 // characters the text layout cannot shape.
 std::string SingleLineText(const core::DHWenb& record);
 
-// Asked with the strip's width once the text is laid out and before anything
-// is drawn: a failure stops the rendering with its message.
-using StripWidthCheck = std::function<core::Result<void>(int64_t stripWidth)>;
-
 // Rebuilds the record's strip into `strip`, and its `tailWidth` and (for a
 // run) `digitWidth`. An empty text leaves them all as they were; a size or
-// offset that is no whole number, or a strip `check` refuses, gives its
-// message and leaves them as they were.
+// offset that is no whole number gives its message and leaves them as they
+// were.
 core::Result<void> RenderSingleLine(core::DHWenb& record, int width, int height,
-                                    const FontMeasures& measures, platform::Bitmap& strip,
-                                    const StripWidthCheck& check = {});
+                                    const FontMeasures& measures, platform::Bitmap& strip);
 
 }  // namespace render

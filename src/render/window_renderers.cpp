@@ -5,6 +5,7 @@
 #include "render/analog_clock_renderer.h"
 #include "render/countdown_renderer.h"
 #include "render/digital_clock_renderer.h"
+#include "render/drawn_source.h"
 #include "render/single_line_renderer.h"
 #include "render/static_text_renderer.h"
 #include "render/text_panel_rules.h"
@@ -57,19 +58,24 @@ core::Result<void> RenderStaticTextWindow(core::Neir& window, core::PictureStore
     core::JZWenb* record = window.Content<core::JZWenb>();
     // An empty text leaves the content and the image as they were.
     if (record == nullptr || record->stream.empty()) return core::Done();
-    return RenderRecord<core::JZWenb>(window, pictures, [&](core::JZWenb& r, platform::Bitmap& p) {
-        return RenderStaticText(r, window.w, window.h, measures, p);
-    });
+    auto drawn =
+        RenderRecord<core::JZWenb>(window, pictures, [&](core::JZWenb& r, platform::Bitmap& p) {
+            return RenderStaticText(r, window.w, window.h, measures, p);
+        });
+    if (drawn.ok()) pictures.SetDrawnFrom(*record, StaticTextSource(window));
+    return drawn;
 }
 
 core::Result<void> RenderSingleLineWindow(core::Neir& window, core::PictureStore& pictures,
-                                          const FontMeasures& measures,
-                                          const StripWidthCheck& check) {
+                                          const FontMeasures& measures) {
     core::DHWenb* record = window.Content<core::DHWenb>();
     if (record == nullptr || SingleLineText(*record).empty()) return core::Done();
-    return RenderRecord<core::DHWenb>(window, pictures, [&](core::DHWenb& r, platform::Bitmap& p) {
-        return RenderSingleLine(r, window.w, window.h, measures, p, check);
-    });
+    auto drawn =
+        RenderRecord<core::DHWenb>(window, pictures, [&](core::DHWenb& r, platform::Bitmap& p) {
+            return RenderSingleLine(r, window.w, window.h, measures, p);
+        });
+    if (drawn.ok()) pictures.SetDrawnFrom(*record, SingleLineSource(window));
+    return drawn;
 }
 
 core::Result<void> RenderDigitalClockWindow(core::Neir& window, core::PictureStore& pictures,
@@ -109,8 +115,8 @@ core::Result<void> RenderStaticTextWindow(core::Neir& window) {
     return RenderStaticTextWindow(window, ProgramPictures(), CanvasFontMeasures());
 }
 
-core::Result<void> RenderSingleLineWindow(core::Neir& window, const StripWidthCheck& check) {
-    return RenderSingleLineWindow(window, ProgramPictures(), CanvasFontMeasures(), check);
+core::Result<void> RenderSingleLineWindow(core::Neir& window) {
+    return RenderSingleLineWindow(window, ProgramPictures(), CanvasFontMeasures());
 }
 
 core::Result<void> RenderDigitalClockWindow(core::Neir& window) {

@@ -18,7 +18,6 @@
 #include "core/result.h"
 #include "core/window_records.h"
 #include "render/font_measures.h"
-#include "render/single_line_renderer.h"
 
 namespace render {
 
@@ -26,11 +25,11 @@ namespace render {
 core::Result<void> RenderStaticTextWindow(core::Neir& window, core::PictureStore& pictures,
                                           const FontMeasures& measures);
 
-// Single-line text ("单行文本"): the image shows the strip's first page. A
-// strip `check` refuses is not drawn.
+// Single-line text ("单行文本"): the image shows the strip's first page.
+// This and the static text note in the store what their picture was drawn
+// from (drawn_source.h).
 core::Result<void> RenderSingleLineWindow(core::Neir& window, core::PictureStore& pictures,
-                                          const FontMeasures& measures,
-                                          const StripWidthCheck& check = {});
+                                          const FontMeasures& measures);
 
 // Date/time ("时间") with a digital style; `screenMode` is the current
 // screen's mode, which decides the placeholder digits.
@@ -57,7 +56,7 @@ core::Result<void> RenderCountdownWindow(core::Neir& window, core::PictureStore&
 // layout (`CurrentScreen`, `CurrentClockLayout`), into the program document's
 // pictures.
 core::Result<void> RenderStaticTextWindow(core::Neir& window);
-core::Result<void> RenderSingleLineWindow(core::Neir& window, const StripWidthCheck& check = {});
+core::Result<void> RenderSingleLineWindow(core::Neir& window);
 core::Result<void> RenderDigitalClockWindow(core::Neir& window);
 core::Result<void> RenderAnalogClockWindow(core::Neir& window);
 core::Result<void> RenderDateTimeWindow(core::Neir& window);

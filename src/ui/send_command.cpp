@@ -14,6 +14,8 @@
 #include "platform/app_dir.h"
 #include "platform/desktop_capture.h"
 #include "platform/dialogs.h"
+#include "render/current_pictures.h"
+#include "render/font_measures.h"
 #include "render/player.h"
 #include "ui/send_outcome.h"
 #include "ui/start_transfer.h"
@@ -28,6 +30,16 @@ bool Encodable(const core::Scrn& screen, compile::ModeClass mode) {
                                                          : encode::PlaneUse::Pages);
     if (!format.ok) platform::ShowMessage(format.reason);
     return format.ok;
+}
+
+// The player takes the windows' pictures: each is drawn from its record as it
+// is now, or the send stops with the window that cannot be drawn. (The build
+// of the program modes draws what it takes itself.)
+bool PicturesCurrent(core::DocumentNode& screenNode) {
+    const auto drawn = render::DrawCurrentPictures(screenNode, screenNode.Tree().Pictures(),
+                                                   render::CanvasFontMeasures());
+    if (!drawn.ok()) platform::ShowMessage(drawn.failure().message);
+    return drawn.ok();
 }
 
 }  // namespace
@@ -68,6 +80,7 @@ void SendCommand::Send(Sender sender) {
         return;
     }
     if (!Encodable(screen, mode)) return;
+    if (mode != compile::ModeClass::Program && !PicturesCurrent(screenNode)) return;
     // A desktop mode sends what lies under the preview; where the desktop
     // cannot be read, the preview's own frame would go out instead.
     if (!udisk && render::IsDesktopMode(screen.MS) && !platform::DesktopCaptureAvailable()) {
@@ -193,6 +206,7 @@ void SendCommand::SpeedButton17Click() {
     }
     const compile::ModeClass mode = compile::ModeClassOf(screen.MS);
     if (!Encodable(screen, mode)) return;
+    if (!PicturesCurrent(screenNode)) return;
     compile::FrameBlockBytes = compile::FrameBlockSize(screen.w, screen.SM, screen.ZL).value_or(0);
     core::OfflineDataReadyEvent.Reset();
     compile::OfflineDataOutcome = compile::OfflineOutcome::Building;

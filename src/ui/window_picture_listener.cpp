@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "compile/single_line_capacity.h"
 #include "platform/dialogs.h"
 #include "render/text_panel_rules.h"
 #include "render/window_outline.h"
@@ -86,14 +85,7 @@ void WindowPictureListener::Button12Click(core::DocumentNode& window) {
 }
 
 void WindowPictureListener::Button8Click(core::DocumentNode& window) {
-    // A text whose data cannot fit the card of the window's screen is refused
-    // before its strip is drawn.
-    const core::Scrn* screen = window.ScreenNode().Screen();
-    RenderWith(window, [screen](core::Neir& w) {
-        return render::RenderSingleLineWindow(w, screen != nullptr
-                                                     ? compile::SingleLineStripCheck(*screen, w)
-                                                     : render::StripWidthCheck{});
-    });
+    RenderWith(window, [](core::Neir& w) { return render::RenderSingleLineWindow(w); });
 }
 
 void WindowPictureListener::Button15Click(core::DocumentNode& window) {

@@ -86,8 +86,8 @@ struct FakeRenderers {
         hooks.prepareBiaog = [this](core::PictureStore& p, core::Neir& w, core::Biaog& i) {
             return Pages(p, w, i);
         };
-        hooks.renderStrip = [this](core::PictureStore& pictures, core::Neir& window,
-                                   const render::StripWidthCheck&) -> core::Result<void> {
+        hooks.renderStrip = [this](core::PictureStore& pictures,
+                                   core::Neir& window) -> core::Result<void> {
             ++renders;
             if (failWith) return core::Failure{*failWith};
             auto* d = window.Content<core::DHWenb>();

@@ -107,24 +107,32 @@ TEST_F(ProbeCompileTest, OutIsWrittenLikeEveryOtherFile) {
     EXPECT_TRUE(testsupport::TemporariesOf(OutPath()).empty());
 }
 
-// A single line far too long for the card: the real renderer is asked, the
-// compile refuses before drawing the strip, and no file is written.
-TEST_F(ProbeCompileTest, ASingleLineTooLongForTheCardIsRefusedWithItsLimit) {
-    auto& screen = AddScreen("脱机+单色", "QM-D", 128, 32);
-    auto& window =
-        AddWindow(AddProgram(screen), core::WindowCommand::SingleLineText, 0, 0, 128, 32, "滚动");
-    std::string text;
-    while (text.size() < 30000) text += "Lorem ipsum dolor sit amet 中文字符 ";
-    window.Content<core::DHWenb>()->stream = text;
-    const auto run = testsupport::RunProbe(
-        VORLENTA_PROBE,
-        {"compile", SaveProject(), QString::fromStdString(OutPath().string()), "--at",
-         "2026-01-02 03:04:05", "--work", QString::fromStdString(Work().string())});
-    EXPECT_EQ(run.status, 1) << run.out;
-    const QString error = Json(run.out)["error"].toString();
-    EXPECT_TRUE(error.startsWith(QString::fromUtf8("单行文本窗口“滚动”的数据需要"))) << run.out;
-    EXPECT_TRUE(error.contains(QString::fromUtf8("超过存储卡容量2000KB"))) << run.out;
-    EXPECT_TRUE(NoFileLeft());
+// A single line whose pages need many times the screen's 存储卡 (2000 KB) is
+// drawn by the real renderer and built whole in both program modes: the
+// program modes compare nothing with the card's storage.
+TEST_F(ProbeCompileTest, ASingleLineLargerThanTheCardsStorageIsBuilt) {
+    for (const char* mode : {"脱机+单色", "脱机+双色"}) {
+        SCOPED_TRACE(mode);
+        tree_.Clear();
+        auto& screen = AddScreen(mode, "QM-D", 128, 32);
+        ASSERT_EQ(screen.Screen()->sd_size, "2000");
+        auto& window = AddWindow(AddProgram(screen), core::WindowCommand::SingleLineText, 0, 0, 128,
+                                 32, "滚动");
+        std::string text;
+        while (text.size() < 30000) text += "Lorem ipsum dolor sit amet 中文字符 ";
+        window.Content<core::DHWenb>()->stream = text;
+        const auto run = testsupport::RunProbe(
+            VORLENTA_PROBE,
+            {"compile", SaveProject(), QString::fromStdString(OutPath().string()), "--at",
+             "2026-01-02 03:04:05", "--work", QString::fromStdString(Work().string())});
+        ASSERT_EQ(run.status, 0) << run.out;
+        const auto check = Check();
+        ASSERT_TRUE(check.sound) << check.reason;
+        EXPECT_EQ(Json(run.out)["sectors"].toInt(), static_cast<int>(check.sectors));
+        EXPECT_GT(uint64_t{check.sectors} * encode::kSectorSize, uint64_t{2 * 2000 * 1024})
+            << "the file is larger than the card's storage";
+        EXPECT_GT(check.programs.at(0).windows.at(0).pages, 1000u);
+    }
 }
 
 TEST_F(ProbeCompileTest, FramePrintsThePlanesOrTheReason) {

@@ -10,11 +10,14 @@
 #include <thread>
 
 #include "../support/qt_app.h"
+#include "core/new_window.h"
 #include "core/project_document.h"
 #include "platform/dialogs.h"
 #include "playback_fixture.h"
+#include "render/font_measures.h"
 #include "render/globals.h"
 #include "render/play_controls.h"
+#include "render/window_renderers.h"
 
 namespace {
 
@@ -112,6 +115,44 @@ TEST_F(Controls, AFrameThatFailsStopsPlaybackAndSaysWhyOnce) {
     PumpFor(300);
     EXPECT_FALSE(controls_->Playing());
     EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{"“abc”不是有效的整数值"});
+}
+
+// A play shows every window as its record holds it when it starts: a text
+// changed since its strip was drawn is drawn again, and a window its renderer
+// refuses keeps the play from starting, named with the reason, and editing is
+// unlocked again.
+TEST_F(Controls, APreviewStartsFromTheRecordsAsTheyAreOrNamesTheWindowItCannotDraw) {
+    platform::ScopedScriptedDialogs dialogs;
+    core::DocumentNode& program = Program();
+    auto made = core::NewWindow(core::WindowCommand::SingleLineText, *screenNode_->Screen());
+    made->Name = "新闻";
+    made->w = 32;
+    made->h = 16;
+    core::Neir& line = *tree_.AddWindow(program, std::move(made)).Window();
+    core::DHWenb& text = *line.Content<core::DHWenb>();
+    const platform::Bitmap& strip = tree_.Pictures().Picture(text);
+    text.stream = "AB";
+    ASSERT_TRUE(
+        render::RenderSingleLineWindow(line, tree_.Pictures(), render::CanvasFontMeasures()).ok());
+    const int shortWidth = strip.Width();
+    text.stream = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    tree_.Select(&program);
+    controls_->StartPreview();
+    EXPECT_TRUE(controls_->Playing());
+    EXPECT_GT(strip.Width(), shortWidth);
+    controls_->Stop();
+    EXPECT_TRUE(dialogs->messages.empty());
+
+    text.dax = "大";
+    const auto refused =
+        render::RenderSingleLineWindow(line, tree_.Pictures(), render::CanvasFontMeasures());
+    ASSERT_FALSE(refused.ok());
+    log_.clear();
+    controls_->StartPreview();
+    EXPECT_FALSE(controls_->Playing());
+    EXPECT_EQ(log_, "lock unlock ");
+    EXPECT_EQ(dialogs->Texts(),
+              std::vector<std::string>{"窗口“新闻”无法绘制：" + refused.failure().message});
 }
 
 TEST_F(Controls, StageKeysAndPauseReleaseTheHoldAndTheModeToggles) {

@@ -34,6 +34,7 @@
 #include "link/udp_link.h"
 #include "platform/desktop_capture.h"
 #include "render/globals.h"
+#include "render/window_renderers.h"
 #include "ui/forms.h"
 #include "ui/globals.h"
 #include "ui/tform5.h"
@@ -108,6 +109,25 @@ class DeliveryTest : public ::testing::Test, public testsupport::StartUpFixture 
                 for (const auto& item : window->Window()->Items<core::Tuw>()->Items())
                     item->tl = "1";
         return node;
+    }
+
+    // A screen of one program holding one 单行文本 window as large as the
+    // screen, named 新闻; the window's node.
+    core::DocumentNode& AddSingleLineWindow() {
+        core::DocumentNode& node = AddScreen("屏一", "脱机+单色", 0);
+        auto& program = doc().AddProgram(node, core::NewProgram());
+        auto window = core::NewWindow(core::WindowCommand::SingleLineText, *node.Screen());
+        window->x = 0;
+        window->y = 0;
+        window->w = 64;
+        window->h = 32;
+        window->Name = "新闻";
+        return doc().AddWindow(program, std::move(window));
+    }
+    // A click on the node in the project tree.
+    void Select(core::DocumentNode& node) {
+        main().tree.TreeView1.setCurrentIndex(main().tree.IndexOf(&node));
+        ASSERT_EQ(doc().Selected(), &node);
     }
 
     // Waits (bounded) until the condition holds, the event loop running.
@@ -377,6 +397,81 @@ TEST_F(DeliveryTest, ADesktopScreenWhoseDesktopCannotBeReadSaysSoAndSendsNothing
     QTest::qWait(300);
     EXPECT_TRUE(card_.ReceivedCommands().empty());
     EXPECT_TRUE(main().menu.ToolButton12->isEnabled()) << "nothing was left disabled";
+}
+
+// 发送 right after typing, while the window's drawing still waits for the
+// keys to pause: the card gets the file built from the text the record holds
+// then, all of its pages. The text's pages need more than the screen's 存储卡
+// of 2000 KB, which is only the settings' placeholder, so nothing refuses it.
+TEST_F(DeliveryTest, ASendRightAfterTypingDeliversTheTextTheRecordHolds) {
+    core::DocumentNode& window = AddSingleLineWindow();
+    Select(doc().Screen(0));
+    UnlockSettings();
+    Select(window);
+    QPlainTextEdit& memo = main().singleLinePanel->Memo1;
+    memo.setPlainText("short");
+    main().windowPictures.DrawDeferredNow();
+    std::string text;
+    while (text.size() < 1000) text += "LED news 0123456789 ";
+    memo.setPlainText(QString::fromStdString(text));
+    ASSERT_EQ(window.Window()->Content<core::DHWenb>()->stream, text);
+    QTest::mouseClick(main().menu.ToolButton13, Qt::LeftButton);
+
+    ASSERT_TRUE(WaitFor(
+        [] { return cardlink::LastTransferResult().end != cardlink::TransferEnd::Running; }));
+    ASSERT_EQ(cardlink::LastTransferResult().end, cardlink::TransferEnd::Done)
+        << cardlink::LastTransferResult().message;
+    EXPECT_TRUE(dialogs->messages.empty()) << dialogs->Texts().front();
+
+    const auto file = Bytes(encode::OfflineDataFilePath(0));
+    ASSERT_GT(file.size(), 2000u * 1024 - 3840u * 512) << "more than the placeholder leaves";
+    const auto check = encode::CheckOfflineData(file);
+    ASSERT_TRUE(check.sound) << check.reason;
+    const auto& line = *window.Window()->Content<core::DHWenb>();
+    EXPECT_EQ(check.programs.at(0).windows.at(0).pages,
+              core::ProgramDocument().Pictures().Picture(line).Width() / 64u)
+        << "every page of the long text's strip";
+    EXPECT_GT(check.programs.at(0).windows.at(0).pages, 100u);
+    EXPECT_EQ(CardStorage(file.size()), file);
+    ASSERT_TRUE(WaitFor([this] { return Status().startsWith("发送"); }));
+    // (A count of sends left unanswered may follow.)
+    EXPECT_TRUE(
+        Status().startsWith(QString("发送完成：控制卡已收到 %1 个扇区").arg(file.size() / 512)))
+        << Status().toStdString();
+}
+
+// A window whose record its renderer refuses (a font size that is no number,
+// as a project file can hold) was drawn before with another text. 发送 stops
+// with the window's name and the reason; the card gets nothing and nobody is
+// told it is done.
+TEST_F(DeliveryTest, AWindowThatCannotBeDrawnMakesTheSendFailWithItsName) {
+    core::DocumentNode& window = AddSingleLineWindow();
+    Select(doc().Screen(0));
+    UnlockSettings();
+    Select(window);
+    main().singleLinePanel->Memo1.setPlainText("short");
+    main().windowPictures.DrawDeferredNow();
+    doc().Edit(window, core::fields::kContent, [](core::DocumentNode& node) {
+        core::DHWenb& text = *node.Window()->Content<core::DHWenb>();
+        text.stream = "a later text that is never drawn";
+        text.dax = "大";
+    });
+    main().windowPictures.DrawDeferredNow();
+    const auto refused = render::RenderSingleLineWindow(*window.Window());
+    ASSERT_FALSE(refused.ok());
+    const std::string reason = refused.failure().message;
+    dialogs->messages.clear();  // what the editor said of it
+
+    QTest::mouseClick(main().menu.ToolButton13, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor(
+        [] { return cardlink::LastTransferResult().end != cardlink::TransferEnd::Running; }));
+    EXPECT_NE(cardlink::LastTransferResult().end, cardlink::TransferEnd::Done);
+    const std::string named = "窗口“新闻”无法绘制：" + reason;
+    ASSERT_FALSE(dialogs->messages.empty());
+    EXPECT_EQ(dialogs->Texts().front(), named);
+    ASSERT_TRUE(WaitFor([this] { return Status().startsWith("发送"); }));
+    EXPECT_EQ(Status().toStdString(), "发送失败：" + named);
+    EXPECT_TRUE(card_.WrittenSectors().empty());
 }
 
 TEST_F(DeliveryTest, AFailedSendSaysSoOnTheStatusLine) {

@@ -584,37 +584,31 @@ TEST_F(TextPanelsTest, TypingDrawsTheSingleLineWindowOnceTheKeysPause) {
     EXPECT_EQ(pictures.Renders(), before + 2);
 }
 
-// A text the card cannot hold is kept in the record but not drawn: the window
-// shows the last text that fits, and the message names the card's storage.
-TEST_F(TextPanelsTest, ATextTooLargeForTheCardIsRefusedWithTheCardsStorage) {
-    core::Scrn& screen = *doc().Screen(0).Screen();
-    screen.MS = "脱机+单色";
-    screen.sd_size = "1950";  // 30 KB behind the card's reserved front
-    Select(*singleLine_);
-    ui::SingleLinePanel& p = *main().singleLinePanel;
-    ui::WindowPictureListener& pictures = main().windowPictures;
-    p.Memo1.setPlainText("fits");
-    pictures.DrawDeferredNow();
-    ASSERT_TRUE(dialogs->messages.empty()) << dialogs->Texts().front();
-    const platform::Bitmap& strip = Pictures().Picture(RecordOf<core::DHWenb>(*singleLine_));
-    const QImage fitting = strip.Image().copy();
+// The card's storage is no bound on what the editor draws: a text whose pages
+// need far more than the screen's 存储卡 is drawn as any other, without a
+// message, in both program modes.
+TEST_F(TextPanelsTest, ATextLargerThanTheCardsStorageIsDrawnWithoutAMessage) {
+    for (const char* mode : {"脱机+单色", "脱机+双色"}) {
+        SCOPED_TRACE(mode);
+        core::Scrn& screen = *doc().Screen(0).Screen();
+        screen.MS = mode;
+        screen.sd_size = "1950";  // 30 KB behind the card's reserved front
+        Select(*singleLine_);
+        ui::SingleLinePanel& p = *main().singleLinePanel;
+        ui::WindowPictureListener& pictures = main().windowPictures;
+        p.Memo1.setPlainText("short");
+        pictures.DrawDeferredNow();
+        const platform::Bitmap& strip = Pictures().Picture(RecordOf<core::DHWenb>(*singleLine_));
+        const int shortWidth = strip.Width();
 
-    const std::string longText(3000, 'x');
-    p.Memo1.setPlainText(QString::fromStdString(longText));
-    pictures.DrawDeferredNow();
-    EXPECT_TRUE(dialogs->messages.empty()) << "typing goes on";
-    const std::string message = main().statusBar()->currentMessage().toStdString();
-    EXPECT_EQ(message.rfind("单行文本窗口“" + singleLine_->Window()->Name + "”的数据需要", 0), 0u)
-        << message;
-    EXPECT_NE(message.find("超过存储卡容量1950KB"), std::string::npos) << message;
-    EXPECT_EQ(RecordOf<core::DHWenb>(*singleLine_).stream, longText) << "the text is kept";
-    EXPECT_EQ(strip.Image(), fitting);
-
-    screen.sd_size = "100000";
-    dialogs->messages.clear();
-    pictures.Button8Click(*singleLine_);
-    EXPECT_TRUE(dialogs->messages.empty());
-    EXPECT_GT(strip.Width(), fitting.width());
+        const std::string longText(3000, 'x');
+        p.Memo1.setPlainText(QString::fromStdString(longText));
+        pictures.DrawDeferredNow();
+        EXPECT_TRUE(dialogs->messages.empty()) << dialogs->Texts().front();
+        EXPECT_EQ(RecordOf<core::DHWenb>(*singleLine_).stream, longText);
+        EXPECT_GT(strip.Width(), 100 * shortWidth) << "the whole text is drawn";
+        dialogs->messages.clear();
+    }
 }
 
 TEST_F(TextPanelsTest, APanelShowsItsRecordAgainWhenItChangesElsewhere) {
