@@ -51,11 +51,12 @@ inline std::optional<WaitClock::time_point> WaitsEnd() {
 }
 
 // Lets the events of a moment run (or the moment pass, without an application).
+// A short pause after the events leaves the processor to the other
+// programs a condition may wait on (the X server, the window manager).
 inline void RunEventsAWhile() {
     if (QCoreApplication::instance() != nullptr)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    else
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 
 inline std::string SecondsText(WaitClock::duration span) {

@@ -29,6 +29,7 @@
 #include "ui/forms.h"
 #include "ui/globals.h"
 #include "ui/main_window_access.h"
+#include "ui/modal_focus.h"
 #include "ui/qt_dialogs.h"
 #include "ui/tform3.h"
 #include "ui/tform4.h"
@@ -170,6 +171,10 @@ class InsideSession : public testsupport::StartUpFixture {
         QTextEdit& text = *ui::Form3->RichEdit1;
         text.setFocus(Qt::OtherFocusReason);
         ASSERT_TRUE(Wait("RichEdit1 with the focus", [&] { return text.hasFocus(); }));
+        const auto told = [&] {
+            return Seen() + "; keyboard given back to the modal window " +
+                   std::to_string(forms_->ModalFocus().Returns()) + " times";
+        };
         const char* keys[] = {"a", "b", "c", "d", "e", "f"};
         QString typed;
         for (const char* key : keys) {
@@ -177,18 +182,17 @@ class InsideSession : public testsupport::StartUpFixture {
             const std::optional<QPoint> spot = SpotOfMainWindowAlone();
             ASSERT_TRUE(spot.has_value()) << "no part of the main window is in view";
             input.Click(*spot);
-            // The window manager has taken the click once it activated a
-            // window; the editor is to hold the keyboard in the end.
+            // The editor is to hold the keyboard in the end.
             ASSERT_TRUE(Wait("the editor active again (the window manager's word)",
-                             [&] { return x.Active() == editor.winId(); }));
+                             [&] { return x.Active() == editor.winId(); }, told));
             ASSERT_TRUE(Wait("the editor active again (Qt's word)",
-                             [&] { return editor.isActiveWindow(); }));
+                             [&] { return editor.isActiveWindow(); }, told));
             input.Type(key);
             typed += key;
             ASSERT_TRUE(Wait(
                 "the typed keys \"" + typed.toStdString() + "\" in RichEdit1",
                 [&] { return text.toPlainText().contains(typed); },
-                [&] { return "text \"" + text.toPlainText().toStdString() + "\"; " + Seen(); }));
+                [&] { return "text \"" + text.toPlainText().toStdString() + "\"; " + told(); }));
         }
         editor.close();
     }
