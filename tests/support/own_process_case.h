@@ -60,7 +60,8 @@ inline OwnProcessRun RunOwnProcess(const QString& program, const QStringList& ar
     OwnProcessRun run;
     const auto bound = allowance + kOwnProcessMargin;
     if (!inner.waitForStarted(static_cast<int>(kOwnProcessMargin.count()))) {
-        run.output = program.toStdString() + " does not start: " + inner.errorString().toStdString();
+        run.output =
+            program.toStdString() + " does not start: " + inner.errorString().toStdString();
         return run;
     }
     run.ended = inner.waitForFinished(static_cast<int>(bound.count()));
@@ -81,12 +82,12 @@ inline ::testing::AssertionResult PassedAlone(const OwnProcessRun& run) {
     if (run.ended && run.exitCode == 0 &&
         run.output.find("[  PASSED  ] 1 test") != std::string::npos)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "the case in its own process "
-                                         << (run.ended ? "failed, exit code " +
-                                                             std::to_string(run.exitCode)
-                                                       : std::string("hung"))
-                                         << ":\n"
-                                         << run.output;
+    return ::testing::AssertionFailure()
+           << "the case in its own process "
+           << (run.ended ? "failed, exit code " + std::to_string(run.exitCode)
+                         : std::string("hung"))
+           << ":\n"
+           << run.output;
 }
 
 }  // namespace testsupport

@@ -59,10 +59,11 @@ TEST(GivingUpWait, EndsWhenThisProcessWaitsMustHaveEnded) {
     // gives up at its first look.
     QProcessEnvironment environment;
     testsupport::SetWaitsEnd(environment, 0ms);
-    const testsupport::ScopedEnv end(testsupport::kWaitsEndVariable,
-                                     environment.value(testsupport::kWaitsEndVariable).toStdString());
-    const ::testing::AssertionResult result =
-        WaitFor("the bell", [] { return false; }, [] { return std::string("silence"); }, 1h);
+    const testsupport::ScopedEnv end(
+        testsupport::kWaitsEndVariable,
+        environment.value(testsupport::kWaitsEndVariable).toStdString());
+    const ::testing::AssertionResult result = WaitFor(
+        "the bell", [] { return false; }, [] { return std::string("silence"); }, 1h);
     ASSERT_FALSE(result);
     EXPECT_TRUE(Contains(result.message(), "gave up waiting for the bell")) << result.message();
     EXPECT_TRUE(Contains(result.message(), "the end of this process's waits")) << result.message();
@@ -73,7 +74,8 @@ TEST(GivingUpWait, EndsWhenThisProcessWaitsMustHaveEnded) {
 // on the end the outer process set.
 void WaitInsideForWhatNeverComes(const std::string& how) {
     testsupport::PrintUnbuffered();
-    const auto bound = how == "own bound" ? std::chrono::milliseconds(100ms) : testsupport::kWaitBound;
+    const auto bound =
+        how == "own bound" ? std::chrono::milliseconds(100ms) : testsupport::kWaitBound;
     ASSERT_TRUE(WaitFor(
         "a light that never comes on", [] { return false; },
         [] { return std::string("the light off"); }, bound));
