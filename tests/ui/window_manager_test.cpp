@@ -181,7 +181,14 @@ class InsideSession : public testsupport::StartUpFixture {
             SCOPED_TRACE(key);
             const std::optional<QPoint> spot = SpotOfMainWindowAlone();
             ASSERT_TRUE(spot.has_value()) << "no part of the main window is in view";
+            const int returns = forms_->ModalFocus().Returns();
             input.Click(*spot);
+            // The window manager activates the clicked main window and the
+            // editor takes the keyboard back. Until then the editor is active
+            // only as it was before the click, and a key typed meanwhile goes
+            // to the main window, which takes none.
+            ASSERT_TRUE(Wait("the keyboard given back to the editor after the click",
+                             [&] { return forms_->ModalFocus().Returns() > returns; }, told));
             // The editor is to hold the keyboard in the end.
             ASSERT_TRUE(Wait("the editor active again (the window manager's word)",
                              [&] { return x.Active() == editor.winId(); }, told));
