@@ -8,11 +8,13 @@
 #include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTest>
 #include <QWidget>
-#include <filesystem>
+#include <QWindow>
+#include <chrono>
+#include <string>
 
-#include "../support/card_wait.h"
+#include "../support/event_loop_wait.h"
+#include "../support/own_process_case.h"
 #include "../support/qt_app.h"
 #include "cardsim/card_simulator.h"
 #include "cardsim/udp_card_server.h"
@@ -20,10 +22,13 @@
 #include "core/globals.h"
 #include "link/card_frame_link.h"
 #include "link/udp_link.h"
+#include "platform/desktop_capture.h"
 
 namespace {
 
 constexpr char kChildFlag[] = "VORLENTA_XVFB_CHILD";
+// Every wait of the case under xvfb-run ends within this.
+constexpr std::chrono::seconds kChildWaits{120};
 
 // Red on the left half, green on the right half.
 class TwoColours : public QWidget {
@@ -44,32 +49,43 @@ class TwoColours : public QWidget {
 TEST(DesktopFrameLink, AWindowOfKnownColoursGivesItsPlanes) {
     if (qEnvironmentVariable(kChildFlag) != "1") {
         if (QStandardPaths::findExecutable("xvfb-run").isEmpty()) GTEST_SKIP() << "no xvfb-run";
-        QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "xcb");
         env.insert(kChildFlag, "1");
-        child.setProcessEnvironment(env);
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        const QString self =
-            QString::fromStdString(std::filesystem::read_symlink("/proc/self/exe").string());
-        child.start("xvfb-run", {"-a", "-s", "-screen 0 640x480x24", self,
-                                 "--gtest_filter=DesktopFrameLink.*"});
-        ASSERT_TRUE(child.waitForFinished(120000));
-        const QByteArray out = child.readAll();
-        if (out.contains("cannot open display") || out.contains("xkbcomp"))
-            GTEST_SKIP() << out.toStdString();
-        EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
-        EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.toStdString();
+        const testsupport::OwnProcessRun child = testsupport::RunOwnProcess(
+            "xvfb-run",
+            {"-a", "-s", "-screen 0 640x480x24", testsupport::ThisTestProgram(),
+             testsupport::ThisCaseFilter()},
+            env, kChildWaits);
+        if (child.output.find("cannot open display") != std::string::npos ||
+            child.output.find("xkbcomp") != std::string::npos)
+            GTEST_SKIP() << child.output;
+        EXPECT_TRUE(testsupport::PassedAlone(child));
         return;
     }
+    testsupport::PrintUnbuffered();
     testsupport::EnsureQtApp<QApplication>();
     ASSERT_EQ(QGuiApplication::platformName(), "xcb");
     core::InitGlobals();
     TwoColours window;
     window.setGeometry(100, 50, 64, 16);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    QTest::qWait(200);
+    ASSERT_TRUE(testsupport::WaitFor("the window exposed", [&] {
+        return window.windowHandle() != nullptr && window.windowHandle()->isExposed();
+    }));
+    // What the link will read of the desktop is the window's picture once
+    // the window has painted it there.
+    QString seen;
+    ASSERT_TRUE(testsupport::WaitFor(
+        "the desktop showing the window's red and green halves",
+        [&] {
+            const QImage shown = platform::GrabDesktop(100, 50, 64, 16).image;
+            if (shown.isNull()) return false;
+            seen = QString("left %1, right %2")
+                       .arg(shown.pixelColor(0, 8).name(), shown.pixelColor(63, 8).name());
+            return shown.pixelColor(0, 8) == Qt::red && shown.pixelColor(63, 8) == Qt::green;
+        },
+        [&] { return seen.toStdString(); }));
 
     core::Scrn screen;
     screen.Name = "桌面屏";
@@ -107,7 +123,9 @@ TEST(DesktopFrameLink, AWindowOfKnownColoursGivesItsPlanes) {
     const compile::FrameEncoding encoding = compile::EncodeFramePlanes(
         expected, {screen.Type, screen.MS, screen.SM, screen.ZL, screen.w, screen.h}, red, green);
     ASSERT_TRUE(encoding.encoded);
-    ASSERT_TRUE(testsupport::SwapsReach(card, 1));
+    ASSERT_TRUE(testsupport::WaitFor("the card's first swap", [&] { return card.Swaps() >= 1; },
+                                     [&] { return std::to_string(card.Swaps()) + " swaps"; }));
+    EXPECT_EQ(card.Swaps(), 1);
     EXPECT_EQ(card.ShownFrame(0, 1024), red);
     EXPECT_EQ(card.ShownFrame(0x32 * 256, 1024), green);
     EXPECT_NE(red, green);

@@ -15,11 +15,14 @@
 #include <QTimer>
 #include <QTreeView>
 #include <QWindow>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 
+#include "../support/event_loop_wait.h"
+#include "../support/own_process_case.h"
 #include "app_support.h"
 #include "project_place.h"
 #include "render/table_text.h"
@@ -28,6 +31,7 @@
 #include "ui/forms.h"
 #include "ui/globals.h"
 #include "ui/main_window_access.h"
+#include "ui/modal_focus.h"
 #include "ui/qt_dialogs.h"
 #include "ui/tform3.h"
 #include "ui/tform4.h"
@@ -61,15 +65,15 @@ class InsideSession : public testsupport::StartUpFixture {
         ui::TForm1& main = forms_->Main();
         ExpectFramedWithin(main, "main window", screen);
         ExpectFramedWithin(*ui::Form2, "preview", screen);
-        EXPECT_TRUE(x.WaitUntil([&] { return x.Above(*ui::Form2, main); }))
-            << "the preview opens above the main window";
+        EXPECT_TRUE(Wait("the preview above the main window as it opens",
+                         [&] { return x.Above(*ui::Form2, main); }));
 
         // The main window activated, as a click on it would.
         main.raise();
         main.activateWindow();
-        ASSERT_TRUE(x.WaitUntil([&] { return x.Active() == main.winId(); }));
-        EXPECT_TRUE(x.WaitUntil([&] { return x.Above(*ui::Form2, main); }))
-            << "the preview stays above the activated main window";
+        ASSERT_TRUE(Wait("the main window active", [&] { return x.Active() == main.winId(); }));
+        EXPECT_TRUE(Wait("the preview above the activated main window",
+                         [&] { return x.Above(*ui::Form2, main); }));
 
         const std::pair<QWidget*, const char*> editors[] = {{ui::Form3, "文本编辑"},
                                                             {ui::Form4, "table editor"},
@@ -80,7 +84,7 @@ class InsideSession : public testsupport::StartUpFixture {
             editor->show();
             ExpectFramedWithin(*editor, name, screen);
             editor->hide();
-            ASSERT_TRUE(x.WaitUntil([&] { return !x.Frame(*editor); }));
+            ASSERT_TRUE(Wait(std::string(name) + " unmapped", [&] { return !x.Frame(*editor); }));
         }
     }
 
@@ -127,7 +131,8 @@ class InsideSession : public testsupport::StartUpFixture {
                 opening.window->close();
             else
                 opening.window->hide();
-            ASSERT_TRUE(Session().WaitUntil([&] { return !Session().Frame(*opening.window); }));
+            ASSERT_TRUE(Wait(std::string(opening.name) + " unmapped",
+                             [&] { return !Session().Frame(*opening.window); }));
             EXPECT_TRUE(ui::MainWindowPartsEnabled(main)) << opening.name;
         }
 
@@ -160,30 +165,43 @@ class InsideSession : public testsupport::StartUpFixture {
         main.tree.N14->trigger();  // 文本窗: a window and its new item's editor
         QWidget& editor = *ui::Form3;
         ASSERT_TRUE(editor.isVisible());
-        ASSERT_TRUE(x.WaitUntil([&] { return x.Frame(editor).has_value(); }));
-        ASSERT_TRUE(x.WaitUntil([&] { return x.Active() == editor.winId(); }))
-            << "the editor opens active";
+        ASSERT_TRUE(Wait("the editor mapped and framed",
+                         [&] { return x.Frame(editor).has_value(); }));
+        ASSERT_TRUE(Wait("the editor active as it opens",
+                         [&] { return x.Active() == editor.winId(); }));
         // The text takes what is typed into the editor.
         QTextEdit& text = *ui::Form3->RichEdit1;
         text.setFocus(Qt::OtherFocusReason);
-        ASSERT_TRUE(x.WaitUntil([&] { return text.hasFocus(); }));
+        ASSERT_TRUE(Wait("RichEdit1 with the focus", [&] { return text.hasFocus(); }));
+        const auto told = [&] {
+            return Seen() + "; keyboard given back to the modal window " +
+                   std::to_string(forms_->ModalFocus().Returns()) + " times";
+        };
         const char* keys[] = {"a", "b", "c", "d", "e", "f"};
         QString typed;
         for (const char* key : keys) {
             SCOPED_TRACE(key);
             const std::optional<QPoint> spot = SpotOfMainWindowAlone();
             ASSERT_TRUE(spot.has_value()) << "no part of the main window is in view";
+            const int returns = forms_->ModalFocus().Returns();
             input.Click(*spot);
-            // The window manager has taken the click once it activated a
-            // window; the editor is to hold the keyboard in the end.
-            ASSERT_TRUE(x.WaitUntil([&] { return x.Active() == editor.winId(); }))
-                << "the editor takes the keyboard back";
-            ASSERT_TRUE(x.WaitUntil([&] { return editor.isActiveWindow(); }));
+            // The window manager activates the clicked main window and the
+            // editor takes the keyboard back. Until then the editor is active
+            // only as it was before the click, and a key typed meanwhile goes
+            // to the main window, which takes none.
+            ASSERT_TRUE(Wait("the keyboard given back to the editor after the click",
+                             [&] { return forms_->ModalFocus().Returns() > returns; }, told));
+            // The editor is to hold the keyboard in the end.
+            ASSERT_TRUE(Wait("the editor active again (the window manager's word)",
+                             [&] { return x.Active() == editor.winId(); }, told));
+            ASSERT_TRUE(Wait("the editor active again (Qt's word)",
+                             [&] { return editor.isActiveWindow(); }, told));
             input.Type(key);
             typed += key;
-            ASSERT_TRUE(x.WaitUntil([&] { return text.toPlainText().contains(typed); }))
-                << "typed keys reach the editor, which holds \"" << text.toPlainText().toStdString()
-                << "\"";
+            ASSERT_TRUE(Wait(
+                "the typed keys \"" + typed.toStdString() + "\" in RichEdit1",
+                [&] { return text.toPlainText().contains(typed); },
+                [&] { return "text \"" + text.toPlainText().toStdString() + "\"; " + told(); }));
         }
         editor.close();
     }
@@ -218,14 +236,15 @@ class InsideSession : public testsupport::StartUpFixture {
         ui::TForm4& editor = *ui::Form4;
         ASSERT_TRUE(editor.isVisible());
         const testsupport::XSession& x = Session();
-        ASSERT_TRUE(x.WaitUntil([&] { return x.Frame(editor).has_value(); }));
+        ASSERT_TRUE(Wait("the table editor mapped and framed",
+                         [&] { return x.Frame(editor).has_value(); }));
         editor.Edit2.setText("42");  // 30 rows more
         emit editor.Edit2.textEdited("42");
         ASSERT_TRUE(ui::ApplyGridScriptValue(editor.DeZeDU_bak1, "42,1=最后").ok());
         editor.showMinimized();
-        ASSERT_TRUE(x.WaitUntil([&] { return !x.Frame(editor); })) << "never minimised";
+        ASSERT_TRUE(Wait("the table editor minimised", [&] { return !x.Frame(editor); }));
         editor.showNormal();
-        ASSERT_TRUE(x.WaitUntil([&] { return x.Frame(editor).has_value(); })) << "never restored";
+        ASSERT_TRUE(Wait("the table editor restored", [&] { return x.Frame(editor).has_value(); }));
         EXPECT_EQ(tabledoc::RowGetCount(*editor.Table()), 43);
         EXPECT_EQ(render::CellTextUtf8(*editor.Table(), 42, 1), "最后");
         editor.close();
@@ -365,6 +384,34 @@ class InsideSession : public testsupport::StartUpFixture {
     // The session the outer test started: the environment names its display.
     static const testsupport::XSession& Session();
 
+    // Until `condition` holds; a wait that gives up names `what` and says
+    // where the keyboard was.
+    template <class Condition>
+    static ::testing::AssertionResult Wait(const std::string& what, Condition condition) {
+        return testsupport::WaitFor(what, condition, [] { return Seen(); });
+    }
+    template <class Condition, class Told>
+    static ::testing::AssertionResult Wait(const std::string& what, Condition condition,
+                                           Told told) {
+        return testsupport::WaitFor(what, condition, told);
+    }
+    // Where the X server and Qt have the keyboard.
+    static std::string Seen() {
+        return Session().ActiveText() + "; Qt's active window " +
+               Described(QApplication::activeWindow()) + "; focus widget " +
+               Described(QApplication::focusWidget()) + "; modal window " +
+               Described(QApplication::activeModalWidget());
+    }
+    static std::string Described(const QWidget* widget) {
+        if (widget == nullptr) return "none";
+        std::string text = widget->metaObject()->className();
+        if (!widget->objectName().isEmpty()) text += " " + widget->objectName().toStdString();
+        const QWidget& window = *widget->window();
+        text += " in \"" + window.windowTitle().toStdString() + "\" (0x" +
+                QString::number(window.winId(), 16).toStdString() + ")";
+        return text;
+    }
+
     static QPoint PlaceOf(core::ProjectDocument& document) {
         if (document.ScreenCount() == 0) return {};
         const core::Scrn& screen = *document.Screen(0).Screen();
@@ -384,15 +431,18 @@ class InsideSession : public testsupport::StartUpFixture {
         forms_ = std::make_unique<ui::Forms>(options);
         forms_->Main().show();
         const testsupport::XSession& x = Session();
-        ASSERT_TRUE(x.WaitUntil([&] { return x.Frame(*ui::Form2).has_value(); }));
-        ASSERT_TRUE(x.WaitUntil([&] { return x.Frame(forms_->Main()).has_value(); }));
+        ASSERT_TRUE(Wait("the preview mapped and framed",
+                         [&] { return x.Frame(*ui::Form2).has_value(); }));
+        ASSERT_TRUE(Wait("the main window mapped and framed",
+                         [&] { return x.Frame(forms_->Main()).has_value(); }));
         // The window manager has answered every request once it manages a
         // window mapped after them.
         QWidget handled;
         handled.setWindowTitle("handled");
         handled.resize(20, 20);
         handled.show();
-        ASSERT_TRUE(x.WaitUntil([&] { return x.Frame(handled).has_value(); }));
+        ASSERT_TRUE(Wait("a window mapped after the requests framed",
+                         [&] { return x.Frame(handled).has_value(); }));
         for (int round = 0; round < 5; ++round) QCoreApplication::processEvents();
     }
 
@@ -437,14 +487,14 @@ class InsideSession : public testsupport::StartUpFixture {
                 if (id == static_cast<unsigned long>(handled.winId())) return true;
             return false;
         };
-        ASSERT_TRUE(Session().WaitUntil(managed));
+        ASSERT_TRUE(Wait("a window mapped after the click managed", managed));
     }
 
     void ExpectAboveAfterAClick(QWidget& window, const char* name) {
         const testsupport::XSession& x = Session();
         ui::TForm1& main = forms_->Main();
-        ASSERT_TRUE(x.WaitUntil([&] { return x.Frame(window).has_value(); }))
-            << name << " is never mapped and framed";
+        ASSERT_TRUE(Wait(std::string(name) + " mapped and framed",
+                         [&] { return x.Frame(window).has_value(); }));
         EXPECT_EQ(x.TransientFor(window), static_cast<unsigned long>(main.winId()))
             << name << " names the main window as its owner";
         ClickMainWindow();
@@ -454,14 +504,15 @@ class InsideSession : public testsupport::StartUpFixture {
     void ExpectFramedWithin(QWidget& window, const char* name, const QRect& screen) {
         const testsupport::XSession& x = Session();
         std::optional<QRect> frame;
-        ASSERT_TRUE(x.WaitUntil([&] { return (frame = x.Frame(window)).has_value(); }))
-            << name << " is never mapped and framed";
-        const bool within = x.WaitUntil([&] {
-            frame = x.Frame(window);
-            return frame && screen.contains(*frame);
-        });
-        EXPECT_TRUE(within) << name << ": frame " << (frame ? Text(*frame) : "gone")
-                            << " on the work area " << Text(screen);
+        ASSERT_TRUE(Wait(std::string(name) + " mapped and framed",
+                         [&] { return (frame = x.Frame(window)).has_value(); }));
+        EXPECT_TRUE(Wait(
+            std::string(name) + "'s frame within the work area " + Text(screen),
+            [&] {
+                frame = x.Frame(window);
+                return frame && screen.contains(*frame);
+            },
+            [&] { return "frame " + (frame ? Text(*frame) : std::string("gone")); }));
     }
 
     std::unique_ptr<ui::Forms> forms_;
@@ -473,8 +524,13 @@ const testsupport::XSession& InsideSession::Session() {
     return session;
 }
 
+// Every wait of the case inside the session ends within this, and the
+// session's own start and end take the rest of the case's time.
+constexpr std::chrono::seconds kInsideWaits{300};
+
 void RunAtScreenSize(QSize size, void (InsideSession::*check)() = &InsideSession::Run) {
     if (qEnvironmentVariableIsSet(kInsideVariable)) {
+        testsupport::PrintUnbuffered();
         InsideSession inside;
         (inside.*check)();
         return;
@@ -485,23 +541,13 @@ void RunAtScreenSize(QSize size, void (InsideSession::*check)() = &InsideSession
     ASSERT_TRUE(session.Ready()) << session.Error();
     ASSERT_EQ(session.WorkArea().size(), size);
 
-    QProcess inside;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(kInsideVariable, "1");
     environment.insert("QT_QPA_PLATFORM", "xcb");
     environment.insert("DISPLAY", session.Display());
-    inside.setProcessEnvironment(environment);
-    inside.setProcessChannelMode(QProcess::MergedChannels);
-    const QString self = QString::fromStdString(std::filesystem::read_symlink("/proc/self/exe"));
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    inside.start(self,
-                 {QString("--gtest_filter=%1.%2").arg(test->test_suite_name(), test->name())});
-    ASSERT_TRUE(inside.waitForStarted(10000));
-    const bool ended = inside.waitForFinished(300000);
-    const std::string output = inside.readAll().toStdString();
-    ASSERT_TRUE(ended) << output;
-    EXPECT_EQ(inside.exitCode(), 0) << output;
-    EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+    EXPECT_TRUE(testsupport::PassedAlone(testsupport::RunOwnProcess(
+        testsupport::ThisTestProgram(), {testsupport::ThisCaseFilter()}, environment,
+        kInsideWaits)));
 }
 
 TEST(WindowManager, At1920x1080EveryWindowOpensOnTheScreenAndThePreviewAboveTheMainWindow) {

@@ -12,7 +12,9 @@
 // server started in another network namespace would take the same number and
 // replace it. The window manager is waited for on what the X server reports;
 // the bounds of the waits are against a hang only and allow for a computer
-// busy with other work.
+// busy with other work. Each has its own bound, and all of them end before
+// the bound of the test that runs the session, so a session that cannot be
+// had says why.
 
 #include <QCoreApplication>
 #include <QMargins>
@@ -23,11 +25,13 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "../support/event_loop_wait.h"
 
 namespace testsupport {
 
@@ -53,8 +57,8 @@ class XSession {
         for (QProcess* process : {&openbox_, &xvfb_}) {
             if (process->state() == QProcess::NotRunning) continue;
             process->terminate();
-            if (!process->waitForFinished(10000)) process->kill();
-            process->waitForFinished(10000);
+            if (!process->waitForFinished(kEndMs)) process->kill();
+            process->waitForFinished(kEndMs);
         }
     }
     XSession(const XSession&) = delete;
@@ -120,25 +124,32 @@ class XSession {
         return client.marginsAdded(QMargins(extents[0], extents[2], extents[1], extents[3]));
     }
 
-    // Runs the event loop until `condition` holds or a long deadline passes,
-    // which only a fault reaches.
+    // Runs the event loop until `condition` holds or its bound passes, which
+    // only a fault reaches. testsupport::WaitFor says besides what never
+    // came.
     template <class Condition>
     static bool WaitUntil(Condition condition) {
-        const auto deadline = std::chrono::steady_clock::now() + kBound;
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            if (QCoreApplication::instance() != nullptr)
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            else
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return true;
+        return WaitFor("a condition", condition);
+    }
+
+    // What the X server has as the active window and its title.
+    std::string ActiveText() const {
+        const unsigned long active = Active();
+        if (active == 0) return "no active window";
+        const QString id = "0x" + QString::number(active, 16);
+        QString name = Run("xprop", {"-id", id, "_NET_WM_NAME"});
+        name = name.mid(name.indexOf('=') + 1).trimmed();
+        return "active window " + id.toStdString() + " " + name.toStdString();
     }
 
   private:
-    // The bound of every wait, against a hang only.
-    static constexpr std::chrono::seconds kBound{300};
-    static constexpr int kBoundMs = 300000;
+    // The bounds of the session's start and end, each against a hang only;
+    // together they leave the test that holds the session most of its time.
+    static constexpr int kStartMs = 10000;       // a program to start
+    static constexpr int kDisplayMs = 30000;     // Xvfb to name its display
+    static constexpr std::chrono::seconds kWindowManagerBound{60};
+    static constexpr int kEndMs = 10000;         // a program to end
+    static constexpr int kToolMs = 10000;        // an X tool to answer
     // How often a wait looks whether the process it waits on is still there.
     static constexpr int kLookMs = 500;
 
@@ -147,11 +158,11 @@ class XSession {
         const QString geometry = QString("%1x%2x24").arg(screen.width()).arg(screen.height());
         xvfb_.start("Xvfb", {"-displayfd", "1", "-screen", "0", geometry, "-nolisten", "tcp",
                              "-nolisten", "unix"});
-        if (!xvfb_.waitForStarted(kBoundMs)) return "Xvfb does not start";
+        if (!xvfb_.waitForStarted(kStartMs)) return "Xvfb does not start";
         // Xvfb writes the number of the display it took once it listens.
         QByteArray number;
         while (!number.contains('\n')) {
-            if (!xvfb_.waitForReadyRead(kBoundMs))
+            if (!xvfb_.waitForReadyRead(kDisplayMs))
                 return "Xvfb names no display: " + xvfb_.readAllStandardError().toStdString();
             number += xvfb_.readAllStandardOutput();
         }
@@ -159,17 +170,17 @@ class XSession {
         // What the server reports of its root window, from before openbox starts.
         QProcess spy;
         spy.start("xprop", {"-display", display_, "-root", "-spy"});
-        if (!spy.waitForStarted(kBoundMs)) return "xprop does not start";
+        if (!spy.waitForStarted(kStartMs)) return "xprop does not start";
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("DISPLAY", display_);
         environment.insert("XDG_CONFIG_HOME", config_.path());  // openbox's own defaults
         openbox_.setProcessEnvironment(environment);
         openbox_.setProcessChannelMode(QProcess::MergedChannels);
         openbox_.start("openbox", {"--sm-disable"});
-        if (!openbox_.waitForStarted(kBoundMs)) return "openbox does not start";
+        if (!openbox_.waitForStarted(kStartMs)) return "openbox does not start";
         std::string error = WaitForTheWindowManager(spy);
         spy.kill();
-        spy.waitForFinished(kBoundMs);
+        spy.waitForFinished(kEndMs);
         return error;
     }
 
@@ -177,7 +188,7 @@ class XSession {
     // root window's property changes tell; the reason when it ends first.
     std::string WaitForTheWindowManager(QProcess& spy) {
         QString reported;
-        const auto deadline = std::chrono::steady_clock::now() + kBound;
+        const auto deadline = std::chrono::steady_clock::now() + kWindowManagerBound;
         while (!reported.contains("_NET_SUPPORTING_WM_CHECK(WINDOW): window id") ||
                !RectOf(Numbers(LastLine(reported, "_NET_WORKAREA(CARDINAL)"))).isValid()) {
             if (openbox_.state() == QProcess::NotRunning)
@@ -202,12 +213,25 @@ class XSession {
         return last;
     }
 
+    // What the X tool prints; nothing when it does not answer in time (nor
+    // past the end of this process's waits).
     QString Run(const QString& program, QStringList arguments) const {
         QProcess process;
         arguments << "-display" << display_;
         process.start(program, arguments);
-        if (!process.waitForFinished(kBoundMs)) return {};
+        if (!process.waitForFinished(ToolBoundMs())) {
+            process.kill();
+            process.waitForFinished(kEndMs);
+            return {};
+        }
         return QString::fromLocal8Bit(process.readAllStandardOutput());
+    }
+    static int ToolBoundMs() {
+        const auto end = WaitsEnd();
+        if (!end) return kToolMs;
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(*end - WaitClock::now());
+        return static_cast<int>(std::clamp<long long>(left.count(), 1, kToolMs));
     }
     QString Root(const char* property) const { return Run("xprop", {"-root", property}); }
 
