@@ -205,11 +205,14 @@ SizeOutcome ApplySizeText(GridModel& m, SizeBox box, const std::string& text) {
     const auto n = WholeNumber(text);
     if (!n) return {false, core::ForField(SizeBoxName(box), core::NotAValidValue(text))};
     const bool size = box == SizeBox::Width || box == SizeBox::Height;
-    // A count the grid holds, but whose table would not open again once saved.
+    // A count the grid holds, but whose table would grow past the size that
+    // opens again once saved.
     const bool rows = box == SizeBox::Rows;
+    const int64_t rowsNow = tabledoc::RowGetCount(m);
+    const int64_t columnsNow = tabledoc::ColumnGetCount(m);
     if (!size && *n >= 0 &&
-        !TableSizeFits(rows ? int64_t{*n} + 1 : tabledoc::RowGetCount(m),
-                       rows ? tabledoc::ColumnGetCount(m) : int64_t{*n} + 1))
+        !TableResizeFits(rowsNow, columnsNow, rows ? int64_t{*n} + 1 : rowsNow,
+                         rows ? columnsNow : int64_t{*n} + 1))
         return {false, TableSizeLimitMessage()};
     bool done = !size || (*n >= 0 && *n <= tabledoc::kMaxCellExtent);
     switch (box) {

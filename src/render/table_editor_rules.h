@@ -59,8 +59,9 @@ void ApplyTableBorder(GridModel& m, const TableBorder& border, int32_t defaultSt
 
 // The four size boxes: data rows, data columns, data column width, data row
 // height. An empty text changes nothing; a text that is not a whole number,
-// a number the grid refuses, or a count whose table would pass the size a
-// saved table opens at (TableSizeFits), gives its message and changes nothing.
+// a number the grid refuses, or a count whose table would grow past the size
+// a saved table opens at (TableResizeFits), gives its message and changes
+// nothing; a count that makes a table past that size smaller is taken.
 enum class SizeBox { Rows, Columns, Width, Height };
 struct SizeOutcome {
     bool changed = false;

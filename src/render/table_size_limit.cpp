@@ -71,6 +71,12 @@ bool TableSizeFits(int64_t rowCount, int64_t columnCount) {
     return bytes <= tabledoc::kMaxDocumentBytes;
 }
 
+bool TableResizeFits(int64_t rowsNow, int64_t columnsNow, int64_t rows, int64_t columns) {
+    if (rows < 0 || columns < 0) return false;
+    const bool grows = rows > rowsNow || columns > columnsNow;
+    return !grows || TableSizeFits(rows, columns);
+}
+
 int64_t MaxTableCells() {
     const Costs& c = TableCosts();
     return static_cast<int64_t>(tabledoc::kMaxDocumentBytes / c.perCell);

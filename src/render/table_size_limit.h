@@ -15,6 +15,11 @@ namespace render {
 // column counted) stays within the bound.
 bool TableSizeFits(int64_t rowCount, int64_t columnCount);
 
+// Whether a table of `rowsNow` by `columnsNow` cells may become one of `rows`
+// by `columns`: a size within the bound, or one that grows in neither
+// direction. A table opened past the bound can still be made smaller.
+bool TableResizeFits(int64_t rowsNow, int64_t columnsNow, int64_t rows, int64_t columns);
+
 // The most cells such a table may have, and the message that names it.
 int64_t MaxTableCells();
 std::string TableSizeLimitMessage();

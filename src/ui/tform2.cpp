@@ -16,7 +16,6 @@
 #include "render/window_outline.h"
 #include "render/window_place.h"
 #include "ui/frame_on_desktop.h"
-#include "ui/pointer_held.h"
 
 namespace ui {
 
@@ -31,8 +30,9 @@ constexpr std::array<Qt::CursorShape, core::kHandleCount> kHandleCursors = {
     Qt::SizeHorCursor,   Qt::SizeBDiagCursor, Qt::SizeVerCursor,   Qt::SizeFDiagCursor,
 };
 
-// Requests of a move kept for their answer from the window system.
-constexpr size_t kRememberedMoves = 16;
+// Requests of a move kept for their answer from the window system: enough
+// for every step of a fast drag the window system has not answered yet.
+constexpr size_t kRememberedMoves = 256;
 
 // Screen places are kept relative to the primary monitor.
 QPoint PrimaryOrigin() {
@@ -120,8 +120,6 @@ void TForm2::MoveToScreenPlace(const core::Scrn& screen) {
 }
 
 void TForm2::MoveFrame(QPoint topLeft) {
-    // The program places the preview: a move the user was making has ended.
-    userMoving_ = false;
     if (topLeft == frameGeometry().topLeft()) return;
     programMoves_.push_back(topLeft);
     // A request the window system never answers is forgotten in time.
@@ -130,25 +128,32 @@ void TForm2::MoveFrame(QPoint topLeft) {
 }
 
 bool TForm2::AnswersProgramMove(QPoint topLeft) {
+    if (programMoves_.empty()) return false;
     const auto asked = std::find(programMoves_.begin(), programMoves_.end(), topLeft);
-    if (asked == programMoves_.end()) return false;
-    programMoves_.erase(programMoves_.begin(), asked + 1);
+    if (asked != programMoves_.end()) {
+        programMoves_.erase(programMoves_.begin(), asked + 1);
+        return true;
+    }
+    // The window system answers in order, and may put the preview elsewhere
+    // than asked (clamped to keep part of it on the desktop, clear of a
+    // panel): the answer to the oldest request still waiting.
+    programMoves_.pop_front();
     return true;
 }
 
 void TForm2::WindowSystemMoved(const QMoveEvent& event) {
     // The window system also reports places that did not change.
     if (!event.spontaneous() || event.pos() == event.oldPos()) return;
-    const QPoint topLeft = windowHandle()->framePosition();
+    // The place this report gives, not where the window stands now: a later
+    // request may already have moved it on.
+    const QMargins frame = windowHandle()->frameMargins();
+    const QPoint topLeft = event.pos() - QPoint(frame.left(), frame.top());
     if (AnswersProgramMove(topLeft) || !isVisible()) return;
-    // Only the user moves the preview: its own drag keeps the place it ends
-    // at, and the window manager's move counts while the user holds the
-    // pointer on it (and until the program places the preview again, for the
-    // reports that arrive after the release). Wherever the window system puts
-    // the preview on the program's own request, the project keeps its place.
+    // A place the program did not ask for is the user's: the window manager
+    // moved the preview for them (a drag with a modifier, the window menu's
+    // keyboard move), and reports it once the move has ended, after the
+    // button is let go. The preview's own drag keeps the place it ends at.
     if (PreviewDragging) return;
-    if (!userMoving_ && !PointerButtonHeld()) return;
-    userMoving_ = true;
     const core::Scrn* screen = document_.CurrentScreen();
     if (screen != nullptr && QPoint(screen->x, screen->y) == PlaceOnPrimary(topLeft)) return;
     KeepPlace(topLeft);
@@ -277,10 +282,9 @@ void TForm2::imageXYWH(const core::WindowRect& image) {
     place.width = core::WindowSizeFromBox(place.width, screen.w);
     place.height = core::WindowSizeFromBox(place.height, screen.h);
     // The window page and the window's picture follow the record by listening.
-    document_.Edit(*window, core::fields::kGeometry,
-                   [&place](core::DocumentNode& n) {
-                       render::PlaceWindow(n.Tree().Pictures(), *n.Window(), place);
-                   });
+    document_.Edit(*window, core::fields::kGeometry, [&place](core::DocumentNode& n) {
+        render::PlaceWindow(n.Tree().Pictures(), *n.Window(), place);
+    });
     PlaceHandlesX(place);
     PlaceHandlesY(place);
 }
@@ -334,16 +338,21 @@ void TForm2::FormMouseDown(const QPoint& position) {
     PreviewDragging = true;
     GrabPointX = position.x();
     GrabPointY = position.y();
+    dragTarget_.reset();
 }
 
 void TForm2::FormMouseMove(const QPoint& position) {
     if (!PreviewDragging) return;
-    MoveFrame(pos() + position - QPoint(GrabPointX, GrabPointY));
+    dragTarget_ = pos() + position - QPoint(GrabPointX, GrabPointY);
+    MoveFrame(*dragTarget_);
 }
 
 void TForm2::FormMouseUp() {
     PreviewDragging = false;
-    KeepPlace(pos());
+    // Where the drag last put the preview: a late answer of the window system
+    // to an earlier step may still stand in pos().
+    KeepPlace(dragTarget_.value_or(pos()));
+    dragTarget_.reset();
 }
 
 QPoint TForm2::PlaceOnPrimary(QPoint topLeft) {
@@ -396,12 +405,20 @@ void TForm2::paintEvent(QPaintEvent* event) {
     border::RimToForm2(program, painter, QWidget::size());
 }
 
+// The pointer against where the program last put the preview. A position in
+// the window's own coordinates is where the pointer was against the place the
+// window system had given the preview when the event was made, which lags
+// behind the moves of a fast drag; the desktop position does not.
+QPoint TForm2::PointerOnPreview(const QMouseEvent& event) const {
+    return event.globalPosition().toPoint() - pos();
+}
+
 void TForm2::mousePressEvent(QMouseEvent* event) {
-    FormMouseDown(event->position().toPoint());
+    FormMouseDown(PointerOnPreview(*event));
 }
 
 void TForm2::mouseMoveEvent(QMouseEvent* event) {
-    FormMouseMove(event->position().toPoint());
+    FormMouseMove(PointerOnPreview(*event));
 }
 
 void TForm2::mouseReleaseEvent(QMouseEvent* /*event*/) {

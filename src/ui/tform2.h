@@ -20,6 +20,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "core/document_tree.h"
@@ -49,9 +50,9 @@ class TForm2 : public QWidget, private core::DocumentListener {
     void MoveToScreenPlace(const core::Scrn& screen);
     // Places the preview's frame at a desktop position: every move the
     // program makes goes through here. What the window system makes of it is
-    // never kept in the project; a move by the window manager while the user
-    // drags the preview is kept in the screen's x, y as the preview's own
-    // drag keeps it.
+    // never kept in the project; a place the window system reports that
+    // answers no such request (the window manager moved the preview for the
+    // user) is kept in the screen's x, y as the preview's own drag keeps it.
     void MoveFrame(QPoint topLeft);
     // Translucency for a screen mode.
     void SetScreenMode(const std::string& screenMode);
@@ -90,7 +91,9 @@ class TForm2 : public QWidget, private core::DocumentListener {
     // Pops the menu up at a desktop position.
     void PopUpMenuAt(const QPoint& globalPosition);
 
-    // Dragging the preview over the desktop.
+    // Dragging the preview over the desktop; `position` is the pointer
+    // against the preview's place (pos()). The release keeps where the drag
+    // put the preview last.
     void FormMouseDown(const QPoint& position);
     void FormMouseMove(const QPoint& position);
     void FormMouseUp();
@@ -152,11 +155,13 @@ class TForm2 : public QWidget, private core::DocumentListener {
     // tree.
     void KeepPlace(QPoint topLeft);
     // The window system reports where the preview's frame now is: a place the
-    // program asked for answers that request (and the ones before it); any
-    // other place is kept as the user's only while the user moves the preview
-    // by the window manager.
+    // program asked for answers that request (and the ones before it), any
+    // other place the oldest request still waiting; a place reported when no
+    // request waits is the user's and kept.
     void WindowSystemMoved(const QMoveEvent& event);
     bool AnswersProgramMove(QPoint topLeft);
+    // A mouse event's pointer against the preview's place (pos()).
+    QPoint PointerOnPreview(const QMouseEvent& event) const;
 
     void NodeChanged(core::DocumentNode& node, core::FieldMask changed) override;
     void CurrentScreenChanged(core::DocumentNode* screenNode) override;
@@ -172,9 +177,8 @@ class TForm2 : public QWidget, private core::DocumentListener {
     // The places the program asked for that the window system has not
     // reported yet, oldest first.
     std::deque<QPoint> programMoves_;
-    // The window manager is moving the preview for the user: set by a report
-    // heard while a button was held, cleared by the program's next move.
-    bool userMoving_ = false;
+    // Where the preview's own drag last put it; none before its first move.
+    std::optional<QPoint> dragTarget_;
 };
 
 }  // namespace ui

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <tuple>
 
+#include "render/table_size_limit.h"
 #include "table_test_tables.h"
 #include "tabledoc/grid.h"
 #include "tabledoc/grid_merge_state.h"
@@ -219,6 +220,65 @@ TEST(TableEditorRulesTest, SizeBoxes) {
     }
     GridModel m = EditorTable();
     EXPECT_EQ(ApplySizeText(m, SizeBox::Rows, "x1").message, "行数：“x1”不是有效的整数值");
+}
+
+// A table of `rows` x `columns` data cells, made through the grid itself as
+// a document opened from elsewhere can be.
+GridModel TableOf(int32_t rows, int32_t columns) {
+    GridModel m = EditorTable();
+    tabledoc::RowSetCount(m, rows + 1);
+    tabledoc::ColumnSetCount(m, columns + 1);
+    return m;
+}
+
+// Only a size that grows past the bound is refused: a table already past it
+// (one opened from a file) can always be made smaller, never larger.
+TEST(TableEditorRulesTest, OnlyASizeGrowingPastTheBoundIsRefused) {
+    ASSERT_FALSE(TableSizeFits(1001, 401)) << "the large table lies past the bound";
+    ASSERT_TRUE(TableSizeFits(201, 101)) << "a table that grows within the bound";
+    struct Case {
+        const char* what;
+        int32_t rows;
+        int32_t columns;
+        SizeBox box;
+        const char* text;
+        bool changed;
+        int32_t rowsAfter;  // data rows and columns
+        int32_t columnsAfter;
+    };
+    const Case cases[] = {
+        {"1000 x 400 to 900 rows", 1000, 400, SizeBox::Rows, "900", true, 900, 400},
+        {"1000 x 400 to 500 rows", 1000, 400, SizeBox::Rows, "500", true, 500, 400},
+        {"1000 x 400 to 300 columns", 1000, 400, SizeBox::Columns, "300", true, 1000, 300},
+        {"1000 x 400 to its own rows", 1000, 400, SizeBox::Rows, "1000", true, 1000, 400},
+        {"1000 x 400 to 1001 rows", 1000, 400, SizeBox::Rows, "1001", false, 1000, 400},
+        {"1000 x 400 to 401 columns", 1000, 400, SizeBox::Columns, "401", false, 1000, 400},
+        {"300 x 300 to 600 rows", 300, 300, SizeBox::Rows, "600", false, 300, 300},
+        {"300 x 300 to 600 columns", 300, 300, SizeBox::Columns, "600", false, 300, 300},
+        {"300 x 300 to 200 columns", 300, 300, SizeBox::Columns, "200", true, 300, 200},
+        {"100 x 100 to 200 rows", 100, 100, SizeBox::Rows, "200", true, 200, 100},
+    };
+    for (const Case& c : cases) {
+        GridModel m = TableOf(c.rows, c.columns);
+        const SizeOutcome outcome = ApplySizeText(m, c.box, c.text);
+        EXPECT_EQ(outcome.changed, c.changed) << c.what;
+        if (c.changed)
+            EXPECT_FALSE(outcome.message.has_value()) << c.what;
+        else
+            EXPECT_EQ(outcome.message, TableSizeLimitMessage()) << c.what;
+        EXPECT_EQ(tabledoc::RowGetCount(m), c.rowsAfter + 1) << c.what;
+        EXPECT_EQ(tabledoc::ColumnGetCount(m), c.columnsAfter + 1) << c.what;
+    }
+
+    // An insert grows the table: refused past the bound.
+    GridModel large = TableOf(1000, 400);
+    EXPECT_FALSE(InsertRowAfterSelection(large, {1, 1, 1, 1}));
+    EXPECT_FALSE(InsertColumnAfterSelection(large, {1, 1, 1, 1}));
+    EXPECT_EQ(tabledoc::RowGetCount(large), 1001);
+    EXPECT_EQ(tabledoc::ColumnGetCount(large), 401);
+    // Deleting makes it smaller.
+    EXPECT_TRUE(DeleteSelectedRows(large, {1, 1, 500, 1}));
+    EXPECT_EQ(tabledoc::RowGetCount(large), 501);
 }
 
 TEST(TableEditorRulesTest, EachChangeSurvivesASaveAndAnOpen) {

@@ -1,11 +1,10 @@
-// The preview moved by the window manager while the user drags it (Alt and
-// drag) keeps its place as its own drag does: in the current screen's x, y,
-// so a click in the tree, a save and an open find it where the user put it.
-// The moves the program makes itself (the screen's place, the fit onto the
-// desktop) and wherever the window system puts the preview on them are never
-// taken for the user's. Offscreen, the window manager's move is a move of
-// the preview's native window that the widget did not ask for, made while a
-// button is held on a window standing for the frame the user holds.
+// The preview moved by the window manager for the user (Alt and drag, the
+// window menu's keyboard move) keeps its place as its own drag does: in the
+// current screen's x, y, so a click in the tree, a save and an open find it
+// where the user put it. The moves the program makes itself (the screen's
+// place, the fit onto the desktop) and the window system's answers to them
+// are never taken for the user's. Offscreen, the window manager's move is a
+// move of the preview's native window that the widget did not ask for.
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -166,7 +165,7 @@ TEST_F(PreviewWindowManagerMoveTest, TheProgramsOwnPlacesAreNotKeptAsTheUsers) {
     EXPECT_EQ(preview().pos(), dragged);
 }
 
-TEST_F(PreviewWindowManagerMoveTest, WhereTheWindowSystemPutsThePreviewItselfIsNotKept) {
+TEST_F(PreviewWindowManagerMoveTest, APlaceNoRequestAnswersIsKeptWithNoButtonHeld) {
     Screen(0).x = 30;
     Screen(0).y = 40;
     Select({0, 0});
@@ -175,11 +174,15 @@ TEST_F(PreviewWindowManagerMoveTest, WhereTheWindowSystemPutsThePreviewItselfIsN
     ASSERT_EQ(preview().pos(), Origin() + QPoint(30, 40));
     testsupport::HeardChanges heard;
     const auto hearing = doc().Subscribe(heard);
-    // Moved, clamped or kept clear of a panel by the window system, with no
-    // button held: the project keeps its place.
+    // A window manager reports the end of the user's move once, after the
+    // button is let go: no button is held when the place arrives.
+    ASSERT_EQ(QGuiApplication::mouseButtons(), Qt::NoButton);
     MoveByWindowSystem(Origin() + QPoint(0, 12));
-    EXPECT_EQ(Place(0), QPoint(30, 40));
-    EXPECT_EQ(PlacesWritten(heard), 0);
+    EXPECT_EQ(Place(0), QPoint(0, 12));
+    EXPECT_EQ(PlacesWritten(heard), 1);
+    Select({0, 0});
+    Settle();
+    EXPECT_EQ(preview().pos(), Origin() + QPoint(0, 12)) << "after a click in the tree";
 }
 
 TEST_F(PreviewWindowManagerMoveTest, AFastDragKeepsOnlyThePlaceItEndsAt) {
