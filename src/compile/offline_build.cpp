@@ -42,6 +42,7 @@ OfflineTarget FileTarget(const std::filesystem::path& path) {
     target.sink = std::move(sink);
     target.commit = [file] { return file->Commit(); };
     target.abandon = [file] { file->Abandon(); };
+    target.built = [file] { return file->Built(); };
     return target;
 }
 
@@ -105,6 +106,11 @@ OfflineBuild::OfflineBuild(core::DocumentNode& screenNode, ModeClass mode, Offli
         FrameAppendSink = target_.sink.get();
         FramesAppended = 0;
     }
+}
+
+std::shared_ptr<const platform::ReadOnlyFile> OfflineBuild::BuiltFile() const {
+    if (state_ != State::Done || !target_.built) return nullptr;
+    return target_.built();
 }
 
 int OfflineBuild::Frames() const {

@@ -40,6 +40,7 @@ WholeBuildResult BuildOfflineFile(core::DocumentNode& screenNode,
     result.sectors = build->Sectors();
     result.programs = build->Programs();
     result.frames = build->Frames();
+    result.file = build->BuiltFile();
     return result;
 }
 

@@ -129,6 +129,7 @@ Built BuildScreenNodeFile(core::DocumentNode& screenNode, int screenIndex, const
     if (result.state != compile::OfflineBuild::State::Done)
         built.error = result.error.empty() ? std::string(compile::kStoppedMessage) : result.error;
     built.sectors = result.sectors;
+    built.data = result.file;
     core::OfflineFileName = built.file.string();
     return built;
 }
