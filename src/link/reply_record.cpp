@@ -147,7 +147,8 @@ std::string FormatReplyRecord(const ReplyRecord& record) {
     for (const ReplyRecord::Send& send : record.open)
         out << "open " << send.kind << ' ' << send.age.count() << '\n';
     std::string text = out.str();
-    text.append(kEnd).append(" ").append(Sum(text)).append("\n");
+    const std::string sum = Sum(text);
+    text.append(kEnd).append(" ").append(sum).append("\n");
     return text;
 }
 

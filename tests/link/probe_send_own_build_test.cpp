@@ -30,6 +30,11 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
+// The cards' addresses; each names the card's record of unanswered sends, so
+// two cards at two addresses are two records, as for two copies of the program.
+constexpr char kFirstCard[] = "127.0.0.2";
+constexpr char kSecondCard[] = "127.0.0.3";
+
 Bytes ReadFile(const QString& path) {
     std::ifstream in(path.toStdString(), std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -65,8 +70,8 @@ class ProbeSendOwnBuild : public testing::Test {
     void SetUp() override {
         testsupport::EnsureQtApp<QCoreApplication>();
         // Two projects whose first screens make files of one name and other bytes.
-        ASSERT_TRUE(Write(first, 4));
-        ASSERT_TRUE(Write(second, 2));
+        ASSERT_TRUE(Write(first, 4, kFirstCard));
+        ASSERT_TRUE(Write(second, 2, kSecondCard));
         firstBytes = Compiled(first, "first.bin");
         secondBytes = Compiled(second, "second.bin");
         ASSERT_FALSE(firstBytes.empty());
@@ -74,9 +79,12 @@ class ProbeSendOwnBuild : public testing::Test {
         ASSERT_NE(firstBytes, secondBytes);
     }
 
-    static bool Write(const QString& path, int programs) {
+    // The screen's link is the one the probe gives it (its address is in the
+    // file's header), so that `probe compile` builds what the send builds.
+    static bool Write(const QString& path, int programs, const char* address) {
         core::Scrn screen = testsupport::QmdScreen();
-        screen.TS = "MAC";  // the probe makes the link UDP
+        screen.TS = "IP";
+        screen.IP = address;
         screen.TSMM = "888888";
         return testsupport::WriteQmdProject(path.toStdString(), std::move(screen), programs);
     }
@@ -91,8 +99,6 @@ class ProbeSendOwnBuild : public testing::Test {
         return ReadFile(dir.filePath(name));
     }
 
-    // The card's address names its record of unanswered sends: two cards at
-    // two addresses, as two copies of the program reach theirs.
     static void Start(QProcess& process, const QString& project, const char* address,
                       uint16_t port, const QString& work) {
         process.start(VORLENTA_PROBE, {"send", project, "--udp",
@@ -116,6 +122,12 @@ class ProbeSendOwnBuild : public testing::Test {
 // The other copy's build takes the file's name while this send waits for the
 // card's answer to its connect: the card gets this send's build all the same.
 TEST_F(ProbeSendOwnBuild, TheUploadIsTheSendsOwnBuildWhateverTakesTheNameMeanwhile) {
+    // The relay reaches the card on 127.0.0.1.
+    const QString project = dir.filePath("relayed.xml");
+    ASSERT_TRUE(Write(project, 4, "127.0.0.1"));
+    const Bytes own = Compiled(project, "relayed.bin");
+    ASSERT_FALSE(own.empty());
+    ASSERT_NE(own, secondBytes);
     cardsim::CardSimulator card;
     cardsim::UdpCardServer server{card, "127.0.0.1", 0};
     auto held = std::make_shared<std::atomic<bool>>(false);
@@ -129,13 +141,13 @@ TEST_F(ProbeSendOwnBuild, TheUploadIsTheSendsOwnBuildWhateverTakesTheNameMeanwhi
     testsupport::DelayingRelay relay(server.Port(), rules);
 
     QProcess send;
-    Start(send, first, "127.0.0.1", relay.Port(), work);
+    Start(send, project, "127.0.0.1", relay.Port(), work);
     // Its build is done once it talks to the card.
     while (relay.HeldUntilReleased() < 1 && !send.waitForFinished(5)) {
     }
     ASSERT_EQ(send.state(), QProcess::Running) << send.readAllStandardOutput().toStdString();
     const QString name = work + "/data/显示屏0.bin";
-    EXPECT_EQ(ReadFile(name), firstBytes);
+    EXPECT_EQ(ReadFile(name), own);
     // The other build's file takes the name as its build ends.
     ASSERT_TRUE(QFile::copy(dir.filePath("second.bin"), work + "/data/other"));
     ASSERT_EQ(std::rename((work + "/data/other").toUtf8().constData(), name.toUtf8().constData()),
@@ -144,8 +156,8 @@ TEST_F(ProbeSendOwnBuild, TheUploadIsTheSendsOwnBuildWhateverTakesTheNameMeanwhi
 
     const QJsonObject end = Finish(send);
     ASSERT_EQ(end["result"].toString(), "done") << end["message"].toString().toStdString();
-    EXPECT_EQ(end["blocks"].toInt(), static_cast<int>((firstBytes.size() + 1023) / 1024));
-    EXPECT_TRUE(HoldsExactly(card, firstBytes));
+    EXPECT_EQ(end["blocks"].toInt(), static_cast<int>((own.size() + 1023) / 1024));
+    EXPECT_TRUE(HoldsExactly(card, own));
     EXPECT_EQ(DataFolder(), QStringList{"显示屏0.bin"});
     EXPECT_EQ(ReadFile(name), secondBytes);
 }
@@ -160,12 +172,12 @@ TEST_F(ProbeSendOwnBuild, TwoSendsAtOnceEachDeliverTheirOwnProject) {
         QDir(work + "/data").removeRecursively();
         cardsim::CardSimulator firstCard;
         cardsim::CardSimulator secondCard;
-        cardsim::UdpCardServer firstServer{firstCard, "127.0.0.2", 0};
-        cardsim::UdpCardServer secondServer{secondCard, "127.0.0.3", 0};
+        cardsim::UdpCardServer firstServer{firstCard, kFirstCard, 0};
+        cardsim::UdpCardServer secondServer{secondCard, kSecondCard, 0};
         QProcess firstSend;
         QProcess secondSend;
-        Start(firstSend, first, "127.0.0.2", firstServer.Port(), work);
-        Start(secondSend, second, "127.0.0.3", secondServer.Port(), work);
+        Start(firstSend, first, kFirstCard, firstServer.Port(), work);
+        Start(secondSend, second, kSecondCard, secondServer.Port(), work);
         const QJsonObject firstEnd = Finish(firstSend);
         const QJsonObject secondEnd = Finish(secondSend);
         for (const auto& [end, card, bytes] :
@@ -182,6 +194,7 @@ TEST_F(ProbeSendOwnBuild, TwoSendsAtOnceEachDeliverTheirOwnProject) {
         const Bytes left = ReadFile(work + "/data/显示屏0.bin");
         EXPECT_TRUE(left == firstBytes || left == secondBytes) << "a build's whole file";
     }
+    std::printf("%d of %d sends done\n", done, 2 * kRounds);
     EXPECT_GT(done, 0) << "no send ended done";
 }
 
