@@ -1,5 +1,7 @@
 #include "compile/globals.h"
 
+#include <utility>
+
 #include "core/globals.h"
 
 namespace compile {
@@ -16,10 +18,42 @@ std::string OfflineDataMessage;
 encode::SectorSink* FrameAppendSink = nullptr;
 int FramesAppended = 0;
 
-void SignalOfflineData(OfflineOutcome outcome, const std::string& message) {
+namespace {
+
+// The built file's handle, handed over from the GUI thread to the transfer thread.
+std::mutex& OfflineFileMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::shared_ptr<const platform::ReadOnlyFile>& OfflineFileHandle() {
+    static std::shared_ptr<const platform::ReadOnlyFile> file;
+    return file;
+}
+
+}  // namespace
+
+void SignalOfflineData(OfflineOutcome outcome, const std::string& message,
+                       std::shared_ptr<const platform::ReadOnlyFile> file) {
+    {
+        std::lock_guard lock(OfflineFileMutex());
+        OfflineFileHandle() = std::move(file);
+    }
     OfflineDataMessage = message;
     OfflineDataOutcome = outcome;
     core::OfflineDataReadyEvent.Set();
+}
+
+std::shared_ptr<const platform::ReadOnlyFile> TakeOfflineFile() {
+    std::lock_guard lock(OfflineFileMutex());
+    return std::exchange(OfflineFileHandle(), nullptr);
+}
+
+void ResetOfflineData() {
+    core::OfflineDataReadyEvent.Reset();
+    OfflineDataOutcome = OfflineOutcome::Building;
+    std::lock_guard lock(OfflineFileMutex());
+    OfflineFileHandle().reset();
 }
 
 bool WaitForOfflineBuild(const std::function<bool()>& stopRequested) {
@@ -42,6 +76,7 @@ void InitCompileGlobals() {
     FrameStreamRunning = 0;
     OfflineDataOutcome = OfflineOutcome::Building;
     OfflineDataMessage.clear();
+    TakeOfflineFile();
     FrameAppendSink = nullptr;
     FramesAppended = 0;
 }

@@ -8,10 +8,12 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 
 #include "encode/serialize_layout.h"
+#include "platform/read_only_file.h"
 
 namespace encode {
 class SectorSink;
@@ -42,8 +44,15 @@ extern std::atomic<OfflineOutcome> OfflineDataOutcome;
 // The failure's message (read after the event, so no lock is needed).
 extern std::string OfflineDataMessage;
 
-// Ends the build for the transfer thread: the outcome, then the event.
-void SignalOfflineData(OfflineOutcome outcome, const std::string& message = {});
+// Ends the build for the transfer thread: the outcome (and, when ready, the
+// file it made, held open), then the event.
+void SignalOfflineData(OfflineOutcome outcome, const std::string& message = {},
+                       std::shared_ptr<const platform::ReadOnlyFile> file = nullptr);
+// The transfer's part once the build is ready: the file the build made, taken
+// away; none when no build handed one over.
+std::shared_ptr<const platform::ReadOnlyFile> TakeOfflineFile();
+// A new build begins: no outcome, no event, no file of an earlier build.
+void ResetOfflineData();
 
 // The transfer thread's wait: true once the build is ready, false when it
 // failed or stopped, or when `stopRequested` says so. Never waits forever.

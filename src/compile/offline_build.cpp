@@ -43,6 +43,7 @@ OfflineTarget FileTarget(const std::filesystem::path& path) {
     target.commit = [file] { return file->Commit(); };
     target.abandon = [file] { file->Abandon(); };
     target.takeWarning = [file] { return file->TakeWarning(); };
+    target.built = [file] { return file->Built(); };
     return target;
 }
 
@@ -106,6 +107,11 @@ OfflineBuild::OfflineBuild(core::DocumentNode& screenNode, ModeClass mode, Offli
         FrameAppendSink = target_.sink.get();
         FramesAppended = 0;
     }
+}
+
+std::shared_ptr<const platform::ReadOnlyFile> OfflineBuild::BuiltFile() const {
+    if (state_ != State::Done || !target_.built) return nullptr;
+    return target_.built();
 }
 
 int OfflineBuild::Frames() const {

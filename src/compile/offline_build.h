@@ -32,6 +32,7 @@
 #include "encode/offline_layout.h"
 #include "encode/sector_sink.h"
 #include "platform/files/save_warning.h"
+#include "platform/read_only_file.h"
 
 namespace compile {
 
@@ -50,6 +51,8 @@ struct OfflineTarget {
     std::function<void()> abandon;
     // What the committed file's save still has to say; none: nothing.
     std::function<platform::SaveWarning()> takeWarning;
+    // The committed file held open for reading; none where there is none.
+    std::function<std::shared_ptr<const platform::ReadOnlyFile>()> built;
 };
 // The file at `path`, built under a temporary name until committed.
 OfflineTarget FileTarget(const std::filesystem::path& path);
@@ -88,6 +91,9 @@ class OfflineBuild {
     encode::SectorSink& Sink() { return *target_.sink; }
     uint32_t Sectors() const { return target_.sink->SectorsWritten(); }
     int Programs() const { return programsCompiled_; }
+    // Once Done: the file it made, held open, so a transfer uploads exactly
+    // these bytes whatever takes the file's name meanwhile.
+    std::shared_ptr<const platform::ReadOnlyFile> BuiltFile() const;
     int Frames() const;
     core::DocumentNode& ScreenNode() { return screenNode_; }
 

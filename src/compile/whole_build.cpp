@@ -41,6 +41,7 @@ WholeBuildResult BuildOfflineFile(core::DocumentNode& screenNode,
     result.programs = build->Programs();
     result.frames = build->Frames();
     result.warning = build->Warning();
+    result.file = build->BuiltFile();
     return result;
 }
 

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "compile/offline_build.h"
@@ -24,6 +25,8 @@ struct WholeBuildResult {
     uint32_t sectors = 0;
     int programs = 0;
     int frames = 0;
+    // Once done: the file built, held open (OfflineBuild::BuiltFile).
+    std::shared_ptr<const platform::ReadOnlyFile> file;
 };
 
 WholeBuildResult BuildOfflineFile(core::DocumentNode& screenNode,

@@ -71,6 +71,9 @@ bool FileSectorSink::Commit() {
         Abandon();
         return false;
     }
+    // Opened by the temporary's name, which is this build's alone, so what
+    // is read later is this build's file even once another took the name.
+    auto built = std::make_shared<const platform::ReadOnlyFile>(file_.TemporaryPath());
     platform::SaveReport report = file_.Commit();
     if (!report.ok()) {
         if (report.refused)
@@ -82,6 +85,7 @@ bool FileSectorSink::Commit() {
     }
     warning_ = std::move(report.warning);
     committed_ = true;
+    if (built->IsOpen()) built_ = std::move(built);
     return true;
 }
 

@@ -10,11 +10,13 @@
 // built; a link to a regular file stays and its target is written.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "encode/sector_sink.h"
 #include "platform/files/atomic_file.h"
+#include "platform/read_only_file.h"
 
 namespace encode {
 
@@ -38,6 +40,11 @@ class FileSectorSink : public SectorSink {
     // Closes and removes the temporary file; nothing is left behind.
     void Abandon();
 
+    // The committed file, held open from before it took its name: its own
+    // bytes, whatever takes the name later. None before the commit, or when
+    // the file could not be opened for reading.
+    std::shared_ptr<const platform::ReadOnlyFile> Built() const { return built_; }
+
     const std::string& Path() const { return path_; }
     // The file being built until the commit; empty when none is.
     std::string TemporaryPath() const { return file_.TemporaryPath(); }
@@ -60,6 +67,7 @@ class FileSectorSink : public SectorSink {
     uint64_t flushedBytes_ = 0;  // bytes already in the file
     bool committed_ = false;
     platform::SaveWarning warning_;
+    std::shared_ptr<const platform::ReadOnlyFile> built_;
 };
 
 }  // namespace encode

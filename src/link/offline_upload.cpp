@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
+#include <memory>
 #include <vector>
 
 #include "link/card_session.h"
@@ -348,12 +348,16 @@ bool SendEndCommand(const TransferContext& c) {
 }
 
 TransferResult UploadOfflineFile(const TransferContext& c, const TransferPlan& plan) {
-    std::error_code error;
-    if (!std::filesystem::exists(plan.dataFile, error))
-        return Ended(TransferEnd::Failed, "文件不存在");
-    std::ifstream file(plan.dataFile, std::ios::binary);
-    if (!file) return Ended(TransferEnd::Failed, "打开数据文件错误!");
-    const auto size = static_cast<size_t>(std::filesystem::file_size(plan.dataFile, error));
+    std::shared_ptr<const platform::ReadOnlyFile> file = plan.data;
+    if (!file) {
+        std::error_code error;
+        if (!std::filesystem::exists(plan.dataFile, error))
+            return Ended(TransferEnd::Failed, "文件不存在");
+        auto named = std::make_shared<const platform::ReadOnlyFile>(plan.dataFile.string());
+        if (!named->IsOpen()) return Ended(TransferEnd::Failed, kDataFileUnreadable);
+        file = std::move(named);
+    }
+    const auto size = static_cast<size_t>(file->Size());
 
     TransferResult result = Ended(TransferEnd::Done);
     const Replies replies{c, plan.password, &result.timeouts};
@@ -386,9 +390,8 @@ TransferResult UploadOfflineFile(const TransferContext& c, const TransferPlan& p
         c.frame.ClearPayload();
         const size_t count = std::min(kPayloadSize, size - k * kPayloadSize);
         auto payload = c.frame.Payload();
-        if (!file.read(reinterpret_cast<char*>(payload.data()),
-                       static_cast<std::streamsize>(count)))
-            return Ended(TransferEnd::Failed, "打开数据文件错误!");
+        if (!file->ReadAt(uint64_t{k} * kPayloadSize, payload.data(), count))
+            return Ended(TransferEnd::Failed, kDataFileUnreadable);
         c.frame.SetCommand(Command::WriteBlock, SectorLow(sector), SectorHigh(sector));
         if (k == 0) firstSent = c.link.Clock().Now();
         const Outcome outcome =

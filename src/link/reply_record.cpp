@@ -15,8 +15,12 @@ namespace cardlink {
 
 namespace {
 
-constexpr std::string_view kHeader = "vorlenta-replies 2";
+// The third form ends with a checksum of all before it: a record rewritten in
+// place and cut off between pages by a kill holds a part of each, which the
+// sum tells from a whole one. The second form had none.
+constexpr std::string_view kHeader = "vorlenta-replies 3";
 constexpr std::string_view kEnd = "end";
+constexpr size_t kSumDigits = 16;
 constexpr char kUnknownBoot[] = "unknown";
 constexpr size_t kLongestBootId = 64;
 // Header, card, mark, boot, written, and the end.
@@ -65,19 +69,31 @@ std::optional<ReplyRecord::Send> ParseSend(std::string_view line,
     return send;
 }
 
-// The lines up to the end line; none when there is no end line or anything
-// but newlines follows it.
+// The checksum of a record's lines before its end line.
+std::string Sum(std::string_view body) {
+    const QByteArray hash = QCryptographicHash::hash(
+        QByteArrayView(body.data(), static_cast<qsizetype>(body.size())),
+        QCryptographicHash::Sha1);
+    return hash.toHex().left(kSumDigits).toStdString();
+}
+
+// The lines before the end line, once the end line's sum is theirs; none when
+// there is no end line, its sum is another, or anything but newlines follows.
 std::optional<std::vector<std::string_view>> Lines(std::string_view text) {
+    const std::string_view whole = text;
     std::vector<std::string_view> lines;
     while (lines.size() < kFixedLines + kMostRecordedSends) {
         const auto end = text.find('\n');
         if (end == std::string_view::npos) return std::nullopt;  // cut short
-        lines.push_back(text.substr(0, end));
+        const std::string_view line = text.substr(0, end);
+        const size_t read = static_cast<size_t>(line.data() - whole.data());
         text.remove_prefix(end + 1);
-        if (lines.back() == kEnd) {
+        if (const auto sum = Field(line, kEnd)) {
             if (text.find_first_not_of('\n') != std::string_view::npos) return std::nullopt;
+            if (*sum != Sum(whole.substr(0, read))) return std::nullopt;  // torn or changed
             return lines;
         }
+        lines.push_back(line);
     }
     return std::nullopt;
 }
@@ -85,8 +101,12 @@ std::optional<std::vector<std::string_view>> Lines(std::string_view text) {
 }  // namespace
 
 BootTime BootClockNow() {
+    return BootClockFrom("/proc/sys/kernel/random/boot_id");
+}
+
+BootTime BootClockFrom(const std::filesystem::path& bootIdFile) {
     BootTime now;
-    std::ifstream id("/proc/sys/kernel/random/boot_id");
+    std::ifstream id(bootIdFile);
     std::getline(id, now.boot);
     if (!IsBootId(now.boot)) now.boot = kUnknownBoot;
     timespec since{};
@@ -101,6 +121,10 @@ std::optional<std::chrono::milliseconds> TimeSince(const BootTime& earlier, cons
     if (earlier.boot != now.boot || now.boot == kUnknownBoot || earlier.sinceBoot > now.sinceBoot)
         return std::nullopt;
     return now.sinceBoot - earlier.sinceBoot;
+}
+
+bool OfEarlierBoot(const BootTime& earlier, const BootTime& now) {
+    return earlier.boot != now.boot && earlier.boot != kUnknownBoot && now.boot != kUnknownBoot;
 }
 
 std::string ReplyRecordName(const std::string& card) {
@@ -122,15 +146,17 @@ std::string FormatReplyRecord(const ReplyRecord& record) {
         << record.written.boot << "\nwritten " << record.written.sinceBoot.count() << '\n';
     for (const ReplyRecord::Send& send : record.open)
         out << "open " << send.kind << ' ' << send.age.count() << '\n';
-    out << kEnd << '\n';
-    return out.str();
+    std::string text = out.str();
+    const std::string sum = Sum(text);
+    text.append(kEnd).append(" ").append(sum).append("\n");
+    return text;
 }
 
 std::optional<ReplyRecord> ParseReplyRecord(const std::string& bytes,
                                             std::chrono::milliseconds lateLimit) {
     if (bytes.size() > kMostReplyRecordBytes) return std::nullopt;
     const auto lines = Lines(bytes);
-    if (!lines || lines->size() < kFixedLines || (*lines)[0] != kHeader) return std::nullopt;
+    if (!lines || lines->size() < kFixedLines - 1 || (*lines)[0] != kHeader) return std::nullopt;
     ReplyRecord record;
     const auto card = Field((*lines)[1], "card");
     const auto mark = Field((*lines)[2], "mark");
@@ -146,7 +172,7 @@ std::optional<ReplyRecord> ParseReplyRecord(const std::string& bytes,
     if (cardText.toHex() != cardHex) return std::nullopt;  // not hex digits
     record.card = cardText.toStdString();
     record.written = {std::string(*boot), std::chrono::milliseconds(writtenMs)};
-    for (size_t i = kFixedLines - 1; i + 1 < lines->size(); ++i) {
+    for (size_t i = kFixedLines - 1; i < lines->size(); ++i) {
         const auto send = ParseSend((*lines)[i], lateLimit);
         if (!send) return std::nullopt;
         record.open.push_back(*send);

@@ -10,9 +10,11 @@
 // so a record is read only after its writer is done with the card.
 //
 // The ages count on the boot clock, which setting the wall clock cannot move;
-// the boot's id tells a record of an earlier boot, whose time since cannot be
-// known: its sends count as written just now. This file holds the record's
-// text; reading one that is not a record is the keeper's to judge.
+// the boot's id tells a record of an earlier boot: a restart takes longer than
+// any reply may come late, so its sends are long past answering. The record's
+// last line holds a checksum of the lines before it, so a record that a kill
+// left half rewritten is no record. This file holds the record's text;
+// reading one that is not a record is the keeper's to judge.
 
 #include <chrono>
 #include <cstdint>
@@ -32,10 +34,15 @@ struct BootTime {
 // Now on the boot clock (CLOCK_BOOTTIME, and the id the kernel gives this
 // boot; "unknown" when it gives none, which no record's boot matches).
 BootTime BootClockNow();
+// The same with the boot's id read from `bootIdFile` in place of the kernel's.
+BootTime BootClockFrom(const std::filesystem::path& bootIdFile);
 
 // The time since `earlier`, when it is a moment of this boot no later than
 // `now`; none otherwise (another boot, or a time still to come).
 std::optional<std::chrono::milliseconds> TimeSince(const BootTime& earlier, const BootTime& now);
+
+// Whether `earlier` is a moment of another boot than `now`'s, both known.
+bool OfEarlierBoot(const BootTime& earlier, const BootTime& now);
 
 // What a record holds: each open send's kind and age at the writing.
 struct ReplyRecord {
@@ -61,9 +68,10 @@ std::string ReplyRecordName(const std::string& card);
 std::filesystem::path ReplyRecordFile(const std::filesystem::path& folder, const std::string& card);
 
 // The record as bytes, and back: none for anything that is not a whole record
-// (a cut one lacks its last line; sends aged past `lateLimit`, more sends or a
-// later time than a record holds are no record either). Newlines after the
-// last line are allowed: a record rewritten in place is padded with them.
+// (a cut one lacks its last line, a torn one fails its checksum; sends aged
+// past `lateLimit`, more sends or a later time than a record holds are no
+// record either, nor one of an earlier form). Newlines after the last line
+// are allowed: a record rewritten in place is padded with them.
 std::string FormatReplyRecord(const ReplyRecord& record);
 std::optional<ReplyRecord> ParseReplyRecord(const std::string& bytes,
                                             std::chrono::milliseconds lateLimit);

@@ -1,6 +1,7 @@
 #include "link/reply_record_keeper.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +21,10 @@ constexpr char kIsLink[] = "是符号链接";
 constexpr char kNotAFolder[] = "不是文件夹";
 constexpr char kNotTheUsers[] = "不属于当前用户";
 constexpr char kOpenToOthers[] = "允许其他用户访问";
+constexpr char kHardLinked[] = "有多个硬链接";
+// Another process may let go of the record (and remove it) between its open
+// here and the lock: the open is tried again on the name's new file.
+constexpr int kOpenAttempts = 8;
 
 uint64_t NewMark() {
     uint64_t mark = 0;
@@ -110,7 +115,70 @@ bool WriteAll(int fd, const std::string& bytes) {
     return true;
 }
 
+// The record opened and locked; or, with no descriptor, why it is not: the
+// lock is another's, or the name's file changed before the lock was had.
+struct OpenedRecord {
+    enum class Lock { Held, Busy, Moved };
+    Lock lock = Lock::Held;
+    int fd = -1;
+    bool existed = false;  // the file was there before this open
+    size_t length = 0;
+};
+
+// Why the file open as `fd` is no record of the user's own; empty when it is.
+std::string NotOwnRecord(const struct stat& facts) {
+    if (!S_ISREG(facts.st_mode)) return platform::kNotARegularFile;
+    if (facts.st_uid != ::geteuid()) return kNotTheUsers;
+    // Another name of the same file may lie anywhere on the file system: what
+    // is written here would change it.
+    if (facts.st_nlink > 1) return kHardLinked;
+    return {};
+}
+
+// The record `name` in `folder`, made when missing, and locked for this
+// transfer alone: a second transfer to the card, in whatever process, would
+// share it, and the first to end would remove what the other keeps open.
+core::Result<OpenedRecord> OpenRecord(int folder, const std::string& name) {
+    struct stat facts {};
+    if (::fstatat(folder, name.c_str(), &facts, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (S_ISLNK(facts.st_mode)) return core::Failure{kIsLink};
+        if (!S_ISREG(facts.st_mode)) return core::Failure{platform::kNotARegularFile};
+    }
+    // Non-blocking, so that nothing put in the name's place since can hold
+    // the open; the descriptor's own type decides.
+    constexpr int kFlags = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    OpenedRecord opened;
+    Descriptor record{::openat(folder, name.c_str(), kFlags | O_CREAT | O_EXCL, 0600)};
+    opened.existed = record.fd < 0 && errno == EEXIST;
+    if (opened.existed) record.fd = ::openat(folder, name.c_str(), kFlags);
+    if (record.fd < 0) return core::Failure{RecordReason(errno)};
+    if (::fstat(record.fd, &facts) != 0) return core::Failure{platform::ErrnoReason(errno)};
+    if (const std::string why = NotOwnRecord(facts); !why.empty()) return core::Failure{why};
+    if (::flock(record.fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK) return core::Failure{platform::ErrnoReason(errno)};
+        opened.lock = OpenedRecord::Lock::Busy;
+        return opened;
+    }
+    // The transfer that held the lock may have removed the record meanwhile:
+    // only the file under the name counts.
+    struct stat named {};
+    if (::fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
+        named.st_dev != facts.st_dev || named.st_ino != facts.st_ino) {
+        opened.lock = OpenedRecord::Lock::Moved;
+        return opened;
+    }
+    if (::fstat(record.fd, &facts) != 0) return core::Failure{platform::ErrnoReason(errno)};
+    opened.length = static_cast<size_t>(facts.st_size);
+    opened.fd = record.Release();
+    return opened;
+}
+
 }  // namespace
+
+std::string CardBusy(const std::string& card) {
+    return "控制卡" + (card == "broadcast" ? std::string() : card) +
+           "正忙：另一个程序正在向它发送数据，请等它结束后再发送!";
+}
 
 core::Result<ReplyRecordKeeper> ReplyRecordKeeper::Open(const std::filesystem::path& folder,
                                                         const std::string& card,
@@ -125,25 +193,21 @@ core::Result<ReplyRecordKeeper> ReplyRecordKeeper::Open(const std::filesystem::p
     auto dir = OpenFolder(folder);
     if (!dir.ok()) return failed(dir.failure().message);
     Descriptor folderFd{dir.value()};
-    struct stat facts {};
-    const bool existed = ::fstatat(folderFd.fd, name.c_str(), &facts, AT_SYMLINK_NOFOLLOW) == 0;
-    if (existed && S_ISLNK(facts.st_mode)) return failed(kIsLink);
-    if (existed && !S_ISREG(facts.st_mode)) return failed(platform::kNotARegularFile);
-    // Non-blocking, so that nothing put in the name's place since can hold
-    // the open; the descriptor's own type decides.
-    Descriptor record{::openat(folderFd.fd, name.c_str(),
-                               O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600)};
-    if (record.fd < 0) return failed(RecordReason(errno));
-    if (::fstat(record.fd, &facts) != 0) return failed(platform::ErrnoReason(errno));
-    if (!S_ISREG(facts.st_mode)) return failed(platform::kNotARegularFile);
-    if (facts.st_uid != ::geteuid()) return failed(kNotTheUsers);
-    // A record made just now holds nothing; one that was there, empty, was cut.
-    std::string found = existed ? ReadRecord(record.fd) : std::string();
-    ReplyRecordKeeper keeper(folderFd.Release(), record.Release(), file, card, std::move(mostOpen),
-                             std::move(clock), std::move(found));
-    keeper.length_ = static_cast<size_t>(facts.st_size);
-    keeper.existed_ = existed;
-    return keeper;
+    for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
+        auto opened = OpenRecord(folderFd.fd, name);
+        if (!opened.ok()) return failed(opened.failure().message);
+        const OpenedRecord& record = opened.value();
+        if (record.lock == OpenedRecord::Lock::Busy) return core::Failure{CardBusy(card)};
+        if (record.lock == OpenedRecord::Lock::Moved) continue;
+        // A record made just now holds nothing; one that was there, empty, was cut.
+        std::string found = record.existed ? ReadRecord(record.fd) : std::string();
+        ReplyRecordKeeper keeper(folderFd.Release(), record.fd, file, card, std::move(mostOpen),
+                                 std::move(clock), std::move(found));
+        keeper.length_ = record.length;
+        keeper.existed_ = record.existed;
+        return keeper;
+    }
+    return core::Failure{CardBusy(card)};
 }
 
 ReplyRecordKeeper::ReplyRecordKeeper(int folder, int record, std::filesystem::path file,
@@ -206,9 +270,12 @@ void ReplyRecordKeeper::TakeOver(ReplyLedger& ledger, ReplyLedger::TimePoint now
         return;
     }
     if (record->mark == ledger.RecordMark()) return;  // the ledger holds it already
-    // Of another boot, or of a time still to come on this boot's clock: no time
-    // known to have passed.
-    const auto passed = TimeSince(record->written, clock_()).value_or(std::chrono::milliseconds(0));
+    const BootTime boot = clock_();
+    // A restart takes longer than any late reply: those sends are answered or lost.
+    if (OfEarlierBoot(record->written, boot)) return;
+    // A time still to come on this boot's clock, or a boot that could not be
+    // told: no time known to have passed.
+    const auto passed = TimeSince(record->written, boot).value_or(std::chrono::milliseconds(0));
     for (const ReplyRecord::Send& send : record->open) {
         const auto age = send.age + passed;
         if (age < ledger.LateLimit()) ledger.Adopt(send.kind, now - age);

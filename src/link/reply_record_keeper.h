@@ -8,19 +8,29 @@
 // owned by the user and closed to everyone else. The folder is made with mode
 // 0700 when missing; one that is there is checked, never changed. It is opened
 // once and used by its descriptor, and the record in it is opened without
-// following a link, so nothing outside the folder is ever written or changed.
-// A transfer that cannot keep its record sends nothing: the keeper says why in
-// the program's words, naming the record's file.
+// following a link and refused when it has another name too (a hard link,
+// which may lie anywhere), so nothing outside the folder is ever written or
+// changed. A transfer that cannot keep its record sends nothing: the keeper
+// says why in the program's words, naming the record's file.
+//
+// The record is the card's lock as well: the keeper holds it locked from its
+// open to its end, so a second transfer to the card, from whatever process
+// and on whatever link, is refused while the first runs (CardBusy), and never
+// takes over or removes what the first still has open.
 //
 // A record of the card that is there but is no whole record (cut short by a
-// full disk, too large, of another form) counts as the most sends a transfer
-// can leave open, all just sent: the safe direction, never as none.
+// full disk, torn by a kill in the middle of its rewrite, too large, of
+// another form) counts as the most sends a transfer can leave open, all just
+// sent: the safe direction, never as none. The sends of a record written
+// before the computer last started count as expired: a restart takes longer
+// than any reply may come late.
 //
 // Writes are cheap: one small write in place per send, padded with newlines to
-// the length already there, so a process killed at any moment leaves either
-// the earlier record or the new one. It is not synced: the record matters for
-// 30 s after a send, less than a restart of the computer takes, and a sync per
-// block would slow every upload on a slow disk.
+// the length already there. A process killed in the middle of a write over
+// more than one page may leave a part of each record; the record's checksum
+// tells. It is not synced: the record matters for 30 s after a send, less
+// than a restart of the computer takes, and a sync per block would slow every
+// upload on a slow disk.
 
 #include <chrono>
 #include <filesystem>
@@ -34,12 +44,16 @@
 
 namespace cardlink {
 
+// What a transfer to `card` says while another holds the card's record.
+std::string CardBusy(const std::string& card);
+
 class ReplyRecordKeeper {
   public:
     using BootClock = std::function<BootTime()>;
 
-    // Opens (or makes) `folder` and the card's record in it. `mostOpen` is the
-    // kind of each send an unreadable record counts as.
+    // Opens (or makes) `folder` and the card's record in it, and holds the
+    // record locked until the keeper ends. `mostOpen` is the kind of each
+    // send an unreadable record counts as.
     static core::Result<ReplyRecordKeeper> Open(const std::filesystem::path& folder,
                                                 const std::string& card, std::vector<int> mostOpen,
                                                 BootClock clock = BootClockNow);

@@ -142,6 +142,10 @@ TransferResult SendData::Transfer() {
         stopped.end = TransferEnd::Stopped;
         return stopped;
     }
+    if (offline && setup_.takeData) {
+        plan.data = setup_.takeData();
+        if (!plan.data) return Failed(kDataFileUnreadable);
+    }
     if (stop()) return {TransferEnd::Stopped};
 
     const TransferLink link = LinkOf(plan);

@@ -52,6 +52,10 @@ struct SendDataSetup {
     // was not made (the build's message, already shown), empty when it was
     // refused as stopped (停止, the card's capacity).
     std::function<std::string()> dataFailure;
+    // Once the data is ready: the file the build made, held open, which the
+    // upload reads in place of the plan's data file (another copy of the
+    // program may build a file of that name meanwhile). Empty: the plan's.
+    std::function<std::shared_ptr<const platform::ReadOnlyFile>()> takeData;
     // The clock behind the opened link's waits; none: the link keeps its own
     // (the real one on a real link).
     platform::WaitClock* clock = nullptr;

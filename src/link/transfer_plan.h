@@ -4,10 +4,12 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/screen_records.h"
+#include "platform/read_only_file.h"
 
 namespace cardlink {
 
@@ -26,6 +28,9 @@ struct TransferPlan {
     std::string relayPassword;  // USER_MM; never logged or shown
     bool broadcast = false;     // 群发
     std::filesystem::path dataFile;
+    // The bytes to upload: the file the send's own build made, held open.
+    // None: the upload opens `dataFile` (a caller that built it just before).
+    std::shared_ptr<const platform::ReadOnlyFile> data;
     // Manufacturer prefixes (leading bytes of a card MAC) the program refuses.
     std::vector<std::string> refusedManufacturers;
     // Synchronous stream.

@@ -94,8 +94,7 @@ void SendCommand::Send(Sender sender) {
     compile::FrameBlockBytes = compile::FrameBlockSize(screen.w, screen.SM, screen.ZL).value_or(0);
     // What an earlier build signalled with nobody waiting (a U盘 export) is
     // not this build's end.
-    core::OfflineDataReadyEvent.Reset();
-    compile::OfflineDataOutcome = compile::OfflineOutcome::Building;
+    compile::ResetOfflineData();
 
     if (mode == compile::ModeClass::Program || mode == compile::ModeClass::Partition) {
         if (!StartFileBuild(screenNode, udisk)) return;
@@ -137,12 +136,8 @@ void SendCommand::ReportEnd() {
     const cardlink::TransferResult result = cardlink::LastTransferResult();
     if (result.end == cardlink::TransferEnd::Running) return;
     reportPending_ = false;
-    std::error_code error;
-    const auto size = core::OfflineFileName.empty()
-                          ? 0
-                          : std::filesystem::file_size(core::OfflineFileName, error);
-    const uint64_t sectors = error ? 0 : size / encode::kSectorSize;
-    main_.ShowStatusText(SendOutcomeText(result, sectors));
+    // The sectors of this send's own build: the file's name may hold another's.
+    main_.ShowStatusText(SendOutcomeText(result, builtSectors_));
 }
 
 // A new send ends the previous one first (its build and its transfer), then
@@ -152,6 +147,7 @@ bool SendCommand::BeginSend() {
     core::StopAndJoin(core::SendThread);
     ReportEnd();
     core::SendFinished = 0;
+    builtSectors_ = 0;
     core::SectorsWritten = 0;
     core::SectorsSent = 0;
     main_.HideHandles();
@@ -208,8 +204,7 @@ void SendCommand::SpeedButton17Click() {
     if (!Encodable(screen, mode)) return;
     if (!PicturesCurrent(screenNode)) return;
     compile::FrameBlockBytes = compile::FrameBlockSize(screen.w, screen.SM, screen.ZL).value_or(0);
-    core::OfflineDataReadyEvent.Reset();
-    compile::OfflineDataOutcome = compile::OfflineOutcome::Building;
+    compile::ResetOfflineData();
     if (mode == compile::ModeClass::Partition && !StartFileBuild(screenNode, false)) return;
     main_.LockEditing();
     main_.StartSendPlayback();
@@ -252,6 +247,10 @@ void SendCommand::Finished() {
     const std::string warning = build_->Warning();
     const uint32_t sectors = build_->Sectors();
     const bool partition = build_->Mode() == compile::ModeClass::Partition;
+    // The transfer uploads this build's own file: another copy of the program
+    // sharing the data folder may build one of the same name meanwhile.
+    auto built = build_->BuiltFile();
+    builtSectors_ = built ? sectors : 0;
     build_.reset();
     ShowProgress();
     switch (state) {
@@ -261,7 +260,7 @@ void SendCommand::Finished() {
                 progress_.ProgressBar1->setRange(0, static_cast<int>(sectors));
                 progress_.Timer1->start();
             }
-            compile::SignalOfflineData(compile::OfflineOutcome::Ready);
+            compile::SignalOfflineData(compile::OfflineOutcome::Ready, {}, std::move(built));
             if (partition) main_.StopSendPlayback();
             if (!warning.empty() && !core::UnattendedMode) platform::ShowMessage(warning);
             break;

@@ -100,6 +100,8 @@ class SendCommand : public QObject {
     // the started transfer's end.
     QTimer* watch_;
     bool reportPending_ = false;
+    // The sectors of the file this send's build made; 0 without one.
+    uint32_t builtSectors_ = 0;
 };
 
 }  // namespace ui

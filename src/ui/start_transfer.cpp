@@ -35,6 +35,8 @@ void StartSendData(const cardlink::TransferLinkOpener& open, cardlink::TRvCommDe
     // A card's unanswered sends outlive the program for the next one's 发送.
     setup.replyRecords = platform::RuntimeDir();
     setup.waitForData = compile::WaitForOfflineBuild;
+    // The upload reads the file this send's build made, never the file's name.
+    setup.takeData = compile::TakeOfflineFile;
     setup.dataFailure = [] {
         return compile::OfflineDataOutcome == compile::OfflineOutcome::Failed
                    ? compile::OfflineDataMessage

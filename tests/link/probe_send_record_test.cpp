@@ -204,6 +204,13 @@ TEST_F(ProbeSendRecord, ARecordThatCannotBeKeptStopsTheTransferBeforeItSends) {
          },
          "是符号链接",
          {}},
+        {"the record a hard link to another file",
+         [&] {
+             realRun();
+             EXPECT_EQ(link(other.c_str(), Record().c_str()), 0);
+         },
+         "有多个硬链接",
+         {}},
     };
     // A read-only runtime folder: root writes past any mode, so the folder is
     // mounted read-only in a mount namespace of the probe's own.

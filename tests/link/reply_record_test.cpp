@@ -9,9 +9,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QCryptographicHash>
 #include <QTemporaryDir>
+#include <cctype>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "link/offline_upload.h"
 #include "link/reply_record_keeper.h"
@@ -33,6 +36,37 @@ mode_t ModeOf(const std::filesystem::path& path) {
     struct stat facts {};
     EXPECT_EQ(::lstat(path.c_str(), &facts), 0) << path;
     return facts.st_mode & 07777;
+}
+
+// A record's text without its end line.
+std::string WithoutEnd(const std::string& text) {
+    const size_t end = text.rfind("end");
+    return end == std::string::npos ? text : text.substr(0, end);
+}
+
+// The text with its end line's checksum made again over the lines before it
+// (first 16 hex digits of their SHA-1).
+std::string Summed(const std::string& text) {
+    const std::string body = WithoutEnd(text);
+    const QByteArray sum =
+        QCryptographicHash::hash(QByteArray::fromStdString(body), QCryptographicHash::Sha1);
+    return body + "end " + sum.toHex().left(16).toStdString() + "\n";
+}
+
+// `from` replaced by `to`, the checksum left as it was.
+std::string Changed(std::string text, const std::string& from, const std::string& to) {
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
+std::string UpperSum(const std::string& text) {
+    const size_t end = text.rfind("end ");
+    std::string upper = text;
+    for (size_t i = end + 4; i < upper.size(); ++i)
+        upper[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(upper[i])));
+    return upper;
 }
 
 class ReplyRecords : public testing::Test {
@@ -109,20 +143,57 @@ TEST_F(ReplyRecords, OnlyTheBootClockCountsTheTimeBetween) {
     // the wall clock stood ten years ahead runs out 30 s later all the same.
     boot.sinceBoot += 31s;
     EXPECT_EQ(TakenOver()->Open(t0), 0u);
-    // A time still to come on this boot's clock, or another boot: no time
-    // known to have passed, the sends count as written just now.
+    // A time still to come on this boot's clock: no time known to have
+    // passed, the sends count as written just now.
     boot.sinceBoot -= 31s + 24h * 3650;
     EXPECT_EQ(TakenOver()->Open(t0 + 29s), 1u);
-    boot = {"another-boot", std::chrono::hours(100)};
-    EXPECT_EQ(TakenOver()->Open(t0 + 29s), 1u);
     EXPECT_EQ(TakenOver()->Open(t0 + 30s), 0u);
+    // Another boot, at whatever time on its clock: the computer started again
+    // since, which takes longer than any reply may be late.
+    for (const auto since : {std::chrono::milliseconds(0), std::chrono::milliseconds(2h)}) {
+        boot = {"another-boot", since};
+        EXPECT_EQ(TakenOver()->Open(t0), 0u) << since.count();
+    }
+}
+
+// The boot's id is read from a file the clock is given: a record written under
+// one id is expired under another, and counts in full while no id can be read.
+TEST_F(ReplyRecords, TheBootIdComesFromTheClocksSource) {
+    const std::filesystem::path id = Base() / "boot_id";
+    const auto source = [id] { return BootClockFrom(id); };
+    const auto writeId = [&id](const std::string& text) { std::ofstream(id) << text << '\n'; };
+    const auto record = [&](const ReplyRecordKeeper::BootClock& clock) {
+        ReplyLedger ledger;
+        ledger.Sent({3, 7}, t0);
+        auto opened = ReplyRecordKeeper::Open(Folder(), kCard, MostOpenSends(), clock);
+        ASSERT_TRUE(opened.ok()) << opened.failure().message;
+        EXPECT_EQ(opened.value().Leave(ledger, t0), "");
+    };
+    const auto open = [&](const ReplyRecordKeeper::BootClock& clock) {
+        ReplyLedger next;
+        auto opened = ReplyRecordKeeper::Open(Folder(), kCard, MostOpenSends(), clock);
+        EXPECT_TRUE(opened.ok()) << opened.failure().message;
+        if (opened.ok()) opened.value().TakeOver(next, t0);
+        return next.Open(t0);
+    };
+    writeId("1f0e2d3c-aaaa-4bbb-8ccc-0123456789ab");
+    record(source);
+    writeId("99999999-aaaa-4bbb-8ccc-0123456789ab");
+    EXPECT_EQ(open(source), 0u) << "written before a restart";
+    // No id to be read: which boot wrote it cannot be told, so it counts.
+    writeId("1f0e2d3c-aaaa-4bbb-8ccc-0123456789ab");
+    record(source);
+    std::filesystem::remove(id);
+    EXPECT_EQ(open(source), 1u);
+    EXPECT_EQ(BootClockFrom(id).boot, "unknown");
 }
 
 TEST_F(ReplyRecords, EachSendIsInTheRecordBeforeItGoes) {
     // A transfer that took nothing over writes, before each send, what is open
     // and what is about to go: a process killed after any send leaves them.
     ReplyLedger ledger;
-    ReplyRecordKeeper keeper = Keeper();
+    std::optional<ReplyRecordKeeper> alive = Keeper();
+    ReplyRecordKeeper& keeper = *alive;
     keeper.TakeOver(ledger, t0);
     ASSERT_EQ(keeper.BeforeSend(ledger, t0, 0, 1), "");
     ledger.Sent({0, 1}, t0);
@@ -144,7 +215,9 @@ TEST_F(ReplyRecords, EachSendIsInTheRecordBeforeItGoes) {
     ASSERT_TRUE(record);
     EXPECT_EQ(record->open.size(), 1u);
     EXPECT_EQ(padded.back(), '\n');
-    // The process dies here: the next takes over the send about to go.
+    // The process dies here (its descriptors close): the next takes over the
+    // send about to go.
+    alive.reset();
     boot.sinceBoot += 2s;
     EXPECT_EQ(TakenOver()->Open(t0), 1u);
 }
@@ -187,13 +260,17 @@ TEST_F(ReplyRecords, WhatIsThereButIsNoWholeRecordCountsAsTheMostOpenJustNow) {
     EXPECT_EQ(ParseReplyRecord(text, 30s)->open.size(), 2u);
     EXPECT_TRUE(ParseReplyRecord(text + std::string(100, '\n'), 30s)) << "padding";
     std::string many = FormatReplyRecord({kCard, 42, boot, {}});
-    many.erase(many.size() - 4);  // the end line
+    many = WithoutEnd(many);
     for (int i = 0; i < 1025; ++i) many += "open 3 5\n";
-    many += "end\n";
+    many = Summed(many + "end\n");
+    // A change in a record's lines, its checksum made again: a record whole
+    // but for what was changed.
     const auto replaced = [&text](const std::string& from, const std::string& to) {
         std::string changed = text;
-        changed.replace(changed.find(from), from.size(), to);
-        return changed;
+        const size_t at = changed.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at != std::string::npos) changed.replace(at, from.size(), to);
+        return Summed(changed);
     };
     struct Case {
         std::string what;
@@ -201,7 +278,13 @@ TEST_F(ReplyRecords, WhatIsThereButIsNoWholeRecordCountsAsTheMostOpenJustNow) {
     };
     std::vector<Case> cases = {
         {"empty", ""},
-        {"an earlier form", replaced("vorlenta-replies 2", "vorlenta-replies 1")},
+        {"an earlier form", replaced("vorlenta-replies 3", "vorlenta-replies 1")},
+        {"the form before the checksum", replaced("vorlenta-replies 3", "vorlenta-replies 2")},
+        {"the earlier form as it was written",
+         WithoutEnd(replaced("vorlenta-replies 3", "vorlenta-replies 2")) + "end\n"},
+        {"a line changed after the checksum", Changed(text, "open 3 1000", "open 3 1001")},
+        {"the end without its checksum", WithoutEnd(text) + "end\n"},
+        {"a checksum of upper-case digits", UpperSum(text)},
         {"a mark of zero", replaced("mark 42", "mark 0")},
         {"a mark that is no number", replaced("mark 42", "mark 4x")},
         {"a card that is no hex", replaced("card 3132", "card 3G32")},
@@ -209,13 +292,14 @@ TEST_F(ReplyRecords, WhatIsThereButIsNoWholeRecordCountsAsTheMostOpenJustNow) {
         {"an age past the late limit", replaced("open 3 1000", "open 3 30001")},
         {"a negative age", replaced("open 3 1000", "open 3 -1")},
         {"an unknown kind", replaced("open 3 1000", "open 64 1000")},
-        {"a line of something else", replaced("end\n", "close 3 5\nend\n")},
+        {"a line of something else", replaced("\nend ", "\nclose 3 5\nend ")},
         {"written 10^13 ms", replaced("written 7200000", "written 10000000000000")},
         {"written past any number", replaced("written 7200000", "written 99999999999999999999")},
         {"written before the boot", replaced("written 7200000", "written -1")},
         {"something after the end", text + "open 3 5\n"},
         {"too many sends", many},
         {"too large", text + std::string(40000, '\n')},
+        {"a checksum in an earlier line", Summed(WithoutEnd(text) + "end 0\nopen 3 5\nend\n")},
         {"binary", std::string("\0\x01\xff", 3)},
         {"another card's", FormatReplyRecord({"127.0.0.1:9999", 42, boot, {{3, 0ms}}})},
     };
@@ -295,6 +379,12 @@ TEST_F(ReplyRecords, NothingButAFolderOfTheUsersOwnIsUsedAndNothingElseIsTouched
              std::filesystem::create_symlink(other, File());
          },
          "是符号链接"},
+        {"the record a hard link to another file",
+         [&] {
+             realFolder();
+             std::filesystem::create_hard_link(other, File());
+         },
+         "有多个硬链接"},
         {"the record a dangling link",
          [&] {
              realFolder();
@@ -329,6 +419,67 @@ TEST_F(ReplyRecords, AFolderOfAnotherUserIsNotUsed) {
     EXPECT_EQ(opened.failure().message, "无法写入文件“" + File().string() + "”：文件夹“" +
                                             Folder().string() + "”不属于当前用户");
     EXPECT_FALSE(std::filesystem::exists(File()));
+}
+
+// A record rewritten in place over more than one page, torn by a kill after
+// the first: the new record's first page and the old one's rest. Each on its
+// own is a record; together they are none, and count as the most open.
+TEST_F(ReplyRecords, ARecordTornBetweenPagesIsNoRecord) {
+    const auto record = [this](size_t open, std::chrono::milliseconds age) {
+        ReplyRecord r{kCard, 42, boot, {}};
+        r.open.assign(open, ReplyRecord::Send{3, age});
+        return FormatReplyRecord(r);
+    };
+    const std::string before = record(338, 1000ms);
+    const std::string after = record(330, 2000ms);
+    ASSERT_GT(before.size(), 4096u);
+    ASSERT_GT(after.size(), 4096u);
+    ASSERT_TRUE(ParseReplyRecord(before, 30s));
+    ASSERT_TRUE(ParseReplyRecord(after, 30s));
+    for (const size_t page : {size_t{512}, size_t{4096}}) {
+        const std::string torn = after.substr(0, page) + before.substr(page);
+        EXPECT_FALSE(ParseReplyRecord(torn, 30s)) << "torn at " << page;
+        Write(torn);
+        EXPECT_EQ(TakenOver()->Open(t0), MostOpenSends().size()) << "torn at " << page;
+    }
+}
+
+// Two transfers to one card, in whatever processes: the second is refused as
+// long as the first keeps the card's record, and touches nothing of it; once
+// the first has ended the next goes on.
+TEST_F(ReplyRecords, ASecondTransferToTheCardIsRefusedWhileTheFirstRuns) {
+    ReplyLedger ledger;
+    std::optional<ReplyRecordKeeper> first = Keeper();
+    first->TakeOver(ledger, t0);
+    ASSERT_EQ(first->BeforeSend(ledger, t0, 3, 2), "");
+    for (int i = 0; i < 2; ++i) ledger.Sent({3, i}, t0);
+    const std::string kept = ReadAll(File());
+
+    const auto second = ReplyRecordKeeper::Open(Folder(), kCard, MostOpenSends(), Clock());
+    ASSERT_FALSE(second.ok());
+    EXPECT_EQ(second.failure().message, CardBusy(kCard));
+    EXPECT_NE(CardBusy(kCard).find(kCard), std::string::npos) << "names the card";
+    EXPECT_EQ(ReadAll(File()), kept);
+    // Another card is another record.
+    EXPECT_TRUE(ReplyRecordKeeper::Open(Folder(), "127.0.0.9:8453", MostOpenSends(), Clock()).ok());
+
+    // The first ends with its sends answered and removes its record; the
+    // next transfer makes its own.
+    ledger.Account(3, t0 + 1s);
+    ledger.Account(3, t0 + 1s);
+    EXPECT_EQ(first->Leave(ledger, t0 + 1s), "");
+    EXPECT_FALSE(std::filesystem::exists(File()));
+    first.reset();
+    EXPECT_EQ(TakenOver()->Open(t0), 0u);
+
+    // The first ends with a send open: the next takes it over.
+    ReplyLedger again;
+    first = Keeper();
+    again.Sent({3, 9}, t0);
+    EXPECT_FALSE(ReplyRecordKeeper::Open(Folder(), kCard, MostOpenSends(), Clock()).ok());
+    EXPECT_EQ(first->Leave(again, t0), "");
+    first.reset();
+    EXPECT_EQ(TakenOver()->Open(t0), 1u);
 }
 
 }  // namespace

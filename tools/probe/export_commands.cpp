@@ -130,6 +130,7 @@ Built BuildScreenNodeFile(core::DocumentNode& screenNode, int screenIndex, const
         built.error = result.error.empty() ? std::string(compile::kStoppedMessage) : result.error;
     if (!result.warning.empty()) std::fprintf(stderr, "%s\n", result.warning.c_str());
     built.sectors = result.sectors;
+    built.data = result.file;
     core::OfflineFileName = built.file.string();
     return built;
 }

@@ -185,6 +185,7 @@ class ProgramSender {
             setup.open = [card = card_](const cardlink::TransferPlan& plan,
                                         cardlink::TransferLink) { return OpenUdp(plan, card); };
         }
+        setup.plan.data = built.data;  // this build's bytes, whatever takes the name
         setup.waitForData = [](const std::function<bool()>&) { return true; };  // built above
         thread_ = std::make_unique<cardlink::SendData>(std::move(setup));
         cardlink::PublishTransferResult({});

@@ -114,6 +114,7 @@ class GroupSender {
                 return opened;
             };
         }
+        setup.plan.data = built.data;  // this build's bytes, whatever takes the name
         setup.waitForData = [](const std::function<bool()>&) { return true; };  // built above
         cardlink::PublishTransferResult({});
         core::SendFinished = 0;

@@ -83,8 +83,8 @@ const probe::Command kCommands[] = {
      probe::UnattendedCommand},
     {"wiring", "wiring NAME OUT.png", probe::WiringCommand},
     {"send",
-     "send PROJECT --udp HOST:PORT | --relay HOST:PORT [--screen S] [--work DIR] [--frames N] "
-     "[--stop-after K]",
+     "send PROJECT --udp HOST:PORT | --relay HOST:PORT | --adapter DEV [--screen S] [--work DIR] "
+     "[--frames N] [--stop-after K]",
      probe::SendCommand},
 };
 

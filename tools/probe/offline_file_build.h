@@ -5,9 +5,11 @@
 #include <QDateTime>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "core/document_tree.h"
+#include "platform/read_only_file.h"
 
 namespace probe {
 
@@ -15,6 +17,8 @@ struct Built {
     std::filesystem::path file;
     uint32_t sectors = 0;
     std::string error;  // the program's message; empty when built
+    // The file built, held open: what a transfer of this build uploads.
+    std::shared_ptr<const platform::ReadOnlyFile> data;
 };
 
 Built BuildScreenNodeFile(core::DocumentNode& screenNode, int screenIndex, const QDateTime& at);

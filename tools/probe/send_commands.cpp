@@ -1,4 +1,5 @@
-// Probe command for 发送: screen S delivered to a card over UDP as the tool
+// Probe command for 发送: screen S delivered to a card over UDP (or raw
+// Ethernet through a given device) as the tool
 // bar's send does it (the send command, the offline build or the player, the
 // transfer thread), with its progress, messages and result as JSON lines.
 #include <QCoreApplication>
@@ -26,10 +27,15 @@
 #include "core/globals.h"
 #include "core/project_document.h"
 #include "core/record_texts.h"
+#include "link/mac_address.h"
+#include "link/messages.h"
+#include "link/raw_ethernet_link.h"
 #include "link/send_data.h"
 #include "link/udp_link.h"
+#include "platform/adapters.h"
 #include "platform/app_dir.h"
 #include "platform/dialogs.h"
+#include "platform/globals.h"
 #include "probe_clock.h"
 #include "render/content_renderers.h"
 #include "render/globals.h"
@@ -43,7 +49,8 @@ namespace probe {
 namespace {
 
 constexpr char kUsage[] =
-    "usage: probe send PROJECT --udp HOST:PORT | --relay HOST:PORT [--screen S] [--work DIR] "
+    "usage: probe send PROJECT --udp HOST:PORT | --relay HOST:PORT | --adapter DEV [--screen S] "
+    "[--work DIR] "
     "[--frames N] "
     "[--stop-after K]\n";
 constexpr int kProgressMs = 100;
@@ -96,6 +103,7 @@ struct SendArgs {
     std::string project;
     cardlink::UdpEndpoint card;
     bool throughRelay = false;  // card is the relay server of a "KNW" link
+    std::string adapter;        // raw Ethernet through this device to the screen's card
     int screen = 0;
     std::string work;
     long frames = 3;
@@ -125,6 +133,10 @@ std::optional<SendArgs> ParseSendArgs(const Args& args) {
             if (!endpoint || haveCard) return std::nullopt;
             parsed.card = *endpoint;
             parsed.throughRelay = a == "--relay";
+            haveCard = true;
+        } else if (a == "--adapter") {
+            if (haveCard) return std::nullopt;
+            parsed.adapter = value;
             haveCard = true;
         } else if (a == "--work") {
             parsed.work = value;
@@ -201,10 +213,37 @@ const char* ResultName(cardlink::TransferEnd end) {
     }
 }
 
-// Points the screen at its card: over UDP to the given address, or as a
-// "KNW" link whose relay server (vorlenta.ini's, as the program reads it) is
-// the given one. Returns how the transfer opens its link.
+// Raw Ethernet through `device` to the screen's bound card (`BD`).
+cardlink::TransferLinkOpener OpenThroughAdapter(const std::string& device) {
+    BindCapture();
+    return [device](const cardlink::TransferPlan& plan, cardlink::TransferLink) {
+        cardlink::OpenedTransferLink opened;
+        const auto mac = platform::AdapterMac(device);
+        auto raw = mac ? cardlink::RawEthernetLink::Open(
+                             platform::Pcap, {device, *mac},
+                             cardlink::OpenParametersFor(cardlink::RawExchange::Transfer))
+                       : nullptr;
+        if (!raw) {
+            opened.error = cardlink::kCannotOpenAdapter;
+            return opened;
+        }
+        raw->ExpectCard(plan.broadcast ? std::nullopt
+                                       : std::optional(cardlink::MacFromText(plan.boundCard)));
+        raw->SetClock(ProbeLinkClock());
+        opened.link = std::move(raw);
+        return opened;
+    };
+}
+
+// Points the screen at its card: over UDP to the given address, raw Ethernet
+// through the given device, or as a "KNW" link whose relay server
+// (vorlenta.ini's, as the program reads it) is the given one. Returns how the
+// transfer opens its link.
 cardlink::TransferLinkOpener PointScreen(core::Scrn& screen, const SendArgs& args) {
+    if (!args.adapter.empty()) {
+        screen.TS = std::string(core::texts::kLinkMac);
+        return OpenThroughAdapter(args.adapter);
+    }
     if (args.throughRelay) {
         screen.TS = std::string(core::texts::kLinkRelay);
         QSettings settings(QString::fromStdString((platform::AppDir() / "vorlenta.ini").string()),
@@ -231,8 +270,8 @@ cardlink::TransferLinkOpener PointScreen(core::Scrn& screen, const SendArgs& arg
 
 }  // namespace
 
-// send PROJECT --udp HOST:PORT | --relay HOST:PORT [--screen S] [--work DIR] [--frames N]
-// [--stop-after K]
+// send PROJECT --udp HOST:PORT | --relay HOST:PORT | --adapter DEV [--screen S] [--work DIR]
+// [--frames N] [--stop-after K]
 int SendCommand(const Args& raw) {
     const auto args = ParseSendArgs(raw);
     if (!args) {
