@@ -44,6 +44,9 @@ Result<void> WriteProjectXmlFile(const DocumentTree& tree, const std::string& pa
     NewItemFilesGuard newFiles(tree);
     auto document = WriteProjectXml(tree);
     if (!document.ok()) return document.failure();
+    // A file the reader would refuse is never written; the earlier one stays.
+    if (document.value().size() > kMaxXmlProjectBytes)
+        return WriteError(path, ProjectTooLargeReason(ProjectForm::Xml));
     auto written = WriteFileAtomically(path, document.value(), warning);
     if (written.ok()) newFiles.Keep();
     return written;
