@@ -42,8 +42,7 @@ inline constexpr uint64_t EmbeddedBlockLength(uint64_t n) {
 // value after it, is left out, and Overflowed() says so.
 class ValueWriter {
   public:
-    explicit ValueWriter(QIODevice& out, uint64_t limit = UINT64_MAX)
-        : out_(out), limit_(limit) {}
+    explicit ValueWriter(QIODevice& out, uint64_t limit = UINT64_MAX) : out_(out), limit_(limit) {}
 
     bool Overflowed() const { return overflowed_; }
 

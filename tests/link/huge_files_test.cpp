@@ -101,8 +101,8 @@ TEST_F(HugeFilesTest, ReadersRefuseFilesAboveTheirLimitNamingThem) {
          int64_t{1} << 30, "project"},
         {"binary project past its ceiling", "over.qm", std::string("\x03\0\0\0zmw", 7),
          core::kMaxBinaryProjectBytes + 1, "project"},
-        {"XML project", "big.xml.qm", "<?xml version=\"1.0\"?><a>",
-         core::kMaxXmlProjectBytes + 1, "project"},
+        {"XML project", "big.xml.qm", "<?xml version=\"1.0\"?><a>", core::kMaxXmlProjectBytes + 1,
+         "project"},
     };
     for (const HugeCase& c : cases) {
         const std::string path = Path(c.file);
