@@ -1,13 +1,15 @@
 // The watchdog of unit_watchdog.h: a thread that looks at the process's CPU
-// clock a few times a second while an input runs, and aborts the process
-// with a message once the input has taken more than its bound.
+// clock a few times a second while an input runs, and aborts the input's
+// thread with a message once the input has taken more than its bound.
 #include "unit_watchdog.h"
 
+#include <pthread.h>
 #include <time.h>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <csignal>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -65,7 +67,9 @@ class Watchdog {
     Watchdog(const Watchdog&) = delete;
     Watchdog& operator=(const Watchdog&) = delete;
 
+    // Called on the thread that runs the input.
     void Start() {
+        runner_.store(::pthread_self());
         started_.store(CpuNanoseconds());
         ++input_;
     }
@@ -91,11 +95,15 @@ class Watchdog {
                          "(0 turns the bound off)\n",
                          name_.empty() ? "" : " ", name_.c_str(), static_cast<double>(taken) / 1e9,
                          static_cast<double>(bound_) / 1e9, kVariable);
-            std::abort();
+            // Stopped on its own thread, in the middle of the input, as a
+            // broken property stops it: libFuzzer then keeps that very input.
+            ::pthread_kill(runner_.load(), SIGABRT);
+            return;
         }
     }
 
     const int64_t bound_;
+    std::atomic<pthread_t> runner_{};
     std::atomic<int64_t> started_{kIdle};
     std::atomic<uint64_t> input_{0};
     std::mutex mutex_;
