@@ -46,15 +46,38 @@ function(vorlenta_fuzz_target name)
     target_sources(fuzz_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/lsan_suppressions.cpp)
   endif()
   target_link_libraries(fuzz_${name} PRIVATE ${F_LIBS})
+  vorlenta_fuzz_watchdog(fuzz_${name})
   set(replay_only)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND VORLENTA_LIBFUZZER)
     set(replay_only -runs=0)
   endif()
+  # The replay runs with a temporary folder of its own that must be empty
+  # again when the target has ended.
   add_test(NAME fuzz_corpus_${name}
-    COMMAND fuzz_${name} ${replay_only} ${PROJECT_SOURCE_DIR}/tests/fuzz/corpus/${name})
+    COMMAND sh ${PROJECT_SOURCE_DIR}/tests/fuzz/check/leaves_nothing.sh
+      ${CMAKE_CURRENT_BINARY_DIR}/tmp_${name}
+      $<TARGET_FILE:fuzz_${name}> ${replay_only} ${PROJECT_SOURCE_DIR}/tests/fuzz/corpus/${name})
   # 77: the target cannot run here (a socket target where loopback is down).
   set_tests_properties(fuzz_corpus_${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600 SKIP_RETURN_CODE 77)
+endfunction()
+
+# vorlenta_fuzz_watchdog(<target>): bounds the CPU time of each input of a fuzz
+# target (tests/fuzz/unit_watchdog.h). Under libFuzzer the bound is what a
+# fuzzing run should flag; the plain corpus replay runs in every build, the
+# sanitizer's Debug build among them, so its bound only catches a runaway.
+function(vorlenta_fuzz_watchdog target)
+  target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/fuzz/unit_watchdog.cpp)
+  target_link_options(${target} PRIVATE -Wl,--wrap=LLVMFuzzerTestOneInput)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND VORLENTA_LIBFUZZER)
+    target_compile_definitions(${target} PRIVATE VORLENTA_FUZZ_UNIT_SECONDS_DEFAULT=25)
+    # Not counted as coverage: its thread runs beside every input, as often as
+    # the input is long, and would pass a slower input off as a new path.
+    set_source_files_properties(${PROJECT_SOURCE_DIR}/tests/fuzz/unit_watchdog.cpp PROPERTIES
+      COMPILE_OPTIONS "-fno-sanitize=fuzzer;-fno-sanitize=fuzzer-no-link")
+  else()
+    target_compile_definitions(${target} PRIVATE VORLENTA_FUZZ_UNIT_SECONDS_DEFAULT=120)
+  endif()
 endfunction()
 
 # vorlenta_bench(<name> SOURCES ... LIBS ...): a Google Benchmark program, built

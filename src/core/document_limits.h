@@ -50,6 +50,20 @@ inline constexpr int64_t kMaxPictureFileBytes = 4 * kMaxPicturePixels + (int64_t
 // the frames with their sub-block lengths, descriptors and colour tables.
 inline constexpr int64_t kMaxGifFileBytes = 3 * kProjectPixelBudget;
 
+// Project files. Each reader takes the file whole, so each form has a ceiling
+// that its writer keeps too: a save that would pass it fails, with the file
+// named and the earlier file kept, and an open refuses a larger file before
+// it reads any of it. No file the program writes is refused when it comes back.
+
+// The XML form holds the records and the paths of the item files, which stay
+// beside it: far more records than any sign shows take a small part of this.
+inline constexpr int64_t kMaxXmlProjectBytes = int64_t{256} << 20;
+
+// The binary form carries the item files of the project inside it. It holds the
+// largest file an item can use (a picture, kMaxPictureFileBytes) with a quarter
+// of a GiB beside it for the records and the project's other files.
+inline constexpr int64_t kMaxBinaryProjectBytes = kMaxPictureFileBytes + (int64_t{256} << 20);
+
 // Counts the pixels of the pictures one project read allocates.
 class PictureBudget {
   public:

@@ -106,6 +106,23 @@ Result<QByteArray> ReadWholeFile(const std::string& path, qint64 maxBytes) {
     }
 }
 
+Result<QByteArray> ReadFileHead(const std::string& path, qint64 count) {
+    QFile file;
+    if (const std::string refused = platform::OpenRegularFile(path, file); !refused.empty())
+        return OpenError(path, refused);
+    QByteArray bytes(count, '\0');
+    qint64 total = 0;
+    while (total < count) {
+        errno = 0;
+        const qint64 got = file.read(bytes.data() + total, count - total);
+        if (got < 0) return OpenError(path, platform::DeviceReason(file, errno));
+        if (got == 0) break;
+        total += got;
+    }
+    bytes.resize(total);
+    return bytes;
+}
+
 Result<QImage> ReadPictureFile(const std::string& path, const char* format) {
     auto bytes = ReadWholeFile(path, kMaxPictureFileBytes);
     if (!bytes.ok()) return bytes.failure();

@@ -27,6 +27,10 @@ namespace core {
 // use (core/document_limits.h).
 Result<QByteArray> ReadWholeFile(const std::string& path, qint64 maxBytes);
 
+// The first bytes of a regular file, at most `count` of them (fewer for a
+// shorter file); anything else fails at once as with ReadWholeFile.
+Result<QByteArray> ReadFileHead(const std::string& path, qint64 count);
+
 // A picture from a regular file (refused at once otherwise, as by
 // ReadWholeFile), decoded by its content or as `format` when given. The
 // image is null when the bytes do not decode. A file above

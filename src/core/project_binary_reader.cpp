@@ -105,6 +105,8 @@ Result<ParsedProject> Parser::Run() {
     // The first value must be the screen marker; anything else is not a
     // project of this form (an XML project's first bytes make a huge length).
     const std::string_view first = in_.Raw(kMaxValue);
+    // A project without a screen is written as the end marker alone.
+    if (in_.ok() && first == kEndMarker) return std::move(project_);
     if (!in_.ok() || !first.starts_with(kScreenMarker)) return Failure{kWrongFileType};
     if (!ReadScreen()) return Failure{kWrongFileStructure};
 

@@ -31,14 +31,27 @@ constexpr qint64 kCopyChunk = 64 * 1024;
 
 }  // namespace
 
+bool ValueWriter::Fits(uint64_t count) {
+    if (!overflowed_ && count <= limit_ - written_) return true;
+    overflowed_ = true;
+    return false;
+}
+
+// Every byte goes through here, once Fits took the whole value it belongs to.
+void ValueWriter::Put(const char* bytes, uint64_t count) {
+    out_.write(bytes, static_cast<qint64>(count));
+    written_ += count;
+}
+
 void ValueWriter::Size(uint32_t n) {
     const auto bytes = LittleEndian32(n);
-    out_.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    Put(bytes.data(), bytes.size());
 }
 
 void ValueWriter::Raw(std::string_view bytes) {
+    if (!Fits(4 + uint64_t{bytes.size()})) return;
     Size(static_cast<uint32_t>(bytes.size()));
-    out_.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    Put(bytes.data(), bytes.size());
 }
 
 void ValueWriter::Text(const std::string& utf8) {
@@ -63,12 +76,13 @@ void ValueWriter::Block(const uint8_t* bytes, size_t count) {
 void ValueWriter::Filler(uint64_t n) {
     if (n < kFillerThreshold) return;
     const std::array<char, kFillerLength> zeros{};
-    out_.write(zeros.data(), static_cast<qint64>(zeros.size()));
+    Put(zeros.data(), zeros.size());
 }
 
 void ValueWriter::EmbeddedBytes(std::string_view content) {
+    if (!Fits(4 + EmbeddedBlockLength(content.size()))) return;
     Size(static_cast<uint32_t>(content.size()));
-    out_.write(content.data(), static_cast<qint64>(content.size()));
+    Put(content.data(), content.size());
     Filler(content.size());
 }
 
@@ -79,21 +93,23 @@ bool ValueWriter::EmbeddedFile(const std::string& pathUtf8) {
     // range the format was made for is left out rather than wrapped.
     if (!platform::OpenRegularFile(pathUtf8, in).empty() ||
         in.size() > std::numeric_limits<int32_t>::max()) {
-        Size(0);
+        if (Fits(4)) Size(0);
         return false;
     }
     const qint64 n = in.size();
+    // A file past the limit is not read at all.
+    if (!Fits(4 + EmbeddedBlockLength(static_cast<uint64_t>(n)))) return true;
     Size(static_cast<uint32_t>(n));
     qint64 copied = 0;
     while (copied < n) {
         const QByteArray chunk = in.read(std::min(kCopyChunk, n - copied));
         if (chunk.isEmpty()) break;
-        out_.write(chunk);
+        Put(chunk.constData(), static_cast<uint64_t>(chunk.size()));
         copied += chunk.size();
     }
     // A file that shrank while it was copied still fills the block it announced.
     const std::string padding(static_cast<size_t>(n - copied), '\0');
-    out_.write(padding.data(), static_cast<qint64>(padding.size()));
+    Put(padding.data(), padding.size());
     Filler(static_cast<uint64_t>(n));
     return copied == n;
 }

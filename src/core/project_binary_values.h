@@ -37,10 +37,14 @@ inline constexpr uint64_t EmbeddedBlockLength(uint64_t n) {
 
 // Appends values to a device. Write errors are left to the device's owner
 // (WriteFileAtomically checks the device's error, its flush and its sync
-// before the file takes its name).
+// before the file takes its name). Given a limit, it writes nothing that
+// would take the file past it: the first value that does not fit, and every
+// value after it, is left out, and Overflowed() says so.
 class ValueWriter {
   public:
-    explicit ValueWriter(QIODevice& out) : out_(out) {}
+    explicit ValueWriter(QIODevice& out, uint64_t limit = UINT64_MAX) : out_(out), limit_(limit) {}
+
+    bool Overflowed() const { return overflowed_; }
 
     void Raw(std::string_view bytes);  // length, then the bytes
     void Marker(std::string_view gbk) { Raw(gbk); }
@@ -65,10 +69,16 @@ class ValueWriter {
     bool EmbeddedFile(const std::string& pathUtf8);
 
   private:
+    // Whether `count` more bytes fit the limit; false from the first that do not.
+    bool Fits(uint64_t count);
+    void Put(const char* bytes, uint64_t count);
     void Size(uint32_t n);
     void Filler(uint64_t n);
 
     QIODevice& out_;
+    uint64_t limit_;
+    uint64_t written_ = 0;
+    bool overflowed_ = false;
 };
 
 // Reads values from bytes in memory. Every length is checked against the bytes

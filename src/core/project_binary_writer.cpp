@@ -2,11 +2,13 @@
 
 #include <type_traits>
 
+#include "core/document_limits.h"
 #include "core/document_tree.h"
 #include "core/file_io.h"
 #include "core/project_binary_fields.h"
 #include "core/project_document.h"
 #include "core/project_item_files.h"
+#include "core/project_open.h"
 #include "core/project_xml_file.h"
 #include "platform/app_dir.h"
 #include "platform/gbk.h"
@@ -194,10 +196,12 @@ BinarySaveResult SaveBinaryProject(const std::filesystem::path& file, const Docu
                                    const BeforeCommit& beforeCommit) {
     BinarySaveResult result;
     NewItemFilesGuard newFiles(document);
+    bool tooLarge = false;
     auto written = WriteFileAtomically(
         file.string(),
         [&](QIODevice& out) {
-            ValueWriter writer(out);
+            // A file the reader would refuse is never written.
+            ValueWriter writer(out, kMaxBinaryProjectBytes);
             for (const auto& screenNode : document.Screens()) {
                 WriteBinaryScreen(writer, *screenNode->Screen(), result.notes);
                 for (const auto& programNode : screenNode->Children()) {
@@ -207,11 +211,14 @@ BinarySaveResult SaveBinaryProject(const std::filesystem::path& file, const Docu
                 }
             }
             writer.Marker(binary::kEndMarker);
-            return !beforeCommit || beforeCommit(out);
+            tooLarge = writer.Overflowed();
+            return !tooLarge && (!beforeCommit || beforeCommit(out));
         },
         Sync::ToDisk);
     if (!written.ok()) {
-        result.message = written.failure().message;
+        result.message =
+            tooLarge ? WriteError(file.string(), ProjectTooLargeReason(ProjectForm::Binary)).message
+                     : written.failure().message;
         return result;
     }
     result.warning = written.value().Take();

@@ -52,7 +52,9 @@ std::string BinaryProjectPath(const std::string& chosenName);
 using BeforeCommit = std::function<bool(QIODevice& file)>;
 
 // Writes the whole document to `file` atomically: a failed save leaves any
-// previous file of that name as it was, and no new text file of an item.
+// previous file of that name as it was, and no new text file of an item. A
+// project that would pass kMaxBinaryProjectBytes is not saved (the message
+// names the file and the limit); nothing past the limit is written.
 BinarySaveResult SaveBinaryProject(const std::filesystem::path& file, const DocumentTree& document,
                                    const BeforeCommit& beforeCommit = {});
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "core/document_limits.h"
 #include "core/file_io.h"
 #include "core/project_binary_reader.h"
 #include "core/project_document.h"
@@ -13,10 +14,12 @@ namespace core {
 
 namespace {
 
-// Far above any project the program writes; a binary file carries its item
-// files and may be larger.
-constexpr qint64 kMaxXmlProjectBytes = qint64{256} << 20;
-constexpr qint64 kMaxBinaryProjectBytes = qint64{1} << 30;
+// The bytes FormOfProject looks at.
+constexpr qint64 kFormHeadBytes = 64;
+
+qint64 LargestProject(ProjectForm form) {
+    return form == ProjectForm::Xml ? kMaxXmlProjectBytes : kMaxBinaryProjectBytes;
+}
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
@@ -47,6 +50,11 @@ ProjectForm FormOfProject(const QByteArray& head) {
     if (head.startsWith(QByteArray("\0<", 2)) || head.startsWith(QByteArray("<\0", 2)))
         return ProjectForm::Xml;
     return ProjectForm::Binary;
+}
+
+std::string ProjectTooLargeReason(ProjectForm form) {
+    return "项目文件将超过 " + std::to_string(LargestProject(form) >> 20) +
+           " MB 的上限，保存后无法再打开";
 }
 
 void InstallProject(ProjectDocument& document, ProjectContent& project, ProjectForm form,
@@ -82,15 +90,20 @@ void InstallProject(ProjectDocument& document, ProjectContent& project, ProjectF
 }
 
 Result<CheckedProject> CheckProjectFile(const std::string& path) {
-    auto read = ReadWholeFile(path, kMaxBinaryProjectBytes);
+    // The form, told from the first bytes, gives the largest file to take,
+    // which is refused before anything more of it is read.
+    auto head = ReadFileHead(path, kFormHeadBytes);
+    if (!head.ok()) return head.failure();
+    auto read = ReadWholeFile(path, LargestProject(FormOfProject(head.value())));
     if (!read.ok()) return read.failure();
     CheckedProject project;
     project.path = path;
     project.bytes = std::move(read).value();
     const QByteArray& bytes = project.bytes;
-    project.form = FormOfProject(bytes.first(std::min<qsizetype>(bytes.size(), 64)));
+    // Told again from what was read: the file may have changed in between.
+    project.form = FormOfProject(bytes.first(std::min<qsizetype>(bytes.size(), kFormHeadBytes)));
+    if (bytes.size() > LargestProject(project.form)) return TooLargeError(path);
     if (project.form == ProjectForm::Xml) {
-        if (bytes.size() > kMaxXmlProjectBytes) return TooLargeError(path);
         auto parsed = ReadProjectXml(bytes);
         if (auto* error = std::get_if<ProjectReadError>(&parsed))
             return Failure{error->where == kWholeDocument

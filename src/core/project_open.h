@@ -27,6 +27,10 @@ enum class ProjectForm { Xml, Binary };
 // encoding it then declares; anything else is taken for the binary form.
 ProjectForm FormOfProject(const QByteArray& head);
 
+// Why a project is not saved in `form`: the file would pass the largest
+// project file of that form that opens again (core/document_limits.h).
+std::string ProjectTooLargeReason(ProjectForm form);
+
 enum class OpenMode {
     Replace,  // the open command: the file's project replaces the document's
     Append,   // the start-up load: after the nodes already there
@@ -43,7 +47,9 @@ struct CheckedProject {
 };
 
 // Reads the whole file at `path`, tells its form and checks it; nothing is
-// written and no document touched. The message to show on failure.
+// written and no document touched. The message to show on failure. A file
+// larger than the largest project file of its form is refused (TooLargeError)
+// before more than its first bytes are read.
 Result<CheckedProject> CheckProjectFile(const std::string& path);
 
 // Extracts a binary project's item files, then installs the records into

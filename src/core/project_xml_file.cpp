@@ -45,6 +45,9 @@ Result<SaveWarning> WriteProjectXmlFile(const DocumentTree& tree, const std::str
     std::string warnings;
     auto document = WriteProjectXml(tree, warnings);
     if (!document.ok()) return document.failure();
+    // A file the reader would refuse is never written; the earlier one stays.
+    if (document.value().size() > kMaxXmlProjectBytes)
+        return WriteError(path, ProjectTooLargeReason(ProjectForm::Xml));
     auto written = WriteFileAtomically(path, document.value());
     if (!written.ok()) return written;
     newFiles.Keep();

@@ -4,10 +4,12 @@
 #ifdef VORLENTA_PROBE
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStringEncoder>
+#include <filesystem>
 
 #include "core/document_tree.h"
 #include "core/project_binary_writer.h"
@@ -118,6 +120,46 @@ TEST_F(ProbeProject, ProjectReadTakesXmlInAnyEncodingItDeclares) {
             EXPECT_EQ(run.status, 0) << run.out;
             EXPECT_NE(run.out.find("第二屏"), std::string::npos) << run.out;
         }
+    }
+}
+
+// A binary project without a screen, as the program writes it, reads back.
+TEST_F(ProbeProject, ProjectReadTakesABinaryProjectWithoutScreens) {
+    ASSERT_TRUE(SaveBinaryProject(app.Path("empty.qm"), DocumentTree{}).ok);
+    const ProbeRun run = RunProbe({"project", "read", Path("empty.qm")});
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(run.out.find("\"screens\": [\n    ]"), std::string::npos) << run.out;
+}
+
+// The largest resident size of the probes this process has run and waited for.
+long ChildrenPeakKilobytes() {
+    rusage usage{};
+    ::getrusage(RUSAGE_CHILDREN, &usage);
+    return usage.ru_maxrss;
+}
+
+// A file of a thousand million bytes and more, of either form, is refused as
+// too large, naming it, before it is read: the probe never holds a fraction
+// of it. The files are sparse and cost no disk.
+TEST_F(ProbeProject, ProjectReadRefusesAFileLargerThanAnyProjectBeforeReadingIt) {
+    const struct {
+        const char* file;
+        QByteArray head;
+    } cases[] = {
+        {"huge-binary.qm", QByteArray("\x06\0\0\0\xCF\xD4\xCA\xBE\xC6\xC1", 10)},
+        {"huge-xml.qm", QByteArray("<?xml version=\"1.0\"?>")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        WriteBytes(app.Path(c.file), c.head);
+        std::filesystem::resize_file(app.Path(c.file), uintmax_t{1} << 30);
+        const ProbeRun run = RunProbe({"project", "read", Path(c.file)});
+        std::filesystem::remove(app.Path(c.file));
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.out.find("无法打开文件“" + app.Path(c.file) + "”：文件太大"),
+                  std::string::npos)
+            << run.out;
+        EXPECT_LT(ChildrenPeakKilobytes(), 256 * 1024) << "the probe read the file";
     }
 }
 

@@ -111,6 +111,23 @@ TEST_F(BinaryRoundTrip, FullProjectComesBackWithItsFiles) {
     EXPECT_EQ(core::testing::StoredFields(tree), core::testing::StoredFields(expected));
 }
 
+// A project without a screen is the end marker alone, and it opens again as
+// an empty project in place of what the document held.
+TEST_F(BinaryRoundTrip, AProjectWithoutScreensOpensAgainEmpty) {
+    const auto file = app.Path() / "空.qm";
+    ASSERT_TRUE(core::SaveBinaryProject(file, core::DocumentTree{}).ok);
+    EXPECT_EQ(ReadFile(file), std::string("\x03\0\0\0zmw", 7));
+
+    core::ProjectDocument& tree = core::ProgramDocument();
+    tree.AddScreen(core::NewScreen());
+    const auto opened = core::OpenProjectFile(tree, file.string(), core::OpenMode::Replace);
+    ASSERT_TRUE(opened.ok()) << opened.failure().message;
+    EXPECT_EQ(opened.value(), core::ProjectForm::Binary);
+    EXPECT_TRUE(tree.Empty());
+    EXPECT_EQ(tree.Selected(), nullptr);
+    EXPECT_EQ(app.Files(), std::vector<std::string>{"空.qm"});
+}
+
 TEST_F(BinaryRoundTrip, SavingTwiceWritesTheSameFile) {
     core::DocumentTree original;
     core::testing::BuildFullProject(original);

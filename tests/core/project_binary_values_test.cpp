@@ -16,11 +16,11 @@ using core::binary::ValueWriter;
 
 // Runs a write into memory and gives back the bytes.
 template <class Write>
-std::string Written(Write write) {
+std::string Written(Write write, uint64_t limit = UINT64_MAX) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    ValueWriter writer(buffer);
+    ValueWriter writer(buffer, limit);
     write(writer);
     return bytes.toStdString();
 }
@@ -82,6 +82,56 @@ TEST(BinaryValues, EmbeddedFileFromDisk) {
     const std::string missing =
         Written([&](ValueWriter& w) { EXPECT_FALSE(w.EmbeddedFile(path + ".gone")); });
     EXPECT_EQ(missing, Le32(0));
+}
+
+// A writer given a limit writes whole values only, and from the first value
+// that does not fit it writes nothing more, even values that would fit.
+TEST(BinaryValues, ALimitedWriterStopsAtTheFirstValueThatDoesNotFit) {
+    const std::string end = Le32(3) + "zmw";
+    const std::string content(600, 'x');
+    const std::string block = Le32(600) + content + std::string(511, '\0');
+    const auto write = [&](ValueWriter& w) {
+        w.Text("zmw");
+        w.EmbeddedBytes(content);
+        w.Text("zmw");
+    };
+    struct Case {
+        const char* what;
+        uint64_t limit;
+        std::string expected;
+    };
+    const uint64_t whole = end.size() + block.size() + end.size();
+    const Case cases[] = {
+        {"exactly the limit", whole, end + block + end},
+        {"the last value one byte over", whole - 1, end + block},
+        {"the block over", end.size() + block.size() - 1, end},
+        {"nothing fits", 6, ""},
+    };
+    for (const Case& c : cases) {
+        bool overflowed = false;
+        const std::string bytes = Written(
+            [&](ValueWriter& w) {
+                write(w);
+                overflowed = w.Overflowed();
+            },
+            c.limit);
+        EXPECT_EQ(bytes, c.expected) << c.what;
+        EXPECT_EQ(overflowed, c.expected.size() != whole) << c.what;
+    }
+
+    // A file on disk past the limit is left out without being read.
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("big.bmp").toStdString();
+    std::ofstream(path, std::ios::binary) << std::string(2000, 'p');
+    bool overflowed = false;
+    const std::string bytes = Written(
+        [&](ValueWriter& w) {
+            w.EmbeddedFile(path);
+            overflowed = w.Overflowed();
+        },
+        1000);
+    EXPECT_EQ(bytes, "");
+    EXPECT_TRUE(overflowed);
 }
 
 TEST(BinaryValues, ShortsZeroOrSignExtended) {

@@ -3,7 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "../support/file_size_limit.h"
 #include "../support/scoped_hook.h"
+#include "core/document_limits.h"
+#include "core/file_io.h"
 #include "core/globals.h"
 #include "core/new_window.h"
 #include "core/project_binary_reader.h"
@@ -151,6 +158,38 @@ TEST_F(BinaryWriter, SaveAsSelectsTheFirstScreenAndAddsTheExtension) {
     EXPECT_EQ(updated, std::vector<core::DocumentNode*>{&first});
     EXPECT_EQ(core::CurrentScreen(), first.Screen());
     EXPECT_TRUE(core::ProjectFileName().empty());
+}
+
+// A picture file as large as the largest binary project that opens (sparse:
+// it costs no disk) makes the project larger than that: the save says so,
+// naming the file and the limit, keeps the earlier file and writes nothing of
+// the picture. The file size limit stands in for a disk too small to hold
+// it: a save that copied the picture would fail on it with another message.
+TEST_F(BinaryWriter, AProjectTooLargeToOpenAgainIsNotSaved) {
+    const auto picture = app.Path() / "huge.bmp";
+    binary_test::WriteFile(picture, "BM");
+    std::filesystem::resize_file(picture, core::kMaxBinaryProjectBytes);
+    core::DocumentTree tree;
+    core::DocumentNode& screen = tree.AddScreen(core::NewScreen());
+    core::DocumentNode& program = tree.AddProgram(screen, core::NewProgram());
+    tree.AddWindow(program, core::NewWindow(core::WindowCommand::PictureText, *screen.Screen()))
+        .Window()
+        ->Items<core::Tuw>()
+        ->Append(core::NewTuw(picture.string()));
+    const auto file = app.Path() / "big.qm";
+    binary_test::WriteFile(file, "previous");
+
+    const testsupport::ScopedFileSizeLimit disk(rlim_t{64} << 20);
+    const core::BinarySaveResult saved = core::SaveBinaryProject(file, tree);
+    EXPECT_FALSE(saved.ok);
+    EXPECT_EQ(saved.message,
+              core::WriteError(file.string(), core::ProjectTooLargeReason(core::ProjectForm::Binary))
+                  .message);
+    EXPECT_NE(saved.message.find(std::to_string(core::kMaxBinaryProjectBytes >> 20) + " MB"),
+              std::string::npos)
+        << saved.message;
+    EXPECT_EQ(binary_test::ReadFile(file), "previous");
+    EXPECT_EQ(app.Files(), (std::vector<std::string>{"big.qm", "huge.bmp"}));
 }
 
 TEST_F(BinaryWriter, FailedSaveKeepsThePreviousFile) {

@@ -6,17 +6,15 @@
 // block; the password query: a password reply after it went out, and only when
 // none came unasked), a transfer never says done for a block the card did not
 // confirm, and discovery lists each card once.
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "fuzz_check.h"
+#include "fuzz_files.h"
 #include "link/card_discovery.h"
 #include "link/fake_link.h"
 #include "link/maintenance_exchange.h"
@@ -33,13 +31,11 @@ using namespace scriptedcard;
 
 constexpr size_t kBlocks = 3;
 
+// The file the transfers upload, in the target's own folder, which goes with
+// the process however it ends.
 const std::filesystem::path& DataFile() {
-    static const std::filesystem::path path = [] {
-        auto p = std::filesystem::temp_directory_path() /
-                 ("vorlenta_fuzz_upload_" + std::to_string(::getpid()) + ".bin");
-        std::ofstream(p, std::ios::binary) << std::string(kBlocks * 1024 - 512, 'x');
-        return p;
-    }();
+    static const std::filesystem::path path =
+        fuzzfiles::WriteFile("upload.bin", std::string(kBlocks * 1024 - 512, 'x'));
     return path;
 }
 

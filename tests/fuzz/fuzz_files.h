@@ -5,6 +5,7 @@
 // it ends.
 #include <fcntl.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -71,6 +72,14 @@ inline const std::filesystem::path& Folder() {
         return std::filesystem::path(dir.path().toStdString());
     }();
     return path;
+}
+
+// Qt's GUI makes its runtime folder in the temporary folder when
+// XDG_RUNTIME_DIR is unset, and leaves it there: the target's own folder
+// (private to the user, as Qt asks) takes its place. Called before the
+// application object is made.
+inline void KeepRuntimeFilesInFolder() {
+    ::setenv("XDG_RUNTIME_DIR", Folder().c_str(), 1);
 }
 
 // Writes `bytes` as the file `name` of the folder, replacing what was there.

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "fuzz_files.h"
 #include "platform/fonts.h"
 
 namespace fuzzqt {
@@ -34,6 +35,7 @@ inline void StartGuiApplication(const char* name) {
     static char* argv[] = {const_cast<char*>(name), nullptr};
     static const bool started = [] {
         if (QCoreApplication::instance() == nullptr) {
+            fuzzfiles::KeepRuntimeFilesInFolder();
             qInstallMessageHandler(FirstOfEachMessage);
             // Lives as long as the process: a target has no end of its own.
             static QGuiApplication app(argc, argv);

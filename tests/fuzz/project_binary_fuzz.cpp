@@ -1,6 +1,5 @@
 // Feeds bytes to the binary project reader as an open would, with the working
-// folders in a temporary folder that is emptied after each input.
-#include <QTemporaryDir>
+// folders in the target's own folder (fuzz_files.h), emptied after each input.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -8,14 +7,14 @@
 #include <system_error>
 
 #include "core/project_binary_reader.h"
+#include "fuzz_files.h"
 #include "core/project_open.h"
 #include "core/project_document.h"
 #include "platform/app_dir.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static QTemporaryDir dir;
     static const std::filesystem::path root = [] {
-        const std::filesystem::path path = dir.path().toStdString();
+        const std::filesystem::path& path = fuzzfiles::Folder();
         platform::SetAppDirForTesting(path);
         return path;
     }();

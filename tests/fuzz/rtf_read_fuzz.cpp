@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "fuzz_files.h"
 #include "render/rich_text_pages.h"
 #include "render/rtf_reader.h"
 #include "render/rtf_writer.h"
@@ -14,8 +15,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static int argc = 1;
     static char name[] = "fuzz_rtf_read";
     static char* argv[] = {name, nullptr};
-    static QGuiApplication* app =
-        QCoreApplication::instance() == nullptr ? new QGuiApplication(argc, argv) : nullptr;
+    static QGuiApplication* app = [] {
+        if (QCoreApplication::instance() != nullptr) return static_cast<QGuiApplication*>(nullptr);
+        fuzzfiles::KeepRuntimeFilesInFolder();
+        return new QGuiApplication(argc, argv);
+    }();
     (void)app;
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     const render::RichText text = render::ReadRichTextBytes(bytes);

@@ -9,6 +9,8 @@
 #include <iterator>
 #include <vector>
 
+#include "unit_watchdog.h"
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 // A target's set-up before the first input, as libFuzzer runs it; most have none.
 extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
@@ -22,6 +24,7 @@ int RunFile(const std::filesystem::path& path) {
         return 1;
     }
     const std::vector<char> bytes{std::istreambuf_iterator<char>(in), {}};
+    fuzzwatch::SetInputName(path.string());
     // 0 and -1 (keep out of the corpus) are the only answers a target gives;
     // anything else is a target reporting a broken property by mistake.
     const int answer =

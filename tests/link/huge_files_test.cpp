@@ -96,6 +96,13 @@ TEST_F(HugeFilesTest, ReadersRefuseFilesAboveTheirLimitNamingThem) {
         {"GIF frames", "big.gif", "GIF89a", core::kMaxGifFileBytes + 1, "gif-frames", frames},
         {"U盘 export", "offline.dat", "", int64_t{INT32_MAX} * 512 + 1, "udisk", udisk},
         {"table document", "big.biaog", "DAZI", int64_t{1} << 30, "grid-open"},
+        // 打开 and the start-up load: a gigabyte, and one byte past each form's ceiling.
+        {"binary project", "big.qm", std::string("\x06\0\0\0\xCF\xD4\xCA\xBE\xC6\xC1", 10),
+         int64_t{1} << 30, "project"},
+        {"binary project past its ceiling", "over.qm", std::string("\x03\0\0\0zmw", 7),
+         core::kMaxBinaryProjectBytes + 1, "project"},
+        {"XML project", "big.xml.qm", "<?xml version=\"1.0\"?><a>", core::kMaxXmlProjectBytes + 1,
+         "project"},
     };
     for (const HugeCase& c : cases) {
         const std::string path = Path(c.file);

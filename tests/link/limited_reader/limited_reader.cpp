@@ -26,6 +26,7 @@
 #include "border/pattern.h"
 #include "core/document_limits.h"
 #include "core/file_io.h"
+#include "core/project_open.h"
 #include "link/card_export.h"
 #include "platform/bitmap.h"
 #include "render/gif_drawing.h"
@@ -109,6 +110,8 @@ const std::map<std::string, Reader, std::less<>>& Readers() {
          }},
         {"udisk",
          [](const Arguments& a) { return cardlink::CopyToUdisk(a.path, a.folder).message; }},
+        {"project",
+         [](const Arguments& a) { return core::CheckProjectFile(a.path).failure().message; }},
         {"grid-open", GridOpen},
         {"grid-rows", GridRows},
     };
