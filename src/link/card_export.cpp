@@ -13,9 +13,12 @@
 #include <utility>
 
 #include "core/file_io.h"
+#include "platform/files/descriptor.h"
 #include "platform/regular_file.h"
 
 namespace cardlink {
+
+using platform::Descriptor;
 
 namespace {
 
@@ -25,24 +28,6 @@ constexpr uint32_t kSector = 512;
 // (SectorsWritten), so no data it writes is larger.
 constexpr qint64 kMaxOfflineDataBytes = qint64{INT32_MAX} * kSector;
 constexpr qint64 kCopyPiece = qint64{1} << 20;
-
-// A file descriptor closed with its owner.
-class Descriptor {
-  public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-    bool valid() const { return fd_ >= 0; }
-    // Closes now; false when the close reported an error (data not written).
-    bool Close() { return ::close(std::exchange(fd_, -1)) == 0; }
-
-  private:
-    int fd_;
-};
 
 bool WriteAll(int fd, const char* data, size_t size, uint64_t offset) {
     while (size > 0) {

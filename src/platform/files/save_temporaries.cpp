@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/files/descriptor.h"
+
 namespace platform {
 
 namespace {
@@ -27,21 +29,6 @@ std::string Stem(const std::string& name) {
 bool IsLowerHex(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
 }
-
-// A file descriptor closed with its owner.
-class Descriptor {
-  public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-
-  private:
-    int fd_;
-};
 
 using DirectoryStream = std::unique_ptr<DIR, decltype(&::closedir)>;
 
