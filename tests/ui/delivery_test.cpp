@@ -16,6 +16,7 @@
 #include <map>
 #include <set>
 
+#include "../support/probe_run.h"
 #include "../support/qmd_project.h"
 #include "../support/veth_namespace.h"
 #include "app_support.h"
@@ -438,6 +439,45 @@ TEST_F(DeliveryTest, ASendRightAfterTypingDeliversTheTextTheRecordHolds) {
     EXPECT_TRUE(
         Status().startsWith(QString("发送完成：控制卡已收到 %1 个扇区").arg(file.size() / 512)))
         << Status().toStdString();
+}
+
+// What a person does: types a long text of Chinese and Latin letters into
+// the single-line memo, sends it at once, saves. The card holds exactly what
+// `probe compile` builds from the saved project: both draw the text with the
+// faces the program puts behind its Windows font names.
+TEST_F(DeliveryTest, TheCardHoldsWhatProbeCompileBuildsFromTheSavedProject) {
+    core::DocumentNode& window = AddSingleLineWindow();
+    window.Window()->Content<core::DHWenb>()->tj = "左移";
+    Select(doc().Screen(0));
+    UnlockSettings();
+    Select(window);
+    QPlainTextEdit& memo = main().singleLinePanel->Memo1;
+    std::string text;
+    while (text.size() < 1500) text += "欢迎光临 LED news 0123456789 显示屏 ";
+    memo.setPlainText(QString::fromStdString(text));
+    QTest::mouseClick(main().menu.ToolButton13, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor(
+        [] { return cardlink::LastTransferResult().end != cardlink::TransferEnd::Running; }));
+    ASSERT_EQ(cardlink::LastTransferResult().end, cardlink::TransferEnd::Done)
+        << cardlink::LastTransferResult().message;
+    ASSERT_TRUE(WaitFor([this] { return main().isVisible(); }));
+    const auto project = Dir() / "项目.qm";
+    dialogs->fileAnswers = {{project.string()}};
+    main().N4Click();  // 保存
+    ASSERT_TRUE(std::filesystem::exists(project));
+    EXPECT_TRUE(dialogs->messages.empty()) << dialogs->Texts().front();
+
+    const auto out = Dir() / "probe.bin";
+    const auto run =
+        testsupport::RunProbe(VORLENTA_PROBE, {"compile", QString::fromStdString(project.string()),
+                                               QString::fromStdString(out.string()), "--work",
+                                               QString::fromStdString(Dir().string())});
+    ASSERT_EQ(run.status, 0) << run.out;
+    const auto built = Bytes(out);
+    ASSERT_TRUE(encode::CheckOfflineData(built).sound);
+    const auto held = CardStorage(built.size());
+    EXPECT_EQ(held.size() / 512, built.size() / 512) << "sectors on the card and from the probe";
+    EXPECT_TRUE(held == built) << "the card's bytes differ from the probe's";
 }
 
 // A window whose record its renderer refuses (a font size that is no number,

@@ -9,7 +9,6 @@
 #include "border/stamp.h"
 #include "commands.h"
 #include "core/screen_records.h"
-#include "platform/fonts.h"
 
 namespace probe {
 namespace {
@@ -128,7 +127,6 @@ int BorderStampCommand(const Args& args) {
         std::puts("{\"error\": \"the pattern is at most 24 x 8\"}");
         return 2;
     }
-    platform::InstallFontSubstitutions();
     core::Prgrm program = FilledProgram(*fill, *w, *h);
     border::StampText(program, request);
     std::printf("{%s}\n", PatternJson(program).c_str());

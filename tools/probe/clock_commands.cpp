@@ -15,7 +15,6 @@
 #include "core/project_document.h"
 #include "encode/offline_file_sink.h"
 #include "encode/screen_format.h"
-#include "platform/fonts.h"
 #include "render/window_renderers.h"
 
 namespace probe {
@@ -136,7 +135,6 @@ int ClockCommand(const Args& args) {
         std::fprintf(stderr, "usage: probe %s\n", kUsage);
         return 64;
     }
-    platform::InstallFontSubstitutions();
     // The screen-wide compiler reads the program's current screen.
     core::ProjectDocument& tree = core::ProgramDocument();
     if (const auto error = ReadAnyProject(parsed->project, tree); !error.ok())

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "commands.h"
+#include "platform/fonts.h"
 
 namespace {
 
@@ -112,6 +113,9 @@ int main(int argc, char** argv) {
         app = std::make_unique<QApplication>(argc, argv);
     else
         app = std::make_unique<QGuiApplication>(argc, argv);
+    // Every command draws text as the program does: the Windows font names of
+    // the records stand for the faces the program puts behind them at its start.
+    platform::InstallFontSubstitutions();
     const probe::Args all(argv + 1, argv + argc);
     for (const auto& c : kCommands) {
         const probe::Args words = WordsOf(c.words);

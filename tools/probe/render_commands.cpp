@@ -17,7 +17,6 @@
 #include "core/project_document.h"
 #include "platform/app_dir.h"
 #include "platform/canvas.h"
-#include "platform/fonts.h"
 #include "render/window_outline.h"
 #include "render_kinds.h"
 
@@ -169,7 +168,6 @@ int RenderCommand(const Args& args) {
         return PrintIndentedError(*error);
     }
     const Options& options = std::get<Options>(parsed);
-    platform::InstallFontSubstitutions();
     if (!options.work.empty()) return Render(options, options.work);
     const QTemporaryDir work;
     if (!work.isValid()) return PrintIndentedError("cannot make a temporary folder");
