@@ -9,6 +9,8 @@
 #include "core/mosaic_orders.h"
 #include "core/project_document.h"
 #include "encode/sector_sink.h"
+#include "render/current_pictures.h"
+#include "render/font_measures.h"
 #include "render/globals.h"
 #include "render/player.h"
 
@@ -19,6 +21,13 @@ core::Result<void> Play(core::DocumentNode& screenNode, const QDateTime& start,
                         render::ContentRenderers& renderers, int frameLimit) {
     core::Scrn& screen = *screenNode.Screen();
     if (screenNode.ChildCount() == 0) return core::Done();  // nothing to play
+    // The player takes the pictures the store holds: each is drawn from its
+    // record as it is now first, and a window that cannot be drawn ends the
+    // play with its name rather than playing blank.
+    if (auto drawn = render::DrawCurrentPictures(screenNode, screenNode.Tree().Pictures(),
+                                                 render::CanvasFontMeasures());
+        !drawn.ok())
+        return drawn;
     core::FillMosaicOrders();
     const uint8_t stageMode = render::StageMode;
     render::StageMode = 0;  // nobody presses keys here
@@ -66,12 +75,12 @@ core::Result<void> Play(core::DocumentNode& screenNode, const QDateTime& start,
 
 PlayScreenOnce SimulatedPlayScreenOnce(QDateTime start, MakeRenderers makeRenderers,
                                        int frameLimit) {
-    return [start, makeRenderers,
-            frameLimit](core::DocumentNode& screenNode) -> core::Result<void> {
-        auto renderers =
-            makeRenderers ? makeRenderers() : std::make_unique<render::ContentRenderers>();
-        return Play(screenNode, start, *renderers, frameLimit);
-    };
+    return
+        [start, makeRenderers, frameLimit](core::DocumentNode& screenNode) -> core::Result<void> {
+            auto renderers =
+                makeRenderers ? makeRenderers() : std::make_unique<render::ContentRenderers>();
+            return Play(screenNode, start, *renderers, frameLimit);
+        };
 }
 
 }  // namespace compile

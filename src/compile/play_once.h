@@ -4,7 +4,8 @@
 // player's 1000 ms clock tick and 100 ms stay countdown fired at their
 // simulated times, every composed frame through EncodeScreenFrame, until the
 // player reaches the end of the screen. The same project and start time
-// always give the same frames.
+// always give the same frames. The text windows are drawn from their records
+// first; a window that cannot be drawn ends the play with its name and reason.
 
 #include <QDateTime>
 #include <functional>

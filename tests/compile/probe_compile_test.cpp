@@ -4,11 +4,14 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <functional>
 
 #include "../support/probe_run.h"
 #include "../support/special_files.h"
 #include "compile_fixture.h"
 #include "core/project_xml_file.h"
+#include "render/font_measures.h"
+#include "render/window_renderers.h"
 
 namespace compiletest {
 namespace {
@@ -132,6 +135,58 @@ TEST_F(ProbeCompileTest, ASingleLineLargerThanTheCardsStorageIsBuilt) {
         EXPECT_GT(uint64_t{check.sectors} * encode::kSectorSize, uint64_t{2 * 2000 * 1024})
             << "the file is larger than the card's storage";
         EXPECT_GT(check.programs.at(0).windows.at(0).pages, 1000u);
+    }
+}
+
+// A window whose record its renderer refuses (a font size that is no number,
+// as a project file can hold) fails the compile with the window's name and the
+// reason in every offline mode, and leaves the earlier file as it was: the
+// arbitrary-partition modes play no blank window in its place.
+TEST_F(ProbeCompileTest, AWindowThatCannotBeDrawnFailsTheCompileWithItsName) {
+    struct Kind {
+        const char* label;
+        core::WindowCommand command;
+        std::function<void(core::Neir&)> spoil;
+    };
+    const Kind kinds[] = {
+        {"single line", core::WindowCommand::SingleLineText,
+         [](core::Neir& w) {
+             w.Content<core::DHWenb>()->stream = "新闻 news";
+             w.Content<core::DHWenb>()->dax = "大";
+         }},
+        {"static text", core::WindowCommand::StaticText,
+         [](core::Neir& w) {
+             w.Content<core::JZWenb>()->stream = "新闻 news";
+             w.Content<core::JZWenb>()->dax = "大";
+         }},
+    };
+    for (const char* mode : {"脱机+单色(任意分区)", "脱机+双色(任意分区)", "脱机+单色"}) {
+        for (const Kind& kind : kinds) {
+            SCOPED_TRACE(std::string(mode) + " " + kind.label);
+            tree_.Clear();
+            auto& screen = AddScreen(mode);
+            screen.Screen()->sd_size = "100000";
+            auto& program = AddProgram(screen);
+            program.Program()->Time = "1";
+            core::Neir& window = AddWindow(program, kind.command, 0, 0, 64, 32, "新闻");
+            kind.spoil(window);
+            core::PictureStore pictures;
+            const auto refused =
+                window.Content<core::DHWenb>() != nullptr
+                    ? render::RenderSingleLineWindow(window, pictures, render::CanvasFontMeasures())
+                    : render::RenderStaticTextWindow(window, pictures,
+                                                     render::CanvasFontMeasures());
+            ASSERT_FALSE(refused.ok());
+            std::ofstream(OutPath()) << "old";
+            const auto run = testsupport::RunProbe(
+                VORLENTA_PROBE,
+                {"compile", SaveProject(), QString::fromStdString(OutPath().string()), "--at",
+                 "2026-01-02 03:04:05", "--work", QString::fromStdString(Work().string())});
+            EXPECT_EQ(run.status, 1) << run.out;
+            EXPECT_EQ(Json(run.out)["error"].toString().toStdString(),
+                      "窗口“新闻”无法绘制：" + refused.failure().message);
+            EXPECT_TRUE(testsupport::EntryFacts(OutPath()) == "file old") << "the file changed";
+        }
     }
 }
 
