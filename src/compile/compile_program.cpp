@@ -340,9 +340,12 @@ class ProgramCompiler {
                                         : core::Done();
     }
     core::Result<void> Prepare(core::Neir& window, core::Biaog& item) {
-        // A table keeps the pages its renderer last drew.
-        if (!pictures_.Picture(item).IsEmpty() || !setup_.hooks.prepareBiaog) return core::Done();
-        return setup_.hooks.prepareBiaog(pictures_, window, item);
+        // Drawn from its document as it is now: the pages the editor drew may
+        // show a document changed since, or one never saved.
+        if (!setup_.hooks.prepareBiaog) return core::Done();
+        if (auto drawn = setup_.hooks.prepareBiaog(pictures_, window, item); !drawn.ok())
+            return core::Failure{render::CannotDrawMessage(window, drawn.failure().message)};
+        return core::Done();
     }
 
     template <class Item>
@@ -385,7 +388,8 @@ class ProgramCompiler {
             core::ItemPlay& state = play_.Item(item);
             if (setup_.hooks.extractGifFrames)
                 if (auto error = setup_.hooks.extractGifFrames(window, item, state); !error.ok())
-                    return error;
+                    return core::Failure{
+                        render::CannotDrawMessage(window, error.failure().message)};
             window.pageCount += state.frameCount;
             const auto header = encode::AnimationFramePageHeader(item.tl);
             state.frame = 0;

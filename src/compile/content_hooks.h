@@ -32,7 +32,7 @@ struct ContentHooks {
     std::function<core::Result<void>(core::PictureStore&, core::Neir&, core::Tuw&, PictureReads&)>
         prepareTuw;
     std::function<core::Result<void>(core::PictureStore&, core::Neir&, core::Wenb&)> prepareWenb;
-    // A table item that has no pages yet (otherwise its last render is used).
+    // A table item's pages, drawn from its document as it is now.
     std::function<core::Result<void>(core::PictureStore&, core::Neir&, core::Biaog&)> prepareBiaog;
     // The window's single-line text (its DHWenb stream) into its strip,
     // setting tailWidth and digitWidth: a strip not drawn from the record as
@@ -41,9 +41,9 @@ struct ContentHooks {
     // The window's static text into its picture, when the picture held was
     // not drawn from the record as it is now.
     std::function<core::Result<void>(core::PictureStore&, core::Neir&)> renderStaticText;
-    // Writes the item's frame files "gif/<bianh>-<n>.bmp" once; marks the
-    // item's play state extracted and sets its count of frames (both left as
-    // they are once the item was extracted).
+    // Writes the item's frame files "gif/<bianh>-<n>.bmp" from its GIF as it
+    // is now; marks the item's play state extracted and sets its count of
+    // frames. A GIF that gives no frames is a failure.
     std::function<core::Result<void>(core::Neir&, core::Dongh&, core::ItemPlay& state)>
         extractGifFrames;
     // The date/time window's picture (its Shiz picture and the window's

@@ -65,8 +65,7 @@ ContentHooks StandardContentHooks(std::function<QDateTime()> now) {
     };
     hooks.extractGifFrames = [](core::Neir&, core::Dongh& item,
                                 core::ItemPlay& state) -> core::Result<void> {
-        render::ExtractGifFrames(item, state);
-        return core::Done();
+        return render::ExtractCurrentGifFrames(item, state);
     };
     const auto renderClock = [now](core::PictureStore& pictures, core::Neir& window,
                                    core::ClockLayout& layout) -> core::Result<void> {

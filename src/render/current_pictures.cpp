@@ -2,7 +2,9 @@
 
 #include "core/content_records.h"
 #include "render/drawn_source.h"
+#include "render/gif_frames.h"
 #include "render/single_line_renderer.h"
+#include "render/table_item.h"
 #include "render/window_renderers.h"
 
 namespace render {
@@ -19,6 +21,24 @@ core::Result<void> Current(core::Neir& window, Content& content, core::PictureSt
     }
     if (auto drawn = draw(); !drawn.ok())
         return core::Failure{CannotDrawMessage(window, drawn.failure().message)};
+    return core::Done();
+}
+
+// A table's pages and an animation's frames show files (the table document,
+// the GIF) that may have changed since they were drawn: drawn again from the
+// files as they are now.
+core::Result<void> CurrentItemPictures(core::DocumentNode& windowNode) {
+    core::Neir& window = *windowNode.Window();
+    core::Result<void> drawn;
+    if (auto* tables = window.Items<core::Biaog>())
+        for (const auto& item : tables->Items())
+            if (drawn = RenderTableItemOfWindow(windowNode, *item); !drawn.ok()) break;
+    if (auto* animations = window.Items<core::Dongh>())
+        for (const auto& item : animations->Items())
+            if (drawn = ExtractCurrentGifFrames(*item, windowNode.Tree().Play().Item(*item));
+                !drawn.ok())
+                break;
+    if (!drawn.ok()) return core::Failure{CannotDrawMessage(window, drawn.failure().message)};
     return core::Done();
 }
 
@@ -44,9 +64,11 @@ core::Result<void> DrawCurrentPictures(const core::DocumentNode& screenNode,
                                        core::PictureStore& pictures, const FontMeasures& measures) {
     for (const auto& program : screenNode.Children())
         for (const auto& window : program->Children())
-            if (core::Neir* record = window->Window())
+            if (core::Neir* record = window->Window()) {
                 if (auto drawn = CurrentPicture(*record, pictures, measures); !drawn.ok())
                     return drawn;
+                if (auto drawn = CurrentItemPictures(*window); !drawn.ok()) return drawn;
+            }
     return core::Done();
 }
 

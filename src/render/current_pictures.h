@@ -3,8 +3,9 @@
 // holds it at that moment. The pictures of the one-record text windows are
 // drawn as the records change, but a drawing may wait for the keys to pause or
 // may have failed, leaving a picture of an earlier text: these are drawn again
-// before anything takes them, and a window that cannot be drawn stops the
-// action with its name.
+// before anything takes them. A table's pages and an animation's frames show
+// files that can change without their records: they are drawn again from the
+// files. A window that cannot be drawn stops the action with its name.
 
 #include <string>
 
@@ -21,8 +22,10 @@ std::string CannotDrawMessage(const core::Neir& window, const std::string& reaso
 
 // Draws each single-line and static-text window of the screen whose picture
 // was not drawn from its record as it is now (drawn_source.h); a record with
-// nothing to draw leaves no picture. Stops at the first window that cannot
-// be drawn, with CannotDrawMessage.
+// nothing to draw leaves no picture. Draws every table's pages from its
+// document and extracts every animation's frames from its GIF as the files
+// are now (their play states marked prepared and extracted). Stops at the
+// first window that cannot be drawn, with CannotDrawMessage.
 core::Result<void> DrawCurrentPictures(const core::DocumentNode& screenNode,
                                        core::PictureStore& pictures, const FontMeasures& measures);
 

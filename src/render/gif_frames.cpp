@@ -130,4 +130,13 @@ void ExtractGifFrames(const core::Dongh& item, core::ItemPlay& state) {
     if (result.message) platform::ShowMessage(*result.message);
 }
 
+core::Result<void> ExtractCurrentGifFrames(const core::Dongh& item, core::ItemPlay& state) {
+    const GifExtraction result =
+        ExtractGifFramesInto(platform::WorkFolder("gif"), item.name, item.bianh);
+    if (result.message) return core::Failure{*result.message};
+    state.frameCount = result.frameCount;
+    state.extracted = 1;
+    return core::Done();
+}
+
 }  // namespace render

@@ -11,6 +11,7 @@
 
 #include "core/content_records.h"
 #include "core/play_store.h"
+#include "core/result.h"
 
 namespace render {
 
@@ -39,5 +40,11 @@ GifExtraction ExtractGifFramesInto(const std::filesystem::path& folder, const st
 // GIF that gives no frames gives 0 and one message naming the file; the
 // player counts it as played.
 void ExtractGifFrames(const core::Dongh& item, core::ItemPlay& state);
+
+// Extracts the item's frames from its GIF as the file is now, whether or not
+// the item was extracted before (frame files of an unchanged GIF are kept):
+// marks `state` extracted with the count of frames. A GIF that gives no frames
+// fails with the reason and leaves `state` as it was.
+core::Result<void> ExtractCurrentGifFrames(const core::Dongh& item, core::ItemPlay& state);
 
 }  // namespace render
