@@ -75,12 +75,12 @@ core::Result<void> Play(core::DocumentNode& screenNode, const QDateTime& start,
 
 PlayScreenOnce SimulatedPlayScreenOnce(QDateTime start, MakeRenderers makeRenderers,
                                        int frameLimit) {
-    return
-        [start, makeRenderers, frameLimit](core::DocumentNode& screenNode) -> core::Result<void> {
-            auto renderers =
-                makeRenderers ? makeRenderers() : std::make_unique<render::ContentRenderers>();
-            return Play(screenNode, start, *renderers, frameLimit);
-        };
+    return [start, makeRenderers,
+            frameLimit](core::DocumentNode& screenNode) -> core::Result<void> {
+        auto renderers =
+            makeRenderers ? makeRenderers() : std::make_unique<render::ContentRenderers>();
+        return Play(screenNode, start, *renderers, frameLimit);
+    };
 }
 
 }  // namespace compile
