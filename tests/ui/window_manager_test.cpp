@@ -611,8 +611,8 @@ class InsideSession : public testsupport::StartUpFixture {
         forms_ = std::make_unique<ui::Forms>(options);
         forms_->Main().show();
         const testsupport::XSession& x = Session();
-        ASSERT_TRUE(Wait("the preview mapped and framed",
-                         [&] { return x.Frame(*ui::Form2).has_value(); }));
+        ASSERT_TRUE(
+            Wait("the preview mapped and framed", [&] { return x.Frame(*ui::Form2).has_value(); }));
         WaitForTheWindowManager();
     }
 
