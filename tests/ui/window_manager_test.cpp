@@ -383,34 +383,28 @@ class InsideSession : public testsupport::StartUpFixture {
     void RunKeyboardMoveIsKept() { RunWindowManagerMoveIsKept(&KeyboardMove); }
 
     // Alt held and the preview dragged by the window manager, as a person
-    // drags: the pointer moves once the window manager has taken the press
-    // up, and the button is let go once the preview follows the pointer.
-    // Pressed, moved and let go all at once, faster than the window manager
-    // reads them, the drag never begins and the preview stays.
+    // drags: the pointer moves on until the preview follows it, and only
+    // then is the button let go. The window manager reads the motions that
+    // came while it was busy as one, and the motion that begins the drag
+    // moves nothing yet; a release that comes before it has followed ends
+    // the drag with the preview where it was.
     static void AltDrag(const QRect& frame, testsupport::XInput& input) {
-        const testsupport::XSession& x = Session();
-        const unsigned long preview = ui::Form2->winId();
-        // The press activates the preview, which shows it taken up.
-        ui::Form1->raise();
-        ui::Form1->activateWindow();
-        ASSERT_TRUE(
-            Wait("the main window active", [&] { return x.Active() == ui::Form1->winId(); }));
         const QPoint grab = frame.topLeft() + QPoint(40, 30);
         input.MoveTo(grab);
         input.Key("Alt_L", true);
         input.Press();
-        ::testing::AssertionResult dragged =
-            Wait("the press taken up (the preview active)", [&] { return x.Active() == preview; });
-        if (dragged) {
-            for (int step = 1; step <= 10; ++step) input.MoveTo(grab + QPoint(15, 9) * step);
-            dragged = Wait("the preview following the pointer", [&] {
-                const std::optional<QRect> now = x.Frame(*ui::Form2);
-                return now && now->topLeft() != frame.topLeft();
-            });
-        }
+        for (int step = 1; step <= 10; ++step) input.MoveTo(grab + QPoint(15, 9) * step);
+        int nudge = 0;  // a pixel to and fro: a motion to where the pointer is is none
+        const ::testing::AssertionResult followed = Wait("the preview following the pointer", [&] {
+            const std::optional<QRect> now = Session().Frame(*ui::Form2);
+            if (now && now->topLeft() != frame.topLeft()) return true;
+            nudge = 1 - nudge;
+            input.MoveTo(grab + QPoint(150 + nudge, 90));
+            return false;
+        });
         input.Release();
         input.Key("Alt_L", false);
-        ASSERT_TRUE(dragged);
+        ASSERT_TRUE(followed);
     }
 
     // The window menu's 移动 by the keyboard: the arrow keys move the preview
