@@ -22,6 +22,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "../support/event_loop_wait.h"
@@ -49,6 +50,39 @@ std::string Text(const QRect& r) {
     return std::to_string(r.width()) + "x" + std::to_string(r.height()) + "+" +
            std::to_string(r.x()) + "+" + std::to_string(r.y());
 }
+
+// Moves the pointer to the next of `steps` each time the watched window
+// starts on a motion, and lets the button go after the last: a drag that
+// keeps ahead of the window it drags. The first step is taken at once.
+class DragAhead : public QObject {
+  public:
+    DragAhead(testsupport::XInput& input, std::vector<QPoint> steps)
+        : input_(input), steps_(std::move(steps)) {
+        TakeNextStep();
+    }
+    bool Done() const { return next_ > steps_.size(); }
+
+  protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        if (event->type() == QEvent::MouseMove) TakeNextStep();
+        return false;
+    }
+
+  private:
+    void TakeNextStep() {
+        if (next_ < steps_.size())
+            input_.MoveTo(steps_[next_]);
+        else if (next_ == steps_.size())
+            input_.Release();
+        else
+            return;
+        ++next_;
+    }
+
+    testsupport::XInput& input_;
+    const std::vector<QPoint> steps_;
+    size_t next_ = 0;
+};
 
 // Inside the session: the real windows as start-up makes them.
 class InsideSession : public testsupport::StartUpFixture {
@@ -449,8 +483,11 @@ class InsideSession : public testsupport::StartUpFixture {
         input.Type("Return");
     }
 
-    // The preview's own drag, in quick steps the program cannot follow one
-    // by one: the preview ends under the pointer where it was grabbed.
+    // The preview's own drag, faster than the window system answers it:
+    // each step of the pointer comes as the preview starts on the one
+    // before, before the preview's move to it is done. The preview ends
+    // under the pointer where it was grabbed, and the screen keeps that
+    // place.
     void RunFastOwnDragFollowsThePointer() {
         const testsupport::XSession& x = Session();
         testsupport::XInput input(x.Display());
@@ -467,11 +504,14 @@ class InsideSession : public testsupport::StartUpFixture {
         ASSERT_TRUE(bare.has_value()) << "every spot of the preview holds a window's picture";
         const QPoint grab = *bare - start;
         const QPoint target(311, 407);
+        std::vector<QPoint> steps;
+        for (int step = 1; step <= 20; ++step)
+            steps.push_back(start + grab + (target - start) * step / 20);
         input.MoveTo(start + grab);
         input.Press();
-        for (int step = 1; step <= 20; ++step)
-            input.MoveTo(start + grab + (target - start) * step / 20);
-        input.Release();
+        DragAhead drag(input, steps);
+        ui::Form2->installEventFilter(&drag);
+        ASSERT_TRUE(Wait("the drag let go", [&] { return drag.Done(); }));
         WaitForTheWindowManager();
         EXPECT_TRUE(Wait(
             "the preview under the pointer where it was grabbed",
