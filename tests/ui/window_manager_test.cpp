@@ -4,7 +4,10 @@
 // above the main window, also when the main window is activated. Every window
 // the main window owns, opened as the program opens it, names the main window
 // as the window it belongs to and stays above it when the main window is
-// clicked. The test runs itself again inside the session, on Qt's X11
+// clicked. The preview moved by the window manager (Alt+drag, the window
+// menu's keyboard move) stays where the user put it through a click in the
+// tree, a save and a restart, and a fast drag of its own ends under the
+// pointer. The test runs itself again inside the session, on Qt's X11
 // platform.
 #include <gtest/gtest.h>
 
