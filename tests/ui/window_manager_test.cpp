@@ -4,7 +4,10 @@
 // above the main window, also when the main window is activated. Every window
 // the main window owns, opened as the program opens it, names the main window
 // as the window it belongs to and stays above it when the main window is
-// clicked. The test runs itself again inside the session, on Qt's X11
+// clicked. The preview moved by the window manager (Alt+drag, the window
+// menu's keyboard move) stays where the user put it through a click in the
+// tree, a save and a restart, and a fast drag of its own ends under the
+// pointer. The test runs itself again inside the session, on Qt's X11
 // platform.
 #include <gtest/gtest.h>
 
@@ -15,11 +18,15 @@
 #include <QTimer>
 #include <QTreeView>
 #include <QWindow>
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "../support/event_loop_wait.h"
 #include "../support/own_process_case.h"
@@ -46,6 +53,39 @@ std::string Text(const QRect& r) {
     return std::to_string(r.width()) + "x" + std::to_string(r.height()) + "+" +
            std::to_string(r.x()) + "+" + std::to_string(r.y());
 }
+
+// Moves the pointer to the next of `steps` each time the watched window
+// starts on a motion, and lets the button go after the last: a drag that
+// keeps ahead of the window it drags. The first step is taken at once.
+class DragAhead : public QObject {
+  public:
+    DragAhead(testsupport::XInput& input, std::vector<QPoint> steps)
+        : input_(input), steps_(std::move(steps)) {
+        TakeNextStep();
+    }
+    bool Done() const { return next_ > steps_.size(); }
+
+  protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        if (event->type() == QEvent::MouseMove) TakeNextStep();
+        return false;
+    }
+
+  private:
+    void TakeNextStep() {
+        if (next_ < steps_.size())
+            input_.MoveTo(steps_[next_]);
+        else if (next_ == steps_.size())
+            input_.Release();
+        else
+            return;
+        ++next_;
+    }
+
+    testsupport::XInput& input_;
+    const std::vector<QPoint> steps_;
+    size_t next_ = 0;
+};
 
 // Inside the session: the real windows as start-up makes them.
 class InsideSession : public testsupport::StartUpFixture {
@@ -330,6 +370,159 @@ class InsideSession : public testsupport::StartUpFixture {
         editor.close();
     }
 
+    // The preview moved by the window manager as a person moves it: `move`
+    // takes the preview's frame and the X input, and moves it there. The new
+    // place is the user's: a click in the tree leaves the preview there,
+    // 保存 writes it and the program started again shows the preview there.
+    using WindowManagerMove = void (*)(const QRect& frame, testsupport::XInput& input);
+    void RunWindowManagerMoveIsKept(WindowManagerMove move) {
+        const testsupport::XSession& x = Session();
+        testsupport::XInput input(x.Display());
+        ASSERT_TRUE(input.Ready()) << input.Error();
+        const std::string file = (Dir() / "工程.qm").string();
+        const QPoint start(100, 120);
+        StartWithProject(file, start);
+        Select({0});
+        ASSERT_TRUE(
+            Wait("the preview at its screen's place", [&] { return FrameAt(*ui::Form2, start); }));
+        ASSERT_NO_FATAL_FAILURE(move(*x.Frame(*ui::Form2), input));
+        // The window manager reports the new place once the move has ended.
+        std::optional<QRect> frame;
+        ASSERT_TRUE(Wait(
+            "the preview moved, in the X server and in the program alike",
+            [&] {
+                frame = x.Frame(*ui::Form2);
+                return frame && frame->topLeft() != start &&
+                       ui::Form2->frameGeometry().topLeft() == frame->topLeft();
+            },
+            [&] { return PreviewSeen(frame); }));
+        const QPoint moved = frame->topLeft();
+        WaitForTheWindowManager();
+        EXPECT_EQ(PlaceOf(core::ProgramDocument()), moved) << "the screen keeps the move";
+
+        for (const auto& path : {std::initializer_list<int>{0, 0}, {0}}) {
+            Select(path);
+            WaitForTheWindowManager();
+            EXPECT_TRUE(FrameAt(*ui::Form2, moved)) << "after a click in the tree";
+        }
+        forms_->Main().menu.N4->trigger();  // 保存
+        EXPECT_EQ(testsupport::SavedPlace(file), moved);
+
+        StartAgain();
+        EXPECT_EQ(PlaceOf(core::ProgramDocument()), moved) << "after a restart";
+        EXPECT_TRUE(Wait(
+            "the preview where the user left it after a restart",
+            [&] { return FrameAt(*ui::Form2, moved); },
+            [&] { return PreviewSeen(x.Frame(*ui::Form2)); }));
+    }
+
+    void RunAltDragIsKept() { RunWindowManagerMoveIsKept(&AltDrag); }
+    void RunKeyboardMoveIsKept() { RunWindowManagerMoveIsKept(&KeyboardMove); }
+
+    // Alt held and the preview dragged by the window manager, as a person
+    // drags: the pointer moves on until the preview follows it, and only
+    // then is the button let go. The window manager reads the motions that
+    // came while it was busy as one, and the motion that begins the drag
+    // moves nothing yet; a release that comes before it has followed ends
+    // the drag with the preview where it was.
+    static void AltDrag(const QRect& frame, testsupport::XInput& input) {
+        const QPoint grab = frame.topLeft() + QPoint(40, 30);
+        input.MoveTo(grab);
+        input.Key("Alt_L", true);
+        input.Press();
+        for (int step = 1; step <= 10; ++step) input.MoveTo(grab + QPoint(15, 9) * step);
+        int nudge = 0;  // a pixel to and fro: a motion to where the pointer is is none
+        const ::testing::AssertionResult followed = Wait("the preview following the pointer", [&] {
+            const std::optional<QRect> now = Session().Frame(*ui::Form2);
+            if (now && now->topLeft() != frame.topLeft()) return true;
+            nudge = 1 - nudge;
+            input.MoveTo(grab + QPoint(150 + nudge, 90));
+            return false;
+        });
+        input.Release();
+        input.Key("Alt_L", false);
+        ASSERT_TRUE(followed);
+    }
+
+    // The window menu's 移动 by the keyboard: the arrow keys move the preview
+    // and Return ends the move. Each key waits for the window manager to
+    // show what the one before did, as a person looks before the next key:
+    // a key that comes before the menu has taken the keyboard goes to the
+    // preview instead.
+    static void KeyboardMove(const QRect& frame, testsupport::XInput& input) {
+        const testsupport::XSession& x = Session();
+        const unsigned long preview = ui::Form2->winId();
+        const std::optional<QPoint> bare = BareSpotOfPreview(frame.topLeft());
+        ASSERT_TRUE(bare.has_value()) << "every spot of the preview holds a window's picture";
+        input.Click(*bare);  // the preview takes the keyboard
+        ASSERT_TRUE(Wait("the preview active", [&] { return x.Active() == preview; }));
+        const std::vector<unsigned long> before = x.TopLevels();
+        input.Key("Alt_L", true);
+        input.Type("space");
+        input.Key("Alt_L", false);
+        unsigned long menu = 0;
+        ASSERT_TRUE(Wait("the window menu open", [&] {
+            for (const unsigned long window : x.TopLevels())
+                if (std::find(before.begin(), before.end(), window) == before.end()) menu = window;
+            return menu != 0;
+        }));
+        input.Type("m");  // 移动
+        ASSERT_TRUE(Wait("the window menu closed for the move", [&] {
+            const std::vector<unsigned long> now = x.TopLevels();
+            return std::find(now.begin(), now.end(), menu) == now.end();
+        }));
+        const auto step = [&](const char* key, auto moved) {
+            const QPoint from = x.Frame(*ui::Form2).value_or(frame).topLeft();
+            input.Type(key);
+            return Wait(std::string("the preview moved by ") + key, [&] {
+                const std::optional<QRect> now = x.Frame(*ui::Form2);
+                return now && moved(now->topLeft(), from);
+            });
+        };
+        const auto right = [](QPoint now, QPoint from) { return now.x() > from.x(); };
+        const auto down = [](QPoint now, QPoint from) { return now.y() > from.y(); };
+        for (int times = 0; times < 6; ++times) ASSERT_TRUE(step("Right", right));
+        for (int times = 0; times < 4; ++times) ASSERT_TRUE(step("Down", down));
+        input.Type("Return");
+    }
+
+    // The preview's own drag, faster than the window system answers it:
+    // each step of the pointer comes as the preview starts on the one
+    // before, before the preview's move to it is done. The preview ends
+    // under the pointer where it was grabbed, and the screen keeps that
+    // place.
+    void RunFastOwnDragFollowsThePointer() {
+        const testsupport::XSession& x = Session();
+        testsupport::XInput input(x.Display());
+        ASSERT_TRUE(input.Ready()) << input.Error();
+        const std::string file = (Dir() / "工程.qm").string();
+        const QPoint start(500, 300);
+        StartWithProject(file, start);
+        Select({0});
+        ASSERT_TRUE(
+            Wait("the preview at its screen's place", [&] { return FrameAt(*ui::Form2, start); }));
+        // Grabbed where no window's picture lies: a press on a picture drags
+        // that window inside the preview.
+        const std::optional<QPoint> bare = BareSpotOfPreview(start);
+        ASSERT_TRUE(bare.has_value()) << "every spot of the preview holds a window's picture";
+        const QPoint grab = *bare - start;
+        const QPoint target(311, 407);
+        std::vector<QPoint> steps;
+        for (int step = 1; step <= 20; ++step)
+            steps.push_back(start + grab + (target - start) * step / 20);
+        input.MoveTo(start + grab);
+        input.Press();
+        DragAhead drag(input, steps);
+        ui::Form2->installEventFilter(&drag);
+        ASSERT_TRUE(Wait("the drag let go", [&] { return drag.Done(); }));
+        WaitForTheWindowManager();
+        EXPECT_TRUE(Wait(
+            "the preview under the pointer where it was grabbed",
+            [&] { return FrameAt(*ui::Form2, target); },
+            [&] { return PreviewSeen(x.Frame(*ui::Form2)); }));
+        EXPECT_EQ(PlaceOf(core::ProgramDocument()), target);
+    }
+
   private:
     // Empties the focused box as a person does (select all, delete), then
     // types a .. h: a, b and c each right after the one before is shown, the
@@ -444,6 +637,55 @@ class InsideSession : public testsupport::StartUpFixture {
         ASSERT_TRUE(Wait("a window mapped after the requests framed",
                          [&] { return x.Frame(handled).has_value(); }));
         for (int round = 0; round < 5; ++round) QCoreApplication::processEvents();
+    }
+
+    // The program started again with the project it saved last.
+    void StartAgain() {
+        forms_.reset();
+        ResetProgramDocument();
+        ui::StartUpOptions options;
+        options.pcapLibraryNames = {"/nonexistent/libpcap.so.0.8"};
+        forms_ = std::make_unique<ui::Forms>(options);
+        forms_->Main().show();
+        const testsupport::XSession& x = Session();
+        ASSERT_TRUE(
+            Wait("the preview mapped and framed", [&] { return x.Frame(*ui::Form2).has_value(); }));
+        WaitForTheWindowManager();
+    }
+
+    // The window manager has answered every request once it manages a window
+    // mapped after them.
+    static void WaitForTheWindowManager() {
+        QWidget handled;
+        handled.setWindowTitle("handled");
+        handled.resize(20, 20);
+        handled.show();
+        ASSERT_TRUE(Wait("a window mapped after the requests framed",
+                         [&] { return Session().Frame(handled).has_value(); }));
+        for (int round = 0; round < 5; ++round) QCoreApplication::processEvents();
+    }
+
+    static bool FrameAt(const QWidget& window, QPoint topLeft) {
+        const std::optional<QRect> frame = Session().Frame(window);
+        return frame && frame->topLeft() == topLeft;
+    }
+
+    // A desktop point of the preview, its frame at `topLeft`, that no
+    // window's picture covers: a press there starts the preview's own drag.
+    static std::optional<QPoint> BareSpotOfPreview(QPoint topLeft) {
+        const QWidget& preview = *ui::Form2;
+        for (int y = preview.height() - 8; y >= 8; y -= 7)
+            for (int x = preview.width() - 8; x >= 8; x -= 11)
+                if (preview.childAt(x, y) == nullptr) return topLeft + QPoint(x, y);
+        return std::nullopt;
+    }
+
+    // Where the X server, Qt and the project have the preview.
+    static std::string PreviewSeen(const std::optional<QRect>& frame) {
+        const QPoint place = PlaceOf(core::ProgramDocument());
+        return "frame " + (frame ? Text(*frame) : std::string("not viewable")) +
+               " in the X server, " + Text(ui::Form2->frameGeometry()) + " in Qt; screen at " +
+               std::to_string(place.x()) + "," + std::to_string(place.y()) + "; " + Seen();
     }
 
     // A point of the main window that no other window covers.
@@ -584,6 +826,18 @@ TEST(WindowManager, ANewTableRestoredFromMinimisedKeepsItsRows) {
 
 TEST(WindowManager, KeysTypedWithPausesLandWhereTheCaretIs) {
     RunAtScreenSize({1024, 768}, &InsideSession::RunTypingWithPauses);
+}
+
+TEST(WindowManager, ThePreviewDraggedWithAltStaysWhereTheUserPutIt) {
+    RunAtScreenSize({1024, 768}, &InsideSession::RunAltDragIsKept);
+}
+
+TEST(WindowManager, ThePreviewMovedByTheWindowMenusKeysStaysWhereTheUserPutIt) {
+    RunAtScreenSize({1024, 768}, &InsideSession::RunKeyboardMoveIsKept);
+}
+
+TEST(WindowManager, AFastDragOfThePreviewEndsUnderThePointer) {
+    RunAtScreenSize({1024, 768}, &InsideSession::RunFastOwnDragFollowsThePointer);
 }
 
 }  // namespace

@@ -93,6 +93,17 @@ class XSession {
         const int down = find(lower);
         return up >= 0 && down >= 0 && up > down;
     }
+    // The children of the root window, bottom first: the window manager's
+    // own windows (its menus, the frames) among them.
+    std::vector<unsigned long> TopLevels() const {
+        std::vector<unsigned long> windows;
+        for (const QString& line : Run("xwininfo", {"-root", "-children"}).split('\n')) {
+            const QString trimmed = line.trimmed();
+            if (trimmed.startsWith("0x"))
+                windows.push_back(trimmed.section(' ', 0, 0).toULong(nullptr, 16));
+        }
+        return windows;
+    }
     // The window the window's WM_TRANSIENT_FOR hint names; 0 when none.
     unsigned long TransientFor(const QWidget& window) const {
         const QString id = "0x" + QString::number(window.winId(), 16);
