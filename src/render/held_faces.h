@@ -21,8 +21,6 @@ class HeldFaces {
     // script no installed face covers), once a family and style.
     void HoldFor(const QFont& font);
 
-    int Count() const { return static_cast<int>(faces_.size()); }
-
   private:
     // family, weight, style, stretch, style strategy
     using Key = std::tuple<QString, int, int, int, int>;
