@@ -1,22 +1,28 @@
 // A text item of N lines of one letter each, every line in a size of its own
 // (half points 1 .. N), rendered into the pages of a 256 x 64 window: Sinhala,
 // which no installed font covers, beside Chinese, at 100, 400 and 1,600
-// lines. Each figure comes from a fresh process of this program (started with
+// lines. Each figure comes from fresh processes of this program (started with
 // --measure LINES SCRIPT), since the text layout keeps the fonts it has
-// resolved for the rest of a process: the counters give that process's CPU
-// time for the render (cpu_s) and the growth of its largest resident size
-// (peak_MiB). Goals: Sinhala within 5x the time and 2x the peak of Chinese at
-// 400 lines; 1,600 lines within 5x the time and the peak of 400.
+// resolved for the rest of a process: the counters give the least CPU time
+// for the render (cpu_s) and growth of the largest resident size (peak_MiB)
+// of three such processes. Goals: Sinhala within 5x the time and 2x the
+// peak of Chinese at 400 lines; 1,600 lines within 5x the time and the peak
+// of 400. The text itself grows about 4x from 400 to 1,600 lines: four
+// times the sizes, and 4.3x the pages, most lines filling a page of their own.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include <QGuiApplication>
 #include <QProcess>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <limits>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/fonts.h"
 #include "render/rich_text_pages.h"
@@ -77,21 +83,38 @@ int Measure(int lines, int64_t script) {
     return 0;
 }
 
+// Measuring processes a figure: the least of their figures is given, since
+// a busy machine only ever adds to a process's CPU time.
+constexpr int kProcesses = 3;
+
+// The CPU seconds and the peak growth in MiB of one measuring process, or
+// nothing when it failed.
+std::optional<std::pair<double, double>> MeasureInChild(int lines, int64_t script) {
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(),
+                {"--measure", QString::number(lines), QString::number(script)});
+    if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit ||
+        child.exitCode() != 0)
+        return std::nullopt;
+    const QList<QByteArray> figures = child.readAllStandardOutput().trimmed().split(' ');
+    return std::pair{figures.value(0).toDouble(), figures.value(1).toDouble() / 1024.0};
+}
+
 void BM_LinesOfSizes(benchmark::State& state) {
     const int lines = static_cast<int>(state.range(0));
     double cpu = 0, peak = 0;
     for (auto _ : state) {
-        QProcess child;
-        child.start(QCoreApplication::applicationFilePath(),
-                    {"--measure", QString::number(lines), QString::number(state.range(1))});
-        if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit ||
-            child.exitCode() != 0) {
-            state.SkipWithError("the measuring process failed");
-            return;
+        cpu = std::numeric_limits<double>::infinity();
+        peak = std::numeric_limits<double>::infinity();
+        for (int k = 0; k < kProcesses; ++k) {
+            const auto figures = MeasureInChild(lines, state.range(1));
+            if (!figures) {
+                state.SkipWithError("the measuring process failed");
+                return;
+            }
+            cpu = std::min(cpu, figures->first);
+            peak = std::min(peak, figures->second);
         }
-        const QList<QByteArray> figures = child.readAllStandardOutput().trimmed().split(' ');
-        cpu = figures.value(0).toDouble();
-        peak = figures.value(1).toDouble() / 1024.0;
         state.SetIterationTime(cpu);
     }
     state.SetLabel(ScriptName(state.range(1)));

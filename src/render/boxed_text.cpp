@@ -186,23 +186,25 @@ std::vector<QChar::Script> LayoutScripts(const QString& text) {
     return scripts;
 }
 
-BoxedRuns MarkBoxedText(QTextDocument& layout) {
+BoxedText MarkBoxedText(QTextDocument& layout) {
     BoxedScripts scripts;
     std::vector<BoxedRange> ranges;
     for (QTextBlock block = layout.begin(); block.isValid(); block = block.next()) {
         std::vector<BoxedRange> more = BoxedRanges(block, BoxedUnits(block.text(), scripts));
         ranges.insert(ranges.end(), more.begin(), more.end());
     }
-    BoxedRuns runs;
+    BoxedText boxed;
     QTextCursor cursor(&layout);
     for (const BoxedRange& range : ranges) {
         cursor.setPosition(range.from);
         cursor.setPosition(range.to, QTextCursor::KeepAnchor);
         cursor.setCharFormat(range.format);
+        boxed.faces.HoldFor(range.format.font().resolve(layout.defaultFont()));
         if (!range.format.fontUnderline())
-            runs.push_back({range.from, range.to, range.colour, range.format.font().pixelSize()});
+            boxed.runs.push_back(
+                {range.from, range.to, range.colour, range.format.font().pixelSize()});
     }
-    return runs;
+    return boxed;
 }
 
 void DrawBoxedText(QPainter& painter, const BoxedRuns& boxed, const QTextBlock& block,

@@ -18,6 +18,8 @@
 #include <QTextLayout>
 #include <vector>
 
+#include "render/held_faces.h"
+
 namespace render {
 
 // The script of each UTF-16 unit of `text` as the text layout groups it:
@@ -35,11 +37,20 @@ struct BoxedRun {
 };
 using BoxedRuns = std::vector<BoxedRun>;  // in document order
 
+// The marked characters of a layout document: the stretches whose boxes are
+// drawn apart, and the faces the font search opens for them, held until the
+// document is laid out and drawn.
+struct BoxedText {
+    BoxedRuns runs;
+    HeldFaces faces;
+};
+
 // Marks the characters of a layout document (sizes in pixels) that stand in
 // a run of a script no installed font covers: they are laid out with their
 // font alone, and unless underlined they draw nothing in the line, their
-// boxes left to DrawBoxedText. Returns those stretches.
-BoxedRuns MarkBoxedText(QTextDocument& layout);
+// boxes left to DrawBoxedText. Keep what it returns while the document is
+// laid out and drawn.
+BoxedText MarkBoxedText(QTextDocument& layout);
 
 // Draws the boxes of the stretches of `boxed` in `line`, a line of `block`
 // drawn at `origin` by a painter whose pen draws nothing.

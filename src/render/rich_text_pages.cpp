@@ -247,14 +247,14 @@ platform::Bitmap RenderRichText(const RichText& text, const PageGeometry& page, 
     QTextDocument layout;
     FillDocument(layout, mode == RichTextMode::SingleLine ? JoinedIntoOneLine(text) : text,
                  FontUnits::LayoutPixels);
-    const BoxedRuns boxed = MarkBoxedText(layout);
+    const BoxedText boxed = MarkBoxedText(layout);
     switch (mode) {
         case RichTextMode::Pages:
-            return RenderPages(layout, boxed, clamped, background, neededPages);
+            return RenderPages(layout, boxed.runs, clamped, background, neededPages);
         case RichTextMode::Column:
-            return RenderColumn(layout, boxed, clamped, background, neededPages);
+            return RenderColumn(layout, boxed.runs, clamped, background, neededPages);
         case RichTextMode::SingleLine:
-            return RenderSingleLine(layout, boxed, clamped, background, neededPages);
+            return RenderSingleLine(layout, boxed.runs, clamped, background, neededPages);
     }
     return {};
 }

@@ -8,8 +8,10 @@
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <algorithm>
 #include <cmath>
 
+#include "../support/face_loads.h"
 #include "../support/qt_app.h"
 #include "../support/scoped_message_handler.h"
 #include "platform/fonts.h"
@@ -151,6 +153,50 @@ TEST_F(BoxedTextTest, EachSizeOfAnUncoveredScriptLooksThroughTheFacesOnce) {
     testsupport::ScopedMessageCollector messages;
     render::RenderRichText(text, {64, 32}, RichTextMode::Pages, kBlack);
     EXPECT_LE(messages.Count("OpenType support missing"), kSizes + 2);
+}
+
+// The font search for a script no installed face covers opens, at each size,
+// the faces it tries and closes them again: left to it, a text of many sizes
+// reads the same font files once a size. Held while the document is laid
+// out, they are opened once: thirty sizes open no more faces than one, in
+// each style a boxed letter keeps (an underline keeps the family, weight and
+// slant, an installed family among them).
+TEST_F(BoxedTextTest, ManySizesOfAnUncoveredScriptOpenTheFacesOfOneSize) {
+    ASSERT_TRUE(testsupport::FaceLoadsCounted());
+    const struct {
+        const char* family;
+        bool underline;
+        bool bold;
+        bool italic;
+    } styles[] = {
+        {"宋体", false, false, false},        {"Arial", false, true, true},
+        {"宋体", true, false, true},          {"DejaVu Sans", true, true, false},
+        {"DejaVu Serif", true, false, false},
+    };
+    double points = 300;  // sizes no other case renders, one pixel apart
+    for (const auto& style : styles) {
+        render::CharStyle chars;
+        chars.font = style.family;
+        chars.underline = style.underline;
+        chars.bold = style.bold;
+        chars.italic = style.italic;
+        const auto facesOpened = [&](int sizes) {
+            RichText text;
+            for (int k = 0; k < sizes; ++k, points += 0.75) {
+                render::Paragraph paragraph;
+                chars.points = points;
+                render::AppendRun(paragraph, QString::fromUtf8("ස"), chars);
+                text.push_back(paragraph);
+            }
+            const long before = testsupport::FaceLoads();
+            render::RenderRichText(text, {64, 32}, RichTextMode::Pages, kBlack);
+            return testsupport::FaceLoads() - before;
+        };
+        const long one = facesOpened(1);
+        EXPECT_LE(facesOpened(30), std::max(one, 1L))
+            << style.family << (style.underline ? ", underlined" : "")
+            << (style.bold ? ", bold" : "") << (style.italic ? ", italic" : "");
+    }
 }
 
 TEST(LayoutScriptsTest, CommonCharactersAndMarksJoinTheirRun) {
