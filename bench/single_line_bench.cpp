@@ -17,6 +17,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "core/content_records.h"
 #include "platform/bitmap.h"
@@ -97,10 +98,10 @@ void Strip(benchmark::State& state, const char* effect) {
     platform::Bitmap strip;
     for (auto _ : state) {
         RenderOnce(line, strip);
-        benchmark::DoNotOptimize(strip.Image().constBits());
+        benchmark::DoNotOptimize(std::as_const(strip).Image().constBits());
     }
     state.counters["strip_px"] = strip.Width();
-    state.counters["strip_MiB"] = double(strip.Image().sizeInBytes()) / (1024.0 * 1024.0);
+    state.counters["strip_MiB"] = double(std::as_const(strip).Image().sizeInBytes()) / (1024.0 * 1024.0);
     state.counters["peak_MiB"] = PeakMiB(chars, effect);
 }
 
