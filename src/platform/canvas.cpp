@@ -140,6 +140,35 @@ void CopyTwoColourBits(Bitmap& dest, const Rect& target, const Rect& to, const B
     }
 }
 
+// An unscaled copy of 24-bit pixels into a two-colour bitmap, as bits, when
+// every pixel copied is one of its colours; else nothing is written.
+bool PackIntoTwoColour(Bitmap& dest, const Rect& target, const Rect& to, const Bitmap& source,
+                       const Rect& from) {
+    const int dx = from.left - to.left, dy = from.top - to.top;
+    const int left = std::max(target.left, -dx);
+    const int right = std::min(target.right, source.Width() - dx);
+    const int top = std::max(target.top, -dy);
+    const int bottom = std::min(target.bottom, source.Height() - dy);
+    const uint32_t background = dest.Background(), foreground = dest.Foreground();
+    const auto colourAt = [&](const uint8_t* p) {
+        return static_cast<uint32_t>(p[0]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[2];
+    };
+    for (int y = top; y < bottom; ++y) {
+        const uint8_t* s = source.Row(y + dy).data() + static_cast<size_t>(left + dx) * kPixelBytes;
+        for (int x = left; x < right; ++x, s += kPixelBytes) {
+            const uint32_t c = colourAt(s);
+            if (c != background && c != foreground) return false;
+        }
+    }
+    for (int y = top; y < bottom; ++y) {
+        const uint8_t* s = source.Row(y + dy).data() + static_cast<size_t>(left + dx) * kPixelBytes;
+        const std::span<uint8_t> bits = dest.Bits(y);
+        for (int x = left; x < right; ++x, s += kPixelBytes)
+            Bitmap::SetBit(bits, x, colourAt(s) != background);
+    }
+    return true;
+}
+
 // The source pixels a copy from `from` can read, `from` clipped to the
 // source, as a 24-bit bitmap.
 Bitmap TrueColourPart(const Bitmap& source, const Rect& part) {
@@ -201,6 +230,11 @@ void CopyPixels(Bitmap& dest, const Rect& to, const Bitmap& source, const Rect& 
     if (source.IsTwoColour() && &dest != &source) {
         CopyFromTwoColour(dest, to, source, from, op);
         return;
+    }
+    if (dest.IsTwoColour() && !source.IsTwoColour() && op == RasterOp::Copy &&
+        to.Width() == from.Width() && to.Height() == from.Height()) {
+        const Rect target = Clip(to, dest);
+        if (target.IsEmpty() || PackIntoTwoColour(dest, target, to, source, from)) return;
     }
     // A copy within one bitmap reads from a snapshot, so overlapping moves
     // never read what they have just written.

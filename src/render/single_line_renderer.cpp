@@ -99,14 +99,14 @@ void DrawTextRun(platform::Canvas& canvas, const PlacedText& placed, const FontM
 }
 
 // Pages and a centred text: each piece drawn on a work bitmap of its own
-// width and the strip's two colours, which cuts what overhangs its edges, and
-// copied into its place.
+// width, which cuts what overhangs its edges, and copied into its place (as
+// bits: the piece holds the strip's two colours alone).
 void DrawPieces(platform::Bitmap& strip, const StripLayout& layout, const platform::FontSpec& spec,
                 uint32_t background, const FontMeasures& measures) {
     const int height = strip.Height();
     for (const StripPiece& piece : layout.pieces) {
-        platform::Bitmap work =
-            platform::Bitmap::TwoColour(piece.width, height, background, spec.color);
+        platform::Bitmap work(piece.width, height);
+        work.Fill(background);
         platform::Canvas canvas(work);
         canvas.SetFont(spec);
         // Page characters are drawn glyph by glyph on the background.

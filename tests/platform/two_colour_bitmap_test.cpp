@@ -154,6 +154,30 @@ TEST(TwoColourBitmap, CopiesAsTheSamePixelsAt24BitsDo) {
     EXPECT_TRUE(strip.IsTwoColour()) << "reading never widens the source";
 }
 
+TEST(TwoColourBitmap, TakesA24BitCopyOfItsOwnColoursAsBits) {
+    const Bitmap wide = Widened(Patterned(30, 6));
+    Bitmap expected(30, 6);
+    platform::CopyPixels(expected, {3, 1, 25, 6}, wide, {5, 0, 27, 5});
+
+    Bitmap alike = Bitmap::TwoColour(30, 6, kRed, kGreen);
+    platform::CopyPixels(alike, {3, 1, 25, 6}, wide, {5, 0, 27, 5});
+    EXPECT_TRUE(alike.IsTwoColour());
+    Bitmap alikeExpected = Widened(Bitmap::TwoColour(30, 6, kRed, kGreen));
+    platform::CopyPixels(alikeExpected, {3, 1, 25, 6}, wide, {5, 0, 27, 5});
+    EXPECT_EQ(FirstDifference(alike, alikeExpected), "");
+
+    // One pixel of a third colour: the copy is made at 24 bits, whole.
+    Bitmap third = wide;
+    third.SetPixel(20, 3, kBlue);
+    Bitmap widened = Bitmap::TwoColour(30, 6, kRed, kGreen);
+    platform::CopyPixels(widened, {3, 1, 25, 6}, third, {5, 0, 27, 5});
+    EXPECT_FALSE(widened.IsTwoColour());
+    Bitmap widenedExpected = Widened(Bitmap::TwoColour(30, 6, kRed, kGreen));
+    platform::CopyPixels(widenedExpected, {3, 1, 25, 6}, third, {5, 0, 27, 5});
+    EXPECT_EQ(FirstDifference(widened, widenedExpected), "");
+    EXPECT_EQ(widened.Pixel(18, 4), kBlue);
+}
+
 class TwoColourText : public ::testing::Test {
   protected:
     void SetUp() override {
