@@ -101,7 +101,8 @@ void Strip(benchmark::State& state, const char* effect) {
         benchmark::DoNotOptimize(std::as_const(strip).Image().constBits());
     }
     state.counters["strip_px"] = strip.Width();
-    state.counters["strip_MiB"] = double(std::as_const(strip).Image().sizeInBytes()) / (1024.0 * 1024.0);
+    state.counters["strip_MiB"] =
+        double(std::as_const(strip).Image().sizeInBytes()) / (1024.0 * 1024.0);
     state.counters["peak_MiB"] = PeakMiB(chars, effect);
 }
 

@@ -322,8 +322,8 @@ class ProgramCompiler {
         platform::Bitmap page(window.w, strip.Height());
         platform::CopyPixels(page, {0, 0, window.w, strip.Height()}, strip,
                              {left, 0, left + window.w, strip.Height()});
-        encode::PaintWindowPictureFrameAt(window.Biank, window.BiankColor, -left, 0,
-                                          strip.Width(), strip.Height(), page);
+        encode::PaintWindowPictureFrameAt(window.Biank, window.BiankColor, -left, 0, strip.Width(),
+                                          strip.Height(), page);
         return page;
     }
 

@@ -37,9 +37,8 @@ Bitmap Bitmap::TwoColour(int width, int height, uint32_t background, uint32_t fo
 
 bool Bitmap::Holds(std::initializer_list<uint32_t> colours) const {
     if (!IsTwoColour()) return true;
-    return std::all_of(colours.begin(), colours.end(), [&](uint32_t c) {
-        return c == Background() || c == Foreground();
-    });
+    return std::all_of(colours.begin(), colours.end(),
+                       [&](uint32_t c) { return c == Background() || c == Foreground(); });
 }
 
 uint32_t Bitmap::Background() const {

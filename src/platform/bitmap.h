@@ -7,10 +7,10 @@
 // them, so a long strip of text in one colour on another costs a
 // twenty-fourth of its 24-bit size. Read through Pixel and CopyPixels it
 // gives the colours a 24-bit bitmap would. Fills, unscaled copies and the
-// canvas's text in its two colours keep it so; a third colour, a shape, or a row or picture
-// asked for writing first turns it into 24 bits with the same pixels. Its
-// rows are never read as bytes: the const Row and the encoders take 24-bit
-// bitmaps only.
+// canvas's text in its two colours keep it so; a third colour, a shape, or a
+// row or picture asked for writing first turns it into 24 bits with the same
+// pixels. Its rows are never read as bytes: the const Row and the encoders
+// take 24-bit bitmaps only.
 
 #include <QImage>
 #include <cstdint>

@@ -9,8 +9,8 @@
 
 #include <QFont>
 #include <QImage>
-#include <QString>
 #include <QSize>
+#include <QString>
 #include <cstddef>
 #include <cstdint>
 #include <span>

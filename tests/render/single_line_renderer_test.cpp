@@ -341,7 +341,8 @@ TEST_F(SingleLinePixels, TheStripHoldsOneBitAPixel) {
         platform::Bitmap strip;
         ASSERT_TRUE(testsupport::Succeeded(render::RenderSingleLine(r, 40, 16, measures, strip)));
         EXPECT_EQ(std::as_const(strip).Image().depth(), 1) << c.effect;
-        EXPECT_LE(std::as_const(strip).Image().sizeInBytes(), 16 * (strip.Width() / 8 + 8)) << c.effect;
+        EXPECT_LE(std::as_const(strip).Image().sizeInBytes(), 16 * (strip.Width() / 8 + 8))
+            << c.effect;
         const uint32_t background = render::ColourOfName(c.background).value();
         const uint32_t colour = render::ColourOfName(c.colour).value();
         int lit = 0;
