@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -548,9 +550,16 @@ void Canvas::TextOutTwoColour(int x, int y, const QString& text, const QFont& fo
     const int margin = 4 * metrics.height();
     const int left = std::max(0, x - margin);
     const int right = std::min(bitmap_.Width(), x + metrics.horizontalAdvance(text) + margin);
-    if (right <= left) return;
-    QImage mask(right - left, bitmap_.Height(), QImage::Format_Alpha8);
-    mask.fill(0);
+    const int width = right - left, height = bitmap_.Height();
+    if (width <= 0) return;
+    // Zeroed by the system as it is first touched: a mask as long as a whole
+    // strip is not written twice.
+    const qsizetype bytesPerLine = (width + 3) & ~3;
+    const std::unique_ptr<uchar, decltype(&std::free)> pixels(
+        static_cast<uchar*>(std::calloc(static_cast<size_t>(bytesPerLine) * height, 1)),
+        &std::free);
+    if (!pixels) throw std::bad_alloc();
+    QImage mask(pixels.get(), width, height, bytesPerLine, QImage::Format_Alpha8);
     {
         QPainter painter(&mask);
         painter.setRenderHint(QPainter::Antialiasing, false);
@@ -560,11 +569,20 @@ void Canvas::TextOutTwoColour(int x, int y, const QString& text, const QFont& fo
         painter.drawText(x - left, y + metrics.ascent(), text);
     }
     const bool on = font_.color != bitmap_.Background();
-    for (int row = 0; row < mask.height(); ++row) {
-        const uchar* lit = mask.constScanLine(row);
+    for (int row = 0; row < height; ++row) {
+        const uchar* lit = pixels.get() + row * bytesPerLine;
         const std::span<uint8_t> bits = bitmap_.Bits(row);
-        for (int col = 0; col < mask.width(); ++col)
-            if (lit[col] != 0) Bitmap::SetBit(bits, left + col, on);
+        for (int col = 0; col < width;) {
+            // Eight unlit pixels at a time are passed over.
+            uint64_t eight = 0;
+            if (col + 8 <= width) std::memcpy(&eight, lit + col, sizeof eight);
+            if (col + 8 <= width && eight == 0) {
+                col += 8;
+                continue;
+            }
+            for (const int end = std::min(col + 8, width); col < end; ++col)
+                if (lit[col] != 0) Bitmap::SetBit(bits, left + col, on);
+        }
     }
 }
 
