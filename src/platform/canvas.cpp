@@ -211,6 +211,21 @@ void CopyFromTwoColour(Bitmap& dest, const Rect& to, const Bitmap& source, const
                op);
 }
 
+// Sets (or clears) the bits from column `left` on where the mask row is lit.
+void MarkLit(const uchar* lit, int width, std::span<uint8_t> bits, int left, bool on) {
+    for (int col = 0; col < width;) {
+        // Eight unlit pixels at a time are passed over.
+        uint64_t eight = 0;
+        if (col + 8 <= width) std::memcpy(&eight, lit + col, sizeof eight);
+        if (col + 8 <= width && eight == 0) {
+            col += 8;
+            continue;
+        }
+        for (const int end = std::min(col + 8, width); col < end; ++col)
+            if (lit[col] != 0) Bitmap::SetBit(bits, left + col, on);
+    }
+}
+
 // A text as the painter draws it: measured and drawn alike.
 QString DrawnText(std::string_view utf8) {
     return ShapeableText(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
@@ -544,45 +559,38 @@ void Canvas::TextOut(int x, int y, std::string_view utf8) {
 // Qt's painting straight on one bit a pixel does not always light every pixel
 // of a glyph; on an 8-bit mask it lights those a 24-bit picture shows. The
 // mask spans the columns the text can reach (its advance and a margin of a
-// few cells for overhangs), and its lit pixels become the foreground.
+// few cells for overhangs) a part at a time, the text drawn whole on each
+// part moved by whole pixels, so a mask of a long strip costs a part's
+// memory; its lit pixels become the foreground.
 void Canvas::TextOutTwoColour(int x, int y, const QString& text, const QFont& font) {
+    constexpr int kPartWidth = 1 << 20;
     const QFontMetrics metrics(font);
     const int margin = 4 * metrics.height();
     const int left = std::max(0, x - margin);
     const int right = std::min(bitmap_.Width(), x + metrics.horizontalAdvance(text) + margin);
-    const int width = right - left, height = bitmap_.Height();
-    if (width <= 0) return;
-    // Zeroed by the system as it is first touched: a mask as long as a whole
-    // strip is not written twice.
-    const qsizetype bytesPerLine = (width + 3) & ~3;
+    const int height = bitmap_.Height();
+    if (right <= left) return;
+    const int partWidth = std::min(kPartWidth, right - left);
+    const qsizetype bytesPerLine = (partWidth + 3) & ~3;
+    const size_t bytes = static_cast<size_t>(bytesPerLine) * height;
     const std::unique_ptr<uchar, decltype(&std::free)> pixels(
-        static_cast<uchar*>(std::calloc(static_cast<size_t>(bytesPerLine) * height, 1)),
-        &std::free);
+        static_cast<uchar*>(std::calloc(bytes, 1)), &std::free);
     if (!pixels) throw std::bad_alloc();
-    QImage mask(pixels.get(), width, height, bytesPerLine, QImage::Format_Alpha8);
-    {
-        QPainter painter(&mask);
-        painter.setRenderHint(QPainter::Antialiasing, false);
-        painter.setRenderHint(QPainter::TextAntialiasing, false);
-        painter.setFont(font);
-        painter.setPen(Qt::white);
-        painter.drawText(x - left, y + metrics.ascent(), text);
-    }
     const bool on = font_.color != bitmap_.Background();
-    for (int row = 0; row < height; ++row) {
-        const uchar* lit = pixels.get() + row * bytesPerLine;
-        const std::span<uint8_t> bits = bitmap_.Bits(row);
-        for (int col = 0; col < width;) {
-            // Eight unlit pixels at a time are passed over.
-            uint64_t eight = 0;
-            if (col + 8 <= width) std::memcpy(&eight, lit + col, sizeof eight);
-            if (col + 8 <= width && eight == 0) {
-                col += 8;
-                continue;
-            }
-            for (const int end = std::min(col + 8, width); col < end; ++col)
-                if (lit[col] != 0) Bitmap::SetBit(bits, left + col, on);
+    for (int partLeft = left; partLeft < right; partLeft += partWidth) {
+        if (partLeft != left) std::memset(pixels.get(), 0, bytes);
+        const int width = std::min(partWidth, right - partLeft);
+        QImage mask(pixels.get(), width, height, bytesPerLine, QImage::Format_Alpha8);
+        {
+            QPainter painter(&mask);
+            painter.setRenderHint(QPainter::Antialiasing, false);
+            painter.setRenderHint(QPainter::TextAntialiasing, false);
+            painter.setFont(font);
+            painter.setPen(Qt::white);
+            painter.drawText(x - partLeft, y + metrics.ascent(), text);
         }
+        for (int row = 0; row < height; ++row)
+            MarkLit(pixels.get() + row * bytesPerLine, width, bitmap_.Bits(row), partLeft, on);
     }
 }
 
