@@ -1,8 +1,8 @@
 // The single-line window's strip for a 128 x 32 window at 1,000, 10,000 and
 // 200,000 characters, drawn as one scrolling run ("左移") and as pages
 // ("翻页"): the time of one render, and its peak memory. The time should
-// grow with the length and no faster; the peak should stay a small multiple
-// of the strip itself (counter strip_MiB).
+// grow with the length and no faster; the peak should stay near the strip
+// itself (counter strip_MiB, the bytes its pixels take).
 //
 // The peak is read in a fresh process of this program (started with
 // --peak CHARS EFFECT), as the growth of its largest resident size over one
@@ -17,6 +17,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "core/content_records.h"
 #include "platform/bitmap.h"
@@ -97,10 +98,11 @@ void Strip(benchmark::State& state, const char* effect) {
     platform::Bitmap strip;
     for (auto _ : state) {
         RenderOnce(line, strip);
-        benchmark::DoNotOptimize(strip.Image().constBits());
+        benchmark::DoNotOptimize(std::as_const(strip).Image().constBits());
     }
     state.counters["strip_px"] = strip.Width();
-    state.counters["strip_MiB"] = double(strip.Width()) * kHeight * 3 / (1024.0 * 1024.0);
+    state.counters["strip_MiB"] =
+        double(std::as_const(strip).Image().sizeInBytes()) / (1024.0 * 1024.0);
     state.counters["peak_MiB"] = PeakMiB(chars, effect);
 }
 

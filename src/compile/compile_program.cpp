@@ -243,6 +243,7 @@ class ProgramCompiler {
         // The picture is as wide as the strip behind the window's left edge.
         platform::Bitmap wide(stripWidth + window.x, Screen().h);
         platform::Bitmap framed = strip;
+        framed.MakeTrueColour();  // read by rows below
         encode::PaintWindowBitmapBorder(window, framed);
         CopyArea(framed, 0, 0, stripWidth, window.h, wide, window.x, window.y);
         if (auto error = Serialize(0, wide, window); !error.ok()) return error;
@@ -303,16 +304,27 @@ class ProgramCompiler {
         state.page = 0;
         const auto header =
             encode::ItemPageHeader(text->bj, text->tj, text->sd, text->tl, tailWidth);
-        // The outline runs around the whole strip: drawn once for all its
-        // pages, so a long strip is copied once, not once a page.
-        const platform::Bitmap framed = pages > 0 ? Framed(window, source) : platform::Bitmap();
         for (int p = 0; p < pages; ++p) {
-            if (auto error = WritePage(window, header, framed, p * window.w, 0, Outline::InSource);
-                !error.ok())
+            const platform::Bitmap page = FramedStripPage(window, source, p);
+            if (auto error = WritePage(window, header, page, 0, 0, Outline::InSource); !error.ok())
                 return error;
             state.page = static_cast<uint32_t>(p + 1);
         }
         return core::Done();
+    }
+
+    // Page `p` of a strip, window-wide, with the part of the outline around
+    // the whole strip that falls on it: the strip itself is never copied
+    // whole, nor widened to 24 bits.
+    static platform::Bitmap FramedStripPage(const core::Neir& window, const platform::Bitmap& strip,
+                                            int p) {
+        const int left = p * window.w;
+        platform::Bitmap page(window.w, strip.Height());
+        platform::CopyPixels(page, {0, 0, window.w, strip.Height()}, strip,
+                             {left, 0, left + window.w, strip.Height()});
+        encode::PaintWindowPictureFrameAt(window.Biank, window.BiankColor, -left, 0, strip.Width(),
+                                          strip.Height(), page);
+        return page;
     }
 
     core::Result<void> CompileStaticText(core::Neir& window) {

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -124,6 +126,106 @@ void CopyScaled(Bitmap& dest, const Rect& target, const Rect& to, const Bitmap& 
     }
 }
 
+// Bits of one two-colour bitmap into another of the same two colours, the
+// rectangles of one size, clipped as CopyUnscaled clips.
+void CopyTwoColourBits(Bitmap& dest, const Rect& target, const Rect& to, const Bitmap& source,
+                       const Rect& from) {
+    const int dx = from.left - to.left, dy = from.top - to.top;
+    const int left = std::max(target.left, -dx);
+    const int right = std::min(target.right, source.Width() - dx);
+    const int top = std::max(target.top, -dy);
+    const int bottom = std::min(target.bottom, source.Height() - dy);
+    for (int y = top; y < bottom; ++y) {
+        const std::span<uint8_t> d = dest.Bits(y);
+        const std::span<const uint8_t> s = source.Bits(y + dy);
+        for (int x = left; x < right; ++x) Bitmap::SetBit(d, x, Bitmap::IsBitSet(s, x + dx));
+    }
+}
+
+// An unscaled copy of 24-bit pixels into a two-colour bitmap, as bits, when
+// every pixel copied is one of its colours; else nothing is written.
+bool PackIntoTwoColour(Bitmap& dest, const Rect& target, const Rect& to, const Bitmap& source,
+                       const Rect& from) {
+    const int dx = from.left - to.left, dy = from.top - to.top;
+    const int left = std::max(target.left, -dx);
+    const int right = std::min(target.right, source.Width() - dx);
+    const int top = std::max(target.top, -dy);
+    const int bottom = std::min(target.bottom, source.Height() - dy);
+    const uint32_t background = dest.Background(), foreground = dest.Foreground();
+    const auto colourAt = [&](const uint8_t* p) {
+        return static_cast<uint32_t>(p[0]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[2];
+    };
+    for (int y = top; y < bottom; ++y) {
+        const uint8_t* s = source.Row(y + dy).data() + static_cast<size_t>(left + dx) * kPixelBytes;
+        for (int x = left; x < right; ++x, s += kPixelBytes) {
+            const uint32_t c = colourAt(s);
+            if (c != background && c != foreground) return false;
+        }
+    }
+    for (int y = top; y < bottom; ++y) {
+        const uint8_t* s = source.Row(y + dy).data() + static_cast<size_t>(left + dx) * kPixelBytes;
+        const std::span<uint8_t> bits = dest.Bits(y);
+        for (int x = left; x < right; ++x, s += kPixelBytes)
+            Bitmap::SetBit(bits, x, colourAt(s) != background);
+    }
+    return true;
+}
+
+// The source pixels a copy from `from` can read, `from` clipped to the
+// source, as a 24-bit bitmap.
+Bitmap TrueColourPart(const Bitmap& source, const Rect& part) {
+    Bitmap out(part.Width(), part.Height());
+    const uint32_t colours[2] = {source.Background(), source.Foreground()};
+    for (int y = 0; y < part.Height(); ++y) {
+        uint8_t* d = out.Row(y).data();
+        const std::span<const uint8_t> bits = source.Bits(part.top + y);
+        for (int x = 0; x < part.Width(); ++x, d += kPixelBytes) {
+            const uint32_t c = colours[Bitmap::IsBitSet(bits, part.left + x) ? 1 : 0];
+            d[0] = static_cast<uint8_t>(c >> 16);
+            d[1] = static_cast<uint8_t>(c >> 8);
+            d[2] = static_cast<uint8_t>(c);
+        }
+    }
+    return out;
+}
+
+// A copy from a two-colour bitmap. Into one of the same colours, unscaled,
+// the bits are copied; anything else reads a 24-bit copy of no more than the
+// pixels the copy can reach, so a window-wide page of a long strip never
+// costs the strip's 24-bit size.
+void CopyFromTwoColour(Bitmap& dest, const Rect& to, const Bitmap& source, const Rect& from,
+                       RasterOp op) {
+    const bool sameSize = to.Width() == from.Width() && to.Height() == from.Height();
+    if (sameSize && op == RasterOp::Copy && dest.IsTwoColour() &&
+        dest.Background() == source.Background() && dest.Foreground() == source.Foreground()) {
+        const Rect target = Clip(to, dest);
+        if (!target.IsEmpty()) CopyTwoColourBits(dest, target, to, source, from);
+        return;
+    }
+    const Rect part = Clip(from, source);
+    if (part.IsEmpty()) return;
+    const Bitmap copy = TrueColourPart(source, part);
+    CopyPixels(dest, to, copy,
+               {from.left - part.left, from.top - part.top, from.right - part.left,
+                from.bottom - part.top},
+               op);
+}
+
+// Sets (or clears) the bits from column `left` on where the mask row is lit.
+void MarkLit(const uchar* lit, int width, std::span<uint8_t> bits, int left, bool on) {
+    for (int col = 0; col < width;) {
+        // Eight unlit pixels at a time are passed over.
+        uint64_t eight = 0;
+        if (col + 8 <= width) std::memcpy(&eight, lit + col, sizeof eight);
+        if (col + 8 <= width && eight == 0) {
+            col += 8;
+            continue;
+        }
+        for (const int end = std::min(col + 8, width); col < end; ++col)
+            if (lit[col] != 0) Bitmap::SetBit(bits, left + col, on);
+    }
+}
+
 // A text as the painter draws it: measured and drawn alike.
 QString DrawnText(std::string_view utf8) {
     return ShapeableText(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
@@ -142,6 +244,15 @@ bool EllipticRegionContains(const Rect& bounds, int x, int y) {
 
 void CopyPixels(Bitmap& dest, const Rect& to, const Bitmap& source, const Rect& from, RasterOp op) {
     if (to.IsEmpty() || from.IsEmpty() || dest.IsEmpty() || source.IsEmpty()) return;
+    if (source.IsTwoColour() && &dest != &source) {
+        CopyFromTwoColour(dest, to, source, from, op);
+        return;
+    }
+    if (dest.IsTwoColour() && !source.IsTwoColour() && op == RasterOp::Copy &&
+        to.Width() == from.Width() && to.Height() == from.Height()) {
+        const Rect target = Clip(to, dest);
+        if (target.IsEmpty() || PackIntoTwoColour(dest, target, to, source, from)) return;
+    }
     // A copy within one bitmap reads from a snapshot, so overlapping moves
     // never read what they have just written.
     if (&dest == &source) {
@@ -262,6 +373,10 @@ void Canvas::FillRect(const Rect& rect) {
 void Canvas::FillRect(const Rect& rect, uint32_t color) {
     const Rect r = Clip(rect, bitmap_);
     if (r.IsEmpty()) return;
+    if (bitmap_.IsTwoColour() && bitmap_.Holds({color})) {
+        bitmap_.FillHeld(r.left, r.top, r.right, r.bottom, color);
+        return;
+    }
     // The first row pixel by doubling, every other row a copy of it.
     const size_t at = static_cast<size_t>(r.left) * kPixelBytes;
     const size_t bytes = static_cast<size_t>(r.Width()) * kPixelBytes;
@@ -430,11 +545,53 @@ void Canvas::TextOut(int x, int y, std::string_view utf8) {
     const QFontMetrics metrics(font);
     if (brushSolid_)
         FillRect({x, y, x + metrics.horizontalAdvance(text), y + metrics.height()}, brushColor_);
+    if (bitmap_.IsTwoColour() && bitmap_.Holds({font_.color})) {
+        TextOutTwoColour(x, y, text, font);
+        return;
+    }
     Paint([&](QPainter& p) {
         p.setFont(font);
         p.setPen(ColorFromBgr(font_.color));
         p.drawText(x, y + metrics.ascent(), text);
     });
+}
+
+// Qt's painting straight on one bit a pixel does not always light every pixel
+// of a glyph; on an 8-bit mask it lights those a 24-bit picture shows. The
+// mask spans the columns the text can reach (its advance and a margin of a
+// few cells for overhangs) a part at a time, the text drawn whole on each
+// part moved by whole pixels, so a mask of a long strip costs a part's
+// memory; its lit pixels become the foreground.
+void Canvas::TextOutTwoColour(int x, int y, const QString& text, const QFont& font) {
+    constexpr int kPartWidth = 1 << 20;
+    const QFontMetrics metrics(font);
+    const int margin = 4 * metrics.height();
+    const int left = std::max(0, x - margin);
+    const int right = std::min(bitmap_.Width(), x + metrics.horizontalAdvance(text) + margin);
+    const int height = bitmap_.Height();
+    if (right <= left) return;
+    const int partWidth = std::min(kPartWidth, right - left);
+    const qsizetype bytesPerLine = (partWidth + 3) & ~3;
+    const size_t bytes = static_cast<size_t>(bytesPerLine) * height;
+    const std::unique_ptr<uchar, decltype(&std::free)> pixels(
+        static_cast<uchar*>(std::calloc(bytes, 1)), &std::free);
+    if (!pixels) throw std::bad_alloc();
+    const bool on = font_.color != bitmap_.Background();
+    for (int partLeft = left; partLeft < right; partLeft += partWidth) {
+        if (partLeft != left) std::memset(pixels.get(), 0, bytes);
+        const int width = std::min(partWidth, right - partLeft);
+        QImage mask(pixels.get(), width, height, bytesPerLine, QImage::Format_Alpha8);
+        {
+            QPainter painter(&mask);
+            painter.setRenderHint(QPainter::Antialiasing, false);
+            painter.setRenderHint(QPainter::TextAntialiasing, false);
+            painter.setFont(font);
+            painter.setPen(Qt::white);
+            painter.drawText(x - partLeft, y + metrics.ascent(), text);
+        }
+        for (int row = 0; row < height; ++row)
+            MarkLit(pixels.get() + row * bytesPerLine, width, bitmap_.Bits(row), partLeft, on);
+    }
 }
 
 QSize Canvas::TextExtent(std::string_view utf8) const {

@@ -7,8 +7,10 @@
 // QPainter with antialiasing off. No QPainter stays open between calls, so the
 // bitmap's rows can be read and written directly at any time.
 
+#include <QFont>
 #include <QImage>
 #include <QSize>
+#include <QString>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -141,8 +143,11 @@ class Canvas {
   private:
     bool FillThinBox(const Rect& bounds);
     void Stamp(int x, int y);
+    // Paints with QPainter on the bitmap, made 24-bit first.
     template <typename Draw>
     void Paint(Draw draw);
+    // Text in a colour a two-colour bitmap holds, drawn without widening it.
+    void TextOutTwoColour(int x, int y, const QString& text, const QFont& font);
 
     Bitmap& bitmap_;
     uint32_t penColor_ = 0;

@@ -9,8 +9,6 @@ namespace render {
 
 namespace {
 
-constexpr uint32_t kBlack = 0x000000;  // a new bitmap's colour
-
 bool IsLineBreak(const std::string& ch) {
     return ch == "\r" || ch == "\n";
 }
@@ -101,7 +99,8 @@ void DrawTextRun(platform::Canvas& canvas, const PlacedText& placed, const FontM
 }
 
 // Pages and a centred text: each piece drawn on a work bitmap of its own
-// width, which cuts what overhangs its edges, and copied into its place.
+// width, which cuts what overhangs its edges, and copied into its place (as
+// bits: the piece holds the strip's two colours alone).
 void DrawPieces(platform::Bitmap& strip, const StripLayout& layout, const platform::FontSpec& spec,
                 uint32_t background, const FontMeasures& measures) {
     const int height = strip.Height();
@@ -215,8 +214,10 @@ core::Result<void> RenderSingleLine(core::DHWenb& record, int width, int height,
         SingleLineLayout(text, spec, offset, record.tj, width, height, measures);
 
     const uint32_t background = ColourOfName(record.bj).value_or(kDefaultBrushColour);
-    platform::Bitmap strip(layout.width, height);  // black
-    if (background != kBlack) strip.Fill(background);
+    // The text is drawn unsmoothed in one colour on the background: a strip
+    // of these two colours holds every pixel at one bit.
+    platform::Bitmap strip =
+        platform::Bitmap::TwoColour(layout.width, height, background, spec.color);
     if (layout.kind == StripLayout::Kind::Run)
         DrawRun(strip, layout.pieces.front(), spec, background, measures);
     else

@@ -52,8 +52,9 @@ StripLayout SingleLineLayout(const std::string& text, const platform::FontSpec& 
 // characters the text layout cannot shape.
 std::string SingleLineText(const core::DHWenb& record);
 
-// Rebuilds the record's strip into `strip`, and its `tailWidth` and (for a
-// run) `digitWidth`. An empty text leaves them all as they were; a size or
+// Rebuilds the record's strip into `strip` (a two-colour bitmap: the text's
+// colour on the background), and its `tailWidth` and (for a run)
+// `digitWidth`. An empty text leaves them all as they were; a size or
 // offset that is no whole number gives its message and leaves them as they
 // were.
 core::Result<void> RenderSingleLine(core::DHWenb& record, int width, int height,

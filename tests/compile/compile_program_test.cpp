@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 #include "../support/result_checks.h"
 #include "compile/page_pictures.h"
@@ -11,6 +12,7 @@
 #include "compile_fixture.h"
 #include "encode/code_tables.h"
 #include "encode/offline_layout.h"
+#include "platform/fonts.h"
 #include "render/window_renderers.h"
 
 namespace compiletest {
@@ -156,6 +158,33 @@ TEST_F(CompileTest, CompilesThePictureThePreviewRendererFilled) {
     tree_.Pictures().Picture(text).Fill(0);
     ASSERT_EQ(Build(screen).state, compile::OfflineBuild::State::Done);
     EXPECT_NE(ReadBytes(OutPath()), rendered);
+}
+
+// A single line's strip stays one bit a pixel through a build, framed page
+// by page, and builds the bytes its pixels widened to 24 bits build.
+TEST_F(CompileTest, ASingleLineBuildsFromItsTwoColourStripAsFromItsPixelsAt24Bits) {
+    platform::InstallFontSubstitutions();
+    auto& screen = AddScreen();
+    core::Neir& window = AddWindow(AddProgram(screen), core::WindowCommand::SingleLineText);
+    window.Biank = "双线";
+    window.BiankColor = "红";
+    core::DHWenb& text = *window.Content<core::DHWenb>();
+    text.stream = "LED显示屏 news 0123456789, 今日新闻。";
+    text.dax = "12";
+    text.yans = "绿";
+    text.bj = "黄";
+    ASSERT_TRUE(testsupport::Succeeded(render::RenderSingleLineWindow(window)));
+    const platform::Bitmap& strip = tree_.Pictures().Picture(text);
+    ASSERT_GT(strip.Width(), 4 * window.w);
+    ASSERT_EQ(Build(screen).state, compile::OfflineBuild::State::Done);
+    EXPECT_EQ(fakes_.renders, 0) << "the compiler takes the strip it finds";
+    EXPECT_EQ(std::as_const(tree_.Pictures().Picture(text)).Image().depth(), 1);
+    const auto built = ReadBytes(OutPath());
+    EXPECT_EQ(window.pageCount, strip.Width() / window.w);
+
+    tree_.Pictures().Picture(text).MakeTrueColour();
+    ASSERT_EQ(Build(screen).state, compile::OfflineBuild::State::Done);
+    EXPECT_EQ(ReadBytes(OutPath()), built);
 }
 
 TEST_F(CompileTest, FramedSinglePagesDifferFromUnframedOnes) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <utility>
 
 #include "../support/qt_app.h"
 #include "../support/result_checks.h"
@@ -315,6 +316,45 @@ class SingleLinePixels : public testing::Test {
   protected:
     void SetUp() override { testsupport::EnsureQtApp<QGuiApplication>(); }
 };
+
+// Whatever its effect and colours, the strip keeps one bit a pixel: a line
+// of 200,000 characters is some 4 million pixels wide.
+TEST_F(SingleLinePixels, TheStripHoldsOneBitAPixel) {
+    struct Case {
+        const char* effect;
+        const char* colour;
+        const char* background;
+        std::string stream;
+    };
+    const std::vector<Case> cases = {
+        {"左移", "黄", "黑", "LED显示屏 news 0123456789, 今日新闻。"},
+        {"右移", "红", "绿", "一行\r\n二行 with a break"},
+        {"翻页", "绿", "黄", "LED显示屏 news 0123456789, 今日新闻。"},
+        {"随机", "红", "红", "ab"},
+    };
+    const render::CanvasFontMeasures measures;
+    for (const Case& c : cases) {
+        core::DHWenb r = Record(c.stream);
+        r.tj = c.effect;
+        r.yans = c.colour;
+        r.bj = c.background;
+        platform::Bitmap strip;
+        ASSERT_TRUE(testsupport::Succeeded(render::RenderSingleLine(r, 40, 16, measures, strip)));
+        EXPECT_EQ(std::as_const(strip).Image().depth(), 1) << c.effect;
+        EXPECT_LE(std::as_const(strip).Image().sizeInBytes(), 16 * (strip.Width() / 8 + 8))
+            << c.effect;
+        const uint32_t background = render::ColourOfName(c.background).value();
+        const uint32_t colour = render::ColourOfName(c.colour).value();
+        int lit = 0;
+        for (int y = 0; y < strip.Height(); ++y)
+            for (int x = 0; x < strip.Width(); ++x) {
+                const uint32_t p = strip.Pixel(x, y);
+                ASSERT_TRUE(p == background || p == colour) << c.effect << " " << x << "," << y;
+                lit += p != background;
+            }
+        EXPECT_EQ(lit > 0, background != colour) << c.effect;
+    }
+}
 
 TEST_F(SingleLinePixels, PagesHoldOnlyTheTwoColoursAndBreaksDrawNothing) {
     const render::CanvasFontMeasures measures;
