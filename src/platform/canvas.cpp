@@ -58,13 +58,26 @@ std::pair<int, int> RunInside(int first, int last, int size, Map map) {
     return {first, last};
 }
 
+// Where an unscaled copy from `from` to `to` writes inside `target`: the
+// destination columns [left, right) and rows [top, bottom) whose source pixel,
+// at an offset of (dx, dy), lies inside the source.
+struct UnscaledRun {
+    int dx, dy, left, right, top, bottom;
+};
+UnscaledRun UnscaledRunOf(const Rect& target, const Rect& to, const Bitmap& source,
+                          const Rect& from) {
+    const int dx = from.left - to.left, dy = from.top - to.top;
+    return {dx,
+            dy,
+            std::max(target.left, -dx),
+            std::min(target.right, source.Width() - dx),
+            std::max(target.top, -dy),
+            std::min(target.bottom, source.Height() - dy)};
+}
+
 void CopyUnscaled(Bitmap& dest, const Rect& target, const Rect& to, const Bitmap& source,
                   const Rect& from, RasterOp op) {
-    const int dx = from.left - to.left, dy = from.top - to.top;
-    const int left = std::max(target.left, -dx);
-    const int right = std::min(target.right, source.Width() - dx);
-    const int top = std::max(target.top, -dy);
-    const int bottom = std::min(target.bottom, source.Height() - dy);
+    const auto [dx, dy, left, right, top, bottom] = UnscaledRunOf(target, to, source, from);
     if (right <= left) return;
     const size_t bytes = static_cast<size_t>(right - left) * kPixelBytes;
     for (int y = top; y < bottom; ++y) {
@@ -130,11 +143,7 @@ void CopyScaled(Bitmap& dest, const Rect& target, const Rect& to, const Bitmap& 
 // rectangles of one size, clipped as CopyUnscaled clips.
 void CopyTwoColourBits(Bitmap& dest, const Rect& target, const Rect& to, const Bitmap& source,
                        const Rect& from) {
-    const int dx = from.left - to.left, dy = from.top - to.top;
-    const int left = std::max(target.left, -dx);
-    const int right = std::min(target.right, source.Width() - dx);
-    const int top = std::max(target.top, -dy);
-    const int bottom = std::min(target.bottom, source.Height() - dy);
+    const auto [dx, dy, left, right, top, bottom] = UnscaledRunOf(target, to, source, from);
     for (int y = top; y < bottom; ++y) {
         const std::span<uint8_t> d = dest.Bits(y);
         const std::span<const uint8_t> s = source.Bits(y + dy);
@@ -146,11 +155,7 @@ void CopyTwoColourBits(Bitmap& dest, const Rect& target, const Rect& to, const B
 // every pixel copied is one of its colours; else nothing is written.
 bool PackIntoTwoColour(Bitmap& dest, const Rect& target, const Rect& to, const Bitmap& source,
                        const Rect& from) {
-    const int dx = from.left - to.left, dy = from.top - to.top;
-    const int left = std::max(target.left, -dx);
-    const int right = std::min(target.right, source.Width() - dx);
-    const int top = std::max(target.top, -dy);
-    const int bottom = std::min(target.bottom, source.Height() - dy);
+    const auto [dx, dy, left, right, top, bottom] = UnscaledRunOf(target, to, source, from);
     const uint32_t background = dest.Background(), foreground = dest.Foreground();
     const auto colourAt = [&](const uint8_t* p) {
         return static_cast<uint32_t>(p[0]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[2];
