@@ -11,5 +11,10 @@ inline constexpr char kDataFileUnreadable[] = "打开数据文件错误!";
 // The card's replies came more often than it was asked: they carry no block
 // number, so which blocks it wrote cannot be told.
 inline constexpr char kRepliesRepeated[] = "控制卡的应答重复到达,不能确认数据已写入控制卡!";
+// Answers came after their sends' 30 s had run out (the card was that slow,
+// or the program stood still meanwhile): which request each answers cannot be
+// told either.
+inline constexpr char kRepliesLate[] =
+    "控制卡没有在30秒内应答,迟到的应答不能计数,不能确认数据已写入控制卡!";
 
 }  // namespace cardlink

@@ -122,6 +122,14 @@ bool Repeats(const Replies& r) {
     return RepeatedReplies(*r.c.replies) > r.c.repeatsBefore;
 }
 
+// Why the replies no send accounts for leave the blocks unconfirmed: a repeat
+// when any was one, else answers that came too late.
+const char* UnaccountedMessage(const TransferContext& c) {
+    const size_t unaccounted = RepeatedReplies(*c.replies) - c.repeatsBefore;
+    const size_t late = LateReplies(*c.replies) - c.lateBefore;
+    return unaccounted > late ? kRepliesRepeated : kRepliesLate;
+}
+
 // Accounts a reply in the ledger: true when it answers `wanted`.
 bool Hear(const Replies& r, const ReceivedFrame& reply, const Wanted& wanted, bool sent) {
     const int kind = KindOf(reply.bytes, r.password);
@@ -261,6 +269,10 @@ size_t RepeatedReplies(const ReplyLedger& ledger) {
     return ledger.Unexplained(kOfflineRequest) + ledger.Unexplained(kBlockRequest);
 }
 
+size_t LateReplies(const ReplyLedger& ledger) {
+    return ledger.Late(kOfflineRequest) + ledger.Late(kBlockRequest);
+}
+
 std::vector<int> MostOpenSends() {
     // A strict request goes out in up to kMostCopies copies a try, after
     // fewer than kMostCopies earlier sends of its kind; the others one a try.
@@ -286,6 +298,7 @@ TransferResult ConnectForTransfer(const TransferContext& c, const TransferPlan& 
     TransferResult running = Ended(TransferEnd::Running);
     const Replies replies{c, plan.password, &running.timeouts};
     const size_t unaskedPasswords = c.replies->Unexplained(kPasswordRequest);
+    const size_t latePasswords = c.replies->Late(kPasswordRequest);
     c.frame.SetCommand(Command::Connect);
     // Over UDP the password query follows whatever the connect heard.
     const auto queryWait =
@@ -322,8 +335,11 @@ TransferResult ConnectForTransfer(const TransferContext& c, const TransferPlan& 
         // else with it, or a copy the network repeated) shows that such replies
         // come unasked: then the one taken may be another such reply, late,
         // and proves nothing about this query.
-        if (c.replies->Unexplained(kPasswordRequest) > unaskedPasswords)
-            return ended(TransferEnd::Failed, kRepliesRepeated);
+        const size_t unasked = c.replies->Unexplained(kPasswordRequest) - unaskedPasswords;
+        if (unasked > 0) {
+            const size_t late = c.replies->Late(kPasswordRequest) - latePasswords;
+            return ended(TransferEnd::Failed, unasked > late ? kRepliesRepeated : kRepliesLate);
+        }
     }
     if (!c.broadcast && connected != 1) return ended(TransferEnd::Failed, kConnectFailed);
     return running;
@@ -376,7 +392,7 @@ TransferResult UploadOfflineFile(const TransferContext& c, const TransferPlan& p
         case Outcome::NotAccepted:
             return ended(TransferEnd::Failed, kTimedOut);
         case Outcome::Repeated:
-            return ended(TransferEnd::Failed, kRepliesRepeated);
+            return ended(TransferEnd::Failed, UnaccountedMessage(c));
         case Outcome::Accepted:
             break;
     }
@@ -405,7 +421,7 @@ TransferResult UploadOfflineFile(const TransferContext& c, const TransferPlan& p
             // The card keeps what it has; the end command tells it the upload ended.
             result.end = TransferEnd::Failed;
             result.message = outcome == Outcome::SendFailed ? "发送数据超时"
-                             : outcome == Outcome::Repeated ? kRepliesRepeated
+                             : outcome == Outcome::Repeated ? UnaccountedMessage(c)
                                                             : kTimedOut;
             SendEndCommand(c);
             return result;
@@ -427,7 +443,7 @@ TransferResult UploadOfflineFile(const TransferContext& c, const TransferPlan& p
     if (endSent && !c.serialLink && !c.broadcast) AwaitEndAnswer(replies);
     if (Repeats(replies)) {
         result.end = TransferEnd::Failed;
-        result.message = kRepliesRepeated;
+        result.message = UnaccountedMessage(c);
     }
     if (!endSent && result.end == TransferEnd::Done) {
         result.end = TransferEnd::Failed;

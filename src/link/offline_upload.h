@@ -34,8 +34,10 @@ struct TransferContext {
     std::shared_ptr<ReplyLedger> replies = std::make_shared<ReplyLedger>();
     // This transfer among the card's transfers: its requests are its own.
     long serial = 0;
-    // Replies the ledger could not explain before this transfer began.
+    // Replies the ledger could not explain before this transfer began, and
+    // how many of them came late (RepeatedReplies, LateReplies).
     size_t repeatsBefore = 0;
+    size_t lateBefore = 0;
     // A screen on the serial link: the connect sends nothing, the commands
     // of a group send go over `link` (the screen's network link), and the end
     // command goes as one package through `serialDevice`, which is then made
@@ -57,6 +59,8 @@ PollPolicy TransferRead(TransferLink kind);
 // Replies of these kinds that the ledger cannot explain mean the link repeats
 // replies; a transfer that saw one cannot confirm its blocks.
 size_t RepeatedReplies(const ReplyLedger& ledger);
+// Of those, the ones that came after their send's limit.
+size_t LateReplies(const ReplyLedger& ledger);
 
 // The kind of each send a transfer may leave open at most (all its tries of
 // each request, with their copies): what a card's record that cannot be read

@@ -10,7 +10,16 @@ long ReplyLedger::NextSerial() {
 }
 
 void ReplyLedger::Expire(TimePoint at) {
-    std::erase_if(open_, [&](const Entry& e) { return e.sent + lateLimit_ <= at; });
+    const auto past = [&](const Entry& e) { return e.sent + lateLimit_ <= at; };
+    for (const Entry& e : open_) {
+        if (!past(e)) continue;
+        const auto place =
+            std::upper_bound(overdue_.begin(), overdue_.end(), e.sent,
+                             [](TimePoint t, const Entry& other) { return t < other.sent; });
+        overdue_.insert(place, e);
+    }
+    std::erase_if(open_, past);
+    std::erase_if(overdue_, [&](const Entry& e) { return e.sent + 2 * lateLimit_ <= at; });
 }
 
 void ReplyLedger::Sent(const RequestKey& key, TimePoint at) {
@@ -30,6 +39,12 @@ std::optional<RequestKey> ReplyLedger::Account(int kind, TimePoint at) {
     });
     if (oldest == open_.end()) {
         ++unexplained_[kind];
+        const auto overdue = std::find_if(overdue_.begin(), overdue_.end(),
+                                          [&](const Entry& e) { return e.key.kind == kind; });
+        if (overdue != overdue_.end()) {
+            overdue_.erase(overdue);
+            ++late_[kind];
+        }
         return std::nullopt;
     }
     const RequestKey key = oldest->key;
@@ -55,6 +70,12 @@ size_t ReplyLedger::Unexplained(int kind) const {
     std::lock_guard lock(mutex_);
     const auto found = unexplained_.find(kind);
     return found == unexplained_.end() ? 0 : found->second;
+}
+
+size_t ReplyLedger::Late(int kind) const {
+    std::lock_guard lock(mutex_);
+    const auto found = late_.find(kind);
+    return found == late_.end() ? 0 : found->second;
 }
 
 std::chrono::milliseconds ReplyLedger::UntilFewerThan(const RequestKey& key, size_t count,

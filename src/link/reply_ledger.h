@@ -13,7 +13,11 @@
 // A reply that no open send explains proves that replies come more often than
 // requests went out (the network repeats them, or they answer a send older
 // than the limit): from then on counting proves nothing, and the ledger counts
-// such replies so a transfer can tell.
+// such replies so a transfer can tell. While a send of the reply's kind ran
+// past the limit unanswered not longer ago than the limit again, the reply is
+// taken as that send's answer come too late (the card was slow, or this
+// process stood still while the answers waited), and counted as such too; a
+// reply with no such send is a repeat.
 //
 // The ledger of a card outlives a transfer, so the late replies of one
 // transfer are accounted to it in the next; the card's reply record
@@ -67,6 +71,8 @@ class ReplyLedger {
     size_t Open(TimePoint at);
     // Replies of `kind` that no open send explained, since the ledger began.
     size_t Unexplained(int kind) const;
+    // Of those, the ones taken as the late answer of a send past the limit.
+    size_t Late(int kind) const;
     // How long until fewer than `count` sends of key's kind other than key's
     // own are open, if none of them is answered: when enough of them reach
     // the late limit. Zero when that is so already.
@@ -97,8 +103,10 @@ class ReplyLedger {
 
     mutable std::mutex mutex_;
     std::chrono::milliseconds lateLimit_;
-    std::deque<Entry> open_;  // oldest first
+    std::deque<Entry> open_;     // oldest first
+    std::deque<Entry> overdue_;  // past the limit unanswered, oldest first
     std::map<int, size_t> unexplained_;
+    std::map<int, size_t> late_;
     long serial_ = 0;
     long adopted_ = 0;  // sends taken over so far; their keys count down from -1
     uint64_t recordMark_ = 0;

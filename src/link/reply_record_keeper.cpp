@@ -116,9 +116,10 @@ bool WriteAll(int fd, const std::string& bytes) {
 }
 
 // The record opened and locked; or, with no descriptor, why it is not: the
-// lock is another's, or the name's file changed before the lock was had.
+// lock is another's, the name's file changed before the lock was had, or (a
+// former name's) there is none.
 struct OpenedRecord {
-    enum class Lock { Held, Busy, Moved };
+    enum class Lock { Held, Busy, Moved, Missing };
     Lock lock = Lock::Held;
     int fd = -1;
     bool existed = false;  // the file was there before this open
@@ -135,25 +136,53 @@ std::string NotOwnRecord(const struct stat& facts) {
     return {};
 }
 
-// The record `name` in `folder`, made when missing, and locked for this
-// transfer alone: a second transfer to the card, in whatever process, would
-// share it, and the first to end would remove what the other keeps open.
-core::Result<OpenedRecord> OpenRecord(int folder, const std::string& name) {
+// A file of the user's own named `name` in `folder`, opened without following
+// a link and made when missing and `make`; with no descriptor when missing
+// and not to be made.
+struct OwnFile {
+    int fd = -1;
+    bool existed = false;
     struct stat facts {};
-    if (::fstatat(folder, name.c_str(), &facts, AT_SYMLINK_NOFOLLOW) == 0) {
-        if (S_ISLNK(facts.st_mode)) return core::Failure{kIsLink};
-        if (!S_ISREG(facts.st_mode)) return core::Failure{platform::kNotARegularFile};
+};
+
+core::Result<OwnFile> OpenOwnFile(int folder, const std::string& name, bool make) {
+    OwnFile file;
+    if (::fstatat(folder, name.c_str(), &file.facts, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (S_ISLNK(file.facts.st_mode)) return core::Failure{kIsLink};
+        if (!S_ISREG(file.facts.st_mode)) return core::Failure{platform::kNotARegularFile};
+    } else if (!make && errno == ENOENT) {
+        return file;
     }
     // Non-blocking, so that nothing put in the name's place since can hold
     // the open; the descriptor's own type decides.
     constexpr int kFlags = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    Descriptor opened{make ? ::openat(folder, name.c_str(), kFlags | O_CREAT | O_EXCL, 0600) : -1};
+    file.existed = !make || (opened.fd < 0 && errno == EEXIST);
+    if (file.existed) opened.fd = ::openat(folder, name.c_str(), kFlags);
+    if (opened.fd < 0) {
+        if (!make && errno == ENOENT) return OwnFile{};
+        return core::Failure{RecordReason(errno)};
+    }
+    if (::fstat(opened.fd, &file.facts) != 0) return core::Failure{platform::ErrnoReason(errno)};
+    if (const std::string why = NotOwnRecord(file.facts); !why.empty()) return core::Failure{why};
+    file.fd = opened.Release();
+    return file;
+}
+
+// The record `name` in `folder`, made when missing and `make`, and locked for
+// this transfer alone: a second transfer to the card, in whatever process,
+// would share it, and the first to end would remove what the other keeps open.
+core::Result<OpenedRecord> OpenRecord(int folder, const std::string& name, bool make) {
+    auto own = OpenOwnFile(folder, name, make);
+    if (!own.ok()) return core::Failure{own.failure().message};
     OpenedRecord opened;
-    Descriptor record{::openat(folder, name.c_str(), kFlags | O_CREAT | O_EXCL, 0600)};
-    opened.existed = record.fd < 0 && errno == EEXIST;
-    if (opened.existed) record.fd = ::openat(folder, name.c_str(), kFlags);
-    if (record.fd < 0) return core::Failure{RecordReason(errno)};
-    if (::fstat(record.fd, &facts) != 0) return core::Failure{platform::ErrnoReason(errno)};
-    if (const std::string why = NotOwnRecord(facts); !why.empty()) return core::Failure{why};
+    Descriptor record{own.value().fd};
+    if (record.fd < 0) {
+        opened.lock = OpenedRecord::Lock::Missing;
+        return opened;
+    }
+    opened.existed = own.value().existed;
+    const struct stat facts = own.value().facts;
     if (::flock(record.fd, LOCK_EX | LOCK_NB) != 0) {
         if (errno != EWOULDBLOCK) return core::Failure{platform::ErrnoReason(errno)};
         opened.lock = OpenedRecord::Lock::Busy;
@@ -167,86 +196,125 @@ core::Result<OpenedRecord> OpenRecord(int folder, const std::string& name) {
         opened.lock = OpenedRecord::Lock::Moved;
         return opened;
     }
-    if (::fstat(record.fd, &facts) != 0) return core::Failure{platform::ErrnoReason(errno)};
-    opened.length = static_cast<size_t>(facts.st_size);
+    struct stat now {};
+    if (::fstat(record.fd, &now) != 0) return core::Failure{platform::ErrnoReason(errno)};
+    opened.length = static_cast<size_t>(now.st_size);
     opened.fd = record.Release();
     return opened;
+}
+
+// The folder's common lock, shared by the transfers to single cards and held
+// alone by a 群发; it is never removed, so every transfer locks one file.
+core::Result<int> LockCards(int folder, bool everyCard, const std::string& card,
+                            const std::filesystem::path& file) {
+    const auto failed = [&file](const std::string& reason) {
+        return core::Failure{
+            platform::FileErrorMessage(platform::FileAction::Write, file.string(), reason)};
+    };
+    auto own = OpenOwnFile(folder, kCardsLockName, true);
+    if (!own.ok()) return failed(own.failure().message);
+    Descriptor lock{own.value().fd};
+    if (::flock(lock.fd, (everyCard ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK) return failed(platform::ErrnoReason(errno));
+        return core::Failure{everyCard ? CardBusy(kEveryCard) : CardBusyWithGroupSend(card)};
+    }
+    return lock.Release();
 }
 
 }  // namespace
 
 std::string CardBusy(const std::string& card) {
-    return "控制卡" + (card == "broadcast" ? std::string() : card) +
-           "正忙：另一个程序正在向它发送数据，请等它结束后再发送!";
+    if (card == kEveryCard)
+        return "控制卡正忙：另一个程序正在向控制卡发送数据，请等它结束后再群发!";
+    return "控制卡" + card + "正忙：另一个程序正在向它发送数据，请等它结束后再发送!";
+}
+
+std::string CardBusyWithGroupSend(const std::string& card) {
+    return "控制卡" + card + "正忙：另一个程序正在群发数据，请等它结束后再发送!";
 }
 
 core::Result<ReplyRecordKeeper> ReplyRecordKeeper::Open(const std::filesystem::path& folder,
                                                         const std::string& card,
                                                         std::vector<int> mostOpen,
                                                         BootClock clock) {
-    const std::string name = ReplyRecordName(card);
-    const std::filesystem::path file = folder / name;
-    const auto failed = [&file](const std::string& reason) {
-        return core::Failure{
-            platform::FileErrorMessage(platform::FileAction::Write, file.string(), reason)};
-    };
-    auto dir = OpenFolder(folder);
-    if (!dir.ok()) return failed(dir.failure().message);
-    Descriptor folderFd{dir.value()};
-    for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
-        auto opened = OpenRecord(folderFd.fd, name);
-        if (!opened.ok()) return failed(opened.failure().message);
-        const OpenedRecord& record = opened.value();
-        if (record.lock == OpenedRecord::Lock::Busy) return core::Failure{CardBusy(card)};
-        if (record.lock == OpenedRecord::Lock::Moved) continue;
-        // A record made just now holds nothing; one that was there, empty, was cut.
-        std::string found = record.existed ? ReadRecord(record.fd) : std::string();
-        ReplyRecordKeeper keeper(folderFd.Release(), record.fd, file, card, std::move(mostOpen),
-                                 std::move(clock), std::move(found));
-        keeper.length_ = record.length;
-        keeper.existed_ = record.existed;
-        return keeper;
-    }
-    return core::Failure{CardBusy(card)};
+    return Open(folder, CardNames{{card}, {}}, std::move(mostOpen), std::move(clock));
 }
 
-ReplyRecordKeeper::ReplyRecordKeeper(int folder, int record, std::filesystem::path file,
-                                     std::string card, std::vector<int> mostOpen, BootClock clock,
-                                     std::string bytes)
+core::Result<ReplyRecordKeeper> ReplyRecordKeeper::Open(const std::filesystem::path& folder,
+                                                        const CardNames& card,
+                                                        std::vector<int> mostOpen,
+                                                        BootClock clock) {
+    const std::string& first = card.held.front();
+    auto dir = OpenFolder(folder);
+    if (!dir.ok()) {
+        return core::Failure{platform::FileErrorMessage(platform::FileAction::Write,
+                                                        ReplyRecordFile(folder, first).string(),
+                                                        dir.failure().message)};
+    }
+    Descriptor folderFd{dir.value()};
+    auto lock = LockCards(folderFd.fd, first == kEveryCard, first, folder / kCardsLockName);
+    if (!lock.ok()) return core::Failure{lock.failure().message};
+    ReplyRecordKeeper keeper(folderFd.Release(), lock.value(), ReplyRecordFile(folder, first),
+                             std::move(mostOpen), std::move(clock));
+    // Each name's record, in one order in every process.
+    const auto hold = [&](const std::string& name, bool held) -> core::Result<void> {
+        const std::string file = ReplyRecordFile(folder, name).string();
+        for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
+            auto opened = OpenRecord(keeper.folder_, ReplyRecordName(name), held);
+            if (!opened.ok()) {
+                return core::Failure{platform::FileErrorMessage(platform::FileAction::Write, file,
+                                                                opened.failure().message)};
+            }
+            const OpenedRecord& record = opened.value();
+            if (record.lock == OpenedRecord::Lock::Missing) return core::Done();
+            if (record.lock == OpenedRecord::Lock::Busy) return core::Failure{CardBusy(name)};
+            if (record.lock == OpenedRecord::Lock::Moved) continue;
+            // A record made just now holds nothing; one that was there, empty, was cut.
+            HeldRecord kept{name, record.fd, {}, record.existed, held, record.length};
+            if (record.existed) kept.found = ReadRecord(record.fd);
+            keeper.records_.push_back(std::move(kept));
+            return core::Done();
+        }
+        if (!held) return core::Done();  // removed each time: its holders left nothing
+        return core::Failure{CardBusy(name)};
+    };
+    for (const std::string& name : card.held)
+        if (auto held = hold(name, true); !held.ok()) return core::Failure{held.failure().message};
+    for (const std::string& name : card.former) {
+        if (std::find(card.held.begin(), card.held.end(), name) != card.held.end()) continue;
+        if (auto held = hold(name, false); !held.ok()) return core::Failure{held.failure().message};
+    }
+    return keeper;
+}
+
+ReplyRecordKeeper::ReplyRecordKeeper(int folder, int lock, std::filesystem::path file,
+                                     std::vector<int> mostOpen, BootClock clock)
     : folder_(folder),
-      record_(record),
+      lock_(lock),
       file_(std::move(file)),
-      card_(std::move(card)),
       mostOpen_(std::move(mostOpen)),
-      clock_(std::move(clock)),
-      found_(std::move(bytes)) {}
+      clock_(std::move(clock)) {}
 
 ReplyRecordKeeper::ReplyRecordKeeper(ReplyRecordKeeper&& other) noexcept
     : folder_(std::exchange(other.folder_, -1)),
-      record_(std::exchange(other.record_, -1)),
+      lock_(std::exchange(other.lock_, -1)),
       file_(std::move(other.file_)),
-      card_(std::move(other.card_)),
+      records_(std::exchange(other.records_, {})),
       mostOpen_(std::move(other.mostOpen_)),
       clock_(std::move(other.clock_)),
-      found_(std::move(other.found_)),
-      existed_(other.existed_),
       written_(other.written_),
-      length_(other.length_),
       failure_(std::move(other.failure_)) {}
 
 ReplyRecordKeeper& ReplyRecordKeeper::operator=(ReplyRecordKeeper&& other) noexcept {
     if (this == &other) return *this;
     Close();
     folder_ = std::exchange(other.folder_, -1);
-    record_ = std::exchange(other.record_, -1);
+    lock_ = std::exchange(other.lock_, -1);
     file_ = std::move(other.file_);
-    card_ = std::move(other.card_);
+    records_ = std::exchange(other.records_, {});
     mostOpen_ = std::move(other.mostOpen_);
     clock_ = std::move(other.clock_);
-    found_ = std::move(other.found_);
-    existed_ = other.existed_;
     written_ = other.written_;
-    length_ = other.length_;
     failure_ = std::move(other.failure_);
     return *this;
 }
@@ -256,20 +324,30 @@ ReplyRecordKeeper::~ReplyRecordKeeper() {
 }
 
 void ReplyRecordKeeper::Close() {
-    if (record_ >= 0) ::close(std::exchange(record_, -1));
+    for (HeldRecord& record : records_)
+        if (record.fd >= 0) ::close(std::exchange(record.fd, -1));
+    records_.clear();
+    if (lock_ >= 0) ::close(std::exchange(lock_, -1));
     if (folder_ >= 0) ::close(std::exchange(folder_, -1));
 }
 
 void ReplyRecordKeeper::TakeOver(ReplyLedger& ledger, ReplyLedger::TimePoint now) const {
-    if (!existed_) return;
-    const auto record = ParseReplyRecord(found_, ledger.LateLimit());
-    if (!record || record->card != card_) {
+    for (const HeldRecord& record : records_)
+        if (record.existed) TakeOverRecord(ledger, now, record);
+}
+
+void ReplyRecordKeeper::TakeOverRecord(ReplyLedger& ledger, ReplyLedger::TimePoint now,
+                                       const HeldRecord& held) const {
+    const auto record = ParseReplyRecord(held.found, ledger.LateLimit());
+    if (!record || record->card != held.card) {
         // Cut, too large, of another form or of another card: whatever it was
         // may have left the most open, just now.
         for (const int kind : mostOpen_) ledger.Adopt(kind, now);
         return;
     }
-    if (record->mark == ledger.RecordMark()) return;  // the ledger holds it already
+    // The ledger holds it already: it wrote it, or took over another name's
+    // record of the same writing.
+    if (record->mark == ledger.RecordMark()) return;
     const BootTime boot = clock_();
     // A restart takes longer than any late reply: those sends are answered or lost.
     if (OfEarlierBoot(record->written, boot)) return;
@@ -290,7 +368,14 @@ std::string ReplyRecordKeeper::BeforeSend(ReplyLedger& ledger, ReplyLedger::Time
 
 std::string ReplyRecordKeeper::Leave(ReplyLedger& ledger, ReplyLedger::TimePoint now) {
     if (ledger.Open(now) == 0) {
-        if (::unlinkat(folder_, ReplyRecordName(card_).c_str(), 0) == 0 || errno == ENOENT) {
+        // Former names' records too: what they held is answered or past.
+        bool removed = true;
+        for (const HeldRecord& record : records_) {
+            const bool gone = ::unlinkat(folder_, ReplyRecordName(record.card).c_str(), 0) == 0 ||
+                              errno == ENOENT;
+            removed = removed && gone;
+        }
+        if (removed) {
             ledger.SetRecordMark(0);
             return {};
         }
@@ -300,38 +385,53 @@ std::string ReplyRecordKeeper::Leave(ReplyLedger& ledger, ReplyLedger::TimePoint
 
 std::string ReplyRecordKeeper::Write(ReplyLedger& ledger, ReplyLedger::TimePoint now, int kind,
                                      size_t copies, bool exact) {
-    ReplyRecord record{card_, NewMark(), clock_(), {}};
+    ReplyRecord open{{}, NewMark(), clock_(), {}};
     for (const ReplyLedger::OpenSend& send : ledger.OpenSends(now))
-        record.open.push_back(
+        open.open.push_back(
             {send.kind,
              std::max(std::chrono::duration_cast<std::chrono::milliseconds>(now - send.sent),
                       std::chrono::milliseconds(0))});
-    record.open.insert(record.open.end(), copies, ReplyRecord::Send{kind, {}});
+    open.open.insert(open.open.end(), copies, ReplyRecord::Send{kind, {}});
     // More than a record holds never stays open; were it so, the newest live longest.
-    if (record.open.size() > kMostRecordedSends)
-        record.open.erase(record.open.begin(),
-                          record.open.end() - static_cast<std::ptrdiff_t>(kMostRecordedSends));
+    if (open.open.size() > kMostRecordedSends)
+        open.open.erase(open.open.begin(),
+                        open.open.end() - static_cast<std::ptrdiff_t>(kMostRecordedSends));
+    // Every held name's record has the same writing (and mark), so a process
+    // that takes over more than one of them counts it once.
+    for (HeldRecord& record : records_) {
+        if (!record.held) continue;
+        if (std::string failed = WriteRecord(record, open, exact); !failed.empty()) return failed;
+    }
+    written_ = true;
+    ledger.SetRecordMark(open.mark);
+    return {};
+}
+
+std::string ReplyRecordKeeper::WriteRecord(HeldRecord& held, const ReplyRecord& open, bool exact) {
+    ReplyRecord record = open;
+    record.card = held.card;
     const std::string text = FormatReplyRecord(record);
     std::string bytes = text;
     // Rewritten in place and padded to the length there, so the file never
     // holds a part of two records, whenever the process dies; `exact` then
     // cuts the padding off. What was there larger than a record is no record
     // to keep whole.
-    if (bytes.size() < length_ && length_ <= kMostReplyRecordBytes)
-        bytes.append(length_ - bytes.size(), '\n');
-    if (!WriteAll(record_, bytes)) return Failed(errno);
-    if (exact && text.size() < length_) {
-        if (::ftruncate(record_, static_cast<off_t>(text.size())) != 0) return Failed(errno);
-        length_ = text.size();
+    if (bytes.size() < held.length && held.length <= kMostReplyRecordBytes)
+        bytes.append(held.length - bytes.size(), '\n');
+    if (!WriteAll(held.fd, bytes)) return Failed(held.card, errno);
+    if (exact && text.size() < held.length) {
+        if (::ftruncate(held.fd, static_cast<off_t>(text.size())) != 0)
+            return Failed(held.card, errno);
+        held.length = text.size();
     }
-    length_ = std::max(length_, text.size());
-    written_ = true;
-    ledger.SetRecordMark(record.mark);
+    held.length = std::max(held.length, text.size());
     return {};
 }
 
-std::string ReplyRecordKeeper::Failed(int error) {
-    failure_ = platform::FileErrorMessage(platform::FileAction::Write, file_.string(),
+std::string ReplyRecordKeeper::Failed(const std::string& card, int error) {
+    const std::filesystem::path folder = file_.parent_path();
+    failure_ = platform::FileErrorMessage(platform::FileAction::Write,
+                                          ReplyRecordFile(folder, card).string(),
                                           platform::ErrnoReason(error));
     return failure_;
 }

@@ -16,7 +16,11 @@
 // The record is the card's lock as well: the keeper holds it locked from its
 // open to its end, so a second transfer to the card, from whatever process
 // and on whatever link, is refused while the first runs (CardBusy), and never
-// takes over or removes what the first still has open.
+// takes over or removes what the first still has open. A transfer that knows
+// its card by more than one name (card_names.h) holds the record of each,
+// and keeps each true. Every transfer also holds the folder's common lock
+// file: a transfer to one card shares it with the others, a 群发, which
+// reaches every card, holds it alone, so the two never run at once.
 //
 // A record of the card that is there but is no whole record (cut short by a
 // full disk, torn by a kill in the middle of its rewrite, too large, of
@@ -39,23 +43,35 @@
 #include <vector>
 
 #include "core/result.h"
+#include "link/card_names.h"
 #include "link/reply_ledger.h"
 #include "link/reply_record.h"
 
 namespace cardlink {
 
-// What a transfer to `card` says while another holds the card's record.
+// What a transfer to `card` says while another holds the card's record (a
+// 群发, `kEveryCard`: while a transfer to a card runs).
 std::string CardBusy(const std::string& card);
+// What a transfer to `card` says while a 群发 runs.
+std::string CardBusyWithGroupSend(const std::string& card);
+
+// The lock file every transfer holds in the records' folder.
+inline constexpr char kCardsLockName[] = "cards.lock";
 
 class ReplyRecordKeeper {
   public:
     using BootClock = std::function<BootTime()>;
 
-    // Opens (or makes) `folder` and the card's record in it, and holds the
-    // record locked until the keeper ends. `mostOpen` is the kind of each
-    // send an unreadable record counts as.
+    // Opens (or makes) `folder`, its common lock file and the card's record
+    // in it, and holds them locked until the keeper ends. `mostOpen` is the
+    // kind of each send an unreadable record counts as.
     static core::Result<ReplyRecordKeeper> Open(const std::filesystem::path& folder,
                                                 const std::string& card, std::vector<int> mostOpen,
+                                                BootClock clock = BootClockNow);
+    // The same for a card known by several names (at least one held): the
+    // record of each held name, and of each former name that has one.
+    static core::Result<ReplyRecordKeeper> Open(const std::filesystem::path& folder,
+                                                const CardNames& card, std::vector<int> mostOpen,
                                                 BootClock clock = BootClockNow);
 
     ReplyRecordKeeper(ReplyRecordKeeper&& other) noexcept;
@@ -64,43 +80,56 @@ class ReplyRecordKeeper {
     ReplyRecordKeeper& operator=(const ReplyRecordKeeper&) = delete;
     ~ReplyRecordKeeper();
 
-    // Takes what the record holds over into the ledger (`now` on the ledger's
-    // clock): nothing when there is none or it is the ledger's own.
+    // Takes what the records hold over into the ledger (`now` on the
+    // ledger's clock): nothing from a record that is not there or is the
+    // ledger's own.
     void TakeOver(ReplyLedger& ledger, ReplyLedger::TimePoint now) const;
 
-    // Writes the ledger's open sends and `copies` sends of `kind` about to go.
-    // Empty on success, else the message that ends the transfer.
+    // Writes the ledger's open sends and `copies` sends of `kind` about to go
+    // into each held record. Empty on success, else the message that ends the
+    // transfer.
     std::string BeforeSend(ReplyLedger& ledger, ReplyLedger::TimePoint now, int kind,
                            size_t copies);
 
-    // The transfer's end: the record holds what is open, and is removed when
-    // nothing is. Empty on success, else why not; the record then still holds
-    // at least what is open.
+    // The transfer's end: the held records hold what is open, and they (and
+    // the former ones) are removed when nothing is. Empty on success, else
+    // why not; the records then still hold at least what is open.
     std::string Leave(ReplyLedger& ledger, ReplyLedger::TimePoint now);
 
     // The message of the last write that failed; empty while none has.
     const std::string& Failure() const { return failure_; }
 
+    // The record of the card's first name.
     const std::filesystem::path& File() const { return file_; }
 
   private:
-    ReplyRecordKeeper(int folder, int record, std::filesystem::path file, std::string card,
-                      std::vector<int> mostOpen, BootClock clock, std::string bytes);
+    // One record opened and locked for the transfer.
+    struct HeldRecord {
+        std::string card;
+        int fd = -1;
+        std::string found;     // what the record held when opened
+        bool existed = false;  // the record was there before this transfer
+        bool held = false;     // a held name's, kept true; a former one's is only read
+        size_t length = 0;     // the file's length now
+    };
+
+    ReplyRecordKeeper(int folder, int lock, std::filesystem::path file, std::vector<int> mostOpen,
+                      BootClock clock);
+    void TakeOverRecord(ReplyLedger& ledger, ReplyLedger::TimePoint now,
+                        const HeldRecord& record) const;
     std::string Write(ReplyLedger& ledger, ReplyLedger::TimePoint now, int kind, size_t copies,
                       bool exact);
-    std::string Failed(int error);
+    std::string WriteRecord(HeldRecord& record, const ReplyRecord& open, bool exact);
+    std::string Failed(const std::string& card, int error);
     void Close();
 
     int folder_ = -1;
-    int record_ = -1;
+    int lock_ = -1;
     std::filesystem::path file_;
-    std::string card_;
+    std::vector<HeldRecord> records_;  // the held names' first, in order
     std::vector<int> mostOpen_;
     BootClock clock_;
-    std::string found_;     // what the record held when opened
-    bool existed_ = false;  // the record was there before this transfer
-    bool written_ = false;  // this transfer wrote it
-    size_t length_ = 0;     // the file's length now
+    bool written_ = false;  // this transfer wrote its records
     std::string failure_;
 };
 

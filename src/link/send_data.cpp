@@ -181,8 +181,8 @@ TransferResult SendData::Transfer() {
     context.serialLink = serial;
     context.serialDevice = setup_.serialDevice;
     context.waiting = PublishTransferWait;
-    const std::string identity = CardIdentity(plan, kind);
-    context.replies = setup_.replies ? setup_.replies : CardReplyLedger(identity);
+    const CardNames names = CardNamesOf(plan, kind);
+    context.replies = setup_.replies ? setup_.replies : CardReplyLedger(names.held.front());
     // What an earlier process left unanswered counts as this one's own
     // earlier sends; the record stays true before every send, so what this
     // one leaves, however it ends, goes on to the next. A transfer that
@@ -190,7 +190,7 @@ TransferResult SendData::Transfer() {
     std::optional<ReplyRecordKeeper> record;
     std::string unkept;
     if (!setup_.replyRecords.empty()) {
-        auto opened = ReplyRecordKeeper::Open(setup_.replyRecords, identity, MostOpenSends());
+        auto opened = ReplyRecordKeeper::Open(setup_.replyRecords, names, MostOpenSends());
         if (!opened.ok()) return Failed(opened.failure().message);
         record.emplace(std::move(opened).value());
         record->TakeOver(*context.replies, onLink.Clock().Now());
@@ -217,6 +217,7 @@ TransferResult SendData::TransferOnLink(TransferContext& context, TransferLink k
     const TransferPlan& plan = setup_.plan;
     context.serial = context.replies->NextSerial();
     context.repeatsBefore = RepeatedReplies(*context.replies);
+    context.lateBefore = LateReplies(*context.replies);
     uint8_t connected = 0;
     TransferResult result = ConnectForTransfer(context, plan, connected);
     if (result.end != TransferEnd::Running) return result;
@@ -227,12 +228,6 @@ TransferResult SendData::TransferOnLink(TransferContext& context, TransferLink k
     TransferResult uploaded = UploadOfflineFile(context, plan);
     uploaded.timeouts += result.timeouts;
     return uploaded;
-}
-
-std::string CardIdentity(const TransferPlan& plan, TransferLink kind) {
-    if (plan.broadcast) return "broadcast";
-    if (kind == TransferLink::Raw) return plan.boundCard;
-    return plan.cardAddress + ":" + std::to_string(plan.cardPort);
 }
 
 OpenedTransferLink OpenTransferLink(const TransferPlan& plan, TransferLink kind) {

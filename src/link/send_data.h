@@ -13,6 +13,7 @@
 #include <mutex>
 #include <string>
 
+#include "link/card_names.h"
 #include "link/command_frame.h"
 #include "link/frame_link.h"
 #include "link/offline_upload.h"
@@ -75,10 +76,6 @@ struct SendDataSetup {
     // folder. Empty: they stay in this process.
     std::filesystem::path replyRecords;
 };
-
-// The card a plan talks to, as its ledger is named: its MAC on raw Ethernet,
-// its address and port over UDP, every card for a group send.
-std::string CardIdentity(const TransferPlan& plan, TransferLink kind);
 
 class SendData : public QThread {
   public:

@@ -85,7 +85,7 @@ const probe::Command kCommands[] = {
     {"wiring", "wiring NAME OUT.png", probe::WiringCommand},
     {"send",
      "send PROJECT --udp HOST:PORT | --relay HOST:PORT | --adapter DEV [--screen S] [--work DIR] "
-     "[--frames N] [--stop-after K]",
+     "[--frames N] [--stop-after K] [--broadcast]",
      probe::SendCommand},
 };
 

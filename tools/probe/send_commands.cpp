@@ -52,7 +52,7 @@ constexpr char kUsage[] =
     "usage: probe send PROJECT --udp HOST:PORT | --relay HOST:PORT | --adapter DEV [--screen S] "
     "[--work DIR] "
     "[--frames N] "
-    "[--stop-after K]\n";
+    "[--stop-after K] [--broadcast]\n";
 constexpr int kProgressMs = 100;
 
 std::mutex& OutputMutex() {
@@ -108,6 +108,7 @@ struct SendArgs {
     std::string work;
     long frames = 3;
     std::optional<long> stopAfter;
+    bool broadcast = false;  // 群发 in place of 发送
 };
 
 std::optional<long> WholeNumber(const std::string& text) {
@@ -124,6 +125,10 @@ std::optional<SendArgs> ParseSendArgs(const Args& args) {
         const std::string& a = args[i];
         if (a.rfind("--", 0) != 0) {
             positional.push_back(a);
+            continue;
+        }
+        if (a == "--broadcast") {
+            parsed.broadcast = true;
             continue;
         }
         if (i + 1 >= args.size()) return std::nullopt;
@@ -271,7 +276,7 @@ cardlink::TransferLinkOpener PointScreen(core::Scrn& screen, const SendArgs& arg
 }  // namespace
 
 // send PROJECT --udp HOST:PORT | --relay HOST:PORT | --adapter DEV [--screen S] [--work DIR]
-// [--frames N] [--stop-after K]
+// [--frames N] [--stop-after K] [--broadcast]
 int SendCommand(const Args& raw) {
     const auto args = ParseSendArgs(raw);
     if (!args) {
@@ -340,7 +345,10 @@ int SendCommand(const Args& raw) {
         core::SendThread->requestInterruption();
     };
 
-    command.ToolButton13Click();
+    if (args->broadcast)
+        command.N32Click();
+    else
+        command.ToolButton13Click();
     const char* stage = stageNow();
     QElapsedTimer sinceLine;
     sinceLine.start();

@@ -1,0 +1,43 @@
+#pragma once
+// The names a transfer knows its card by. Each name is one lock and one
+// record of unanswered sends (reply_record_keeper.h), so two transfers that
+// share a name never run at once and count each other's late replies.
+//
+// A card is named by its MAC whenever the screen gives one, in one spelling
+// whatever separators or case the screen's text has: over raw Ethernet the
+// MAC is how the card is reached, and a UDP screen that names its bound card
+// is a second road to the same card. A UDP transfer also holds the card's
+// address and port, so a screen that names no card still meets the one that
+// does. A 群发 reaches every card: its one name stands against every other.
+// What stays apart is a card that one screen reaches by its address alone and
+// another by its MAC alone: nothing the program has ties the two.
+
+#include <string>
+#include <vector>
+
+#include "link/transfer_plan.h"
+
+namespace cardlink {
+
+// The name of a group send, which reaches every card.
+inline constexpr char kEveryCard[] = "broadcast";
+
+struct CardNames {
+    // Each held for the transfer, its record made when missing. The first
+    // names the card's ledger in the process and the messages.
+    std::vector<std::string> held;
+    // Held only when their record is there already: what earlier versions of
+    // the program named the card (the MAC as the screen spells it), so that
+    // a record such a version left is taken over and a transfer it runs is
+    // waited for.
+    std::vector<std::string> former;
+};
+
+// Six upper-case digit pairs joined by ':' for a MAC text in any spelling;
+// none for a text that is no MAC.
+std::string CardMacName(const std::string& macText);
+
+// The card a plan talks to on `kind`.
+CardNames CardNamesOf(const TransferPlan& plan, TransferLink kind);
+
+}  // namespace cardlink
