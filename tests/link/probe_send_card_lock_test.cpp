@@ -50,13 +50,12 @@ bool AwaitCardLine(QProcess& card, const QByteArray& prefix) {
     }
 }
 
-// Whether a transfer holds the common lock of the runtime folder `run`, alone
-// (a 群发) or shared with others.
-bool CardsLockHeld(const QString& run, bool alone) {
+// Whether the common lock of the runtime folder `run` is there and free of a
+// 群发 (`alone`) or of any transfer: the first has let go of the card.
+bool CardsLockFree(const QString& run, bool alone) {
     const platform::Descriptor lock(::open(
         (run + "/" + cardlink::kCardsLockName).toLocal8Bit().constData(), O_RDONLY | O_CLOEXEC));
-    if (!lock.valid()) return false;
-    return ::flock(lock.get(), (alone ? LOCK_SH : LOCK_EX) | LOCK_NB) != 0;
+    return lock.valid() && ::flock(lock.get(), (alone ? LOCK_SH : LOCK_EX) | LOCK_NB) == 0;
 }
 
 struct Sender {
@@ -80,7 +79,9 @@ class ProbeSendCardLock : public testing::Test {
         screen.TS = "MAC";
         screen.BD = sender.card;
         screen.TSMM = "888888";
-        EXPECT_TRUE(testsupport::WriteQmdProject(project.toStdString(), std::move(screen), 8));
+        // Enough programs that a 群发, which waits for no answer, still runs
+        // (two copies of a block each 0.2 s) when the test stops it.
+        EXPECT_TRUE(testsupport::WriteQmdProject(project.toStdString(), std::move(screen), 24));
         QStringList arguments = {"send", project, "--adapter", veth.hostEnd, "--work", work};
         if (sender.broadcast) arguments << "--broadcast";
         return arguments;
@@ -105,7 +106,7 @@ class ProbeSendCardLock : public testing::Test {
         // The first has its locks and waits for the card (or, a 群发, sends
         // without waiting): it stands still here, however long the second takes.
         ASSERT_EQ(::kill(static_cast<pid_t>(holder.processId()), SIGSTOP), 0);
-        ASSERT_TRUE(CardsLockHeld(work + "/run", first.broadcast))
+        ASSERT_FALSE(CardsLockFree(work + "/run", first.broadcast))
             << "the first ended before it was stopped";
 
         QProcess refused;
