@@ -252,39 +252,55 @@ core::Result<ReplyRecordKeeper> ReplyRecordKeeper::Open(const std::filesystem::p
                                                         dir.failure().message)};
     }
     Descriptor folderFd{dir.value()};
-    auto lock = LockCards(folderFd.fd, first == kEveryCard, first, folder / kCardsLockName);
-    if (!lock.ok()) return core::Failure{lock.failure().message};
-    ReplyRecordKeeper keeper(folderFd.Release(), lock.value(), ReplyRecordFile(folder, first),
+    ReplyRecordKeeper keeper(folderFd.Release(), -1, ReplyRecordFile(folder, first),
                              std::move(mostOpen), std::move(clock));
-    // Each name's record, in one order in every process.
-    const auto hold = [&](const std::string& name, bool held) -> core::Result<void> {
-        const std::string file = ReplyRecordFile(folder, name).string();
-        for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
-            auto opened = OpenRecord(keeper.folder_, ReplyRecordName(name), held);
-            if (!opened.ok()) {
-                return core::Failure{platform::FileErrorMessage(platform::FileAction::Write, file,
-                                                                opened.failure().message)};
-            }
-            const OpenedRecord& record = opened.value();
-            if (record.lock == OpenedRecord::Lock::Missing) return core::Done();
-            if (record.lock == OpenedRecord::Lock::Busy) return core::Failure{CardBusy(name)};
-            if (record.lock == OpenedRecord::Lock::Moved) continue;
-            // A record made just now holds nothing; one that was there, empty, was cut.
-            HeldRecord kept{name, record.fd, {}, record.existed, held, record.length};
-            if (record.existed) kept.found = ReadRecord(record.fd);
-            keeper.records_.push_back(std::move(kept));
-            return core::Done();
-        }
-        if (!held) return core::Done();  // removed each time: its holders left nothing
-        return core::Failure{CardBusy(name)};
-    };
+    // Each name's record, in one order in every process, then the common lock.
+    std::string refused;
     for (const std::string& name : card.held)
-        if (auto held = hold(name, true); !held.ok()) return core::Failure{held.failure().message};
+        if (refused.empty()) refused = keeper.Hold(name, true);
     for (const std::string& name : card.former) {
-        if (std::find(card.held.begin(), card.held.end(), name) != card.held.end()) continue;
-        if (auto held = hold(name, false); !held.ok()) return core::Failure{held.failure().message};
+        const bool held = std::find(card.held.begin(), card.held.end(), name) != card.held.end();
+        if (refused.empty() && !held) refused = keeper.Hold(name, false);
     }
-    return keeper;
+    if (refused.empty()) {
+        auto lock = LockCards(keeper.folder_, first == kEveryCard, first, folder / kCardsLockName);
+        if (lock.ok())
+            keeper.lock_ = lock.value();
+        else
+            refused = lock.failure().message;
+    }
+    if (refused.empty()) return keeper;
+    keeper.RemoveMade();
+    return core::Failure{refused};
+}
+
+std::string ReplyRecordKeeper::Hold(const std::string& name, bool held) {
+    const std::string file = ReplyRecordFile(file_.parent_path(), name).string();
+    for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
+        auto opened = OpenRecord(folder_, ReplyRecordName(name), held);
+        if (!opened.ok()) {
+            return platform::FileErrorMessage(platform::FileAction::Write, file,
+                                              opened.failure().message);
+        }
+        const OpenedRecord& record = opened.value();
+        if (record.lock == OpenedRecord::Lock::Missing) return {};
+        if (record.lock == OpenedRecord::Lock::Busy) return CardBusy(name);
+        if (record.lock == OpenedRecord::Lock::Moved) continue;
+        // A record made just now holds nothing; one that was there, empty, was cut.
+        HeldRecord kept{name, record.fd, {}, record.existed, held, record.length};
+        if (record.existed) kept.found = ReadRecord(record.fd);
+        records_.push_back(std::move(kept));
+        return {};
+    }
+    if (!held) return {};  // removed each time: its holders left nothing open
+    return CardBusy(name);
+}
+
+void ReplyRecordKeeper::RemoveMade() {
+    // Still locked: no other transfer has them, and a record left empty would
+    // count as cut, the most open, for the next.
+    for (const HeldRecord& record : records_)
+        if (!record.existed) ::unlinkat(folder_, ReplyRecordName(record.card).c_str(), 0);
 }
 
 ReplyRecordKeeper::ReplyRecordKeeper(int folder, int lock, std::filesystem::path file,

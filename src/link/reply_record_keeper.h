@@ -115,6 +115,11 @@ class ReplyRecordKeeper {
 
     ReplyRecordKeeper(int folder, int lock, std::filesystem::path file, std::vector<int> mostOpen,
                       BootClock clock);
+    // Opens and locks the record of `name` (made when missing and `held`);
+    // empty when done or, a former name's, not there; else the refusal.
+    std::string Hold(const std::string& name, bool held);
+    // An open refused: the records it made go.
+    void RemoveMade();
     void TakeOverRecord(ReplyLedger& ledger, ReplyLedger::TimePoint now,
                         const HeldRecord& record) const;
     std::string Write(ReplyLedger& ledger, ReplyLedger::TimePoint now, int kind, size_t copies,

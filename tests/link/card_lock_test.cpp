@@ -125,6 +125,7 @@ TEST_F(CardLock, ATransferWaitsForTheCardUnderEveryNameItKnowsItBy) {
         {"another address", "127.0.0.2:8453", UdpPlan(kMac), ""},
     };
     for (const Case& c : cases) {
+        std::filesystem::remove_all(Folder());
         dialogs->messages.clear();
         const size_t before = card.ReceivedCommands().size();
         const ReplyRecordKeeper held = Hold(c.held);
@@ -139,6 +140,11 @@ TEST_F(CardLock, ATransferWaitsForTheCardUnderEveryNameItKnowsItBy) {
         EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{c.message}) << c.name;
         EXPECT_EQ(card.ReceivedCommands().size(), before) << c.name << ": nothing is sent";
         EXPECT_EQ(ReadAll(held.File()), kept) << c.name << ": the holder's record stays";
+        for (const std::string& name : CardNamesOf(c.plan, LinkOf(c.plan)).held) {
+            if (name == c.held) continue;
+            EXPECT_FALSE(std::filesystem::exists(ReplyRecordFile(Folder(), name)))
+                << c.name << ": " << name << " is left for the next as a cut record";
+        }
     }
 }
 
