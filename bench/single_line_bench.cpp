@@ -1,8 +1,10 @@
 // The single-line window's strip for a 128 x 32 window at 1,000, 10,000 and
 // 200,000 characters, drawn as one scrolling run ("左移") and as pages
-// ("翻页"): the time of one render, and its peak memory. The time should
-// grow with the length and no faster; the peak should stay near the strip
-// itself (counter strip_MiB, the bytes its pixels take).
+// ("翻页"), and as a run of 2,000,000 characters, some 40 million pixels,
+// past the 2^25 pixels Qt lays out whole (drawn in parts): the time of one
+// render, and its peak memory. The time should grow with the length and no
+// faster; the peak should stay near the strip itself (counter strip_MiB, the
+// bytes its pixels take).
 //
 // The peak is read in a fresh process of this program (started with
 // --peak CHARS EFFECT), as the growth of its largest resident size over one
@@ -112,7 +114,12 @@ void BM_StripRun(benchmark::State& state) {
 void BM_StripPages(benchmark::State& state) {
     Strip(state, kPages);
 }
-BENCHMARK(BM_StripRun)->Arg(1'000)->Arg(10'000)->Arg(200'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StripRun)
+    ->Arg(1'000)
+    ->Arg(10'000)
+    ->Arg(200'000)
+    ->Arg(2'000'000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StripPages)->Arg(1'000)->Arg(10'000)->Arg(200'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <new>
 #include <optional>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "platform/shapeable_text.h"
+#include "platform/text_parts.h"
 
 namespace platform {
 
@@ -229,6 +231,17 @@ void MarkLit(const uchar* lit, int width, std::span<uint8_t> bits, int left, boo
         for (const int end = std::min(col + 8, width); col < end; ++col)
             if (lit[col] != 0) Bitmap::SetBit(bits, left + col, on);
     }
+}
+
+// The columns around a text's advance its glyphs may reach (overhangs of
+// italics, marks).
+int TextMargin(const QFontMetrics& metrics) {
+    return 4 * metrics.height();
+}
+
+int ClampToInt(int64_t v) {
+    return static_cast<int>(
+        std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 // A text as the painter draws it: measured and drawn alike.
@@ -548,31 +561,47 @@ void Canvas::TextOut(int x, int y, std::string_view utf8) {
     const QString text = DrawnText(utf8);
     const QFont font = MakeFont(font_);
     const QFontMetrics metrics(font);
-    if (brushSolid_)
-        FillRect({x, y, x + metrics.horizontalAdvance(text), y + metrics.height()}, brushColor_);
+    const int margin = TextMargin(metrics);
+    const MeasuredText measured = MeasureText(text, font, kTextLayoutReach - margin);
+    // A text too wide to measure fills its cell to the far right.
+    const int64_t advance = measured.advance.value_or(std::numeric_limits<int>::max());
+    if (brushSolid_) FillRect({x, y, ClampToInt(x + advance), y + metrics.height()}, brushColor_);
+    if (!measured.advance) return;
     if (bitmap_.IsTwoColour() && bitmap_.Holds({font_.color})) {
-        TextOutTwoColour(x, y, text, font);
+        TextOutTwoColour(x, y, text, font, measured);
         return;
     }
+    const bool whole =
+        !measured.cut && x - margin > -kTextLayoutReach && x + advance + margin < kTextLayoutReach;
     Paint([&](QPainter& p) {
         p.setFont(font);
         p.setPen(ColorFromBgr(font_.color));
-        p.drawText(x, y + metrics.ascent(), text);
+        if (whole) {
+            p.drawText(x, y + metrics.ascent(), text);
+            return;
+        }
+        // Placed in parts, of which those near the bitmap are drawn: a
+        // glyph's place far off the bitmap would pass Qt's reach.
+        DrawTextParts(p, text, measured.cut ? *measured.cut : WholeText(text, advance),
+                      QPointF(x, y + metrics.ascent()), -margin, bitmap_.Width() + margin);
     });
 }
 
 // Qt's painting straight on one bit a pixel does not always light every pixel
 // of a glyph; on an 8-bit mask it lights those a 24-bit picture shows. The
-// mask spans the columns the text can reach (its advance and a margin of a
-// few cells for overhangs) a part at a time, the text drawn whole on each
-// part moved by whole pixels, so a mask of a long strip costs a part's
-// memory; its lit pixels become the foreground.
-void Canvas::TextOutTwoColour(int x, int y, const QString& text, const QFont& font) {
+// mask spans the columns the text can reach (its advance and a margin for
+// overhangs) a part at a time, the text drawn on each part moved by whole
+// pixels, so a mask of a long strip costs a part's memory; its lit pixels
+// become the foreground. A text Qt lays out whole is drawn whole on each
+// part; one in parts, its parts near the mask's.
+void Canvas::TextOutTwoColour(int x, int y, const QString& text, const QFont& font,
+                              const MeasuredText& measured) {
     constexpr int kPartWidth = 1 << 20;
     const QFontMetrics metrics(font);
-    const int margin = 4 * metrics.height();
+    const int margin = TextMargin(metrics);
     const int left = std::max(0, x - margin);
-    const int right = std::min(bitmap_.Width(), x + metrics.horizontalAdvance(text) + margin);
+    const int right = static_cast<int>(
+        std::min<int64_t>(bitmap_.Width(), int64_t{x} + *measured.advance + margin));
     const int height = bitmap_.Height();
     if (right <= left) return;
     const int partWidth = std::min(kPartWidth, right - left);
@@ -592,17 +621,27 @@ void Canvas::TextOutTwoColour(int x, int y, const QString& text, const QFont& fo
             painter.setRenderHint(QPainter::TextAntialiasing, false);
             painter.setFont(font);
             painter.setPen(Qt::white);
-            painter.drawText(x - partLeft, y + metrics.ascent(), text);
+            if (measured.cut)
+                DrawTextParts(painter, text, *measured.cut,
+                              QPointF(x - partLeft, y + metrics.ascent()), -margin, width + margin);
+            else
+                painter.drawText(x - partLeft, y + metrics.ascent(), text);
         }
         for (int row = 0; row < height; ++row)
             MarkLit(pixels.get() + row * bytesPerLine, width, bitmap_.Bits(row), partLeft, on);
     }
 }
 
+std::optional<int64_t> Canvas::TextAdvance(std::string_view utf8) const {
+    const QFont font = MakeFont(font_);
+    return MeasureText(DrawnText(utf8), font, kTextLayoutReach - TextMargin(QFontMetrics(font)))
+        .advance;
+}
+
 QSize Canvas::TextExtent(std::string_view utf8) const {
-    const QString text = DrawnText(utf8);
+    const std::optional<int64_t> advance = TextAdvance(utf8);
     const QFontMetrics metrics(MakeFont(font_));
-    return {metrics.horizontalAdvance(text), metrics.height()};
+    return {ClampToInt(advance.value_or(std::numeric_limits<int>::max())), metrics.height()};
 }
 
 }  // namespace platform

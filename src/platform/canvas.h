@@ -13,12 +13,14 @@
 #include <QString>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "platform/bitmap.h"
 #include "platform/fonts.h"
+#include "platform/text_parts.h"
 
 namespace platform {
 
@@ -128,7 +130,13 @@ class Canvas {
 
     // Text with its top-left cell corner at (x, y), in the font's colour; with
     // a solid brush the text's cell is filled with the brush colour first.
+    // A text of any width is drawn whole, but one past Qt's reach that has
+    // no cut keeping its glyphs in place (platform/text_parts.h), which
+    // draws nothing but its cell.
     void TextOut(int x, int y, std::string_view utf8);
+    // The advance of a text of any width; none for one that cannot be drawn.
+    std::optional<int64_t> TextAdvance(std::string_view utf8) const;
+    // The width held at most in an int; one that cannot be drawn is as wide.
     QSize TextExtent(std::string_view utf8) const;
     int TextWidth(std::string_view utf8) const { return TextExtent(utf8).width(); }
     int TextHeight(std::string_view utf8) const { return TextExtent(utf8).height(); }
@@ -147,7 +155,8 @@ class Canvas {
     template <typename Draw>
     void Paint(Draw draw);
     // Text in a colour a two-colour bitmap holds, drawn without widening it.
-    void TextOutTwoColour(int x, int y, const QString& text, const QFont& font);
+    void TextOutTwoColour(int x, int y, const QString& text, const QFont& font,
+                          const MeasuredText& measured);
 
     Bitmap& bitmap_;
     uint32_t penColor_ = 0;

@@ -1,6 +1,7 @@
 #include "render/countdown_renderer.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace render {
 
@@ -79,12 +80,18 @@ std::vector<PlacedText> CountdownLayout(const core::Jis& c, const std::string& c
     int acc = 0;
     if (c.duoh == 0) {
         const int y = height / 2 - hf / 2;
-        const int gap = std::max((width - wf - wt) / (k + 1), 0);
+        // A fixed text of any width: the sums are taken past an int.
+        const int gap =
+            static_cast<int>(std::max<int64_t>((int64_t{width} - wf - wt) / (k + 1), 0));
         if (wf != 0) {
             placed.push_back({gap, y, c.gud});
             acc = gap;
         }
-        if (wt != 0) placed.push_back({wf + gap + acc, y, count});
+        const int64_t countX = int64_t{wf} + gap + acc;
+        if (wt != 0)
+            placed.push_back(
+                {static_cast<int>(std::min<int64_t>(countX, std::numeric_limits<int>::max())), y,
+                 count});
         return placed;
     }
     const int gy = std::max((height - hf - ht) / (k + 1), 0);
@@ -103,6 +110,7 @@ core::Result<void> RenderCountdown(core::Jis& c, int width, int height, const QD
     const auto target = CountdownTarget(c);
     if (!target.ok()) return target.failure();
     const platform::FontSpec spec = font.value();
+    if (!measures.LongWidth(spec, c.gud)) return core::Failure{UndrawableTextMessage()};
     const int64_t apart = WallClockMs(target.value()) - WallClockMs(now);
     const auto placed = CountdownLayout(c, CountLine(c, apart), spec, width, height, measures);
     picture.SetSize(width, height);

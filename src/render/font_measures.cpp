@@ -12,4 +12,12 @@ QSize CanvasFontMeasures::Extent(const platform::FontSpec& font, std::string_vie
     return canvas.TextExtent(utf8);
 }
 
+std::optional<int64_t> CanvasFontMeasures::LongWidth(const platform::FontSpec& font,
+                                                     std::string_view utf8) const {
+    platform::Bitmap none;
+    platform::Canvas canvas(none);
+    canvas.SetFont(font);
+    return canvas.TextAdvance(utf8);
+}
+
 }  // namespace render

@@ -3,6 +3,8 @@
 // program, fixed widths in layout tests.
 
 #include <QSize>
+#include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "platform/fonts.h"
@@ -22,6 +24,13 @@ class FontMeasures {
     int Height(const platform::FontSpec& font, std::string_view utf8) const {
         return Extent(font, utf8).height();
     }
+    // The width of a text of any length, which an int may not hold; none for
+    // one that cannot be drawn (past Qt's reach with no sound cut, see
+    // platform/text_parts.h). The fixed widths of layout tests fit an int.
+    virtual std::optional<int64_t> LongWidth(const platform::FontSpec& font,
+                                             std::string_view utf8) const {
+        return Width(font, utf8);
+    }
 };
 
 // The measures a canvas takes with the same font: the installed faces through
@@ -29,6 +38,8 @@ class FontMeasures {
 class CanvasFontMeasures final : public FontMeasures {
   public:
     QSize Extent(const platform::FontSpec& font, std::string_view utf8) const override;
+    std::optional<int64_t> LongWidth(const platform::FontSpec& font,
+                                     std::string_view utf8) const override;
 };
 
 }  // namespace render

@@ -5,9 +5,12 @@
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <optional>
 
 #include "core/document_limits.h"
 #include "platform/canvas.h"
+#include "platform/text_parts.h"
 #include "render/boxed_text.h"
 
 namespace render {
@@ -41,9 +44,27 @@ struct PlacedLine {
     QTextBlock block;
 };
 
-// Lays every block out at `width` (no wrapping when `wrap` is false) and
-// places the lines that hold characters of the document one below the other.
-std::vector<PlacedLine> PlaceLines(QTextDocument& layout, qreal width, bool wrap) {
+// Where a line may break: nowhere, at word boundaries (or anywhere in a word
+// wider than the line), or after any character.
+enum class Breaks { None, Words, Anywhere };
+
+QTextOption::WrapMode WrapModeOf(Breaks breaks) {
+    switch (breaks) {
+        case Breaks::None:
+            return QTextOption::NoWrap;
+        case Breaks::Words:
+            return QTextOption::WrapAtWordBoundaryOrAnywhere;
+        case Breaks::Anywhere:
+            return QTextOption::WrapAnywhere;
+    }
+    return QTextOption::NoWrap;
+}
+
+// Lays every block out at `width` and places the lines that hold characters
+// of the document one below the other; aligned as their paragraphs are, or
+// to the left.
+std::vector<PlacedLine> PlaceLines(QTextDocument& layout, qreal width, Breaks breaks,
+                                   bool leftAligned = false) {
     std::vector<PlacedLine> placed;
     const int end = layout.characterCount() - 1;
     qreal y = 0;
@@ -52,8 +73,8 @@ std::vector<PlacedLine> PlaceLines(QTextDocument& layout, qreal width, bool wrap
         const QTextBlockFormat format = block.blockFormat();
         const ParagraphStyle style = ParagraphStyleOf(format);
         QTextOption option = layout.defaultTextOption();
-        option.setAlignment(format.alignment());
-        option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+        option.setAlignment(leftAligned ? Qt::AlignLeft : format.alignment());
+        option.setWrapMode(WrapModeOf(breaks));
         QTextLayout* lines = block.layout();
         lines->setTextOption(option);
         lines->beginLayout();
@@ -143,7 +164,7 @@ void DrawOnPage(platform::Bitmap& bitmap, int k, const PageGeometry& page, uint3
 
 platform::Bitmap RenderPages(QTextDocument& layout, const BoxedRuns& boxed,
                              const PageGeometry& page, uint32_t background, int& needed) {
-    const std::vector<PlacedLine> placed = PlaceLines(layout, page.width, true);
+    const std::vector<PlacedLine> placed = PlaceLines(layout, page.width, Breaks::Words);
     const std::vector<LineBox> boxes = BoxesOf(placed);
     std::vector<std::pair<size_t, size_t>> pages;
     for (size_t first = 0; first < boxes.size();) {
@@ -173,7 +194,7 @@ platform::Bitmap RenderPages(QTextDocument& layout, const BoxedRuns& boxed,
 
 platform::Bitmap RenderColumn(QTextDocument& layout, const BoxedRuns& boxed,
                               const PageGeometry& page, uint32_t background, int& needed) {
-    const std::vector<PlacedLine> placed = PlaceLines(layout, page.width, true);
+    const std::vector<PlacedLine> placed = PlaceLines(layout, page.width, Breaks::Words);
     const int textHeight = placed.empty() ? 0 : placed.back().box.bottom;
     needed = (textHeight + page.height - 1) / page.height;
     const int heights = FittingPages(needed, page);
@@ -187,17 +208,38 @@ platform::Bitmap RenderColumn(QTextDocument& layout, const BoxedRuns& boxed,
     return bitmap;
 }
 
-platform::Bitmap RenderSingleLine(QTextDocument& layout, const BoxedRuns& boxed,
-                                  const PageGeometry& page, uint32_t background, int& needed) {
-    // The line's natural width says how many window widths it needs; it is
-    // then laid out at that width, so its alignment holds within the strip.
-    std::vector<PlacedLine> placed = PlaceLines(layout, kUnboundedWidth, false);
-    qreal widest = 0;
-    for (const PlacedLine& line : placed) widest = std::max(widest, line.line.naturalTextWidth());
-    needed = std::max(1, static_cast<int>(std::ceil(widest / page.width)));
-    const int slices = FittingPages(needed, page);
-    placed = PlaceLines(layout, static_cast<qreal>(slices) * page.width, false);
+// Qt holds a line's width and its glyphs' places in 26.6 fixed point, which
+// passes its range past 2^25 pixels: the width comes back wrong and the
+// glyphs beyond land back on the first pages. Lines up to this wide are
+// laid out as they always were.
+constexpr qreal kWholeLineWidth = qreal(platform::kTextLayoutReach / 4);
 
+// The width of the widest paragraph of a single-line layout whose paragraph
+// is wider than kWholeLineWidth: laid out in lines of that width, whose
+// advances add up to the paragraph's; none when every paragraph fits one.
+std::optional<int64_t> WidestLongParagraph(QTextDocument& layout) {
+    const std::vector<PlacedLine> lines = PlaceLines(layout, kWholeLineWidth, Breaks::Anywhere);
+    std::optional<int64_t> widest;
+    for (size_t i = 0; i < lines.size();) {
+        size_t next = i + 1;
+        qreal width = 0;
+        for (; next < lines.size() && lines[next].block == lines[i].block; ++next)
+            width += lines[next - 1].line.horizontalAdvance();
+        if (next - i == 1) {
+            i = next;
+            continue;
+        }
+        width += lines[next - 1].line.naturalTextWidth();
+        widest = std::max(widest.value_or(0), static_cast<int64_t>(std::ceil(width)));
+        i = next;
+    }
+    return widest;
+}
+
+// Slices [0, slices) of the line `placed[0]` (placed at slices window
+// widths or more), one window wide each, one below the other.
+platform::Bitmap DrawSlices(const std::vector<PlacedLine>& placed, const BoxedRuns& boxed,
+                            const PageGeometry& page, uint32_t background, int slices) {
     platform::Bitmap bitmap(page.width, slices * page.height);
     bitmap.Fill(background);
     for (int k = 0; k < slices; ++k) {
@@ -207,6 +249,31 @@ platform::Bitmap RenderSingleLine(QTextDocument& layout, const BoxedRuns& boxed,
         });
     }
     return bitmap;
+}
+
+platform::Bitmap RenderSingleLine(QTextDocument& layout, const BoxedRuns& boxed,
+                                  const PageGeometry& page, uint32_t background, int& needed) {
+    if (const std::optional<int64_t> widest = WidestLongParagraph(layout)) {
+        // A line past what Qt lays out whole: the slices kept stay far inside
+        // its reach, and the line is laid out only as far as they show, from
+        // its start, which the pages that are kept show.
+        needed = static_cast<int>(std::min<int64_t>((*widest + page.width - 1) / page.width,
+                                                    std::numeric_limits<int>::max()));
+        const int slices =
+            std::min(FittingPages(needed, page), static_cast<int>(kWholeLineWidth) / page.width);
+        const std::vector<PlacedLine> placed =
+            PlaceLines(layout, static_cast<qreal>(slices + 2) * page.width, Breaks::Anywhere, true);
+        return DrawSlices(placed, boxed, page, background, slices);
+    }
+    // The line's natural width says how many window widths it needs; it is
+    // then laid out at that width, so its alignment holds within the strip.
+    std::vector<PlacedLine> placed = PlaceLines(layout, kUnboundedWidth, Breaks::None);
+    qreal widest = 0;
+    for (const PlacedLine& line : placed) widest = std::max(widest, line.line.naturalTextWidth());
+    needed = std::max(1, static_cast<int>(std::ceil(widest / page.width)));
+    const int slices = FittingPages(needed, page);
+    placed = PlaceLines(layout, static_cast<qreal>(slices) * page.width, Breaks::None);
+    return DrawSlices(placed, boxed, page, background, slices);
 }
 
 }  // namespace
@@ -221,7 +288,7 @@ RichTextMode PlaybackLayoutMode(bool singleLine) {
 }
 
 std::vector<LineBox> ContentLines(QTextDocument& layout) {
-    return BoxesOf(PlaceLines(layout, layout.textWidth(), true));
+    return BoxesOf(PlaceLines(layout, layout.textWidth(), Breaks::Words));
 }
 
 size_t NextPageStart(const std::vector<LineBox>& lines, size_t first, int height) {

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <algorithm>
+#include <limits>
 
 #include "platform/shapeable_text.h"
 
@@ -23,6 +24,14 @@ int FloorHalf(int v) {
     return v >= 0 ? v / 2 : -((-v + 1) / 2);
 }
 
+// The widest strip: its columns are counted in an int.
+constexpr int64_t kWidestStrip = std::numeric_limits<int>::max();
+
+std::string TooWide(int64_t text, int64_t most) {
+    return "文字宽 " + std::to_string(text) + " 像素，超过单行文本能画的 " + std::to_string(most) +
+           " 像素";
+}
+
 std::string Join(const std::vector<std::string>& chars, size_t from, size_t to) {
     std::string text;
     for (size_t k = from; k < to; ++k) text += chars[k];
@@ -30,15 +39,18 @@ std::string Join(const std::vector<std::string>& chars, size_t from, size_t to) 
 }
 
 // The pages of a text wider than the window: all but the last justified.
-void LayOutPages(StripLayout& layout, const std::vector<std::string>& chars,
+// False when the pages pass the widest strip.
+bool LayOutPages(StripLayout& layout, const std::vector<std::string>& chars,
                  const platform::FontSpec& font, int y, int width, const FontMeasures& measures) {
     const int narrow = measures.Width(font, "a");
     const int wide = measures.Width(font, "杜");
     const auto cellOf = [&](size_t k) { return IsNarrow(chars[k]) ? narrow : wide; };
     size_t start = 0;
     const auto addPage = [&](std::vector<PlacedText> texts) {
+        if (layout.width > kWidestStrip - width) return false;
         layout.pieces.push_back({layout.width, width, std::move(texts)});
         layout.width += width;
+        return true;
     };
     while (width >= wide && start < chars.size()) {
         int used = 0;
@@ -49,7 +61,7 @@ void LayOutPages(StripLayout& layout, const std::vector<std::string>& chars,
             // A character wider than the window stands alone on its page, so
             // the walk always ends; the last one is the last page.
             if (start + 1 == chars.size()) break;
-            addPage({{0, y, chars[start]}});
+            if (!addPage({{0, y, chars[start]}})) return false;
             ++start;
             continue;
         }
@@ -64,12 +76,15 @@ void LayOutPages(StripLayout& layout, const std::vector<std::string>& chars,
             texts.push_back({x, y, chars[k]});
             x += cellOf(k);
         }
-        addPage(std::move(texts));
+        if (!addPage(std::move(texts))) return false;
         start = end;
     }
     const std::string last = Join(chars, start, chars.size());
-    addPage({{0, y, last}});
-    layout.tailWidth = width > 0 ? TextRunWidth(font, last, measures) % width : 0;
+    if (!addPage({{0, y, last}})) return false;
+    // The last page holds less than a window's width of text.
+    const int64_t lastWidth = TextRunWidth(font, last, measures).value_or(0);
+    layout.tailWidth = width > 0 ? static_cast<int>(lastWidth % width) : 0;
+    return true;
 }
 
 // Draws a text whose line breaks take the cell of "a" and draw nothing.
@@ -80,11 +95,12 @@ void DrawTextRun(platform::Canvas& canvas, const PlacedText& placed, const FontM
         canvas.TextOut(placed.x, placed.y, placed.text);
         return;
     }
-    int x = placed.x;
+    // The run is no wider than the strip, whose columns an int counts.
+    int64_t x = placed.x;
     std::string segment;
     const auto flush = [&] {
-        canvas.TextOut(x, placed.y, segment);
-        x += measures.Width(canvas.Font(), segment);
+        canvas.TextOut(static_cast<int>(x), placed.y, segment);
+        x += measures.LongWidth(canvas.Font(), segment).value_or(0);
         segment.clear();
     };
     for (const std::string& ch : Characters(placed.text)) {
@@ -150,40 +166,55 @@ bool ScrollsAsRun(const std::string& effect) {
     return effect == "左移" || effect == "右移" || effect == "双点左移" || effect == "四点左移";
 }
 
-int TextRunWidth(const platform::FontSpec& font, const std::string& text,
-                 const FontMeasures& measures) {
-    if (text.find_first_of("\r\n") == std::string::npos) return measures.Width(font, text);
-    int total = 0;
+std::optional<int64_t> TextRunWidth(const platform::FontSpec& font, const std::string& text,
+                                    const FontMeasures& measures) {
+    if (text.find_first_of("\r\n") == std::string::npos) return measures.LongWidth(font, text);
+    int64_t total = 0;
     std::string segment;
+    const auto add = [&] {
+        const std::optional<int64_t> w = measures.LongWidth(font, segment);
+        segment.clear();
+        if (w) total += *w;
+        return w.has_value();
+    };
     for (const std::string& ch : Characters(text)) {
         if (!IsLineBreak(ch)) {
             segment += ch;
             continue;
         }
-        total += measures.Width(font, segment) + measures.Width(font, "a");
-        segment.clear();
+        if (!add()) return std::nullopt;
+        total += measures.Width(font, "a");
     }
-    return total + measures.Width(font, segment);
+    if (!add()) return std::nullopt;
+    return total;
 }
 
-StripLayout SingleLineLayout(const std::string& text, const platform::FontSpec& font, int offset,
-                             const std::string& effect, int width, int height,
-                             const FontMeasures& measures) {
+core::Result<StripLayout> SingleLineLayout(const std::string& text, const platform::FontSpec& font,
+                                           int offset, const std::string& effect, int width,
+                                           int height, const FontMeasures& measures) {
+    const std::optional<int64_t> run = TextRunWidth(font, text, measures);
+    if (!run) return core::Failure{UndrawableTextMessage()};
+    const int64_t t = *run;
+    // The run and a window's width after it for the tail fit the strip.
+    if (t > kWidestStrip - width) return core::Failure{TooWide(t, kWidestStrip - width)};
     StripLayout layout;
-    const int t = TextRunWidth(font, text, measures);
     const int y = FloorHalf(height - offset) - FloorHalf(measures.Height(font, "杜"));
     if (t < width) {
+        const int w = static_cast<int>(t);
         layout.kind = StripLayout::Kind::Centred;
         layout.width = width;
-        layout.pieces.push_back({0, width, {{(width - t) / 2, y, text}}});
+        layout.pieces.push_back({0, width, {{(width - w) / 2, y, text}}});
     } else if (!ScrollsAsRun(effect)) {
         layout.kind = StripLayout::Kind::Pages;
-        LayOutPages(layout, Characters(text), font, y, width, measures);
+        if (!LayOutPages(layout, Characters(text), font, y, width, measures))
+            return core::Failure{"文字分页后超过单行文本能画的 " + std::to_string(kWidestStrip) +
+                                 " 像素"};
     } else {
+        const int w = static_cast<int>(t);
         layout.kind = StripLayout::Kind::Run;
-        layout.tailWidth = width > 0 ? t % width : 0;
-        layout.width = t + (layout.tailWidth != 0 ? width : 0);
-        layout.pieces.push_back({0, t, {{0, y, text}}});
+        layout.tailWidth = width > 0 ? w % width : 0;
+        layout.width = w + (layout.tailWidth != 0 ? width : 0);
+        layout.pieces.push_back({0, w, {{0, y, text}}});
         layout.digitWidth = measures.Width(font, "0");
     }
     return layout;
@@ -210,14 +241,18 @@ core::Result<void> RenderSingleLine(core::DHWenb& record, int width, int height,
     numbers.Read(record.offset, offset);
     if (numbers.Error()) return *numbers.Error();
     const platform::FontSpec spec = font.value();
-    const StripLayout layout =
-        SingleLineLayout(text, spec, offset, record.tj, width, height, measures);
+    auto laidOut = SingleLineLayout(text, spec, offset, record.tj, width, height, measures);
+    if (!laidOut.ok()) return laidOut.failure();
+    const StripLayout& layout = laidOut.value();
 
     const uint32_t background = ColourOfName(record.bj).value_or(kDefaultBrushColour);
     // The text is drawn unsmoothed in one colour on the background: a strip
     // of these two colours holds every pixel at one bit.
     platform::Bitmap strip =
         platform::Bitmap::TwoColour(layout.width, height, background, spec.color);
+    if (strip.IsEmpty() && layout.width > 0 && height > 0)
+        return core::Failure{"内存不足，无法画出宽 " + std::to_string(layout.width) + "、高 " +
+                             std::to_string(height) + " 像素的文字条"};
     if (layout.kind == StripLayout::Kind::Run)
         DrawRun(strip, layout.pieces.front(), spec, background, measures);
     else

@@ -4,6 +4,7 @@
 // one page; a wider one is broken into justified window-wide pages, or drawn
 // as one run when the window's effect scrolls it.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,15 +39,18 @@ struct StripLayout {
 // Whether the effect scrolls the text as one run.
 bool ScrollsAsRun(const std::string& effect);
 
-// Width of a text whose line breaks take the cell of "a" and draw nothing.
-int TextRunWidth(const platform::FontSpec& font, const std::string& text,
-                 const FontMeasures& measures);
+// Width of a text whose line breaks take the cell of "a" and draw nothing;
+// none when a part of it cannot be drawn.
+std::optional<int64_t> TextRunWidth(const platform::FontSpec& font, const std::string& text,
+                                    const FontMeasures& measures);
 
 // The strip of `text` for a width x height window moved up by half of
-// `offset`, drawn in `font`, with the window's effect `effect`.
-StripLayout SingleLineLayout(const std::string& text, const platform::FontSpec& font, int offset,
-                             const std::string& effect, int width, int height,
-                             const FontMeasures& measures);
+// `offset`, drawn in `font`, with the window's effect `effect`. A text of
+// any width is laid out whole, but one that cannot be drawn or whose strip
+// would pass an int's count of columns, which is refused with the reason.
+core::Result<StripLayout> SingleLineLayout(const std::string& text, const platform::FontSpec& font,
+                                           int offset, const std::string& effect, int width,
+                                           int height, const FontMeasures& measures);
 
 // The record's lines joined by CR LF, none after the last, without the
 // characters the text layout cannot shape.

@@ -6,48 +6,57 @@ namespace render {
 
 namespace {
 
+// Texts placed farther than this from the window are left out: no glyph
+// reaches the window from there, and their places would pass an int.
+constexpr int64_t kFarOff = int64_t{1} << 30;
+
 // x of each character of a line whose characters are `chars`, or one entry
-// for the whole line; empty when the alignment draws nothing.
-std::vector<PlacedText> PlaceLine(const std::string& line, int y,
-                                  const StaticTextSettings& settings, int width,
-                                  const FontMeasures& measures) {
+// for the whole line; empty when the alignment draws nothing. A line whose
+// width its alignment needs and that cannot be drawn is refused.
+core::Result<std::vector<PlacedText>> PlaceLine(const std::string& line, int y,
+                                                const StaticTextSettings& settings, int width,
+                                                const FontMeasures& measures) {
     const std::vector<std::string> chars = Characters(line);
     const int m = static_cast<int>(chars.size());
     const int c = settings.charSpacing;
-    const int lineTextWidth = measures.Width(settings.font, line);
     std::vector<PlacedText> placed;
-    const auto run = [&](int x0) {
-        int x = 0;
+    const auto place = [&](int64_t x, const std::string& text) {
+        if (x > -kFarOff && x < kFarOff) placed.push_back({static_cast<int>(x), y, text});
+    };
+    const auto run = [&](int64_t x0) {
+        int64_t x = 0;
         for (const std::string& ch : chars) {
-            placed.push_back({x0 + x, y, ch});
+            place(x0 + x, ch);
             x += measures.Width(settings.font, ch) + c - 1;
         }
     };
     const std::string& a = settings.alignment;
     if (a == "左对齐") {
         run(0);
-    } else if (a == "右对齐" || a == "居中") {
-        const int lineWidth = lineTextWidth + (c - 1) * (m - 1);
+        return placed;
+    }
+    if (a != "右对齐" && a != "居中" && (a != "平分" || m == 0)) return placed;
+    const std::optional<int64_t> lineTextWidth = measures.LongWidth(settings.font, line);
+    if (!lineTextWidth) return core::Failure{UndrawableTextMessage()};
+    if (a == "右对齐" || a == "居中") {
+        const int64_t lineWidth = *lineTextWidth + int64_t{c - 1} * (m - 1);
         run(a == "右对齐" ? width - lineWidth : width / 2 - lineWidth / 2);
-    } else if (a == "平分") {
-        if (m == 0) return placed;
-        if (lineTextWidth >= width) {
-            placed.push_back({0, y, line});
-            return placed;
-        }
+    } else if (*lineTextWidth >= width) {
+        place(0, line);
+    } else {
         const int cell = width / m;
         for (int j = 0; j < m; ++j)
-            placed.push_back(
-                {cell * j + cell / 2 - measures.Width(settings.font, chars[j]) / 2, y, chars[j]});
+            place(cell * j + cell / 2 - measures.Width(settings.font, chars[j]) / 2, chars[j]);
     }
     return placed;
 }
 
 }  // namespace
 
-std::vector<PlacedText> StaticTextLayout(const std::vector<std::string>& lines,
-                                         const StaticTextSettings& settings, int width, int height,
-                                         const FontMeasures& measures) {
+core::Result<std::vector<PlacedText>> StaticTextLayout(const std::vector<std::string>& lines,
+                                                       const StaticTextSettings& settings,
+                                                       int width, int height,
+                                                       const FontMeasures& measures) {
     std::vector<PlacedText> placed;
     if (lines.empty()) return placed;
     const int n = static_cast<int>(lines.size());
@@ -57,8 +66,9 @@ std::vector<PlacedText> StaticTextLayout(const std::vector<std::string>& lines,
     const int top = height / 2 - blockHeight / 2;
     for (int k = 0; k < n; ++k) {
         const int y = top + k * (lineHeight + s - 1);
-        for (PlacedText& p : PlaceLine(lines[k], y, settings, width, measures))
-            placed.push_back(std::move(p));
+        auto line = PlaceLine(lines[k], y, settings, width, measures);
+        if (!line.ok()) return line.failure();
+        for (PlacedText& p : line.value()) placed.push_back(std::move(p));
     }
     return placed;
 }
@@ -78,13 +88,14 @@ core::Result<void> RenderStaticText(core::JZWenb& record, int width, int height,
 
     const auto placed = StaticTextLayout(RecordLines(platform::ShapeableText(record.stream)),
                                          settings, width, height, measures);
+    if (!placed.ok()) return placed.failure();
     picture.SetSize(width, height);
     platform::Canvas canvas(picture);
     canvas.SetBrush(ColourOfName(record.bj).value_or(kDefaultBrushColour));
     canvas.FillRect({0, 0, width, height});
     canvas.SetFont(settings.font);
     // Opaque: each character's cell takes the background with its glyph.
-    DrawPlacedTexts(canvas, placed);
+    DrawPlacedTexts(canvas, placed.value());
     return core::Done();
 }
 

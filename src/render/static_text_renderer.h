@@ -22,10 +22,12 @@ struct StaticTextSettings {
 };
 
 // Where each character (or, for "平分" with a line as wide as the window, each
-// whole line) of `lines` goes on a width x height bitmap.
-std::vector<PlacedText> StaticTextLayout(const std::vector<std::string>& lines,
-                                         const StaticTextSettings& settings, int width, int height,
-                                         const FontMeasures& measures);
+// whole line) of `lines` goes on a width x height bitmap; a line whose width
+// the alignment needs and that cannot be drawn is refused.
+core::Result<std::vector<PlacedText>> StaticTextLayout(const std::vector<std::string>& lines,
+                                                       const StaticTextSettings& settings,
+                                                       int width, int height,
+                                                       const FontMeasures& measures);
 
 // Draws the record's lines into `picture` at width x height. An empty text
 // leaves the picture as it was (nullopt, nothing drawn); a spacing or size that

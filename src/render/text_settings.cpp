@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "platform/text_parts.h"
 #include "render/number_text.h"
 
 namespace render {
@@ -52,6 +53,11 @@ std::vector<std::string> Characters(std::string_view utf8) {
     for (const char32_t code : text.toUcs4())
         characters.push_back(QString::fromUcs4(&code, 1).toStdString());
     return characters;
+}
+
+std::string UndrawableTextMessage() {
+    return "文字宽于 " + std::to_string(platform::kTextLayoutReach) +
+           " 像素，其中从右到左的文字、方向控制符或制表符使它不能分段绘制";
 }
 
 void DrawPlacedTexts(platform::Canvas& canvas, const std::vector<PlacedText>& texts) {

@@ -39,6 +39,9 @@ std::vector<std::string> RecordLines(std::string_view stream);
 // character is one character).
 std::vector<std::string> Characters(std::string_view utf8);
 
+// Why a text that cannot be drawn (see platform/text_parts.h) is refused.
+std::string UndrawableTextMessage();
+
 // A text placed with its top-left corner at (x, y).
 struct PlacedText {
     int x = 0;

@@ -224,6 +224,36 @@ TEST_F(RichTextPagesTest, TheLargestLineSpacingStillGivesPagesInOrder) {
     }
 }
 
+// A line past the 2^25 pixels Qt lays out whole (a large font makes it one
+// of fewer characters) says how many window widths it needs, and the slices
+// kept show its start as a short line of the same glyphs does, none of its
+// far glyphs wrapped back onto them.
+TEST_F(RichTextPagesTest, ALinePastQtsReachNeedsItsWidthAndShowsItsStart) {
+    render::CharStyle large;
+    large.points = 200;
+    // A window one pixel wide needs as many as the line's pixels.
+    render::PageGeometry perPixel{1, 1, 0};
+    perPixel.maxPixels = 1;
+    int thousand = 0;
+    render::RenderRichText(OneParagraph(QString(1000, 'W'), large), perPixel,
+                           RichTextMode::SingleLine, kRed, thousand);
+    ASSERT_GT(thousand, 1000);
+    const int64_t count = ((int64_t{1} << 26) + (int64_t{1} << 22)) * 1000 / thousand;
+
+    render::PageGeometry page{1024, 300, 0};
+    page.maxPixels = 1024 * 300 * 2;
+    int needed = 0;
+    const auto slices = render::RenderRichText(OneParagraph(QString(count, 'W'), large), page,
+                                               RichTextMode::SingleLine, kRed, needed);
+    EXPECT_NEAR(needed, static_cast<double>(count) * thousand / 1000 / 1024, 2);
+    ASSERT_EQ(Pages(slices, 300), 2);
+    const auto start = render::RenderRichText(OneParagraph(QString(100, 'W'), large), page,
+                                              RichTextMode::SingleLine, kRed);
+    ASSERT_EQ(Pages(start, 300), 2);
+    EXPECT_FALSE(RowsAre(start, 0, 600, kRed));
+    EXPECT_EQ(slices.Image(), start.Image());
+}
+
 TEST_F(RichTextPagesTest, SingleLineJoinsParagraphsForTheLayoutOnly) {
     RichText two = OneParagraph("AB");
     two.push_back(OneParagraph("C\nD")[0]);

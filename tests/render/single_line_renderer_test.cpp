@@ -2,13 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetricsF>
 #include <QGuiApplication>
+#include <cmath>
+#include <numeric>
 #include <utility>
 
 #include "../support/qt_app.h"
 #include "../support/result_checks.h"
 #include "core/project_document.h"
 #include "fake_measures.h"
+#include "platform/canvas.h"
+#include "platform/fonts.h"
 
 namespace {
 
@@ -206,8 +211,9 @@ TEST(SingleLineLayout, CentredPagedAndRun) {
         testsupport::FakeMeasures measures;
         measures.narrow = c.narrow;
         measures.wide = c.wide;
-        const StripLayout layout =
-            SingleLineLayout(c.text, {}, c.offset, c.effect, c.w, 16, measures);
+        const auto laidOut = SingleLineLayout(c.text, {}, c.offset, c.effect, c.w, 16, measures);
+        ASSERT_TRUE(laidOut.ok()) << c.name;
+        const StripLayout& layout = laidOut.value();
         EXPECT_EQ(layout.kind, c.kind) << c.name;
         EXPECT_EQ(layout.width, c.stripWidth) << c.name;
         EXPECT_EQ(layout.tailWidth, c.tailWidth) << c.name;
@@ -229,7 +235,9 @@ TEST(SingleLineLayout, ScrollingEffectsDrawOneRun) {
         testsupport::FakeMeasures measures;
         measures.widths["text"] = c.textWidth;
         measures.widths["0"] = 7;
-        const StripLayout layout = SingleLineLayout("text", {}, 0, c.effect, 64, 16, measures);
+        const auto laidOut = SingleLineLayout("text", {}, 0, c.effect, 64, 16, measures);
+        ASSERT_TRUE(laidOut.ok()) << c.effect;
+        const StripLayout& layout = laidOut.value();
         EXPECT_EQ(layout.kind, Kind::Run) << c.effect;
         EXPECT_EQ(layout.width, c.stripWidth) << c.effect;
         EXPECT_EQ(layout.tailWidth, c.tailWidth) << c.effect;
@@ -378,6 +386,67 @@ TEST_F(SingleLinePixels, PagesHoldOnlyTheTwoColoursAndBreaksDrawNothing) {
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < Pictures().Picture(breaks).Width(); ++x)
             ASSERT_EQ(Pictures().Picture(breaks).Pixel(x, y), 0u);
+}
+
+// Columns [from, from + width) of every row of a two-colour strip.
+std::vector<uint32_t> Columns(const platform::Bitmap& strip, int64_t from, int64_t width) {
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < strip.Height(); ++y)
+        for (int64_t x = from; x < from + width; ++x)
+            pixels.push_back(strip.Pixel(static_cast<int>(x), y));
+    return pixels;
+}
+
+// A line past the 2^25 pixels Qt lays out whole (a large font makes it one of
+// fewer characters) is drawn whole: its strip is as wide as the line, and
+// past the reach and at the line's end it shows each glyph where a short run
+// of the same glyphs puts it.
+TEST_F(SingleLinePixels, ALinePastQtsReachIsDrawnWhole) {
+    constexpr int64_t kReach = int64_t{1} << 25;  // pixels in Qt's 26.6 fixed point
+    constexpr int64_t kSubpixels = 64;
+    platform::InstallFontSubstitutions();
+    const render::CanvasFontMeasures measures;
+    constexpr int kWidth = 1024;
+    constexpr int kHeight = 8;
+    core::DHWenb r = Record("");
+    r.dax = "48";
+    r.tj = "左移";
+    const platform::FontSpec spec = render::RecordFont(r.zit, r.dax, r.b, r.i, r.u, r.yans).value();
+    // One "W" in 64ths of a pixel; k of them span whole pixels.
+    const int64_t advance =
+        std::llround(QFontMetricsF(platform::MakeFont(spec)).horizontalAdvance("W") * kSubpixels);
+    const int64_t k = kSubpixels / std::gcd(advance, kSubpixels);
+    const int64_t count = kReach * kSubpixels / advance + 2000;
+    r.stream = std::string(static_cast<size_t>(count), 'W');
+
+    platform::Bitmap strip;
+    ASSERT_TRUE(
+        testsupport::Succeeded(render::RenderSingleLine(r, kWidth, kHeight, measures, strip)));
+    const int64_t run = (count * advance + kSubpixels / 2) / kSubpixels;
+    ASSERT_GT(run, kReach);
+    EXPECT_EQ(r.tailWidth, run % kWidth);
+    ASSERT_EQ(strip.Width(), run + (run % kWidth != 0 ? kWidth : 0));
+
+    // Glyph `first` (a multiple of k) and those after it, drawn by the canvas
+    // as a short run from a whole pixel, k glyphs before them included.
+    const int y = kHeight / 2 - measures.Height(spec, "杜") / 2;
+    const auto shortRun = [&](int64_t first, int64_t width) {
+        platform::Bitmap run = platform::Bitmap::TwoColour(static_cast<int>(width), kHeight,
+                                                           strip.Background(), spec.color);
+        platform::Canvas canvas(run);
+        canvas.SetFont(spec);
+        canvas.SetBrushClear();
+        const int64_t glyphs = std::min(count - first, width * kSubpixels / advance + 2);
+        canvas.TextOut(static_cast<int>(-k * advance / kSubpixels), y,
+                       std::string(static_cast<size_t>(k + glyphs), 'W'));
+        return run;
+    };
+    for (const int64_t first : {kReach * kSubpixels / advance / k * k, (count - 40) / k * k}) {
+        SCOPED_TRACE(first);
+        const int64_t x = first * advance / kSubpixels;
+        const int64_t width = std::min<int64_t>(2048, run - x);
+        EXPECT_EQ(Columns(strip, x, width), Columns(shortRun(first, width), 0, width));
+    }
 }
 
 }  // namespace

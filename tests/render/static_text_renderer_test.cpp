@@ -116,15 +116,19 @@ TEST(StaticTextLayout, LinesAndAlignments) {
          {{0, -16, "a"}, {0, 0, "b"}, {0, 16, "c"}, {0, 32, "d"}}},
     };
     const testsupport::FakeMeasures measures;
-    for (const auto& c : cases)
-        EXPECT_EQ(StaticTextLayout(c.lines, c.settings, c.w, c.h, measures), c.expected) << c.name;
+    for (const auto& c : cases) {
+        const auto placed = StaticTextLayout(c.lines, c.settings, c.w, c.h, measures);
+        ASSERT_TRUE(placed.ok()) << c.name;
+        EXPECT_EQ(placed.value(), c.expected) << c.name;
+    }
 }
 
 TEST(StaticTextLayout, EmptyFirstLineIsOneLineHigh) {
     testsupport::FakeMeasures measures;
     measures.height = 12;
     const auto placed = StaticTextLayout({"", "a"}, Settings("左对齐", 1, 1), 64, 24, measures);
-    EXPECT_EQ(placed, (std::vector<PlacedText>{{0, 12, "a"}}));
+    ASSERT_TRUE(placed.ok());
+    EXPECT_EQ(placed.value(), (std::vector<PlacedText>{{0, 12, "a"}}));
 }
 
 core::JZWenb Record(const std::string& text) {
