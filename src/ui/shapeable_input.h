@@ -35,9 +35,14 @@ class ShapeableInput : public Edit {
     using Edit::Edit;
 
   protected:
+    // Data without a single format (an empty clipboard) inserts nothing:
+    // Qt's text control reads the first format without looking whether
+    // there is one.
     void insertFromMimeData(const QMimeData* source) override {
         if (source == nullptr) return;
-        Edit::insertFromMimeData(ShapeableMimeData(*source).get());
+        const std::unique_ptr<QMimeData> shapeable = ShapeableMimeData(*source);
+        if (shapeable->formats().isEmpty()) return;
+        Edit::insertFromMimeData(shapeable.get());
     }
     void keyPressEvent(QKeyEvent* event) override {
         const std::unique_ptr<QKeyEvent> shapeable = ShapeableKeyEvent(*event);

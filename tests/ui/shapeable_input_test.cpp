@@ -1,13 +1,16 @@
 // The editors that feed a text layout take what the user brings in (pasted,
 // dropped, typed, committed by an input method) without the characters the
 // layout cannot shape, as text read from a file: the frame marks U+FDD0 and
-// U+FDD1 never become line breaks, the object mark never an object.
+// U+FDD1 never become line breaks, the object mark never an object. A paste
+// of a clipboard that holds no text (nothing, a picture, a format no editor
+// reads) brings nothing in and leaves the editor working.
 #include "ui/shapeable_input.h"
 
 #include <gtest/gtest.h>
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImage>
 #include <QTest>
 #include <functional>
 #include <memory>
@@ -28,6 +31,7 @@ struct Editor {
     const char* name;
     std::function<std::unique_ptr<QWidget>()> make;
     std::function<QString(QWidget&)> text;
+    bool takesHtml = false;  // a paste of HTML brings its text in
 };
 
 template <class Edit>
@@ -45,7 +49,7 @@ std::vector<Editor> Editors() {
              edit->setAcceptRichText(true);
              return edit;
          },
-         PlainText<QTextEdit>},
+         PlainText<QTextEdit>, true},
         {"line edit",
          [] {
              auto edit = std::make_unique<QLineEdit>();
@@ -131,6 +135,55 @@ TEST(ShapeableInput, MimeDataKeepsEverythingElse) {
     QKeyEvent plain(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
     EXPECT_EQ(ui::ShapeableKeyEvent(plain), nullptr)
         << "a key with nothing to drop is taken as it is";
+}
+
+// What the clipboard may hold besides text when the user pastes.
+struct Clipboard {
+    const char* name;
+    std::function<void()> fill;
+    QString html = {};  // the text an editor that takes HTML brings in
+};
+
+std::vector<Clipboard> ClipboardsWithoutText() {
+    const auto put = [](std::function<void(QMimeData&)> fill) {
+        auto data = std::make_unique<QMimeData>();
+        fill(*data);
+        QGuiApplication::clipboard()->setMimeData(data.release());  // the clipboard owns it
+    };
+    return {
+        {"emptied", [] { QGuiApplication::clipboard()->clear(); }},
+        {"data of no format", [put] { put([](QMimeData&) {}); }},
+        {"a picture alone",
+         [] {
+             QImage picture(8, 8, QImage::Format_RGB32);
+             picture.fill(Qt::red);
+             QGuiApplication::clipboard()->setImage(picture);
+         }},
+        {"HTML alone", [put] { put([](QMimeData& data) { data.setHtml("<b>前</b>"); }); },
+         QString::fromUtf8("前")},
+        {"a format no editor reads",
+         [put] { put([](QMimeData& data) { data.setData("application/x-other", "前"); }); }},
+    };
+}
+
+// Ctrl+V with whatever the clipboard holds leaves the editor working: the
+// keys typed after it are its text.
+TEST(ShapeableInput, APasteOfNoTextLeavesTheEditorWorking) {
+    testsupport::EnsureApp();
+    for (const Editor& editor : Editors()) {
+        for (const Clipboard& clipboard : ClipboardsWithoutText()) {
+            SCOPED_TRACE(std::string(editor.name) + ", clipboard " + clipboard.name);
+            const std::unique_ptr<QWidget> widget = editor.make();
+            widget->show();
+            widget->setFocus();
+            clipboard.fill();
+            QTest::keyClick(widget.get(), Qt::Key_V, Qt::ControlModifier);
+            QTest::keyClicks(widget.get(), "abc");
+            EXPECT_EQ(editor.text(*widget),
+                      (editor.takesHtml ? clipboard.html : QString()) + "abc");
+        }
+    }
+    QGuiApplication::clipboard()->clear();
 }
 
 }  // namespace

@@ -4,15 +4,21 @@
 // above the main window, also when the main window is activated. Every window
 // the main window owns, opened as the program opens it, names the main window
 // as the window it belongs to and stays above it when the main window is
-// clicked. The preview moved by the window manager (Alt+drag, the window
-// menu's keyboard move) stays where the user put it through a click in the
-// tree, a save and a restart, and a fast drag of its own ends under the
-// pointer. The test runs itself again inside the session, on Qt's X11
-// platform.
+// clicked. Ctrl+V with a clipboard that holds no text leaves every editor
+// that filters what it takes working. The preview moved by the window
+// manager (Alt+drag, the window menu's keyboard move) stays where the user
+// put it through a click in the tree, a save and a restart, and a fast drag
+// of its own ends under the pointer. The test runs itself again inside the
+// session, on Qt's X11 platform.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QTextEdit>
 #include <QTimer>
@@ -368,6 +374,113 @@ class InsideSession : public testsupport::StartUpFixture {
             << "the cell closes";
         EXPECT_EQ(render::CellTextUtf8(*editor.Table(), 1, 1), "abcdefgh");
         editor.close();
+    }
+
+    // Ctrl+V pressed as a person presses it, in each editor that filters
+    // what it takes, while the clipboard holds no text: nothing at all (no
+    // program owns it), data of no format, a picture alone, HTML alone or a
+    // format no editor reads. The program lives, nothing comes in, and the
+    // keys typed next are the editor's text.
+    void RunPasteOfNoText() {
+        const testsupport::XSession& x = Session();
+        testsupport::XInput input(x.Display());
+        ASSERT_TRUE(input.Ready()) << input.Error();
+        ui::TForm1& main = forms_->Main();
+        core::ProgramDocument().Screen(0).Screen()->Type = "QM-2A";  // its own border
+        Select({0});
+        main.tree.N11->trigger();  // a program
+        const auto inMainWindow = [&](core::WindowCommand command, QWidget& box) {
+            return [&main, command, &box, this]() -> QWidget& {
+                Select({0, 0});
+                main.AddWindowClick(command);
+                ActivateMainWindow();
+                return box;
+            };
+        };
+        const auto inEditor = [this](QWidget& editor, std::function<void()> open, QWidget& box) {
+            return [&editor, open, &box, this]() -> QWidget& {
+                Select({0, 0});
+                open();
+                EXPECT_TRUE(editor.isVisible());
+                EXPECT_TRUE(Wait("the editor active",
+                                 [&] { return Session().Active() == editor.winId(); }));
+                EXPECT_TRUE(
+                    Wait("the editor active in Qt", [&] { return editor.isActiveWindow(); }));
+                return box;
+            };
+        };
+        struct Box {
+            const char* name;
+            std::function<QWidget&()> open;
+            QWidget* window = nullptr;  // closed after the box; none for the main window
+        };
+        const Box boxes[] = {
+            {"单行文本 Memo1",
+             inMainWindow(core::WindowCommand::SingleLineText, main.singleLinePanel->Memo1)},
+            {"静止文本 Memo2",
+             inMainWindow(core::WindowCommand::StaticText, main.staticTextPanel->Memo2)},
+            {"时间 Edit17",
+             inMainWindow(core::WindowCommand::DateTime, main.dateTimePanel->Edit17)},
+            {"计时 Edit20",
+             inMainWindow(core::WindowCommand::Countdown, main.countdownPanel->Edit20)},
+            {"文本编辑 RichEdit1",
+             inEditor(
+                 *ui::Form3, [&main] { main.tree.N14->trigger(); }, *ui::Form3->RichEdit1),
+             ui::Form3},
+            {"边框设置 Edit3",
+             inEditor(
+                 *ui::Form9, [&main] { main.programPage.Button18.click(); }, ui::Form9->Edit3),
+             ui::Form9},
+        };
+        const auto put = [](std::function<void(QMimeData&)> fill) {
+            auto data = std::make_unique<QMimeData>();
+            fill(*data);
+            QGuiApplication::clipboard()->setMimeData(data.release());  // the clipboard owns it
+        };
+        const std::pair<const char*, std::function<void()>> clipboards[] = {
+            {"emptied", [] { QGuiApplication::clipboard()->clear(); }},
+            {"data of no format", [put] { put([](QMimeData&) {}); }},
+            {"a picture alone",
+             [] {
+                 QImage picture(8, 8, QImage::Format_RGB32);
+                 picture.fill(Qt::red);
+                 QGuiApplication::clipboard()->setImage(picture);
+             }},
+            {"HTML alone", [put] { put([](QMimeData& data) { data.setHtml("<b>前</b>"); }); }},
+            {"a format no editor reads",
+             [put] { put([](QMimeData& data) { data.setData("application/x-other", "前"); }); }},
+        };
+        for (const Box& box : boxes) {
+            SCOPED_TRACE(box.name);
+            QWidget& edit = box.open();
+            for (const auto& [name, fill] : clipboards) {
+                SCOPED_TRACE(name);
+                SetText(edit, {});
+                fill();
+                edit.setFocus(Qt::OtherFocusReason);
+                ASSERT_TRUE(Wait("the box with the focus", [&] { return edit.hasFocus(); }));
+                input.Key("Control_L", true);
+                input.Type("v");
+                input.Key("Control_L", false);
+                for (const char* key : {"a", "b", "c"}) input.Type(key);
+                EXPECT_TRUE(Wait(
+                    "the box reading abc", [&] { return TextOf(edit) == "abc"; },
+                    [&] { return "text \"" + TextOf(edit).toStdString() + "\""; }));
+            }
+            if (box.window != nullptr) box.window->close();
+        }
+        QGuiApplication::clipboard()->clear();
+    }
+
+    static QString TextOf(QWidget& box) {
+        if (const auto* plain = qobject_cast<QPlainTextEdit*>(&box)) return plain->toPlainText();
+        if (const auto* rich = qobject_cast<QTextEdit*>(&box)) return rich->toPlainText();
+        return qobject_cast<QLineEdit*>(&box)->text();
+    }
+    static void SetText(QWidget& box, const QString& text) {
+        if (auto* plain = qobject_cast<QPlainTextEdit*>(&box)) return plain->setPlainText(text);
+        if (auto* rich = qobject_cast<QTextEdit*>(&box)) return rich->setPlainText(text);
+        qobject_cast<QLineEdit*>(&box)->setText(text);
     }
 
     // The preview moved by the window manager as a person moves it: `move`
@@ -826,6 +939,10 @@ TEST(WindowManager, ANewTableRestoredFromMinimisedKeepsItsRows) {
 
 TEST(WindowManager, KeysTypedWithPausesLandWhereTheCaretIs) {
     RunAtScreenSize({1024, 768}, &InsideSession::RunTypingWithPauses);
+}
+
+TEST(WindowManager, APasteOfNoTextLeavesEveryFilteringEditorWorking) {
+    RunAtScreenSize({1024, 768}, &InsideSession::RunPasteOfNoText);
 }
 
 TEST(WindowManager, ThePreviewDraggedWithAltStaysWhereTheUserPutIt) {
