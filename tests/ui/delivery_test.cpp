@@ -15,6 +15,7 @@
 #include <iterator>
 #include <map>
 #include <set>
+#include <stdexcept>
 
 #include "../support/event_loop_wait.h"
 #include "../support/probe_run.h"
@@ -565,6 +566,29 @@ TEST_F(DeliveryTest, AFailedBuildLeavesNoDialogOpenAndTheReasonSaidOnce) {
         EXPECT_TRUE(main().menu.ToolButton12->isEnabled()) << "预览 is usable again";
         EXPECT_FALSE(main().PlayControls().Playing());
     }
+}
+
+// The player of an arbitrary-partition 发送 stops on a frame that fails: the
+// reason is said once, the build that waited for the frames ends without a
+// file, and nothing is left open.
+TEST_F(DeliveryTest, APartitionSendWhosePlayFailsLeavesNothingOpen) {
+    core::DocumentNode& node = AddPartitionScreen();
+    doc().Select(&node);
+    const auto encodeFrame = render::EncodeScreenFrameHook;
+    render::EncodeScreenFrameHook = [] { throw std::runtime_error("帧无法编码"); };
+    main().N25Click();
+    ASSERT_TRUE(main().sendCommand->Building());
+    const bool closed = testsupport::WaitFor(
+        "the progress dialog to close",
+        [this] { return !progress().isVisible() && !main().sendCommand->Building(); },
+        [this] { return progress().windowTitle().toStdString(); });
+    render::EncodeScreenFrameHook = encodeFrame;
+    ASSERT_TRUE(closed);
+    EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{"帧无法编码"});
+    EXPECT_TRUE(main().isVisible());
+    EXPECT_FALSE(main().PlayControls().Playing());
+    EXPECT_FALSE(std::filesystem::exists(encode::OfflineDataFilePath(0)));
+    EXPECT_TRUE(card_.WrittenSectors().empty());
 }
 
 // What the preview shows before a send or an export it shows after it: the
