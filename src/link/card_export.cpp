@@ -10,6 +10,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "core/file_io.h"
@@ -28,6 +31,8 @@ constexpr uint32_t kSector = 512;
 // (SectorsWritten), so no data it writes is larger.
 constexpr qint64 kMaxOfflineDataBytes = qint64{INT32_MAX} * kSector;
 constexpr qint64 kCopyPiece = qint64{1} << 20;
+// A held file that ends before the length it had when the export began.
+constexpr char kDataCutShort[] = "文件比产生时短";
 
 bool WriteAll(int fd, const char* data, size_t size, uint64_t offset) {
     while (size > 0) {
@@ -61,12 +66,76 @@ std::string FolderRefusal(const std::string& folder) {
     return reason.empty() ? reason : "文件夹“" + folder + "”：" + reason;
 }
 
+// Why the U-disk copy cannot go to `folder`; none when it can.
+std::optional<ExportResult> UdiskRefusal(const std::string& folder) {
+    if (folder.empty()) return ExportResult{false, kExportFailed, 0, {}};
+    if (const std::string refused = FolderRefusal(folder); !refused.empty())
+        return Failed(kExportFailed, refused);
+    return std::nullopt;
+}
+
+std::string UdiskFile(const std::string& folder) {
+    return QDir(QString::fromStdString(folder)).filePath(kUdiskFileName).toStdString();
+}
+
 // What the raw write to `target` failed on: the system's reason when it has one.
 ExportResult ImageFailed(const std::string& target, int error, uint32_t written) {
     const std::string reason =
         error != 0 ? platform::ErrnoReason(error) : std::string(platform::kWriteFailed);
     return Failed(kCardImageFailed,
                   platform::FileErrorMessage(platform::FileAction::Write, target, reason), written);
+}
+
+// Why a held file gave fewer bytes than it had: the system's reason, or the
+// file ended before them.
+std::string HeldReadFailure(const std::string& name, int error) {
+    return platform::FileErrorMessage(platform::FileAction::Open, name,
+                                      error != 0 ? platform::ErrnoReason(error) : kDataCutShort);
+}
+
+// One step's bytes of the data written raw; an empty text once read, else
+// the message naming the data's file and the reason.
+using StepReader = std::function<std::string(const RawWriteStep& step, QByteArray& chunk)>;
+
+// Writes `length` bytes that `read` gives step by step raw to target at
+// kCardImageOffset (WriteCardImage).
+ExportResult WriteImage(uint64_t length, const StepReader& read, const std::string& target,
+                        bool imageFile, const ImageProgress& progress) {
+    if (length == 0) return {false, kNoOfflineData, 0};
+    // Only what the write is for is opened: a disk, or a regular image file
+    // (or a new one). Anything else at the name is never opened, and a FIFO
+    // or terminal put there since is refused without waiting on it.
+    const auto notTarget = [&] {
+        return Failed(
+            kCardImageFailed,
+            platform::FileErrorMessage(platform::FileAction::Write, target,
+                                       imageFile ? platform::kNotARegularFile : "不是磁盘设备"));
+    };
+    struct stat facts {};
+    if (::stat(target.c_str(), &facts) == 0 && !IsImageTarget(facts, imageFile)) return notTarget();
+    const int flags = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (imageFile ? O_CREAT : 0);
+    Descriptor disk(::open(target.c_str(), flags, 0644));
+    if (!disk.valid()) return ImageFailed(target, errno, 0);
+    if (::fstat(disk.get(), &facts) != 0 || !IsImageTarget(facts, imageFile)) return notTarget();
+    if (const int open = ::fcntl(disk.get(), F_GETFL); open >= 0)
+        ::fcntl(disk.get(), F_SETFL, open & ~O_NONBLOCK);
+    const std::vector<RawWriteStep> steps = PlanCardImageWrite(length);
+    if (progress) progress(static_cast<uint32_t>(length / kSector), 0);
+    uint32_t written = 0;
+    QByteArray chunk;
+    for (const RawWriteStep& step : steps) {
+        if (const std::string failed = read(step, chunk); !failed.empty())
+            return Failed(kCardImageFailed, failed, written);
+        errno = 0;
+        if (!WriteAll(disk.get(), chunk.constData(), step.bytes, step.diskOffset))
+            return ImageFailed(target, errno != 0 ? errno : ENOSPC, written);
+        written = step.sectorsAfter;
+        if (progress) progress(static_cast<uint32_t>(length / kSector), written);
+    }
+    // Reported done only once the medium holds the data.
+    if (::fsync(disk.get()) != 0 && errno != EINVAL) return ImageFailed(target, errno, written);
+    if (!disk.Close()) return ImageFailed(target, errno, written);
+    return {true, kCardImageWritten, written, {}};
 }
 
 }  // namespace
@@ -89,45 +158,25 @@ ExportResult WriteCardImage(const std::string& source, const std::string& target
     if (const std::string refused = platform::OpenRegularFile(source, in); !refused.empty())
         return Failed(kCardImageFailed,
                       platform::FileErrorMessage(platform::FileAction::Open, source, refused));
-    const auto length = static_cast<uint64_t>(in.size());
-    if (length == 0) return {false, kNoOfflineData, 0};
-    // Only what the write is for is opened: a disk, or a regular image file
-    // (or a new one). Anything else at the name is never opened, and a FIFO
-    // or terminal put there since is refused without waiting on it.
-    const auto notTarget = [&] {
-        return Failed(
-            kCardImageFailed,
-            platform::FileErrorMessage(platform::FileAction::Write, target,
-                                       imageFile ? platform::kNotARegularFile : "不是磁盘设备"));
+    const auto read = [&](const RawWriteStep& step, QByteArray& chunk) {
+        chunk = in.read(step.bytes);
+        if (chunk.size() == static_cast<qsizetype>(step.bytes)) return std::string();
+        return platform::FileErrorMessage(platform::FileAction::Open, source,
+                                          platform::DeviceReason(in, errno));
     };
-    struct stat facts {};
-    if (::stat(target.c_str(), &facts) == 0 && !IsImageTarget(facts, imageFile)) return notTarget();
-    const int flags = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (imageFile ? O_CREAT : 0);
-    Descriptor disk(::open(target.c_str(), flags, 0644));
-    if (!disk.valid()) return ImageFailed(target, errno, 0);
-    if (::fstat(disk.get(), &facts) != 0 || !IsImageTarget(facts, imageFile)) return notTarget();
-    if (const int open = ::fcntl(disk.get(), F_GETFL); open >= 0)
-        ::fcntl(disk.get(), F_SETFL, open & ~O_NONBLOCK);
-    const std::vector<RawWriteStep> steps = PlanCardImageWrite(length);
-    if (progress) progress(static_cast<uint32_t>(length / kSector), 0);
-    uint32_t written = 0;
-    for (const RawWriteStep& step : steps) {
-        const QByteArray chunk = in.read(step.bytes);
-        if (chunk.size() != static_cast<qsizetype>(step.bytes))
-            return Failed(kCardImageFailed,
-                          platform::FileErrorMessage(platform::FileAction::Open, source,
-                                                     platform::DeviceReason(in, errno)),
-                          written);
+    return WriteImage(static_cast<uint64_t>(in.size()), read, target, imageFile, progress);
+}
+
+ExportResult WriteCardImage(const BuiltData& source, const std::string& target, bool imageFile,
+                            const ImageProgress& progress) {
+    if (!source.file) return {false, kNoOfflineData, 0, {}};
+    const auto read = [&](const RawWriteStep& step, QByteArray& chunk) {
+        chunk.resize(static_cast<qsizetype>(step.bytes));
         errno = 0;
-        if (!WriteAll(disk.get(), chunk.constData(), step.bytes, step.diskOffset))
-            return ImageFailed(target, errno != 0 ? errno : ENOSPC, written);
-        written = step.sectorsAfter;
-        if (progress) progress(static_cast<uint32_t>(length / kSector), written);
-    }
-    // Reported done only once the medium holds the data.
-    if (::fsync(disk.get()) != 0 && errno != EINVAL) return ImageFailed(target, errno, written);
-    if (!disk.Close()) return ImageFailed(target, errno, written);
-    return {true, kCardImageWritten, written, {}};
+        if (source.file->ReadAt(step.fileOffset, chunk.data(), step.bytes)) return std::string();
+        return HeldReadFailure(source.name, errno);
+    };
+    return WriteImage(source.file->Size(), read, target, imageFile, progress);
 }
 
 bool IsRawWriteTarget(const std::string& device,
@@ -157,15 +206,12 @@ std::string RawWriteConfirmation(const std::string& device, uint64_t megabytes) 
 }
 
 ExportResult CopyToUdisk(const std::string& source, const std::string& folder) {
-    if (folder.empty()) return {false, kExportFailed, 0, {}};
-    if (const std::string refused = FolderRefusal(folder); !refused.empty())
-        return Failed(kExportFailed, refused);
+    if (const std::optional<ExportResult> refused = UdiskRefusal(folder)) return *refused;
     QFile in;
     if (const std::string refused = platform::OpenRegularFile(source, in); !refused.empty())
         return Failed(kExportFailed,
                       platform::FileErrorMessage(platform::FileAction::Open, source, refused));
     if (in.size() > kMaxOfflineDataBytes) return {false, core::TooLargeError(source).message, 0};
-    const QString target = QDir(QString::fromStdString(folder)).filePath(kUdiskFileName);
     qint64 copied = 0;
     // Copied in pieces: memory stays one piece whatever the data's size.
     const auto copy = [&](QIODevice& out) {
@@ -176,9 +222,37 @@ ExportResult CopyToUdisk(const std::string& source, const std::string& folder) {
             if (copied > kMaxOfflineDataBytes || out.write(piece) != piece.size()) return false;
         }
     };
-    auto written = core::WriteFileAtomically(target.toStdString(), copy);
+    auto written = core::WriteFileAtomically(UdiskFile(folder), copy);
     if (!written.ok()) return Failed(kExportFailed, written.failure().message);
     return {true, kExportWritten, static_cast<uint32_t>(copied / kSector), written.value().Take()};
+}
+
+ExportResult CopyToUdisk(const BuiltData& source, const std::string& folder) {
+    if (const std::optional<ExportResult> refused = UdiskRefusal(folder)) return *refused;
+    const uint64_t length = source.file ? source.file->Size() : 0;
+    if (length == 0) return {false, kNoOfflineData, 0, {}};
+    if (length > static_cast<uint64_t>(kMaxOfflineDataBytes))
+        return {false, core::TooLargeError(source.name).message, 0};
+    std::string readFailure;
+    // Copied in pieces: memory stays one piece whatever the data's size.
+    const auto copy = [&](QIODevice& out) {
+        QByteArray piece;
+        for (uint64_t offset = 0; offset < length; offset += static_cast<uint64_t>(piece.size())) {
+            piece.resize(static_cast<qsizetype>(
+                std::min<uint64_t>(static_cast<uint64_t>(kCopyPiece), length - offset)));
+            errno = 0;
+            if (!source.file->ReadAt(offset, piece.data(), static_cast<size_t>(piece.size()))) {
+                readFailure = HeldReadFailure(source.name, errno);
+                return false;
+            }
+            if (out.write(piece) != piece.size()) return false;
+        }
+        return true;
+    };
+    auto written = core::WriteFileAtomically(UdiskFile(folder), copy);
+    if (!written.ok())
+        return Failed(kExportFailed, readFailure.empty() ? written.failure().message : readFailure);
+    return {true, kExportWritten, static_cast<uint32_t>(length / kSector), written.value().Take()};
 }
 
 int WeekdayDigit(const std::string& weekday) {

@@ -7,9 +7,11 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/read_only_file.h"
 #include "platform/removable_media.h"
 
 namespace cardlink {
@@ -40,6 +42,15 @@ struct ExportResult {
     std::string warning;  // what a written file's save that counted still has to say
 };
 
+// The offline data an export takes: the file its own build made, held open,
+// so the export copies exactly those bytes whatever takes the file's name
+// meanwhile (another copy of the program sharing the data folder builds one
+// of the same name), and the name its messages give it. No file: no data.
+struct BuiltData {
+    std::shared_ptr<const platform::ReadOnlyFile> file;
+    std::string name;
+};
+
 // One write of the raw SD export.
 struct RawWriteStep {
     uint64_t fileOffset = 0;
@@ -60,6 +71,9 @@ std::vector<RawWriteStep> PlanCardImageWrite(uint64_t fileLength);
 using ImageProgress = std::function<void(uint32_t total, uint32_t written)>;
 ExportResult WriteCardImage(const std::string& source, const std::string& target, bool imageFile,
                             const ImageProgress& progress = {});
+// The same from the build's own held file.
+ExportResult WriteCardImage(const BuiltData& source, const std::string& target, bool imageFile,
+                            const ImageProgress& progress = {});
 
 // Whether device (a path or a link to one) is one of the offered disks: a
 // removable whole disk with nothing mounted.
@@ -76,6 +90,8 @@ std::string RawWriteConfirmation(const std::string& device, uint64_t megabytes);
 // Copies the offline data file to folder/ledqmt.bin under a temporary name,
 // flushed to the medium, then renamed; an existing file is replaced.
 ExportResult CopyToUdisk(const std::string& source, const std::string& folder);
+// The same from the build's own held file.
+ExportResult CopyToUdisk(const BuiltData& source, const std::string& folder);
 
 // The seven clock edits: year, month, day, hour, minute, second, weekday.
 using ClockTexts = std::array<std::string, 7>;

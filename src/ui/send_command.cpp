@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <filesystem>
+#include <utility>
 
 #include "compile/frame_encoder.h"
 #include "compile/globals.h"
@@ -77,6 +78,7 @@ void SendCommand::Send(Sender sender) {
         // and says so, and nothing is locked or started.
         core::OfflineFileName.clear();
         if (!core::UnattendedMode) progress_.OpenExportWithoutData();
+        sendOpen_ = true;  // its 取消 runs 停止
         return;
     }
     if (!Encodable(screen, mode)) return;
@@ -89,39 +91,47 @@ void SendCommand::Send(Sender sender) {
     }
     if (!udisk && screen.TS == "MAC" && screen.BD.empty()) {
         main_.FindCard(screenNode);
-        if (core::CurrentScreen() == &screen && screen.BD.empty()) platform::ShowMessage(kNoCardMessage);
+        if (core::CurrentScreen() == &screen && screen.BD.empty())
+            platform::ShowMessage(kNoCardMessage);
     }
     compile::FrameBlockBytes = compile::FrameBlockSize(screen.w, screen.SM, screen.ZL).value_or(0);
     // What an earlier build signalled with nobody waiting (a U盘 export) is
     // not this build's end.
     compile::ResetOfflineData();
+    exportBuild_ = udisk;
 
     if (mode == compile::ModeClass::Program || mode == compile::ModeClass::Partition) {
         if (!StartFileBuild(screenNode, udisk)) return;
     }
+    sendOpen_ = true;
     main_.LockEditing();
     if (mode == compile::ModeClass::Program) {
         Timer6->start();
     } else if (!udisk) {
         main_.StartSendPlayback();
-    } else if (mode == compile::ModeClass::Partition) {
-        // U盘: the screen is played once here, so the file is whole.
-        std::string error;
-        const auto state = compile::PlayAndComplete(*build_, hooks_.playScreenOnce, error);
-        (void)state;
-        Finished();
     }
     main_.SetSendButtonsEnabled(false);
     main_.SetMainHeight(121);
     screen.broadcastSend = sender == Sender::Broadcast ? 1 : 0;
+    if (udisk) {
+        // U盘 of a partition screen: it is played once here, so the file is
+        // whole (and a play that fails ends the export) before this returns.
+        if (mode == compile::ModeClass::Partition) PlayIntoFile();
+        return;
+    }
     if (build_ && mode == compile::ModeClass::Partition) watch_->start();
-    if (udisk) return;
     if (hooks_.startTransfer)
         hooks_.startTransfer();
     else
         StartSendData();
     reportPending_ = core::SendThread != nullptr;
     if (reportPending_) watch_->start();
+}
+
+void SendCommand::PlayIntoFile() {
+    std::string error;
+    const auto state = compile::PlayAndComplete(*build_, hooks_.playScreenOnce, error);
+    Finished(state == compile::OfflineBuild::State::Failed ? error : std::string());
 }
 
 void SendCommand::Watch() {
@@ -138,6 +148,7 @@ void SendCommand::ReportEnd() {
     reportPending_ = false;
     // The sectors of this send's own build: the file's name may hold another's.
     main_.ShowStatusText(SendOutcomeText(result, builtSectors_));
+    if (std::exchange(closePending_, false)) progress_.Button1Click();
 }
 
 // A new send ends the previous one first (its build and its transfer), then
@@ -148,6 +159,8 @@ bool SendCommand::BeginSend() {
     ReportEnd();
     core::SendFinished = 0;
     builtSectors_ = 0;
+    exportBuild_ = false;
+    sendOpen_ = false;
     core::SectorsWritten = 0;
     core::SectorsSent = 0;
     main_.HideHandles();
@@ -206,6 +219,7 @@ void SendCommand::SpeedButton17Click() {
     compile::FrameBlockBytes = compile::FrameBlockSize(screen.w, screen.SM, screen.ZL).value_or(0);
     compile::ResetOfflineData();
     if (mode == compile::ModeClass::Partition && !StartFileBuild(screenNode, false)) return;
+    sendOpen_ = true;
     main_.LockEditing();
     main_.StartSendPlayback();
     if (hooks_.startTransfer)
@@ -238,20 +252,27 @@ void SendCommand::EndOfScreen() {
     Finished();
 }
 
-// The build has ended one way or the other: tell the waiting transfer.
-void SendCommand::Finished() {
+// The build has ended one way or the other: tell the waiting transfer, or
+// hand an export its file.
+void SendCommand::Finished(const std::string& playFailure) {
     if (!build_) return;
     Timer6->stop();
-    const auto state = build_->GetState();
-    const std::string error = build_->Error();
+    auto state = build_->GetState();
+    std::string error = build_->Error();
+    if (!playFailure.empty()) {
+        state = compile::OfflineBuild::State::Failed;
+        error = playFailure;
+    }
     const std::string warning = build_->Warning();
     const uint32_t sectors = build_->Sectors();
     const bool partition = build_->Mode() == compile::ModeClass::Partition;
-    // The transfer uploads this build's own file: another copy of the program
-    // sharing the data folder may build one of the same name meanwhile.
+    // The transfer uploads this build's own file, and an export copies it:
+    // another copy of the program sharing the data folder may build one of
+    // the same name meanwhile.
     auto built = build_->BuiltFile();
     builtSectors_ = built ? sectors : 0;
     build_.reset();
+    const bool asked = std::exchange(stopAsked_, false);
     ShowProgress();
     switch (state) {
         case compile::OfflineBuild::State::Done:
@@ -260,25 +281,60 @@ void SendCommand::Finished() {
                 progress_.ProgressBar1->setRange(0, static_cast<int>(sectors));
                 progress_.Timer1->start();
             }
-            compile::SignalOfflineData(compile::OfflineOutcome::Ready, {}, std::move(built));
+            if (exportBuild_) {
+                // Nobody waits for an export's build: the dialog holds the
+                // file until the export ends.
+                if (!core::UnattendedMode)
+                    progress_.TakeExportData({std::move(built), core::OfflineFileName});
+                compile::SignalOfflineData(compile::OfflineOutcome::Ready);
+            } else {
+                compile::SignalOfflineData(compile::OfflineOutcome::Ready, {}, std::move(built));
+            }
             if (partition) main_.StopSendPlayback();
             if (!warning.empty() && !core::UnattendedMode) platform::ShowMessage(warning);
-            break;
+            return;
         case compile::OfflineBuild::State::Failed:
             platform::ShowMessage(error);
             compile::SignalOfflineData(compile::OfflineOutcome::Failed, error);
-            if (partition) main_.StopSendPlayback();
             break;
         default:  // stopped: 停止, or the card is too small
             if (!error.empty()) platform::ShowMessage(error);
             compile::SignalOfflineData(compile::OfflineOutcome::Stopped, error);
-            if (partition) main_.StopSendPlayback();
             break;
     }
+    if (partition) main_.StopSendPlayback();
+    // 停止 and 取消 close what they stopped themselves.
+    if (!asked && !core::UnattendedMode) CloseProgress();
+}
+
+// A build that failed or stopped by itself leaves nothing open: the dialog
+// closes as 取消 closes it (停止 runs, the main window is back). A transfer
+// waiting for the data ends by itself first, so it ends failed with the
+// build's reason rather than stopped.
+void SendCommand::CloseProgress() {
+    if (reportPending_) {
+        closePending_ = true;
+        return;
+    }
+    progress_.Button1Click();
+}
+
+void SendCommand::SendPlaybackEnded() {
+    if (!build_ || build_->Mode() != compile::ModeClass::Partition) return;
+    // When 停止 or 取消 ended the play, they end the build too; otherwise the
+    // play failed (its reason is said where it failed) and the file waiting
+    // for its frames can never be whole.
+    QTimer::singleShot(0, this, [this] {
+        if (!build_ || build_->Mode() != compile::ModeClass::Partition) return;
+        build_->Stop();
+        build_->CompletePartition();
+        Finished();
+    });
 }
 
 void SendCommand::Stop() {
     if (!build_) return;
+    stopAsked_ = true;
     build_->Stop();
     if (ticking_) return;  // the running tick ends the build
     if (build_->Mode() == compile::ModeClass::Program) {

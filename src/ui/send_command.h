@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "compile/offline_build.h"
 #include "compile/unattended_override.h"
@@ -25,8 +26,7 @@
 
 namespace ui {
 
-inline constexpr const char* kNoCardMessage =
-    "没有绑定控制卡，无法通讯，只能使用读卡器写入！";
+inline constexpr const char* kNoCardMessage = "没有绑定控制卡，无法通讯，只能使用读卡器写入！";
 // The player-driven send cannot go on without a card to stream to.
 inline constexpr const char* kNoCardToConnectMessage =
     "没有绑定控制卡，无法建立连接，请点击节目列表中的显示屏，并绑定控制卡！";
@@ -73,6 +73,14 @@ class SendCommand : public QObject {
     // Once the transfer this command started has ended, the status line says
     // how; the command's own watch calls it too.
     void ReportEnd();
+    // The player of a send has stopped: an arbitrary-partition build still
+    // waiting for its frames ends as stopped (after 停止 has run, which ends
+    // it itself), and nothing is left open.
+    void SendPlaybackEnded();
+
+    // 停止 ends the send or export that ran: true once for each, after which
+    // nothing is running that this command started.
+    bool TakeSendEnd() { return std::exchange(sendOpen_, false); }
 
     bool Building() const { return build_ != nullptr; }
     const SendHooks& InstalledHooks() const { return hooks_; }
@@ -84,9 +92,14 @@ class SendCommand : public QObject {
     // with the message shown, when the build cannot start.
     bool BeginSend();
     bool StartFileBuild(core::DocumentNode& screenNode, bool udisk);
+    // U盘 of an arbitrary-partition screen: the screen played once into the
+    // file, then the build's end.
+    void PlayIntoFile();
     void BetweenPages();
     void ShowProgress();
-    void Finished();
+    // `playFailure`: why the play that filled a partition file failed.
+    void Finished(const std::string& playFailure = {});
+    void CloseProgress();
     void EndBuild();
     void Watch();
 
@@ -102,6 +115,15 @@ class SendCommand : public QObject {
     bool reportPending_ = false;
     // The sectors of the file this send's build made; 0 without one.
     uint32_t builtSectors_ = 0;
+    // A send or export began and no 停止 has ended it yet.
+    bool sendOpen_ = false;
+    // The build is a U盘 export's: its file goes to the dialog, not to a transfer.
+    bool exportBuild_ = false;
+    // 停止 or 取消 asked the running build to end: they close what they stopped.
+    bool stopAsked_ = false;
+    // The build failed or stopped by itself: the dialog closes once the
+    // started transfer has ended.
+    bool closePending_ = false;
 };
 
 }  // namespace ui

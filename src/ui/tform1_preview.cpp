@@ -121,6 +121,9 @@ void TForm1::WirePreview() {
         if (playing && height() != render::kPlayingHeight) heightBeforePlay_ = height();
         resize(width(), playing ? render::kPlayingHeight
                                 : render::HeightAfterStop(heightBeforePlay_, LeastEditingHeight()));
+        // A play that stopped on its own (a frame that failed) leaves no
+        // build waiting for its frames.
+        if (!playing && sendCommand) sendCommand->SendPlaybackEnded();
     };
     controls.statusText = [this](const std::string& text) {
         statusBar()->showMessage(QString::fromStdString(text));
@@ -140,8 +143,7 @@ void TForm1::WirePreview() {
     playback = std::make_unique<PreviewPlayback>(
         document,
         PreviewPlayerHooks([this](core::DocumentNode* node) { imageXY(node); },
-                           [this] { CaptureDesktop(preview); },
-                           [this] { EndOfScreen(); }),
+                           [this] { CaptureDesktop(preview); }, [this] { EndOfScreen(); }),
         std::move(controls));
 
     MainMenu::Install(menu.ToolButton12, [this] { ToolButton12Click(); });
@@ -207,10 +209,9 @@ void TForm1::MouseMove(core::NodeId window, QMouseEvent& event) {
     rect.left = nl >= 0 && nl + rect.width <= fw ? nl : nl < 0 ? 0 : fw - rect.width;
     rect.top = nt >= 0 && nt + rect.height <= fh ? nt : nt < 0 ? 0 : fh - rect.height;
     // The picture and the window page follow the record.
-    document.Edit(*node, core::fields::kGeometry,
-                  [&rect](core::DocumentNode& n) {
-                      render::PlaceWindow(n.Tree().Pictures(), *n.Window(), rect);
-                  });
+    document.Edit(*node, core::fields::kGeometry, [&rect](core::DocumentNode& n) {
+        render::PlaceWindow(n.Tree().Pictures(), *n.Window(), rect);
+    });
     preview->PlaceHandlesX(rect);
     preview->PlaceHandlesY(rect);
 }

@@ -28,6 +28,11 @@ class ItemListPainter : public ListWindowPainter {
         form_.itemList->TreeView2Update();
         return true;
     }
+    std::optional<size_t> ListedRow(const core::DocumentNode& window) const override {
+        if (form_.kindPanels.ListedWindow() != &window || form_.itemList == nullptr)
+            return std::nullopt;
+        return form_.itemList->SelectedRow();
+    }
     void RerenderListWindow(core::DocumentNode& window) override {
         if (form_.itemList != nullptr)
             form_.itemList->RerenderListWindow(window, [this] { form_.PanelUpdate(); });

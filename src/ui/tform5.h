@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "link/card_export.h"
 #include "link/transfer_result.h"
 #include "link/transfer_wait.h"
 #include "platform/removable_media.h"
@@ -51,7 +52,6 @@ class TForm5 : public QWidget {
     struct Hooks {
         std::function<bool()>
             exportBuildRunning;  // the offline build still runs (default: its outcome)
-        std::function<std::string()> offlineFile;  // the current screen's offline data file
         std::function<cardlink::TransferResult()> transferResult;  // defaults to the last one
         std::function<cardlink::TransferWait()> transferWait;      // defaults to the running one's
         std::function<std::vector<std::string>()> removableVolumes;
@@ -66,6 +66,10 @@ class TForm5 : public QWidget {
 
     // The U盘 command: Panel1 covers the dialog and Timer2 waits for the build.
     void StartExportWait();
+    // The file the export's build made, held open: the exports copy it, not
+    // whatever has the file's name by then. Held until the export ends (取消).
+    void TakeExportData(cardlink::BuiltData data) { exportData_ = std::move(data); }
+    const cardlink::BuiltData& ExportData() const { return exportData_; }
     // The U盘 command on a screen that builds no offline data (a synchronous
     // mode): the dialog opens for the exports and says there is no data.
     void OpenExportWithoutData();
@@ -107,11 +111,12 @@ class TForm5 : public QWidget {
 
   private:
     void BuildExportControls();
-    std::string OfflineFile() const;
     std::vector<platform::RemovableDisk> disks_;  // what ComboBox1 lists
     Hooks hooks_;
     MainWindowLink mainWindow_;
     bool exportMode_ = false;
+    cardlink::BuiltData exportData_;
+    bool closing_ = false;  // 取消 runs 停止, which may end a build that closes the dialog
     std::unique_ptr<ScreenModeListener> modelFollower_;
 };
 

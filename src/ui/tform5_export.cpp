@@ -3,8 +3,8 @@
 // clock file "time.txt".
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFile>
 #include <QGridLayout>
+#include <QScopedValueRollback>
 
 #include "compile/globals.h"
 #include "core/globals.h"
@@ -92,6 +92,7 @@ void TForm5::BuildExportControls() {
 
 void TForm5::StartExportWait() {
     exportMode_ = true;
+    exportData_ = {};
     Timer1->stop();
     Panel1->show();
     Panel1->raise();
@@ -100,6 +101,7 @@ void TForm5::StartExportWait() {
 
 void TForm5::OpenExportWithoutData() {
     exportMode_ = true;
+    exportData_ = {};
     Timer1->stop();
     Timer2->stop();
     Panel1->hide();
@@ -118,10 +120,6 @@ void TForm5::SetModel(const std::string& model) {
     Button2->setEnabled(old && ComboBox1->currentIndex() >= 0);
     ComboBox2->setEnabled(!old);
     Button3->setEnabled(!old);
-}
-
-std::string TForm5::OfflineFile() const {
-    return hooks_.offlineFile ? hooks_.offlineFile() : core::OfflineFileName;
 }
 
 // The dialog closes on the transfer's own result, so the last block is
@@ -145,6 +143,8 @@ void TForm5::Timer1Timer() {
 }
 
 void TForm5::Button1Click() {
+    if (closing_) return;
+    const QScopedValueRollback closing(closing_, true);
     core::SectorsWritten = 0;
     core::SectorsSent = 0;
     mainWindow_->Stop();
@@ -155,6 +155,7 @@ void TForm5::Button1Click() {
     Timer2->stop();
     Panel1->hide();
     exportMode_ = false;
+    exportData_ = {};  // the export has ended: its build's file is let go
     if (group) mainWindow_->RestartGroupSend();
 }
 
@@ -177,8 +178,8 @@ void TForm5::Timer2Timer() {
     if (building) return;
     Timer2->stop();
     Panel1->hide();
-    const qint64 length = QFile(QString::fromStdString(OfflineFile())).size();
-    if (length <= 0) {
+    const uint64_t length = exportData_.file ? exportData_.file->Size() : 0;
+    if (length == 0) {
         platform::ShowMessage(cardlink::kNoOfflineData);
         return;
     }
@@ -197,7 +198,7 @@ void TForm5::ComboBox2Enter() {
 
 void TForm5::Button3Click() {
     const cardlink::ExportResult r =
-        cardlink::CopyToUdisk(OfflineFile(), ComboBox2->currentText().toStdString());
+        cardlink::CopyToUdisk(exportData_, ComboBox2->currentText().toStdString());
     platform::ShowMessage(r.message);
     if (!r.warning.empty()) platform::ShowMessage(r.warning);
 }
@@ -265,7 +266,7 @@ void TForm5::Button2Click() {
         return;
     Timer1->stop();
     const cardlink::ExportResult r = cardlink::WriteCardImage(
-        OfflineFile(), disk.device, false, [this](uint32_t total, uint32_t written) {
+        exportData_, disk.device, false, [this](uint32_t total, uint32_t written) {
             core::SectorsSent = static_cast<int32_t>(written);
             ProgressBar1->setRange(0, static_cast<int>(total));
             ProgressBar1->setValue(static_cast<int>(written));

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/dialogs.h"
+#include "render/stored_preview.h"
 #include "render/text_panel_rules.h"
 #include "render/window_outline.h"
 #include "render/window_renderers.h"
@@ -242,6 +243,18 @@ void WindowPictureListener::Suspend() {
     // pictures, so a play or a build never takes a picture older than its text.
     DrawDeferredNow();
     suspended_ = true;
+}
+
+void WindowPictureListener::ShowStoredPictures(core::DocumentNode& screenNode) {
+    ForEachWindowIn(screenNode, [this](core::DocumentNode& window) {
+        const size_t row = listPainter_ ? listPainter_->ListedRow(window).value_or(0) : 0;
+        const bool outer = !rendering_;
+        rendering_ = true;
+        document_.Edit(window, core::fields::kPicture, [row](core::DocumentNode& node) {
+            render::ShowStoredPicture(node.Tree().Pictures(), *node.Window(), row);
+        });
+        if (outer) rendering_ = false;
+    });
 }
 
 void WindowPictureListener::Resume() {

@@ -43,6 +43,9 @@ class ListWindowPainter {
     // The list window after a size change: its items lose their pages and
     // the shown one is drawn again.
     virtual void RerenderListWindow(core::DocumentNode& window) = 0;
+    // The row the item list shows of `window` when it lists that window;
+    // none for any other window.
+    virtual std::optional<size_t> ListedRow(const core::DocumentNode& window) const = 0;
 };
 
 class WindowPictureListener : private core::DocumentListener {
@@ -84,6 +87,12 @@ class WindowPictureListener : private core::DocumentListener {
     // Resume draws what changed meanwhile.
     void Suspend();
     void Resume();
+
+    // Every window of the screen shows again what the store holds for it
+    // (render::ShowStoredPicture): a list window its listed item, or its
+    // first. For the end of a send or an export, whose 停止 leaves the
+    // windows black as a play's end does, though it changed no record.
+    void ShowStoredPictures(core::DocumentNode& screenNode);
 
     // The deferred re-render once a burst of changes settles: every window
     // whose size, or a single-line window whose text, changed since it last

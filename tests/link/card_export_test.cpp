@@ -243,4 +243,56 @@ TEST(CardImage, OnlyOfferedDisksAreRawTargetsAndARegularFileIsNoDevice) {
     EXPECT_EQ(QFile(QString::fromStdString(plain)).size(), 0);
 }
 
+// The build's own file, held open, is what both exports take: another build
+// put under its name since (another copy of the program sharing the data
+// folder saves its own, replacing the name) changes nothing they write, and
+// without a held file they write nothing.
+TEST(HeldData, BothExportsTakeTheHeldFileNotWhatHasItsNameNow) {
+    QTemporaryDir dir;
+    const QByteArray own = Pattern(1954 * 512);
+    const std::string name = MakeFile(dir, "显示屏0.bin", own);
+    const BuiltData held{std::make_shared<const platform::ReadOnlyFile>(name), name};
+    ASSERT_TRUE(held.file->IsOpen());
+    const QByteArray other(5 * 512, '\x3C');
+    MakeFile(dir, "other.bin", other);
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(name)));
+    ASSERT_TRUE(QFile::rename(dir.filePath("other.bin"), QString::fromStdString(name)));
+
+    QDir drive(dir.filePath("usb"));
+    ASSERT_TRUE(drive.mkpath("."));
+    const ExportResult copied = CopyToUdisk(held, drive.path().toStdString());
+    EXPECT_TRUE(copied.ok) << copied.message;
+    EXPECT_EQ(copied.sectors, 1954u);
+    EXPECT_EQ(ReadAll(drive.filePath("ledqmt.bin")), own);
+
+    const std::string image = dir.filePath("card.img").toStdString();
+    const ExportResult written = WriteCardImage(held, image, true);
+    EXPECT_TRUE(written.ok) << written.message;
+    EXPECT_EQ(written.sectors, 1954u);
+    EXPECT_EQ(ReadAll(QString::fromStdString(image)).mid(1966080), own);
+
+    const BuiltData none{nullptr, name};
+    EXPECT_EQ(CopyToUdisk(none, drive.path().toStdString()).message,
+              "没有产生过脱机数据，请点播放按钮！");
+    EXPECT_EQ(WriteCardImage(none, image, true).message, "没有产生过脱机数据，请点播放按钮！");
+    EXPECT_EQ(ReadAll(drive.filePath("ledqmt.bin")), own) << "the stick keeps what it had";
+}
+
+// A held file with nothing in it (emptied through its name since) is no data:
+// neither export writes anything or says it wrote.
+TEST(HeldData, AnEmptiedHeldFileIsNoData) {
+    QTemporaryDir dir;
+    const std::string name = MakeFile(dir, "显示屏0.bin", Pattern(3 * 512));
+    const BuiltData held{std::make_shared<const platform::ReadOnlyFile>(name), name};
+    ASSERT_TRUE(QFile::resize(QString::fromStdString(name), 0));
+    QDir drive(dir.filePath("usb"));
+    ASSERT_TRUE(drive.mkpath("."));
+    const std::string image = dir.filePath("card.img").toStdString();
+    EXPECT_EQ(CopyToUdisk(held, drive.path().toStdString()).message,
+              "没有产生过脱机数据，请点播放按钮！");
+    EXPECT_EQ(WriteCardImage(held, image, true).message, "没有产生过脱机数据，请点播放按钮！");
+    EXPECT_FALSE(QFile::exists(drive.filePath("ledqmt.bin")));
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(image)));
+}
+
 }  // namespace

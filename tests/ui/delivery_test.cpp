@@ -15,7 +15,9 @@
 #include <iterator>
 #include <map>
 #include <set>
+#include <stdexcept>
 
+#include "../support/event_loop_wait.h"
 #include "../support/probe_run.h"
 #include "../support/qmd_project.h"
 #include "../support/veth_namespace.h"
@@ -26,6 +28,7 @@
 #include "compile/globals.h"
 #include "core/globals.h"
 #include "core/new_window.h"
+#include "core/record_texts.h"
 #include "encode/card_settings.h"
 #include "encode/offline_check.h"
 #include "link/comm_package_framing.h"
@@ -512,6 +515,127 @@ TEST_F(DeliveryTest, AWindowThatCannotBeDrawnMakesTheSendFailWithItsName) {
     ASSERT_TRUE(WaitFor([this] { return Status().startsWith("发送"); }));
     EXPECT_EQ(Status().toStdString(), "发送失败：" + named);
     EXPECT_TRUE(card_.WrittenSectors().empty());
+}
+
+// A 发送 whose build fails (a window that cannot be drawn), alone and in a
+// group send: the reason is said once, the progress dialog closes by itself
+// once the transfer has ended as failed with that reason, and the window that
+// made way for it is back.
+TEST_F(DeliveryTest, AFailedBuildLeavesNoDialogOpenAndTheReasonSaidOnce) {
+    for (const bool group : {false, true}) {
+        SCOPED_TRACE(group ? "脱机群发" : "发送");
+        doc().Clear();
+        core::DocumentNode& window = AddSingleLineWindow();
+        Select(doc().Screen(0));
+        Select(window);
+        main().singleLinePanel->Memo1.setPlainText("short");
+        main().windowPictures.DrawDeferredNow();
+        doc().Edit(window, core::fields::kContent, [](core::DocumentNode& node) {
+            node.Window()->Content<core::DHWenb>()->dax = "大";
+        });
+        main().windowPictures.DrawDeferredNow();
+        const auto refused = render::RenderSingleLineWindow(*window.Window());
+        ASSERT_FALSE(refused.ok());
+        const std::string named = "窗口“新闻”无法绘制：" + refused.failure().message;
+        dialogs->messages.clear();  // what the editor said of it
+
+        if (group) {
+            main().menu.N35->trigger();
+            QTest::mouseClick(&ui::Form6->Button2, Qt::LeftButton);  // 脱机群发
+            ASSERT_TRUE(testsupport::WaitFor("the group send to end",
+                                             [] { return !ui::Form6->Group().SendRunning(); }));
+        } else {
+            main().ToolButton13Click();
+        }
+        ASSERT_TRUE(testsupport::WaitFor(
+            "the progress dialog to close", [this] { return !progress().isVisible(); },
+            [this] { return progress().windowTitle().toStdString(); }));
+        EXPECT_EQ(cardlink::LastTransferResult().end, cardlink::TransferEnd::Failed);
+        EXPECT_EQ(cardlink::LastTransferResult().message, named);
+        EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{named});
+        EXPECT_TRUE(card_.WrittenSectors().empty());
+        if (group) {
+            ASSERT_EQ(ui::Form6->Group().SendRecords().size(), 1u);
+            EXPECT_NE(ui::Form6->Group().SendRecords()[0].status.find(named), std::string::npos)
+                << ui::Form6->Group().SendRecords()[0].status;
+            ui::Form6->close();
+        } else {
+            EXPECT_EQ(Status().toStdString(), "发送失败：" + named);
+        }
+        EXPECT_TRUE(main().isVisible());
+        EXPECT_TRUE(main().menu.ToolButton12->isEnabled()) << "预览 is usable again";
+        EXPECT_FALSE(main().PlayControls().Playing());
+    }
+}
+
+// The player of an arbitrary-partition 发送 stops on a frame that fails: the
+// reason is said once, the build that waited for the frames ends without a
+// file, and nothing is left open.
+TEST_F(DeliveryTest, APartitionSendWhosePlayFailsLeavesNothingOpen) {
+    core::DocumentNode& node = AddPartitionScreen();
+    doc().Select(&node);
+    const auto encodeFrame = render::EncodeScreenFrameHook;
+    render::EncodeScreenFrameHook = [] { throw std::runtime_error("帧无法编码"); };
+    main().N25Click();
+    ASSERT_TRUE(main().sendCommand->Building());
+    const bool closed = testsupport::WaitFor(
+        "the progress dialog to close",
+        [this] { return !progress().isVisible() && !main().sendCommand->Building(); },
+        [this] { return progress().windowTitle().toStdString(); });
+    render::EncodeScreenFrameHook = encodeFrame;
+    ASSERT_TRUE(closed);
+    EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{"帧无法编码"});
+    EXPECT_TRUE(main().isVisible());
+    EXPECT_FALSE(main().PlayControls().Playing());
+    EXPECT_FALSE(std::filesystem::exists(encode::OfflineDataFilePath(0)));
+    EXPECT_TRUE(card_.WrittenSectors().empty());
+}
+
+// What the preview shows before a send or an export it shows after it: the
+// end of either (停止) leaves no window black, in a plain and in an
+// arbitrary-partition screen, whose send plays the screen in the preview.
+TEST_F(DeliveryTest, ThePreviewShowsAfterASendOrAnExportWhatItShowedBefore) {
+    struct Case {
+        const char* what;
+        std::string_view mode;
+        bool udisk;
+    };
+    const Case cases[] = {
+        {"发送", core::texts::kModeOfflineSingle, false},
+        {"U盘", core::texts::kModeOfflineSingle, true},
+        {"发送 of a partition screen", core::texts::kModeOfflineSinglePartitioned, false},
+        {"U盘 of a partition screen", core::texts::kModeOfflineSinglePartitioned, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        doc().Clear();
+        core::DocumentNode& screen = AddScreen("屏一", std::string(c.mode), 1);
+        for (auto& window : screen.Child(0).Children())
+            for (const auto& item : window->Window()->Items<core::Tuw>()->Items()) item->tl = "1";
+        Select(screen);
+        Select(screen.Child(0).Child(0));
+        const QImage before = ui::Form2->grab().toImage();
+        ASSERT_EQ(before.pixelColor(before.width() / 2, before.height() / 2), QColor(Qt::red))
+            << "the window's picture is shown";
+
+        if (c.udisk) {
+            main().ToolButton2Click();
+            ASSERT_TRUE(testsupport::WaitFor("the export's build to end",
+                                             [this] { return !progress().Timer2->isActive(); }));
+            QTest::mouseClick(progress().Button1, Qt::LeftButton);  // 取消: the export ends
+        } else {
+            main().ToolButton13Click();
+            ASSERT_TRUE(testsupport::WaitFor("the send to end", [this] {
+                return cardlink::LastTransferResult().end != cardlink::TransferEnd::Running &&
+                       !progress().isVisible();
+            }));
+            ASSERT_EQ(cardlink::LastTransferResult().end, cardlink::TransferEnd::Done)
+                << cardlink::LastTransferResult().message;
+        }
+        ASSERT_TRUE(main().isVisible());
+        EXPECT_TRUE(ui::Form2->grab().toImage() == before) << "the preview changed";
+        EXPECT_TRUE(dialogs->messages.empty()) << dialogs->Texts().front();
+    }
 }
 
 TEST_F(DeliveryTest, AFailedSendSaysSoOnTheStatusLine) {

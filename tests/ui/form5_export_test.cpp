@@ -30,7 +30,6 @@ class Form5Export : public ::testing::Test, public testsupport::StartUpFixture {
     Form5Export() {
         hooks.transferResult = [this] { return result; };
         hooks.exportBuildRunning = [this] { return building; };
-        hooks.offlineFile = [this] { return dir.filePath("显示屏0.bin").toStdString(); };
         hooks.removableDisks = [this] { return disks; };
         hooks.removableVolumes = [this] {
             return std::vector<std::string>{dir.path().toStdString()};
@@ -42,6 +41,11 @@ class Form5Export : public ::testing::Test, public testsupport::StartUpFixture {
         QFile file(dir.filePath("显示屏0.bin"));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(QByteArray(sectors * 512, '\x11'));
+    }
+    // The offline data file as the build hands it over, held open.
+    cardlink::BuiltData Built() const {
+        const std::string name = dir.filePath("显示屏0.bin").toStdString();
+        return {std::make_shared<const platform::ReadOnlyFile>(name), name};
     }
     std::vector<std::string> Texts() { return dialogs->Texts(); }
 
@@ -91,6 +95,7 @@ TEST_F(Form5Export, ExportWaitsForTheBuildThenShowsTheSectors) {
     EXPECT_TRUE(form.Timer2->isActive());
     building = false;
     WriteOffline(1954);
+    form.TakeExportData(Built());
     form.Timer2Timer();
     EXPECT_FALSE(form.Panel1->isVisible());
     EXPECT_FALSE(form.Timer2->isActive());
@@ -108,6 +113,7 @@ TEST_F(Form5Export, ExportWithoutOfflineDataSaysSo) {
 
 TEST_F(Form5Export, ClockFileAndUdiskCopyGoToTheChosenVolume) {
     WriteOffline(3);
+    form.TakeExportData(Built());
     form.ComboBox2Enter();
     ASSERT_EQ(form.ComboBox2->count(), 1);
     form.ComboBox2->setEditText(dir.path());

@@ -1,13 +1,16 @@
 // The send command driven offscreen: the U盘 file equals probe compile's, the
 // progress form's count moves while a build runs, and 停止, a failed render
 // or a refused screen leave no file and exactly one message at most.
-#include <QImage>
-#include <QTest>
+#include "ui/send_command.h"
+
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QTest>
 #include <fstream>
 #include <iterator>
 
+#include "../support/event_loop_wait.h"
 #include "../support/probe_run.h"
 #include "../support/special_files.h"
 #include "app_support.h"
@@ -19,7 +22,6 @@
 #include "encode/card_settings.h"
 #include "encode/offline_check.h"
 #include "link/send_data.h"
-#include "ui/send_command.h"
 #include "ui/tform5.h"
 
 namespace {
@@ -29,8 +31,21 @@ std::vector<uint8_t> Bytes(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// The main window as the send command sees it: its card search and its
-// player, each doing what the case says.
+// Descriptors of this process open on the file at `path`, or on the file
+// that had that name before another took it.
+int OpenHandlesTo(const std::filesystem::path& path) {
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        const std::string target = std::filesystem::read_symlink(entry.path(), error).string();
+        if (!error && (target == path.string() || target == path.string() + " (deleted)")) ++count;
+    }
+    return count;
+}
+
+// The main window as the send command and the progress dialog see it: its
+// card search and its player, each doing what the case says, and whether it
+// is shown.
 struct FakeMainWindow : ui::MainWindowControl {
     void FindCard(core::DocumentNode& node) override {
         if (findCard) findCard(node);
@@ -38,8 +53,10 @@ struct FakeMainWindow : ui::MainWindowControl {
     void StartSendPlayback() override {
         if (startPlayback) startPlayback();
     }
+    void ShowMain(bool shown) override { this->shown = shown; }
     std::function<void(core::DocumentNode&)> findCard;
     std::function<void()> startPlayback;
+    bool shown = true;
 };
 
 class SendCommandTest : public ::testing::Test {
@@ -67,6 +84,12 @@ class SendCommandTest : public ::testing::Test {
         tree_.Select(screenNode_);
         hooks_.contentHooks = [this] {
             auto hooks = compile::StandardContentHooks([] { return QDateTime::currentDateTime(); });
+            if (!clockFailure_.empty())
+                hooks.compileScreenClockWindows = [this](const core::Scrn&,
+                                                         const core::DocumentNode&,
+                                                         core::ClockLayout&, encode::SectorSink&) {
+                    return core::Result<void>(core::Failure{clockFailure_});
+                };
             hooks.prepareTuw = [this](core::PictureStore& pictures, core::Neir& window,
                                       core::Tuw& item,
                                       compile::PictureReads&) -> core::Result<void> {
@@ -82,6 +105,7 @@ class SendCommandTest : public ::testing::Test {
         };
         hooks_.startTransfer = [this] { ++transfers_; };
         mainWindow_.findCard = [this](core::DocumentNode&) { ++searches_; };
+        form5_.SetMainWindow(&mainWindow_);
     }
     void TearDown() override {
         command_.reset();
@@ -100,7 +124,8 @@ class SendCommandTest : public ::testing::Test {
     }
     std::filesystem::path DataFile() const { return encode::OfflineDataFilePath(0); }
     bool NoDataFile() const {
-        return !std::filesystem::exists(DataFile()) && testsupport::TemporariesOf(DataFile()).empty();
+        return !std::filesystem::exists(DataFile()) &&
+               testsupport::TemporariesOf(DataFile()).empty();
     }
 
     testsupport::StartUpFixture fixture_;
@@ -111,6 +136,7 @@ class SendCommandTest : public ::testing::Test {
     FakeMainWindow mainWindow_;
     std::unique_ptr<ui::SendCommand> command_;
     std::function<core::Result<void>()> onRender_;
+    std::string clockFailure_;  // what the screen's clock windows fail with; none: they compile
     int renders_ = 0;
     int transfers_ = 0;
     int searches_ = 0;
@@ -136,9 +162,9 @@ TEST_F(SendCommandTest, UDiskWritesTheSameBytesAsProbeCompile) {
 
     const auto out = fixture_.Dir() / "probe.bin";
     const auto run = testsupport::RunProbe(
-        VORLENTA_PROBE, {"compile", QString::fromStdString(project.string()),
-                         QString::fromStdString(out.string()), "--work",
-                         QString::fromStdString((fixture_.Dir() / "w").string())});
+        VORLENTA_PROBE,
+        {"compile", QString::fromStdString(project.string()), QString::fromStdString(out.string()),
+         "--work", QString::fromStdString((fixture_.Dir() / "w").string())});
     ASSERT_EQ(run.status, 0) << run.out;
     EXPECT_EQ(Bytes(out), built);
 }
@@ -262,12 +288,26 @@ TEST_F(SendCommandTest, PlayerSendNeedsABoundCardAndBuildsOnlyPartitionFiles) {
         std::vector<std::string> messages;
     };
     const Case cases[] = {
-        {"no card found", core::texts::kModeOfflineSingle, false, false, 1, 0, 0, false,
+        {"no card found",
+         core::texts::kModeOfflineSingle,
+         false,
+         false,
+         1,
+         0,
+         0,
+         false,
          {ui::kNoCardToConnectMessage}},
         {"search binds one", core::texts::kModeOfflineSingle, false, true, 1, 1, 1, false, {}},
         {"bound, program mode", core::texts::kModeOfflineSingle, true, false, 0, 1, 1, false, {}},
-        {"bound, partition mode", core::texts::kModeOfflineSinglePartitioned, true, false, 0, 1,
-         1, true, {}},
+        {"bound, partition mode",
+         core::texts::kModeOfflineSinglePartitioned,
+         true,
+         false,
+         0,
+         1,
+         1,
+         true,
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -291,3 +331,134 @@ TEST_F(SendCommandTest, PlayerSendNeedsABoundCardAndBuildsOnlyPartitionFiles) {
         Command().Stop();
     }
 }
+
+namespace {
+
+// Another copy of the program sharing the data folder puts its own build
+// under the file's name after this export's build has ended and before the
+// copy to the stick: the dialog's count and the stick hold this export's own
+// build.
+TEST_F(SendCommandTest, UDiskExportCopiesItsOwnBuildWhateverTakesTheFilesNameMeanwhile) {
+    const auto stick = fixture_.Dir() / "stick";
+    std::filesystem::create_directories(stick);
+    const std::vector<uint8_t> theirs(5 * 512, 0x3C);
+    std::vector<uint8_t> own;
+    ui::TForm5::Hooks hooks;
+    hooks.removableVolumes = [stick] { return std::vector<std::string>{stick.string()}; };
+    hooks.exportBuildRunning = [&] {
+        if (compile::OfflineDataOutcome == compile::OfflineOutcome::Building) return true;
+        if (own.empty()) {
+            own = Bytes(DataFile());
+            // The other copy's save: its own file, then the name.
+            const auto other = fixture_.Dir() / "other.bin";
+            std::ofstream(other, std::ios::binary)
+                .write(reinterpret_cast<const char*>(theirs.data()),
+                       static_cast<std::streamsize>(theirs.size()));
+            std::filesystem::rename(other, DataFile());
+        }
+        return false;
+    };
+    form5_.SetHooks(hooks);
+    Command().ToolButton2Click();
+    ASSERT_TRUE(testsupport::WaitFor("the export's build to end", [this] {
+        return !Command().Building() && !form5_.Timer2->isActive();
+    }));
+    ASSERT_GT(own.size(), theirs.size());
+    ASSERT_EQ(Bytes(DataFile()), theirs);
+    EXPECT_EQ(form5_.Label2->text().toULongLong(), own.size() / 512);
+    form5_.ComboBox2->setEditText(QString::fromStdString(stick.string()));
+    form5_.Button3Click();  // 数据写入u盘
+    EXPECT_TRUE(Bytes(stick / "ledqmt.bin") == own) << "the stick holds this export's build";
+    EXPECT_EQ(fixture_.dialogs->Texts(), std::vector<std::string>{"写入成功!"});
+}
+
+// The export holds its build's file while its dialog is open, and lets it go
+// when the export ends (取消), not at some later send.
+TEST_F(SendCommandTest, UDiskExportLetsItsBuildGoWhenTheExportEnds) {
+    Command().ToolButton2Click();
+    ASSERT_TRUE(testsupport::WaitFor("the export's build to end", [this] {
+        return !Command().Building() && !form5_.Timer2->isActive();
+    }));
+    EXPECT_EQ(OpenHandlesTo(DataFile()), 1) << "the export holds the file its build made";
+    QTest::mouseClick(form5_.Button1, Qt::LeftButton);  // 取消
+    EXPECT_FALSE(form5_.isVisible());
+    EXPECT_EQ(OpenHandlesTo(DataFile()), 0) << "the ended export still holds its build";
+    EXPECT_TRUE(fixture_.dialogs->messages.empty()) << fixture_.dialogs->Texts().front();
+}
+
+// Every path that builds a file, with its build failing or stopping by
+// itself: the reason is said once, the progress dialog closes and the main
+// window is back; nothing waits for a 取消.
+TEST_F(SendCommandTest, ABuildThatFailsOrStopsByItselfLeavesNothingOpen) {
+    struct Case {
+        const char* what;
+        std::string_view mode;
+        std::function<void()> arrange;
+        std::function<void(ui::SendCommand&)> run;
+        std::string reason;
+    };
+    const auto failRender = [this] {
+        onRender_ = [this]() -> core::Result<void> {
+            if (renders_ == 2) return core::Failure{"窗口“图”无法绘制：图片无法打开"};
+            return core::Done();
+        };
+    };
+    const auto failClocks = [this] { clockFailure_ = "时钟无法编码"; };
+    const auto sendThenEndScreen = [](ui::SendCommand& command) {
+        command.ToolButton13Click();
+        command.EndOfScreen();  // the player's pass over the last program
+    };
+    const Case cases[] = {
+        {"发送, program mode, a window that cannot be drawn", core::texts::kModeOfflineSingle,
+         failRender, [](ui::SendCommand& c) { c.ToolButton13Click(); },
+         "窗口“图”无法绘制：图片无法打开"},
+        {"U盘, program mode, a window that cannot be drawn", core::texts::kModeOfflineSingle,
+         failRender, [](ui::SendCommand& c) { c.ToolButton2Click(); },
+         "窗口“图”无法绘制：图片无法打开"},
+        {"发送, partition mode, its clocks cannot be compiled",
+         core::texts::kModeOfflineSinglePartitioned, failClocks, sendThenEndScreen, "时钟无法编码"},
+        {"发送, partition mode, the card is too small", core::texts::kModeOfflineSinglePartitioned,
+         [this] { screenNode_->Screen()->sd_size = "1"; }, sendThenEndScreen,
+         compile::kCapacityMessage},
+        {"播放或发送, partition mode, its clocks cannot be compiled",
+         core::texts::kModeOfflineSinglePartitioned, failClocks,
+         [](ui::SendCommand& c) {
+             c.SpeedButton17Click();
+             c.EndOfScreen();
+         },
+         "时钟无法编码"},
+        {"U盘, partition mode, the play fails", core::texts::kModeOfflineSinglePartitioned,
+         [this] {
+             hooks_.playScreenOnce = [](core::DocumentNode&) {
+                 return core::Result<void>(core::Failure{"帧文件无法读取"});
+             };
+         },
+         [](ui::SendCommand& c) { c.ToolButton2Click(); }, "帧文件无法读取"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        command_.reset();
+        fixture_.dialogs->messages.clear();
+        renders_ = 0;
+        onRender_ = {};
+        clockFailure_.clear();
+        hooks_.playScreenOnce = {};
+        core::Scrn& screen = *screenNode_->Screen();
+        screen.MS = std::string(c.mode);
+        screen.BD = "00:11:22:33:44:55";
+        screen.sd_size = "2000000";
+        c.arrange();
+        c.run(Command());
+        ASSERT_TRUE(
+            testsupport::WaitFor("the build to end", [this] { return !Command().Building(); }));
+        EXPECT_EQ(fixture_.dialogs->Texts(), std::vector<std::string>{c.reason});
+        EXPECT_FALSE(form5_.isVisible()) << form5_.windowTitle().toStdString();
+        // No timer of the dialog is left to say more.
+        EXPECT_FALSE(form5_.Timer1->isActive());
+        EXPECT_FALSE(form5_.Timer2->isActive());
+        EXPECT_TRUE(mainWindow_.shown);
+        EXPECT_TRUE(NoDataFile());
+    }
+}
+
+}  // namespace

@@ -174,7 +174,7 @@ int ExportUdiskCommand(const Args& args) {
     const Built built = BuildScreenFile(options.positional[0], *screen, *at);
     if (!built.error.empty()) return PrintError(built.error);
     const cardlink::ExportResult copied =
-        cardlink::CopyToUdisk(built.file.string(), options.positional[1]);
+        cardlink::CopyToUdisk({built.data, built.file.string()}, options.positional[1]);
     if (!copied.ok) return PrintError(copied.message);
     if (!copied.warning.empty()) std::fprintf(stderr, "%s\n", copied.warning.c_str());
     Print({{"file",
@@ -200,7 +200,7 @@ int ExportSdCommand(const Args& args) {
     const Built built = BuildScreenFile(options.positional[0], *screen, *at);
     if (!built.error.empty()) return PrintError(built.error);
     const cardlink::ExportResult written =
-        cardlink::WriteCardImage(built.file.string(), target, image);
+        cardlink::WriteCardImage({built.data, built.file.string()}, target, image);
     if (!written.ok) return PrintError(written.message);
     Print({{"target", QString::fromStdString(target)},
            {"sectors", static_cast<qint64>(written.sectors)}});

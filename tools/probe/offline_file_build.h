@@ -17,7 +17,8 @@ struct Built {
     std::filesystem::path file;
     uint32_t sectors = 0;
     std::string error;  // the program's message; empty when built
-    // The file built, held open: what a transfer of this build uploads.
+    // The file built, held open: what a transfer or an export of this build
+    // takes.
     std::shared_ptr<const platform::ReadOnlyFile> data;
 };
 
