@@ -280,6 +280,18 @@ std::string WriteNewFile(const std::filesystem::path& path, std::string_view byt
 
 }  // namespace
 
+bool MayStartBinaryProject(std::string_view head) {
+    constexpr size_t kLengthBytes = 4;
+    if (head.size() < kLengthBytes) return false;
+    uint32_t length = 0;
+    for (size_t i = 0; i < kLengthBytes; ++i)
+        length |= static_cast<uint32_t>(static_cast<unsigned char>(head[i])) << (8 * i);
+    if (length > kMaxValue) return false;
+    // Cut by the head when long: the screen marker is its first bytes.
+    const std::string_view first = head.substr(kLengthBytes, length);
+    return first.starts_with(kScreenMarker) || (length == kEndMarker.size() && first == kEndMarker);
+}
+
 Result<ParsedProject> ParseBinaryProject(std::string_view bytes) {
     return Parser(bytes).Run();
 }

@@ -36,6 +36,12 @@ struct ParsedProject {
     std::vector<PendingFile> files;
 };
 
+// Whether a file whose first bytes are `head` (at least its first 10 bytes,
+// or the whole file when shorter) may be a binary project: its first value is
+// the screen marker or the end marker. A file that fails here is refused by
+// ParseBinaryProject with kWrongFileType, so it need not be read further.
+bool MayStartBinaryProject(std::string_view head);
+
 // Reads the records of a whole file; nothing touches the disk. On failure the
 // result is the message to show. The project refers into `bytes`, which must
 // outlive it.

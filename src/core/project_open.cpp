@@ -39,6 +39,12 @@ std::string UnreadableXml(const std::string& path, const std::string& why) {
     return "无法打开项目文件“" + path + "”：" + why + "。";
 }
 
+// The binary reader's own verdicts name no file: the file is named before them.
+Failure UnreadableBinary(const std::string& path, const Failure& failure) {
+    if (failure.message != kWrongFileType && failure.message != kWrongFileStructure) return failure;
+    return Failure{"无法打开项目文件“" + path + "”：" + failure.message};
+}
+
 }  // namespace
 
 ProjectForm FormOfProject(const QByteArray& head) {
@@ -94,6 +100,11 @@ Result<CheckedProject> CheckProjectFile(const std::string& path) {
     // which is refused before anything more of it is read.
     auto head = ReadFileHead(path, kFormHeadBytes);
     if (!head.ok()) return head.failure();
+    // Neither form from its first bytes: refused without reading the rest.
+    if (const QByteArray& first = head.value();
+        FormOfProject(first) == ProjectForm::Binary &&
+        !binary::MayStartBinaryProject(std::string_view(first.constData(), first.size())))
+        return UnreadableBinary(path, Failure{kWrongFileType});
     auto read = ReadWholeFile(path, LargestProject(FormOfProject(head.value())));
     if (!read.ok()) return read.failure();
     CheckedProject project;
@@ -114,7 +125,7 @@ Result<CheckedProject> CheckProjectFile(const std::string& path) {
         if (auto checked = CheckBinary(
                 std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), project);
             !checked.ok())
-            return checked.failure();
+            return UnreadableBinary(path, checked.failure());
     }
     return project;
 }

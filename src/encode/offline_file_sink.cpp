@@ -13,7 +13,12 @@ constexpr std::size_t kBufferBytes = 128 * kSectorSize;
 
 FileSectorSink::FileSectorSink(std::string path) : path_(std::move(path)), file_(path_) {
     buffer_.reserve(kBufferBytes);
-    if (!file_.IsOpen()) Fail(file_.Report().refused ? file_.Report().error : kCreateFailedMessage);
+    // The writer's report names the file (or the folder that refused it)
+    // and the system's reason; a refusal is its own message.
+    if (!file_.IsOpen())
+        Fail(file_.Report().refused
+                 ? file_.Report().error
+                 : std::string(kCreateFailedMessage) + "\n" + file_.Report().error);
 }
 
 FileSectorSink::~FileSectorSink() {

@@ -24,7 +24,8 @@ class FileSectorSink : public SectorSink {
   public:
     // Creates the temporary file; an existing file of that name is left alone
     // until Commit() replaces it. When the temporary file cannot be created
-    // the sink is failed with CreateFailedMessage; a name that is not a
+    // the sink is failed with kCreateFailedMessage, then a line naming the
+    // file or its folder and the system's reason; a name that is not a
     // regular file, with the writer's "不是普通文件" naming it.
     explicit FileSectorSink(std::string path);
     ~FileSectorSink() override;

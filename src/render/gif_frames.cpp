@@ -12,6 +12,7 @@
 #include "core/project_binary_names.h"
 #include "platform/app_dir.h"
 #include "platform/dialogs.h"
+#include "platform/files/file_messages.h"
 #include "render/gif_bounds.h"
 
 namespace render {
@@ -45,8 +46,20 @@ QImage ComposedOnBlack(const QImage& frame) {
     return composed.convertToFormat(QImage::Format_RGB888);
 }
 
-bool WriteBmp(const std::filesystem::path& path, const QImage& image) {
-    return core::WriteImageFile(path.string(), image, "bmp", core::Sync::Flushed).ok();
+core::Result<void> WriteBmp(const std::filesystem::path& path, const QImage& image) {
+    auto written = core::WriteImageFile(path.string(), image, "bmp", core::Sync::Flushed);
+    if (!written.ok()) return written.failure();
+    return core::Done();
+}
+
+// Frames about to be written for another GIF: the note of the earlier one
+// goes first, so that frames half replaced are never taken for that GIF's
+// should it come back.
+core::Result<void> ForgetSource(const std::filesystem::path& notePath) {
+    std::error_code error;
+    std::filesystem::remove(notePath, error);
+    if (!error) return core::Done();
+    return core::WriteError(notePath.string(), platform::ErrnoReason(error.value()));
 }
 
 std::string NoFramesMessage(const std::string& gifPath) {
@@ -88,11 +101,16 @@ GifExtraction ExtractGifFramesInto(const std::filesystem::path& folder, const st
     const QByteArray note = SourceNote(QFileInfo(QString::fromStdString(gifPath)), bytes);
     const bool unchanged = StoredNote(notePath) == note;
 
+    if (!unchanged)
+        if (auto forgotten = ForgetSource(notePath); !forgotten.ok()) {
+            result.message = forgotten.failure().message;
+            return result;
+        }
+
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "gif");
-    bool allWritten = true;
     QImage frame;
     const int32_t measured = DecodableGifFrames(bytes);
     while (result.frameCount < measured && reader.read(&frame)) {
@@ -100,10 +118,14 @@ GifExtraction ExtractGifFramesInto(const std::filesystem::path& folder, const st
         ++result.frameCount;
         std::error_code ec;
         if (unchanged && std::filesystem::exists(path, ec)) continue;
-        if (WriteBmp(path, ComposedOnBlack(frame)))
-            ++result.framesWritten;
-        else
-            allWritten = false;
+        // A frame left as it was would show the earlier GIF's picture: the
+        // extraction stops at the first frame that cannot be written.
+        if (auto written = WriteBmp(path, ComposedOnBlack(frame)); !written.ok()) {
+            result.frameCount = 0;
+            result.message = written.failure().message;
+            return result;
+        }
+        ++result.framesWritten;
     }
     if (result.frameCount == 0) {
         result.message = NoFramesMessage(gifPath);
@@ -112,7 +134,7 @@ GifExtraction ExtractGifFramesInto(const std::filesystem::path& folder, const st
     // The note goes last: frames half written are written again next time.
     // A note that cannot be written only means the frames are made again.
     // Made again when missing, like the frames: written without the syncs.
-    if (allWritten && !unchanged) {
+    if (!unchanged) {
         const auto written = core::WriteFileAtomically(
             notePath.string(), [&note](QIODevice& file) { return file.write(note) == note.size(); },
             core::Sync::Flushed);

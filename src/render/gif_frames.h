@@ -30,7 +30,9 @@ struct GifExtraction {
 // them (each frame composed over the earlier ones, transparent pixels black).
 // Frame files of an unchanged GIF are not written again. A GIF whose frames
 // would decode past the bounds of CheckGifBounds gives no frames, writes
-// nothing and says why.
+// nothing and says why. A frame file that cannot be written stops the
+// extraction: no frames, and the message names that file and the reason, as
+// the files under those names may still hold an earlier GIF's frames.
 GifExtraction ExtractGifFramesInto(const std::filesystem::path& folder, const std::string& gifPath,
                                    const std::string& stem);
 
@@ -43,8 +45,9 @@ void ExtractGifFrames(const core::Dongh& item, core::ItemPlay& state);
 
 // Extracts the item's frames from its GIF as the file is now, whether or not
 // the item was extracted before (frame files of an unchanged GIF are kept):
-// marks `state` extracted with the count of frames. A GIF that gives no frames
-// fails with the reason and leaves `state` as it was.
+// marks `state` extracted with the count of frames. A GIF that gives no frames,
+// or whose frames cannot all be written, fails with the reason and leaves
+// `state` as it was.
 core::Result<void> ExtractCurrentGifFrames(const core::Dongh& item, core::ItemPlay& state);
 
 }  // namespace render

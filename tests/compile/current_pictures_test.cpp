@@ -283,5 +283,32 @@ TEST_F(StoredPagesTest, AFileThatCannotBeDrawnNowStopsTheBuildWithTheWindowsName
     }
 }
 
+// The GIF replaced since its frames were written, and a frame file given a
+// second name, which the writer refuses to replace: the build stops naming
+// the window, the frame file and the reason in every offline mode, rather
+// than building the earlier GIF's frames left under those names.
+TEST_F(StoredPagesTest, AFrameFileThatCannotBeWrittenStopsTheBuildNamingIt) {
+    for (const char* mode : kOfflineModes) {
+        SCOPED_TRACE(mode);
+        core::DocumentNode& screen = OneWindow(mode, kAnimation, 0);
+        kAnimation.draw(*this, WindowOf(screen));
+        BuiltIn(screen);
+        kAnimation.write(*this, *WindowOf(screen).Window(), 1);
+        const std::filesystem::path frame = Work() / "gif" / "a-0.bmp";
+        const std::filesystem::path secondName = Work() / "second name.bmp";
+        std::filesystem::create_hard_link(frame, secondName);
+        dialogs_->messages.clear();
+
+        std::filesystem::remove(OutPath());
+        const auto result = BuildIn(screen);
+        std::filesystem::remove(secondName);
+        EXPECT_EQ(result.state, compile::OfflineBuild::State::Failed);
+        EXPECT_EQ(result.error,
+                  "窗口“窗”无法绘制：无法写入文件“" + frame.string() + "”：有多个硬链接");
+        EXPECT_TRUE(NoFileLeft());
+        EXPECT_TRUE(dialogs_->messages.empty()) << "the build says it, not a box";
+    }
+}
+
 }  // namespace
 }  // namespace compiletest

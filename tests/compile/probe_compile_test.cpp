@@ -1,11 +1,19 @@
 // probe compile and probe frame: the JSON, the exit codes, and that a
 // refusal leaves no file.
 #include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <sys/mount.h>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 
+#include "../support/full_disk.h"
 #include "../support/probe_run.h"
 #include "../support/special_files.h"
 #include "compile_fixture.h"
@@ -108,6 +116,85 @@ TEST_F(ProbeCompileTest, OutIsWrittenLikeEveryOtherFile) {
     EXPECT_EQ(testsupport::ModeOf(OutPath()), 0600);
     EXPECT_TRUE(Check().sound);
     EXPECT_TRUE(testsupport::TemporariesOf(OutPath()).empty());
+}
+
+// The probe run as a user is: the file permission bits bind it, root's
+// overrides of them dropped before it starts.
+testsupport::ProbeRun RunProbeBoundByFilePermissions(const QStringList& args) {
+    QProcess process;
+    process.setChildProcessModifier([] {
+        for (const int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
+            ::prctl(PR_CAPBSET_DROP, capability, 0, 0, 0);
+    });
+    process.start(VORLENTA_PROBE, args);
+    process.waitForFinished(-1);  // the test's own bound ends a hang
+    return {process.exitCode(), process.readAllStandardOutput().toStdString()};
+}
+
+// An OUT the probe may not write (its own read-only file, another user's, one
+// in a folder it may not write in, one on a read-only mount) is refused with
+// the file (or its folder) named and the system's reason, and stays as it was.
+TEST_F(ProbeCompileTest, AnOutThatCannotBeWrittenIsNamedWithTheReason) {
+    const bool root = ::geteuid() == 0;
+    auto& screen = AddScreen();
+    AddWindow(AddProgram(screen), core::WindowCommand::StaticText);
+    const QString project = SaveProject();
+    const std::string created = "创建文件失败!请重启软件\n";
+    namespace fs = std::filesystem;
+    const fs::path closed = Work() / "closed";
+    fs::create_directories(closed);
+    fs::permissions(closed, static_cast<fs::perms>(0555));
+    testsupport::FullDisk mount;
+    const std::string unmounted = root ? mount.Mount(Work() / "mounted") : "needs root";
+    const fs::path onReadOnlyMount = Work() / "mounted" / "out.bin";
+    if (unmounted.empty()) {
+        std::ofstream(onReadOnlyMount) << "old";
+        ASSERT_EQ(::mount("tmpfs", mount.Root().c_str(), "tmpfs",
+                          MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr),
+                  0)
+            << std::strerror(errno);
+    }
+    struct Case {
+        const char* what;
+        fs::path out;
+        std::function<void(const fs::path&)> make;
+        std::string message;
+    };
+    const fs::path own = Work() / "own.bin", others = Work() / "others.bin";
+    const Case cases[] = {
+        {"its own read-only file", own,
+         [](const fs::path& out) {
+             std::ofstream(out) << "old";
+             fs::permissions(out, static_cast<fs::perms>(0444));
+         },
+         created + "无法写入文件“" + own.string() + "”：权限不够"},
+        {"another user's file", others,
+         [](const fs::path& out) {
+             std::ofstream(out) << "old";
+             ASSERT_EQ(::chown(out.c_str(), 1234, 1234), 0);
+         },
+         created + "无法写入文件“" + others.string() + "”：权限不够"},
+        {"a folder it may not write in", closed / "out.bin", [](const fs::path&) {},
+         created + "无法创建文件“" + (closed / "out.bin").string() + "”：文件夹“" +
+             closed.string() + "”不能写入：权限不够"},
+        {"a read-only mount", onReadOnlyMount, [](const fs::path&) {},
+         created + "无法写入文件“" + onReadOnlyMount.string() + "”：只读文件系统"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!root && c.out != own && c.out != closed / "out.bin") continue;
+        if (c.out == onReadOnlyMount && !unmounted.empty()) continue;
+        c.make(c.out);
+        const std::string before = testsupport::EntryFacts(c.out);
+        const auto run = RunProbeBoundByFilePermissions(
+            {"compile", project, QString::fromStdString(c.out.string()), "--work",
+             QString::fromStdString(Work().string())});
+        EXPECT_EQ(run.status, 1) << run.out;
+        EXPECT_EQ(Json(run.out)["error"].toString().toStdString(), c.message);
+        EXPECT_EQ(testsupport::EntryFacts(c.out), before);
+    }
+    fs::permissions(closed, fs::perms::owner_all);
+    EXPECT_TRUE(fs::is_empty(closed));
 }
 
 // A single line whose pages need many times the screen's 存储卡 (2000 KB) is

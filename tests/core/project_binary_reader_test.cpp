@@ -1,8 +1,12 @@
 // Opening binary project files that are cut, damaged or crafted.
 #include "core/project_binary_reader.h"
-#include "core/project_open.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "../support/scoped_hook.h"
 #include "core/globals.h"
@@ -10,6 +14,7 @@
 #include "core/project_binary_fields.h"
 #include "core/project_binary_writer.h"
 #include "core/project_document.h"
+#include "core/project_open.h"
 #include "core/project_xml_file.h"
 #include "platform/gbk.h"
 #include "project_binary_fixture.h"
@@ -140,6 +145,42 @@ TEST_F(BinaryReader, EveryCutGivesAMessageAndChangesNothing) {
     EXPECT_EQ(app.Files(), filesBefore) << "nothing extracted from a file that failed";
 }
 
+// Opening refuses a file by its first bytes before reading it whole: that
+// check refuses only what reading the whole file refuses as of the wrong
+// type, whatever the file and wherever it is cut.
+TEST(BinaryFirstBytes, RefuseOnlyWhatTheWholeFileIsRefusedForAsTheWrongType) {
+    const std::string valid = Craft{}.Screen().Program().Window("计时").Countdown().End().Take();
+    ASSERT_TRUE(core::binary::ParseBinaryProject(valid).ok());
+    std::string longFirst = Craft{}.Screen().Take();
+    longFirst.replace(0, 1, "\xFF");  // the screen marker's value grown past the limit
+    std::vector<std::string> files = {
+        valid,
+        Craft{}.End().Take(),
+        std::string(4096, '\0'),
+        "this is no project",
+        std::string("\x02\0\0\0ab", 6),
+        std::string("\x03\0\0\0zmx", 7),
+        std::string("\x06\0\0\0\xCF\xD4\xCA\xBE\xC6", 9),
+        Craft{}.Screen().Take().replace(4, 2, "AB"),
+        longFirst,
+    };
+    for (size_t cut = 0; cut < valid.size(); ++cut) files.push_back(valid.substr(0, cut));
+    for (const std::string& bytes : files) {
+        const bool may = core::binary::MayStartBinaryProject(
+            std::string_view(bytes).substr(0, std::min<size_t>(bytes.size(), 64)));
+        const auto parsed = core::binary::ParseBinaryProject(bytes);
+        if (!may) {
+            ASSERT_FALSE(parsed.ok()) << bytes.size();
+            EXPECT_EQ(parsed.failure().message, core::kWrongFileType) << bytes.size();
+        }
+        if (parsed.ok()) {
+            EXPECT_TRUE(may) << bytes.size();
+        }
+    }
+    EXPECT_FALSE(core::binary::MayStartBinaryProject(std::string(64, '\0')));
+    EXPECT_TRUE(core::binary::MayStartBinaryProject(valid.substr(0, 10)));
+}
+
 TEST_F(BinaryReader, FirstValueMustBeTheScreenMarker) {
     MakeDocument();
     const auto before = Snapshot(tree);
@@ -244,7 +285,8 @@ TEST_F(BinaryReader, HooksHearOfEachScreenAndTheLastWindow) {
     std::vector<std::string> screens;
     std::vector<core::DocumentNode*> updated;
     const testsupport::ScopedHook screenRead(
-        core::ProgramDocument().Hooks().screenRead, [&](const core::Scrn& s) { screens.push_back(s.Type); });
+        core::ProgramDocument().Hooks().screenRead,
+        [&](const core::Scrn& s) { screens.push_back(s.Type); });
     const testsupport::ScopedHook panelUpdate(
         core::ProgramDocument().Hooks().panelUpdate,
         [&](core::DocumentNode& node) { updated.push_back(&node); });

@@ -85,10 +85,8 @@ TEST_F(ProjectXmlErrors, BadFileLeavesTheDocumentAsItWas) {
         ASSERT_FALSE(loaded.ok());
         const std::string& message = loaded.failure().message;
         EXPECT_NE(message.find(c.message), std::string::npos) << message;
-        // Every message but the binary reader's own names the file.
-        if (message != "文件类型不对!") {
-            EXPECT_EQ(message.rfind("无法打开项目文件“" + file + "”：", 0), 0u) << message;
-        }
+        // Every message names the file, the binary reader's own too.
+        EXPECT_EQ(message.rfind("无法打开项目文件“" + file + "”：", 0), 0u) << message;
         for (const char* english : {"Could not", "is not a valid", "Overflow", "attribute"})
             EXPECT_EQ(message.find(english), std::string::npos) << message;
         EXPECT_EQ(StoredFields(tree), before);

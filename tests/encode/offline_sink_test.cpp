@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
@@ -142,12 +143,54 @@ TEST_F(TempDir, AFailureThatIsNotTheDisksNamesTheFileAndTheReason) {
     EXPECT_TRUE(testsupport::TemporariesOf(path).empty());
 }
 
-TEST_F(TempDir, AFolderThatCannotHoldTheFileFailsAtCreation) {
-    FileSectorSink sink(Path("missing/folder/a.bin"));
-    EXPECT_TRUE(sink.Failed());
-    EXPECT_EQ(sink.Error(), FileSectorSink::kCreateFailedMessage);
-    EXPECT_FALSE(sink.Append(Filled(1)));
-    EXPECT_FALSE(sink.Commit());
+// A file the build cannot make says so, then names the file (or the folder
+// that refused it) and the system's reason; what was there stays.
+TEST_F(TempDir, AFileThatCannotBeMadeIsNamedWithTheReason) {
+    const std::string created = FileSectorSink::kCreateFailedMessage + std::string("\n");
+    const std::string missing = Path("missing/folder/a.bin");
+    const std::string readOnly = Path("read-only file.bin");
+    const std::string othersFile = Path("another user's.bin");
+    const fs::path closedFolder = dir_ / "closed";
+    const std::string inClosed = (closedFolder / "a.bin").string();
+    testsupport::PutBytes(readOnly, "earlier");
+    fs::permissions(readOnly, static_cast<fs::perms>(0444));
+    testsupport::PutBytes(othersFile, "earlier");
+    fs::create_directories(closedFolder);
+    fs::permissions(closedFolder, static_cast<fs::perms>(0555));
+    const bool root = ::geteuid() == 0;
+    if (root) ASSERT_EQ(::chown(othersFile.c_str(), 1234, 1234), 0);
+    const struct {
+        std::string path;
+        std::string message;
+    } cases[] = {
+        {missing, created + "无法创建文件“" + missing + "”：文件夹“" +
+                      fs::path(missing).parent_path().string() + "”不能写入：没有那个文件或目录"},
+        {readOnly, created + "无法写入文件“" + readOnly + "”：权限不够"},
+        {inClosed, created + "无法创建文件“" + inClosed + "”：文件夹“" + closedFolder.string() +
+                       "”不能写入：权限不够"},
+        {othersFile, created + "无法写入文件“" + othersFile + "”：权限不够"},
+    };
+    for (const auto& c : cases) {
+        if (c.path == othersFile && !root) continue;  // needs root to give the file away
+        SCOPED_TRACE(c.path);
+        std::string error;
+        bool appended = true;
+        bool committed = true;
+        const std::string why = testsupport::RunBoundByFilePermissions([&] {
+            FileSectorSink sink(c.path);
+            error = sink.Error();
+            appended = sink.Append(Filled(1));
+            committed = sink.Commit();
+        });
+        if (!why.empty()) GTEST_SKIP() << why;
+        EXPECT_EQ(error, c.message);
+        EXPECT_FALSE(appended);
+        EXPECT_FALSE(committed);
+    }
+    EXPECT_EQ(testsupport::EntryFacts(readOnly), "file earlier");
+    EXPECT_EQ(testsupport::EntryFacts(othersFile), "file earlier");
+    fs::permissions(closedFolder, fs::perms::owner_all);
+    EXPECT_TRUE(fs::is_empty(closedFolder));
 }
 
 // The data file's name is the user's folder's: a FIFO there (or a link to

@@ -115,6 +115,31 @@ TEST_F(HugeFilesTest, ReadersRefuseFilesAboveTheirLimitNamingThem) {
     EXPECT_TRUE(QDir(QString::fromStdString(frames)).isEmpty()) << "frames were written";
 }
 
+// A file that is neither form of project from its first bytes on (zeros,
+// text, a first value longer than any the binary form holds) is refused as
+// of the wrong type, naming it, before it is read whole: far below the
+// largest binary project, it is still far more than the reader may take.
+TEST_F(HugeFilesTest, AProjectFileOfNeitherFormIsRefusedByItsFirstBytes) {
+    const struct {
+        const char* name;
+        std::string head;
+    } cases[] = {
+        {"zeros", ""},
+        {"text", "this is no project, only words"},
+        {"a first value too long", std::string("\xFF\xFF\0\0\xCF\xD4\xCA\xBE\xC6\xC1", 10)},
+        {"a first value that is no marker", std::string("\x06\0\0\0abcdef", 10)},
+    };
+    const int64_t size = int64_t{768} << 20;
+    ASSERT_LT(size, core::kMaxBinaryProjectBytes);
+    for (const auto& c : cases) {
+        const std::string path = Path("neither.qm");
+        MakeSparse(path, c.head, size);
+        EXPECT_EQ(RunLimited("project", path), "无法打开项目文件“" + path + "”：文件类型不对!")
+            << c.name;
+        std::filesystem::remove(path);
+    }
+}
+
 // A GIF drawn straight into a picture is refused the same way, without a
 // message: it draws no frame.
 TEST_F(HugeFilesTest, GifDrawingDrawsNothingOfAHugeFile) {

@@ -9,11 +9,13 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "../support/special_files.h"
 #include "platform/files/atomic_file.h"
+#include "platform/files/save_temporaries.h"
 
 namespace {
 
@@ -44,37 +46,69 @@ void Save(const fs::path& file, const char* bytes) {
     EXPECT_EQ(report.warning.Take(), "");
 }
 
+// A temporary a save of `file` would make, named by the writer itself, with
+// `bytes` in it and nobody holding it: what a save killed half-way leaves.
+fs::path DeadTemporary(const fs::path& file, std::mt19937_64& random, const char* bytes) {
+    const fs::path path = file.parent_path() / platform::TemporaryName(file.filename(), random);
+    PutBytes(path, bytes);
+    return path;
+}
+
 // What is removed and what stays beside a file when it is saved: only
 // temporaries of that file's name, regular files of our own with one name,
-// that no save holds.
+// that no save holds. A file of the user's named like a temporary (the
+// file's name, ".saving." and 16 hex digits) is the user's.
 TEST_F(DeadSaveTemporariesTest, OnlyDeadSavesTemporariesOfTheFileGo) {
     const fs::path file = Dir() / "工程.qm";
     PutBytes(file, "earlier");
-    const std::string stem = file.string() + ".saving.";
-    PutBytes(stem + "0123456789abcdef", "a dead save's");
-    PutBytes(stem + "fedcba9876543210", "another dead save's");
+    std::mt19937_64 random(7);
+    DeadTemporary(file, random, "a dead save's");
+    DeadTemporary(file, random, "another dead save's");
     // Not ours to remove:
-    PutBytes(Dir() / "其他.qm.saving.0123456789abcdef", "another file's");
+    const fs::path others = DeadTemporary(Dir() / "其他.qm", random, "another file's");
+    const std::string stem = file.string() + ".saving.";
     PutBytes(stem + "not-a-temporary", "named alike");
+    PutBytes(stem + "0123456789abcdef", "the user's, named alike");
     PutBytes(Dir() / "target", "a link's target");
-    fs::create_symlink("target", stem + "1111111111111111");
-    PutBytes(stem + "2222222222222222", "two names");
-    fs::create_hard_link(stem + "2222222222222222", Dir() / "second name");
-    const bool root = ::geteuid() == 0;
-    if (root) {
-        PutBytes(stem + "3333333333333333", "another user's");
-        ASSERT_EQ(::chown((stem + "3333333333333333").c_str(), 1234, 1234), 0);
+    const fs::path link = Dir() / platform::TemporaryName(file.filename(), random);
+    fs::create_symlink("target", link);
+    const fs::path twoNames = DeadTemporary(file, random, "two names");
+    fs::create_hard_link(twoNames, Dir() / "second name");
+    std::vector<std::string> expected = {link.filename(), twoNames.filename(),
+                                         "工程.qm.saving.not-a-temporary",
+                                         "工程.qm.saving.0123456789abcdef"};
+    if (::geteuid() == 0) {
+        const fs::path othersUser = DeadTemporary(file, random, "another user's");
+        ASSERT_EQ(::chown(othersUser.c_str(), 1234, 1234), 0);
+        expected.push_back(othersUser.filename());
     }
     Save(file, "new");
     EXPECT_EQ(EntryFacts(file), "file new");
-    std::vector<std::string> expected = {"工程.qm.saving.1111111111111111",
-                                         "工程.qm.saving.2222222222222222",
-                                         "工程.qm.saving.not-a-temporary"};
-    if (root) expected.push_back("工程.qm.saving.3333333333333333");
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(Names(TemporariesOf(file)), expected);
-    EXPECT_EQ(EntryFacts(Dir() / "其他.qm.saving.0123456789abcdef"), "file another file's");
+    EXPECT_EQ(EntryFacts(stem + "0123456789abcdef"), "file the user's, named alike");
+    EXPECT_EQ(EntryFacts(others), "file another file's");
     EXPECT_EQ(EntryFacts(Dir() / "target"), "file a link's target");
+}
+
+// Two files whose long names share far more than a temporary's name keeps of
+// them: a save of one leaves the other's dead temporary, which the other's
+// next save removes. Every temporary's name stays within a folder's 255
+// bytes.
+TEST_F(DeadSaveTemporariesTest, ASaveOfALongNameLeavesTheTemporariesOfAnotherNamedAlike) {
+    const std::string shared(240, 'x');
+    const fs::path first = Dir() / (shared + "-1.qm"), second = Dir() / (shared + "-2.qm");
+    PutBytes(first, "earlier");
+    PutBytes(second, "earlier");
+    std::mt19937_64 random(11);
+    const fs::path secondsDead = DeadTemporary(second, random, "the second's dead save");
+    ASSERT_LE(secondsDead.filename().string().size(), 255u);
+    Save(first, "new");
+    EXPECT_EQ(EntryFacts(secondsDead), "file the second's dead save");
+    Save(second, "new");
+    EXPECT_EQ(EntryFacts(secondsDead), "missing");
+    EXPECT_EQ(EntryFacts(first), "file new");
+    EXPECT_EQ(EntryFacts(second), "file new");
 }
 
 // A temporary whose lock is held by an open file of this process belongs to a

@@ -8,7 +8,10 @@
 #include <QTemporaryDir>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <vector>
 
+#include "../support/file_size_limit.h"
 #include "../support/qt_app.h"
 #include "../support/result_checks.h"
 #include "../support/tiny_gif.h"
@@ -166,6 +169,83 @@ TEST_F(GifFrames, UnchangedGifIsNotWrittenAgainButAReplacedOneIs) {
     EXPECT_EQ(Frame("R", 1).pixel(0, 0), kBlue);
 }
 
+// A frame file the writer cannot replace (one with a second name, or a disk
+// that takes no more bytes) stops the extraction: no frames, and the message
+// names that file and the reason, rather than the earlier GIF's frames under
+// those names taken for the new one's. The build's way in and the player's
+// say the same. Once the file can be written, every frame is the new GIF's.
+TEST_F(GifFrames, AFrameThatCannotBeWrittenStopsTheExtractionNamingTheFile) {
+    const struct {
+        const char* what;
+        int frame;  // the frame file that cannot be written
+        const char* reason;
+        bool linked;  // given a second name; else no file may grow past 100 bytes
+    } cases[] = {{"a frame file with a second name", 1, "有多个硬链接", true},
+                 {"a disk that takes no more bytes", 0, "文件过大", false}};
+    const fs::path secondName = root / "a second name.bmp";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        play_.Clear();
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        const std::string gif =
+            WriteGif("r.gif", TinyGif(8, 8, std::vector(3, SolidFrame(8, 8, 1))));
+        core::Dongh item = core::NewDongh(gif, "R");
+        ASSERT_TRUE(
+            testsupport::Succeeded(render::ExtractCurrentGifFrames(item, play_.Item(item))));
+        ASSERT_EQ(Frame("R", 2).pixel(0, 0), kRed);
+        WriteGif("r.gif",
+                 TinyGif(8, 8, {SolidFrame(8, 8, 2), SolidFrame(8, 8, 3), SolidFrame(8, 8, 2)}));
+        const fs::path frame = folder / ("R-" + std::to_string(c.frame) + ".bmp");
+        if (c.linked) fs::create_hard_link(frame, secondName);
+        const std::string expected = "无法写入文件“" + frame.string() + "”：" + c.reason;
+        {
+            std::optional<testsupport::ScopedFileSizeLimit> full;
+            if (!c.linked) full.emplace(100);
+            const auto extraction = render::ExtractGifFramesInto(folder, gif, "R");
+            EXPECT_EQ(extraction.message, expected);
+            EXPECT_EQ(extraction.frameCount, 0);
+            EXPECT_EQ(testsupport::FailureMessage(
+                          render::ExtractCurrentGifFrames(item, play_.Item(item))),
+                      expected);
+            play_.ForgetItem(item);
+            dialogs->messages.clear();
+            Extract(item);
+            EXPECT_EQ(FrameCount(item), 0) << "the player shows no frame of the earlier GIF";
+            ASSERT_EQ(dialogs->messages.size(), 1u);
+            EXPECT_EQ(dialogs->messages[0].text, expected);
+        }
+        fs::remove(secondName);
+        ASSERT_TRUE(
+            testsupport::Succeeded(render::ExtractCurrentGifFrames(item, play_.Item(item))));
+        EXPECT_EQ(FrameCount(item), 3);
+        EXPECT_EQ(Frame("R", 0).pixel(0, 0), kGreen);
+        EXPECT_EQ(Frame("R", 1).pixel(0, 0), kBlue);
+        EXPECT_EQ(Frame("R", 2).pixel(0, 0), kGreen);
+    }
+}
+
+// Frames half replaced by a GIF whose extraction failed are never taken for
+// the earlier GIF's when that GIF comes back (the same bytes, the same time).
+TEST_F(GifFrames, FramesHalfReplacedAreWrittenAgainForTheGifThatComesBack) {
+    const QByteArray red = TinyGif(8, 8, std::vector(3, SolidFrame(8, 8, 1)));
+    const std::string gif = WriteGif("b.gif", red);
+    const auto time = fs::last_write_time(gif);
+    ASSERT_EQ(render::ExtractGifFramesInto(folder, gif, "B").framesWritten, 3);
+
+    WriteGif("b.gif", TinyGif(8, 8, std::vector(3, SolidFrame(8, 8, 2))));
+    fs::create_hard_link(folder / "B-1.bmp", root / "a second name.bmp");
+    ASSERT_TRUE(render::ExtractGifFramesInto(folder, gif, "B").message.has_value());
+    ASSERT_EQ(Frame("B", 0).pixel(0, 0), kGreen) << "the frame before the failing one";
+    fs::remove(root / "a second name.bmp");
+
+    WriteGif("b.gif", red);
+    fs::last_write_time(gif, time);
+    const auto back = render::ExtractGifFramesInto(folder, gif, "B");
+    EXPECT_EQ(back.message, std::nullopt);
+    for (int n = 0; n < 3; ++n) EXPECT_EQ(Frame("B", n).pixel(0, 0), kRed) << n;
+}
+
 TEST_F(GifFrames, ReplacedGifOfTheSameSizeIsFoundByItsContent) {
     const std::string gif = WriteGif("s.gif", TinyGif(2, 2, {SolidFrame(2, 2, 1)}));
     ASSERT_EQ(render::ExtractGifFramesInto(folder, gif, "S").framesWritten, 1);
@@ -219,7 +299,8 @@ TEST_F(GifFrames, GifWithoutFramesGivesZeroAndOneMessage) {
 // the measure: it would find more frames than were measured and checked.
 TEST_F(GifFrames, TheDecoderGivesNoMoreFramesThanWereMeasured) {
     const QByteArray gif = QByteArray::fromHex(
-        "47494638396124000200f10000000000ff000000ff00ffff0021ff000021f904000a0000002c00000000b5000100f100000000ff00003031052e010003000000");
+        "47494638396124000200f10000000000ff000000ff00ffff0021ff000021f904000a0000002c00000000b50001"
+        "00f100000000ff00003031052e010003000000");
     const auto extent = render::MeasureGif(gif);
     ASSERT_TRUE(extent.has_value());
     core::Dongh item = core::NewDongh(WriteGif("odd.gif", gif), "O");

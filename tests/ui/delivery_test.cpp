@@ -20,6 +20,7 @@
 #include "../support/event_loop_wait.h"
 #include "../support/probe_run.h"
 #include "../support/qmd_project.h"
+#include "../support/tiny_gif.h"
 #include "../support/veth_namespace.h"
 #include "app_support.h"
 #include "cardsim/card_simulator.h"
@@ -636,6 +637,60 @@ TEST_F(DeliveryTest, ThePreviewShowsAfterASendOrAnExportWhatItShowedBefore) {
         EXPECT_TRUE(ui::Form2->grab().toImage() == before) << "the preview changed";
         EXPECT_TRUE(dialogs->messages.empty()) << dialogs->Texts().front();
     }
+}
+
+// An animation sent from a red GIF, the GIF then replaced by a green and blue
+// one, and one of the frame files given a second name (which the writer
+// refuses to replace): the next 发送 stops with the window's name, the frame
+// file and the reason, and the card keeps what it had, rather than receiving
+// the red frames again as if they were the new GIF's.
+TEST_F(DeliveryTest, AnAnimationFrameThatCannotBeWrittenMakesTheSendFailNamingTheFile) {
+    core::DocumentNode& node = AddScreen("屏一", "脱机+单色", 0);
+    auto& program = doc().AddProgram(node, core::NewProgram());
+    auto window = core::NewWindow(core::WindowCommand::Animation, *node.Screen());
+    window->x = 0;
+    window->y = 0;
+    window->w = 64;
+    window->h = 32;
+    window->Name = "动画";
+    const auto gif = Dir() / "a.gif";
+    const auto writeGif = [&gif](std::vector<uint8_t> colours) {
+        std::vector<testsupport::GifFrame> frames;
+        for (const uint8_t colour : colours)
+            frames.push_back(testsupport::SolidFrame(8, 8, colour));
+        const QByteArray bytes = testsupport::TinyGif(8, 8, frames);
+        std::ofstream(gif, std::ios::binary | std::ios::trunc)
+            .write(bytes.constData(), bytes.size());
+    };
+    writeGif({1, 1});
+    window->Items<core::Dongh>()->Append(core::NewDongh(gif.string(), "S"));
+    doc().AddWindow(program, std::move(window));
+    doc().Select(&doc().Screen(0));
+    UnlockSettings();
+    const auto send = [this] {
+        QTest::mouseClick(main().menu.ToolButton13, Qt::LeftButton);
+        return WaitFor(
+            [] { return cardlink::LastTransferResult().end != cardlink::TransferEnd::Running; });
+    };
+    ASSERT_TRUE(send());
+    ASSERT_EQ(cardlink::LastTransferResult().end, cardlink::TransferEnd::Done)
+        << cardlink::LastTransferResult().message;
+    ASSERT_TRUE(WaitFor([this] { return main().isVisible(); }));
+    const std::vector<uint32_t> written = card_.WrittenSectors();
+    const auto red = CardStorage(Bytes(encode::OfflineDataFilePath(0)).size());
+
+    writeGif({2, 3});
+    const auto frame = Dir() / "gif" / "S-1.bmp";
+    std::filesystem::create_hard_link(frame, Dir() / "kept.bmp");
+    dialogs->messages.clear();
+    ASSERT_TRUE(send());
+    EXPECT_NE(cardlink::LastTransferResult().end, cardlink::TransferEnd::Done);
+    const std::string named =
+        "窗口“动画”无法绘制：无法写入文件“" + frame.string() + "”：有多个硬链接";
+    ASSERT_FALSE(dialogs->messages.empty());
+    EXPECT_EQ(dialogs->Texts().front(), named);
+    EXPECT_EQ(card_.WrittenSectors(), written) << "the card received nothing more";
+    EXPECT_EQ(CardStorage(red.size()), red);
 }
 
 TEST_F(DeliveryTest, AFailedSendSaysSoOnTheStatusLine) {

@@ -7,8 +7,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "platform/files/descriptor.h"
@@ -17,10 +19,12 @@ namespace platform {
 
 namespace {
 
-// Room for the temporary's suffix within the longest name a folder takes.
+// Room for the temporary's suffix within the longest name a folder takes
+// (255 bytes): the cut name, the infix, the random part, a dot and the mark.
 constexpr std::size_t kLongestStem = 200;
 constexpr const char* kInfix = ".saving.";
 constexpr std::size_t kRandomDigits = 16;
+constexpr std::size_t kMarkDigits = 16;
 
 std::string Stem(const std::string& name) {
     return name.substr(0, kLongestStem) + kInfix;
@@ -28,6 +32,39 @@ std::string Stem(const std::string& name) {
 
 bool IsLowerHex(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+}
+
+std::string Hex(uint64_t value) {
+    char digits[17];
+    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(value));
+    return digits;
+}
+
+// 64-bit FNV-1a, continued from `hash`.
+uint64_t Fnv1a(std::string_view bytes, uint64_t hash = 0xcbf29ce484222325ULL) {
+    for (const char c : bytes) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 0x100000001b3ULL;
+    }
+    return hash;
+}
+
+// What the writer puts after a temporary's random part: a hash of the file's
+// whole name (of which the temporary's name holds only the first bytes) and
+// of that random part. A name the user gave, or a temporary of another file
+// whose name begins alike, has it only by a chance of one in 2^64.
+std::string Mark(const std::string& name, std::string_view random) {
+    uint64_t hash = Fnv1a("vorlenta save temporary");
+    hash = Fnv1a(std::string_view("\0", 1), hash);
+    hash = Fnv1a(name, hash);
+    hash = Fnv1a(std::string_view("\0", 1), hash);
+    return Hex(Fnv1a(random, hash));
+}
+
+bool AllLowerHex(std::string_view digits) {
+    for (const char c : digits)
+        if (!IsLowerHex(c)) return false;
+    return true;
 }
 
 using DirectoryStream = std::unique_ptr<DIR, decltype(&::closedir)>;
@@ -79,18 +116,19 @@ void RemoveWhenDead(int folderFd, const std::string& entry) {
 }  // namespace
 
 std::string TemporaryName(const std::string& name, std::mt19937_64& random) {
-    char suffix[kRandomDigits + 1];
-    std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(random()));
-    return Stem(name) + suffix;
+    const std::string digits = Hex(random());
+    return Stem(name) + digits + "." + Mark(name, digits);
 }
 
 bool IsTemporaryName(const std::string& entry, const std::string& name) {
     const std::string stem = Stem(name);
-    if (entry.size() != stem.size() + kRandomDigits || entry.compare(0, stem.size(), stem) != 0)
+    if (entry.size() != stem.size() + kRandomDigits + 1 + kMarkDigits ||
+        entry.compare(0, stem.size(), stem) != 0)
         return false;
-    for (std::size_t i = stem.size(); i < entry.size(); ++i)
-        if (!IsLowerHex(entry[i])) return false;
-    return true;
+    const std::string_view rest = std::string_view(entry).substr(stem.size());
+    const std::string_view digits = rest.substr(0, kRandomDigits);
+    return AllLowerHex(digits) && rest[kRandomDigits] == '.' &&
+           rest.substr(kRandomDigits + 1) == Mark(name, digits);
 }
 
 bool LockNewTemporary(int fd, bool& removed) {

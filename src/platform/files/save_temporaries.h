@@ -9,7 +9,10 @@
 // rename is done. A temporary whose lock can be taken belongs to no live
 // save. Only names of the file's own temporary pattern are looked at, only
 // regular files of the process's own user with one name, and no link is
-// followed.
+// followed. A temporary's name carries a mark made from the file's whole
+// name and the temporary's random part: a file the user named alike, or a
+// temporary of another file whose long name begins alike, is never taken for
+// one of this file's.
 
 #include <random>
 #include <string>
@@ -17,10 +20,11 @@
 namespace platform {
 
 // A new temporary's name for the file `name`: the name (cut when long), then
-// ".saving." and 16 random hex digits.
+// ".saving.", 16 random hex digits, a dot and the 16 hex digits of the mark.
 std::string TemporaryName(const std::string& name, std::mt19937_64& random);
 
-// Whether `entry` is named as a temporary of a save of `name`.
+// Whether `entry` is named as a temporary of a save of `name`, its mark
+// included.
 bool IsTemporaryName(const std::string& entry, const std::string& name);
 
 // Locks the temporary just created as `fd` for the life of the save. False
