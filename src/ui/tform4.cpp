@@ -26,11 +26,12 @@ namespace {
 
 constexpr uint32_t kSelectionFrameColor = 0xFF0000;  // blue
 
-// The document a table would be saved as, to tell whether it changed.
-std::string DocumentBytes(const tabledoc::GridModel& table) {
-    tabledoc::GridModel copy = table;
+// The document a table would be saved as, to tell whether it changed. Made
+// from the table itself, as its save does: a copy of a large table costs more
+// than its document.
+std::string DocumentBytes(tabledoc::GridModel& table) {
     try {
-        return tabledoc::SaveGridDocument(copy, "");
+        return tabledoc::SaveGridDocument(table, "");
     } catch (const std::exception&) {
         return {};  // a table that cannot be written counts as changed
     }
