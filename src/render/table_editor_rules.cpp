@@ -1,5 +1,6 @@
 #include "render/table_editor_rules.h"
 
+#include <algorithm>
 #include <charconv>
 #include <functional>
 #include <string_view>
@@ -210,10 +211,10 @@ SizeOutcome ApplySizeText(GridModel& m, SizeBox box, const std::string& text) {
     const bool rows = box == SizeBox::Rows;
     const int64_t rowsNow = tabledoc::RowGetCount(m);
     const int64_t columnsNow = tabledoc::ColumnGetCount(m);
-    if (!size && *n >= 0 &&
-        !TableResizeFits(rowsNow, columnsNow, rows ? int64_t{*n} + 1 : rowsNow,
-                         rows ? columnsNow : int64_t{*n} + 1))
-        return {false, TableSizeLimitMessage()};
+    const int64_t rowsAsked = rows ? int64_t{*n} + 1 : rowsNow;
+    const int64_t columnsAsked = rows ? columnsNow : int64_t{*n} + 1;
+    if (!size && *n >= 0 && !TableResizeFits(rowsNow, columnsNow, rowsAsked, columnsAsked))
+        return {false, TableSizeLimitMessage(rowsAsked - 1, columnsAsked - 1)};
     bool done = !size || (*n >= 0 && *n <= tabledoc::kMaxCellExtent);
     switch (box) {
         case SizeBox::Rows:
@@ -233,6 +234,62 @@ SizeOutcome ApplySizeText(GridModel& m, SizeBox box, const std::string& text) {
     }
     if (!done) return {false, core::ForField(SizeBoxName(box), core::NotAValueHere(text))};
     return {true, std::nullopt};
+}
+
+namespace {
+
+// The one size every data row (column) has, none when they differ or there
+// are none.
+std::optional<int32_t> CommonSize(const GridModel& m, bool rows) {
+    const int32_t count = rows ? tabledoc::RowGetCount(m) : tabledoc::ColumnGetCount(m);
+    const auto sizeOf = [&](int32_t i) {
+        return rows ? tabledoc::RowGetHeight(m, i) : tabledoc::ColumnGetWidth(m, i);
+    };
+    if (count < 2) return std::nullopt;
+    const int32_t first = sizeOf(1);
+    for (int32_t i = 2; i < count; ++i)
+        if (sizeOf(i) != first) return std::nullopt;
+    return first;
+}
+
+}  // namespace
+
+std::string SizeBoxText(const GridModel& m, SizeBox box) {
+    std::optional<int32_t> value;
+    switch (box) {
+        case SizeBox::Rows:
+            value = std::max(0, tabledoc::RowGetCount(m) - 1);
+            break;
+        case SizeBox::Columns:
+            value = std::max(0, tabledoc::ColumnGetCount(m) - 1);
+            break;
+        case SizeBox::Width:
+            value = CommonSize(m, false);
+            break;
+        case SizeBox::Height:
+            value = CommonSize(m, true);
+            break;
+    }
+    return value ? std::to_string(*value) : std::string();
+}
+
+int64_t FilledCellsDropped(const GridModel& m, SizeBox box, const std::string& text) {
+    if (box != SizeBox::Rows && box != SizeBox::Columns) return 0;
+    const auto n = WholeNumber(text);
+    if (!n || *n < 0) return 0;
+    const bool rows = box == SizeBox::Rows;
+    int64_t dropped = 0;
+    for (const auto& [position, cell] : m.cells) {
+        const int32_t at = rows ? position.first : position.second;
+        const bool data = position.first >= 1 && position.second >= 1;
+        if (data && at > *n && !cell.plain.text.empty()) ++dropped;
+    }
+    return dropped;
+}
+
+std::string DropFilledCellsQuestion(SizeBox box, const std::string& text, int64_t cells) {
+    return std::string(SizeBoxName(box)) + "改为 " + text + " 会删除 " + std::to_string(cells) +
+           " 个有内容的单元格，确定要改吗？";
 }
 
 }  // namespace render

@@ -69,4 +69,14 @@ struct SizeOutcome {
 };
 SizeOutcome ApplySizeText(GridModel& m, SizeBox box, const std::string& text);
 
+// What a size box shows of the table: its data rows, its data columns, and the
+// width (height) every data column (row) has, empty when they differ.
+std::string SizeBoxText(const GridModel& m, SizeBox box);
+
+// How many data cells holding a text the row or column count in `text` would
+// take away; 0 for the width and height boxes and a text that is no count.
+int64_t FilledCellsDropped(const GridModel& m, SizeBox box, const std::string& text);
+// The question asked before a count takes `cells` filled cells away.
+std::string DropFilledCellsQuestion(SizeBox box, const std::string& text, int64_t cells);
+
 }  // namespace render

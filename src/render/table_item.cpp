@@ -45,10 +45,9 @@ core::Result<void> RenderTableItem(core::PictureStore& pictures, const tabledoc:
     platform::Bitmap& pages = pictures.Picture(item);
     if (auto rendered = RenderTableItemPages(model, item, w, h, border, pages); !rendered.ok())
         return rendered;
-    if (pages.Height() >= h && h > 0) {
-        const int top = pages.Height() - h;
-        platform::CopyPixels(image, {0, 0, w, h}, pages, {0, top, w, top + h});
-    }
+    // The window shows the page a play starts with: the first.
+    if (pages.Height() >= h && h > 0)
+        platform::CopyPixels(image, {0, 0, w, h}, pages, {0, 0, w, h});
     DrawWindowBorder(pictures, window);
     return core::Done();
 }

@@ -31,10 +31,10 @@ void PrepareTableItemForPlay(core::PictureStore& pictures, const core::Neir& win
                              core::Biaog& item);
 
 // Renders `model` into `item`'s pages for `window` (the size of its preview
-// image): the pages and `lastPage`, the last page in the window's
-// image with the window's outline, and `border` taken from the table. When a
-// "fontsize" is not a number, returns its message and leaves the item, the
-// image and `border` as they were.
+// image): the pages and `lastPage`, the first page (the one a play starts
+// with) in the window's image with the window's outline, and `border` taken
+// from the table. When a "fontsize" is not a number, returns its message and
+// leaves the item, the image and `border` as they were.
 core::Result<void> RenderTableItem(core::PictureStore& pictures, const tabledoc::GridModel& model,
                                    core::Biaog& item, core::Neir& window, TableBorder& border);
 // The same into the pictures of the window node's own tree, for the table

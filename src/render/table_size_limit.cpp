@@ -66,8 +66,10 @@ bool TableSizeFits(int64_t rowCount, int64_t columnCount) {
     if (rowCount < 0 || columnCount < 0) return false;
     const auto rows = static_cast<uint64_t>(rowCount);
     const auto columns = static_cast<uint64_t>(columnCount);
-    const uint64_t bytes =
-        c.base + rows * c.perRow + columns * c.perColumn + rows * columns * c.perCell;
+    // The editor gives a cell of the header row or column nothing: only the
+    // user's cells can carry everything.
+    const uint64_t cells = (rows > 0 ? rows - 1 : 0) * (columns > 0 ? columns - 1 : 0);
+    const uint64_t bytes = c.base + rows * c.perRow + columns * c.perColumn + cells * c.perCell;
     return bytes <= tabledoc::kMaxDocumentBytes;
 }
 
@@ -82,8 +84,10 @@ int64_t MaxTableCells() {
     return static_cast<int64_t>(tabledoc::kMaxDocumentBytes / c.perCell);
 }
 
-std::string TableSizeLimitMessage() {
-    return "表格太大：行数 × 列数最多约 " + std::to_string(MaxTableCells()) +
+std::string TableSizeLimitMessage(int64_t rows, int64_t columns) {
+    return "表格太大：" + std::to_string(rows) + " 行 × " + std::to_string(columns) + " 列共 " +
+           std::to_string(rows * columns) + " 个单元格，行数 × 列数最多约 " +
+           std::to_string(MaxTableCells()) +
            " 个单元格，使每个单元格都有边框、颜色和字体时表格文件也不超过 " +
            std::to_string(tabledoc::kMaxDocumentBytes >> 20) + " MB，能够再次打开";
 }

@@ -12,7 +12,8 @@
 namespace render {
 
 // Whether a table of `rowCount` by `columnCount` cells (the header row and
-// column counted) stays within the bound.
+// column counted, as the grid counts them) stays within the bound. Only the
+// data cells, the ones the user sets, count as cells that carry everything.
 bool TableSizeFits(int64_t rowCount, int64_t columnCount);
 
 // Whether a table of `rowsNow` by `columnsNow` cells may become one of `rows`
@@ -20,8 +21,9 @@ bool TableSizeFits(int64_t rowCount, int64_t columnCount);
 // direction. A table opened past the bound can still be made smaller.
 bool TableResizeFits(int64_t rowsNow, int64_t columnsNow, int64_t rows, int64_t columns);
 
-// The most cells such a table may have, and the message that names it.
+// The most data cells such a table may have, and the message that refuses
+// `rows` by `columns` data cells and names the limit.
 int64_t MaxTableCells();
-std::string TableSizeLimitMessage();
+std::string TableSizeLimitMessage(int64_t rows, int64_t columns);
 
 }  // namespace render

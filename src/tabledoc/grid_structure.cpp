@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <vector>
 
 #include "tabledoc/grid_members.h"
 #include "tabledoc/grid_merge_state.h"
@@ -59,12 +60,24 @@ void Remap(GridModel& m, Axis axis, const IndexMap& index, const SpanMap& span) 
     const auto place = [axis](int32_t row, int32_t column, int32_t moved) {
         return axis == Axis::Rows ? CellPosition{moved, column} : CellPosition{row, moved};
     };
-    std::map<CellPosition, Cell> moved;
-    for (auto& [pos, cell] : m.cells) {
-        const int32_t to = index(along(pos.first, pos.second));
-        if (to >= 0) moved.emplace(place(pos.first, pos.second, to), std::move(cell));
+    // Cells keep their nodes: those that stay where they are are not
+    // touched, the others are taken out and put back under their new
+    // position, so a large table is not copied cell by cell.
+    std::vector<std::map<CellPosition, Cell>::node_type> moved;
+    for (auto at = m.cells.begin(); at != m.cells.end();) {
+        const auto [row, column] = at->first;
+        const int32_t from = along(row, column);
+        const int32_t to = index(from);
+        if (to == from) {
+            ++at;
+            continue;
+        }
+        auto node = m.cells.extract(at++);
+        if (to < 0) continue;
+        node.key() = place(row, column, to);
+        moved.push_back(std::move(node));
     }
-    m.cells = std::move(moved);
+    for (auto& node : moved) m.cells.insert(std::move(node));
     std::vector<CellIdEntry> ids;
     for (CellIdEntry& e : m.cellIds) {
         const int32_t to = index(along(e.row, e.column));

@@ -1,6 +1,7 @@
 #include "ui/tform4.h"
 
 #include <QCloseEvent>
+#include <QScopedValueRollback>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -25,11 +26,12 @@ namespace {
 
 constexpr uint32_t kSelectionFrameColor = 0xFF0000;  // blue
 
-// The document a table would be saved as, to tell whether it changed.
-std::string DocumentBytes(const tabledoc::GridModel& table) {
-    tabledoc::GridModel copy = table;
+// The document a table would be saved as, to tell whether it changed. Made
+// from the table itself, as its save does: a copy of a large table costs more
+// than its document.
+std::string DocumentBytes(tabledoc::GridModel& table) {
     try {
-        return tabledoc::SaveGridDocument(copy, "");
+        return tabledoc::SaveGridDocument(table, "");
     } catch (const std::exception&) {
         return {};  // a table that cannot be written counts as changed
     }
@@ -171,10 +173,12 @@ void TForm4::ConnectControls() {
     click(ToolButton21, &TForm4::ToolButton21Click);
     click(ToolButton22, &TForm4::ToolButton22Click);
     click(ToolButton23, &TForm4::ToolButton23Click);
-    connect(&Edit2, &QLineEdit::textEdited, this, &TForm4::Edit2Change);
-    connect(&Edit3, &QLineEdit::textEdited, this, &TForm4::Edit3Change);
-    connect(&Edit4, &QLineEdit::textEdited, this, &TForm4::Edit4Change);
-    connect(&Edit5, &QLineEdit::textEdited, this, &TForm4::Edit5Change);
+    // A size is taken once the user confirms it (Enter, or leaving the box),
+    // never from a number half typed: "15" typed would first make one row.
+    connect(&Edit2, &QLineEdit::editingFinished, this, &TForm4::Edit2Change);
+    connect(&Edit3, &QLineEdit::editingFinished, this, &TForm4::Edit3Change);
+    connect(&Edit4, &QLineEdit::editingFinished, this, &TForm4::Edit4Change);
+    connect(&Edit5, &QLineEdit::editingFinished, this, &TForm4::Edit5Change);
     connect(&DeZeDU_bak1, &TableGridView::SelectionChanged, this, &TForm4::FollowSelection);
 }
 
@@ -201,6 +205,7 @@ void TForm4::FormShow() {
     tabledoc::RowSetCount(table, 13);
     tabledoc::ColumnSetCount(table, 7);
     DeZeDU_bak1.Refresh();
+    ShowTableSize();
 }
 
 void TForm4::OpenForItem(core::NodeId windowNode, core::Biaog& item, bool isNew) {
@@ -215,8 +220,8 @@ void TForm4::OpenForItem(core::NodeId windowNode, core::Biaog& item, bool isNew)
     session_->openedDocument = DocumentBytes(session_->grid.Model());
     session_->openedName = isNew ? std::string("表格") : item.name;
     Edit1.setText(QString::fromStdString(session_->openedName));
-    sizeMessageShown_ = {};
     DeZeDU_bak1.SetTable(&session_->grid.Model());
+    ShowTableSize();
     if (isNew) EnableMainWindow(false);
     ShowOwnedWindow(*this, isNew);
 }
@@ -329,6 +334,7 @@ void TForm4::EnableMainWindow(bool enabled) {
 
 void TForm4::AfterChange(bool redraw) {
     DeZeDU_bak1.Refresh();
+    ShowTableSize();
     FollowSelection();
     if (redraw) BitBtn1Click();
 }
@@ -460,7 +466,9 @@ bool TForm4::InsertFits(int32_t rows, int32_t columns) {
     if (render::TableSizeFits(int64_t{tabledoc::RowGetCount(*table)} + rows,
                               int64_t{tabledoc::ColumnGetCount(*table)} + columns))
         return true;
-    platform::ShowMessage(render::TableSizeLimitMessage());
+    platform::ShowMessage(
+        render::TableSizeLimitMessage(int64_t{tabledoc::RowGetCount(*table)} + rows - 1,
+                                      int64_t{tabledoc::ColumnGetCount(*table)} + columns - 1));
     return false;
 }
 void TForm4::ToolButton17Click() {
@@ -482,21 +490,36 @@ void TForm4::ToolButton23Click() {
     OnSelection(render::MergeSelectionColumns, true);
 }
 
-// A text that is not a number is said once, until the box holds a number again.
+void TForm4::ShowTableSize() {
+    const tabledoc::GridModel* table = Table();
+    if (table == nullptr) return;
+    Edit2.setText(QString::fromStdString(render::SizeBoxText(*table, render::SizeBox::Rows)));
+    Edit3.setText(QString::fromStdString(render::SizeBoxText(*table, render::SizeBox::Columns)));
+    Edit4.setText(QString::fromStdString(render::SizeBoxText(*table, render::SizeBox::Width)));
+    Edit5.setText(QString::fromStdString(render::SizeBoxText(*table, render::SizeBox::Height)));
+}
+
+// A box that holds what the table already is changes nothing, so a second
+// confirmation (Enter, then leaving the box) does nothing twice. Whatever the
+// outcome, the box shows the table's size again.
 void TForm4::ApplySize(render::SizeBox box, const QLineEdit& edit) {
     tabledoc::GridModel* table = Table();
-    if (table == nullptr) return;
+    if (table == nullptr || confirmingSize_) return;
+    const std::string text = edit.text().toStdString();
+    if (text == render::SizeBoxText(*table, box)) return;
+    // A question or a message takes the focus from the box, which confirms
+    // it again: that one is the same confirmation.
+    const QScopedValueRollback<bool> confirming(confirmingSize_, true);
     DeZeDU_bak1.EndEdit();
-    bool& shown = sizeMessageShown_[static_cast<size_t>(box)];
-    const render::SizeOutcome outcome =
-        render::ApplySizeText(*table, box, edit.text().toStdString());
-    if (outcome.message) {
-        if (!shown) platform::ShowMessage(*outcome.message);
-        shown = true;
-        return;
-    }
-    shown = false;
-    if (outcome.changed) AfterChange(false);
+    const int64_t dropped = render::FilledCellsDropped(*table, box, text);
+    if (dropped > 0 && !platform::AskOkCancel(render::DropFilledCellsQuestion(box, text, dropped)))
+        return ShowTableSize();
+    const render::SizeOutcome outcome = render::ApplySizeText(*table, box, text);
+    if (outcome.message) platform::ShowMessage(*outcome.message);
+    if (outcome.changed)
+        AfterChange(false);
+    else
+        ShowTableSize();
 }
 
 void TForm4::Edit2Change() {

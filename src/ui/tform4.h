@@ -13,7 +13,6 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QWidget>
-#include <array>
 #include <optional>
 #include <string>
 
@@ -72,6 +71,7 @@ class TForm4 : public QWidget, private core::DocumentListener {
     void ToolButton21Click();
     void ToolButton22Click();
     void ToolButton23Click();
+    // The size boxes, run when the user confirms a box's text.
     void Edit2Change();
     void Edit3Change();
     void Edit4Change();
@@ -153,7 +153,11 @@ class TForm4 : public QWidget, private core::DocumentListener {
     // Runs a rule on the selection; shows the change and, when asked, redraws.
     void OnSelection(bool (*rule)(tabledoc::GridModel&, const tabledoc::CellRange&), bool redraw);
     void AfterChange(bool redraw);
+    // Takes the size confirmed in `edit`, asking first when filled cells
+    // would go.
     void ApplySize(render::SizeBox box, const QLineEdit& edit);
+    // The size boxes show the table's size.
+    void ShowTableSize();
     // Whether the table may grow by `rows` and `columns`; says the limit if not.
     bool InsertFits(int32_t rows, int32_t columns);
     void FollowSelection();
@@ -169,7 +173,7 @@ class TForm4 : public QWidget, private core::DocumentListener {
     MainWindowAccess* mainWindow_;
 
     std::optional<Session> session_;
-    std::array<bool, 4> sizeMessageShown_{};
+    bool confirmingSize_ = false;
     core::ProjectDocument::Subscription hearing_;
 };
 

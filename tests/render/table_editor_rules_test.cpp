@@ -222,6 +222,55 @@ TEST(TableEditorRulesTest, SizeBoxes) {
     EXPECT_EQ(ApplySizeText(m, SizeBox::Rows, "x1").message, "行数：“x1”不是有效的整数值");
 }
 
+// What the size boxes show of a table, and the filled cells a count would
+// take away: cells with a text beyond the count, never the header's, never
+// cells that only carry a border.
+TEST(TableEditorRulesTest, SizeBoxTextsAndTheFilledCellsACountDrops) {
+    GridModel m = EditorTable();
+    EXPECT_EQ(SizeBoxText(m, SizeBox::Rows), "12");
+    EXPECT_EQ(SizeBoxText(m, SizeBox::Columns), "6");
+    EXPECT_EQ(SizeBoxText(m, SizeBox::Width), std::to_string(tabledoc::ColumnGetWidth(m, 1)));
+    ASSERT_TRUE(tabledoc::ColumnSetWidth(m, 3, 40));
+    EXPECT_EQ(SizeBoxText(m, SizeBox::Width), "") << "columns of different widths";
+    ASSERT_TRUE(ApplySizeText(m, SizeBox::Height, "24").changed);
+    EXPECT_EQ(SizeBoxText(m, SizeBox::Height), "24");
+
+    SetCellTextUtf8(m, 2, 2, "B2");
+    SetCellTextUtf8(m, 3, 3, "C3");
+    SetCellTextUtf8(m, 5, 1, "A5");
+    tabledoc::CellSetValue(m, 9, 0, "header");
+    struct Case {
+        SizeBox box;
+        const char* text;
+        int64_t dropped;
+    };
+    const Case cases[] = {
+        {SizeBox::Rows, "1", 3},    {SizeBox::Rows, "2", 2},    {SizeBox::Rows, "4", 1},
+        {SizeBox::Rows, "5", 0},    {SizeBox::Rows, "0", 3},    {SizeBox::Rows, "15", 0},
+        {SizeBox::Rows, "", 0},     {SizeBox::Rows, "1x", 0},   {SizeBox::Rows, "-1", 0},
+        {SizeBox::Columns, "1", 2}, {SizeBox::Columns, "2", 1}, {SizeBox::Columns, "3", 0},
+        {SizeBox::Width, "1", 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FilledCellsDropped(m, c.box, c.text), c.dropped)
+            << SizeBoxText(m, c.box) << " to " << c.text;
+    EXPECT_EQ(DropFilledCellsQuestion(SizeBox::Rows, "1", 3),
+              "行数改为 1 会删除 3 个有内容的单元格，确定要改吗？");
+}
+
+// The bound counts the user's cells, the data cells: 1000 rows of 88 columns
+// (88,000 cells, fewer than the limit the message names) fit.
+TEST(TableEditorRulesTest, TheSizeBoundCountsTheDataCells) {
+    ASSERT_LT(88'000, MaxTableCells());
+    EXPECT_TRUE(TableSizeFits(1001, 89));
+    GridModel m = EditorTable();
+    EXPECT_TRUE(ApplySizeText(m, SizeBox::Columns, "88").changed);
+    const SizeOutcome rows = ApplySizeText(m, SizeBox::Rows, "1000");
+    EXPECT_TRUE(rows.changed);
+    EXPECT_FALSE(rows.message.has_value()) << *rows.message;
+    EXPECT_EQ(ApplySizeText(m, SizeBox::Columns, "100").message, TableSizeLimitMessage(1000, 100));
+}
+
 // A table of `rows` x `columns` data cells, made through the grid itself as
 // a document opened from elsewhere can be.
 GridModel TableOf(int32_t rows, int32_t columns) {
@@ -265,7 +314,10 @@ TEST(TableEditorRulesTest, OnlyASizeGrowingPastTheBoundIsRefused) {
         if (c.changed)
             EXPECT_FALSE(outcome.message.has_value()) << c.what;
         else
-            EXPECT_EQ(outcome.message, TableSizeLimitMessage()) << c.what;
+            EXPECT_EQ(outcome.message,
+                      TableSizeLimitMessage(c.box == SizeBox::Rows ? std::stoi(c.text) : c.rows,
+                                            c.box == SizeBox::Rows ? c.columns : std::stoi(c.text)))
+                << c.what;
         EXPECT_EQ(tabledoc::RowGetCount(m), c.rowsAfter + 1) << c.what;
         EXPECT_EQ(tabledoc::ColumnGetCount(m), c.columnsAfter + 1) << c.what;
     }

@@ -110,6 +110,31 @@ TEST_F(TableRendererTest, PagesHoldWholeRowsCentredOnTheirOwnHeight) {
     EXPECT_EQ(Pictures().Picture(item).Height(), 4 * 64) << "four pages one below the other";
 }
 
+// A table of several pages shows in its window the page a play starts with,
+// the first, where the text of its first rows is; only the window's outline
+// is drawn over it.
+TEST_F(TableRendererTest, TheWindowShowsTheFirstPage) {
+    tabledoc::GridModel m = TableOf({30}, std::vector<int>(10, 20));
+    tabledoc::CellSetBackColor(m, 1, 1, kRed);
+    tabledoc::CellSetBackColor(m, 10, 1, kGreen);
+    core::Neir window;
+    window.Biank = "单线";
+    window.BiankColor = "红";
+    platform::Bitmap& image = Pictures().Window(window).picture;
+    image.SetSize(64, 64);
+    core::Biaog item;
+    TableBorder border;
+    ASSERT_TRUE(testsupport::Succeeded(RenderTableItem(Pictures(), m, item, window, border)));
+    ASSERT_EQ(item.lastPage, 3u);
+    const platform::Bitmap& pages = Pictures().Picture(item);
+    int differing = 0;
+    for (int y = 1; y < 63; ++y)  // inside the window's outline
+        for (int x = 1; x < 63; ++x) differing += image.Pixel(x, y) != pages.Pixel(x, y) ? 1 : 0;
+    EXPECT_EQ(differing, 0) << "the window shows page 0";
+    EXPECT_EQ(CountColour(image, kGreen), 0) << "nothing of the last page";
+    EXPECT_EQ(image.Pixel(0, 0), kRed) << "the outline";
+}
+
 TEST_F(TableRendererTest, ColumnsBeyondTheWindowAreNeverDrawn) {
     tabledoc::GridModel m = TableOf({20, 20, 20}, std::vector<int>(6, 20));
     for (int r = 1; r <= 6; ++r) tabledoc::CellSetBackColor(m, r, 3, kRed);

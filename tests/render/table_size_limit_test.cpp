@@ -40,12 +40,13 @@ class TableSizeLimitTest : public ::testing::Test {
     fs::path dir_;
 };
 
-// Everything the editor gives a cell apart from its text, on every cell.
+// Everything the editor gives a cell apart from its text, on every data cell
+// (the editor gives the header row and column nothing).
 void FillEveryCell(GridModel& m) {
     const int32_t rows = tabledoc::RowGetCount(m);
     const int32_t columns = tabledoc::ColumnGetCount(m);
     ApplyTableBorder(m, {0x00FFFF, 0, 3}, 0);
-    const CellRange all{0, 0, rows - 1, columns - 1};
+    const CellRange all{1, 1, rows - 1, columns - 1};
     SetSelectionTextColour(m, all, "红");
     SetSelectionBackColour(m, all, "绿");
     SetSelectionHorizontalAlign(m, all, 2);
@@ -55,8 +56,8 @@ void FillEveryCell(GridModel& m) {
     ToggleSelectionBold(m, all);
     ToggleSelectionItalic(m, all);
     ToggleSelectionUnderline(m, all);
-    for (int32_t r = 0; r < rows; ++r)
-        for (int32_t c = 0; c < columns; ++c) tabledoc::CellSetTextWrap(m, r, c, 1);
+    for (int32_t r = 1; r < rows; ++r)
+        for (int32_t c = 1; c < columns; ++c) tabledoc::CellSetTextWrap(m, r, c, 1);
     for (int32_t r = 1; r + 1 < rows; r += 2) MergeSelectionRows(m, {r, 1, r + 1, columns - 1});
 }
 
@@ -64,8 +65,9 @@ TEST_F(TableSizeLimitTest, SizesPastTheBoundAreRefusedWithTheLimit) {
     GridModel m = NewTableGrid({}).Model();
     EXPECT_TRUE(TableSizeFits(13, 7));
     EXPECT_FALSE(TableSizeFits(601, 601));
-    const std::string message = TableSizeLimitMessage();
+    const std::string message = TableSizeLimitMessage(600, 600);
     EXPECT_NE(message.find(std::to_string(MaxTableCells())), std::string::npos) << message;
+    EXPECT_NE(message.find("600 行 × 600 列共 360000 个单元格"), std::string::npos) << message;
     EXPECT_NE(message.find("32 MB"), std::string::npos) << message;
 
     EXPECT_TRUE(ApplySizeText(m, SizeBox::Rows, "600").changed);

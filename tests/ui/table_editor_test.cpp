@@ -7,17 +7,20 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QTest>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "app_support.h"
-#include "heard_changes.h"
 #include "core/document_tree.h"
 #include "core/globals.h"
 #include "core/new_window.h"
 #include "core/project_document.h"
+#include "heard_changes.h"
+#include "render/globals.h"
 #include "render/table_document.h"
+#include "render/table_item.h"
 #include "render/table_text.h"
 #include "tabledoc/grid.h"
 #include "tabledoc/grid_merge_state.h"
@@ -194,9 +197,9 @@ TEST_F(TableEditorTest, ANewTableKeepsItsRowsWhenItsEditorIsRestored) {
     form.OpenForItem(windowNode_->Id(), item, true);
     ASSERT_EQ(tabledoc::RowGetCount(*form.Table()), 13);
     form.Edit2.setText("42");  // 30 rows more
-    emit form.Edit2.textEdited("42");
+    emit form.Edit2.editingFinished();
     form.Edit3.setText("9");
-    emit form.Edit3.textEdited("9");
+    emit form.Edit3.editingFinished();
     Select("42,1=最后");  // the last row
     Select("1,9=末列");
     for (int round = 0; round < 2; ++round) {
@@ -247,22 +250,32 @@ TEST_F(TableEditorTest, SizeBoxesAndBorderLists) {
     core::Biaog& item = ExistingItem("sizes");
     form.OpenForItem(windowNode_->Id(), item, false);
     form.Edit2.setText("20");
-    emit form.Edit2.textEdited("20");
+    emit form.Edit2.editingFinished();
     EXPECT_EQ(tabledoc::RowGetCount(*form.Table()), 21);
     form.Edit2.setText("");
-    emit form.Edit2.textEdited("");
+    emit form.Edit2.editingFinished();
     EXPECT_EQ(tabledoc::RowGetCount(*form.Table()), 21) << "an empty box changes nothing";
+    EXPECT_EQ(form.Edit2.text(), "20") << "and shows the table's rows again";
     for (const char* text : {"2a", "2ab"}) {
         form.Edit2.setText(text);
         emit form.Edit2.textEdited(text);
     }
-    EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{"行数：“2a”不是有效的整数值"})
+    EXPECT_TRUE(dialogs->messages.empty()) << "nothing is said while typing";
+    emit form.Edit2.editingFinished();
+    emit form.Edit2.editingFinished();  // Enter, then leaving the box
+    EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{"行数：“2ab”不是有效的整数值"})
         << "said once";
+    EXPECT_EQ(form.Edit2.text(), "20");
     form.Edit4.setText("16");
-    emit form.Edit4.textEdited("16");
+    emit form.Edit4.editingFinished();
     EXPECT_EQ(tabledoc::ColumnGetWidth(*form.Table(), 6), 16);
     EXPECT_EQ(form.DeZeDU_bak1.columnWidth(5), 16) << "the view follows";
 
+    // The window shows the first page, where the texts are: green, so that
+    // only a line could be yellow.
+    Select("1,1:20,6");
+    form.ComboBox3.setCurrentText("绿");
+    emit form.ComboBox3.textActivated("绿");
     form.ComboBox5.setCurrentText("红");
     emit form.ComboBox5.textActivated("红");
     EXPECT_EQ(tabledoc::CellGetBorder(*form.Table(), 20, 6, 15).crLineColor, 0x0000FF);
@@ -386,6 +399,157 @@ TEST_F(TableEditorTest, SpareHandlersWithoutAnItemTouchNothing) {
     EXPECT_FALSE(fs::exists(Dir() / ui::kScratchTableFile));
     EXPECT_FALSE(form.HasItem());
     EXPECT_TRUE(dialogs->messages.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The size boxes as the user types into them: a count is taken once it is
+// confirmed, never from the keys that make it up.
+class TableSizeBoxTest : public TableEditorTest {
+  protected:
+    // A new table of 12 x 6 with text in B2, C3 and A5.
+    void OpenFilledNewTable() {
+        const std::string path = (Dir() / "rtf" / "filled.biaog").string();
+        core::Biaog& item = Window()->Items<core::Biaog>()->Append(core::NewBiaog(path));
+        form.OpenForItem(windowNode_->Id(), item, true);
+        Select("2,2=B2");
+        Select("3,3=C3");
+        Select("5,1=A5");
+    }
+    // Ctrl+A, the keys of `text`, and Enter when `confirm` is set.
+    static void Type(QLineEdit& box, const char* text, bool confirm) {
+        QTest::keyClick(&box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(&box, text);
+        if (confirm) QTest::keyClick(&box, Qt::Key_Return);
+    }
+    int32_t Rows() { return tabledoc::RowGetCount(*form.Table()) - 1; }
+    int32_t Columns() { return tabledoc::ColumnGetCount(*form.Table()) - 1; }
+    std::vector<std::string> Texts() {
+        return {render::CellTextUtf8(*form.Table(), 2, 2),
+                render::CellTextUtf8(*form.Table(), 3, 3),
+                render::CellTextUtf8(*form.Table(), 5, 1)};
+    }
+    const std::vector<std::string> kFilled{"B2", "C3", "A5"};
+};
+
+TEST_F(TableSizeBoxTest, ACountIsTakenWhenConfirmedAndNeverWhileTyped) {
+    OpenFilledNewTable();
+    EXPECT_EQ(form.Edit2.text(), "12") << "the boxes show the table's size";
+    EXPECT_EQ(form.Edit3.text(), "6");
+    Type(form.Edit2, "15", false);
+    EXPECT_EQ(Rows(), 12) << "nothing is taken while the count is typed";
+    EXPECT_EQ(Texts(), kFilled);
+    QTest::keyClick(&form.Edit2, Qt::Key_Return);
+    EXPECT_EQ(Rows(), 15);
+    EXPECT_EQ(form.DeZeDU_bak1.model()->rowCount(), 15);
+    EXPECT_EQ(Texts(), kFilled);
+    Type(form.Edit3, "9", true);
+    EXPECT_EQ(Columns(), 9);
+    EXPECT_EQ(form.Edit3.text(), "9");
+    EXPECT_TRUE(dialogs->messages.empty());
+    // Leaving the box confirms it as Enter does.
+    form.Edit2.setText("20");
+    emit form.Edit2.editingFinished();
+    EXPECT_EQ(Rows(), 20);
+    form.close();
+}
+
+// A count that would take filled cells away asks first: 取消 keeps the
+// table as it was, and the box shows its size again.
+TEST_F(TableSizeBoxTest, ACountThatDropsFilledCellsAsksFirst) {
+    OpenFilledNewTable();
+    Type(form.Edit2, "3", true);
+    ASSERT_EQ(dialogs->Texts(),
+              std::vector<std::string>{"行数改为 3 会删除 1 个有内容的单元格，确定要改吗？"});
+    EXPECT_EQ(dialogs->messages.back().buttons, platform::Buttons::OkCancel);
+    EXPECT_EQ(Rows(), 12) << "取消 keeps the table";
+    EXPECT_EQ(Texts(), kFilled);
+    EXPECT_EQ(form.Edit2.text(), "12");
+
+    Type(form.Edit3, "4", true);  // drops only empty cells: no question
+    EXPECT_EQ(Columns(), 4);
+    EXPECT_EQ(dialogs->messages.size(), 1u);
+
+    dialogs->replies = {platform::Reply::Ok};
+    Type(form.Edit3, "1", true);
+    EXPECT_EQ(dialogs->Texts().back(), "列数改为 1 会删除 2 个有内容的单元格，确定要改吗？");
+    EXPECT_EQ(Columns(), 1);
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"", "", "A5"}));
+    form.close();
+}
+
+// The boxes show the size of the table the editor is opened on, and follow
+// rows inserted or deleted, not what was typed before.
+TEST_F(TableSizeBoxTest, TheBoxesShowTheTableOpened) {
+    core::Biaog& first = ExistingItem("first");
+    form.OpenForItem(windowNode_->Id(), first, false);
+    Type(form.Edit2, "500", true);
+    Type(form.Edit3, "87", false);  // typed, never confirmed
+    form.close();
+    core::Biaog& second = ExistingItem("second");
+    form.OpenForItem(windowNode_->Id(), second, false);
+    EXPECT_EQ(form.Edit2.text(), "12");
+    EXPECT_EQ(form.Edit3.text(), "6");
+    Select("3,1:5,1");
+    form.ToolButton15.click();  // a row after row 5
+    EXPECT_EQ(form.Edit2.text(), "13");
+    Select("1,2:1,3");
+    form.ToolButton18.click();  // columns 2 and 3 go
+    EXPECT_EQ(form.Edit3.text(), "4");
+    form.Edit4.setText("20");
+    emit form.Edit4.editingFinished();
+    EXPECT_EQ(form.Edit4.text(), "20");
+    EXPECT_EQ(tabledoc::ColumnGetWidth(*form.Table(), 4), 20);
+    form.close();
+    EXPECT_EQ(tabledoc::RowGetCount(Reopen(first.FileName)), 501);
+    EXPECT_EQ(tabledoc::ColumnGetCount(Reopen(first.FileName)), 7) << "87 was never confirmed";
+}
+
+// The size limit counts the cells the user sets: 1000 rows of 88 columns are
+// taken; a size past the limit is refused by a message that counts them.
+TEST_F(TableSizeBoxTest, TheLimitCountsTheUsersCells) {
+    OpenFilledNewTable();
+    Type(form.Edit3, "88", true);
+    Type(form.Edit2, "1000", true);
+    EXPECT_TRUE(dialogs->messages.empty())
+        << (dialogs->messages.empty() ? "" : dialogs->Texts()[0]);
+    EXPECT_EQ(Rows(), 1000);
+    EXPECT_EQ(Columns(), 88);
+    EXPECT_EQ(form.DeZeDU_bak1.model()->rowCount(), 1000);
+    Type(form.Edit3, "100", true);
+    ASSERT_EQ(dialogs->messages.size(), 1u);
+    EXPECT_EQ(dialogs->Texts()[0].rfind("表格太大：1000 行 × 100 列共 100000 个单元格，", 0), 0u)
+        << dialogs->Texts()[0];
+    EXPECT_EQ(Columns(), 88);
+    EXPECT_EQ(form.Edit3.text(), "88");
+    form.close();
+}
+
+}  // namespace
+
+namespace {
+
+// A table of two pages: what the user typed into its first rows is what its
+// window shows once the editor draws it, the first page, as a play starts.
+TEST_F(TableEditorTest, TheWindowShowsTheFirstPageWithWhatWasTyped) {
+    core::Biaog& item = ExistingItem("pages");
+    form.OpenForItem(windowNode_->Id(), item, false);
+    Select("1,1=首页");
+    Select("1,1:1,1");
+    form.ToolButton1.click();  // bold: an action, which draws the item
+    form.close();
+    const platform::Bitmap& image = Pictures().Window(*Window()).picture;
+    const auto pages = render::RenderTableFile(item.FileName, image.Width(), image.Height(),
+                                               render::CurrentTableBorder());
+    ASSERT_TRUE(pages.ok());
+    ASSERT_GE(pages.value().pageCount, 2);
+    int differing = 0;
+    for (int y = 1; y < image.Height() - 1; ++y)  // inside the window's outline
+        for (int x = 1; x < image.Width() - 1; ++x)
+            differing += image.Pixel(x, y) != pages.value().pages.Pixel(x, y) ? 1 : 0;
+    EXPECT_EQ(differing, 0) << "the window shows page 0";
 }
 
 }  // namespace

@@ -285,7 +285,7 @@ class InsideSession : public testsupport::StartUpFixture {
         ASSERT_TRUE(Wait("the table editor mapped and framed",
                          [&] { return x.Frame(editor).has_value(); }));
         editor.Edit2.setText("42");  // 30 rows more
-        emit editor.Edit2.textEdited("42");
+        emit editor.Edit2.editingFinished();
         ASSERT_TRUE(ui::ApplyGridScriptValue(editor.DeZeDU_bak1, "42,1=最后").ok());
         editor.showMinimized();
         ASSERT_TRUE(Wait("the table editor minimised", [&] { return !x.Frame(editor); }));
