@@ -255,7 +255,7 @@ void TForm1::PanelUpdate() {
     if (preview != nullptr) {
         // The preview takes the place of the selected node's screen; its size
         // follows the current screen by itself.
-        preview->MoveToScreenPlace(*node->ScreenNode().Screen());
+        preview->MoveToScreenPlace(node->ScreenNode());
     }
     switch (node->Level()) {
         case core::NodeLevel::Screen:

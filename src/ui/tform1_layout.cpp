@@ -68,12 +68,13 @@ QSize TForm1::OpeningSize() const {
 void TForm1::PlaceAtOpening(const QRect& desktop) {
     // The sign's picture lies where the current screen's preview goes.
     QRect preview = form2_ != nullptr ? form2_->frameGeometry() : QRect();
-    const core::Scrn* screen = document.CurrentScreen();
-    if (screen == nullptr && !document.Empty()) screen = document.Screen(0).Screen();
-    if (screen != nullptr) {
-        preview = QRect(screen->x, screen->y, screen->w, screen->h);
+    const core::DocumentNode* screenNode = document.CurrentScreenNode();
+    if (screenNode == nullptr && !document.Empty()) screenNode = &document.Screen(0);
+    if (screenNode != nullptr && screenNode->Screen() != nullptr) {
+        const core::Scrn& screen = *screenNode->Screen();
+        preview = QRect(screen.x, screen.y, screen.w, screen.h);
         // The preview takes its place now, as a selection of the screen would.
-        if (this->preview != nullptr) this->preview->PlaceOnScreen(*screen);
+        if (this->preview != nullptr) this->preview->PlaceOnScreen(*screenNode);
     }
     // Sizes of the frame: the title bar above the client area.
     const QSize title(0, style()->pixelMetric(QStyle::PM_TitleBarHeight));

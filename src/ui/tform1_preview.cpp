@@ -164,7 +164,8 @@ void TForm1::ConnectPreview(TForm2& form2) {
     preview = &form2;
     windowPage.AttachPreview(form2);
     UnlockEditing();
-    if (const core::Scrn* screen = document.CurrentScreen()) form2.PlaceOnScreen(*screen);
+    if (const core::DocumentNode* screen = document.CurrentScreenNode())
+        form2.PlaceOnScreen(*screen);
 }
 
 void TForm1::FillPlacement(core::DocumentNode& node) {

@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QWindow>
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 #include "border/painter.h"
@@ -29,10 +30,6 @@ constexpr std::array<Qt::CursorShape, core::kHandleCount> kHandleCursors = {
     Qt::SizeFDiagCursor, Qt::SizeVerCursor,   Qt::SizeBDiagCursor, Qt::SizeHorCursor,
     Qt::SizeHorCursor,   Qt::SizeBDiagCursor, Qt::SizeVerCursor,   Qt::SizeFDiagCursor,
 };
-
-// Requests of a move kept for their answer from the window system: enough
-// for every step of a fast drag the window system has not answered yet.
-constexpr size_t kRememberedMoves = 256;
 
 // Screen places are kept relative to the primary monitor.
 QPoint PrimaryOrigin() {
@@ -80,6 +77,8 @@ TForm2::TForm2(core::ProjectDocument& document, QWidget* parent)
     N1 = PopupMenu1.addAction("全屏大小");
     N1->setObjectName("N1");
     connect(N1, &QAction::triggered, this, [this] { N1Click(); });
+    givingUp_.setSingleShot(true);
+    connect(&givingUp_, &QTimer::timeout, this, [this] { GiveUpUnanswered(); });
     FollowCurrentScreen(true);
     hearing_ = document_.Subscribe(*this);
 }
@@ -110,45 +109,64 @@ void TForm2::FormCreate(QLabel* image1) {
     show();
 }
 
-void TForm2::PlaceOnScreen(const core::Scrn& screen) {
+void TForm2::PlaceOnScreen(const core::DocumentNode& screenNode) {
+    const core::Scrn& screen = *screenNode.Screen();
     resize(screen.w, screen.h);
-    MoveToScreenPlace(screen);
+    MoveToScreenPlace(screenNode);
 }
 
-void TForm2::MoveToScreenPlace(const core::Scrn& screen) {
-    MoveFrame(PrimaryOrigin() + QPoint(screen.x, screen.y));
+TForm2::ShownScreen TForm2::ShownScreen::Of(const core::DocumentNode& screenNode) {
+    const core::Scrn& screen = *screenNode.Screen();
+    return {screenNode.Id(), screen.x, screen.y, screen.w, screen.h};
+}
+
+void TForm2::MoveToScreenPlace(const core::DocumentNode& screenNode) {
+    // Asked again, the window system may put a preview it keeps on the
+    // desktop at another place than before: the place is asked for only when
+    // what the preview shows has changed.
+    const ShownScreen shown = ShownScreen::Of(screenNode);
+    if (shown == shown_) return;
+    shown_ = shown;
+    MoveFrame(PrimaryOrigin() + QPoint(shown.x, shown.y));
 }
 
 void TForm2::MoveFrame(QPoint topLeft) {
     if (topLeft == frameGeometry().topLeft()) return;
-    programMoves_.push_back(topLeft);
-    // A request the window system never answers is forgotten in time.
-    if (programMoves_.size() > kRememberedMoves) programMoves_.pop_front();
+    programMoves_.Asked(topLeft, MoveRequests::Clock::now());
+    if (!givingUp_.isActive()) AwaitAnswers();
     MoveFrameTo(*this, topLeft);
 }
 
-bool TForm2::AnswersProgramMove(QPoint topLeft) {
-    if (programMoves_.empty()) return false;
-    const auto asked = std::find(programMoves_.begin(), programMoves_.end(), topLeft);
-    if (asked != programMoves_.end()) {
-        programMoves_.erase(programMoves_.begin(), asked + 1);
-        return true;
-    }
-    // The window system answers in order, and may put the preview elsewhere
-    // than asked (clamped to keep part of it on the desktop, clear of a
-    // panel): the answer to the oldest request still waiting.
-    programMoves_.pop_front();
-    return true;
+void TForm2::AwaitAnswers() {
+    const auto next = programMoves_.NextGivingUp();
+    if (!next) return;
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(*next - MoveRequests::Clock::now());
+    givingUp_.start(std::max(left, std::chrono::milliseconds(1)));
+}
+
+void TForm2::GiveUpUnanswered() {
+    // What the window system has sent is read first: a program busy when
+    // the time came has its answers waiting unread.
+    QGuiApplication::sync();
+    programMoves_.GiveUpOverdue(MoveRequests::Clock::now());
+    AwaitAnswers();
 }
 
 void TForm2::WindowSystemMoved(const QMoveEvent& event) {
-    // The window system also reports places that did not change.
-    if (!event.spontaneous() || event.pos() == event.oldPos()) return;
+    if (!event.spontaneous()) return;
     // The place this report gives, not where the window stands now: a later
     // request may already have moved it on.
     const QMargins frame = windowHandle()->frameMargins();
     const QPoint topLeft = event.pos() - QPoint(frame.left(), frame.top());
-    if (AnswersProgramMove(topLeft) || !isVisible()) return;
+    // Every report answers the program's requests first, one of a place that
+    // did not change too (the window system left the preview where it
+    // stood); with none waiting, a place that did not change is no move.
+    if (programMoves_.Answers(topLeft)) {
+        if (!programMoves_.Waiting()) givingUp_.stop();
+        return;
+    }
+    if (event.pos() == event.oldPos() || !isVisible()) return;
     // A place the program did not ask for is the user's: the window manager
     // moved the preview for them (a drag with a modifier, the window menu's
     // keyboard move), and reports it once the move has ended, after the
@@ -362,11 +380,13 @@ QPoint TForm2::PlaceOnPrimary(QPoint topLeft) {
 void TForm2::KeepPlace(QPoint topLeft) {
     if (!document_.TakeCurrentScreenFromSelection()) return;  // an empty tree keeps no position
     const QPoint place = PlaceOnPrimary(topLeft);
-    document_.Edit(*document_.CurrentScreenNode(), core::fields::kGeometry,
-                   [place](core::DocumentNode& n) {
-                       n.Screen()->x = place.x();
-                       n.Screen()->y = place.y();
-                   });
+    core::DocumentNode& screenNode = *document_.CurrentScreenNode();
+    document_.Edit(screenNode, core::fields::kGeometry, [place](core::DocumentNode& n) {
+        n.Screen()->x = place.x();
+        n.Screen()->y = place.y();
+    });
+    // The preview stands where the screen now is: nothing to ask for.
+    shown_ = ShownScreen::Of(screenNode);
 }
 
 void TForm2::Panel1MouseDown(QWidget* /*handle*/, const QPoint& position) {

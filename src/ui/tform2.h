@@ -15,9 +15,9 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <array>
-#include <deque>
 #include <functional>
 #include <map>
 #include <optional>
@@ -27,6 +27,7 @@
 #include "core/project_document.h"
 #include "core/screen_records.h"
 #include "core/window_placement.h"
+#include "ui/move_requests.h"
 
 namespace ui {
 
@@ -45,15 +46,21 @@ class TForm2 : public QWidget, private core::DocumentListener {
     void FormCreate(QLabel* image1);
 
     // Takes the screen's size and its place on the primary monitor.
-    void PlaceOnScreen(const core::Scrn& screen);
-    // Takes the screen's place on the primary monitor.
-    void MoveToScreenPlace(const core::Scrn& screen);
+    void PlaceOnScreen(const core::DocumentNode& screenNode);
+    // Takes the screen's place on the primary monitor: asks the window
+    // system for it when the preview shows another screen (a load, another
+    // screen chosen) or the screen's x, y, w or h changed since it last
+    // asked; otherwise the preview stays where it stands.
+    void MoveToScreenPlace(const core::DocumentNode& screenNode);
     // Places the preview's frame at a desktop position: every move the
     // program makes goes through here. What the window system makes of it is
     // never kept in the project; a place the window system reports that
     // answers no such request (the window manager moved the preview for the
     // user) is kept in the screen's x, y as the preview's own drag keeps it.
     void MoveFrame(QPoint topLeft);
+    // Whether a move the program asked for still waits for the window
+    // system's answer (or for its time to be given up).
+    bool AwaitsAnswers() const { return programMoves_.Waiting(); }
     // Translucency for a screen mode.
     void SetScreenMode(const std::string& screenMode);
     // The size of the document's current screen, and with `withMode` its
@@ -154,12 +161,13 @@ class TForm2 : public QWidget, private core::DocumentListener {
     // selection (its first node when none is selected); nothing on an empty
     // tree.
     void KeepPlace(QPoint topLeft);
-    // The window system reports where the preview's frame now is: a place the
-    // program asked for answers that request (and the ones before it), any
-    // other place the oldest request still waiting; a place reported when no
-    // request waits is the user's and kept.
+    // The window system reports where the preview's frame now is: an answer
+    // to the program's requests changes nothing (MoveRequests tells), a
+    // place that changed when no request waits is the user's and kept.
     void WindowSystemMoved(const QMoveEvent& event);
-    bool AnswersProgramMove(QPoint topLeft);
+    // Gives the requests the window system leaves unanswered up in time.
+    void AwaitAnswers();
+    void GiveUpUnanswered();
     // A mouse event's pointer against the preview's place (pos()).
     QPoint PointerOnPreview(const QMouseEvent& event) const;
 
@@ -174,9 +182,21 @@ class TForm2 : public QWidget, private core::DocumentListener {
     core::NodeId modeScreen_ = core::kNoNode;
     std::string seenMode_;
     std::map<core::NodeId, QPointer<QLabel>> pictures_;
+    // What the preview was last placed for: a screen and its place and size.
+    struct ShownScreen {
+        core::NodeId screen = core::kNoNode;
+        int32_t x = 0;
+        int32_t y = 0;
+        int32_t w = 0;
+        int32_t h = 0;
+        static ShownScreen Of(const core::DocumentNode& screenNode);
+        bool operator==(const ShownScreen&) const = default;
+    };
+    std::optional<ShownScreen> shown_;
     // The places the program asked for that the window system has not
-    // reported yet, oldest first.
-    std::deque<QPoint> programMoves_;
+    // answered yet, and the time that gives them up.
+    MoveRequests programMoves_;
+    QTimer givingUp_;
     // Where the preview's own drag last put it; none before its first move.
     std::optional<QPoint> dragTarget_;
 };

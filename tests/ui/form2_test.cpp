@@ -49,7 +49,7 @@ class Form2Test : public ::testing::Test {
 
         // What the window page and the window's picture hear of the places given.
         hearing = tree.Subscribe(ear);
-        form.PlaceOnScreen(*screenNode->Screen());
+        form.PlaceOnScreen(*screenNode);
         form.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
         form.ShowWindowPicture(*window);

@@ -165,6 +165,37 @@ TEST_F(PreviewWindowManagerMoveTest, TheProgramsOwnPlacesAreNotKeptAsTheUsers) {
     EXPECT_EQ(preview().pos(), dragged);
 }
 
+TEST_F(PreviewWindowManagerMoveTest, TreeClicksThatChangeNothingLeaveThePreviewWhereItStands) {
+    // A screen beyond the desktop: the preview is shown fitted onto it.
+    Screen(0).x = 5000;
+    Screen(0).y = 4000;
+    Select({0, 0});
+    Select({0});
+    preview().hide();
+    preview().show();
+    const QRect desktop = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_TRUE(Eventually([&] { return desktop.contains(preview().frameGeometry()); }));
+    Settle();
+    const QPoint shown = preview().pos();
+
+    for (const auto& path : {std::initializer_list<int>{0, 0}, {0}, {0, 0}}) {
+        Select(path);
+        Settle();
+        EXPECT_EQ(preview().pos(), shown) << "after a click in the tree";
+    }
+    const QPoint moved = Origin() + QPoint(321, 77);
+    MoveByWindowManager(moved);
+    EXPECT_EQ(Place(0), QPoint(321, 77));
+
+    // A new place of the screen is a change of what the preview shows: the
+    // preview is placed again.
+    doc().Edit(doc().Screen(0), core::fields::kGeometry,
+               [](core::DocumentNode& n) { n.Screen()->x = 5000; });
+    Select({0});
+    Settle();
+    EXPECT_EQ(preview().pos(), Origin() + QPoint(5000, 77));
+}
+
 TEST_F(PreviewWindowManagerMoveTest, APlaceNoRequestAnswersIsKeptWithNoButtonHeld) {
     Screen(0).x = 30;
     Screen(0).y = 40;

@@ -509,7 +509,14 @@ class InsideSession : public testsupport::StartUpFixture {
                        ui::Form2->frameGeometry().topLeft() == frame->topLeft();
             },
             [&] { return PreviewSeen(frame); }));
-        const QPoint moved = frame->topLeft();
+        ExpectKeptThroughClicksSaveAndRestart(file, frame->topLeft());
+    }
+
+    // The window manager's move to `moved` is the user's: the screen keeps
+    // it, a click in the tree leaves the preview there, 保存 writes it and
+    // the program started again shows the preview there.
+    void ExpectKeptThroughClicksSaveAndRestart(const std::string& file, QPoint moved) {
+        const testsupport::XSession& x = Session();
         WaitForTheWindowManager();
         EXPECT_EQ(PlaceOf(core::ProgramDocument()), moved) << "the screen keeps the move";
 
@@ -532,6 +539,100 @@ class InsideSession : public testsupport::StartUpFixture {
     void RunAltDragIsKept() { RunWindowManagerMoveIsKept(&AltDrag); }
     void RunKeyboardMoveIsKept() { RunWindowManagerMoveIsKept(&KeyboardMove); }
 
+    // A project whose screen stands off the desktop or at its edge: openbox
+    // shows the preview moved onto the desktop. Clicks in the tree that
+    // change nothing the preview shows leave it where it is shown, however
+    // many; the window manager's move after them is the user's and kept.
+    void RunOffDesktopMoveIsKept(WindowManagerMove move) {
+        const testsupport::XSession& x = Session();
+        testsupport::XInput input(x.Display());
+        ASSERT_TRUE(input.Ready()) << input.Error();
+        const std::string file = (Dir() / "工程.qm").string();
+        const QRect desktop = x.WorkArea();
+        const std::initializer_list<int> rows[] = {{0, 0}, {0}, {0, 0, 0}};
+        const std::pair<QPoint, size_t> trials[] = {
+            {{1900, 40}, 2}, {{-20, 40}, 3}, {{desktop.right() - 9, 40}, 3}};
+        for (const auto& [place, clicks] : trials) {
+            SCOPED_TRACE("a screen at " + std::to_string(place.x()) + ", " +
+                         std::to_string(place.y()) + " after " + std::to_string(clicks) +
+                         " clicks in the tree");
+            StartWithProject(file, place);
+            // The preview is mapped once more when the main window first
+            // shows (so that it stays above it): it may be between the two.
+            std::optional<QRect> shown;
+            ASSERT_TRUE(Wait("the preview shown",
+                             [&] { return (shown = x.Frame(*ui::Form2)).has_value(); }));
+            for (size_t click = 0; click < clicks; ++click) {
+                Select(rows[click]);
+                WaitForTheWindowManager();
+                EXPECT_TRUE(Wait(
+                    "the preview where it was shown after click " + std::to_string(click + 1),
+                    [&] { return FrameAt(*ui::Form2, shown->topLeft()); },
+                    [&] { return PreviewSeen(x.Frame(*ui::Form2)); }));
+            }
+            ASSERT_NO_FATAL_FAILURE(move(*x.Frame(*ui::Form2), input));
+            std::optional<QRect> frame;
+            ASSERT_TRUE(Wait(
+                "the preview moved, in the X server and in the program alike",
+                [&] {
+                    frame = x.Frame(*ui::Form2);
+                    return frame && frame->topLeft() != shown->topLeft() &&
+                           ui::Form2->frameGeometry().topLeft() == frame->topLeft();
+                },
+                [&] { return PreviewSeen(frame); }));
+            ExpectKeptThroughClicksSaveAndRestart(file, frame->topLeft());
+        }
+    }
+
+    // The project opened again while its screen stands beyond the desktop:
+    // each load asks for the screen's place. openbox answers the first with
+    // the place its clamp gives and leaves the next, which its clamp would
+    // leave where the preview stands, without an answer. The requests are
+    // given up in a short time; the user's move after that is kept.
+    void RunMoveAfterUnansweredLoadsIsKept() {
+        const testsupport::XSession& x = Session();
+        testsupport::XInput input(x.Display());
+        ASSERT_TRUE(input.Ready()) << input.Error();
+        const std::string file = (Dir() / "工程.qm").string();
+        StartWithProject(file, {1900, 40});
+        ASSERT_TRUE(Wait("the preview shown", [&] { return x.Frame(*ui::Form2).has_value(); }));
+        for (int load = 0; load < 2; ++load) {
+            dialogs->fileAnswers = {{file}};
+            dialogs->replies = {platform::Reply::Ok};
+            forms_->Main().menu.N3->trigger();  // 打开
+            WaitForTheWindowManager();
+        }
+        ASSERT_TRUE(Wait("the program's requests answered or given up",
+                         [] { return !ui::Form2->AwaitsAnswers(); }));
+        std::optional<QRect> shown;
+        ASSERT_TRUE(
+            Wait("the preview shown", [&] { return (shown = x.Frame(*ui::Form2)).has_value(); }));
+        ASSERT_NO_FATAL_FAILURE(AltDrag(*shown, input));
+        std::optional<QRect> frame;
+        ASSERT_TRUE(Wait(
+            "the preview moved, in the X server and in the program alike",
+            [&] {
+                frame = x.Frame(*ui::Form2);
+                return frame && frame->topLeft() != shown->topLeft() &&
+                       ui::Form2->frameGeometry().topLeft() == frame->topLeft();
+            },
+            [&] { return PreviewSeen(frame); }));
+        ExpectKeptThroughClicksSaveAndRestart(file, frame->topLeft());
+    }
+
+    void RunOffDesktopAltDragIsKept() { RunOffDesktopMoveIsKept(&AltDrag); }
+    void RunOffDesktopKeyboardMoveIsKept() { RunOffDesktopMoveIsKept(&KeyboardMove); }
+
+    // How far a move of the preview goes across the desktop: 150 pixels
+    // towards its middle, and further when the preview would still reach
+    // beyond its edge.
+    static int Across(const QRect& frame) {
+        const QRect desktop = Session().WorkArea();
+        if (frame.center().x() <= desktop.center().x())
+            return std::max(150, desktop.left() + 40 - frame.left());
+        return std::min(-150, desktop.right() - 40 - frame.right());
+    }
+
     // Alt held and the preview dragged by the window manager, as a person
     // drags: the pointer moves on until the preview follows it, and only
     // then is the button let go. The window manager reads the motions that
@@ -539,17 +640,21 @@ class InsideSession : public testsupport::StartUpFixture {
     // moves nothing yet; a release that comes before it has followed ends
     // the drag with the preview where it was.
     static void AltDrag(const QRect& frame, testsupport::XInput& input) {
-        const QPoint grab = frame.topLeft() + QPoint(40, 30);
+        // Held where the preview shows on the desktop.
+        const QRect desktop = Session().WorkArea();
+        const QPoint grab(std::clamp(frame.left() + 40, desktop.left() + 5, desktop.right() - 5),
+                          frame.top() + 30);
+        const QPoint step(Across(frame) / 10, 9);
         input.MoveTo(grab);
         input.Key("Alt_L", true);
         input.Press();
-        for (int step = 1; step <= 10; ++step) input.MoveTo(grab + QPoint(15, 9) * step);
+        for (int times = 1; times <= 10; ++times) input.MoveTo(grab + step * times);
         int nudge = 0;  // a pixel to and fro: a motion to where the pointer is is none
         const ::testing::AssertionResult followed = Wait("the preview following the pointer", [&] {
             const std::optional<QRect> now = Session().Frame(*ui::Form2);
             if (now && now->topLeft() != frame.topLeft()) return true;
             nudge = 1 - nudge;
-            input.MoveTo(grab + QPoint(150 + nudge, 90));
+            input.MoveTo(grab + step * 10 + QPoint(nudge, 0));
             return false;
         });
         input.Release();
@@ -592,9 +697,13 @@ class InsideSession : public testsupport::StartUpFixture {
                 return now && moved(now->topLeft(), from);
             });
         };
-        const auto right = [](QPoint now, QPoint from) { return now.x() > from.x(); };
+        const int across = Across(frame) > 0 ? 1 : -1;
+        const auto sideways = [across](QPoint now, QPoint from) {
+            return (now.x() - from.x()) * across > 0;
+        };
         const auto down = [](QPoint now, QPoint from) { return now.y() > from.y(); };
-        for (int times = 0; times < 6; ++times) ASSERT_TRUE(step("Right", right));
+        for (int times = 0; times < 6; ++times)
+            ASSERT_TRUE(step(across > 0 ? "Right" : "Left", sideways));
         for (int times = 0; times < 4; ++times) ASSERT_TRUE(step("Down", down));
         input.Type("Return");
     }
@@ -951,6 +1060,18 @@ TEST(WindowManager, ThePreviewDraggedWithAltStaysWhereTheUserPutIt) {
 
 TEST(WindowManager, ThePreviewMovedByTheWindowMenusKeysStaysWhereTheUserPutIt) {
     RunAtScreenSize({1024, 768}, &InsideSession::RunKeyboardMoveIsKept);
+}
+
+TEST(WindowManager, ThePreviewOfAScreenOffTheDesktopStaysThroughTreeClicksAndKeepsAnAltDrag) {
+    RunAtScreenSize({1024, 768}, &InsideSession::RunOffDesktopAltDragIsKept);
+}
+
+TEST(WindowManager, ThePreviewOfAScreenOffTheDesktopStaysThroughTreeClicksAndKeepsAKeyboardMove) {
+    RunAtScreenSize({1024, 768}, &InsideSession::RunOffDesktopKeyboardMoveIsKept);
+}
+
+TEST(WindowManager, AMoveAfterLoadsOpenboxLeavesUnansweredIsKept) {
+    RunAtScreenSize({1024, 768}, &InsideSession::RunMoveAfterUnansweredLoadsIsKept);
 }
 
 TEST(WindowManager, AFastDragOfThePreviewEndsUnderThePointer) {
