@@ -233,6 +233,13 @@ MeasuredText MeasureText(const QString& text, const QFont& font, int64_t reach) 
     if (text.size() < reach / WidestAdvance(font))
         return {metrics.horizontalAdvance(text), std::nullopt};
     TextCut cut = CutText(text, font, PartLength(font));
+    // Sound parts advance as one layout does, but for the kerning Qt leaves
+    // out between its own runs of some thousands of characters: far past
+    // the reach they tell it alone, sparing the shaping of the whole text at
+    // once.
+    constexpr int64_t kNearTheReach = int64_t{1} << 20;
+    if (cut.sound && WholePixels(cut.advance) >= reach + kNearTheReach)
+        return {WholePixels(cut.advance), std::move(cut)};
     // Qt's own advance wraps past its reach by whole turns of 2^26 pixels;
     // the parts' advance, off by far less even where a cut is not sound (a
     // tab, a ligature, a joining form), tells how many. Inside the reach

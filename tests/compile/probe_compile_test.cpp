@@ -226,9 +226,10 @@ TEST_F(ProbeCompileTest, ASingleLineLargerThanTheCardsStorageIsBuilt) {
 }
 
 // A window whose record its renderer refuses (a font size that is no number,
-// as a project file can hold) fails the compile with the window's name and the
-// reason in every offline mode, and leaves the earlier file as it was: the
-// arbitrary-partition modes play no blank window in its place.
+// as a project file can hold; a line too wide to draw) fails the compile with
+// the window's name and the reason in every offline mode, and leaves the
+// earlier file as it was: the arbitrary-partition modes play no blank window
+// in its place.
 TEST_F(ProbeCompileTest, AWindowThatCannotBeDrawnFailsTheCompileWithItsName) {
     struct Kind {
         const char* label;
@@ -245,6 +246,13 @@ TEST_F(ProbeCompileTest, AWindowThatCannotBeDrawnFailsTheCompileWithItsName) {
          [](core::Neir& w) {
              w.Content<core::JZWenb>()->stream = "新闻 news";
              w.Content<core::JZWenb>()->dax = "大";
+         }},
+        // Wider than the 2^25 pixels Qt lays out whole, and with a direction
+        // control that leaves it no place to be cut.
+        {"single line too wide to draw", core::WindowCommand::SingleLineText,
+         [](core::Neir& w) {
+             w.Content<core::DHWenb>()->stream = "\u202E" + std::string(660000, 'W');
+             w.Content<core::DHWenb>()->dax = "48";
          }},
     };
     for (const char* mode : {"脱机+单色(任意分区)", "脱机+双色(任意分区)", "脱机+单色"}) {
