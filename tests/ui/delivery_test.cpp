@@ -17,6 +17,7 @@
 #include <set>
 
 #include "../support/probe_run.h"
+#include "../support/process_wait.h"
 #include "../support/qmd_project.h"
 #include "../support/veth_namespace.h"
 #include "app_support.h"
@@ -131,15 +132,11 @@ class DeliveryTest : public ::testing::Test, public testsupport::StartUpFixture 
         ASSERT_EQ(doc().Selected(), &node);
     }
 
-    // Waits (bounded) until the condition holds, the event loop running.
+    // Waits until the condition holds, the event loop running, as long as
+    // the test's bound allows.
     template <class Condition>
-    bool WaitFor(Condition condition, std::chrono::milliseconds limit = 20s) {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            QTest::qWait(10);
-        }
-        return true;
+    ::testing::AssertionResult WaitFor(Condition condition) {
+        return testsupport::WaitFor("the condition", condition);
     }
 
     // What the card holds from its first data sector on, as long as `size`.
@@ -599,7 +596,7 @@ TEST_F(DeliveryTest, GroupSendDeliversEachProgramScreenToItsCardAndPassesOverAFa
     AddScreen("屏四", "脱机+双色", 1).Screen()->IP = "127.0.0.3";
     main().menu.N35->trigger();
     QTest::mouseClick(&ui::Form6->Button2, Qt::LeftButton);  // 脱机群发
-    ASSERT_TRUE(WaitFor([] { return !ui::Form6->Group().SendRunning(); }, 60s));
+    ASSERT_TRUE(WaitFor([] { return !ui::Form6->Group().SendRunning(); }));
 
     const auto& records = ui::Form6->Group().SendRecords();
     ASSERT_EQ(records.size(), 4u);
@@ -641,7 +638,7 @@ TEST_F(DeliveryTest, SerialMonitorListsTheCardsPackagesInMemo3) {
         wire.insert(wire.end(), encoded.begin(), encoded.end());
     }
     ASSERT_EQ(::write(master, wire.data(), wire.size()), static_cast<ssize_t>(wire.size()));
-    EXPECT_TRUE(WaitFor([this] { return main().Memo3.toPlainText().count('\n') >= 2; }, 5s));
+    EXPECT_TRUE(WaitFor([this] { return main().Memo3.toPlainText().count('\n') >= 2; }));
     QTest::qWait(100);  // nothing more comes
     EXPECT_EQ(main().Memo3.toPlainText(), "Memo3\n01 0A FF\nAA");
     main().RvCommDevice1.fSetActive(false);
@@ -689,7 +686,7 @@ TEST_F(DeliveryTest, SramTestWritesThePictureToADeveloperCardOverVethAndShowsIts
     EXPECT_EQ(shown.text.rfind("所用时间", 0), 0u) << shown.text;
     EXPECT_TRUE(shown.text.ends_with("秒。")) << shown.text;
     card.closeWriteChannel();
-    card.waitForFinished(3000);
+    EXPECT_TRUE(testsupport::WaitForEnd(card, "the card, its input closed"));
 }
 
 }  // namespace
