@@ -221,7 +221,7 @@ TEST_F(DeliveryTest, APartitionScreenIsPlayedIntoItsFileThenDelivered) {
     main().N25Click();
     EXPECT_TRUE(main().PlayControls().Playing()) << "the player makes the frames";
     ASSERT_TRUE(WaitFor(
-        [] { return cardlink::LastTransferResult().end != cardlink::TransferEnd::Running; }, 60s));
+        [] { return cardlink::LastTransferResult().end != cardlink::TransferEnd::Running; }));
     EXPECT_EQ(cardlink::LastTransferResult().end, cardlink::TransferEnd::Done)
         << cardlink::LastTransferResult().message;
     const auto file = Bytes(encode::OfflineDataFilePath(0));
@@ -241,12 +241,9 @@ TEST_F(DeliveryTest, ASynchronousScreenStreamsUntilStop) {
     EXPECT_FALSE(main().PlayControls().Playing());
     EXPECT_GE(card_.Swaps(), 3);
     EXPECT_FALSE(std::filesystem::exists(encode::OfflineDataFilePath(0)));
-    ASSERT_TRUE(WaitFor(
-        [this] {
-            return !card_.ReceivedCommands().empty() && card_.ReceivedCommands().back() == 0x02;
-        },
-        2s))
-        << "the stream ends with its end command";
+    ASSERT_TRUE(WaitFor([this] {
+        return !card_.ReceivedCommands().empty() && card_.ReceivedCommands().back() == 0x02;
+    })) << "the stream ends with its end command";
 }
 
 TEST_F(DeliveryTest, CancelInTheMiddleOfTheUploadEndsStopped) {
@@ -545,7 +542,7 @@ TEST_F(DeliveryTest, ProgressDialogCarriesItsCaptionAndItsTotalFollowsAPartition
     recorder.start(0);
     main().N25Click();
     ASSERT_TRUE(WaitFor(
-        [&] { return compile::OfflineDataOutcome != compile::OfflineOutcome::Building; }, 60s));
+        [&] { return compile::OfflineDataOutcome != compile::OfflineOutcome::Building; }));
     recorder.stop();
     shown.insert(progress().Label2->text().toLong());  // as the build ended
     const auto file = Bytes(encode::OfflineDataFilePath(0));
@@ -555,7 +552,7 @@ TEST_F(DeliveryTest, ProgressDialogCarriesItsCaptionAndItsTotalFollowsAPartition
     EXPECT_EQ(*shown.rbegin(), static_cast<long>(file.size() / 512));
     EXPECT_LE(*shown.begin(), reached.front()) << "the label starts before the frames";
     ASSERT_TRUE(WaitFor(
-        [] { return cardlink::LastTransferResult().end != cardlink::TransferEnd::Running; }, 60s));
+        [] { return cardlink::LastTransferResult().end != cardlink::TransferEnd::Running; }));
 }
 
 TEST_F(DeliveryTest, GroupControlOpensFromTheMenuAndTheToolBarAndClosingBringsTheMainBack) {

@@ -165,7 +165,7 @@ class XSession {
                              "-nolisten", "unix"});
         // Xvfb writes the number of the display it took once it listens.
         if (auto named = WaitForLine(xvfb_, "Xvfb to name its display"); !named)
-            return named.message() + "; " + xvfb_.readAllStandardError().toStdString();
+            return std::string(named.message()) + "; " + xvfb_.readAllStandardError().toStdString();
         display_ = ":" + QString::fromLatin1(xvfb_.readLine().trimmed());
         // What the server reports of its root window, from before openbox starts.
         QProcess spy;
