@@ -1,8 +1,14 @@
 // Preparing a text item: a 100-page text should take about ten times a
-// 10-page one (the layout is made once, never restarted per page).
+// 10-page one (the layout is made once, never restarted per page). A file
+// of bytes taken as a .txt item in a 64 x 32 window needs far more pages
+// than a rendering may take: its preparation should stop growing once the
+// pages kept are laid out (16 MB of random bytes need some 1.8 million).
 #include <benchmark/benchmark.h>
 
+#include <QFile>
 #include <QGuiApplication>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
 
 #include "core/content_records.h"
 #include "render/item_pages.h"
@@ -46,5 +52,28 @@ void BM_PrepareTextItem(benchmark::State& state) {
     state.counters["pages"] = item.lastPage + 1;
 }
 BENCHMARK(BM_PrepareTextItem)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+
+void BM_PrepareBinaryTxtItem(benchmark::State& state) {
+    EnsureApp();
+    QTemporaryDir folder;
+    const QString path = folder.filePath("bytes.txt");
+    QByteArray bytes(static_cast<qsizetype>(state.range(0)) << 20, Qt::Uninitialized);
+    QRandomGenerator random(66);
+    for (char& byte : bytes) byte = static_cast<char>(random.generate());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+        state.SkipWithError("cannot write the file");
+        return;
+    }
+    file.close();
+    core::Tuw item = core::NewTuw(path.toStdString());
+    platform::Bitmap pages;
+    for (auto _ : state) {
+        static_cast<void>(render::PrepareTuwItem(item, {64, 32}, pages));
+        benchmark::DoNotOptimize(pages.Image().constBits());
+    }
+    state.counters["pages"] = item.lastPage + 1;
+}
+BENCHMARK(BM_PrepareBinaryTxtItem)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,3 +1,10 @@
+# The bounds CTest sets on a test process: one case, and a whole test
+# executable. Each process is told its own (VORLENTA_TEST_SECONDS), so that a
+# wait of the test lasts as long as the bound allows and gives up in time to
+# say what it waited for (tests/support/event_loop_wait.h).
+set(VORLENTA_CASE_SECONDS 600)
+set(VORLENTA_WHOLE_TEST_SECONDS 900)
+
 # vorlenta_test(<subsystem> SOURCES ... LIBS ...)
 # One GoogleTest executable per subsystem; every case becomes a CTest test that
 # runs with the offscreen Qt platform, so no display is needed, and the whole
@@ -15,7 +22,9 @@ function(vorlenta_test name)
     DISCOVERY_MODE PRE_TEST
     NO_PRETTY_VALUES
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+      ENVIRONMENT_MODIFICATION "VORLENTA_TEST_SECONDS=set:${VORLENTA_CASE_SECONDS}"
+      TIMEOUT ${VORLENTA_CASE_SECONDS})
   # The same cases once more, all in one process, in their order in the
   # executable: a case that leaves process-wide state behind (a setting, a
   # hook, a store entry, a file beside the program) makes a later case fail
@@ -23,7 +32,8 @@ function(vorlenta_test name)
   # does this test.
   add_test(NAME whole_test_${name} COMMAND test_${name})
   set_tests_properties(whole_test_${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 900)
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VORLENTA_TEST_SECONDS=${VORLENTA_WHOLE_TEST_SECONDS}"
+    TIMEOUT ${VORLENTA_WHOLE_TEST_SECONDS})
 endfunction()
 
 # vorlenta_fuzz_target(<name> SOURCES ... LIBS ...)

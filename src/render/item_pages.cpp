@@ -37,20 +37,22 @@ void SetPages(platform::Bitmap pages, int pageHeight, platform::Bitmap& bitmap,
 void RenderText(const RichText& text, WindowSize window, uint32_t background, int32_t topOffset,
                 bool singleLine, platform::Bitmap& bitmap, uint32_t& lastPage,
                 const std::string& itemName, std::string* cut) {
-    int needed = 0;
+    NeededPages needed;
     SetPages(RenderRichText(text, {window.width, window.height, topOffset},
                             PlaybackLayoutMode(singleLine), background, needed),
              window.height, bitmap, lastPage);
     const int shown = static_cast<int>(lastPage) + 1;
-    if (cut != nullptr && !bitmap.IsEmpty() && needed > shown)
+    if (cut != nullptr && !bitmap.IsEmpty() && needed.count > shown)
         *cut = PagesCutMessage(itemName, shown, needed);
 }
 
 }  // namespace
 
-std::string PagesCutMessage(const std::string& itemName, int shown, int needed) {
-    return "“" + itemName + "”的文字超过可显示的页数，只显示前 " + std::to_string(shown) +
-           " 页（共 " + std::to_string(needed) + " 页）";
+std::string PagesCutMessage(const std::string& itemName, int shown, const NeededPages& needed) {
+    const std::string message =
+        "“" + itemName + "”的文字超过可显示的页数，只显示前 " + std::to_string(shown) + " 页";
+    if (needed.atLeast) return message;
+    return message + "（共 " + std::to_string(needed.count) + " 页）";
 }
 
 bool IsPictureType(const std::string& type) {

@@ -29,6 +29,8 @@ uint32_t TextBackground(const std::string& name, uint32_t current = 0x000000);
 // file that cannot be read leaves the bitmap as it was; false then.
 bool DrawPictureStretched(const std::string& path, platform::Bitmap& bitmap);
 
+struct NeededPages;
+
 // The size of the pages: the window's width and height.
 struct WindowSize {
     int width = 0;
@@ -36,8 +38,11 @@ struct WindowSize {
 };
 
 // Said when a text needs more pages than a rendered text may take: the item
-// (its file or its name) and how many of its pages are shown.
-std::string PagesCutMessage(const std::string& itemName, int shown, int needed);
+// (its file or its name), how many of its pages are shown and, when it is
+// known, how many the whole text needs. The pages of a text are laid out no
+// further than the first line past the pages shown, so their total is not
+// known; a column or a single line gives it.
+std::string PagesCutMessage(const std::string& itemName, int shown, const NeededPages& needed);
 
 // Renders the item's pages into `pages` and sets `lastPage`. A picture gives
 // one page (black where it cannot be read); a text file (".txt" always as

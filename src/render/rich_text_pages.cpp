@@ -4,6 +4,7 @@
 #include <QTextBlock>
 #include <QTextLayout>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -60,12 +61,47 @@ QTextOption::WrapMode WrapModeOf(Breaks breaks) {
     return QTextOption::NoWrap;
 }
 
-// Lays every block out at `width` and places the lines that hold characters
-// of the document one below the other; aligned as their paragraphs are, or
-// to the left.
-std::vector<PlacedLine> PlaceLines(QTextDocument& layout, qreal width, Breaks breaks,
-                                   bool leftAligned = false) {
-    std::vector<PlacedLine> placed;
+// Where a layout may stop: past `pages` pages of `height`, cut between lines
+// as NextPageStart cuts them.
+struct PageStop {
+    int pages = 0;
+    int height = 0;
+};
+
+// The pages the placed lines start, followed line by line: a line opens a
+// page when it is the first or no longer fits below the top of the page it
+// would join.
+class PageCount {
+  public:
+    explicit PageCount(int height) : height_(height) {}
+    void Add(const LineBox& box) {
+        if (pages_ == 0 || box.bottom - pageTop_ > height_) {
+            pageTop_ = box.top;
+            ++pages_;
+        }
+    }
+    int Pages() const { return pages_; }
+
+  private:
+    int height_;
+    int pageTop_ = 0;
+    int pages_ = 0;
+};
+
+struct Placement {
+    std::vector<PlacedLine> lines;
+    bool stopped = false;  // at the first line past the pages of the stop
+};
+
+// Lays the blocks out at `width` and places the lines that hold characters
+// of the document one below the other, aligned as their paragraphs are, or
+// to the left: every block, or, given a stop, up to the first line that
+// opens a page past it, which is placed too.
+Placement PlaceLines(QTextDocument& layout, qreal width, Breaks breaks, bool leftAligned = false,
+                     std::optional<PageStop> stop = std::nullopt) {
+    Placement placement;
+    std::vector<PlacedLine>& placed = placement.lines;
+    PageCount pages(stop ? stop->height : 0);
     const int end = layout.characterCount() - 1;
     qreal y = 0;
     for (QTextBlock block = layout.begin(); block.isValid(); block = block.next()) {
@@ -86,7 +122,7 @@ std::vector<PlacedLine> PlaceLines(QTextDocument& layout, qreal width, Breaks br
             // ceiling are never rendered, and their tops would pass int.
             if (y + advance > kLayoutCeiling) {
                 lines->endLayout();
-                return placed;
+                return placement;
             }
             line.setPosition(QPointF(0, y + advance - natural));
             const int start = block.position() + line.textStart();
@@ -95,11 +131,19 @@ std::vector<PlacedLine> PlaceLines(QTextDocument& layout, qreal width, Breaks br
                 line,
                 block};
             y += advance;
-            if (start < end) placed.push_back(entry);
+            if (start >= end) continue;
+            placed.push_back(entry);
+            if (!stop) continue;
+            pages.Add(entry.box);
+            if (pages.Pages() > stop->pages) {
+                lines->endLayout();
+                placement.stopped = true;
+                return placement;
+            }
         }
         lines->endLayout();
     }
-    return placed;
+    return placement;
 }
 
 std::vector<LineBox> BoxesOf(const std::vector<PlacedLine>& placed) {
@@ -131,12 +175,15 @@ void DrawLines(QPainter& painter, const std::vector<PlacedLine>& placed, size_t 
 // Width of a layout without wrapping, wide enough for any line.
 constexpr qreal kUnboundedWidth = 1'000'000;
 
-// The pages that fit the most pixels a rendered text may take, so that a
-// huge text in a tiny window cannot take the memory.
-int FittingPages(int pages, const PageGeometry& page) {
+// The most pages that fit the most pixels a rendered text may take, so that
+// a huge text in a tiny window cannot take the memory.
+int MostPages(const PageGeometry& page) {
     const int64_t pagePixels = int64_t{page.width} * page.height;
-    return static_cast<int>(
-        std::min<int64_t>(pages, std::max<int64_t>(1, page.maxPixels / pagePixels)));
+    return static_cast<int>(std::clamp<int64_t>(page.maxPixels / pagePixels, 1, INT_MAX - 1));
+}
+
+int FittingPages(int pages, const PageGeometry& page) {
+    return std::min(pages, MostPages(page));
 }
 
 // Page `k` of `bitmap`, drawn by `draw` (given the painter and the clip of
@@ -162,9 +209,12 @@ void DrawOnPage(platform::Bitmap& bitmap, int k, const PageGeometry& page, uint3
                          {0, 0, page.width, page.height});
 }
 
+// The work of a text past the pages kept stops at the first line past them.
 platform::Bitmap RenderPages(QTextDocument& layout, const BoxedRuns& boxed,
-                             const PageGeometry& page, uint32_t background, int& needed) {
-    const std::vector<PlacedLine> placed = PlaceLines(layout, page.width, Breaks::Words);
+                             const PageGeometry& page, uint32_t background, NeededPages& needed) {
+    const Placement placement = PlaceLines(layout, page.width, Breaks::Words, false,
+                                           PageStop{MostPages(page), page.height});
+    const std::vector<PlacedLine>& placed = placement.lines;
     const std::vector<LineBox> boxes = BoxesOf(placed);
     std::vector<std::pair<size_t, size_t>> pages;
     for (size_t first = 0; first < boxes.size();) {
@@ -173,8 +223,8 @@ platform::Bitmap RenderPages(QTextDocument& layout, const BoxedRuns& boxed,
         first = next;
     }
     if (pages.empty()) pages.emplace_back(0, 0);
-    needed = static_cast<int>(pages.size());
-    pages.resize(static_cast<size_t>(FittingPages(needed, page)));
+    needed = {static_cast<int>(pages.size()), placement.stopped};
+    pages.resize(static_cast<size_t>(FittingPages(needed.count, page)));
 
     platform::Bitmap bitmap(page.width, page.height * static_cast<int>(pages.size()));
     bitmap.Fill(background);
@@ -193,11 +243,11 @@ platform::Bitmap RenderPages(QTextDocument& layout, const BoxedRuns& boxed,
 }
 
 platform::Bitmap RenderColumn(QTextDocument& layout, const BoxedRuns& boxed,
-                              const PageGeometry& page, uint32_t background, int& needed) {
-    const std::vector<PlacedLine> placed = PlaceLines(layout, page.width, Breaks::Words);
+                              const PageGeometry& page, uint32_t background, NeededPages& needed) {
+    const std::vector<PlacedLine> placed = PlaceLines(layout, page.width, Breaks::Words).lines;
     const int textHeight = placed.empty() ? 0 : placed.back().box.bottom;
-    needed = (textHeight + page.height - 1) / page.height;
-    const int heights = FittingPages(needed, page);
+    needed = {(textHeight + page.height - 1) / page.height, false};
+    const int heights = FittingPages(needed.count, page);
     platform::Bitmap bitmap(page.width, heights * page.height);
     if (heights == 0) return bitmap;
     bitmap.Fill(background);
@@ -218,7 +268,8 @@ constexpr qreal kWholeLineWidth = qreal(platform::kTextLayoutReach / 4);
 // is wider than kWholeLineWidth: laid out in lines of that width, whose
 // advances add up to the paragraph's; none when every paragraph fits one.
 std::optional<int64_t> WidestLongParagraph(QTextDocument& layout) {
-    const std::vector<PlacedLine> lines = PlaceLines(layout, kWholeLineWidth, Breaks::Anywhere);
+    const std::vector<PlacedLine> lines =
+        PlaceLines(layout, kWholeLineWidth, Breaks::Anywhere).lines;
     std::optional<int64_t> widest;
     for (size_t i = 0; i < lines.size();) {
         size_t next = i + 1;
@@ -252,27 +303,30 @@ platform::Bitmap DrawSlices(const std::vector<PlacedLine>& placed, const BoxedRu
 }
 
 platform::Bitmap RenderSingleLine(QTextDocument& layout, const BoxedRuns& boxed,
-                                  const PageGeometry& page, uint32_t background, int& needed) {
+                                  const PageGeometry& page, uint32_t background,
+                                  NeededPages& needed) {
     if (const std::optional<int64_t> widest = WidestLongParagraph(layout)) {
         // A line past what Qt lays out whole: the slices kept stay far inside
         // its reach, and the line is laid out only as far as they show, from
         // its start, which the pages that are kept show.
-        needed = static_cast<int>(std::min<int64_t>((*widest + page.width - 1) / page.width,
-                                                    std::numeric_limits<int>::max()));
-        const int slices =
-            std::min(FittingPages(needed, page), static_cast<int>(kWholeLineWidth) / page.width);
+        needed = {static_cast<int>(std::min<int64_t>((*widest + page.width - 1) / page.width,
+                                                     std::numeric_limits<int>::max())),
+                  false};
+        const int slices = std::min(FittingPages(needed.count, page),
+                                    static_cast<int>(kWholeLineWidth) / page.width);
         const std::vector<PlacedLine> placed =
-            PlaceLines(layout, static_cast<qreal>(slices + 2) * page.width, Breaks::Anywhere, true);
+            PlaceLines(layout, static_cast<qreal>(slices + 2) * page.width, Breaks::Anywhere, true)
+                .lines;
         return DrawSlices(placed, boxed, page, background, slices);
     }
     // The line's natural width says how many window widths it needs; it is
     // then laid out at that width, so its alignment holds within the strip.
-    std::vector<PlacedLine> placed = PlaceLines(layout, kUnboundedWidth, Breaks::None);
+    std::vector<PlacedLine> placed = PlaceLines(layout, kUnboundedWidth, Breaks::None).lines;
     qreal widest = 0;
     for (const PlacedLine& line : placed) widest = std::max(widest, line.line.naturalTextWidth());
-    needed = std::max(1, static_cast<int>(std::ceil(widest / page.width)));
-    const int slices = FittingPages(needed, page);
-    placed = PlaceLines(layout, static_cast<qreal>(slices) * page.width, Breaks::None);
+    needed = {std::max(1, static_cast<int>(std::ceil(widest / page.width))), false};
+    const int slices = FittingPages(needed.count, page);
+    placed = PlaceLines(layout, static_cast<qreal>(slices) * page.width, Breaks::None).lines;
     return DrawSlices(placed, boxed, page, background, slices);
 }
 
@@ -288,7 +342,7 @@ RichTextMode PlaybackLayoutMode(bool singleLine) {
 }
 
 std::vector<LineBox> ContentLines(QTextDocument& layout) {
-    return BoxesOf(PlaceLines(layout, layout.textWidth(), Breaks::Words));
+    return BoxesOf(PlaceLines(layout, layout.textWidth(), Breaks::Words).lines);
 }
 
 size_t NextPageStart(const std::vector<LineBox>& lines, size_t first, int height) {
@@ -301,29 +355,35 @@ size_t NextPageStart(const std::vector<LineBox>& lines, size_t first, int height
 
 platform::Bitmap RenderRichText(const RichText& text, const PageGeometry& page, RichTextMode mode,
                                 uint32_t background) {
-    int needed = 0;
+    NeededPages needed;
     return RenderRichText(text, page, mode, background, needed);
 }
 
 platform::Bitmap RenderRichText(const RichText& text, const PageGeometry& page, RichTextMode mode,
-                                uint32_t background, int& neededPages) {
-    neededPages = 0;
+                                uint32_t background, NeededPages& neededPages) {
+    neededPages = {};
     if (page.width < 1 || page.height < 1) return {};
     PageGeometry clamped = page;
     clamped.topOffset = std::max(0, page.topOffset);
     QTextDocument layout;
     FillDocument(layout, mode == RichTextMode::SingleLine ? JoinedIntoOneLine(text) : text,
                  FontUnits::LayoutPixels);
+    if (mode == RichTextMode::Pages)
+        return RenderDocumentPages(layout, clamped, background, neededPages);
     const BoxedText boxed = MarkBoxedText(layout);
-    switch (mode) {
-        case RichTextMode::Pages:
-            return RenderPages(layout, boxed.runs, clamped, background, neededPages);
-        case RichTextMode::Column:
-            return RenderColumn(layout, boxed.runs, clamped, background, neededPages);
-        case RichTextMode::SingleLine:
-            return RenderSingleLine(layout, boxed.runs, clamped, background, neededPages);
-    }
-    return {};
+    return mode == RichTextMode::Column
+               ? RenderColumn(layout, boxed.runs, clamped, background, neededPages)
+               : RenderSingleLine(layout, boxed.runs, clamped, background, neededPages);
+}
+
+platform::Bitmap RenderDocumentPages(QTextDocument& layout, const PageGeometry& page,
+                                     uint32_t background, NeededPages& neededPages) {
+    neededPages = {};
+    if (page.width < 1 || page.height < 1) return {};
+    PageGeometry clamped = page;
+    clamped.topOffset = std::max(0, page.topOffset);
+    const BoxedText boxed = MarkBoxedText(layout);
+    return RenderPages(layout, boxed.runs, clamped, background, neededPages);
 }
 
 }  // namespace render

@@ -59,6 +59,16 @@ std::vector<LineBox> ContentLines(QTextDocument& layout);
 // At least one line is placed.
 size_t NextPageStart(const std::vector<LineBox>& lines, size_t first, int height);
 
+// How many pages a whole text needs: more than a rendering holds when the
+// text was cut at the most pixels a rendered text may take. Pages are laid
+// out no further than the first line past the last page kept, so for them
+// only that the text goes on is known: `count` is then a lower bound.
+struct NeededPages {
+    int count = 0;
+    bool atLeast = false;  // the text needs `count` pages or more
+    bool operator==(const NeededPages&) const = default;
+};
+
 // The text rendered into a bitmap W wide and a whole number of pages high,
 // each page filled with `background` (0x00BBGGRR) first. A width or height
 // below 1 gives an empty bitmap. Pages: at least one page. Column: 0 pages
@@ -66,11 +76,15 @@ size_t NextPageStart(const std::vector<LineBox>& lines, size_t first, int height
 // layout; a line taller than the page is cut.
 platform::Bitmap RenderRichText(const RichText& text, const PageGeometry& page, RichTextMode mode,
                                 uint32_t background);
-// The same, giving the number of pages the whole text needs in
-// `neededPages`: more than the bitmap holds when the text was cut at the
-// most pixels a rendered text may take.
+// The same, giving the pages the whole text needs in `neededPages`.
 platform::Bitmap RenderRichText(const RichText& text, const PageGeometry& page, RichTextMode mode,
-                                uint32_t background, int& neededPages);
+                                uint32_t background, NeededPages& neededPages);
+
+// The pages of a layout document (pixel units, as FillDocument makes it for
+// the layout), as RenderRichText renders them in the Pages mode. Its blocks
+// past the first line after the last page kept are never laid out.
+platform::Bitmap RenderDocumentPages(QTextDocument& layout, const PageGeometry& page,
+                                     uint32_t background, NeededPages& neededPages);
 
 // The number of pages a rendered bitmap holds.
 inline int PageCount(const platform::Bitmap& pages, int pageHeight) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/process_wait.h"
 #include "clock_test_support.h"
 #include "core/document_tree.h"
 #include "core/project_xml_file.h"
@@ -24,8 +25,8 @@ struct ProbeRun {
 ProbeRun RunProbe(const QStringList& args) {
     QProcess process;
     process.start(VORLENTA_PROBE, args);
-    process.waitForFinished(60000);
-    return {process.exitCode(), process.readAllStandardOutput().toStdString()};
+    const int status = testsupport::ExitCodeAtEnd(process, testsupport::CommandText("probe", args));
+    return {status, process.readAllStandardOutput().toStdString()};
 }
 
 class ProbeClock : public ::testing::Test {

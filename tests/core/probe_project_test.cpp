@@ -11,6 +11,7 @@
 #include <QStringEncoder>
 #include <filesystem>
 
+#include "../support/process_wait.h"
 #include "core/document_tree.h"
 #include "core/project_binary_writer.h"
 #include "core/project_xml_file.h"
@@ -30,8 +31,9 @@ struct ProbeRun {
 ProbeRun RunProbe(const QStringList& args) {
     QProcess process;
     process.start(VORLENTA_PROBE, args);
-    process.waitForFinished(30000);
-    return {process.exitCode(), process.exitStatus() != QProcess::NormalExit,
+    EXPECT_TRUE(testsupport::WaitForEnd(process, testsupport::CommandText("probe", args)));
+    return {process.exitCode(),
+            process.exitStatus() != QProcess::NormalExit || process.state() != QProcess::NotRunning,
             process.readAllStandardOutput().toStdString(),
             process.readAllStandardError().toStdString()};
 }

@@ -1,11 +1,13 @@
 // probe offline check FILE, run as outside checks run it.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
-#include <cstdio>
+#include <QProcess>
 #include <filesystem>
 #include <fstream>
 
+#include "../support/process_wait.h"
 #include "offline_test_file.h"
 
 #ifdef VORLENTA_PROBE
@@ -19,14 +21,12 @@ struct ProbeRun {
 };
 
 ProbeRun Probe(const std::string& file) {
-    const std::string command =
-        std::string(VORLENTA_PROBE) + " offline check '" + file + "' 2>/dev/null";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    std::string out;
-    char buffer[4096];
-    while (pipe && std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
-    const int status = pipe ? ::pclose(pipe) : -1;
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+    const QStringList args{"offline", "check", QString::fromStdString(file)};
+    QProcess process;
+    process.setStandardErrorFile(QProcess::nullDevice());
+    process.start(VORLENTA_PROBE, args);
+    const int status = testsupport::ExitCodeAtEnd(process, testsupport::CommandText("probe", args));
+    return {status, process.readAllStandardOutput().toStdString()};
 }
 
 TEST(OfflineProbe, SoundFilesExitZeroAndOthersOne) {

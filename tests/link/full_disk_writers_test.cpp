@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "../support/full_disk.h"
+#include "../support/process_wait.h"
 #include "../support/qt_app.h"
 #include "border/pattern.h"
 #include "core/document_tree.h"
@@ -227,10 +228,11 @@ TEST_F(FullDiskWriters, ProbeCommandsExitWithTheFailure) {
     const auto before = disk_.Names(root_);
     for (const auto& run : runs) {
         SCOPED_TRACE(run.name);
+        const QStringList args = QStringList(run.args)
+                                 << QString::fromStdString((root_ / run.out).string());
         QProcess probe;
-        probe.start(VORLENTA_PROBE, QStringList(run.args)
-                                        << QString::fromStdString((root_ / run.out).string()));
-        ASSERT_TRUE(probe.waitForFinished(60000));
+        probe.start(VORLENTA_PROBE, args);
+        ASSERT_TRUE(testsupport::WaitForEnd(probe, testsupport::CommandText("probe", args)));
         EXPECT_NE(probe.exitCode(), 0);
         const QString said = probe.readAllStandardOutput() + probe.readAllStandardError();
         EXPECT_FALSE(said.isEmpty()) << "no message";

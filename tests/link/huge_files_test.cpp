@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/process_wait.h"
 #include "../support/qt_app.h"
 #include "core/document_limits.h"
 #include "core/file_io.h"
@@ -34,8 +35,9 @@ std::string RunLimited(const char* reader, const std::string& path,
     QProcess process;
     process.start(LIMITED_READER,
                   {reader, QString::fromStdString(path), QString::fromStdString(folder)});
-    // The bound is against a hang only.
-    const bool ended = process.waitForFinished(300000);
+    const ::testing::AssertionResult ended =
+        testsupport::WaitForEnd(process, std::string("limited_reader ") + reader + " " + path);
+    EXPECT_TRUE(ended);
     const std::string said = process.readAllStandardOutput().toStdString();
     EXPECT_TRUE(ended && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
         << reader << " ended the program (status " << process.exitCode()

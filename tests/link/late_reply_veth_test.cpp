@@ -65,10 +65,9 @@ TEST_P(LateRepliesOverVeth, ABlockIsDoneOnlyWhenTheCardHoldsIt) {
     core::SectorsSent = 0;
     platform::ScaledClock clock(10);
     TransferResult result;
-    ASSERT_TRUE(
-        testsupport::RunTransfer(plan, 180000, result, &clock, std::make_shared<ReplyLedger>()));
+    ASSERT_TRUE(testsupport::RunTransfer(plan, result, &clock, std::make_shared<ReplyLedger>()));
 
-    const testsupport::CardStorage storage = testsupport::EndCardAndReadStorage(card, dump, 10000);
+    const testsupport::CardStorage storage = testsupport::EndCardAndReadStorage(card, dump);
     ASSERT_TRUE(storage.ended);
     const bool holdsFile = storage.first == 3840 && storage.bytes.size() >= file.size() &&
                            std::equal(file.begin(), file.end(), storage.bytes.begin());

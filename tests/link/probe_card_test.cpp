@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QProcess>
 
+#include "../support/process_wait.h"
 #include "cardsim/card_simulator.h"
 #include "cardsim/udp_card_server.h"
 #include "link/card_time.h"
@@ -28,9 +29,9 @@ class ProbeCardTest : public testing::Test {
         if (withLink) args << "--udp" << QString("127.0.0.1:%1").arg(server.Port());
         QProcess process;
         process.start(VORLENTA_PROBE, args);
-        process.waitForFinished(30000);
-        return {process.exitCode(),
-                QJsonDocument::fromJson(process.readAllStandardOutput()).object()};
+        const int status =
+            testsupport::ExitCodeAtEnd(process, testsupport::CommandText("probe", args));
+        return {status, QJsonDocument::fromJson(process.readAllStandardOutput()).object()};
     }
     cardsim::CardSimulator card;
     cardsim::UdpCardServer server{card, "127.0.0.1", 0};

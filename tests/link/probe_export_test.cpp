@@ -18,6 +18,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "../support/process_wait.h"
 #include "../support/qt_app.h"
 #include "cardsim/card_simulator.h"
 #include "cardsim/udp_card_server.h"
@@ -35,8 +36,8 @@ struct ProbeResult {
 ProbeResult Probe(const QStringList& args) {
     QProcess process;
     process.start(VORLENTA_PROBE, args);
-    process.waitForFinished(30000);
-    return {process.exitCode(), QJsonDocument::fromJson(process.readAllStandardOutput()).object()};
+    const int status = testsupport::ExitCodeAtEnd(process, testsupport::CommandText("probe", args));
+    return {status, QJsonDocument::fromJson(process.readAllStandardOutput()).object()};
 }
 
 TEST(ProbeExportTime, FromTheTextsOrTheClock) {
@@ -67,18 +68,23 @@ TEST(ProbeSerialMonitor, ListsTheCardsPackagesAndSendsOurs) {
     QProcess process;
     process.start(VORLENTA_PROBE, {"serial", "monitor", "--port", name, "--send", "01AA", "--send",
                                    "", "--listen", "1500"});
-    ASSERT_TRUE(process.waitForStarted());
+    ASSERT_TRUE(testsupport::WaitForStart(process, "probe serial monitor"));
     // The card reads our package, then answers with two of its own and an empty one.
     std::vector<uint8_t> got;
     const std::vector<uint8_t> expected =
         cardlink::EncodePackage(std::vector<uint8_t>{0x01, 0xAA}, cardlink::kCardSerialMarks, 2048);
-    for (int i = 0; i < 100 && got.size() < expected.size(); ++i) {
-        pollfd p{master, POLLIN, 0};
-        if (::poll(&p, 1, 50) <= 0) continue;
-        uint8_t buffer[256];
-        const ssize_t n = ::read(master, buffer, sizeof buffer);
-        if (n > 0) got.insert(got.end(), buffer, buffer + n);
-    }
+    EXPECT_TRUE(testsupport::WaitFor(
+        "the probe's package on the port",
+        [&] {
+            pollfd p{master, POLLIN, 0};
+            if (::poll(&p, 1, 50) > 0) {
+                uint8_t buffer[256];
+                const ssize_t n = ::read(master, buffer, sizeof buffer);
+                if (n > 0) got.insert(got.end(), buffer, buffer + n);
+            }
+            return got.size() >= expected.size() || process.state() == QProcess::NotRunning;
+        },
+        [&] { return std::to_string(got.size()) + " bytes"; }));
     EXPECT_EQ(
         std::vector<uint8_t>(got.begin(), got.begin() + std::min(got.size(), expected.size())),
         expected);
@@ -88,8 +94,7 @@ TEST(ProbeSerialMonitor, ListsTheCardsPackagesAndSendsOurs) {
         wire.insert(wire.end(), encoded.begin(), encoded.end());
     }
     ASSERT_EQ(::write(master, wire.data(), wire.size()), static_cast<ssize_t>(wire.size()));
-    ASSERT_TRUE(process.waitForFinished(30000));
-    EXPECT_EQ(process.exitCode(), 0);
+    EXPECT_EQ(testsupport::ExitCodeAtEnd(process, "probe serial monitor"), 0);
     const QJsonObject json = QJsonDocument::fromJson(process.readAllStandardOutput()).object();
     EXPECT_EQ(json["lines"].toArray(), (QJsonArray{"01 0A FF", "02"}));
     ::close(master);

@@ -15,6 +15,7 @@
 #include <QUdpSocket>
 
 #include "../support/card_wait.h"
+#include "../support/process_wait.h"
 #include "../support/qt_app.h"
 #include "../support/screen_project.h"
 #include "cardsim/card_simulator.h"
@@ -49,12 +50,12 @@ class ProbeFrameLinkTest : public testing::Test {
         QProcess process;
         process.start(VORLENTA_PROBE, args);
         // The relay tests answer while the probe waits.
-        while (!process.waitForFinished(20)) {
-            QCoreApplication::processEvents();
-            if (process.state() == QProcess::NotRunning) break;
-        }
+        const ::testing::AssertionResult ended = testsupport::WaitFor(
+            testsupport::CommandText("probe", args) + " to end",
+            [&] { return process.waitForFinished(20) || process.state() == QProcess::NotRunning; });
+        EXPECT_TRUE(ended);
         Run run;
-        run.status = process.exitCode();
+        run.status = ended ? process.exitCode() : -1;
         const QByteArray out = process.readAllStandardOutput();
         run.all = out + process.readAllStandardError();
         for (const QByteArray& line : out.split('\n'))

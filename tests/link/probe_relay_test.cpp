@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QUdpSocket>
 
+#include "../support/process_wait.h"
 #include "platform/gbk.h"
 
 namespace {
@@ -45,18 +46,22 @@ class ProbeRelayTest : public testing::Test {
 
     // Runs the probe; the relay answers `answer` (nothing when empty).
     Run Login(QStringList args, const QByteArray& answer) {
+        const QStringList command = QStringList{"relay", "login", project} + args;
         QProcess process;
-        process.start(VORLENTA_PROBE, QStringList{"relay", "login", project} + args);
+        process.start(VORLENTA_PROBE, command);
         Run run;
-        if (relay.waitForReadyRead(10000)) {
+        EXPECT_TRUE(testsupport::WaitFor("the probe's login at the relay", [&] {
+            return relay.hasPendingDatagrams() || process.state() == QProcess::NotRunning;
+        }));
+        if (relay.hasPendingDatagrams()) {
             const QNetworkDatagram d = relay.receiveDatagram();
             run.login = d.data();
             if (!answer.isEmpty()) relay.writeDatagram(answer, d.senderAddress(), d.senderPort());
         }
-        process.waitForFinished(30000);
+        run.status =
+            testsupport::ExitCodeAtEnd(process, testsupport::CommandText("probe", command));
         const QByteArray out = process.readAllStandardOutput();
         run.all = out + process.readAllStandardError();
-        run.status = process.exitCode();
         run.json = QJsonDocument::fromJson(out).object();
         return run;
     }
@@ -105,9 +110,9 @@ TEST_F(ProbeRelayTest, SilenceRefusalAndBadArguments) {
 
     QProcess process;
     process.start(VORLENTA_PROBE, {"relay", "login", project, "1", "--relay", Relay()});
-    EXPECT_FALSE(relay.waitForReadyRead(1500));  // nothing goes out
-    process.waitForFinished(30000);
-    EXPECT_EQ(process.exitCode(), 1);
+    EXPECT_EQ(testsupport::ExitCodeAtEnd(process, "probe relay login"), 1);
+    // What the probe sent over loopback is there by its end: nothing went out.
+    EXPECT_FALSE(relay.hasPendingDatagrams());
     EXPECT_EQ(
         QJsonDocument::fromJson(process.readAllStandardOutput()).object()["message"].toString(),
         "用户名、密码和绑定的控制卡合计超过100字节!");
@@ -118,8 +123,8 @@ TEST_F(ProbeRelayTest, SilenceRefusalAndBadArguments) {
                                    QStringList{"0", "--relay", "127.0.0.1:9", "--wait", "-1"}}) {
         QProcess p;
         p.start(VORLENTA_PROBE, QStringList{"relay", "login", project} + bad);
-        p.waitForFinished(30000);
-        EXPECT_EQ(p.exitCode(), 64) << bad.join(' ').toStdString();
+        EXPECT_EQ(testsupport::ExitCodeAtEnd(p, "probe relay login"), 64)
+            << bad.join(' ').toStdString();
     }
 }
 

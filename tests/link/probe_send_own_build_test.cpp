@@ -21,6 +21,7 @@
 #include <tuple>
 
 #include "../support/delaying_relay.h"
+#include "../support/process_wait.h"
 #include "../support/qmd_project.h"
 #include "../support/qt_app.h"
 #include "cardsim/card_simulator.h"
@@ -42,7 +43,7 @@ Bytes ReadFile(const QString& path) {
 
 // The last line `probe send` printed: its result.
 QJsonObject Finish(QProcess& process) {
-    EXPECT_TRUE(process.waitForFinished(120000));
+    EXPECT_TRUE(testsupport::WaitForEnd(process, "probe send"));
     QJsonObject last;
     for (const QByteArray& line : process.readAllStandardOutput().split('\n'))
         if (!line.trimmed().isEmpty()) last = QJsonDocument::fromJson(line).object();
@@ -92,23 +93,23 @@ class ProbeSendOwnBuild : public testing::Test {
     // The project's file as `probe compile` builds it, apart from the data folder.
     Bytes Compiled(const QString& project, const QString& name) const {
         QProcess compile;
-        compile.start(VORLENTA_PROBE, {"compile", project, dir.filePath(name), "--work",
-                                       dir.filePath("compile")});
-        EXPECT_TRUE(compile.waitForFinished(120000));
-        EXPECT_EQ(compile.exitCode(), 0) << compile.readAllStandardError().toStdString();
+        compile.start(VORLENTA_PROBE,
+                      {"compile", project, dir.filePath(name), "--work", dir.filePath("compile")});
+        EXPECT_EQ(testsupport::ExitCodeAtEnd(compile, "probe compile " + project.toStdString()), 0)
+            << compile.readAllStandardError().toStdString();
         return ReadFile(dir.filePath(name));
     }
 
-    static void Start(QProcess& process, const QString& project, const char* address,
-                      uint16_t port, const QString& work) {
+    static void Start(QProcess& process, const QString& project, const char* address, uint16_t port,
+                      const QString& work) {
         process.start(VORLENTA_PROBE, {"send", project, "--udp",
                                        QString("%1:%2").arg(address).arg(port), "--work", work});
     }
 
     // What the data folder holds: the builds' one name, nothing of a build's own.
     QStringList DataFolder() const {
-        return QDir(work + "/data").entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                              QDir::NoDotAndDotDot);
+        return QDir(work + "/data")
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     }
 
     QTemporaryDir dir;
@@ -143,8 +144,10 @@ TEST_F(ProbeSendOwnBuild, TheUploadIsTheSendsOwnBuildWhateverTakesTheNameMeanwhi
     QProcess send;
     Start(send, project, "127.0.0.1", relay.Port(), work);
     // Its build is done once it talks to the card.
-    while (relay.HeldUntilReleased() < 1 && !send.waitForFinished(5)) {
-    }
+    EXPECT_TRUE(testsupport::WaitFor("the send to talk to the card", [&] {
+        return relay.HeldUntilReleased() >= 1 || send.waitForFinished(5) ||
+               send.state() == QProcess::NotRunning;
+    }));
     ASSERT_EQ(send.state(), QProcess::Running) << send.readAllStandardOutput().toStdString();
     const QString name = work + "/data/显示屏0.bin";
     EXPECT_EQ(ReadFile(name), own);

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "../support/process_wait.h"
 #include "../support/qmd_project.h"
 #include "../support/qt_app.h"
 #include "../support/raw_upload.h"
@@ -32,21 +33,21 @@ std::string ReadAll(const std::string& path) {
 }
 
 QJsonObject Finish(QProcess& process) {
-    EXPECT_TRUE(process.waitForFinished(120000));
+    EXPECT_TRUE(testsupport::WaitForEnd(process, "probe send"));
     QJsonObject last;
     for (const QByteArray& line : process.readAllStandardOutput().split('\n'))
         if (!line.trimmed().isEmpty()) last = QJsonDocument::fromJson(line).object();
     return last;
 }
 
-// Reads the card's lines until one starts with `prefix`; false when it ends first.
-bool AwaitCardLine(QProcess& card, const QByteArray& prefix) {
+// Reads the card's lines until one starts with `prefix`; a failure when it
+// ends first.
+::testing::AssertionResult AwaitCardLine(QProcess& card, const QByteArray& prefix) {
+    const std::string what = "the card to say \"" + prefix.toStdString() + "\"";
     for (;;) {
         while (card.canReadLine())
-            if (card.readLine().startsWith(prefix)) return true;
-        if (card.state() == QProcess::NotRunning ||
-            !card.waitForReadyRead(testsupport::kHangBoundMs))
-            return false;
+            if (card.readLine().startsWith(prefix)) return ::testing::AssertionSuccess();
+        if (auto line = testsupport::WaitForLine(card, what); !line) return line;
     }
 }
 
@@ -94,12 +95,12 @@ TEST(ProbeSendRawBusy, ASecondProcessSaysTheCardIsBusyAndLeavesTheFirstsRecord) 
 
     // The held answer goes out, and the first goes on.
     card.write("release\n");
-    ASSERT_TRUE(card.waitForBytesWritten(testsupport::kHangBoundMs));
+    ASSERT_TRUE(testsupport::WaitForWritten(card, "the card"));
     ASSERT_EQ(::kill(static_cast<pid_t>(first.processId()), SIGCONT), 0);
     const QJsonObject done = Finish(first);
     EXPECT_EQ(done["result"].toString(), "done") << done["message"].toString().toStdString();
 
-    const testsupport::CardStorage storage = testsupport::EndCardAndReadStorage(card, dump, 60000);
+    const testsupport::CardStorage storage = testsupport::EndCardAndReadStorage(card, dump);
     ASSERT_TRUE(storage.ended);
     std::ifstream in((work + "/data/显示屏0.bin").toStdString(), std::ios::binary);
     const std::vector<uint8_t> file{std::istreambuf_iterator<char>(in),

@@ -23,6 +23,7 @@
 #include <memory>
 
 #include "../support/delaying_relay.h"
+#include "../support/process_wait.h"
 #include "../support/qt_app.h"
 #include "cardsim/card_simulator.h"
 #include "cardsim/udp_card_server.h"
@@ -86,7 +87,7 @@ class ProbeSendRecord : public testing::Test {
     static QJsonObject Finish(const QString& program, const QStringList& args) {
         QProcess process;
         process.start(program, args);
-        EXPECT_TRUE(process.waitForFinished(120000));
+        EXPECT_TRUE(testsupport::WaitForEnd(process, testsupport::CommandText(program, args)));
         return LastLine(process.readAllStandardOutput());
     }
     // The runtime folder and the card's record in it, named by the screen's
@@ -150,11 +151,13 @@ TEST_F(ProbeSendRecord, AKilledProcesssHeldRepliesNeverConfirmTheNextProcesssLos
         first.start(VORLENTA_PROBE, Args(relay.Port()));
         // Until the card has answered enough block requests (their replies
         // held), or the first ended on its own.
-        while (relay.HeldUntilReleased() < killAfter && !first.waitForFinished(5)) {
-        }
+        EXPECT_TRUE(testsupport::WaitFor("the card to answer the first's block requests", [&] {
+            return relay.HeldUntilReleased() >= killAfter || first.waitForFinished(5) ||
+                   first.state() == QProcess::NotRunning;
+        }));
         ASSERT_EQ(first.state(), QProcess::Running) << first.readAllStandardOutput().toStdString();
         first.kill();  // SIGKILL: nothing of the process runs after it
-        ASSERT_TRUE(first.waitForFinished(60000));
+        ASSERT_TRUE(testsupport::WaitForEnd(first, "the first send, killed"));
         const int held = relay.HeldUntilReleased();
         ASSERT_GE(held, killAfter);
 

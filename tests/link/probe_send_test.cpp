@@ -19,6 +19,7 @@
 
 #include "../support/delaying_relay.h"
 #include "../support/fake_relay_server.h"
+#include "../support/process_wait.h"
 #include "../support/qmd_project.h"
 #include "../support/qt_app.h"
 #include "cardsim/card_simulator.h"
@@ -66,8 +67,7 @@ class ProbeSend : public testing::Test {
         process.start(VORLENTA_PROBE, QStringList{"send"} + args);
     }
     static SendRun Finish(QProcess& process) {
-        EXPECT_TRUE(process.waitForFinished(60000));
-        SendRun run{process.exitCode(), {}};
+        SendRun run{testsupport::ExitCodeAtEnd(process, "probe send"), {}};
         for (const QByteArray& line : process.readAllStandardOutput().split('\n'))
             if (!line.trimmed().isEmpty())
                 run.lines.push_back(QJsonDocument::fromJson(line).object());

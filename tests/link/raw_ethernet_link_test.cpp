@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <chrono>
 
+#include "../support/process_wait.h"
 #include "../support/veth_namespace.h"
 #include "link/exchange.h"
 #include "platform/pcap_api.h"
@@ -60,16 +61,17 @@ class VethCard : public testing::Test {
         adapter = {veth.hostEnd.toStdString(), *mac};
     }
 
-    // Starts a simulated card with the given MAC inside the namespace; true
+    // Starts a simulated card with the given MAC inside the namespace; done
     // once it listens.
-    bool Launch(QProcess& process, const MacAddress& mac, const QStringList& options) {
+    ::testing::AssertionResult Launch(QProcess& process, const MacAddress& mac,
+                                      const QStringList& options) {
         process.setProgram("ip");
         process.setArguments(QStringList{"netns", "exec", veth.ns, CARDSIM_PROGRAM, "--raw",
                                          veth.cardEnd, "--mac",
                                          QString::fromStdString(MacToText(mac))} +
                              options);
         process.start();
-        return process.waitForStarted(60000) && WaitForLine("ready", process);
+        return WaitForLine("ready", process);
     }
 
     // Starts the simulated card inside the namespace and opens the host's link.
@@ -103,19 +105,21 @@ class VethCard : public testing::Test {
         Stop(otherCard);
     }
 
-    // Reads a simulator's output until a line starts with prefix (bounded).
-    bool WaitForLine(const std::string& prefix) { return WaitForLine(prefix, card); }
-    bool WaitForLine(const std::string& prefix, QProcess& process) {
-        const auto deadline = std::chrono::steady_clock::now() + 60s;  // against a hang only
-        while (std::chrono::steady_clock::now() < deadline) {
+    // Reads a simulator's output until a line starts with prefix.
+    ::testing::AssertionResult WaitForLine(const std::string& prefix) {
+        return WaitForLine(prefix, card);
+    }
+    ::testing::AssertionResult WaitForLine(const std::string& prefix, QProcess& process) {
+        for (;;) {
             while (process.canReadLine()) {
                 const std::string line = process.readLine().trimmed().toStdString();
                 if (&process == &card) lines.push_back(line);
-                if (line.rfind(prefix, 0) == 0) return true;
+                if (line.rfind(prefix, 0) == 0) return ::testing::AssertionSuccess();
             }
-            process.waitForReadyRead(100);
+            if (auto more = testsupport::WaitForLine(process, "the card to say \"" + prefix + "\"");
+                !more)
+                return more;
         }
-        return false;
     }
 
     static constexpr MacAddress kCard{0x00, 0x11, 0x22, 0x33, 0x44, 0x55};
@@ -196,8 +200,10 @@ TEST_F(VethCard, ALateAnswerIsDrainedBeforeTheNextTry) {
         *link, frame.ForCommand(), std::array{Reply::Connected}, PollPolicy::Polled(10), 1);
     EXPECT_FALSE(first.accepted);
     card.write("release\n");
-    ASSERT_TRUE(card.waitForBytesWritten(60000));
-    ASSERT_TRUE(link->WaitReadable(60s)) << "the late answer arrives";
+    ASSERT_TRUE(testsupport::WaitForWritten(card, "the card"));
+    const auto left = testsupport::WaitsGiveUp().at - testsupport::WaitClock::now();
+    ASSERT_TRUE(link->WaitReadable(std::chrono::duration_cast<std::chrono::milliseconds>(left)))
+        << "the late answer arrives";
     const ExchangeResult second = Exchange(Command::Connect, Reply::Connected, 1);
     EXPECT_TRUE(second.accepted);
     EXPECT_EQ(link->Counters().drained, 1);
@@ -211,8 +217,9 @@ TEST_F(VethCard, ProbeFindsTheCardAndReadsBackTheSettingsItWrote) {
     const auto probe = [&](QStringList args) {
         QProcess process;
         process.start(VORLENTA_PROBE, args << "--adapter" << veth.hostEnd);
-        process.waitForFinished(30000);
-        return std::make_pair(process.exitCode(), process.readAllStandardOutput().toStdString());
+        const int status =
+            testsupport::ExitCodeAtEnd(process, testsupport::CommandText("probe", args));
+        return std::make_pair(status, process.readAllStandardOutput().toStdString());
     };
     const QString project = VORLENTA_FIXTURES "/cards/bound_screen.qm";
     const auto [found, discovery] = probe({"card", "discover"});

@@ -47,14 +47,14 @@ TEST(SendDataOverVeth, UploadsTheFileByRawEthernetAndTheCardHoldsIt) {
     platform::ScopedScriptedDialogs dialogs;
     core::SectorsSent = 0;
     TransferResult result;
-    ASSERT_TRUE(testsupport::RunTransfer(plan, 60000, result));
+    ASSERT_TRUE(testsupport::RunTransfer(plan, result));
     EXPECT_EQ(result.end, TransferEnd::Done) << result.message;
     EXPECT_EQ(result.blocks, 6);
     EXPECT_EQ(core::SectorsSent.load(), 12);
     EXPECT_TRUE(dialogs->messages.empty());
 
     std::this_thread::sleep_for(100ms);  // the end command needs no answer
-    const testsupport::CardStorage storage = testsupport::EndCardAndReadStorage(card, dump, 5000);
+    const testsupport::CardStorage storage = testsupport::EndCardAndReadStorage(card, dump);
     ASSERT_TRUE(storage.ended);
     EXPECT_EQ(storage.first, 3840);
     ASSERT_GE(storage.bytes.size(), file.size());

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/process_wait.h"
 #include "../support/special_files.h"
 #include "platform/files/atomic_file.h"
 #include "platform/files/save_temporaries.h"
@@ -23,9 +24,6 @@ namespace fs = std::filesystem;
 using testsupport::EntryFacts;
 using testsupport::PutBytes;
 using testsupport::TemporariesOf;
-
-// A bound on a wait for the helper program, against a hang only.
-constexpr int kHangBoundMs = 60000;
 
 class DeadSaveTemporariesTest : public ::testing::Test {
   protected:
@@ -140,7 +138,7 @@ TEST_F(DeadSaveTemporariesTest, KilledSavesLeftoversGoAndARunningSaveKeepsItsTem
     for (int kill = 0; kill < 3; ++kill) {
         QProcess save;
         save.start(INTERRUPTED_SAVE, {"die", QString::fromStdString(file.string()), "killed"});
-        ASSERT_TRUE(save.waitForFinished(kHangBoundMs));
+        ASSERT_TRUE(testsupport::WaitForEnd(save, "interrupted_save die"));
         ASSERT_EQ(save.exitStatus(), QProcess::CrashExit);
     }
     ASSERT_EQ(TemporariesOf(file).size(), 3u) << "each killed save left its temporary";
@@ -148,9 +146,8 @@ TEST_F(DeadSaveTemporariesTest, KilledSavesLeftoversGoAndARunningSaveKeepsItsTem
 
     QProcess running;
     running.start(INTERRUPTED_SAVE, {"hold", QString::fromStdString(file.string()), "held"});
-    std::string line;
-    while (line.find('\n') == std::string::npos && running.waitForReadyRead(kHangBoundMs))
-        line += running.readAllStandardOutput().toStdString();
+    ASSERT_TRUE(testsupport::WaitForLine(running, "interrupted_save hold"));
+    const std::string line = running.readLine().toStdString();
     ASSERT_EQ(line.rfind("created ", 0), 0u) << line;
     const fs::path held = line.substr(8, line.find('\n') - 8);
 
@@ -160,7 +157,7 @@ TEST_F(DeadSaveTemporariesTest, KilledSavesLeftoversGoAndARunningSaveKeepsItsTem
         << "the dead saves' temporaries went, the running one's stayed";
 
     running.closeWriteChannel();
-    ASSERT_TRUE(running.waitForFinished(kHangBoundMs));
+    ASSERT_TRUE(testsupport::WaitForEnd(running, "interrupted_save hold, its input closed"));
     EXPECT_EQ(running.exitCode(), 0) << running.readAllStandardError().toStdString();
     EXPECT_EQ(EntryFacts(file), "file held");
     EXPECT_TRUE(TemporariesOf(file).empty());

@@ -123,6 +123,15 @@ TEST_F(ItemPagesTest, TextFileThatCannotBeReadGivesItsMessage) {
     EXPECT_TRUE(Pictures().Picture(item).IsEmpty());
 }
 
+// A text cut at the page limit names the item and the pages shown, and the
+// total only where it is known: pages stop being laid out past the limit.
+TEST_F(ItemPagesTest, TheCutMessageGivesTheTotalOnlyWhenItIsKnown) {
+    EXPECT_EQ(render::PagesCutMessage("a.txt", 65536, {1770053, false}),
+              "“a.txt”的文字超过可显示的页数，只显示前 65536 页（共 1770053 页）");
+    EXPECT_EQ(render::PagesCutMessage("a.txt", 65536, {65537, true}),
+              "“a.txt”的文字超过可显示的页数，只显示前 65536 页");
+}
+
 TEST_F(ItemPagesTest, TextItemRendersItsOwnStreamWithItsOwnSettings) {
     core::Wenb item = core::NewWenb();
     item.bj = "红";

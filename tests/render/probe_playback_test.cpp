@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "../support/process_wait.h"
 #include "core/document_tree.h"
 #include "core/globals.h"
 #include "core/mosaic_orders.h"
@@ -30,11 +31,9 @@ struct ProbeRun {
 ProbeRun RunProbe(const QStringList& args) {
     QProcess process;
     process.start(VORLENTA_PROBE, args);
-    process.waitForFinished(60000);
+    const int status = testsupport::ExitCodeAtEnd(process, testsupport::CommandText("probe", args));
     const QByteArray output = process.readAllStandardOutput();
-    ProbeRun run{process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-                 {},
-                 output.toStdString() + process.readAllStandardError().toStdString()};
+    ProbeRun run{status, {}, output.toStdString() + process.readAllStandardError().toStdString()};
     for (const QByteArray& line : output.split('\n'))
         if (!line.isEmpty()) run.lines.push_back(QJsonDocument::fromJson(line).object());
     return run;

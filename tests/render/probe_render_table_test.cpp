@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "../support/process_wait.h"
 #include "../support/qt_app.h"
 #include "core/document_tree.h"
 #include "core/new_window.h"
@@ -66,13 +67,14 @@ class ProbeRenderTableTest : public ::testing::Test {
     };
 
     Run Probe(const QString& project, const QStringList& more) {
+        const QStringList args = QStringList{"render", project,         "0",      "0",
+                                             "0",      Path("out.png"), "--work", folder_.path()} +
+                                 more;
         QProcess process;
-        process.start(VORLENTA_PROBE, QStringList{"render", project, "0", "0", "0", Path("out.png"),
-                                                  "--work", folder_.path()} +
-                                          more);
-        process.waitForFinished(60000);
-        return {process.exitCode(),
-                QJsonDocument::fromJson(process.readAllStandardOutput()).object()};
+        process.start(VORLENTA_PROBE, args);
+        const int status =
+            testsupport::ExitCodeAtEnd(process, testsupport::CommandText("probe", args));
+        return {status, QJsonDocument::fromJson(process.readAllStandardOutput()).object()};
     }
 
     QTemporaryDir folder_;

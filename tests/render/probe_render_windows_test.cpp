@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 
 #include "../support/address_sanitizer.h"
+#include "../support/process_wait.h"
 #include "../support/qmd_project.h"
 #include "../support/qt_app.h"
 #include "../support/result_checks.h"
@@ -280,7 +281,7 @@ TEST_F(ProbeRenderWindows, CommandsRunInALimitedAddressSpace) {
         process.start(
             "sh",
             QStringList{"-c", "ulimit -v 1500000 && exec \"$0\" \"$@\"", VORLENTA_PROBE} + command);
-        ASSERT_TRUE(process.waitForFinished(60000)) << command.join(' ').toStdString();
+        ASSERT_TRUE(testsupport::WaitForEnd(process, testsupport::CommandText("probe", command)));
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << command.join(' ').toStdString();
         EXPECT_EQ(process.exitCode(), 0) << command.join(' ').toStdString() << "\n"
                                          << process.readAllStandardOutput().constData()

@@ -5,11 +5,22 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <limits>
+#include <ostream>
 #include <set>
 
 #include "../support/qt_app.h"
+
+namespace render {
+
+void PrintTo(const NeededPages& needed, std::ostream* out) {
+    *out << needed.count << (needed.atLeast ? " pages or more" : " pages");
+}
+
+}  // namespace render
 
 namespace {
 
@@ -178,29 +189,33 @@ TEST_F(RichTextPagesTest, SingleLineSlicesTheLineIntoWindowWidths) {
 }
 
 // A text past the most pixels a rendering may take keeps the pages that fit,
-// and says how many the whole text needs, so the caller can tell the user.
+// and says how many the whole text needs, so the caller can tell the user:
+// pages are laid out no further than the first line past the pages kept, so
+// they say only that the text goes on.
 TEST_F(RichTextPagesTest, ATextPastThePixelLimitKeepsWhatFitsAndSaysWhatItNeeds) {
     const struct {
         RichTextMode mode;
         RichText text;
         int needed;
+        render::NeededPages cutNeeded;  // none: the whole count
     } cases[] = {
-        {RichTextMode::Pages, ExactLines(10, 300), 10},   // a 20 px line a page
-        {RichTextMode::Column, ExactLines(10, 300), 10},  // 200 px of text
-        {RichTextMode::SingleLine, OneParagraph(QString(60, 'M')), 0},
+        {RichTextMode::Pages, ExactLines(10, 300), 10, {4, true}},  // a 20 px line a page
+        {RichTextMode::Column, ExactLines(10, 300), 10, {}},        // 200 px of text
+        {RichTextMode::SingleLine, OneParagraph(QString(60, 'M')), 0, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.mode));
-        int unbounded = 0;
+        render::NeededPages unbounded;
         render::RenderRichText(c.text, {24, 20, 0}, c.mode, kRed, unbounded);
-        if (c.needed > 0) EXPECT_EQ(unbounded, c.needed);
-        ASSERT_GT(unbounded, 3);
+        EXPECT_FALSE(unbounded.atLeast);
+        if (c.needed > 0) EXPECT_EQ(unbounded.count, c.needed);
+        ASSERT_GT(unbounded.count, 3);
 
         render::PageGeometry limited{24, 20, 0};
         limited.maxPixels = 24 * 20 * 3 + 100;  // three pages and a bit
-        int needed = 0;
+        render::NeededPages needed;
         const auto cut = render::RenderRichText(c.text, limited, c.mode, kRed, needed);
-        EXPECT_EQ(needed, unbounded);
+        EXPECT_EQ(needed, c.cutNeeded.count > 0 ? c.cutNeeded : unbounded);
         EXPECT_EQ(Pages(cut, 20), 3);
         const auto whole = render::RenderRichText(c.text, {24, 20, 0}, c.mode, kRed);
         for (int y = 0; y < 60; ++y)
@@ -217,9 +232,9 @@ TEST_F(RichTextPagesTest, TheLargestLineSpacingStillGivesPagesInOrder) {
         SCOPED_TRACE(static_cast<int>(mode));
         render::PageGeometry page{24, 20, 0};
         page.maxPixels = 24 * 20 * 2;
-        int needed = 0;
+        render::NeededPages needed;
         const auto pages = render::RenderRichText(text, page, mode, kRed, needed);
-        EXPECT_GT(needed, 2);
+        EXPECT_GT(needed.count, 2);
         EXPECT_EQ(Pages(pages, 20), 2);
     }
 }
@@ -234,24 +249,49 @@ TEST_F(RichTextPagesTest, ALinePastQtsReachNeedsItsWidthAndShowsItsStart) {
     // A window one pixel wide needs as many as the line's pixels.
     render::PageGeometry perPixel{1, 1, 0};
     perPixel.maxPixels = 1;
-    int thousand = 0;
+    render::NeededPages thousand;
     render::RenderRichText(OneParagraph(QString(1000, 'W'), large), perPixel,
                            RichTextMode::SingleLine, kRed, thousand);
-    ASSERT_GT(thousand, 1000);
-    const int64_t count = ((int64_t{1} << 26) + (int64_t{1} << 22)) * 1000 / thousand;
+    ASSERT_GT(thousand.count, 1000);
+    const int64_t count = ((int64_t{1} << 26) + (int64_t{1} << 22)) * 1000 / thousand.count;
 
     render::PageGeometry page{1024, 300, 0};
     page.maxPixels = 1024 * 300 * 2;
-    int needed = 0;
+    render::NeededPages needed;
     const auto slices = render::RenderRichText(OneParagraph(QString(count, 'W'), large), page,
                                                RichTextMode::SingleLine, kRed, needed);
-    EXPECT_NEAR(needed, static_cast<double>(count) * thousand / 1000 / 1024, 2);
+    EXPECT_NEAR(needed.count, static_cast<double>(count) * thousand.count / 1000 / 1024, 2);
     ASSERT_EQ(Pages(slices, 300), 2);
     const auto start = render::RenderRichText(OneParagraph(QString(100, 'W'), large), page,
                                               RichTextMode::SingleLine, kRed);
     ASSERT_EQ(Pages(start, 300), 2);
     EXPECT_FALSE(RowsAre(start, 0, 600, kRed));
     EXPECT_EQ(slices.Image(), start.Image());
+}
+
+// A text of many more pages than a rendering may take is laid out only as far
+// as the first line past the pages kept, however long the rest: its later
+// paragraphs are never laid out, and the pages kept are those of the whole
+// text's layout.
+TEST_F(RichTextPagesTest, PagesPastThePixelLimitAreNeverLaidOut) {
+    const RichText text = ExactLines(2000, 300);  // a 20 px line a page
+    render::PageGeometry limited{24, 20, 0};
+    limited.maxPixels = 24 * 20 * 3;  // three pages
+    QTextDocument layout;
+    render::FillDocument(layout, text, render::FontUnits::LayoutPixels);
+    render::NeededPages needed;
+    const platform::Bitmap cut = render::RenderDocumentPages(layout, limited, kRed, needed);
+
+    int laidOut = 0;
+    for (QTextBlock block = layout.begin(); block.isValid(); block = block.next())
+        if (block.layout()->lineCount() > 0) ++laidOut;
+    EXPECT_EQ(laidOut, 4) << "the three pages' lines and the first line past them";
+    EXPECT_EQ(needed, (render::NeededPages{4, true}));
+    ASSERT_EQ(Pages(cut, 20), 3);
+    const platform::Bitmap whole =
+        render::RenderRichText(text, {24, 20, 0}, RichTextMode::Pages, kRed);
+    EXPECT_EQ(Pages(whole, 20), 2000);
+    EXPECT_EQ(cut.Image(), whole.Image().copy(0, 0, 24, 60));
 }
 
 TEST_F(RichTextPagesTest, SingleLineJoinsParagraphsForTheLayoutOnly) {

@@ -1,22 +1,26 @@
 #pragma once
 // Over UDP nothing answers the frame link's swap: the simulated card's
 // server thread takes it a moment later. Waits (events running) until the
-// card counted `swaps` swaps, at most two seconds.
+// card counted `swaps` swaps, however busy the machine (up to the end of the
+// test's waits); a failure says how many it counted.
 
-#include <QCoreApplication>
-#include <chrono>
-#include <thread>
+#include <gtest/gtest.h>
+
+#include <string>
 
 #include "cardsim/card_simulator.h"
+#include "event_loop_wait.h"
 
 namespace testsupport {
 
-inline bool SwapsReach(const cardsim::CardSimulator& card, int swaps) {
-    for (int i = 0; i < 400 && card.Swaps() < swaps; ++i) {
-        QCoreApplication::processEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return card.Swaps() == swaps;
+inline ::testing::AssertionResult SwapsReach(const cardsim::CardSimulator& card, int swaps) {
+    const ::testing::AssertionResult reached = WaitFor(
+        "the card to count " + std::to_string(swaps) + " swaps",
+        [&] { return card.Swaps() >= swaps; },
+        [&] { return std::to_string(card.Swaps()) + " swaps"; });
+    if (!reached || card.Swaps() == swaps) return reached;
+    return ::testing::AssertionFailure()
+           << "the card counted " << card.Swaps() << " swaps, not " << swaps;
 }
 
 }  // namespace testsupport

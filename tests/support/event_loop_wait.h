@@ -1,8 +1,10 @@
 #pragma once
 // Runs the event loop until a condition holds. The bound is only there so
 // that a fault ends the test instead of hanging it; a passing test never
-// reaches it, however busy the machine. A wait that gives up names the
-// condition that never came and what it saw instead.
+// reaches it, however busy the machine: every wait of a test process may
+// last until shortly before the test runner's own bound on the process (its
+// CTest TIMEOUT, told by VORLENTA_TEST_SECONDS), and gives up then, in time
+// to say what it waited for and what it saw instead.
 //
 // A process that another one waits for (a case run again inside an X
 // session) is told by that one when all its waits must have ended: each of
@@ -12,14 +14,20 @@
 // same in both processes.
 
 #include <gtest/gtest.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QProcessEnvironment>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -28,8 +36,15 @@ namespace testsupport {
 
 using WaitClock = std::chrono::steady_clock;
 
-// The bound of one wait, against a hang only.
-inline constexpr std::chrono::milliseconds kWaitBound{std::chrono::seconds(30)};
+// The test runner's bound on a test process, from the process's start: the
+// test's CMake says it in this variable; a process started by hand has the
+// runner's default.
+inline constexpr char kTestSecondsVariable[] = "VORLENTA_TEST_SECONDS";
+inline constexpr std::chrono::seconds kDefaultTestBound{600};
+
+// What a wait that gives up leaves before the runner's bound: the time to end
+// what the test started, to say why and to end the test.
+inline constexpr std::chrono::seconds kGiveUpMargin{30};
 
 // Where an outer process puts the moment the waits of the process it starts
 // must have ended (milliseconds of the steady clock).
@@ -50,6 +65,62 @@ inline std::optional<WaitClock::time_point> WaitsEnd() {
     return WaitClock::time_point(std::chrono::milliseconds(std::strtoll(text, nullptr, 10)));
 }
 
+// This process's start in seconds since the boot: the kernel counts it in
+// clock ticks, the 22nd field of /proc/self/stat. The process's name, the
+// second field, may hold spaces: the fields count from its end.
+inline std::optional<double> StartSinceBoot() {
+    std::ifstream stat("/proc/self/stat");
+    const std::string text((std::istreambuf_iterator<char>(stat)),
+                           std::istreambuf_iterator<char>());
+    const auto nameEnd = text.rfind(')');
+    const long ticksPerSecond = ::sysconf(_SC_CLK_TCK);
+    if (nameEnd == std::string::npos || ticksPerSecond <= 0) return std::nullopt;
+    std::istringstream fields(text.substr(nameEnd + 1));
+    std::string field;
+    for (int i = 3; i <= 22 && fields >> field; ++i) {
+    }
+    if (!fields) return std::nullopt;
+    return std::strtod(field.c_str(), nullptr) / static_cast<double>(ticksPerSecond);
+}
+
+// When this process started, on the steady clock; the boot-time clock runs
+// with the monotonic one while the machine is up.
+inline WaitClock::time_point ProcessStart() {
+    const auto now = WaitClock::now();
+    timespec boot{};
+    const std::optional<double> started = StartSinceBoot();
+    if (!started || ::clock_gettime(CLOCK_BOOTTIME, &boot) != 0) return now;
+    const std::chrono::duration<double> sinceBoot(static_cast<double>(boot.tv_sec) +
+                                                  static_cast<double>(boot.tv_nsec) / 1e9);
+    const auto running = std::chrono::duration_cast<WaitClock::duration>(
+        sinceBoot - std::chrono::duration<double>(*started));
+    return now - std::max(WaitClock::duration::zero(), running);
+}
+
+// The runner's bound on this process.
+inline std::chrono::seconds TestBound() {
+    const char* text = std::getenv(kTestSecondsVariable);
+    const long long seconds = text == nullptr ? 0 : std::strtoll(text, nullptr, 10);
+    return seconds > 0 ? std::chrono::seconds(seconds) : kDefaultTestBound;
+}
+
+// When every wait of this process gives up, and why then.
+struct GiveUp {
+    WaitClock::time_point at;
+    std::string why;
+};
+
+inline GiveUp WaitsGiveUp() {
+    const std::chrono::seconds bound = TestBound();
+    GiveUp giveUp{ProcessStart() + bound - kGiveUpMargin,
+                  "the test's bound: " + std::to_string(bound.count()) +
+                      " s from the process's start, less " + std::to_string(kGiveUpMargin.count()) +
+                      " s to say why"};
+    if (const auto end = WaitsEnd(); end && *end < giveUp.at)
+        giveUp = {*end, "the end of this process's waits, set by the process waiting for it"};
+    return giveUp;
+}
+
 // Lets the events of a moment run (or the moment pass, without an application).
 // A short pause after the events leaves the processor to the other
 // programs a condition may wait on (the X server, the window manager).
@@ -66,25 +137,26 @@ inline std::string SecondsText(WaitClock::duration span) {
     return text;
 }
 
-// Runs the events until `condition` holds. When `bound` passes first (or the
-// end of this process's waits comes first) the failure says what was waited
-// for and what `seen` tells of the state at that moment.
+inline std::string GaveUpText(std::string_view what, WaitClock::time_point start,
+                              const GiveUp& giveUp) {
+    return "gave up waiting for " + std::string(what) + " after " +
+           SecondsText(WaitClock::now() - start) + " (" + giveUp.why + ", " +
+           SecondsText(giveUp.at - start) + ")";
+}
+
+// Runs the events until `condition` holds. When this process's waits give up
+// first (or `bound`, where one is given, passes first) the failure says what
+// was waited for and what `seen` tells of the state at that moment.
 template <class Condition, class Seen>
 ::testing::AssertionResult WaitFor(std::string_view what, Condition condition, Seen seen,
-                                   std::chrono::milliseconds bound = kWaitBound) {
+                                   std::optional<std::chrono::milliseconds> bound = std::nullopt) {
     const auto start = WaitClock::now();
-    auto giveUp = start + bound;
-    const char* why = "its bound";
-    if (const auto end = WaitsEnd(); end && *end < giveUp) {
-        giveUp = *end;
-        why = "the end of this process's waits, set by the process waiting for it";
-    }
+    GiveUp giveUp = WaitsGiveUp();
+    if (bound && start + *bound < giveUp.at) giveUp = {start + *bound, "its bound"};
     while (!condition()) {
-        if (WaitClock::now() >= giveUp)
+        if (WaitClock::now() >= giveUp.at)
             return ::testing::AssertionFailure()
-                   << "gave up waiting for " << what << " after "
-                   << SecondsText(WaitClock::now() - start) << " (" << why << ", "
-                   << SecondsText(giveUp - start) << "); seen: " << seen();
+                   << GaveUpText(what, start, giveUp) << "; seen: " << seen();
         RunEventsAWhile();
     }
     return ::testing::AssertionSuccess();
@@ -101,7 +173,7 @@ template <class Condition>
 
 template <class Condition>
 bool Eventually(Condition condition) {
-    return WaitFor("the condition", condition, NothingMoreSeen, std::chrono::seconds(60));
+    return WaitFor("the condition", condition, NothingMoreSeen);
 }
 
 }  // namespace testsupport

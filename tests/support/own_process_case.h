@@ -1,11 +1,11 @@
 #pragma once
 // The running case started again in a process of its own (directly or under
 // a program that starts it, such as xvfb-run), and what it printed. The
-// inner process is told when its waits must have ended; the outer one waits
-// a good while longer, so the inner process's own failure, naming what
-// never came, always reaches the log. Should the inner process hang
-// elsewhere all the same, what it printed so far is kept: it writes its
-// output unbuffered.
+// inner process is told that its waits end a good while before the outer
+// process's, so the inner process's own failure, naming what never came,
+// always reaches the log; the outer one waits for it as long as its own
+// bound allows. Should the inner process hang elsewhere all the same, what
+// it printed so far is kept: it writes its output unbuffered.
 
 #include <gtest/gtest.h>
 
@@ -13,17 +13,20 @@
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "event_loop_wait.h"
+#include "process_wait.h"
 
 namespace testsupport {
 
-// Beyond the end of the inner process's waits: for its start, its work
-// between waits and its end.
+// Between the end of the inner process's waits and the outer one's: for the
+// inner process's work between waits, its giving up and its end.
 inline constexpr std::chrono::milliseconds kOwnProcessMargin{std::chrono::seconds(60)};
 
 struct OwnProcessRun {
@@ -47,30 +50,27 @@ inline void PrintUnbuffered() {
     std::setvbuf(stderr, nullptr, _IONBF, 0);
 }
 
-// Starts `program` with `arguments` and `environment`, its waits ending
-// `allowance` from now, and waits for it to end.
+// Starts `program` with `arguments` and `environment` and waits for it to
+// end. Its waits end kOwnProcessMargin before this process's, or `allowance`
+// from now where that comes first.
 inline OwnProcessRun RunOwnProcess(const QString& program, const QStringList& arguments,
                                    QProcessEnvironment environment,
-                                   std::chrono::milliseconds allowance) {
-    SetWaitsEnd(environment, allowance);
+                                   std::optional<std::chrono::milliseconds> allowance = {}) {
+    auto innerEnd = WaitsGiveUp().at - kOwnProcessMargin;
+    if (allowance) innerEnd = std::min(innerEnd, WaitClock::now() + *allowance);
+    SetWaitsEnd(environment,
+                std::chrono::duration_cast<std::chrono::milliseconds>(innerEnd - WaitClock::now()));
     QProcess inner;
     inner.setProcessEnvironment(environment);
     inner.setProcessChannelMode(QProcess::MergedChannels);
     inner.start(program, arguments);
     OwnProcessRun run;
-    const auto bound = allowance + kOwnProcessMargin;
-    if (!inner.waitForStarted(static_cast<int>(kOwnProcessMargin.count()))) {
-        run.output =
-            program.toStdString() + " does not start: " + inner.errorString().toStdString();
-        return run;
-    }
-    run.ended = inner.waitForFinished(static_cast<int>(bound.count()));
+    const std::string what = "the case in its own process (" + program.toStdString() + ")";
+    const ::testing::AssertionResult ended = WaitForEnd(inner, what);
     run.output = inner.readAll().toStdString();
+    run.ended = static_cast<bool>(ended);
     if (!run.ended) {
-        inner.kill();
-        inner.waitForFinished(static_cast<int>(kOwnProcessMargin.count()));
-        run.output += inner.readAll().toStdString();
-        run.output += "\n[the process did not end within " + SecondsText(bound) + "; killed]";
+        run.output += std::string("\n[") + ended.message() + "]";
         return run;
     }
     run.exitCode = inner.exitStatus() == QProcess::NormalExit ? inner.exitCode() : -1;

@@ -1,11 +1,18 @@
 #pragma once
 // Runs the probe program (VORLENTA_PROBE, set by the test's CMake) with
-// arguments and gives its exit status and standard output.
+// arguments and gives its exit status and standard output. The probe is
+// waited for as long as the test's bound allows; a probe that has not ended
+// by then fails the test, saying which command it ran, and gives the status
+// -1, as does a probe that crashed.
+
+#include <gtest/gtest.h>
 
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
 #include <string>
+
+#include "process_wait.h"
 
 namespace testsupport {
 
@@ -22,8 +29,8 @@ inline ProbeRun RunProbe(const char* probe, const QStringList& args, int clockSp
     environment.insert("VORLENTA_PROBE_CLOCK_SPEED", QString::number(clockSpeed));
     process.setProcessEnvironment(environment);
     process.start(probe, args);
-    process.waitForFinished(30000);
-    return {process.exitCode(), process.readAllStandardOutput().toStdString()};
+    const int status = ExitCodeAtEnd(process, "the probe: " + CommandText(probe, args));
+    return {status, process.readAllStandardOutput().toStdString()};
 }
 
 }  // namespace testsupport

@@ -3,11 +3,16 @@
 // veth tests of the transfer run it: the plan of a "MAC" screen bound to the
 // card, one transfer thread run to its end, and the card's storage read back
 // from its dump once its input is closed.
+#include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <fstream>
 #include <string>
@@ -16,6 +21,7 @@
 #include "link/mac_address.h"
 #include "link/send_data.h"
 #include "platform/adapters.h"
+#include "process_wait.h"
 
 namespace testsupport {
 
@@ -37,12 +43,12 @@ inline cardlink::TransferPlan RawUploadPlan(const QTemporaryDir& dir, const char
     return plan;
 }
 
-// Runs one transfer of `plan` whose data is ready; false when it does not end
-// within `waitMs`.
-inline bool RunTransfer(const cardlink::TransferPlan& plan, unsigned long waitMs,
-                        cardlink::TransferResult& result,
-                        platform::WaitClock* clock = nullptr,
-                        std::shared_ptr<cardlink::ReplyLedger> replies = nullptr) {
+// Runs one transfer of `plan` whose data is ready, to its end; a failure
+// when it has not ended by the time the test's waits give up.
+inline ::testing::AssertionResult RunTransfer(
+    const cardlink::TransferPlan& plan, cardlink::TransferResult& result,
+    platform::WaitClock* clock = nullptr,
+    std::shared_ptr<cardlink::ReplyLedger> replies = nullptr) {
     cardlink::SendDataSetup setup;
     setup.plan = plan;
     setup.clock = clock;
@@ -50,13 +56,17 @@ inline bool RunTransfer(const cardlink::TransferPlan& plan, unsigned long waitMs
     setup.waitForData = [](const std::function<bool()>&) { return true; };
     cardlink::SendData thread(std::move(setup));
     thread.start();
-    if (!thread.wait(waitMs)) {
+    const GiveUp giveUp = WaitsGiveUp();
+    const auto left = giveUp.at - WaitClock::now();
+    if (!thread.wait(QDeadlineTimer(std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::max(left, WaitClock::duration::zero()))))) {
         thread.requestInterruption();
         thread.wait();
-        return false;
+        return ::testing::AssertionFailure() << "gave up waiting for the transfer to "
+                                             << plan.boundCard << " to end (" << giveUp.why << ")";
     }
     result = thread.Result();
-    return true;
+    return ::testing::AssertionSuccess();
 }
 
 // What the card wrote into its dump when its input closed.
@@ -66,10 +76,12 @@ struct CardStorage {
     std::vector<uint8_t> bytes;
 };
 
-inline CardStorage EndCardAndReadStorage(QProcess& card, const QString& dump, int waitMs) {
+inline CardStorage EndCardAndReadStorage(QProcess& card, const QString& dump) {
     CardStorage storage;
     card.closeWriteChannel();  // the card writes its dump and ends
-    storage.ended = card.waitForFinished(waitMs);
+    const ::testing::AssertionResult ended = WaitForEnd(card, "the card, its input closed");
+    EXPECT_TRUE(ended);
+    storage.ended = static_cast<bool>(ended);
     QFile json(dump);
     if (!storage.ended || !json.open(QIODevice::ReadOnly)) return storage;
     const QJsonObject state = QJsonDocument::fromJson(json.readAll()).object();

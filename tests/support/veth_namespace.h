@@ -2,6 +2,7 @@
 // A network namespace holding one end of a veth pair, made and removed by the
 // test that uses it (root only); the host keeps the other end, up.
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <QProcess>
@@ -14,22 +15,23 @@
 #include "platform/adapters.h"
 #include "platform/globals.h"
 #include "platform/pcap_api.h"
+#include "process_wait.h"
 
 namespace testsupport {
 
-// Bounds against a hang only: a loaded machine may take seconds to start a
-// program, and a bound that runs out there turns a test into a skip.
-inline constexpr int kHangBoundMs = 60000;
-
-// Runs a command to its end (bounded); true when it exits with 0.
+// Runs a command to its end, however long a loaded machine takes to start
+// and run it; true when it exits with 0. A command that has not ended when
+// the test's waits give up fails the test (a refusal of the command, which
+// the caller may skip on, does not).
 inline bool RunCommand(const QStringList& command, std::string* output = nullptr) {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(command.front(), command.mid(1));
-    if (!process.waitForFinished(kHangBoundMs)) {
-        if (output) *output = process.errorString().toStdString();
-        process.kill();
-        process.waitForFinished(1000);
+    const ::testing::AssertionResult ended =
+        WaitForEnd(process, CommandText(command.front(), command.mid(1)));
+    if (!ended) {
+        if (process.error() != QProcess::FailedToStart) ADD_FAILURE() << ended.message();
+        if (output) *output = ended.message();
         return false;
     }
     if (output) *output = process.readAll().toStdString();
@@ -115,20 +117,20 @@ class VethCapture {
     ScopedCaptureState restore_;
 };
 
-// Starts the simulated card program on the namespace's end; true once it
+// Starts the simulated card program on the namespace's end; done once it
 // listens.
-inline bool StartCardInNamespace(QProcess& card, const VethNamespace& veth, const char* program,
-                                 const QStringList& options) {
+inline ::testing::AssertionResult StartCardInNamespace(QProcess& card, const VethNamespace& veth,
+                                                       const char* program,
+                                                       const QStringList& options) {
     card.setProgram("ip");
     card.setArguments(QStringList{"netns", "exec", veth.ns, program, "--raw", veth.cardEnd} +
                       options);
     card.start();
-    if (!card.waitForStarted(kHangBoundMs)) return false;
+    const std::string what = "the card in " + veth.ns.toStdString() + " to say \"ready\"";
     for (;;) {
+        if (auto line = WaitForLine(card, what); !line) return line;
         while (card.canReadLine())
-            if (card.readLine().startsWith("ready")) return true;
-        if (card.state() == QProcess::NotRunning || !card.waitForReadyRead(kHangBoundMs))
-            return false;
+            if (card.readLine().startsWith("ready")) return ::testing::AssertionSuccess();
     }
 }
 

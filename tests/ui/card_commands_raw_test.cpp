@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QTest>
 
+#include "../support/process_wait.h"
 #include "app_support.h"
 #include "link/mac_address.h"
 #include "platform/adapters.h"
@@ -24,9 +25,11 @@ bool RunCommand(const QStringList& command, std::string* output = nullptr) {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(command.front(), command.mid(1));
-    const bool finished = process.waitForFinished(60000);
-    if (output) *output = process.readAll().toStdString();
-    if (!finished) process.kill();
+    const ::testing::AssertionResult finished =
+        testsupport::WaitForEnd(process, testsupport::CommandText(command.front(), command.mid(1)));
+    if (!finished && process.error() != QProcess::FailedToStart)
+        ADD_FAILURE() << finished.message();
+    if (output) *output = process.readAll().toStdString() + finished.message();
     return finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
@@ -52,8 +55,8 @@ class RawCardCommandsTest : public ::testing::Test, public testsupport::StartUpF
         card_.setArguments({"netns", "exec", ns_, CARDSIM_PROGRAM, "--raw", far_, "--mac",
                             "00:11:22:33:44:55", "--storage-kb", "2000"});
         card_.start();
-        ASSERT_TRUE(card_.waitForStarted(60000));
-        ASSERT_TRUE(card_.waitForReadyRead(60000) && card_.readLine().startsWith("ready"));
+        ASSERT_TRUE(testsupport::WaitForLine(card_, "the card to say \"ready\""));
+        ASSERT_TRUE(card_.readLine().startsWith("ready"));
 
         ui::StartUpOptions options;
         options.pcapLibraryNames = {"/nonexistent/libpcap.so.0.8"};
@@ -89,7 +92,8 @@ class RawCardCommandsTest : public ::testing::Test, public testsupport::StartUpF
         }
     }
     void WaitForCommand() {
-        for (int i = 0; i < 1000 && main().cardRunner.Running(); ++i) QTest::qWait(10);
+        EXPECT_TRUE(testsupport::WaitFor("the card command to end",
+                                         [&] { return !main().cardRunner.Running(); }));
         QTest::qWait(20);
     }
     ui::TForm1& main() { return forms_->Main(); }

@@ -21,6 +21,8 @@
 #include <iterator>
 #include <sstream>
 
+#include "../support/own_process_case.h"
+#include "../support/process_wait.h"
 #include "../support/qmd_project.h"
 #include "app_support.h"
 #include "compile/frame_encoder.h"
@@ -117,18 +119,10 @@ class InsideNamespace : public testsupport::StartUpFixture {
         ASSERT_NO_FATAL_FAILURE(PrepareTheScreenAsTheReadmeSays());
         ASSERT_NO_FATAL_FAILURE(SendAndExpectDone());
 
-        QProcess second;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(kSecondCopyVariable, "1");
-        second.setProcessEnvironment(environment);
-        second.setProcessChannelMode(QProcess::MergedChannels);
-        second.start(self, {"--gtest_filter=CardSimulatorBeside.TwoCopiesOfTheProgram*"});
-        ASSERT_TRUE(second.waitForStarted(5000));
-        const bool ended = second.waitForFinished(120000);
-        const std::string output = second.readAll().toStdString();
-        ASSERT_TRUE(ended) << output;
-        EXPECT_EQ(second.exitCode(), 0) << output;
-        EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+        EXPECT_TRUE(testsupport::PassedAlone(testsupport::RunOwnProcess(
+            self, {"--gtest_filter=CardSimulatorBeside.TwoCopiesOfTheProgram*"}, environment)));
 
         ASSERT_NO_FATAL_FAILURE(SendAndExpectDone());
         ExpectCardHoldsTheFile(work, simulator);
@@ -139,12 +133,11 @@ class InsideNamespace : public testsupport::StartUpFixture {
         ASSERT_NO_FATAL_FAILURE(PrepareTheScreenAsTheReadmeSays());
         QTest::mouseClick(forms_->Main().menu.ToolButton13, Qt::LeftButton);
         ASSERT_TRUE(WaitFor(
-            [] { return cardlink::LastTransferResult().end != cardlink::TransferEnd::Running; },
-            60s));
+            [] { return cardlink::LastTransferResult().end != cardlink::TransferEnd::Running; }));
         EXPECT_EQ(cardlink::LastTransferResult().end, cardlink::TransferEnd::Failed);
         const std::string taken = "UDP端口8453已被其他程序占用,不能与控制卡通讯!";
         EXPECT_EQ(cardlink::LastTransferResult().message, taken);
-        ASSERT_TRUE(WaitFor([this] { return !dialogs->messages.empty(); }, 10s));
+        ASSERT_TRUE(WaitFor([this] { return !dialogs->messages.empty(); }));
         EXPECT_EQ(dialogs->Texts().front(), taken);
     }
 
@@ -171,8 +164,7 @@ class InsideNamespace : public testsupport::StartUpFixture {
             VORLENTA_BUILD_DIR, std::filesystem::path(work.path().toStdString()) / "build");
         simulator.setWorkingDirectory(work.path());
         simulator.start("sh", {"-c", QString::fromStdString(commands.front())});
-        ASSERT_TRUE(simulator.waitForStarted(5000));
-        ASSERT_TRUE(WaitFor([&] { return simulator.canReadLine() || !simulator.isOpen(); }, 10s));
+        ASSERT_TRUE(testsupport::WaitForLine(simulator, "the README's simulator command"));
         ASSERT_TRUE(simulator.readLine().startsWith("ready"))
             << simulator.readAllStandardError().toStdString();
     }
@@ -180,10 +172,9 @@ class InsideNamespace : public testsupport::StartUpFixture {
     void SendAndExpectDone() {
         QTest::mouseClick(forms_->Main().menu.ToolButton13, Qt::LeftButton);
         ASSERT_TRUE(WaitFor(
-            [] { return cardlink::LastTransferResult().end != cardlink::TransferEnd::Running; },
-            60s));
+            [] { return cardlink::LastTransferResult().end != cardlink::TransferEnd::Running; }));
         // The progress dialog closes on the result and gives 发送 back.
-        ASSERT_TRUE(WaitFor([this] { return forms_->Main().menu.ToolButton13->isEnabled(); }, 20s));
+        ASSERT_TRUE(WaitFor([this] { return forms_->Main().menu.ToolButton13->isEnabled(); }));
         EXPECT_EQ(cardlink::LastTransferResult().end, cardlink::TransferEnd::Done)
             << cardlink::LastTransferResult().message;
         EXPECT_TRUE(dialogs->messages.empty()) << dialogs->Texts().front();
@@ -192,7 +183,7 @@ class InsideNamespace : public testsupport::StartUpFixture {
     // The simulator ends when its input closes, leaving what the card holds.
     void ExpectCardHoldsTheFile(QTemporaryDir& work, QProcess& simulator) {
         simulator.closeWriteChannel();
-        ASSERT_TRUE(simulator.waitForFinished(10000));
+        ASSERT_TRUE(testsupport::WaitForEnd(simulator, "the simulator, its input closed"));
         EXPECT_EQ(simulator.exitCode(), 0) << simulator.readAllStandardError().toStdString();
         QFile dump(work.filePath("card.json"));
         ASSERT_TRUE(dump.open(QIODevice::ReadOnly));
@@ -205,14 +196,11 @@ class InsideNamespace : public testsupport::StartUpFixture {
         EXPECT_EQ(held, std::vector<uint8_t>(file.begin(), file.end()));
     }
 
+    // Until the condition holds, the event loop running, as long as the
+    // test's bound allows.
     template <class Condition>
-    bool WaitFor(Condition condition, std::chrono::milliseconds limit) {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            QTest::qWait(10);
-        }
-        return true;
+    static ::testing::AssertionResult WaitFor(Condition condition) {
+        return testsupport::WaitFor("the condition", condition);
     }
 
     void AddScreen() {
@@ -288,24 +276,19 @@ void RunInOwnNamespace(const char* filter) {
     if (geteuid() != 0) GTEST_SKIP() << "needs root to make a network namespace";
     QProcess probe;
     probe.start("unshare", {"-n", "true"});
-    if (!probe.waitForFinished(5000) || probe.exitStatus() != QProcess::NormalExit ||
-        probe.exitCode() != 0)
+    const ::testing::AssertionResult ended = testsupport::WaitForEnd(probe, "unshare -n true");
+    if (!ended && probe.error() != QProcess::FailedToStart) FAIL() << ended.message();
+    if (!ended || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
         GTEST_SKIP() << "cannot make a network namespace with unshare -n";
 
-    QProcess inside;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(kInsideVariable, "1");
     environment.insert("QT_QPA_PLATFORM", "offscreen");
-    inside.setProcessEnvironment(environment);
-    inside.setProcessChannelMode(QProcess::MergedChannels);
-    inside.start("unshare", {"-n", "sh", "-c", "ip link set lo up && exec \"$0\" \"$1\"", Self(),
-                             QString("--gtest_filter=") + filter});
-    ASSERT_TRUE(inside.waitForStarted(5000));
-    const bool ended = inside.waitForFinished(180000);
-    const std::string output = inside.readAll().toStdString();
-    ASSERT_TRUE(ended) << output;
-    EXPECT_EQ(inside.exitCode(), 0) << output;
-    EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+    EXPECT_TRUE(testsupport::PassedAlone(
+        testsupport::RunOwnProcess("unshare",
+                                   {"-n", "sh", "-c", "ip link set lo up && exec \"$0\" \"$1\"",
+                                    Self(), QString("--gtest_filter=") + filter},
+                                   environment)));
 }
 
 TEST(CardSimulatorBeside, TheReadmeWayDeliversWithSendOfTheMainWindow) {

@@ -19,6 +19,7 @@
 
 #include "../support/event_loop_wait.h"
 #include "../support/probe_run.h"
+#include "../support/process_wait.h"
 #include "../support/qmd_project.h"
 #include "../support/tiny_gif.h"
 #include "../support/veth_namespace.h"
@@ -135,15 +136,11 @@ class DeliveryTest : public ::testing::Test, public testsupport::StartUpFixture 
         ASSERT_EQ(doc().Selected(), &node);
     }
 
-    // Waits (bounded) until the condition holds, the event loop running.
+    // Waits until the condition holds, the event loop running, as long as
+    // the test's bound allows.
     template <class Condition>
-    bool WaitFor(Condition condition, std::chrono::milliseconds limit = 20s) {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            QTest::qWait(10);
-        }
-        return true;
+    ::testing::AssertionResult WaitFor(Condition condition) {
+        return testsupport::WaitFor("the condition", condition);
     }
 
     // What the card holds from its first data sector on, as long as `size`.
@@ -228,7 +225,7 @@ TEST_F(DeliveryTest, APartitionScreenIsPlayedIntoItsFileThenDelivered) {
     main().N25Click();
     EXPECT_TRUE(main().PlayControls().Playing()) << "the player makes the frames";
     ASSERT_TRUE(WaitFor(
-        [] { return cardlink::LastTransferResult().end != cardlink::TransferEnd::Running; }, 60s));
+        [] { return cardlink::LastTransferResult().end != cardlink::TransferEnd::Running; }));
     EXPECT_EQ(cardlink::LastTransferResult().end, cardlink::TransferEnd::Done)
         << cardlink::LastTransferResult().message;
     const auto file = Bytes(encode::OfflineDataFilePath(0));
@@ -248,12 +245,9 @@ TEST_F(DeliveryTest, ASynchronousScreenStreamsUntilStop) {
     EXPECT_FALSE(main().PlayControls().Playing());
     EXPECT_GE(card_.Swaps(), 3);
     EXPECT_FALSE(std::filesystem::exists(encode::OfflineDataFilePath(0)));
-    ASSERT_TRUE(WaitFor(
-        [this] {
-            return !card_.ReceivedCommands().empty() && card_.ReceivedCommands().back() == 0x02;
-        },
-        2s))
-        << "the stream ends with its end command";
+    ASSERT_TRUE(WaitFor([this] {
+        return !card_.ReceivedCommands().empty() && card_.ReceivedCommands().back() == 0x02;
+    })) << "the stream ends with its end command";
 }
 
 TEST_F(DeliveryTest, CancelInTheMiddleOfTheUploadEndsStopped) {
@@ -727,7 +721,7 @@ TEST_F(DeliveryTest, ProgressDialogCarriesItsCaptionAndItsTotalFollowsAPartition
     recorder.start(0);
     main().N25Click();
     ASSERT_TRUE(WaitFor(
-        [&] { return compile::OfflineDataOutcome != compile::OfflineOutcome::Building; }, 60s));
+        [&] { return compile::OfflineDataOutcome != compile::OfflineOutcome::Building; }));
     recorder.stop();
     shown.insert(progress().Label2->text().toLong());  // as the build ended
     const auto file = Bytes(encode::OfflineDataFilePath(0));
@@ -737,7 +731,7 @@ TEST_F(DeliveryTest, ProgressDialogCarriesItsCaptionAndItsTotalFollowsAPartition
     EXPECT_EQ(*shown.rbegin(), static_cast<long>(file.size() / 512));
     EXPECT_LE(*shown.begin(), reached.front()) << "the label starts before the frames";
     ASSERT_TRUE(WaitFor(
-        [] { return cardlink::LastTransferResult().end != cardlink::TransferEnd::Running; }, 60s));
+        [] { return cardlink::LastTransferResult().end != cardlink::TransferEnd::Running; }));
 }
 
 TEST_F(DeliveryTest, GroupControlOpensFromTheMenuAndTheToolBarAndClosingBringsTheMainBack) {
@@ -778,7 +772,7 @@ TEST_F(DeliveryTest, GroupSendDeliversEachProgramScreenToItsCardAndPassesOverAFa
     AddScreen("屏四", "脱机+双色", 1).Screen()->IP = "127.0.0.3";
     main().menu.N35->trigger();
     QTest::mouseClick(&ui::Form6->Button2, Qt::LeftButton);  // 脱机群发
-    ASSERT_TRUE(WaitFor([] { return !ui::Form6->Group().SendRunning(); }, 60s));
+    ASSERT_TRUE(WaitFor([] { return !ui::Form6->Group().SendRunning(); }));
 
     const auto& records = ui::Form6->Group().SendRecords();
     ASSERT_EQ(records.size(), 4u);
@@ -820,7 +814,7 @@ TEST_F(DeliveryTest, SerialMonitorListsTheCardsPackagesInMemo3) {
         wire.insert(wire.end(), encoded.begin(), encoded.end());
     }
     ASSERT_EQ(::write(master, wire.data(), wire.size()), static_cast<ssize_t>(wire.size()));
-    EXPECT_TRUE(WaitFor([this] { return main().Memo3.toPlainText().count('\n') >= 2; }, 5s));
+    EXPECT_TRUE(WaitFor([this] { return main().Memo3.toPlainText().count('\n') >= 2; }));
     QTest::qWait(100);  // nothing more comes
     EXPECT_EQ(main().Memo3.toPlainText(), "Memo3\n01 0A FF\nAA");
     main().RvCommDevice1.fSetActive(false);
@@ -868,7 +862,7 @@ TEST_F(DeliveryTest, SramTestWritesThePictureToADeveloperCardOverVethAndShowsIts
     EXPECT_EQ(shown.text.rfind("所用时间", 0), 0u) << shown.text;
     EXPECT_TRUE(shown.text.ends_with("秒。")) << shown.text;
     card.closeWriteChannel();
-    card.waitForFinished(3000);
+    EXPECT_TRUE(testsupport::WaitForEnd(card, "the card, its input closed"));
 }
 
 }  // namespace

@@ -27,8 +27,6 @@
 namespace {
 
 constexpr char kChildFlag[] = "VORLENTA_XVFB_CHILD";
-// Every wait of the case under xvfb-run ends within this.
-constexpr std::chrono::seconds kChildWaits{120};
 
 // Red on the left half, green on the right half.
 class TwoColours : public QWidget {
@@ -56,7 +54,7 @@ TEST(DesktopFrameLink, AWindowOfKnownColoursGivesItsPlanes) {
             "xvfb-run",
             {"-a", "-s", "-screen 0 640x480x24", testsupport::ThisTestProgram(),
              testsupport::ThisCaseFilter()},
-            env, kChildWaits);
+            env);
         if (child.output.find("cannot open display") != std::string::npos ||
             child.output.find("xkbcomp") != std::string::npos)
             GTEST_SKIP() << child.output;

@@ -16,6 +16,7 @@
 #include <string>
 #include <thread>
 
+#include "../support/process_wait.h"
 #include "app_support.h"
 #include "core/new_window.h"
 #include "core/project_document.h"
@@ -136,9 +137,8 @@ TEST_P(FifoItems, ProbeRenderEndsWithAMessage) {
     probe.start(VORLENTA_PROBE, {"render", QString::fromStdString(project), "0", "0", "0",
                                  QString::fromStdString((Dir() / "out.png").string()), "--work",
                                  QString::fromStdString(Dir().string())});
-    const bool ended = probe.waitForFinished(120000);
-    if (!ended) probe.kill();
-    ASSERT_TRUE(ended) << "probe render waits on the FIFO";
+    ASSERT_TRUE(testsupport::WaitForEnd(probe, "probe render of a FIFO item"))
+        << "probe render waits on the FIFO";
     EXPECT_NE(probe.exitCode(), 0);
     const std::string said =
         (probe.readAllStandardOutput() + probe.readAllStandardError()).toStdString();

@@ -7,6 +7,7 @@
 #include <QProcessEnvironment>
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "../support/event_loop_wait.h"
@@ -39,7 +40,7 @@ TEST(GivingUpWait, EndsAsSoonAsTheConditionHoldsAndOtherwiseSaysWhatWasSeen) {
         const auto seen = [&] { return std::to_string(evaluations) + " looks"; };
         // A passing wait ends at once however long its bound; only an unmet
         // one has a bound short enough to be reached here.
-        const auto bound = c.met ? std::chrono::milliseconds(testsupport::kWaitBound) : 100ms;
+        const auto bound = c.met ? std::optional<std::chrono::milliseconds>() : 100ms;
         const ::testing::AssertionResult result = WaitFor("the door open", condition, seen, bound);
         EXPECT_EQ(static_cast<bool>(result), c.met) << result.message();
         if (c.met) {
@@ -75,7 +76,7 @@ TEST(GivingUpWait, EndsWhenThisProcessWaitsMustHaveEnded) {
 void WaitInsideForWhatNeverComes(const std::string& how) {
     testsupport::PrintUnbuffered();
     const auto bound =
-        how == "own bound" ? std::chrono::milliseconds(100ms) : testsupport::kWaitBound;
+        how == "own bound" ? std::optional<std::chrono::milliseconds>(100ms) : std::nullopt;
     ASSERT_TRUE(WaitFor(
         "a light that never comes on", [] { return false; },
         [] { return std::string("the light off"); }, bound));
@@ -88,11 +89,13 @@ TEST(GivingUpWait, TheInnerProcessSaysWhatNeverCameInTheOuterLog) {
     }
     struct Case {
         const char* how;
-        std::chrono::milliseconds allowance;  // the inner process's waits end this after its start
+        // The inner process's waits end this after its start; none: as long
+        // as this process's bound allows.
+        std::optional<std::chrono::milliseconds> allowance;
         const char* why;
     };
     const Case cases[] = {
-        {"own bound", testsupport::kWaitBound, "(its bound, 0.1 s)"},
+        {"own bound", std::nullopt, "(its bound, 0.1 s)"},
         {"process end", 200ms, "the end of this process's waits"},
     };
     for (const Case& c : cases) {

@@ -20,6 +20,7 @@
 #include <chrono>
 #include <fstream>
 
+#include "../support/process_wait.h"
 #include "../support/qmd_project.h"
 #include "link/reply_record.h"
 #include "link/request_kinds.h"
@@ -39,7 +40,10 @@ class ProbeSendWait : public testing::Test {
         if (geteuid() != 0) GTEST_SKIP() << "needs root to make a network namespace";
         QProcess unshare;
         unshare.start("unshare", {"-n", "true"});
-        if (!unshare.waitForFinished(5000) || unshare.exitCode() != 0)
+        const ::testing::AssertionResult ended =
+            testsupport::WaitForEnd(unshare, "unshare -n true");
+        if (!ended && unshare.error() != QProcess::FailedToStart) FAIL() << ended.message();
+        if (!ended || unshare.exitStatus() != QProcess::NormalExit || unshare.exitCode() != 0)
             GTEST_SKIP() << "cannot make a network namespace with unshare -n";
         std::ofstream(Work() + "/vorlenta.ini") << "[settings_password]\nlevel1=Q7v\n";
     }
@@ -83,7 +87,7 @@ class ProbeSendWait : public testing::Test {
             "ip link set lo up && " + before + "exec \"$0\" ui --work \"$1\" \"$2\"";
         process.start("unshare",
                       {"-n", "sh", "-c", run, VORLENTA_PROBE, dir.path(), script.fileName()});
-        EXPECT_TRUE(process.waitForFinished(90000));
+        EXPECT_TRUE(testsupport::WaitForEnd(process, "probe ui in a network namespace"));
         std::vector<QString> captions;
         for (const QByteArray& line : process.readAllStandardOutput().split('\n')) {
             const QJsonObject object = QJsonDocument::fromJson(line).object();

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <map>
 
+#include "../support/process_wait.h"
 #include "core/document_tree.h"
 #include "core/project_xml_file.h"
 #include "core/screen_records.h"
@@ -37,8 +38,7 @@ UiRun RunScript(const QTemporaryDir& dir, const QByteArray& script) {
     environment.insert("QT_QPA_PLATFORM", "offscreen");
     process.setProcessEnvironment(environment);
     process.start(VORLENTA_PROBE, {"ui", "--work", dir.path(), file});
-    EXPECT_TRUE(process.waitForFinished(60000));
-    UiRun run{process.exitCode(), {}};
+    UiRun run{testsupport::ExitCodeAtEnd(process, "probe ui " + file.toStdString()), {}};
     for (const QByteArray& line : process.readAllStandardOutput().split('\n'))
         if (!line.isEmpty()) run.lines.push_back(QJsonDocument::fromJson(line).object());
     return run;

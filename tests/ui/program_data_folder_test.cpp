@@ -5,12 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include <QDeadlineTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <filesystem>
 #include <set>
+
+#include "../support/process_wait.h"
 
 namespace {
 
@@ -44,14 +45,15 @@ TEST(ProgramDataFolder, AFreshUserGetsADataFolderAndTheProgramFolderStaysUntouch
     program.setProcessChannelMode(QProcess::MergedChannels);
     program.setWorkingDirectory(QString::fromStdString(root.string()));
     program.start(QString::fromStdString((bin / "vorlenta").string()), {});
-    ASSERT_TRUE(program.waitForStarted(30000)) << program.errorString().toStdString();
+    ASSERT_TRUE(testsupport::WaitForStart(program, "the program"));
 
     // The start-up load records the (still unnamed) project in the data
     // folder; the window is up soon after.
     const fs::path config = home / ".local/share/vorlenta/led_config.ini";
-    QDeadlineTimer deadline(120000);
-    while (!fs::exists(config) && !deadline.hasExpired() && program.state() == QProcess::Running)
-        program.waitForFinished(100);
+    EXPECT_TRUE(testsupport::WaitFor("led_config.ini in the data folder", [&] {
+        return fs::exists(config) || program.waitForFinished(100) ||
+               program.state() != QProcess::Running;
+    }));
     const bool started = fs::exists(config);
     if (program.state() == QProcess::Running) {
         program.waitForFinished(1000);  // let it settle into its event loop

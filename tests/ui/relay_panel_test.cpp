@@ -12,6 +12,7 @@
 #include <QUdpSocket>
 #include <fstream>
 
+#include "../support/event_loop_wait.h"
 #include "app_support.h"
 #include "core/globals.h"
 #include "link/send_data.h"
@@ -94,9 +95,9 @@ TEST_F(RelayPanelTest, LoginShowsTheAnswerAndKeepsThePasswordOut) {
         const QNetworkDatagram login = relay.receiveDatagram();
         EXPECT_EQ(login.data(), QByteArray("u:pw-secret:00:11:22:33:44:55"));
         relay.writeDatagram(c.answer, login.senderAddress(), login.senderPort());
-        for (int i = 0; i < 200 && screen.cardPublicAddress.empty() && dialogs->messages.empty();
-             ++i)
-            QTest::qWait(10);
+        EXPECT_TRUE(testsupport::WaitFor("the relay's answer taken", [&] {
+            return !screen.cardPublicAddress.empty() || !dialogs->messages.empty();
+        }));
         EXPECT_EQ(!panel.isHidden(), c.shown);
         EXPECT_EQ(dialogs->Texts(), c.messages);
         EXPECT_EQ(screen.cardPublicAddress, c.shown ? "192.168.1.10" : "");

@@ -119,8 +119,8 @@ class SendCommandTest : public ::testing::Test {
         return *command_;
     }
     void WaitForBuild() {
-        for (int i = 0; i < 200 && Command().Building(); ++i) QTest::qWait(20);
-        ASSERT_FALSE(Command().Building());
+        ASSERT_TRUE(
+            testsupport::WaitFor("the build to end", [&] { return !Command().Building(); }));
     }
     std::filesystem::path DataFile() const { return encode::OfflineDataFilePath(0); }
     bool NoDataFile() const {

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "../support/process_wait.h"
 #include "app_support.h"
 #include "core/new_window.h"
 #include "core/project_document.h"
@@ -135,7 +136,7 @@ TEST_P(TableFileMessages, ProbeRenderSaysWhichFileAndWhy) {
     probe.start(VORLENTA_PROBE, {"render", QString::fromStdString(project), "0", "0", "0",
                                  QString::fromStdString((Dir() / "out.png").string()), "--work",
                                  QString::fromStdString(Dir().string())});
-    ASSERT_TRUE(probe.waitForFinished(-1));
+    ASSERT_TRUE(testsupport::WaitForEnd(probe, "probe render"));
     EXPECT_NE(probe.exitCode(), 0);
     const std::string said =
         (probe.readAllStandardOutput() + probe.readAllStandardError()).toStdString();

@@ -988,10 +988,6 @@ const testsupport::XSession& InsideSession::Session() {
     return session;
 }
 
-// Every wait of the case inside the session ends within this, and the
-// session's own start and end take the rest of the case's time.
-constexpr std::chrono::seconds kInsideWaits{300};
-
 void RunAtScreenSize(QSize size, void (InsideSession::*check)() = &InsideSession::Run) {
     if (qEnvironmentVariableIsSet(kInsideVariable)) {
         testsupport::PrintUnbuffered();
@@ -1010,8 +1006,7 @@ void RunAtScreenSize(QSize size, void (InsideSession::*check)() = &InsideSession
     environment.insert("QT_QPA_PLATFORM", "xcb");
     environment.insert("DISPLAY", session.Display());
     EXPECT_TRUE(testsupport::PassedAlone(testsupport::RunOwnProcess(
-        testsupport::ThisTestProgram(), {testsupport::ThisCaseFilter()}, environment,
-        kInsideWaits)));
+        testsupport::ThisTestProgram(), {testsupport::ThisCaseFilter()}, environment)));
 }
 
 TEST(WindowManager, At1920x1080EveryWindowOpensOnTheScreenAndThePreviewAboveTheMainWindow) {

@@ -11,10 +11,9 @@
 // /tmp/.X11-unix (-nolisten unix): a file there belongs to no namespace, so a
 // server started in another network namespace would take the same number and
 // replace it. The window manager is waited for on what the X server reports;
-// the bounds of the waits are against a hang only and allow for a computer
-// busy with other work. Each has its own bound, and all of them end before
-// the bound of the test that runs the session, so a session that cannot be
-// had says why.
+// every wait lasts as long as a computer busy with other work takes, up to
+// the end of the test's waits, which comes before the bound of the test that
+// runs the session, so a session that cannot be had says why.
 
 #include <QCoreApplication>
 #include <QMargins>
@@ -25,13 +24,13 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QWidget>
-#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "../support/event_loop_wait.h"
+#include "../support/process_wait.h"
 
 namespace testsupport {
 
@@ -154,13 +153,8 @@ class XSession {
     }
 
   private:
-    // The bounds of the session's start and end, each against a hang only;
-    // together they leave the test that holds the session most of its time.
-    static constexpr int kStartMs = 10000;       // a program to start
-    static constexpr int kDisplayMs = 30000;     // Xvfb to name its display
-    static constexpr std::chrono::seconds kWindowManagerBound{60};
-    static constexpr int kEndMs = 10000;         // a program to end
-    static constexpr int kToolMs = 10000;        // an X tool to answer
+    // How long a program told to end has before it is killed.
+    static constexpr int kEndMs = 10000;
     // How often a wait looks whether the process it waits on is still there.
     static constexpr int kLookMs = 500;
 
@@ -169,26 +163,21 @@ class XSession {
         const QString geometry = QString("%1x%2x24").arg(screen.width()).arg(screen.height());
         xvfb_.start("Xvfb", {"-displayfd", "1", "-screen", "0", geometry, "-nolisten", "tcp",
                              "-nolisten", "unix"});
-        if (!xvfb_.waitForStarted(kStartMs)) return "Xvfb does not start";
         // Xvfb writes the number of the display it took once it listens.
-        QByteArray number;
-        while (!number.contains('\n')) {
-            if (!xvfb_.waitForReadyRead(kDisplayMs))
-                return "Xvfb names no display: " + xvfb_.readAllStandardError().toStdString();
-            number += xvfb_.readAllStandardOutput();
-        }
-        display_ = ":" + QString::fromLatin1(number.trimmed());
+        if (auto named = WaitForLine(xvfb_, "Xvfb to name its display"); !named)
+            return std::string(named.message()) + "; " + xvfb_.readAllStandardError().toStdString();
+        display_ = ":" + QString::fromLatin1(xvfb_.readLine().trimmed());
         // What the server reports of its root window, from before openbox starts.
         QProcess spy;
         spy.start("xprop", {"-display", display_, "-root", "-spy"});
-        if (!spy.waitForStarted(kStartMs)) return "xprop does not start";
+        if (auto started = WaitForStart(spy, "xprop -spy"); !started) return started.message();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("DISPLAY", display_);
         environment.insert("XDG_CONFIG_HOME", config_.path());  // openbox's own defaults
         openbox_.setProcessEnvironment(environment);
         openbox_.setProcessChannelMode(QProcess::MergedChannels);
         openbox_.start("openbox", {"--sm-disable"});
-        if (!openbox_.waitForStarted(kStartMs)) return "openbox does not start";
+        if (auto started = WaitForStart(openbox_, "openbox"); !started) return started.message();
         std::string error = WaitForTheWindowManager(spy);
         spy.kill();
         spy.waitForFinished(kEndMs);
@@ -199,7 +188,7 @@ class XSession {
     // root window's property changes tell; the reason when it ends first.
     std::string WaitForTheWindowManager(QProcess& spy) {
         QString reported;
-        const auto deadline = std::chrono::steady_clock::now() + kWindowManagerBound;
+        const GiveUp giveUp = WaitsGiveUp();
         while (!reported.contains("_NET_SUPPORTING_WM_CHECK(WINDOW): window id") ||
                !RectOf(Numbers(LastLine(reported, "_NET_WORKAREA(CARDINAL)"))).isValid()) {
             if (openbox_.state() == QProcess::NotRunning)
@@ -208,8 +197,9 @@ class XSession {
             if (spy.state() == QProcess::NotRunning)
                 return "xprop ended on " + display_.toStdString() + ": " +
                        spy.readAllStandardError().toStdString();
-            if (std::chrono::steady_clock::now() > deadline)
-                return "openbox does not come up on " + display_.toStdString();
+            if (WaitClock::now() >= giveUp.at)
+                return "openbox does not come up on " + display_.toStdString() + " (" + giveUp.why +
+                       ")";
             spy.waitForReadyRead(kLookMs);
             reported += QString::fromLocal8Bit(spy.readAllStandardOutput());
         }
@@ -224,25 +214,14 @@ class XSession {
         return last;
     }
 
-    // What the X tool prints; nothing when it does not answer in time (nor
-    // past the end of this process's waits).
+    // What the X tool prints; nothing when it has not answered by the end
+    // of this process's waits.
     QString Run(const QString& program, QStringList arguments) const {
         QProcess process;
         arguments << "-display" << display_;
         process.start(program, arguments);
-        if (!process.waitForFinished(ToolBoundMs())) {
-            process.kill();
-            process.waitForFinished(kEndMs);
-            return {};
-        }
+        if (!AwaitProcess(process, ProcessEvent::Ended, CommandText(program, arguments))) return {};
         return QString::fromLocal8Bit(process.readAllStandardOutput());
-    }
-    static int ToolBoundMs() {
-        const auto end = WaitsEnd();
-        if (!end) return kToolMs;
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(*end - WaitClock::now());
-        return static_cast<int>(std::clamp<long long>(left.count(), 1, kToolMs));
     }
     QString Root(const char* property) const { return Run("xprop", {"-root", property}); }
 
