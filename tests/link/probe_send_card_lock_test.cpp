@@ -18,6 +18,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "../support/process_wait.h"
 #include "../support/qmd_project.h"
 #include "../support/qt_app.h"
 #include "../support/raw_upload.h"
@@ -32,21 +33,21 @@ constexpr char kCardMac[] = "02:AB:CD:EF:00:77";
 constexpr char kOtherSpelling[] = "02-ab-cd-ef-00-77";
 
 QJsonObject Finish(QProcess& process) {
-    EXPECT_TRUE(process.waitForFinished(testsupport::kHangBoundMs));
+    EXPECT_TRUE(testsupport::WaitForEnd(process, "probe send"));
     QJsonObject last;
     for (const QByteArray& line : process.readAllStandardOutput().split('\n'))
         if (!line.trimmed().isEmpty()) last = QJsonDocument::fromJson(line).object();
     return last;
 }
 
-// Reads the card's lines until one starts with `prefix`; false when it ends first.
-bool AwaitCardLine(QProcess& card, const QByteArray& prefix) {
+// Reads the card's lines until one starts with `prefix`; a failure when it
+// ends first.
+::testing::AssertionResult AwaitCardLine(QProcess& card, const QByteArray& prefix) {
+    const std::string what = "the card to say \"" + prefix.toStdString() + "\"";
     for (;;) {
         while (card.canReadLine())
-            if (card.readLine().startsWith(prefix)) return true;
-        if (card.state() == QProcess::NotRunning ||
-            !card.waitForReadyRead(testsupport::kHangBoundMs))
-            return false;
+            if (card.readLine().startsWith(prefix)) return ::testing::AssertionSuccess();
+        if (auto line = testsupport::WaitForLine(card, what); !line) return line;
     }
 }
 
@@ -118,13 +119,13 @@ class ProbeSendCardLock : public testing::Test {
         EXPECT_EQ(said["sectors_sent"].toInt(), 0);
 
         card.write("release\n");
-        ASSERT_TRUE(card.waitForBytesWritten(testsupport::kHangBoundMs));
+        ASSERT_TRUE(testsupport::WaitForWritten(card, "the card"));
         ASSERT_EQ(::kill(static_cast<pid_t>(holder.processId()), SIGCONT), 0);
         const QJsonObject done = Finish(holder);
         EXPECT_EQ(done["result"].toString(), "done") << done["message"].toString().toStdString();
 
         const testsupport::CardStorage storage =
-            testsupport::EndCardAndReadStorage(card, dump, testsupport::kHangBoundMs);
+            testsupport::EndCardAndReadStorage(card, dump);
         ASSERT_TRUE(storage.ended);
         std::ifstream in((work + "/data/显示屏0.bin").toStdString(), std::ios::binary);
         const std::vector<uint8_t> file{std::istreambuf_iterator<char>(in),
