@@ -447,16 +447,33 @@ void TForm1::InstallUnattendedMode() {
 bool TForm1::FormClose() {
     if (closed_) return true;
     CloseOpenEditors();
-    // The save has shown why it failed; losing the work is the user's choice.
-    if (core::SaveProject() == core::SaveOutcome::Failed &&
-        !platform::AskYesNo("保存失败，仍要退出吗？"))
-        return false;
+    if (!SavedOrLetGo()) return false;
+    ShutDown();
+    return true;
+}
+
+bool TForm1::SavedOrLetGo() {
+    switch (core::SaveProject()) {
+        case core::SaveOutcome::Saved:
+            return true;
+        case core::SaveOutcome::Cancelled:
+            // The user cancelled the save, not the work: they stay with it.
+            return false;
+        case core::SaveOutcome::Failed:
+            // The save has shown why it failed; losing the work is the
+            // user's choice.
+            return platform::AskYesNo("保存失败，仍要退出吗？");
+    }
+    return false;
+}
+
+void TForm1::ShutDown() {
+    if (closed_) return;
     closed_ = true;
     // Nothing may still use the capture library when it goes.
     cardRunner.Wait();
     StopWorkerThreads();
     ReleasePacketCapture();
-    return true;
 }
 
 // An open text or table editor holds edits its item has not taken yet: it
@@ -467,11 +484,18 @@ void TForm1::CloseOpenEditors() {
 }
 
 // A quit that bypassed the close (the desktop session ending is handled by
-// CloseWithTheSession) still runs the close's work once.
+// CloseWithTheSession) still runs the close's work once. Nothing can keep the
+// program then: the project is saved when it can be, and the threads and the
+// capture library go whatever the save's outcome.
 void TForm1::ConnectSessionEnd() {
     auto* app = QCoreApplication::instance();
     if (app == nullptr) return;
-    connect(app, &QCoreApplication::aboutToQuit, this, [this] { FormClose(); });
+    connect(app, &QCoreApplication::aboutToQuit, this, [this] {
+        if (closed_) return;
+        CloseOpenEditors();
+        core::SaveProject();
+        ShutDown();
+    });
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

@@ -67,9 +67,10 @@ class TForm1 : public QMainWindow, public MainWindowControl {
     // mosaic orders, the adapter list and the shared clock layout.
     void FormCreate();
     // The close event: saves the project, stops and joins the worker threads
-    // and lets the packet-capture library go. Runs once. When the save fails
-    // the user is asked whether to quit all the same; false when they stay,
-    // with the program running and the project as it was.
+    // and lets the packet-capture library go. Runs once. When the user
+    // cancels the name of a new project's file, or the save fails and they
+    // answer that they stay, false: the program runs on with the project as
+    // it was.
     bool FormClose();
 
     // Puts the windows' pictures onto the preview form.
@@ -335,6 +336,10 @@ class TForm1 : public QMainWindow, public MainWindowControl {
     void WireCards();
     void ConnectSessionEnd();
     void CloseOpenEditors();
+    // The save at close; true when the program may go.
+    bool SavedOrLetGo();
+    // The close's work after the save, once.
+    void ShutDown();
     void WireSpareHandlers();
     // The panel fills of the hub, one per level; each area adds its part.
     void FillScreenPanel(core::DocumentNode& node);

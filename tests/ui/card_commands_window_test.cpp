@@ -432,7 +432,8 @@ TEST_F(CardCommandsWindowTest, ClosingTheWindowWaitsForTheRunningCommand) {
         {.late = 1, .lateDelay = std::chrono::milliseconds(300), .onlyCode = uint8_t{0x0B}});
     main().settingsPages->Button23Click();
     ASSERT_TRUE(main().cardRunner.Running());
-    main().FormClose();
+    dialogs->fileAnswers = {{(Dir() / "closed.qm").string()}};  // the save at close's name
+    EXPECT_TRUE(main().FormClose());
     EXPECT_FALSE(main().cardRunner.Running()) << "the capture library may go now";
     EXPECT_EQ(card.sim.ReceivedCommands(), (std::vector<uint8_t>{0x01, 0x0B, 0x02}));
 }

@@ -155,8 +155,10 @@ TEST_F(FormsTest, WithLibpcapTheAdaptersAreListedSilently) {
 
 TEST_F(FormsTest, ClosingTheMainWindowSavesStopsThreadsAndReleasesCapture) {
     ui::Forms forms;
-    // The default screen has no file yet: the save asks for a name.
+    // The default screen has no file yet: the save asks for a name, which
+    // the user gives.
     const auto saves = [&] { return dialogs->fileRequests.size(); };
+    dialogs->fileAnswers = {{(Dir() / "closed.qm").string()}};
     core::SendThread = std::unique_ptr<QThread>(QThread::create([] {
         while (!QThread::currentThread()->isInterruptionRequested()) QThread::msleep(2);
     }));

@@ -245,7 +245,8 @@ TEST_F(PlayControlsTest, AFrameThatFailsStopsPlaybackAndSaysWhyOnce) {
 TEST_F(PlayControlsTest, ClosingTheMainWindowWhilePlayingEndsThePacingThread) {
     main().ToolButton12Click();
     QTest::qWait(100);
-    main().close();
+    dialogs->fileAnswers = {{(Dir() / "closed.qm").string()}};  // the save at close's name
+    EXPECT_TRUE(main().close());
     EXPECT_EQ(render::PaceThread, nullptr);
     EXPECT_FALSE(Playing());
 }
