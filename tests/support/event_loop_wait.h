@@ -83,18 +83,47 @@ inline std::optional<double> StartSinceBoot() {
     return std::strtod(field.c_str(), nullptr) / static_cast<double>(ticksPerSecond);
 }
 
+// The boot-time clock read on both sides of the steady one, so the two
+// readings belong to one moment: a pair a busy machine tore apart (the
+// thread taken off the processor between them) is read again.
+struct ClockPair {
+    WaitClock::time_point steady;
+    std::chrono::duration<double> sinceBoot{};
+};
+
+inline std::optional<ClockPair> ReadClockPair() {
+    const auto seconds = [](const timespec& t) {
+        return std::chrono::duration<double>(static_cast<double>(t.tv_sec) +
+                                             static_cast<double>(t.tv_nsec) / 1e9);
+    };
+    std::optional<ClockPair> best;
+    std::chrono::duration<double> bestGap{};
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        timespec before{};
+        timespec after{};
+        if (::clock_gettime(CLOCK_BOOTTIME, &before) != 0) return std::nullopt;
+        const auto steady = WaitClock::now();
+        if (::clock_gettime(CLOCK_BOOTTIME, &after) != 0) return std::nullopt;
+        const auto gap = seconds(after) - seconds(before);
+        if (!best || gap < bestGap) {
+            best = ClockPair{steady, seconds(before) + gap / 2};
+            bestGap = gap;
+        }
+        if (gap < std::chrono::microseconds(100)) break;
+    }
+    return best;
+}
+
 // When this process started, on the steady clock; the boot-time clock runs
 // with the monotonic one while the machine is up.
 inline WaitClock::time_point ProcessStart() {
-    const auto now = WaitClock::now();
-    timespec boot{};
     const std::optional<double> started = StartSinceBoot();
-    if (!started || ::clock_gettime(CLOCK_BOOTTIME, &boot) != 0) return now;
-    const std::chrono::duration<double> sinceBoot(static_cast<double>(boot.tv_sec) +
-                                                  static_cast<double>(boot.tv_nsec) / 1e9);
+    const std::optional<ClockPair> clocks = ReadClockPair();
+    if (!clocks) return WaitClock::now();
+    if (!started) return clocks->steady;
     const auto running = std::chrono::duration_cast<WaitClock::duration>(
-        sinceBoot - std::chrono::duration<double>(*started));
-    return now - std::max(WaitClock::duration::zero(), running);
+        clocks->sinceBoot - std::chrono::duration<double>(*started));
+    return clocks->steady - std::max(WaitClock::duration::zero(), running);
 }
 
 // The runner's bound on this process.
