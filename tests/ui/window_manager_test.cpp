@@ -571,16 +571,9 @@ class InsideSession : public testsupport::StartUpFixture {
                     [&] { return PreviewSeen(x.Frame(*ui::Form2)); }));
             }
             ASSERT_NO_FATAL_FAILURE(move(*x.Frame(*ui::Form2), input));
-            std::optional<QRect> frame;
-            ASSERT_TRUE(Wait(
-                "the preview moved, in the X server and in the program alike",
-                [&] {
-                    frame = x.Frame(*ui::Form2);
-                    return frame && frame->topLeft() != shown->topLeft() &&
-                           ui::Form2->frameGeometry().topLeft() == frame->topLeft();
-                },
-                [&] { return PreviewSeen(frame); }));
-            ExpectKeptThroughClicksSaveAndRestart(file, frame->topLeft());
+            QRect frame;
+            ASSERT_TRUE(WaitForTheMove(x, *shown, frame));
+            ExpectKeptThroughClicksSaveAndRestart(file, frame.topLeft());
         }
     }
 
@@ -608,16 +601,26 @@ class InsideSession : public testsupport::StartUpFixture {
         ASSERT_TRUE(
             Wait("the preview shown", [&] { return (shown = x.Frame(*ui::Form2)).has_value(); }));
         ASSERT_NO_FATAL_FAILURE(AltDrag(*shown, input));
+        QRect frame;
+        ASSERT_TRUE(WaitForTheMove(x, *shown, frame));
+        ExpectKeptThroughClicksSaveAndRestart(file, frame.topLeft());
+    }
+
+    // Waits for the preview to stand away from `shown`, in the X server and
+    // in the program alike, and gives its frame there.
+    ::testing::AssertionResult WaitForTheMove(const testsupport::XSession& x, const QRect& shown,
+                                              QRect& moved) {
         std::optional<QRect> frame;
-        ASSERT_TRUE(Wait(
+        ::testing::AssertionResult result = Wait(
             "the preview moved, in the X server and in the program alike",
             [&] {
                 frame = x.Frame(*ui::Form2);
-                return frame && frame->topLeft() != shown->topLeft() &&
+                return frame && frame->topLeft() != shown.topLeft() &&
                        ui::Form2->frameGeometry().topLeft() == frame->topLeft();
             },
-            [&] { return PreviewSeen(frame); }));
-        ExpectKeptThroughClicksSaveAndRestart(file, frame->topLeft());
+            [&] { return PreviewSeen(frame); });
+        if (result) moved = *frame;
+        return result;
     }
 
     void RunOffDesktopAltDragIsKept() { RunOffDesktopMoveIsKept(&AltDrag); }
