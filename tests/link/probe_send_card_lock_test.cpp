@@ -53,10 +53,18 @@ QJsonObject Finish(QProcess& process) {
 
 // Whether the common lock of the runtime folder `run` is there and free of a
 // 群发 (`alone`) or of any transfer: the first has let go of the card.
+// A lock file that is not there is free: no transfer has taken it yet.
 bool CardsLockFree(const QString& run, bool alone) {
     const platform::Descriptor lock(::open(
         (run + "/" + cardlink::kCardsLockName).toLocal8Bit().constData(), O_RDONLY | O_CLOEXEC));
-    return lock.valid() && ::flock(lock.get(), (alone ? LOCK_SH : LOCK_EX) | LOCK_NB) == 0;
+    return !lock.valid() || ::flock(lock.get(), (alone ? LOCK_SH : LOCK_EX) | LOCK_NB) == 0;
+}
+
+// How a probe ended and what it printed, for a failure's message.
+std::string Ending(QProcess& process) {
+    return "exit status " + std::to_string(process.exitStatus()) + ", code " +
+           std::to_string(process.exitCode()) + ", stderr: " +
+           process.readAllStandardError().toStdString();
 }
 
 struct Sender {
@@ -108,7 +116,7 @@ class ProbeSendCardLock : public testing::Test {
         // without waiting): it stands still here, however long the second takes.
         ASSERT_EQ(::kill(static_cast<pid_t>(holder.processId()), SIGSTOP), 0);
         ASSERT_FALSE(CardsLockFree(work + "/run", first.broadcast))
-            << "the first ended before it was stopped";
+            << "the first has no lock or ended before it was stopped";
 
         QProcess refused;
         refused.start(VORLENTA_PROBE, SendArguments(dir, second, work, "second"));
@@ -116,13 +124,14 @@ class ProbeSendCardLock : public testing::Test {
         EXPECT_EQ(refused.exitCode(), 1);
         EXPECT_EQ(said["result"].toString(), "failed");
         EXPECT_EQ(said["message"].toString().toStdString(), busy);
-        EXPECT_EQ(said["sectors_sent"].toInt(), 0);
+        EXPECT_EQ(said["sectors_sent"].toInt(), 0) << Ending(refused);
 
         card.write("release\n");
         ASSERT_TRUE(testsupport::WaitForWritten(card, "the card"));
         ASSERT_EQ(::kill(static_cast<pid_t>(holder.processId()), SIGCONT), 0);
         const QJsonObject done = Finish(holder);
-        EXPECT_EQ(done["result"].toString(), "done") << done["message"].toString().toStdString();
+        EXPECT_EQ(done["result"].toString(), "done")
+            << done["message"].toString().toStdString() << "; " << Ending(holder);
 
         const testsupport::CardStorage storage =
             testsupport::EndCardAndReadStorage(card, dump);
