@@ -12,12 +12,12 @@
 #include <sys/file.h>
 
 #include <QDir>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <fstream>
 #include <iterator>
 
+#include "../support/probe_send_lines.h"
 #include "../support/process_wait.h"
 #include "../support/qmd_project.h"
 #include "../support/qt_app.h"
@@ -31,25 +31,6 @@ namespace {
 
 constexpr char kCardMac[] = "02:AB:CD:EF:00:77";
 constexpr char kOtherSpelling[] = "02-ab-cd-ef-00-77";
-
-QJsonObject Finish(QProcess& process) {
-    EXPECT_TRUE(testsupport::WaitForEnd(process, "probe send"));
-    QJsonObject last;
-    for (const QByteArray& line : process.readAllStandardOutput().split('\n'))
-        if (!line.trimmed().isEmpty()) last = QJsonDocument::fromJson(line).object();
-    return last;
-}
-
-// Reads the card's lines until one starts with `prefix`; a failure when it
-// ends first.
-::testing::AssertionResult AwaitCardLine(QProcess& card, const QByteArray& prefix) {
-    const std::string what = "the card to say \"" + prefix.toStdString() + "\"";
-    for (;;) {
-        while (card.canReadLine())
-            if (card.readLine().startsWith(prefix)) return ::testing::AssertionSuccess();
-        if (auto line = testsupport::WaitForLine(card, what); !line) return line;
-    }
-}
 
 // Whether the common lock of the runtime folder `run` is there and free of a
 // 群发 (`alone`) or of any transfer: the first has let go of the card.
@@ -110,7 +91,7 @@ class ProbeSendCardLock : public testing::Test {
 
         QProcess holder;
         holder.start(VORLENTA_PROBE, SendArguments(dir, first, work, "first"));
-        ASSERT_TRUE(AwaitCardLine(card, "holding 1"))
+        ASSERT_TRUE(testsupport::AwaitCardLine(card, "holding 1"))
             << holder.readAllStandardOutput().toStdString();
         // The first has its locks and waits for the card (or, a 群发, sends
         // without waiting): it stands still here, however long the second takes.
@@ -120,7 +101,7 @@ class ProbeSendCardLock : public testing::Test {
 
         QProcess refused;
         refused.start(VORLENTA_PROBE, SendArguments(dir, second, work, "second"));
-        const QJsonObject said = Finish(refused);
+        const QJsonObject said = testsupport::ProbeSendResult(refused);
         EXPECT_EQ(refused.exitCode(), 1);
         EXPECT_EQ(said["result"].toString(), "failed");
         EXPECT_EQ(said["message"].toString().toStdString(), busy);
@@ -129,7 +110,7 @@ class ProbeSendCardLock : public testing::Test {
         card.write("release\n");
         ASSERT_TRUE(testsupport::WaitForWritten(card, "the card"));
         ASSERT_EQ(::kill(static_cast<pid_t>(holder.processId()), SIGCONT), 0);
-        const QJsonObject done = Finish(holder);
+        const QJsonObject done = testsupport::ProbeSendResult(holder);
         EXPECT_EQ(done["result"].toString(), "done")
             << done["message"].toString().toStdString() << "; " << Ending(holder);
 

@@ -8,7 +8,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -21,6 +20,7 @@
 #include <tuple>
 
 #include "../support/delaying_relay.h"
+#include "../support/probe_send_lines.h"
 #include "../support/process_wait.h"
 #include "../support/qmd_project.h"
 #include "../support/qt_app.h"
@@ -39,15 +39,6 @@ constexpr char kSecondCard[] = "127.0.0.3";
 Bytes ReadFile(const QString& path) {
     std::ifstream in(path.toStdString(), std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// The last line `probe send` printed: its result.
-QJsonObject Finish(QProcess& process) {
-    EXPECT_TRUE(testsupport::WaitForEnd(process, "probe send"));
-    QJsonObject last;
-    for (const QByteArray& line : process.readAllStandardOutput().split('\n'))
-        if (!line.trimmed().isEmpty()) last = QJsonDocument::fromJson(line).object();
-    return last;
 }
 
 // Whether the card holds exactly `file` from sector 3840 on, and nothing after it.
@@ -157,7 +148,7 @@ TEST_F(ProbeSendOwnBuild, TheUploadIsTheSendsOwnBuildWhateverTakesTheNameMeanwhi
               0);
     *replaced = true;
 
-    const QJsonObject end = Finish(send);
+    const QJsonObject end = testsupport::ProbeSendResult(send);
     ASSERT_EQ(end["result"].toString(), "done") << end["message"].toString().toStdString();
     EXPECT_EQ(end["blocks"].toInt(), static_cast<int>((own.size() + 1023) / 1024));
     EXPECT_TRUE(HoldsExactly(card, own));
@@ -181,8 +172,8 @@ TEST_F(ProbeSendOwnBuild, TwoSendsAtOnceEachDeliverTheirOwnProject) {
         QProcess secondSend;
         Start(firstSend, first, kFirstCard, firstServer.Port(), work);
         Start(secondSend, second, kSecondCard, secondServer.Port(), work);
-        const QJsonObject firstEnd = Finish(firstSend);
-        const QJsonObject secondEnd = Finish(secondSend);
+        const QJsonObject firstEnd = testsupport::ProbeSendResult(firstSend);
+        const QJsonObject secondEnd = testsupport::ProbeSendResult(secondSend);
         for (const auto& [end, card, bytes] :
              {std::tuple{&firstEnd, &firstCard, &firstBytes},
               std::tuple{&secondEnd, &secondCard, &secondBytes}}) {

@@ -9,12 +9,12 @@
 #include <signal.h>
 
 #include <QDir>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <fstream>
 #include <iterator>
 
+#include "../support/probe_send_lines.h"
 #include "../support/process_wait.h"
 #include "../support/qmd_project.h"
 #include "../support/qt_app.h"
@@ -30,25 +30,6 @@ constexpr char kCardMac[] = "02:11:22:33:44:77";
 std::string ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-QJsonObject Finish(QProcess& process) {
-    EXPECT_TRUE(testsupport::WaitForEnd(process, "probe send"));
-    QJsonObject last;
-    for (const QByteArray& line : process.readAllStandardOutput().split('\n'))
-        if (!line.trimmed().isEmpty()) last = QJsonDocument::fromJson(line).object();
-    return last;
-}
-
-// Reads the card's lines until one starts with `prefix`; a failure when it
-// ends first.
-::testing::AssertionResult AwaitCardLine(QProcess& card, const QByteArray& prefix) {
-    const std::string what = "the card to say \"" + prefix.toStdString() + "\"";
-    for (;;) {
-        while (card.canReadLine())
-            if (card.readLine().startsWith(prefix)) return ::testing::AssertionSuccess();
-        if (auto line = testsupport::WaitForLine(card, what); !line) return line;
-    }
 }
 
 TEST(ProbeSendRawBusy, ASecondProcessSaysTheCardIsBusyAndLeavesTheFirstsRecord) {
@@ -77,7 +58,8 @@ TEST(ProbeSendRawBusy, ASecondProcessSaysTheCardIsBusyAndLeavesTheFirstsRecord) 
 
     QProcess first;
     first.start(VORLENTA_PROBE, send);
-    ASSERT_TRUE(AwaitCardLine(card, "holding 1")) << first.readAllStandardOutput().toStdString();
+    ASSERT_TRUE(testsupport::AwaitCardLine(card, "holding 1"))
+        << first.readAllStandardOutput().toStdString();
     // The first has its record and waits for the card: it stands still here,
     // however long the second takes.
     ASSERT_EQ(::kill(static_cast<pid_t>(first.processId()), SIGSTOP), 0);
@@ -86,7 +68,7 @@ TEST(ProbeSendRawBusy, ASecondProcessSaysTheCardIsBusyAndLeavesTheFirstsRecord) 
 
     QProcess second;
     second.start(VORLENTA_PROBE, send);
-    const QJsonObject refused = Finish(second);
+    const QJsonObject refused = testsupport::ProbeSendResult(second);
     EXPECT_EQ(second.exitCode(), 1);
     EXPECT_EQ(refused["result"].toString(), "failed");
     EXPECT_EQ(refused["message"].toString().toStdString(), cardlink::CardBusy(kCardMac));
@@ -97,7 +79,7 @@ TEST(ProbeSendRawBusy, ASecondProcessSaysTheCardIsBusyAndLeavesTheFirstsRecord) 
     card.write("release\n");
     ASSERT_TRUE(testsupport::WaitForWritten(card, "the card"));
     ASSERT_EQ(::kill(static_cast<pid_t>(first.processId()), SIGCONT), 0);
-    const QJsonObject done = Finish(first);
+    const QJsonObject done = testsupport::ProbeSendResult(first);
     EXPECT_EQ(done["result"].toString(), "done") << done["message"].toString().toStdString();
 
     const testsupport::CardStorage storage = testsupport::EndCardAndReadStorage(card, dump);

@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "app_support.h"
+#include "clipboards_without_text.h"
 
 namespace {
 
@@ -137,34 +138,8 @@ TEST(ShapeableInput, MimeDataKeepsEverythingElse) {
         << "a key with nothing to drop is taken as it is";
 }
 
-// What the clipboard may hold besides text when the user pastes.
-struct Clipboard {
-    const char* name;
-    std::function<void()> fill;
-    QString html = {};  // the text an editor that takes HTML brings in
-};
-
-std::vector<Clipboard> ClipboardsWithoutText() {
-    const auto put = [](std::function<void(QMimeData&)> fill) {
-        auto data = std::make_unique<QMimeData>();
-        fill(*data);
-        QGuiApplication::clipboard()->setMimeData(data.release());  // the clipboard owns it
-    };
-    return {
-        {"emptied", [] { QGuiApplication::clipboard()->clear(); }},
-        {"data of no format", [put] { put([](QMimeData&) {}); }},
-        {"a picture alone",
-         [] {
-             QImage picture(8, 8, QImage::Format_RGB32);
-             picture.fill(Qt::red);
-             QGuiApplication::clipboard()->setImage(picture);
-         }},
-        {"HTML alone", [put] { put([](QMimeData& data) { data.setHtml("<b>前</b>"); }); },
-         QString::fromUtf8("前")},
-        {"a format no editor reads",
-         [put] { put([](QMimeData& data) { data.setData("application/x-other", "前"); }); }},
-    };
-}
+using testsupport::Clipboard;
+using testsupport::ClipboardsWithoutText;
 
 // Ctrl+V with whatever the clipboard holds leaves the editor working: the
 // keys typed after it are its text.

@@ -37,6 +37,7 @@
 #include "../support/event_loop_wait.h"
 #include "../support/own_process_case.h"
 #include "app_support.h"
+#include "clipboards_without_text.h"
 #include "project_place.h"
 #include "render/table_text.h"
 #include "render/text_panel_rules.h"
@@ -432,31 +433,13 @@ class InsideSession : public testsupport::StartUpFixture {
                  *ui::Form9, [&main] { main.programPage.Button18.click(); }, ui::Form9->Edit3),
              ui::Form9},
         };
-        const auto put = [](std::function<void(QMimeData&)> fill) {
-            auto data = std::make_unique<QMimeData>();
-            fill(*data);
-            QGuiApplication::clipboard()->setMimeData(data.release());  // the clipboard owns it
-        };
-        const std::pair<const char*, std::function<void()>> clipboards[] = {
-            {"emptied", [] { QGuiApplication::clipboard()->clear(); }},
-            {"data of no format", [put] { put([](QMimeData&) {}); }},
-            {"a picture alone",
-             [] {
-                 QImage picture(8, 8, QImage::Format_RGB32);
-                 picture.fill(Qt::red);
-                 QGuiApplication::clipboard()->setImage(picture);
-             }},
-            {"HTML alone", [put] { put([](QMimeData& data) { data.setHtml("<b>前</b>"); }); }},
-            {"a format no editor reads",
-             [put] { put([](QMimeData& data) { data.setData("application/x-other", "前"); }); }},
-        };
         for (const Box& box : boxes) {
             SCOPED_TRACE(box.name);
             QWidget& edit = box.open();
-            for (const auto& [name, fill] : clipboards) {
-                SCOPED_TRACE(name);
+            for (const testsupport::Clipboard& clipboard : testsupport::ClipboardsWithoutText()) {
+                SCOPED_TRACE(clipboard.name);
                 SetText(edit, {});
-                fill();
+                clipboard.fill();
                 edit.setFocus(Qt::OtherFocusReason);
                 ASSERT_TRUE(Wait("the box with the focus", [&] { return edit.hasFocus(); }));
                 input.Key("Control_L", true);
