@@ -140,6 +140,7 @@ void PlayControls::StopPlaying(bool giveControlsBack) {
         Call(hooks_.showHandles);
     if (core::CurrentScreenNode() != nullptr)
         ResetScreenPlayState(*core::CurrentScreenNode(), true);
+    Call(hooks_.stopped);
     Call(hooks_.imagesChanged);
 }
 

@@ -40,6 +40,9 @@ struct PlayControlHooks {
     // The windows' images were drawn anew (a frame, the reset of 停止): the
     // preview shows them again.
     std::function<void()> imagesChanged;
+    // The play stopped: its reset left every window black inside its
+    // outline, and the windows show what the store holds for them again.
+    std::function<void()> stopped;
 };
 
 class PlayControls : public QObject {

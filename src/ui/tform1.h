@@ -91,6 +91,10 @@ class TForm1 : public QMainWindow, public MainWindowControl {
     void PanelUpdate();
     // Shows the window pictures of the program concerned by `node`.
     void imageXY(const core::DocumentNode* node);
+    // After a play, a send or an export (停止 left every window black): each
+    // window of the current screen shows what it showed before, and the
+    // selection's program is in view.
+    void ShowWindowsAgain();
 
     // Commands.
     void N3Click();                                    // 打开

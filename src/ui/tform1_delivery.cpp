@@ -177,13 +177,9 @@ void TForm1::StopDelivery() {
     core::StopAndJoin(core::SendThread);
     if (!sendCommand) return;
     sendCommand->ReportEnd();
-    // The play's reset of 停止 has left the windows black: a send or an
-    // export changed nothing the preview shows, so it shows that again.
-    if (!sendCommand->TakeSendEnd() || document.CurrentScreenNode() == nullptr) return;
-    windowPictures.ShowStoredPictures(*document.CurrentScreenNode());
-    // The pictures of the selection's program, whichever program a played
-    // send showed last.
-    if (document.Selected() != nullptr) imageXY(document.Selected());
+    // A send or an export changed nothing the preview shows: it shows that
+    // again, whichever program a played send showed last.
+    if (sendCommand->TakeSendEnd()) ShowWindowsAgain();
 }
 
 // --- group control ---

@@ -128,6 +128,7 @@ void TForm1::WirePreview() {
     controls.statusText = [this](const std::string& text) {
         statusBar()->showMessage(QString::fromStdString(text));
     };
+    controls.stopped = [this] { ShowWindowsAgain(); };
     controls.imagesChanged = [this] {
         core::DocumentNode* screen = document.CurrentScreenNode();
         if (pictures_ == nullptr || screen == nullptr) return;
@@ -270,6 +271,12 @@ void TForm1::StartPlaybackForSend() {
     DisableForPlay(*menu.ToolButton12);
     DisableForPlay(*menu.ToolButton13);
     resize(width(), render::kPlayingHeight);
+}
+
+void TForm1::ShowWindowsAgain() {
+    if (document.CurrentScreenNode() == nullptr) return;
+    windowPictures.ShowStoredPictures(*document.CurrentScreenNode());
+    if (document.Selected() != nullptr) imageXY(document.Selected());
 }
 
 void TForm1::PictureMouse(core::NodeId window, QMouseEvent& event) {

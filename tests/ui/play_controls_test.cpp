@@ -11,6 +11,7 @@
 #include <chrono>
 #include <memory>
 
+#include "../support/event_loop_wait.h"
 #include "app_support.h"
 #include "core/new_window.h"
 #include "core/project_document.h"
@@ -72,10 +73,10 @@ class PlayControlsTest : public ::testing::Test, public testsupport::StartUpFixt
         EXPECT_TRUE(ui::Form2->Panel1.isVisible()) << "the selected window's handles again";
     }
 
-    // Pixels of the window's picture on the preview that are not black,
-    // inside its outline.
-    int LitPixels() {
-        const QImage shown = Picture().pixmap().toImage();
+    // Pixels of the window's picture on the preview (or of a picture) that
+    // are not black, inside its outline.
+    int LitPixels() { return LitPixels(Picture().pixmap().toImage()); }
+    static int LitPixels(const QImage& shown) {
         int lit = 0;
         for (int y = 3; y < shown.height() - 3; ++y)
             for (int x = 3; x < shown.width() - 3; ++x) lit += qGray(shown.pixel(x, y)) > 0 ? 1 : 0;
@@ -114,11 +115,49 @@ TEST_F(PlayControlsTest, ToolbarAndMenuStartAndStopAPreview) {
         EXPECT_GT(LitPixels(), 0) << "the clock's frames are on the preview";
         way.stop();
         ExpectStopped();
-        // The reset of 停止 is on the preview too: black inside the outline.
-        EXPECT_EQ(LitPixels(), 0);
-        const QImage shown = Picture().pixmap().toImage();
-        EXPECT_EQ(shown.pixel(0, 0),
-                  Pictures().Window(*window_->Window()).picture.Image().pixel(0, 0));
+        // The clock shows its picture again, not the black of the play's reset.
+        EXPECT_GT(LitPixels(), 0);
+        EXPECT_TRUE(Picture().pixmap().toImage() ==
+                    Pictures().Window(*window_->Window()).picture.Image());
+    }
+}
+
+// 停止 ends a preview with every window showing what it showed before 预览,
+// the item a list window showed included, rather than black inside its
+// outline.
+TEST_F(PlayControlsTest, AfterStopEveryWindowShowsWhatItShowedBeforeThePreview) {
+    const std::string file = (Dir() / "red.bmp").string();
+    QImage red(64, 32, QImage::Format_RGB888);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(QString::fromStdString(file)));
+    std::vector<core::DocumentNode*> windows;
+    main().AddWindowClick(core::WindowCommand::PictureText);
+    windows.push_back(doc().Selected());
+    doc().AddItem(*windows.back(), core::NewTuw(file));
+    main().itemList->TreeView2Update();  // the item clicked in the list
+    main().AddWindowClick(core::WindowCommand::StaticText);
+    windows.push_back(doc().Selected());
+    doc().Edit(*windows.back(), core::fields::kContent, [](core::DocumentNode& n) {
+        n.Window()->Content<core::JZWenb>()->stream = "AB\r\n";
+    });
+    std::vector<QImage> before;
+    for (core::DocumentNode* window : windows) {
+        const QImage shown = ui::Form2->PictureOf(window->Id())->pixmap().toImage();
+        ASSERT_GT(LitPixels(shown), 0) << window->Window()->Name << " shows something before 预览";
+        before.push_back(shown);
+    }
+
+    menu().ToolButton12->click();
+    const int frames = render::FramesDrawn;
+    ASSERT_TRUE(testsupport::WaitFor("frames played",
+                                     [&] { return render::FramesDrawn > frames + 2; }));
+    menu().ToolButton15->click();
+    ExpectStopped();
+    for (size_t i = 0; i < windows.size(); ++i) {
+        const QLabel& picture = *ui::Form2->PictureOf(windows[i]->Id());
+        EXPECT_TRUE(picture.isVisible()) << windows[i]->Window()->Name;
+        EXPECT_TRUE(picture.pixmap().toImage() == before[i])
+            << windows[i]->Window()->Name << " shows what it showed before 预览";
     }
 }
 
