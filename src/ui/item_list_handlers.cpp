@@ -206,6 +206,20 @@ void ItemListPanel::RerenderListWindow(core::DocumentNode& window,
     ShowIfAny(rendered);
 }
 
+core::Result<void> ItemListPanel::ShowItemOf(core::DocumentNode& window, size_t row) {
+    core::Result<void> shown;
+    Document().Edit(window, core::fields::kPicture, [&](core::DocumentNode& node) {
+        if (const size_t count = core::ProjectDocument::ItemCount(node); count > 0) {
+            shown = render::ShowItemInPreview(node, row < count ? row : 0, PreviewHooks());
+            return;
+        }
+        core::PictureStore& pictures = node.Tree().Pictures();
+        pictures.Window(*node.Window()).picture.Fill(0x000000);
+        render::DrawWindowBorder(pictures, *node.Window());
+    });
+    return shown;
+}
+
 bool ItemListPanel::hua(const std::string& path, platform::Bitmap& bitmap) {
     return render::DrawPictureStretched(path, bitmap);
 }

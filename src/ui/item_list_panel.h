@@ -18,6 +18,7 @@
 
 #include "core/content_records.h"
 #include "core/playlist_edits.h"
+#include "core/result.h"
 #include "core/window_records.h"
 #include "platform/bitmap.h"
 #include "ui/node_binding.h"
@@ -74,6 +75,10 @@ class ItemListPanel : public QObject, public NodeBinding {
     // their pages and, when it is the selected window, `panelUpdate` (the
     // hub) shows its selected item again; any other shows its first item.
     void RerenderListWindow(core::DocumentNode& window, const std::function<void()>& panelUpdate);
+    // Any list window shows its item `row` (its first when there is no
+    // such item) with its outline, or black inside it when its list is
+    // empty; the list and the boxes here are left as they are.
+    core::Result<void> ShowItemOf(core::DocumentNode& window, size_t row);
     // The text window's new-item command: a new item, opened in the editor.
     void NewTextItem(core::DocumentNode& window);
 

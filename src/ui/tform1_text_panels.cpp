@@ -33,6 +33,10 @@ class ItemListPainter : public ListWindowPainter {
             return std::nullopt;
         return form_.itemList->SelectedRow();
     }
+    core::Result<void> ShowListItem(core::DocumentNode& window) override {
+        if (form_.itemList == nullptr) return core::Done();
+        return form_.itemList->ShowItemOf(window, ListedRow(window).value_or(0));
+    }
     void RerenderListWindow(core::DocumentNode& window) override {
         if (form_.itemList != nullptr)
             form_.itemList->RerenderListWindow(window, [this] { form_.PanelUpdate(); });

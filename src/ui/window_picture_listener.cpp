@@ -1,6 +1,7 @@
 #include "ui/window_picture_listener.h"
 
 #include <utility>
+#include <vector>
 
 #include "platform/dialogs.h"
 #include "render/stored_preview.h"
@@ -41,6 +42,9 @@ WindowPictureListener::WindowPictureListener(core::ProjectDocument& document)
     Timer2.setSingleShot(true);
     Timer2.setInterval(kRerenderDelayMs);
     QObject::connect(&Timer2, &QTimer::timeout, [this] { Timer2Timer(); });
+    showLists_.setSingleShot(true);
+    showLists_.setInterval(0);
+    QObject::connect(&showLists_, &QTimer::timeout, [this] { ShowChangedLists(); });
     for (core::DocumentNode* window : document.NodesOfLevel(core::NodeLevel::Window))
         NodeAdded(*window);
     hearing_ = document.Subscribe(*this);
@@ -165,6 +169,9 @@ bool WindowPictureListener::Resized(const core::DocumentNode& window) {
 void WindowPictureListener::NodeChanged(core::DocumentNode& node, core::FieldMask changed) {
     const core::Neir* record = node.Window();
     if (record == nullptr || rendering_) return;
+    // A list window's content is the item it shows: someone has shown one.
+    if ((changed & core::fields::kContent) != 0 && IsListKind(record->Kind()))
+        changedLists_.erase(node.Id());
     if ((changed & core::fields::kGeometry) != 0 && Resized(node)) {
         deferred_.insert(node.Id());
         Timer2.start();
@@ -198,9 +205,61 @@ void WindowPictureListener::ItemChanged(core::DocumentNode& window, size_t row,
     if (shown) ++renders_;
 }
 
+void WindowPictureListener::ItemAdded(core::DocumentNode& window, size_t /*row*/) {
+    ListChanged(window);
+}
+
+void WindowPictureListener::ItemRemoved(core::DocumentNode& window, size_t /*row*/) {
+    ListChanged(window);
+}
+
+void WindowPictureListener::ItemMoved(core::DocumentNode& window, size_t /*from*/,
+                                      size_t /*to*/) {
+    ListChanged(window);
+}
+
+void WindowPictureListener::CurrentScreenChanged(core::DocumentNode* /*screenNode*/) {
+    if (!changedLists_.empty()) showLists_.start();
+}
+
+void WindowPictureListener::ListChanged(core::DocumentNode& window) {
+    const core::WindowKind kind =
+        window.Window() != nullptr ? window.Window()->Kind() : core::WindowKind::None;
+    if (kind != core::WindowKind::PictureText && kind != core::WindowKind::Animation) return;
+    changedLists_.insert(window.Id());
+    showLists_.start();
+}
+
+void WindowPictureListener::ShowChangedLists() {
+    const core::DocumentNode* screen = document_.CurrentScreenNode();
+    if (suspended_ || screen == nullptr) return;
+    std::vector<core::DocumentNode*> due;
+    for (core::NodeId id : changedLists_)
+        if (core::DocumentNode* window = document_.Find(id);
+            window != nullptr && &window->ScreenNode() == screen)
+            due.push_back(window);
+    for (core::DocumentNode* window : due) {
+        changedLists_.erase(window->Id());
+        ShowListItem(*window);
+    }
+}
+
+void WindowPictureListener::ShowListItem(core::DocumentNode& window) {
+    if (listPainter_ == nullptr) return;
+    const bool outer = !rendering_;
+    rendering_ = true;
+    const core::Result<void> shown = listPainter_->ShowListItem(window);
+    if (outer) rendering_ = false;
+    const Cause cause = std::exchange(cause_, Cause::Edited);
+    Report(window.Id(), shown);
+    cause_ = cause;
+}
+
 void WindowPictureListener::NodeAdded(core::DocumentNode& node) {
     ForEachWindowIn(node, [this](core::DocumentNode& window) {
         sizes_[window.Id()] = {window.Window()->w, window.Window()->h};
+        // A window that comes with its items shows one.
+        if (core::ProjectDocument::ItemCount(window) > 0) ListChanged(window);
     });
 }
 
@@ -208,6 +267,7 @@ void WindowPictureListener::NodeAboutToBeRemoved(core::DocumentNode& node) {
     ForEachWindowIn(node, [this](core::DocumentNode& window) {
         sizes_.erase(window.Id());
         deferred_.erase(window.Id());
+        changedLists_.erase(window.Id());
         heldByPlay_.erase(window.Id());
         if (const auto said = failures_.find(window.Id()); said != failures_.end()) {
             if (failureLine_.withdraw) failureLine_.withdraw(said->second);
@@ -259,6 +319,7 @@ void WindowPictureListener::ShowStoredPictures(core::DocumentNode& screenNode) {
 
 void WindowPictureListener::Resume() {
     suspended_ = false;
+    if (!changedLists_.empty()) showLists_.start();
     std::set<core::NodeId> held;
     held.swap(heldByPlay_);
     for (core::NodeId id : held)

@@ -6,6 +6,14 @@
 // its item again when that item's content or style changes. Views write their records and never
 // redraw a window by hand.
 //
+// A picture or animation window shows an item as soon as it has one: once
+// its list changed (an item added, removed or moved) or it came with its
+// items (a load, a paste), it shows the item selected in the item list when
+// that lists it, else its first item (an animation: its first frame). The
+// windows of the current screen are drawn once the change is done, those of
+// another screen when it becomes current. (A new text or table item is shown
+// by its editor.)
+//
 // While the screen plays, the player owns what the pictures show: changes
 // heard then are drawn once the play ends.
 //
@@ -46,6 +54,10 @@ class ListWindowPainter {
     // The row the item list shows of `window` when it lists that window;
     // none for any other window.
     virtual std::optional<size_t> ListedRow(const core::DocumentNode& window) const = 0;
+    // Shows the item selected in the item list when it lists `window`, else
+    // the window's first item, with the window's outline; black inside it
+    // when the list is empty. Nothing is said: the reason is returned.
+    virtual core::Result<void> ShowListItem(core::DocumentNode& window) = 0;
 };
 
 class WindowPictureListener : private core::DocumentListener {
@@ -111,6 +123,18 @@ class WindowPictureListener : private core::DocumentListener {
     void NodeAboutToBeRemoved(core::DocumentNode& node) override;
     void NodeChanged(core::DocumentNode& node, core::FieldMask changed) override;
     void ItemChanged(core::DocumentNode& window, size_t row, core::FieldMask changed) override;
+    void ItemAdded(core::DocumentNode& window, size_t row) override;
+    void ItemRemoved(core::DocumentNode& window, size_t row) override;
+    void ItemMoved(core::DocumentNode& window, size_t from, size_t to) override;
+    void CurrentScreenChanged(core::DocumentNode* screenNode) override;
+
+    // A picture or animation window whose list changed shows an item
+    // again, soon.
+    void ListChanged(core::DocumentNode& window);
+    // Shows the item of every waiting window of the current screen.
+    void ShowChangedLists();
+    // The window shows the item the item list shows of it, or its first.
+    void ShowListItem(core::DocumentNode& window);
 
     // Why a window is drawn: the user asked for it, or its record changed.
     enum class Cause { Asked, Edited };
@@ -138,6 +162,10 @@ class WindowPictureListener : private core::DocumentListener {
     int renders_ = 0;
     std::set<core::NodeId> deferred_;
     std::set<core::NodeId> heldByPlay_;
+    // The list windows whose item waits to be shown, and the turn of the
+    // event loop that shows them once the change that put them there is done.
+    std::set<core::NodeId> changedLists_;
+    QTimer showLists_;
     std::map<core::NodeId, std::pair<int32_t, int32_t>> sizes_;
     core::ProjectDocument::Subscription hearing_;
 };

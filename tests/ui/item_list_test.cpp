@@ -4,18 +4,25 @@
 // editor sessions bound to their items.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTreeWidget>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
+#include "../support/event_loop_wait.h"
+#include "../support/tiny_gif.h"
 #include "app_support.h"
+#include "core/new_window.h"
+#include "core/project_binary_writer.h"
+#include "core/project_xml_file.h"
 #include "core/project_document.h"
 #include "core/records_json.h"
 #include "ui/forms.h"
@@ -102,6 +109,32 @@ class ItemListTest : public ::testing::Test, public testsupport::StartUpFixture 
         green.fill(qRgb(0, 255, 0));
         ASSERT_TRUE(red.save(QString::fromStdString(Dir("red.bmp")), "BMP"));
         ASSERT_TRUE(green.save(QString::fromStdString(Dir("green.jpg")), "JPG"));
+    }
+
+    // A blue 8 x 8 GIF of one frame "blue.gif" in the folder.
+    void SaveBlueGif() {
+        QFile gif(QString::fromStdString(Dir("blue.gif")));
+        ASSERT_TRUE(gif.open(QIODevice::WriteOnly));
+        gif.write(testsupport::TinyGif(8, 8, {testsupport::SolidFrame(8, 8, 3)}));
+    }
+    // The colour in the middle of the window's picture on the preview.
+    static QRgb Shown(const DocumentNode& window) {
+        const QImage shown = ui::Form2->PictureOf(window.Id())->pixmap().toImage();
+        return shown.isNull() ? qRgb(0, 0, 0) : shown.pixel(shown.width() / 2, shown.height() / 2);
+    }
+    // Whether the window's picture on the preview comes to show `colour`
+    // (red, green or blue) in its middle, as pictures stretched and saved
+    // as JPEG give it.
+    static ::testing::AssertionResult ComesToShow(const DocumentNode& window, QRgb colour) {
+        const auto near = [colour](QRgb shown) {
+            const auto lit = [](QRgb c) {
+                return std::array<bool, 3>{qRed(c) > 128, qGreen(c) > 128, qBlue(c) > 128};
+            };
+            return lit(colour) == lit(shown);
+        };
+        return testsupport::WaitFor(
+            "the window showing its picture", [&] { return near(Shown(window)); },
+            [&] { return "it shows #" + QString::number(Shown(window), 16).toStdString(); });
     }
 
     std::unique_ptr<ui::Forms> forms_;
@@ -479,8 +512,6 @@ TEST_F(ItemListTest, SelectingAnItemShowsItInTheWindowAndAResizeRendersItAgain) 
     dialogs->fileAnswers = {{Dir("red.bmp"), Dir("green.jpg")}};
     list().SpeedButton11->click();
     const core::Neir& record = *window.Window();
-    EXPECT_EQ(Pictures().Window(record).picture.Image().pixel(200, 64), qRgb(0, 0, 0))
-        << "nothing drawn yet";
 
     ClickRow(0);
     EXPECT_EQ(Pictures().Window(record).picture.Image().pixel(200, 64), qRgb(255, 0, 0))
@@ -577,6 +608,87 @@ TEST_F(ItemListTest, AnEditOfTheShownItemShowsItAgainAndOfAnotherItemDrawsNothin
     EXPECT_EQ(pictures.Renders() - before, 1);
     EXPECT_GT(qGreen(Pictures().Window(record).picture.Image().pixel(200, 64)), 200)
         << "the shown item is shown again";
+}
+
+}  // namespace
+
+namespace {
+
+// A list window shows its first picture or frame as soon as it has one,
+// without a click in its list: a file opened into an empty window, items
+// added, moved and removed in a window the list does not show, and a project
+// loaded in either form, on each screen when it is chosen.
+TEST_F(ItemListTest, AListWindowShowsItsFirstPictureOrFrameAsSoonAsItHasOne) {
+    SaveRedAndGreen();
+    SaveBlueGif();
+    const QRgb red = qRgb(255, 0, 0), green = qRgb(0, 255, 0), blue = qRgb(0, 0, 255);
+    const QRgb black = qRgb(0, 0, 0);
+    struct Opened {
+        const char* what;
+        QAction* command;
+        QAbstractButton* open;
+        std::string file;
+        QRgb colour;
+    } const opened[] = {
+        {"图文 打开 a picture", main().tree.N13, list().SpeedButton11, Dir("red.bmp"), red},
+        {"动画 打开 a GIF", main().tree.N21, &main().kindPanels.SpeedButton34, Dir("blue.gif"),
+         blue},
+    };
+    for (const Opened& o : opened) {
+        SCOPED_TRACE(o.what);
+        DocumentNode& window = AddWindow(o.command);
+        ASSERT_EQ(Shown(window), black) << "an empty window";
+        dialogs->fileAnswers = {{o.file}};
+        o.open->click();
+        EXPECT_TRUE(ComesToShow(window, o.colour));
+    }
+
+    // A window the list does not show (it shows another), its items changed
+    // elsewhere.
+    DocumentNode& window = AddWindow(main().tree.N13);
+    AddWindow(main().tree.N21);
+    doc().AddItem(window, core::NewTuw(Dir("green.jpg")));
+    EXPECT_TRUE(ComesToShow(window, green)) << "added";
+    doc().AddItem(window, core::NewTuw(Dir("red.bmp")));
+    doc().MoveItemUp(window, 1);
+    EXPECT_TRUE(ComesToShow(window, red)) << "moved first";
+    doc().RemoveItem(window, 0);
+    EXPECT_TRUE(ComesToShow(window, green)) << "the first removed";
+    doc().RemoveItem(window, 0);
+    EXPECT_TRUE(ComesToShow(window, black)) << "the last removed";
+
+    // Two screens, each with a picture window and a GIF window.
+    DocumentNode& second = doc().AddScreen(core::NewScreen());
+    doc().AddProgram(second, core::NewProgram());
+    for (DocumentNode* into : {&program(), &second.Child(0)}) {
+        const core::Scrn& screen = *into->ScreenNode().Screen();
+        auto pictures = core::NewWindow(core::WindowCommand::PictureText, screen);
+        pictures->Items<core::Tuw>()->Append(core::NewTuw(Dir("red.bmp")));
+        doc().AddWindow(*into, std::move(pictures));
+        auto gifs = core::NewWindow(core::WindowCommand::Animation, screen);
+        gifs->Items<core::Dongh>()->Append(core::NewDongh(Dir("blue.gif"), "09-01-02-03-04-05-0"));
+        doc().AddWindow(*into, std::move(gifs));
+    }
+    const std::string xml = Dir("两屏.xml");
+    const std::string binary = Dir("两屏.qm");
+    ASSERT_TRUE(core::WriteProjectXmlFile(doc().Tree(), xml).ok());
+    ASSERT_TRUE(core::SaveBinaryProject(binary, doc().Tree()).ok);
+    for (const std::string& file : {binary, xml}) {
+        SCOPED_TRACE(file);
+        dialogs->fileAnswers = {{file}};
+        dialogs->replies = {platform::Reply::Ok};
+        main().menu.N3->trigger();  // 打开
+        ASSERT_EQ(doc().ScreenCount(), 2u);
+        for (const int screen : {1, 0}) {
+            SCOPED_TRACE("screen " + std::to_string(screen + 1));
+            Select({screen});
+            DocumentNode& loaded = doc().Screen(static_cast<size_t>(screen)).Child(0);
+            const size_t count = loaded.ChildCount();
+            ASSERT_GE(count, 2u);
+            EXPECT_TRUE(ComesToShow(loaded.Child(count - 2), red));
+            EXPECT_TRUE(ComesToShow(loaded.Child(count - 1), blue));
+        }
+    }
 }
 
 }  // namespace
