@@ -52,6 +52,14 @@ QRect FrameWithin(const QRect& frame, const QRect& desktop, QSize least) {
     return {x, y, size.width(), size.height()};
 }
 
+QRect FrameOnMonitors(const QRect& frame, const std::vector<QRect>& monitors) {
+    if (monitors.empty()) return frame;
+    const QRect* holding = &monitors.front();
+    for (const QRect& monitor : monitors)
+        if (Covered(frame, monitor) > Covered(frame, *holding)) holding = &monitor;
+    return FrameWithin(frame, *holding, frame.size());
+}
+
 int HeightAfterStop(int heightBeforePlay, int least) {
     return std::max(heightBeforePlay, least);
 }

@@ -4,6 +4,7 @@
 
 #include <QRect>
 #include <QSize>
+#include <vector>
 
 namespace render {
 
@@ -21,6 +22,13 @@ QRect MainWindowPlace(const QRect& desktop, const QRect& preview, QSize wanted);
 // A frame that still does not fit keeps its top-left corner, and so its
 // title bar, on the desktop.
 QRect FrameWithin(const QRect& frame, const QRect& desktop, QSize least = {});
+
+// A frame of a fixed size (the preview) at the least move that shows it
+// wholly on one of `monitors` (their areas left to windows, the primary
+// first): the monitor holding most of it, the primary when none holds any.
+// A frame larger than that monitor keeps its top-left corner on it. No
+// monitor: the frame as it is.
+QRect FrameOnMonitors(const QRect& frame, const std::vector<QRect>& monitors);
 
 // The height 停止 gives back: the height before 预览, never below `least`.
 int HeightAfterStop(int heightBeforePlay, int least);

@@ -9,11 +9,13 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <vector>
 
 #include "border/painter.h"
 #include "core/file_io.h"
 #include "platform/app_dir.h"
 #include "platform/dialogs.h"
+#include "render/main_window_place.h"
 #include "render/window_outline.h"
 #include "render/window_place.h"
 #include "ui/frame_on_desktop.h"
@@ -35,6 +37,16 @@ constexpr std::array<Qt::CursorShape, core::kHandleCount> kHandleCursors = {
 QPoint PrimaryOrigin() {
     const QScreen* primary = QGuiApplication::primaryScreen();
     return primary != nullptr ? primary->geometry().topLeft() : QPoint();
+}
+
+// The areas the monitors leave to windows, the primary's first.
+std::vector<QRect> MonitorAreas() {
+    std::vector<QRect> areas;
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    if (primary != nullptr) areas.push_back(primary->availableGeometry());
+    for (const QScreen* screen : QGuiApplication::screens())
+        if (screen != primary) areas.push_back(screen->availableGeometry());
+    return areas;
 }
 
 core::WindowRect RectOf(const QWidget& picture) {
@@ -127,7 +139,12 @@ void TForm2::MoveToScreenPlace(const core::DocumentNode& screenNode) {
     const ShownScreen shown = ShownScreen::Of(screenNode);
     if (shown == shown_) return;
     shown_ = shown;
-    MoveFrame(PrimaryOrigin() + QPoint(shown.x, shown.y));
+    // A screen reaching off the desktop is shown wholly on it, as near its
+    // place as fits; the screen keeps its place.
+    const QSize frameExtra = frameGeometry().size() - QWidget::size();
+    const QRect frame(PrimaryOrigin() + QPoint(shown.x, shown.y),
+                      QSize(shown.w, shown.h) + frameExtra);
+    MoveFrame(render::FrameOnMonitors(frame, MonitorAreas()).topLeft());
 }
 
 void TForm2::MoveFrame(QPoint topLeft) {

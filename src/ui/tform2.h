@@ -50,7 +50,9 @@ class TForm2 : public QWidget, private core::DocumentListener {
     // Takes the screen's place on the primary monitor: asks the window
     // system for it when the preview shows another screen (a load, another
     // screen chosen) or the screen's x, y, w or h changed since it last
-    // asked; otherwise the preview stays where it stands.
+    // asked; otherwise the preview stays where it stands. A place reaching
+    // off the desktop is asked for moved onto it by the least move (the
+    // screen keeps its own).
     void MoveToScreenPlace(const core::DocumentNode& screenNode);
     // Places the preview's frame at a desktop position: every move the
     // program makes goes through here. What the window system makes of it is

@@ -81,3 +81,35 @@ TEST(FrameWithin, MovesInAndShrinksOnlyWhatReachesPastTheDesktop) {
     for (const auto& c : cases)
         EXPECT_EQ(FrameWithin(c.frame, c.desktop, c.least), c.expected) << c.what;
 }
+
+TEST(FrameOnMonitors, ShowsAFixedFrameWhollyOnTheMonitorHoldingMostOfIt) {
+    using render::FrameOnMonitors;
+    const QRect primary(0, 0, 1024, 768);
+    const QRect right(1024, 0, 1920, 1080);  // a second monitor to its right
+    struct Case {
+        const char* what;
+        QRect frame;
+        std::vector<QRect> monitors;
+        QRect expected;
+    };
+    const Case cases[] = {
+        {"on the desktop stays", {100, 200, 400, 128}, {primary}, {100, 200, 400, 128}},
+        {"beyond the right edge", {1900, 200, 400, 128}, {primary}, {624, 200, 400, 128}},
+        {"reaching past the right edge", {1014, 200, 400, 128}, {primary}, {624, 200, 400, 128}},
+        {"past the left edge", {-20, 200, 400, 128}, {primary}, {0, 200, 400, 128}},
+        {"below the bottom", {30, 5000, 400, 128}, {primary}, {30, 640, 400, 128}},
+        {"larger than the monitor: its top-left on it",
+         {-50, -40, 1200, 900},
+         {primary},
+         {0, 0, 1200, 900}},
+        {"on the second monitor stays", {1900, 200, 400, 128}, {primary, right},
+         {1900, 200, 400, 128}},
+        {"across both: onto the one holding most", {900, 200, 400, 128}, {primary, right},
+         {1024, 200, 400, 128}},
+        {"off every monitor: onto the primary", {-900, 200, 400, 128}, {primary, right},
+         {0, 200, 400, 128}},
+        {"no monitor: as it is", {-900, 200, 400, 128}, {}, {-900, 200, 400, 128}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FrameOnMonitors(c.frame, c.monitors), c.expected) << c.what;
+}

@@ -20,6 +20,7 @@
 #include "core/project_document.h"
 #include "core/screen_records.h"
 #include "heard_changes.h"
+#include "project_place.h"
 #include "ui/forms.h"
 #include "ui/globals.h"
 
@@ -193,7 +194,49 @@ TEST_F(PreviewWindowManagerMoveTest, TreeClicksThatChangeNothingLeaveThePreviewW
                [](core::DocumentNode& n) { n.Screen()->x = 5000; });
     Select({0});
     Settle();
-    EXPECT_EQ(preview().pos(), Origin() + QPoint(5000, 77));
+    EXPECT_EQ(preview().pos(), QPoint(desktop.right() + 1 - preview().width(), Origin().y() + 77))
+        << "at the desktop's right edge, the nearest to its place";
+    EXPECT_EQ(Place(0), QPoint(5000, 77));
+}
+
+// A project whose screen reaches off the desktop, opened with 打开: the
+// preview is shown wholly on the desktop, as near the screen's place as
+// fits, and the screen keeps its place through clicks in the tree and 保存.
+TEST_F(PreviewWindowManagerMoveTest, AScreenOffTheDesktopOpenedIsShownWhollyOnIt) {
+    const QRect desktop = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize size(400, 128);
+    const int right = desktop.right() + 1 - size.width() - Origin().x();
+    const struct {
+        QPoint place;
+        QPoint shown;
+    } cases[] = {
+        {{desktop.width() + 876, 200}, {right, 200}},  // beyond the right edge
+        {{desktop.width() - 10, 200}, {right, 200}},   // reaching past it
+        {{-20, 200}, {0, 200}},                        // past the left edge
+        {{-20, desktop.height() - 60}, {0, desktop.height() - 128}},  // and the bottom
+        {{100, 200}, {100, 200}},                      // on the desktop
+    };
+    const std::string file = (Dir() / "工程.qm").string();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.place.x()) + ", " + std::to_string(c.place.y()));
+        ASSERT_TRUE(testsupport::WriteProjectAt(file, c.place, size));
+        dialogs->fileAnswers = {{file}};
+        dialogs->replies = {platform::Reply::Ok};
+        main().menu.N3->trigger();  // 打开
+        Settle();
+        ASSERT_TRUE(
+            Eventually([&] { return preview().frameGeometry().topLeft() == Origin() + c.shown; }))
+            << "the preview at " << preview().pos().x() << ", " << preview().pos().y();
+        EXPECT_TRUE(desktop.contains(preview().frameGeometry()));
+        for (const auto& path : {std::initializer_list<int>{0, 0}, {0}}) {
+            Select(path);
+            Settle();
+            EXPECT_EQ(preview().pos(), Origin() + c.shown) << "after a click in the tree";
+        }
+        EXPECT_EQ(Place(0), c.place);
+        main().menu.N4->trigger();  // 保存
+        EXPECT_EQ(testsupport::SavedPlace(file), c.place);
+    }
 }
 
 TEST_F(PreviewWindowManagerMoveTest, APlaceNoRequestAnswersIsKeptWithNoButtonHeld) {

@@ -4,6 +4,7 @@
 // loading and saving a project leave its screen where it was.
 
 #include <QPoint>
+#include <QSize>
 #include <string>
 
 #include "core/new_window.h"
@@ -13,14 +14,15 @@
 
 namespace testsupport {
 
-// A 256 x 96 screen at `place` with one program and one static text window.
-inline bool WriteProjectAt(const std::string& path, QPoint place) {
+// A screen of `size` (256 x 96 unless given) at `place` with one program and
+// one static text window.
+inline bool WriteProjectAt(const std::string& path, QPoint place, QSize size = {256, 96}) {
     core::ProjectDocument project;
     core::Scrn screen = core::NewScreen();
     screen.x = place.x();
     screen.y = place.y();
-    screen.w = 256;
-    screen.h = 96;
+    screen.w = size.width();
+    screen.h = size.height();
     core::DocumentNode& screenNode = project.AddScreen(std::move(screen));
     core::DocumentNode& program = project.AddProgram(screenNode, core::NewProgram());
     auto window = core::NewWindow(core::WindowCommand::StaticText, *screenNode.Screen());

@@ -271,6 +271,38 @@ class InsideSession : public testsupport::StartUpFixture {
         }
     }
 
+    // Screens reaching off the desktop, loaded at start-up and opened again
+    // with 打开: the preview lies wholly on the desktop, as near the screen's
+    // place as fits, and the screen keeps its place.
+    void RunOffDesktopShownWhole() {
+        const testsupport::XSession& x = Session();
+        const QRect desktop = x.WorkArea();
+        const std::string file = (Dir() / "工程.qm").string();
+        const QSize size(400, 128);
+        for (const QPoint place : {QPoint(1900, 200), QPoint(1014, 200), QPoint(-20, 200)}) {
+            SCOPED_TRACE(std::to_string(place.x()) + ", " + std::to_string(place.y()));
+            const QPoint nearest(
+                std::clamp(place.x(), desktop.left(), desktop.right() + 1 - size.width()),
+                place.y());
+            const auto expectShownWhole = [&](const std::string& how) {
+                EXPECT_TRUE(Wait(
+                    "the preview wholly on the desktop, nearest its place, " + how,
+                    [&] { return FrameAt(*ui::Form2, nearest); },
+                    [&] { return PreviewSeen(x.Frame(*ui::Form2)); }));
+                EXPECT_EQ(PlaceOf(core::ProgramDocument()), place) << how;
+            };
+            StartWithProject(file, place, size);
+            expectShownWhole("loaded at start-up");
+            dialogs->fileAnswers = {{file}};
+            dialogs->replies = {platform::Reply::Ok};
+            forms_->Main().menu.N3->trigger();  // 打开
+            WaitForTheWindowManager();
+            expectShownWhole("opened with 打开");
+            forms_->Main().menu.N4->trigger();  // 保存
+            EXPECT_EQ(testsupport::SavedPlace(file), place);
+        }
+    }
+
     // A new table's editor minimised and restored through the window manager:
     // the rows the user added and what they hold stay.
     void RunRestoredTable() {
@@ -820,12 +852,12 @@ class InsideSession : public testsupport::StartUpFixture {
     }
 
     // The program started again with the project at `file` (a screen at
-    // `place`) as the last project; back once the preview is framed and
+    // `place`, of `size`) as the last project; back once the preview is framed and
     // the window manager has placed it.
-    void StartWithProject(const std::string& file, QPoint place) {
+    void StartWithProject(const std::string& file, QPoint place, QSize size = {256, 96}) {
         forms_.reset();
         ResetProgramDocument();
-        ASSERT_TRUE(testsupport::WriteProjectAt(file, place));
+        ASSERT_TRUE(testsupport::WriteProjectAt(file, place, size));
         std::ofstream(Config(), std::ios::binary) << file;
         ui::StartUpOptions options;
         options.pcapLibraryNames = {"/nonexistent/libpcap.so.0.8"};
@@ -1021,6 +1053,10 @@ TEST(WindowManager, At1024x768AClickOnTheLockedMainWindowLeavesTheKeyboardWithTh
 
 TEST(WindowManager, At1024x768AProjectLoadedAtStartUpKeepsItsPlaceThroughASave) {
     RunAtScreenSize({1024, 768}, &InsideSession::RunProjectPlaceSurvivesStartUp);
+}
+
+TEST(WindowManager, At1024x768AScreenOffTheDesktopIsShownWhollyOnItAndKeepsItsPlace) {
+    RunAtScreenSize({1024, 768}, &InsideSession::RunOffDesktopShownWhole);
 }
 
 TEST(WindowManager, ANewTableRestoredFromMinimisedKeepsItsRows) {
