@@ -213,8 +213,7 @@ void WindowPictureListener::ItemRemoved(core::DocumentNode& window, size_t /*row
     ListChanged(window);
 }
 
-void WindowPictureListener::ItemMoved(core::DocumentNode& window, size_t /*from*/,
-                                      size_t /*to*/) {
+void WindowPictureListener::ItemMoved(core::DocumentNode& window, size_t /*from*/, size_t /*to*/) {
     ListChanged(window);
 }
 

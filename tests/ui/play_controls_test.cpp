@@ -149,8 +149,8 @@ TEST_F(PlayControlsTest, AfterStopEveryWindowShowsWhatItShowedBeforeThePreview) 
 
     menu().ToolButton12->click();
     const int frames = render::FramesDrawn;
-    ASSERT_TRUE(testsupport::WaitFor("frames played",
-                                     [&] { return render::FramesDrawn > frames + 2; }));
+    ASSERT_TRUE(
+        testsupport::WaitFor("frames played", [&] { return render::FramesDrawn > frames + 2; }));
     menu().ToolButton15->click();
     ExpectStopped();
     for (size_t i = 0; i < windows.size(); ++i) {

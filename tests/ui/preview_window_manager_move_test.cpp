@@ -210,11 +210,11 @@ TEST_F(PreviewWindowManagerMoveTest, AScreenOffTheDesktopOpenedIsShownWhollyOnIt
         QPoint place;
         QPoint shown;
     } cases[] = {
-        {{desktop.width() + 876, 200}, {right, 200}},  // beyond the right edge
-        {{desktop.width() - 10, 200}, {right, 200}},   // reaching past it
-        {{-20, 200}, {0, 200}},                        // past the left edge
+        {{desktop.width() + 876, 200}, {right, 200}},                 // beyond the right edge
+        {{desktop.width() - 10, 200}, {right, 200}},                  // reaching past it
+        {{-20, 200}, {0, 200}},                                       // past the left edge
         {{-20, desktop.height() - 60}, {0, desktop.height() - 128}},  // and the bottom
-        {{100, 200}, {100, 200}},                      // on the desktop
+        {{100, 200}, {100, 200}},                                     // on the desktop
     };
     const std::string file = (Dir() / "工程.qm").string();
     for (const auto& c : cases) {
@@ -224,9 +224,10 @@ TEST_F(PreviewWindowManagerMoveTest, AScreenOffTheDesktopOpenedIsShownWhollyOnIt
         dialogs->replies = {platform::Reply::Ok};
         main().menu.N3->trigger();  // 打开
         Settle();
-        ASSERT_TRUE(
-            Eventually([&] { return preview().frameGeometry().topLeft() == Origin() + c.shown; }))
-            << "the preview at " << preview().pos().x() << ", " << preview().pos().y();
+        ASSERT_TRUE(Eventually([&] {
+            return preview().frameGeometry().topLeft() == Origin() + c.shown;
+        })) << "the preview at "
+            << preview().pos().x() << ", " << preview().pos().y();
         EXPECT_TRUE(desktop.contains(preview().frameGeometry()));
         for (const auto& path : {std::initializer_list<int>{0, 0}, {0}}) {
             Select(path);
