@@ -76,4 +76,34 @@ void BM_PrepareBinaryTxtItem(benchmark::State& state) {
 }
 BENCHMARK(BM_PrepareBinaryTxtItem)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
 
+// A .txt item of one word of 'a' without a space or line break (KB given) in
+// a 64 x 32 window: the word is broken where each line ends, so 512 KB should
+// take about twice 256 KB.
+void BM_PrepareOneLongWord(benchmark::State& state) {
+    EnsureApp();
+    QTemporaryDir folder;
+    const QString path = folder.filePath("word.txt");
+    QFile file(path);
+    const QByteArray bytes(static_cast<qsizetype>(state.range(0)) << 10, 'a');
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+        state.SkipWithError("cannot write the file");
+        return;
+    }
+    file.close();
+    core::Tuw item = core::NewTuw(path.toStdString());
+    platform::Bitmap pages;
+    for (auto _ : state) {
+        static_cast<void>(render::PrepareTuwItem(item, {64, 32}, pages));
+        benchmark::DoNotOptimize(pages.Image().constBits());
+    }
+    state.counters["pages"] = item.lastPage + 1;
+}
+BENCHMARK(BM_PrepareOneLongWord)
+    ->Arg(16)
+    ->Arg(64)
+    ->Arg(128)
+    ->Arg(256)
+    ->Arg(512)
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include <cerrno>
 
 #include "core/document_limits.h"
+#include "core/jpeg_markers.h"
 #include "platform/file_errors.h"
 #include "platform/files/atomic_file.h"
 #include "platform/regular_file.h"
@@ -126,6 +127,8 @@ Result<QByteArray> ReadFileHead(const std::string& path, qint64 count) {
 Result<QImage> ReadPictureFile(const std::string& path, const char* format) {
     auto bytes = ReadWholeFile(path, kMaxPictureFileBytes);
     if (!bytes.ok()) return bytes.failure();
+    if (auto segments = CheckJpegSegments(bytes.value(), path); !segments.ok())
+        return segments.failure();
     QBuffer buffer(&bytes.value());
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);

@@ -35,7 +35,9 @@ Result<QByteArray> ReadFileHead(const std::string& path, qint64 count);
 // ReadWholeFile), decoded by its content or as `format` when given. The
 // image is null when the bytes do not decode. A file above
 // kMaxPictureFileBytes, or a picture whose header gives more than
-// kMaxPicturePixels, is refused as too large before it is read or decoded.
+// kMaxPicturePixels, is refused as too large before it is read or decoded;
+// a JPEG of more kept segments than the decoder can take in time
+// (core/jpeg_markers.h) is refused before it is decoded.
 Result<QImage> ReadPictureFile(const std::string& path, const char* format = nullptr);
 // The same, a null image for any failure.
 QImage ReadPictureOrNull(const std::string& path, const char* format = nullptr);

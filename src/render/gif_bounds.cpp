@@ -59,7 +59,7 @@ void AddFrame(GifExtent& extent, int32_t left, int32_t top, int32_t width, int32
 }
 
 bool WithinBounds(const GifExtent& extent) {
-    return extent.largestSide <= kMaxGifFrameSide &&
+    return extent.largestSide <= kMaxGifFrameSide && extent.frames <= kMaxGifFrames &&
            extent.decodedPixels <= core::kProjectPixelBudget;
 }
 
@@ -113,9 +113,12 @@ int32_t DecodableGifFrames(const QByteArray& bytes) {
 core::Result<void> CheckGifBounds(const QByteArray& bytes, const std::string& gifPath) {
     const std::optional<GifExtent> extent = MeasureGif(bytes);
     if (!extent) return core::Done();  // not a GIF: never decoded (MayDecodeGif)
-    if (!WithinBounds(*extent))
-        return core::Failure{"动画文件的帧过大或过多，无法显示：" + gifPath};
-    return core::Done();
+    if (WithinBounds(*extent)) return core::Done();
+    std::string message = "动画文件的帧过大或过多，无法显示：" + gifPath;
+    if (extent->frames > kMaxGifFrames)
+        message += "（共 " + std::to_string(extent->frames) + " 帧，一个窗口最多播放 " +
+                   std::to_string(kMaxGifFrames) + " 帧）";
+    return core::Failure{message};
 }
 
 }  // namespace render

@@ -15,6 +15,12 @@ namespace render {
 // No frame (nor the screen it is drawn on) may be wider or higher than this.
 inline constexpr int32_t kMaxGifFrameSide = 8192;
 
+// The most frames a window plays of one GIF. Each frame is a file of its own
+// and a page of the card's data, so the cost of a GIF follows its frames, not
+// its size: 65,536 frames of 4 x 4 fit in 1.5 MB. 4096 frames play for nearly
+// three minutes at 25 frames a second, far longer than any sign animation.
+inline constexpr int32_t kMaxGifFrames = 4096;
+
 struct GifExtent {
     // The screen the frames are drawn on: a side the GIF gives as 0 is taken
     // from the first frame, as the decoder does.
@@ -44,8 +50,9 @@ bool MayDecodeGif(const QByteArray& bytes);
 int32_t DecodableGifFrames(const QByteArray& bytes);
 
 // Why the GIF at `gifPath` (its bytes) must not be decoded: a frame or screen
-// side above kMaxGifFrameSide, or more pixels in all frames than a project
-// may hold. Done when it may.
+// side above kMaxGifFrameSide, more frames than kMaxGifFrames (named with
+// their count), or more pixels in all frames than a project may hold. Done
+// when it may.
 core::Result<void> CheckGifBounds(const QByteArray& bytes, const std::string& gifPath);
 
 }  // namespace render

@@ -13,6 +13,7 @@
 #include "platform/canvas.h"
 #include "platform/text_parts.h"
 #include "render/boxed_text.h"
+#include "render/long_words.h"
 
 namespace render {
 
@@ -62,10 +63,11 @@ QTextOption::WrapMode WrapModeOf(Breaks breaks) {
 }
 
 // Where a layout may stop: past `pages` pages of `height`, cut between lines
-// as NextPageStart cuts them.
+// as NextPageStart cuts them, or, for a column, below `pages` heights.
 struct PageStop {
     int pages = 0;
     int height = 0;
+    bool column = false;
 };
 
 // The pages the placed lines start, followed line by line: a line opens a
@@ -113,9 +115,14 @@ Placement PlaceLines(QTextDocument& layout, qreal width, Breaks breaks, bool lef
         option.setWrapMode(WrapModeOf(breaks));
         QTextLayout* lines = block.layout();
         lines->setTextOption(option);
+        const std::optional<LongWords> words =
+            breaks == Breaks::Words ? std::optional<LongWords>(block.text()) : std::nullopt;
         lines->beginLayout();
         for (QTextLine line = lines->createLine(); line.isValid(); line = lines->createLine()) {
-            line.setLineWidth(width);
+            if (words)
+                LayOutWordLine(*lines, line, width, option, *words);
+            else
+                line.setLineWidth(width);
             const qreal natural = std::ceil(line.height());
             const qreal advance = LineAdvance(style, natural);
             // A line spacing read from a file can be any size; lines past the
@@ -135,7 +142,9 @@ Placement PlaceLines(QTextDocument& layout, qreal width, Breaks breaks, bool lef
             placed.push_back(entry);
             if (!stop) continue;
             pages.Add(entry.box);
-            if (pages.Pages() > stop->pages) {
+            const bool past = stop->column ? entry.box.top >= int64_t{stop->pages} * stop->height
+                                           : pages.Pages() > stop->pages;
+            if (past) {
                 lines->endLayout();
                 placement.stopped = true;
                 return placement;
@@ -244,9 +253,12 @@ platform::Bitmap RenderPages(QTextDocument& layout, const BoxedRuns& boxed,
 
 platform::Bitmap RenderColumn(QTextDocument& layout, const BoxedRuns& boxed,
                               const PageGeometry& page, uint32_t background, NeededPages& needed) {
-    const std::vector<PlacedLine> placed = PlaceLines(layout, page.width, Breaks::Words).lines;
+    // Laid out no further than the first line below the heights kept.
+    const Placement placement = PlaceLines(layout, page.width, Breaks::Words, false,
+                                           PageStop{MostPages(page), page.height, true});
+    const std::vector<PlacedLine>& placed = placement.lines;
     const int textHeight = placed.empty() ? 0 : placed.back().box.bottom;
-    needed = {(textHeight + page.height - 1) / page.height, false};
+    needed = {(textHeight + page.height - 1) / page.height, placement.stopped};
     const int heights = FittingPages(needed.count, page);
     platform::Bitmap bitmap(page.width, heights * page.height);
     if (heights == 0) return bitmap;

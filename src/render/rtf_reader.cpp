@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "render/code_pages.h"
+#include "render/text_file_bytes.h"
 
 namespace render {
 
@@ -531,8 +532,8 @@ RichText ReadRtf(const QByteArray& bytes) {
 }
 
 RichText ReadPlainText(const QByteArray& bytes) {
-    QByteArrayView view(bytes);
-    if (view.startsWith("\xEF\xBB\xBF")) view = view.sliced(3);
+    if (auto marked = DecodeMarkedText(bytes)) return RichTextOfPlainText(*marked);
+    const QByteArrayView view(bytes);
     QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     QString text = utf8.decode(view);
     if (utf8.hasError()) {

@@ -20,8 +20,8 @@ bool LooksLikeRtf(const QByteArray& bytes);
 // The rich text of RTF bytes.
 RichText ReadRtf(const QByteArray& bytes);
 
-// A file that is not RTF, as plain text: UTF-8 when it is valid UTF-8 (a
-// byte-order mark dropped), else GBK.
+// A file that is not RTF, as plain text: in the encoding its byte-order mark
+// names (UTF-8, UTF-16, UTF-32), else UTF-8 when it is valid UTF-8, else GBK.
 RichText ReadPlainText(const QByteArray& bytes);
 
 // What the editor's open command makes of a file's bytes: RTF when they

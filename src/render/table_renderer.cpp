@@ -1,10 +1,12 @@
 #include "render/table_renderer.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <QRect>
 #include <QString>
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <vector>
 
 #include "core/conversion_messages.h"
@@ -12,6 +14,8 @@
 #include "platform/fonts.h"
 #include "platform/gbk.h"
 #include "platform/shapeable_text.h"
+#include "platform/text_parts.h"
+#include "render/text_settings.h"
 #include "tabledoc/grid_members.h"
 
 namespace render {
@@ -34,6 +38,8 @@ struct CellText {
     std::string text;  // UTF-8
     uint32_t color = 0;
     int points = kDefaultTableFontPoints;
+    int32_t row = 0;
+    int32_t column = 0;
 };
 
 // The pages' rows. A row taller than the window stands alone on its page, so
@@ -85,14 +91,43 @@ core::Result<bool> CollectText(const GridModel& m, int32_t r, int32_t c, const p
     const auto size = TableFontSize(tabledoc::CellGetTextFontProperty(m, r, c, "fontsize"));
     if (!size.ok()) return size.failure();
     texts.push_back(
-        {rect, platform::FromGbk(value), tabledoc::CellGetTextColor(m, r, c), size.value()});
+        {rect, platform::FromGbk(value), tabledoc::CellGetTextColor(m, r, c), size.value(), r, c});
     return true;
+}
+
+// The columns around a text's advance its glyphs may reach (overhangs).
+int TextMargin(const QFontMetrics& metrics) {
+    return 4 * metrics.height();
+}
+
+// A cell's text, centred as one line. A text wider than Qt's layout reaches
+// (a few ten thousand characters in a large font) is drawn in parts, of which
+// only those near the cell are placed, so no glyph lands back over the cell.
+core::Result<void> DrawCellText(QPainter& painter, const CellText& t, const QString& text,
+                                const QRect& rect) {
+    const QFont font = painter.font();
+    const QFontMetrics metrics(font);
+    const int margin = TextMargin(metrics);
+    const platform::MeasuredText measured =
+        platform::MeasureText(text, font, platform::kTextLayoutReach - margin);
+    if (!measured.cut) {
+        painter.drawText(rect, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine, text);
+        return core::Done();
+    }
+    if (!measured.advance)
+        return core::Failure{"第 " + std::to_string(t.row) + " 行第 " + std::to_string(t.column) +
+                             " 列单元格的" + UndrawableTextMessage()};
+    const double left = rect.left() + (rect.width() - static_cast<double>(*measured.advance)) / 2;
+    const double baseline = rect.top() + (rect.height() - metrics.height()) / 2 + metrics.ascent();
+    platform::DrawTextParts(painter, text, *measured.cut, QPointF(std::floor(left), baseline),
+                            rect.left() - margin, rect.right() + 1 + margin);
+    return core::Done();
 }
 
 // One centred line per cell, clipped to the cell, with the text drawing flags
 // centre, vertical centre and single line.
-void DrawTexts(platform::Bitmap& image, const std::vector<CellText>& texts) {
-    if (texts.empty()) return;
+core::Result<void> DrawTexts(platform::Bitmap& image, const std::vector<CellText>& texts) {
+    if (texts.empty()) return core::Done();
     QPainter painter(&image.Image());
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setRenderHint(QPainter::TextAntialiasing, false);
@@ -104,10 +139,11 @@ void DrawTexts(platform::Bitmap& image, const std::vector<CellText>& texts) {
         painter.setFont(platform::MakeFont(spec));
         painter.setPen(platform::ColorFromBgr(t.color));
         painter.setClipRect(rect);
-        painter.drawText(rect, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine,
-                         platform::ShapeableText(QString::fromUtf8(
-                             t.text.data(), static_cast<qsizetype>(t.text.size()))));
+        const QString text = platform::ShapeableText(
+            QString::fromUtf8(t.text.data(), static_cast<qsizetype>(t.text.size())));
+        if (auto drawn = DrawCellText(painter, t, text, rect); !drawn.ok()) return drawn;
     }
+    return core::Done();
 }
 
 struct PageLayout {
@@ -167,7 +203,7 @@ core::Result<void> DrawPage(const GridModel& m, const PageLayout& layout, const 
         }
         cx1 = cx2;
     }
-    DrawTexts(image, texts);
+    if (auto drawn = DrawTexts(image, texts); !drawn.ok()) return drawn;
 
     cx1 = 0;
     for (int32_t c = 1; c <= layout.lastColumn; ++c) {
@@ -192,8 +228,7 @@ core::Result<void> DrawPage(const GridModel& m, const PageLayout& layout, const 
         }
         cx1 += tabledoc::ColumnGetWidth(m, c);
     }
-    DrawTexts(image, blockTexts);
-    return core::Done();
+    return DrawTexts(image, blockTexts);
 }
 
 }  // namespace

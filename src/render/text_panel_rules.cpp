@@ -5,6 +5,7 @@
 
 #include "platform/gbk.h"
 #include "render/number_text.h"
+#include "render/text_file_bytes.h"
 
 namespace render {
 
@@ -42,9 +43,14 @@ std::string MemoTextOf(std::string_view stream) {
 }
 
 std::string ImportedText(const QByteArray& bytes) {
+    if (const auto marked = DecodeMarkedText(bytes)) {
+        // A NUL ends the text here too; in UTF-16 or UTF-32 it is a whole
+        // character, not a byte.
+        const qsizetype nul = marked->indexOf(QChar(u'\0'));
+        return TextStreamOf((nul >= 0 ? marked->first(nul) : *marked).toStdString());
+    }
     QByteArrayView view(bytes);
     if (const qsizetype nul = view.indexOf('\0'); nul >= 0) view = view.first(nul);
-    if (view.startsWith("\xEF\xBB\xBF")) view = view.sliced(3);
     QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     const QString text = utf8.decode(view);
     const std::string decoded = utf8.hasError()

@@ -38,8 +38,9 @@ std::string TextStreamOf(std::string_view memoText);
 // A memo's text of a stream: lines joined by LF.
 std::string MemoTextOf(std::string_view stream);
 
-// A text file's bytes as the import reads them: up to the first NUL, UTF-8
-// when valid (a byte-order mark dropped), else GBK, every line break a CR LF.
+// A text file's bytes as the import reads them: up to the first NUL, in the
+// encoding a byte-order mark names (UTF-8, UTF-16, UTF-32), else UTF-8 when
+// valid, else GBK, every line break a CR LF.
 std::string ImportedText(const QByteArray& bytes);
 
 // --- number boxes, checked as they are typed ---

@@ -383,6 +383,12 @@ TEST(GifBounds, MeasuredFromTheDescriptorsAlone) {
         {"a frame placed far outside its screen", TinyGif(4, 4, {EmptyFrame(65000, 0, 1, 1)}), 1,
          true},
         {"cut inside the second frame", TinyGif(4, 3, Frames(3)).left(75), 2, false},
+        {"as many tiny frames as a window plays",
+         TinyGif(4, 4, Repeated(EmptyFrame(0, 0, 4, 4), render::kMaxGifFrames)),
+         render::kMaxGifFrames, false},
+        {"one tiny frame more",
+         TinyGif(4, 4, Repeated(EmptyFrame(0, 0, 4, 4), render::kMaxGifFrames + 1)),
+         render::kMaxGifFrames + 1, true},
         {"a screen 0 wide is as wide as its first frame, for every frame",
          TinyGif(0, 1080,
                  [] {
@@ -405,6 +411,20 @@ TEST(GifBounds, MeasuredFromTheDescriptorsAlone) {
     EXPECT_LT(TinyGif(5000, 5000, Repeated(EmptyFrame(0, 0, 5000, 5000), 10)).size(), 300);
     EXPECT_FALSE(render::MeasureGif("not a picture at all"));
     EXPECT_TRUE(testsupport::Succeeded(render::CheckGifBounds("not a picture at all", "x.gif")));
+}
+
+// 65,536 frames of 4 x 4 fit in a small file but would make as many frame
+// files and pages: refused before any frame is decoded, naming the count.
+TEST_F(GifFrames, AGifOfMoreFramesThanAWindowPlaysIsRefusedNamingTheCount) {
+    const std::string gif =
+        WriteGif("many.gif", TinyGif(4, 4, Repeated(EmptyFrame(0, 0, 4, 4), 65536)));
+    core::Dongh item = core::NewDongh(gif, "M");
+    Extract(item);
+    EXPECT_EQ(FrameCount(item), 0);
+    ASSERT_EQ(dialogs->messages.size(), 1u);
+    EXPECT_EQ(dialogs->messages[0].text, "动画文件的帧过大或过多，无法显示：" + gif +
+                                             "（共 65536 帧，一个窗口最多播放 4096 帧）");
+    EXPECT_TRUE(FolderFiles().empty());
 }
 
 TEST_F(GifFrames, OversizedGifIsRefusedWithOneMessageAndNothingWritten) {

@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include "../support/qt_app.h"
@@ -149,6 +150,37 @@ TEST_F(ProbeRenderTest, TextFilesHoldingAnObjectMarkRenderTheirPage) {
         ASSERT_EQ(run.status, 0) << run.out.constData();
         EXPECT_EQ(run.json, (QJsonObject{{"pages", 1}, {"width", 32}, {"height", 16}}));
         EXPECT_EQ(QImage(out).size(), QSize(32, 16));
+    }
+}
+
+// A .txt item saved as "Unicode" by a Windows editor (UTF-16 with its mark),
+// or in another marked encoding, draws the page its UTF-8 twin draws.
+TEST_F(ProbeRenderTest, MarkedTextFilesDrawAsTheirUtf8Twin) {
+    const QString text = QString::fromUtf8("测试ABC");
+    const auto render = [&](const QByteArray& bytes) {
+        QFile file(Path("t.txt"));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        file.close();
+        const QString project = WritePictureTextProject(Path("t.txt"), "t.qm");
+        const QString out = Path("t.png");
+        QFile::remove(out);
+        const ProbeRun run =
+            RunProbe({"render", project, "0", "0", "0", out, "--work", folder_.path()});
+        EXPECT_EQ(run.status, 0) << run.out.constData();
+        return QImage(out);
+    };
+    const QImage utf8 = render(text.toUtf8());
+    ASSERT_FALSE(utf8.isNull());
+    const std::pair<QByteArray, QStringConverter::Encoding> marks[] = {
+        {QByteArray("\xFF\xFE"), QStringConverter::Utf16LE},
+        {QByteArray("\xFE\xFF"), QStringConverter::Utf16BE},
+        {QByteArray("\xFF\xFE\x00\x00", 4), QStringConverter::Utf32LE},
+    };
+    for (const auto& [mark, encoding] : marks) {
+        SCOPED_TRACE(mark.toHex().toStdString());
+        QStringEncoder encoder(encoding);
+        EXPECT_EQ(render(mark + encoder.encode(text)), utf8);
     }
 }
 

@@ -294,6 +294,63 @@ TEST_F(RichTextPagesTest, PagesPastThePixelLimitAreNeverLaidOut) {
     EXPECT_EQ(cut.Image(), whole.Image().copy(0, 0, 24, 60));
 }
 
+// The column of 上移 and 下移 stops too: below the heights kept nothing is
+// laid out, so the total is not known.
+TEST_F(RichTextPagesTest, AColumnPastThePixelLimitIsNeverLaidOut) {
+    const RichText text = ExactLines(2000, 300);  // 20 px lines
+    render::PageGeometry limited{24, 20, 0};
+    limited.maxPixels = 24 * 20 * 3;  // three heights
+    render::NeededPages needed;
+    const platform::Bitmap cut =
+        render::RenderRichText(text, limited, RichTextMode::Column, kRed, needed);
+    EXPECT_EQ(needed, (render::NeededPages{4, true}));
+    ASSERT_EQ(Pages(cut, 20), 3);
+    render::NeededPages wholeNeeded;
+    const platform::Bitmap whole =
+        render::RenderRichText(text, {24, 20, 0}, RichTextMode::Column, kRed, wholeNeeded);
+    EXPECT_EQ(wholeNeeded, (render::NeededPages{2000, false}));
+    EXPECT_EQ(cut.Image(), whole.Image().copy(0, 0, 24, 60));
+}
+
+// Words wider than the window are broken where the line ends, as Qt breaks
+// them, while the lines around them still break between words: the lines
+// start where Qt's own layout of the paragraph starts them.
+TEST_F(RichTextPagesTest, WordsWiderThanTheWindowBreakWhereQtBreaksThem) {
+    const QString long300 = QString(300, u'a');
+    const QString cases[] = {
+        "ab " + long300 + " cd efg " + QString(200, QChar(0x4E2D)) + " x y",
+        long300,
+        QString(70, u'i') + " next " + QString(70, u'i') + " end",  // long runs that may fit
+        "tab\t" + long300 + QChar(QChar::LineSeparator) + "after " + QString(80, u'W'),
+    };
+    for (const int width : {24, 64, 200, 1000}) {
+        for (const QString& text : cases) {
+            SCOPED_TRACE(std::to_string(width) + " " + text.left(20).toStdString());
+            QTextDocument layout;
+            render::FillDocument(layout, OneParagraph(text), render::FontUnits::LayoutPixels);
+            layout.setTextWidth(width);
+            std::vector<int> starts;
+            for (const render::LineBox& box : render::ContentLines(layout))
+                starts.push_back(box.start);
+
+            QTextDocument reference;
+            render::FillDocument(reference, OneParagraph(text), render::FontUnits::LayoutPixels);
+            QTextLayout* lines = reference.begin().layout();
+            QTextOption option = reference.defaultTextOption();
+            option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+            lines->setTextOption(option);
+            lines->beginLayout();
+            std::vector<int> expected;
+            for (QTextLine line = lines->createLine(); line.isValid(); line = lines->createLine()) {
+                line.setLineWidth(width);
+                if (line.textStart() < text.size()) expected.push_back(line.textStart());
+            }
+            lines->endLayout();
+            EXPECT_EQ(starts, expected);
+        }
+    }
+}
+
 TEST_F(RichTextPagesTest, SingleLineJoinsParagraphsForTheLayoutOnly) {
     RichText two = OneParagraph("AB");
     two.push_back(OneParagraph("C\nD")[0]);

@@ -195,6 +195,35 @@ TEST_F(TableRendererTest, TextIsCentredInItsCellAndClipped) {
     EXPECT_EQ(CountColour(pages.pages, kYellow), 2 * 49 + 3 * 19);
 }
 
+// A cell of some 30,000 glyphs in the largest font passes Qt's reach of 2^25
+// pixels: the line is still centred on its middle glyph, as three glyphs are,
+// with no glyph from far along the line wrapped back over the cell.
+TEST_F(TableRendererTest, ATextWiderThanQtReachesIsCentredAsAShortOne) {
+    const auto render = [&](int glyphs) {
+        tabledoc::GridModel m = TableOf({300}, {200});
+        std::string text;
+        for (int i = 0; i < glyphs; ++i) text += "中";
+        SetCellTextUtf8(m, 1, 1, text);
+        tabledoc::CellSetTextColor(m, 1, 1, kRed);
+        tabledoc::CellSetTextFontProperty(m, 1, 1, "fontsize", "1000");
+        return Render(m, 304, 204).pages;
+    };
+    const platform::Bitmap longLine = render(30'001);
+    const platform::Bitmap shortLine = render(3);
+    const int64_t red = CountColour(shortLine, kRed);
+    ASSERT_GT(red, 1000);
+    // Placed in parts, the line may stand a pixel off Qt's own centring.
+    int64_t fewest = red;
+    for (int shift = -1; shift <= 1; ++shift) {
+        int64_t differ = 0;
+        for (int y = 0; y < shortLine.Height(); ++y)
+            for (int x = 2; x < shortLine.Width() - 2; ++x)
+                differ += (shortLine.Pixel(x, y) == kRed) != (longLine.Pixel(x + shift, y) == kRed);
+        fewest = std::min(fewest, differ);
+    }
+    EXPECT_LE(fewest, red / 50) << "red " << red;
+}
+
 TEST_F(TableRendererTest, EdgeShapes) {
     struct Case {
         const char* what;

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QStringEncoder>
+
 #include "platform/gbk.h"
+#include "render/rtf_reader.h"
 
 namespace {
 
@@ -55,6 +58,32 @@ TEST(ImportedText, LineBreaksNulAndEncodings) {
         {QByteArray(), ""},
     };
     for (const auto& [bytes, text] : cases) EXPECT_EQ(render::ImportedText(bytes), text) << text;
+}
+
+// Texts a Windows editor saves as "Unicode" and the like: the byte-order mark
+// names the encoding, for a file imported into a memo and for a .txt item.
+TEST(ImportedText, AByteOrderMarkNamesTheEncoding) {
+    const QString text = QString::fromUtf8("测试ABC\n第二行");
+    const std::pair<QByteArray, QStringConverter::Encoding> marks[] = {
+        {QByteArray("\xEF\xBB\xBF"), QStringConverter::Utf8},
+        {QByteArray("\xFF\xFE"), QStringConverter::Utf16LE},
+        {QByteArray("\xFE\xFF"), QStringConverter::Utf16BE},
+        {QByteArray("\xFF\xFE\x00\x00", 4), QStringConverter::Utf32LE},
+        {QByteArray("\x00\x00\xFE\xFF", 4), QStringConverter::Utf32BE},
+    };
+    for (const auto& [mark, encoding] : marks) {
+        QStringEncoder encoder(encoding);
+        const QByteArray body = encoder.encode(text);
+        SCOPED_TRACE(mark.toHex().toStdString());
+        EXPECT_EQ(render::ImportedText(mark + body), "测试ABC\r\n第二行");
+        // A NUL ends the text at its character, not at the first zero byte.
+        const QByteArray cut = encoder.encode(QStringLiteral("AB")) +
+                               encoder.encode(QString(QChar(0))) +
+                               encoder.encode(QStringLiteral("C"));
+        EXPECT_EQ(render::ImportedText(mark + cut), "AB");
+        const render::RichText read = render::ReadPlainText(mark + body);
+        EXPECT_EQ(read, render::RichTextOfPlainText(text));
+    }
 }
 
 TEST(NumberText, CheckedAsTyped) {

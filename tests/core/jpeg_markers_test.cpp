@@ -1,0 +1,116 @@
+// The segments of a JPEG that the decoder keeps, counted before it decodes:
+// a file of many tiny comments is refused by their number, a real picture
+// with its comments reads as before.
+#include "core/jpeg_markers.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QImageWriter>
+#include <QTemporaryDir>
+
+#include "../support/qt_app.h"
+#include "core/file_io.h"
+
+namespace {
+
+QByteArray Segment(uint8_t marker, const QByteArray& body) {
+    const int length = static_cast<int>(body.size()) + 2;
+    QByteArray out("\xFF");
+    out += static_cast<char>(marker);
+    out += static_cast<char>(length >> 8);
+    out += static_cast<char>(length & 0xFF);
+    return out + body;
+}
+
+// SOI, `count` comment segments "ab", EOI.
+QByteArray Comments(int count) {
+    QByteArray out("\xFF\xD8");
+    const QByteArray comment = Segment(0xFE, "ab");
+    out.reserve(out.size() + comment.size() * count + 2);
+    for (int i = 0; i < count; ++i) out += comment;
+    return out + QByteArray("\xFF\xD9");
+}
+
+TEST(JpegSegments, CountsWhatTheDecoderKeepsAndStopsWhereTheFileStops) {
+    const QByteArray scan = Segment(0xDA, QByteArray(10, '\x01')) +
+                            QByteArray("\x12\xFF\x00\x34\xFF\xD3\x56", 7);  // stuffed byte, restart
+    const std::pair<QByteArray, int64_t> cases[] = {
+        {Comments(0), 0},
+        {Comments(3), 3},
+        // Exif and ICC are kept, other application segments are not.
+        {QByteArray("\xFF\xD8") + Segment(0xE1, "x") + Segment(0xE2, "y") + Segment(0xE0, "z") +
+             Segment(0xED, "w"),
+         2},
+        // Fill bytes before a marker.
+        {QByteArray("\xFF\xD8\xFF\xFF\xFF") + Segment(0xFE, "a").mid(1), 1},
+        // Segments between the scans of a progressive picture count too.
+        {QByteArray("\xFF\xD8") + scan + Segment(0xFE, "a") + scan + Segment(0xFE, "b"), 2},
+        // Nothing after the end marker, nor after a byte that starts no marker.
+        {Comments(2) + Segment(0xFE, "late"), 2},
+        {QByteArray("\xFF\xD8") + Segment(0xFE, "a") + "junk" + Segment(0xFE, "b"), 1},
+        // A cut length or one below its own two bytes ends the walk.
+        {QByteArray("\xFF\xD8") + Segment(0xFE, "a") + QByteArray("\xFF\xFE\x00", 3), 1},
+        {QByteArray("\xFF\xD8\xFF\xFE\x00\x01", 6) + Segment(0xFE, "a"), 0},
+        {QByteArray("GIF89a"), 0},
+        {QByteArray(), 0},
+    };
+    for (const auto& [bytes, kept] : cases)
+        EXPECT_EQ(core::CountKeptJpegSegments(bytes, 1000), kept) << bytes.toHex().toStdString();
+    EXPECT_EQ(core::CountKeptJpegSegments(Comments(50), 7), 7);
+}
+
+TEST(JpegSegments, AFileOfMoreThanTheLimitIsRefusedNamingItAndTheReason) {
+    QTemporaryDir folder;
+    const std::string path = folder.filePath("many.jpg").toStdString();
+    const std::pair<int, bool> cases[] = {
+        {static_cast<int>(core::kMaxKeptJpegSegments), true},
+        {static_cast<int>(core::kMaxKeptJpegSegments) + 1, false},
+        {100'000, false},
+    };
+    for (const auto& [count, accepted] : cases) {
+        SCOPED_TRACE(count);
+        const QByteArray bytes = Comments(count);
+        EXPECT_EQ(core::CheckJpegSegments(bytes, path).ok(), accepted);
+        QFile file(QString::fromStdString(path));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        file.close();
+        const auto read = core::ReadPictureFile(path);
+        ASSERT_EQ(read.ok(), accepted);
+        if (accepted) continue;
+        EXPECT_NE(read.failure().message.find(path), std::string::npos) << read.failure().message;
+        EXPECT_NE(read.failure().message.find("JPEG 图片的注释和附加数据段超过 4096 段"),
+                  std::string::npos)
+            << read.failure().message;
+    }
+}
+
+TEST(JpegSegments, ARealPictureWithCommentsStillReads) {
+    testsupport::EnsureQtApp<QGuiApplication>();
+    QImage picture(16, 8, QImage::Format_RGB888);
+    picture.fill(QColor(200, 30, 30));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpg");
+    writer.setText("Author", "vorlenta");
+    writer.setText("Title", "sign");
+    ASSERT_TRUE(writer.write(picture));
+    EXPECT_EQ(core::CountKeptJpegSegments(bytes, 1000), 2);
+
+    QTemporaryDir folder;
+    const std::string path = folder.filePath("real.jpg").toStdString();
+    QFile file(QString::fromStdString(path));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    const auto read = core::ReadPictureFile(path);
+    ASSERT_TRUE(read.ok()) << read.failure().message;
+    EXPECT_EQ(read.value().size(), QSize(16, 8));
+}
+
+}  // namespace
