@@ -219,7 +219,9 @@ TEST_F(BinaryReader, BytesAfterACompleteProjectAreRefused) {
             << message;
         EXPECT_EQ(Snapshot(tree), before);
         // The bytes alone, as a reader of bytes in memory gets them, alike.
-        EXPECT_FALSE(core::ReadBinaryProject(c.project + c.after, tree).ok());
+        EXPECT_FALSE(core::ReadBinaryProject(
+                         c.project + c.after + std::string(static_cast<size_t>(c.zeros), '\0'), tree)
+                         .ok());
         EXPECT_EQ(Snapshot(tree), before);
     }
 }

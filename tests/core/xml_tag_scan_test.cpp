@@ -41,10 +41,10 @@ TEST(CrowdedTags, TheFirstTagPastTheLimitIsFoundWithItsNameAndLine) {
     };
     const Case cases[] = {
         {"at the limit", head + "<显示屏" + Attributes(limit) + "/></项目>", nullptr, 0},
-        {"one past", head + "<显示屏" + Attributes(limit + 1) + "/></项目>", "显示屏", 2},
+        {"one past", head + "<显示屏" + Attributes(limit + 1) + "/></项目>", "显示屏", 3},
         {"a later tag past it",
          head + "<显示屏 w=\"1\">\n<节目" + Attributes(limit + 1) + "></节目></显示屏></项目>", "节目",
-         3},
+         4},
         {"'=' in quoted values",
          head + "<显示屏 v=\"" + QByteArray(limit + 1, '=') + "\" u='" + QByteArray(limit, '=') +
              "'/></项目>",
@@ -55,13 +55,13 @@ TEST(CrowdedTags, TheFirstTagPastTheLimitIsFoundWithItsNameAndLine) {
              QByteArray(limit + 1, '=') + "</项目" + QByteArray(limit + 1, '=') + ">",
          nullptr, 0},
         {"'>' in a value does not end the tag",
-         head + "<显示屏 v=\"a>b\"" + Attributes(limit + 1) + "/>", "显示屏", 2},
-        {"a tag never closed", head + "<显示屏" + Attributes(limit + 1), "显示屏", 2},
+         head + "<显示屏 v=\"a>b\"" + Attributes(limit + 1) + "/>", "显示屏", 3},
+        {"a tag never closed", head + "<显示屏" + Attributes(limit + 1), "显示屏", 3},
         {"GBK", platform::ToGbk("<?xml version=\"1.0\" encoding=\"GBK\"?><项目><显示屏").c_str() +
                     Attributes(limit + 1) + "/>",
          "显示屏", 1},
         {"UTF-16 with its mark", Utf16Le(head + "<显示屏" + Attributes(limit + 1) + "/>"), "显示屏",
-         2},
+         3},
         {"UTF-16 at the limit", Utf16Le(head + "<显示屏" + Attributes(limit) + "/>"), nullptr, 0},
     };
     for (const auto& c : cases) {
