@@ -4,10 +4,10 @@
 // carries 300,000 more attributes. Each is refused; the time is what the
 // refusal takes, and peak_rss_MB the process's peak memory after it.
 //
-// Figures on the shared 8-core machine (RelWithDebInfo), per refusal:
-//   BM_TrailingZeros      (419 B + 768 MB)   well under 1 ms, peak RSS ~ 30 MB
-//   BM_StartThenZeros     (10 B + 768 MB)    well under 1 ms, peak RSS ~ 30 MB
-//   BM_CrowdedElement     (300,000 attributes, 4.9 MB)   ~ 20 ms
+// Figures on the shared 8-core machine under load (RelWithDebInfo), per refusal:
+//   BM_TrailingZeros      (sound project + 768 MB)     0.15 ms, peak RSS 25 MB
+//   BM_StartThenZeros     (10 bytes + 768 MB)          0.13 ms, peak RSS 25 MB
+//   BM_CrowdedElement     (300,000 attributes, 4.9 MB)  6.2 ms
 // (before: the zeros were read whole, 791 MB and seconds; the 300,000
 // attributes took the XML reader 88 s.)
 #include <benchmark/benchmark.h>
