@@ -75,9 +75,15 @@ Section SectionOf(std::string_view marker, Section last, WindowKind& itemKind) {
     }
 }
 
+// A complete project followed by more bytes: the file is not one project.
+std::string TrailingBytes(const ValueReader& in) {
+    return std::string(kWrongFileStructure) + "项目在第 " + std::to_string(in.position()) +
+           " 字节处已经完整，其后还有 " + std::to_string(in.Remaining()) + " 字节";
+}
+
 class Parser {
   public:
-    explicit Parser(std::string_view bytes) : in_(bytes) {}
+    explicit Parser(ValueReader in) : in_(std::move(in)) {}
 
     Result<ParsedProject> Run();
 
@@ -106,7 +112,10 @@ Result<ParsedProject> Parser::Run() {
     // project of this form (an XML project's first bytes make a huge length).
     const std::string_view first = in_.Raw(kMaxValue);
     // A project without a screen is written as the end marker alone.
-    if (in_.ok() && first == kEndMarker) return std::move(project_);
+    if (in_.ok() && first == kEndMarker) {
+        if (!in_.AtEnd()) return Failure{TrailingBytes(in_)};
+        return std::move(project_);
+    }
     if (!in_.ok() || !first.starts_with(kScreenMarker)) return Failure{kWrongFileType};
     if (!ReadScreen()) return Failure{kWrongFileStructure};
 
@@ -131,6 +140,7 @@ Result<ParsedProject> Parser::Run() {
                 ok = ReadItem(itemKind);
                 break;
             case Section::End:
+                if (!in_.AtEnd()) return Failure{TrailingBytes(in_)};
                 return std::move(project_);
             case Section::Bad:
                 break;
@@ -293,7 +303,13 @@ bool MayStartBinaryProject(std::string_view head) {
 }
 
 Result<ParsedProject> ParseBinaryProject(std::string_view bytes) {
-    return Parser(bytes).Run();
+    return Parser(ValueReader(bytes)).Run();
+}
+
+Result<void> CheckBinaryProjectStructure(QIODevice& file) {
+    auto parsed = Parser(ValueReader(file)).Run();
+    if (!parsed.ok()) return parsed.failure();
+    return Done();
 }
 
 Result<void> ExtractFiles(ParsedProject& project) {

@@ -1,10 +1,12 @@
 #pragma once
-// The reader of the binary project file. The whole file is read and checked
-// into new records first; only then are the embedded item files extracted into
-// the working folders of the data folder ("tuw", "rtf", "dongh", "biaog").
+// The reader of the binary project file. Its structure is checked from the
+// file first, then the whole file is read and checked into new records; only
+// then are the embedded item files extracted into the working folders of the
+// data folder ("tuw", "rtf", "dongh", "biaog").
 // It gives back what it read; project_open.h puts it into a document. A file
 // that fails leaves no file of it in the working folders.
 
+#include <QIODevice>
 #include <functional>
 #include <memory>
 #include <string>
@@ -44,8 +46,16 @@ bool MayStartBinaryProject(std::string_view head);
 
 // Reads the records of a whole file; nothing touches the disk. On failure the
 // result is the message to show. The project refers into `bytes`, which must
-// outlive it.
+// outlive it. Bytes after the end marker are refused: the file is not the
+// project it starts with.
 Result<ParsedProject> ParseBinaryProject(std::string_view bytes);
+
+// Checks the structure of the file open in `file` as ParseBinaryProject does,
+// value by value from the file, skipping the bytes of the embedded files: it
+// stops at the first value that cannot belong, or at the bytes that follow a
+// complete project, without reading the rest. Memory does not follow the
+// file's size.
+Result<void> CheckBinaryProjectStructure(QIODevice& file);
 
 // Writes the pending files into their folders and gives each item its path.
 // On failure removes what it wrote and returns the message.

@@ -114,13 +114,40 @@ bool ValueWriter::EmbeddedFile(const std::string& pathUtf8) {
     return copied == n;
 }
 
+ValueReader::ValueReader(QIODevice& device)
+    : device_(&device), size_(static_cast<uint64_t>(std::max<qint64>(device.size() - device.pos(), 0))) {}
+
 bool ValueReader::Take(size_t count, std::string_view& out) {
-    if (!ok_ || count > bytes_.size() - pos_) {
+    out = {};
+    if (!ok_ || count > Remaining()) {
         ok_ = false;
-        out = {};
         return false;
     }
-    out = bytes_.substr(pos_, count);
+    if (device_ == nullptr) {
+        out = bytes_.substr(static_cast<size_t>(pos_), count);
+    } else {
+        // Values are at most kMaxValue bytes: the buffer stays small.
+        value_.resize(count);
+        if (device_->read(value_.data(), static_cast<qint64>(count)) !=
+            static_cast<qint64>(count)) {
+            ok_ = false;
+            return false;
+        }
+        out = value_;
+    }
+    pos_ += count;
+    return true;
+}
+
+bool ValueReader::Skip(uint64_t count) {
+    if (!ok_ || count > Remaining()) {
+        ok_ = false;
+        return false;
+    }
+    if (device_ != nullptr && !device_->seek(device_->pos() + static_cast<qint64>(count))) {
+        ok_ = false;
+        return false;
+    }
     pos_ += count;
     return true;
 }
@@ -191,8 +218,12 @@ std::string_view ValueReader::Embedded() {
     uint32_t n = 0;
     if (!Length(n)) return {};
     // Check the whole block, filler included, before taking any of it.
-    if (EmbeddedBlockLength(n) > bytes_.size() - pos_) {
+    if (EmbeddedBlockLength(n) > Remaining()) {
         ok_ = false;
+        return {};
+    }
+    if (device_ != nullptr) {
+        Skip(EmbeddedBlockLength(n));
         return {};
     }
     std::string_view content;

@@ -81,18 +81,25 @@ class ValueWriter {
     bool overflowed_ = false;
 };
 
-// Reads values from bytes in memory. Every length is checked against the bytes
-// that remain before anything is taken. The first failure sticks: later reads
-// return empty values, and the caller checks ok() at the end of each section.
+// Reads values from bytes in memory, or from a file as they are needed. Every
+// length is checked against the bytes that remain before anything is taken.
+// The first failure sticks: later reads return empty values, and the caller
+// checks ok() at the end of each section.
 class ValueReader {
   public:
     // The bytes must outlive the reader: values and embedded files are views.
-    explicit ValueReader(std::string_view bytes) : bytes_(bytes) {}
+    explicit ValueReader(std::string_view bytes) : bytes_(bytes), size_(bytes.size()) {}
+    // Reads the device from its position up to the size it has now, holding
+    // one value at a time: a value's view lasts until the next read, and an
+    // embedded file is checked against what remains and skipped, its view
+    // empty. Memory does not follow the device's size.
+    explicit ValueReader(QIODevice& device);
 
     bool ok() const { return ok_; }
     void Fail() { ok_ = false; }
-    size_t position() const { return pos_; }
-    bool AtEnd() const { return pos_ >= bytes_.size(); }
+    uint64_t position() const { return pos_; }
+    bool AtEnd() const { return pos_ >= size_; }
+    uint64_t Remaining() const { return size_ - pos_; }
 
     // The raw bytes of the next value, at most maxLength long.
     std::string_view Raw(uint32_t maxLength = kMaxValue);
@@ -114,9 +121,13 @@ class ValueReader {
   private:
     bool Take(size_t count, std::string_view& out);
     bool Length(uint32_t& length);
+    bool Skip(uint64_t count);
 
     std::string_view bytes_;
-    size_t pos_ = 0;
+    QIODevice* device_ = nullptr;
+    std::string value_;  // the value read last from the device
+    uint64_t size_ = 0;
+    uint64_t pos_ = 0;
     bool ok_ = true;
 };
 

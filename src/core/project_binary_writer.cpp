@@ -33,8 +33,8 @@ class CheckedWriter {
         std::string gbk = platform::ToGbk(text);
         if (gbk.size() > binary::kMaxText) {
             gbk = platform::ToGbkLimited(text, binary::kMaxText);
-            notes_.push_back(owner_ + ": a text of more than " + std::to_string(binary::kMaxText) +
-                             " bytes is cut to " + std::to_string(gbk.size()));
+            notes_.push_back(owner_ + "：超过 " + std::to_string(binary::kMaxText) +
+                             " 字节的文字被截为 " + std::to_string(gbk.size()) + " 字节");
         }
         out_.Raw(gbk);
     }
@@ -57,10 +57,8 @@ class CheckedWriter {
   private:
     void Check(int32_t value, int32_t readBack) {
         if (value == readBack) return;
-        notes_.push_back(owner_ + ": " + std::to_string(value) +
-                         " does not fit its 16-bit field; the file holds " +
-                         std::to_string(value & 0xFFFF) + ", read back as " +
-                         std::to_string(readBack));
+        notes_.push_back(owner_ + "：" + std::to_string(value) + " 超出 16 位字段的范围，文件中存为 " +
+                         std::to_string(value & 0xFFFF) + "，读回为 " + std::to_string(readBack));
     }
 
     ValueWriter& out_;
@@ -76,7 +74,7 @@ std::string ResolvedPath(const std::string& path) {
 
 void EmbedFile(ValueWriter& out, const std::string& path, WriteNotes& notes) {
     if (!out.EmbeddedFile(ResolvedPath(path)))
-        notes.push_back("\"" + path + "\" could not be read; an empty file is stored in its place");
+        notes.push_back("“" + path + "”无法读取，文件中存入一个空文件代替");
 }
 
 // The text file of a text, single-line or static-text item is written at
@@ -154,23 +152,67 @@ void WriteContent(CheckedWriter& out, std::string_view marker, Jis& countdown, W
     binary::JisFields(out, std::as_const(countdown));
 }
 
+std::string ScreenOwner(const Scrn& screen) {
+    return "显示屏“" + screen.Name + "”";
+}
+
+std::string WindowOwner(const Neir& window) {
+    return "窗口“" + window.Name + "”";
+}
+
+// Why the reader would refuse a picture of w x h of `owner`, which takes its
+// pixels from `budget`; empty when it would not.
+std::string RefusedSize(const std::string& owner, int32_t w, int32_t h, PictureBudget& budget) {
+    const struct {
+        const char* field;
+        int32_t value;
+        int32_t largest;
+    } sides[] = {{"宽度 w", w, kMaxPictureWidth}, {"高度 h", h, kMaxPictureHeight}};
+    for (const auto& side : sides)
+        if (side.value < 0 || side.value > side.largest)
+            return owner + "的" + side.field + " 为 " + std::to_string(side.value) +
+                   "，二进制项目文件只能存 0 到 " + std::to_string(side.largest);
+    return budget.Take(w, h) ? std::string() : "项目中显示屏和窗口的总面积太大";
+}
+
+// The reader refuses a file whose screens or windows are larger than the
+// panel makes them, smaller than nothing, or more than one project holds in
+// all; such a document is not saved, rather than written as a file that
+// cannot be opened again.
+std::string RefusedSizes(const DocumentTree& document) {
+    PictureBudget budget;
+    for (const auto& screenNode : document.Screens()) {
+        const Scrn& screen = *screenNode->Screen();
+        if (auto why = RefusedSize(ScreenOwner(screen), screen.w, screen.h, budget); !why.empty())
+            return why;
+        for (const auto& programNode : screenNode->Children())
+            for (const auto& windowNode : programNode->Children()) {
+                const Neir& window = *windowNode->Window();
+                if (auto why = RefusedSize(WindowOwner(window), window.w, window.h, budget);
+                    !why.empty())
+                    return why;
+            }
+    }
+    return {};
+}
+
 }  // namespace
 
 void WriteBinaryScreen(ValueWriter& out, const Scrn& screen, WriteNotes& notes) {
     out.Marker(binary::kScreenMarker);
-    CheckedWriter checked(out, notes, "screen \"" + screen.Name + "\"");
+    CheckedWriter checked(out, notes, ScreenOwner(screen));
     binary::ScreenFields(checked, screen);
 }
 
 void WriteBinaryProgram(ValueWriter& out, const Prgrm& program, WriteNotes& notes) {
     out.Marker(binary::kProgramMarker);
-    CheckedWriter checked(out, notes, "program \"" + program.Name + "\"");
+    CheckedWriter checked(out, notes, "节目“" + program.Name + "”");
     binary::ProgramFields(checked, program);
 }
 
 void WriteBinaryWindow(ValueWriter& out, Neir& window, WriteNotes& notes) {
     out.Marker(binary::kWindowMarker);
-    CheckedWriter checked(out, notes, "window \"" + window.Name + "\"");
+    CheckedWriter checked(out, notes, WindowOwner(window));
     binary::WindowFields(checked, std::as_const(window));
     // Every item section starts with the window's kind.
     const std::string marker = binary::MarkerOf(TypetOfKind(window.Kind()));
@@ -195,6 +237,10 @@ std::string BinaryProjectPath(const std::string& chosenName) {
 BinarySaveResult SaveBinaryProject(const std::filesystem::path& file, const DocumentTree& document,
                                    const BeforeCommit& beforeCommit) {
     BinarySaveResult result;
+    if (std::string why = RefusedSizes(document); !why.empty()) {
+        result.message = WriteError(file.string(), why).message;
+        return result;
+    }
     NewItemFilesGuard newFiles(document);
     bool tooLarge = false;
     auto written = WriteFileAtomically(

@@ -20,9 +20,9 @@ class ProjectDocument;
 
 namespace binary {
 
-// What a save could not keep as it stands: a value outside its 16-bit field
-// (the file holds its low 16 bits), an item file that could not be read (an
-// empty block), a text file that could not be written.
+// What a save could not keep as it stands, in the program's words: a value
+// outside its 16-bit field (the file holds its low 16 bits), an item file that
+// could not be read (an empty block), a text file that could not be written.
 using WriteNotes = std::vector<std::string>;
 
 }  // namespace binary
@@ -54,7 +54,10 @@ using BeforeCommit = std::function<bool(QIODevice& file)>;
 // Writes the whole document to `file` atomically: a failed save leaves any
 // previous file of that name as it was, and no new text file of an item. A
 // project that would pass kMaxBinaryProjectBytes is not saved (the message
-// names the file and the limit); nothing past the limit is written.
+// names the file and the limit); nothing past the limit is written. Nor is a
+// document whose screen or window size the reader refuses (below zero, beyond
+// the panel's limits, or more pixels in all than a project holds): the message
+// names the file, the record and the field, and nothing is written.
 BinarySaveResult SaveBinaryProject(const std::filesystem::path& file, const DocumentTree& document,
                                    const BeforeCommit& beforeCommit = {});
 

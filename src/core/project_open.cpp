@@ -1,5 +1,6 @@
 #include "core/project_open.h"
 
+#include <QFile>
 #include <algorithm>
 #include <string_view>
 
@@ -9,6 +10,7 @@
 #include "core/project_document.h"
 #include "core/project_xml_reader.h"
 #include "platform/file_errors.h"
+#include "platform/regular_file.h"
 
 namespace core {
 
@@ -41,8 +43,23 @@ std::string UnreadableXml(const std::string& path, const std::string& why) {
 
 // The binary reader's own verdicts name no file: the file is named before them.
 Failure UnreadableBinary(const std::string& path, const Failure& failure) {
-    if (failure.message != kWrongFileType && failure.message != kWrongFileStructure) return failure;
+    if (!failure.message.starts_with(kWrongFileType) &&
+        !failure.message.starts_with(kWrongFileStructure))
+        return failure;
     return Failure{"无法打开项目文件“" + path + "”：" + failure.message};
+}
+
+// Walks a binary project's structure from the file before it is read whole:
+// a file that stops making sense early, or goes on past its end marker, is
+// refused having read no more than that, whatever its size.
+Result<void> CheckBinaryFile(const std::string& path, qint64 largest) {
+    QFile file;
+    if (const std::string refused = platform::OpenRegularFile(path, file); !refused.empty())
+        return Failure{platform::FileErrorMessage(platform::FileAction::Open, path, refused)};
+    if (file.size() > largest) return TooLargeError(path);
+    if (auto checked = binary::CheckBinaryProjectStructure(file); !checked.ok())
+        return UnreadableBinary(path, checked.failure());
+    return Done();
 }
 
 }  // namespace
@@ -105,6 +122,9 @@ Result<CheckedProject> CheckProjectFile(const std::string& path) {
         FormOfProject(first) == ProjectForm::Binary &&
         !binary::MayStartBinaryProject(std::string_view(first.constData(), first.size())))
         return UnreadableBinary(path, Failure{kWrongFileType});
+    if (FormOfProject(head.value()) == ProjectForm::Binary)
+        if (auto walked = CheckBinaryFile(path, kMaxBinaryProjectBytes); !walked.ok())
+            return walked.failure();
     auto read = ReadWholeFile(path, LargestProject(FormOfProject(head.value())));
     if (!read.ok()) return read.failure();
     CheckedProject project;

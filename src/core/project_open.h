@@ -49,7 +49,8 @@ struct CheckedProject {
 // Reads the whole file at `path`, tells its form and checks it; nothing is
 // written and no document touched. The message to show on failure. A file
 // larger than the largest project file of its form is refused (TooLargeError)
-// before more than its first bytes are read.
+// before more than its first bytes are read, and a binary file whose
+// structure fails, or goes on past its end, before more than that is read.
 Result<CheckedProject> CheckProjectFile(const std::string& path);
 
 // Extracts a binary project's item files, then installs the records into

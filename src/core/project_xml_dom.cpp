@@ -2,6 +2,8 @@
 
 #include <QXmlStreamReader>
 
+#include "core/xml_tag_scan.h"
+
 namespace core {
 
 namespace {
@@ -21,6 +23,9 @@ std::string ErrorText(const QXmlStreamReader& reader) {
 }  // namespace
 
 Result<XmlElement> ParseXmlDocument(const QByteArray& bytes) {
+    if (const auto crowded = FindCrowdedTag(bytes))
+        return Failure{"第 " + std::to_string(crowded->line) + " 行的元素“" + crowded->name +
+                       "”有超过 " + std::to_string(kMaxXmlAttributes) + " 个属性"};
     QXmlStreamReader reader(bytes);
     XmlElement root;
     bool haveRoot = false;

@@ -23,7 +23,9 @@ struct XmlElement {
 
 // Parses a whole document in whatever encoding its declaration names (UTF-8
 // when it has none). The result is the document element; a failure says in
-// the program's words what is wrong and on which line.
+// the program's words what is wrong and on which line. An element of more
+// than kMaxXmlAttributes attributes (core/xml_tag_scan.h) is refused, naming
+// it, before the parser reads any of the document.
 Result<XmlElement> ParseXmlDocument(const QByteArray& bytes);
 
 }  // namespace core

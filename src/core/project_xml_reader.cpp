@@ -65,6 +65,12 @@ void ReadFields(const XmlElement& element, const XmlFieldTable<Record>& table, R
 // a size beyond the panel's limits, or beyond what one project may take in
 // all, is refused before anything is allocated.
 void TakePicture(PictureBudget& budget, int32_t w, int32_t h, const Location& where) {
+    // The binary form holds sizes from zero up: a size below zero is refused
+    // here rather than saved as a file that cannot be opened again.
+    for (const auto& [name, value] : {std::pair{"w", w}, std::pair{"h", h}})
+        if (value < 0)
+            throw ReadFailure{{"值 " + std::to_string(value) + " 小于 0",
+                               where.Attribute(QString::fromLatin1(name))}};
     const std::string size = std::to_string(w) + " x " + std::to_string(h);
     if (!PictureBudget::Fits(w, h))
         throw ReadFailure{{"尺寸 " + size + " 大于 " + std::to_string(kMaxPictureWidth) + " x " +

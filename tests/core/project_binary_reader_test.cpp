@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -179,6 +181,89 @@ TEST(BinaryFirstBytes, RefuseOnlyWhatTheWholeFileIsRefusedForAsTheWrongType) {
     }
     EXPECT_FALSE(core::binary::MayStartBinaryProject(std::string(64, '\0')));
     EXPECT_TRUE(core::binary::MayStartBinaryProject(valid.substr(0, 10)));
+}
+
+// A complete project followed by anything more is not that project: it is
+// refused, naming the file and where the project ended, and the document
+// stays as it was. The trailing zeros are sparse: they cost no disk.
+TEST_F(BinaryReader, BytesAfterACompleteProjectAreRefused) {
+    MakeDocument();
+    const auto before = Snapshot(tree);
+    const std::string sound = Craft{}.Screen().Program().Window("计时").Countdown().End().Take();
+    const std::string empty = Craft{}.End().Take();
+    struct Case {
+        const char* what;
+        std::string project;
+        std::string after;
+        uintmax_t zeros;  // sparse zeros after that
+    };
+    const Case cases[] = {
+        {"one byte", sound, "x", 0},
+        {"a second end marker", sound, empty, 0},
+        {"zeros", sound, "", uintmax_t{8} << 20},
+        {"an empty project then zeros", empty, "", 4096},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto file = app.Path() / "trailing.qm";
+        binary_test::WriteFile(file, c.project + c.after);
+        const uintmax_t size = c.project.size() + c.after.size() + c.zeros;
+        std::filesystem::resize_file(file, size);
+        const auto opened = core::OpenProjectFile(tree, file.string(), core::OpenMode::Replace);
+        ASSERT_FALSE(opened.ok());
+        const std::string& message = opened.failure().message;
+        EXPECT_NE(message.find(file.string()), std::string::npos) << message;
+        EXPECT_NE(message.find("第 " + std::to_string(c.project.size()) + " 字节处已经完整，其后还有 " +
+                               std::to_string(size - c.project.size()) + " 字节"),
+                  std::string::npos)
+            << message;
+        EXPECT_EQ(Snapshot(tree), before);
+        // The bytes alone, as a reader of bytes in memory gets them, alike.
+        EXPECT_FALSE(core::ReadBinaryProject(
+                         c.project + c.after + std::string(static_cast<size_t>(c.zeros), '\0'), tree)
+                         .ok());
+        EXPECT_EQ(Snapshot(tree), before);
+    }
+}
+
+// The structure is checked from the file value by value: it is read no
+// further than the first value that cannot belong, or than the end of a
+// complete project, and a sound project is passed over to its end with its
+// embedded files skipped.
+TEST(BinaryStructure, IsReadNoFurtherThanItIsSound) {
+    const std::string sound = Craft{}.Screen().Program().Window("计时").Countdown().End().Take();
+    const std::string pictures = Craft{}
+                                     .Screen()
+                                     .Program()
+                                     .Window("图文")
+                                     .Picture("a.bmp", std::string(2000, 'p'))
+                                     .Picture("b.bmp")
+                                     .End()
+                                     .Take();
+    const std::string zeros(1 << 20, '\0');
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool sound;
+        qint64 readAtMost;
+    };
+    const Case cases[] = {
+        {"a sound project", sound, true, static_cast<qint64>(sound.size())},
+        {"with its pictures", pictures, true, static_cast<qint64>(pictures.size())},
+        {"zeros after a sound project", sound + zeros, false, static_cast<qint64>(sound.size())},
+        {"the start of a project, then zeros", sound.substr(0, 10) + zeros, false, 4096},
+        {"a picture block longer than the file", pictures.substr(0, pictures.size() - 700) + zeros.substr(0, 100), false, static_cast<qint64>(pictures.size())},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray data = QByteArray::fromStdString(c.bytes);
+        QBuffer file(&data);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const auto checked = core::binary::CheckBinaryProjectStructure(file);
+        EXPECT_EQ(checked.ok(), c.sound);
+        EXPECT_EQ(core::binary::ParseBinaryProject(c.bytes).ok(), c.sound);
+        EXPECT_LE(file.pos(), c.readAtMost);
+    }
 }
 
 TEST_F(BinaryReader, FirstValueMustBeTheScreenMarker) {

@@ -135,6 +135,60 @@ TEST_F(BinaryWriter, MissingItemFileGivesAnEmptyBlockAndANote) {
     EXPECT_NE(notes[0].find("gone.bmp"), std::string::npos);
 }
 
+// A size the reader refuses is never written: the save fails naming the
+// record and the field, and leaves the earlier file. What the reader takes is
+// saved, opens again, and its notes are in the program's words.
+TEST_F(BinaryWriter, SizesTheReaderRefusesAreNotSaved) {
+    struct Case {
+        const char* what;
+        int32_t screenW, windowH;
+        const char* refusal;  // part of the message; null when the save succeeds
+    };
+    const Case cases[] = {
+        {"screen narrower than nothing", -1, 8, "显示屏“屏”的宽度 w 为 -1"},
+        {"screen far narrower", -5, 8, "显示屏“屏”的宽度 w 为 -5"},
+        {"window lower than nothing", 64, -5, "窗口“窗”的高度 h 为 -5"},
+        {"window higher than the panel makes", 64, core::kMaxPictureHeight + 1,
+         "窗口“窗”的高度 h 为 513"},
+        {"largest sizes", core::kMaxPictureWidth, core::kMaxPictureHeight, nullptr},
+        {"empty sizes", 0, 0, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        core::DocumentTree tree;
+        core::Scrn screen = core::NewScreen();
+        screen.Name = "屏";
+        screen.w = c.screenW;
+        screen.x = -20;  // kept as its low 16 bits, with a note
+        core::DocumentNode& screenNode = tree.AddScreen(std::move(screen));
+        core::DocumentNode& program = tree.AddProgram(screenNode, core::NewProgram());
+        auto window = core::NewWindow(core::WindowCommand::Countdown, *screenNode.Screen());
+        window->Name = "窗";
+        window->h = c.windowH;
+        tree.AddWindow(program, std::move(window));
+        const auto file = app.Path() / "sized.qm";
+        binary_test::WriteFile(file, "previous");
+
+        const core::BinarySaveResult saved = core::SaveBinaryProject(file, tree);
+        if (c.refusal != nullptr) {
+            EXPECT_FALSE(saved.ok);
+            EXPECT_NE(saved.message.find(c.refusal), std::string::npos) << saved.message;
+            EXPECT_NE(saved.message.find(file.string()), std::string::npos) << saved.message;
+            EXPECT_EQ(binary_test::ReadFile(file), "previous");
+            continue;
+        }
+        ASSERT_TRUE(saved.ok) << saved.message;
+        ASSERT_EQ(saved.notes.size(), 1u);
+        EXPECT_EQ(saved.notes[0].rfind("显示屏“屏”：-20 超出 16 位字段的范围", 0), 0u)
+            << saved.notes[0];
+        core::ProjectDocument& opened = core::ProgramDocument();
+        const auto read = core::OpenProjectFile(opened, file.string(), core::OpenMode::Replace);
+        ASSERT_TRUE(read.ok()) << read.failure().message;
+        EXPECT_EQ(opened.Screen(0).Screen()->w, c.screenW);
+        EXPECT_EQ(opened.Screen(0).Child(0).Child(0).Window()->h, c.windowH);
+    }
+}
+
 TEST(BinaryProjectPath, QmAppendedUnlessTheNameEndsInIt) {
     EXPECT_EQ(core::BinaryProjectPath("/p/show"), "/p/show.qm");
     EXPECT_EQ(core::BinaryProjectPath("/p/show.qm"), "/p/show.qm");

@@ -258,6 +258,8 @@ TEST(ProjectXmlLimits, SizesBeyondThePanelsLimitsAreRefusedBeforeAnythingIsMade)
         {"window too large", SizedProject(8, 8, 1, 60000, 60000), "尺寸 60000 x 60000 大于"},
         {"too many full-size windows", SizedProject(8, 8, many + 1, w, h),
          "项目中显示屏和窗口的总面积太大"},
+        {"screen narrower than nothing", SizedProject(-1, 8, 0, 0, 0), "属性“w”：值 -1 小于 0"},
+        {"window lower than nothing", SizedProject(8, 8, 1, 8, -5), "属性“h”：值 -5 小于 0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
