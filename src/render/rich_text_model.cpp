@@ -168,6 +168,11 @@ ParagraphStyle ParagraphStyleOf(const QTextBlockFormat& format) {
 }
 
 void FillDocument(QTextDocument& document, const RichText& text, FontUnits units) {
+    // Filling is no edit: with the undo off while it runs (which also empties
+    // what an earlier text left to undo), an editor's undo starts from the
+    // text filled in, not from an empty page.
+    const bool undo = document.isUndoRedoEnabled();
+    document.setUndoRedoEnabled(false);
     document.clear();
     document.setDocumentMargin(0);
     document.setDefaultFont(FontOf(CharStyle{}, units));
@@ -191,6 +196,7 @@ void FillDocument(QTextDocument& document, const RichText& text, FontUnits units
             cursor.insertText(LayoutText(run.text), CharFormatOf(run.style, units));
     }
     cursor.endEditBlock();
+    document.setUndoRedoEnabled(undo);
 }
 
 RichText RichTextOfDocument(const QTextDocument& document) {

@@ -72,7 +72,8 @@ enum class FontUnits {
 };
 
 // Replaces the document's content with `text`. The document gets no margin,
-// tab stops every 48 px (720 twips) and the default font.
+// tab stops every 48 px (720 twips) and the default font. The filling is not
+// on the document's undo: an editor's undo starts from the text filled in.
 void FillDocument(QTextDocument& document, const RichText& text, FontUnits units);
 
 // The rich text a document holds (sizes in points).

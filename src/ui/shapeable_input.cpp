@@ -9,6 +9,16 @@ namespace ui {
 
 namespace {
 
+// Embeddings, overrides and isolates with the pops that end them.
+bool IsDirectionControl(QChar c) {
+    const char16_t unit = c.unicode();
+    return (unit >= 0x202A && unit <= 0x202E) || (unit >= 0x2066 && unit <= 0x2069);
+}
+
+bool TakenControl(QChar c) {
+    return c == u'\r' || c == u'\n' || c == u'\t';
+}
+
 bool AllShapeable(const QString& text) {
     return std::all_of(text.begin(), text.end(), platform::IsShapeable);
 }
@@ -38,19 +48,30 @@ class ShapeableValidator final : public QValidator {
 
 }  // namespace
 
-std::unique_ptr<QMimeData> ShapeableMimeData(const QMimeData& source) {
+QString SignMemoText(QString text) {
+    text.removeIf([](QChar c) {
+        return !platform::IsShapeable(c) || IsDirectionControl(c) ||
+               (c.category() == QChar::Other_Control && !TakenControl(c));
+    });
+    return text;
+}
+
+std::unique_ptr<QMimeData> ShapeableMimeData(const QMimeData& source, TextFilter keep) {
     auto shapeable = std::make_unique<QMimeData>();
     for (const QString& format : source.formats()) {
         if (format == QLatin1String("text/plain") || format == QLatin1String("text/html") ||
             format.startsWith(QLatin1String("text/plain;")))
             continue;  // set below from the decoded text
         QByteArray data = source.data(format);
-        if (IsUtf8Text(format))
-            data = QByteArray::fromStdString(platform::ShapeableText(data.toStdString()));
+        if (IsUtf8Text(format)) {
+            const QString text = QString::fromUtf8(data);
+            const QString kept = keep(text);
+            if (kept != text) data = kept.toUtf8();
+        }
         shapeable->setData(format, data);
     }
-    if (source.hasHtml()) shapeable->setHtml(platform::ShapeableText(source.html()));
-    if (source.hasText()) shapeable->setText(platform::ShapeableText(source.text()));
+    if (source.hasHtml()) shapeable->setHtml(keep(source.html()));
+    if (source.hasText()) shapeable->setText(keep(source.text()));
     return shapeable;
 }
 
@@ -62,12 +83,13 @@ std::unique_ptr<QKeyEvent> ShapeableKeyEvent(const QKeyEvent& event) {
         event.isAutoRepeat(), static_cast<quint16>(event.count()), event.device());
 }
 
-std::unique_ptr<QInputMethodEvent> ShapeableInputMethodEvent(const QInputMethodEvent& event) {
-    if (AllShapeable(event.commitString()) && AllShapeable(event.preeditString())) return nullptr;
-    auto shapeable = std::make_unique<QInputMethodEvent>(
-        platform::ShapeableText(event.preeditString()), event.attributes());
-    shapeable->setCommitString(platform::ShapeableText(event.commitString()),
-                               event.replacementStart(), event.replacementLength());
+std::unique_ptr<QInputMethodEvent> ShapeableInputMethodEvent(const QInputMethodEvent& event,
+                                                             TextFilter keep) {
+    const QString preedit = keep(event.preeditString());
+    const QString commit = keep(event.commitString());
+    if (preedit == event.preeditString() && commit == event.commitString()) return nullptr;
+    auto shapeable = std::make_unique<QInputMethodEvent>(preedit, event.attributes());
+    shapeable->setCommitString(commit, event.replacementStart(), event.replacementLength());
     return shapeable;
 }
 

@@ -30,7 +30,7 @@ class SingleLinePanel : public QWidget, public NodeBinding {
     QPushButton Button7{QString::fromUtf8("打开"), this};
     QRadioButton RadioButton4{QString::fromUtf8("文字"), this};
     QComboBox ComboBox84{this};
-    ShapeablePlainTextEdit Memo1{this};
+    SignTextMemo Memo1{this};
     QComboBox ComboBox15{this};
     QComboBox ComboBox16{this};
     QComboBox ComboBox17{this};

@@ -20,7 +20,7 @@ class StaticTextPanel : public QWidget, public NodeBinding {
   public:
     StaticTextPanel(core::ProjectDocument& document, QWidget& panel6);
 
-    ShapeablePlainTextEdit Memo2{this};
+    SignTextMemo Memo2{this};
     QComboBox ComboBox26{this};
     QComboBox ComboBox27{this};
     QComboBox ComboBox28{this};

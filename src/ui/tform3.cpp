@@ -213,6 +213,8 @@ void TForm3::OpenNewItem(core::DocumentNode& windowNode, core::Wenb& item) {
     SetEditorBackground(0x000000);
     LoadItemSettings(item);
     ComboBox6Change();
+    // The spacing is part of the new item's text, not an edit to undo.
+    RichEdit1->document()->clearUndoRedoStacks();
     Edit1Change();
     Edit2->setText(QStringLiteral("文本"));
     ShowOwnedWindow(*this, true);

@@ -138,6 +138,27 @@ TEST(ShapeableInput, MimeDataKeepsEverythingElse) {
         << "a key with nothing to drop is taken as it is";
 }
 
+// What a memo of a sign's text keeps, character by character.
+TEST(ShapeableInput, ASignMemoKeepsWhatTheSignCanShow) {
+    const struct {
+        const char* name;
+        QString text;
+        QString kept;
+    } cases[] = {
+        {"control characters",
+         QString("a") + QChar(0) + "\x01\x07\x0b\x0c\x1b\x7f" + QChar(0x85) + "b", "ab"},
+        {"line breaks and tabs", "a\r\nb\nc\rd\te", "a\r\nb\nc\rd\te"},
+        {"embeddings, overrides, isolates and their pops",
+         QString::fromUtf8("J\u202AK\u202BL\u202Co\u202Dk\u202E!\u2066.\u2067,\u2068;\u2069"),
+         "JKLok!.,;"},
+        {"right-to-left letters, direction marks, joiners",
+         QString::fromUtf8("\u05E9\u05DC\u200E\u200F\u200D\u200C\u00AD"),
+         QString::fromUtf8("\u05E9\u05DC\u200E\u200F\u200D\u200C\u00AD")},
+        {"what the layout cannot shape", Marked(), kKept},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ui::SignMemoText(c.text), c.kept) << c.name;
+}
+
 using testsupport::Clipboard;
 using testsupport::ClipboardsWithoutText;
 

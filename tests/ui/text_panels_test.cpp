@@ -307,6 +307,53 @@ TEST_F(TextPanelsTest, PastedTextIsStoredAsTextReadFromAFile) {
     QGuiApplication::clipboard()->clear();
 }
 
+// A memo keeps of what is pasted or committed what the sign can show: the
+// control characters the sign draws nothing for go, and so do the direction
+// controls that would turn the memo's letters round; line breaks and tabs
+// stay. The memo then shows, and the window stores, the letters in the order
+// the sign draws them.
+TEST_F(TextPanelsTest, AMemoKeepsWhatTheSignCanShow) {
+    const QString brought = U("J\x01K\x07\x1b") + QChar(0) + U("\u202ELok\u202C\r\nx\ty") +
+                            QChar(0x0085) + U("\u2067z\u2069");
+    const QString kept = U("JKLok\nx\tyz");
+    const struct {
+        const char* name;
+        DocumentNode* window;
+        QPlainTextEdit& memo;
+        std::function<std::string()> stored;
+    } memos[] = {
+        {"single-line memo", singleLine_, main().singleLinePanel->Memo1,
+         [this] { return RecordOf<core::DHWenb>(*singleLine_).stream; }},
+        {"static text memo", staticText_, main().staticTextPanel->Memo2,
+         [this] { return RecordOf<core::JZWenb>(*staticText_).stream; }},
+    };
+    const struct {
+        const char* name;
+        std::function<void(QPlainTextEdit&)> bring;
+    } ways[] = {
+        {"pasted", [](QPlainTextEdit& memo) { memo.paste(); }},
+        {"committed by an input method",
+         [&brought](QPlainTextEdit& memo) {
+             QInputMethodEvent commit;
+             commit.setCommitString(brought);
+             QCoreApplication::sendEvent(&memo, &commit);
+         }},
+    };
+    QGuiApplication::clipboard()->setText(brought);
+    for (const auto& memo : memos) {
+        for (const auto& way : ways) {
+            SCOPED_TRACE(std::string(memo.name) + ", " + way.name);
+            Select(*memo.window);
+            memo.memo.setFocus();
+            memo.memo.selectAll();
+            way.bring(memo.memo);
+            EXPECT_EQ(memo.memo.toPlainText(), kept);
+            EXPECT_EQ(memo.stored(), "JKLok\r\nx\tyz");
+        }
+    }
+    QGuiApplication::clipboard()->clear();
+}
+
 TEST_F(TextPanelsTest, SingleLineBoxesStoreTheirFields) {
     Select(*singleLine_);
     ui::SingleLinePanel& p = *main().singleLinePanel;

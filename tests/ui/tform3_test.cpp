@@ -11,8 +11,10 @@
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <functional>
 
 #include "app_support.h"
 #include "core/document_tree.h"
@@ -46,6 +48,11 @@ QString PlainText(const render::RichText& text) {
         paragraphs << line;
     }
     return paragraphs.join('|');
+}
+
+bool WriteFile(const QTemporaryDir& folder, const char* name, const QByteArray& bytes) {
+    QFile file(folder.filePath(name));
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 render::RichText StoredText(const core::Wenb& item) {
@@ -388,12 +395,66 @@ TEST_F(TForm3Test, SaveAppendsRtfOnlyWhenMissing) {
     EXPECT_EQ(dialogs->fileRequests.back().filter, "文本文件|*.rtf");
 }
 
+// A text put into the editor is where its undo starts: Ctrl+Z right after
+// a load, or after undoing the edits since, leaves the loaded text, and the
+// item keeps it when the editor closes.
+TEST_F(TForm3Test, UndoStartsFromTheTextAsLoaded) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(WriteFile(folder, "p.txt", "from a file"));
+    struct Load {
+        const char* name;
+        std::function<void()> load;
+        QString text;
+        int item;  // that the editor stores into on close
+    };
+    const std::vector<Load> loads = {
+        {"an item", [this] { Open(0); }, QStringLiteral("first"), 0},
+        {"a new item", [this] { form.OpenNewItem(*windows[1], Item(1)); }, QString(), 1},
+        {"a file over an edited text",
+         [this, &folder] {
+             Open(0);
+             SetText(QStringLiteral("typed"));
+             dialogs->fileAnswers = {{folder.filePath("p.txt").toStdString()}};
+             form.SpeedButton2Click();
+         },
+         QStringLiteral("from a file"), 0},
+        {"the next item after an edited one",
+         [this] {
+             Open(0);
+             SetText(QStringLiteral("typed"));
+             form.close();
+             Open(1);
+         },
+         QStringLiteral("second"), 1},
+    };
+    const auto shown = [this] {
+        return PlainText(render::RichTextOfDocument(*form.RichEdit1->document()));
+    };
+    for (const Load& load : loads) {
+        SCOPED_TRACE(load.name);
+        load.load();
+        EXPECT_FALSE(form.RichEdit1->document()->isUndoAvailable()) << "撤消 is off";
+        QTest::keyClick(form.RichEdit1, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(shown(), load.text);
+        form.RichEdit1->moveCursor(QTextCursor::End);
+        QTest::keyClicks(form.RichEdit1, "xy");
+        QTest::keyClick(form.RichEdit1, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(form.RichEdit1, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(form.RichEdit1, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(shown(), load.text);
+        form.close();
+        EXPECT_EQ(PlainText(StoredText(Item(load.item))), load.text);
+        // Each case starts from the items as they were made.
+        for (const auto& [i, name] : {std::pair{0, "first"}, std::pair{1, "second"}}) {
+            Item(i).name = name;
+            Item(i).stream = render::WriteRtf(render::RichTextOfPlainText(name)).toStdString();
+        }
+    }
+}
+
 TEST_F(TForm3Test, OpenReadsRtfOrPlainTextAndReportsWhatCannotBeRead) {
     QTemporaryDir folder;
-    QFile plain(folder.filePath("p.txt"));
-    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
-    plain.write("plain\r\ntext");
-    plain.close();
+    ASSERT_TRUE(WriteFile(folder, "p.txt", "plain\r\ntext"));
     Open(0);
     dialogs->fileAnswers = {{folder.filePath("p.txt").toStdString()}};
     form.SpeedButton2Click();
