@@ -37,6 +37,8 @@ Result<QByteArray> ReadFileHead(const std::string& path, qint64 count);
 // kMaxPictureFileBytes, or a picture whose header gives more than
 // kMaxPicturePixels, is refused as too large before it is read or decoded.
 Result<QImage> ReadPictureFile(const std::string& path, const char* format = nullptr);
+// The same, and bytes that do not decode fail too (NotAPictureError).
+Result<QImage> ReadValidPicture(const std::string& path, const char* format = nullptr);
 // The same, a null image for any failure.
 QImage ReadPictureOrNull(const std::string& path, const char* format = nullptr);
 
@@ -78,6 +80,9 @@ Result<SaveWarning> WriteImageFile(const std::string& path, const QImage& image,
 Failure TooLargeError(const std::string& path);
 // Whether `failure` is that of `path` being too large.
 bool IsTooLarge(const Failure& failure, const std::string& path);
+
+// The failure of a file read whole whose bytes are no picture, naming it.
+Failure NotAPictureError(const std::string& path);
 
 // The failure of a file that could not be written, naming it.
 Failure WriteError(const std::string& path, const std::string& reason);
