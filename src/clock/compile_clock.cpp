@@ -3,9 +3,11 @@
 #include "clock/analog_clock.h"
 #include "clock/clock_blocks.h"
 #include "clock/digital_clock.h"
+#include "core/conversion_messages.h"
 #include "core/project_document.h"
 #include "core/globals.h"
 #include "render/number_text.h"
+#include "render/window_renderers.h"
 
 namespace clocks {
 
@@ -63,7 +65,9 @@ struct AnalogJob {
 
 core::Result<void> PrepareDigital(DigitalJob& job) {
     auto size = DigitalFontSize(*job.clock);
-    if (!size.ok()) return size.failure();
+    if (!size.ok())
+        return core::Failure{core::WindowFieldMessage(
+            job.window->Name, render::kClockFontSizeField, size.failure().message)};
     job.fontSize = size.value();
     return core::Done();
 }

@@ -17,6 +17,7 @@
 #include "render/current_pictures.h"
 #include "render/drawn_source.h"
 #include "render/single_line_renderer.h"
+#include "render/window_numbers.h"
 
 namespace compile {
 namespace {
@@ -83,8 +84,9 @@ class ProgramCompiler {
         picture.reset();
         const auto path = Override(window, ".bmp");
         if (!path) return core::Done();
-        const auto read = setup_.pictureReads.Read(path->string());
-        if (!read.ok() || read.value().isNull()) return core::Failure{UnreadableFileMessage(*path)};
+        const auto read = UsablePicture(path->string(), setup_.pictureReads.Read(path->string()));
+        if (!read.ok())
+            return core::Failure{render::CannotDrawMessage(window, read.failure().message)};
         picture.emplace(read.value());
         return core::Done();
     }
@@ -145,6 +147,8 @@ class ProgramCompiler {
 
     core::Result<void> CompileWindow(core::DocumentNode& windowNode) {
         core::Neir& window = *windowNode.Window();
+        // A stay that is no number stops the build: the card must not get 0.
+        if (auto checked = render::CheckWindowNumbers(window); !checked.ok()) return checked;
         if (window.IsDynamicData()) {
             // The descriptor carries the strip's width: render it first.
             if (auto error = CurrentStrip(window); !error.ok()) return error;
@@ -257,7 +261,8 @@ class ProgramCompiler {
                                            const std::filesystem::path& path,
                                            platform::Bitmap& strip, uint16_t& tailWidth) {
         const auto override = ReadOverrideText(path);
-        if (!override) return core::Failure{UnreadableFileMessage(path)};
+        if (!override)
+            return core::Failure{render::CannotDrawMessage(window, UnreadableFileMessage(path))};
         core::DHWenb saved;
         saved.stream = std::exchange(text.stream, *override);
         platform::Bitmap& drawn = pictures_.Picture(text);
@@ -411,11 +416,14 @@ class ProgramCompiler {
                 const auto before = Sink().SectorsWritten();
                 const auto path = FramePath(item.bianh, f);
                 if (!path)
-                    return core::Failure{UnreadableFileMessage(setup_.gifFolder / item.bianh)};
+                    return core::Failure{render::CannotDrawMessage(
+                        window, "动画帧文件名无效：" + item.bianh)};
                 auto frame = LoadPicture(*path);
-                if (!frame) return core::Failure{UnreadableFileMessage(*path)};
+                if (!frame.ok())
+                    return core::Failure{
+                        render::CannotDrawMessage(window, frame.failure().message)};
                 BlackWorking();
-                StretchInto(*frame, working_, area);
+                StretchInto(frame.value(), working_, area);
                 ApplyColourKey(item.gldys, working_, area);
                 encode::PaintWindowPictureFrameAt(window.Biank, window.BiankColor, window.x,
                                                   window.y, window.w, window.h, working_);

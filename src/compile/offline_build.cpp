@@ -26,6 +26,10 @@ void AnnouncePictures(const core::DocumentNode& screenNode, PictureReads& reads)
 
 }  // namespace
 
+std::string UnknownModeMessage(const core::Scrn& screen) {
+    return "显示屏“" + screen.Name + "”的模式：“" + screen.MS + "”不是可用的模式";
+}
+
 ModeClass ModeClassOf(const std::string& mode) {
     if (mode == "脱机+单色" || mode == "脱机+双色") return ModeClass::Program;
     if (mode == "脱机+单色(任意分区)" || mode == "脱机+双色(任意分区)") return ModeClass::Partition;
@@ -58,6 +62,12 @@ std::unique_ptr<OfflineBuild> OfflineBuild::Start(core::DocumentNode& screenNode
     const ModeClass mode = ModeClassOf(screen->MS);
     if (mode == ModeClass::Synchronous) {
         error = kSynchronousModeMessage;
+        return nullptr;
+    }
+    // A mode no build knows (a hand-edited project) would build nothing and
+    // end as if stopped: refused with the screen and the field named.
+    if (mode == ModeClass::Unknown) {
+        error = UnknownModeMessage(*screen);
         return nullptr;
     }
     const auto format = encode::ScreenFormat(*screen);

@@ -42,6 +42,8 @@ ModeClass ModeClassOf(const std::string& mode);
 inline constexpr const char* kCapacityMessage =
     "节目大小超过存储卡容量，请减少节目播放时间或者更换更大容量的存储卡!";
 inline constexpr const char* kStorageSizeMessage = "存储卡容量不是数字，无法检查节目大小：";
+// 显示屏“屏”的模式：“乱码”不是可用的模式 — a mode no build knows.
+std::string UnknownModeMessage(const core::Scrn& screen);
 inline constexpr const char* kSynchronousModeMessage = "同步模式的显示屏没有脱机数据";
 
 // Where the file goes: a sink plus how to give it its final name or drop it.

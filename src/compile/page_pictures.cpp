@@ -63,10 +63,15 @@ void ApplyColourKey(const std::string& key, platform::Bitmap& picture, const Are
     }
 }
 
-std::optional<platform::Bitmap> LoadPicture(const std::filesystem::path& path) {
-    auto image = core::ReadPictureFile(path.string());
-    if (!image.ok() || image.value().isNull()) return std::nullopt;
+core::Result<platform::Bitmap> LoadPicture(const std::filesystem::path& path) {
+    auto image = core::ReadValidPicture(path.string());
+    if (!image.ok()) return image.failure();
     return platform::Bitmap(std::move(image).value());
+}
+
+core::Result<QImage> UsablePicture(const std::string& path, core::Result<QImage> read) {
+    if (read.ok() && read.value().isNull()) return core::NotAPictureError(path);
+    return read;
 }
 
 std::string UnreadableFileMessage(const std::filesystem::path& path) {

@@ -4,10 +4,12 @@
 // stretched into it, and the animation colour key. Sources are only read;
 // whatever a source does not cover stays black.
 
+#include <QImage>
 #include <filesystem>
 #include <optional>
 #include <string>
 
+#include "core/result.h"
 #include "platform/bitmap.h"
 
 namespace compile {
@@ -32,10 +34,15 @@ void StretchInto(const platform::Bitmap& source, platform::Bitmap& target, const
 // three bytes are all 0x80 or less white; any other key changes nothing.
 void ApplyColourKey(const std::string& key, platform::Bitmap& picture, const Area& area);
 
-// A picture file as a 24-bit bitmap; none when it cannot be read.
-std::optional<platform::Bitmap> LoadPicture(const std::filesystem::path& path);
+// A picture file as a 24-bit bitmap, or why it cannot be read: the file and
+// the system's reason, or that its bytes are no picture.
+core::Result<platform::Bitmap> LoadPicture(const std::filesystem::path& path);
 
-// The message of a picture or frame file that cannot be read.
+// A picture read for a build, or why it cannot be used: a read that failed,
+// or bytes that decode to nothing.
+core::Result<QImage> UsablePicture(const std::string& path, core::Result<QImage> read);
+
+// The message of a text file that cannot be read.
 std::string UnreadableFileMessage(const std::filesystem::path& path);
 
 }  // namespace compile

@@ -7,6 +7,7 @@
 #include "core/project_document.h"
 #include "render/font_measures.h"
 #include "render/gif_frames.h"
+#include "render/current_pictures.h"
 #include "render/item_pages.h"
 #include "render/table_item.h"
 #include "render/window_renderers.h"
@@ -19,19 +20,19 @@ render::WindowSize SizeOf(const core::Neir& window) {
 }
 
 // A picture the renderer would leave black stops the build instead, naming
-// the file: the card must not get a black page for a lost picture. The page
-// is drawn from the same read.
+// the window, the file and why: the card must not get a black page for a lost
+// picture. The page is drawn from the same read.
 core::Result<void> PrepareTuw(core::PictureStore& pictures, core::Neir& window, core::Tuw& item,
                               PictureReads& reads) {
     platform::Bitmap& pages = pictures.Picture(item);
     if (render::IsPictureType(item.type)) {
-        const auto picture = reads.Read(item.FileN);
-        if (!picture.ok() || picture.value().isNull())
-            return core::Failure{UnreadableFileMessage(item.FileN)};
+        const auto picture = UsablePicture(item.FileN, reads.Read(item.FileN));
+        if (!picture.ok())
+            return core::Failure{render::CannotDrawMessage(window, picture.failure().message)};
         render::PreparePicturePage(item, SizeOf(window), picture.value(), pages);
     } else if (auto prepared = render::PrepareTuwItem(item, SizeOf(window), pages);
                !prepared.ok()) {
-        return prepared;
+        return core::Failure{render::CannotDrawMessage(window, prepared.failure().message)};
     }
     if (pages.IsEmpty()) pages.SetSize(window.w, window.h);  // a type with no page
     return core::Done();
@@ -40,7 +41,7 @@ core::Result<void> PrepareTuw(core::PictureStore& pictures, core::Neir& window, 
 core::Result<void> PrepareWenb(core::PictureStore& pictures, core::Neir& window, core::Wenb& item) {
     platform::Bitmap& pages = pictures.Picture(item);
     if (auto prepared = render::PrepareWenbItem(item, SizeOf(window), pages); !prepared.ok())
-        return prepared;
+        return core::Failure{render::CannotDrawMessage(window, prepared.failure().message)};
     if (pages.IsEmpty()) pages.SetSize(window.w, window.h);
     return core::Done();
 }

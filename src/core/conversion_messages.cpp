@@ -46,4 +46,9 @@ std::string ForField(std::string_view field, const std::string& message) {
     return std::string(field) + "：" + message;
 }
 
+std::string WindowFieldMessage(std::string_view window, std::string_view field,
+                               const std::string& message) {
+    return "窗口" + Quoted(window) + "的" + std::string(field) + "：" + message;
+}
+
 }  // namespace core

@@ -27,4 +27,8 @@ std::string OutOfRange(std::string_view text, long long low, long long high);
 // 行数：“abc”不是有效的整数值 — the message prefixed with the field it is about.
 std::string ForField(std::string_view field, const std::string& message);
 
+// 窗口“时钟”的字号：“abc”不是有效的整数值 — a field of a named window.
+std::string WindowFieldMessage(std::string_view window, std::string_view field,
+                               const std::string& message);
+
 }  // namespace core

@@ -73,6 +73,10 @@ bool IsTooLarge(const Failure& failure, const std::string& path) {
     return failure.message == TooLargeError(path).message;
 }
 
+Failure NotAPictureError(const std::string& path) {
+    return {platform::FileErrorMessage(platform::FileAction::Open, path, platform::kNotAPicture)};
+}
+
 Failure WriteError(const std::string& path, const std::string& reason) {
     return {platform::FileErrorMessage(platform::FileAction::Write, path, reason)};
 }
@@ -138,6 +142,12 @@ Result<QImage> ReadPictureFile(const std::string& path, const char* format) {
         size.isValid() && int64_t{size.width()} * size.height() > kMaxPicturePixels)
         return TooLargeError(path);
     return reader.read();
+}
+
+Result<QImage> ReadValidPicture(const std::string& path, const char* format) {
+    auto picture = ReadPictureFile(path, format);
+    if (picture.ok() && picture.value().isNull()) return NotAPictureError(path);
+    return picture;
 }
 
 QImage ReadPictureOrNull(const std::string& path, const char* format) {

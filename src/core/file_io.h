@@ -39,6 +39,8 @@ Result<QByteArray> ReadFileHead(const std::string& path, qint64 count);
 // a JPEG of more kept segments than the decoder can take in time
 // (core/jpeg_markers.h) is refused before it is decoded.
 Result<QImage> ReadPictureFile(const std::string& path, const char* format = nullptr);
+// The same, and bytes that do not decode fail too (NotAPictureError).
+Result<QImage> ReadValidPicture(const std::string& path, const char* format = nullptr);
 // The same, a null image for any failure.
 QImage ReadPictureOrNull(const std::string& path, const char* format = nullptr);
 
@@ -80,6 +82,9 @@ Result<SaveWarning> WriteImageFile(const std::string& path, const QImage& image,
 Failure TooLargeError(const std::string& path);
 // Whether `failure` is that of `path` being too large.
 bool IsTooLarge(const Failure& failure, const std::string& path);
+
+// The failure of a file read whole whose bytes are no picture, naming it.
+Failure NotAPictureError(const std::string& path);
 
 // The failure of a file that could not be written, naming it.
 Failure WriteError(const std::string& path, const std::string& reason);

@@ -7,6 +7,7 @@
 #include "platform/app_dir.h"
 #include "render/analog_clock_renderer.h"
 #include "render/countdown_renderer.h"
+#include "render/current_pictures.h"
 #include "render/digital_clock_renderer.h"
 #include "render/font_measures.h"
 #include "render/gif_frames.h"
@@ -63,14 +64,17 @@ void ContentRenderers::ExtractGifFrames(core::PictureStore&, core::Neir&, core::
     render::ExtractGifFrames(item, state);
 }
 
-void ContentRenderers::LoadFrame(core::PictureStore& pictures, core::Neir&, core::Dongh& item,
-                                 uint32_t frameIndex) {
+void ContentRenderers::LoadFrame(core::PictureStore& pictures, core::Neir& window,
+                                 core::Dongh& item, uint32_t frameIndex) {
     const auto path =
         GifFrameFile(platform::WorkFolder("gif"), item.bianh, static_cast<int>(frameIndex));
-    const QImage frame = path ? core::ReadPictureOrNull(path->string(), "bmp") : QImage();
-    if (frame.isNull())
-        throw std::runtime_error("动画帧文件无法读取：" + (path ? path->string() : item.bianh));
-    pictures.Picture(item) = platform::Bitmap(frame);
+    if (!path)
+        throw std::runtime_error(CannotDrawMessage(window, "动画帧文件名无效：" + item.bianh));
+    // A frame file removed or spoilt since it was written: the window, the
+    // file and the system's reason.
+    auto frame = core::ReadValidPicture(path->string(), "bmp");
+    if (!frame.ok()) throw std::runtime_error(CannotDrawMessage(window, frame.failure().message));
+    pictures.Picture(item) = platform::Bitmap(std::move(frame).value());
 }
 
 void ContentRenderers::RenderDateTime(core::PictureStore& pictures, core::Neir& window,

@@ -5,6 +5,7 @@
 #include "render/gif_frames.h"
 #include "render/single_line_renderer.h"
 #include "render/table_item.h"
+#include "render/window_numbers.h"
 #include "render/window_renderers.h"
 
 namespace render {
@@ -65,6 +66,7 @@ core::Result<void> DrawCurrentPictures(const core::DocumentNode& screenNode,
     for (const auto& program : screenNode.Children())
         for (const auto& window : program->Children())
             if (core::Neir* record = window->Window()) {
+                if (auto checked = CheckWindowNumbers(*record); !checked.ok()) return checked;
                 if (auto drawn = CurrentPicture(*record, pictures, measures); !drawn.ok())
                     return drawn;
                 if (auto drawn = CurrentItemPictures(*window); !drawn.ok()) return drawn;

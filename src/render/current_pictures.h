@@ -5,7 +5,8 @@
 // may have failed, leaving a picture of an earlier text: these are drawn again
 // before anything takes them. A table's pages and an animation's frames show
 // files that can change without their records: they are drawn again from the
-// files. A window that cannot be drawn stops the action with its name.
+// files. A window that cannot be drawn, or whose stays are no numbers
+// (window_numbers.h), stops the action with its name.
 
 #include <string>
 

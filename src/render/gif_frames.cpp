@@ -62,6 +62,8 @@ core::Result<void> ForgetSource(const std::filesystem::path& notePath) {
     return core::WriteError(notePath.string(), platform::ErrnoReason(error.value()));
 }
 
+constexpr const char* kNotAGif = "不是 GIF 动画";
+
 std::string NoFramesMessage(const std::string& gifPath) {
     return "动画文件没有可显示的帧：" + gifPath;
 }
@@ -81,10 +83,10 @@ GifExtraction ExtractGifFramesInto(const std::filesystem::path& folder, const st
         result.message = "动画帧文件名无效：" + stem;
         return result;
     }
+    // Missing, unreadable, too large: the file and the system's reason.
     auto read = core::ReadWholeFile(gifPath, core::kMaxGifFileBytes);
     if (!read.ok()) {
-        const bool tooLarge = core::IsTooLarge(read.failure(), gifPath);
-        result.message = tooLarge ? read.failure().message : NoFramesMessage(gifPath);
+        result.message = read.failure().message;
         return result;
     }
     const QByteArray bytes = read.value();
@@ -93,8 +95,10 @@ GifExtraction ExtractGifFramesInto(const std::filesystem::path& folder, const st
         result.message = bounds.failure().message;
         return result;
     }
+    // Within the bounds, so what cannot be measured is no GIF at all.
     if (!MayDecodeGif(bytes)) {
-        result.message = NoFramesMessage(gifPath);
+        result.message =
+            platform::FileErrorMessage(platform::FileAction::Open, gifPath, kNotAGif);
         return result;
     }
     const std::filesystem::path notePath = folder / (stem + ".source");

@@ -28,6 +28,8 @@ struct GifExtraction {
 
 // Writes the frames of `gifPath` under `stem` into `folder`, as the GIF shows
 // them (each frame composed over the earlier ones, transparent pixels black).
+// A GIF that cannot be read, or bytes that are no GIF, give no frames and
+// say so with the file and the reason.
 // Frame files of an unchanged GIF are not written again. A GIF whose frames
 // would decode past the bounds of CheckGifBounds gives no frames, writes
 // nothing and says why. A frame file that cannot be written stops the

@@ -31,6 +31,8 @@ std::string RefusalReason(const tabledoc::FileRefusal& refusal) {
             return platform::ErrnoReason(refusal.error);
         case Kind::kTooLarge:
             return platform::kFileTooLarge;
+        case Kind::kCountAboveLimit:
+            return tabledoc::CountAboveLimitReason();
         default:
             return std::string(tabledoc::kFormatMessage);
     }

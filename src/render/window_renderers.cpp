@@ -1,11 +1,13 @@
 #include "render/window_renderers.h"
 
+#include "core/conversion_messages.h"
 #include "core/globals.h"
 #include "core/project_document.h"
 #include "render/analog_clock_renderer.h"
 #include "render/countdown_renderer.h"
 #include "render/digital_clock_renderer.h"
 #include "render/drawn_source.h"
+#include "render/number_text.h"
 #include "render/single_line_renderer.h"
 #include "render/static_text_renderer.h"
 #include "render/text_panel_rules.h"
@@ -83,6 +85,10 @@ core::Result<void> RenderDigitalClockWindow(core::Neir& window, core::PictureSto
                                             core::ClockLayout& layout, const QDateTime& now,
                                             const FontMeasures& measures) {
     return RenderRecord<core::Shiz>(window, pictures, [&](core::Shiz& r, platform::Bitmap& p) {
+        // The size a project file can hold as any text: named with its window.
+        if (auto size = WholeNumber(r.dax); !size.ok())
+            return core::Result<void>(core::Failure{
+                core::WindowFieldMessage(window.Name, kClockFontSizeField, size.failure().message)});
         return RenderDigitalClock(r, window.w, window.h, now, DrawsClockPlaceholders(screenMode),
                                   layout, measures, p);
     });

@@ -21,6 +21,9 @@
 
 namespace render {
 
+// The name a digital clock's font size goes by in messages.
+inline constexpr const char* kClockFontSizeField = "字体大小";
+
 // Static text ("静止文本").
 core::Result<void> RenderStaticTextWindow(core::Neir& window, core::PictureStore& pictures,
                                           const FontMeasures& measures);

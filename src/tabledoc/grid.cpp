@@ -11,6 +11,7 @@
 
 #include "platform/files/atomic_file.h"
 #include "tabledoc/grid_document.h"
+#include "tabledoc/grid_members.h"
 
 namespace tabledoc {
 
@@ -122,10 +123,10 @@ int32_t Grid::Apply(std::string_view bytes, bool& failed, const std::string& pat
     failed = outcome.failed;
     openRefusal_ = {};
     if (outcome.result != 1)
-        openRefusal_.kind = outcome.tooLarge ? FileRefusal::Kind::kTooLarge
+        openRefusal_.kind = outcome.tooLarge ? FileRefusal::Kind::kCountAboveLimit
                                              : FileRefusal::Kind::kNotADocument;
     if (failed && outcome.tooLarge && !path.empty() && messageHandler_)
-        messageHandler_(TooLargeMessage(path), kFormatMessageCaption);
+        messageHandler_(CountAboveLimitMessage(path), kFormatMessageCaption);
     else if (failed)
         ShowFormatMessage();
     // Only a document read to its end replaces the table.
@@ -135,6 +136,15 @@ int32_t Grid::Apply(std::string_view bytes, bool& failed, const std::string& pat
 
 std::string TooLargeMessage(const std::string& path) {
     return "无法打开文件“" + path + "”：文件太大";
+}
+
+std::string CountAboveLimitReason() {
+    return "表格的行数或列数超过上限（" + std::to_string(kMaxGridRows) + " 行、" +
+           std::to_string(kMaxGridColumns) + " 列）";
+}
+
+std::string CountAboveLimitMessage(const std::string& path) {
+    return "无法打开文件“" + path + "”：" + CountAboveLimitReason();
 }
 
 void Grid::ShowFormatMessage() const {

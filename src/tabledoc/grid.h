@@ -32,6 +32,13 @@ inline constexpr uint64_t kMaxDocumentBytes = uint64_t{32} << 20;
 // reading a file above kMaxDocumentBytes.
 std::string TooLargeMessage(const std::string& path);
 
+// The reason a document whose row or column count is above the grid's limits
+// is refused, whatever its size: the table it asks for, not the file, is too
+// large.
+std::string CountAboveLimitReason();
+// "无法打开文件“<path>”：" and that reason, shown with the caption "tip".
+std::string CountAboveLimitMessage(const std::string& path);
+
 using MessageHandler = std::function<void(std::string_view text, std::string_view caption)>;
 
 // Why the last open or save of a file did not succeed, for a caller that words
@@ -43,6 +50,7 @@ struct FileRefusal {
         kManyHardLinks,   // a file with more than one name, which a save would split
         kSystem,          // `error` holds the system's errno
         kTooLarge,        // above kMaxDocumentBytes
+        kCountAboveLimit, // asks for more rows or columns than the grid holds
         kNotADocument,    // read, but not a table document the grid opens
     };
     Kind kind = Kind::kNone;

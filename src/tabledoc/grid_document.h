@@ -23,7 +23,7 @@ struct OpenOutcome {
     int16_t result = 1;
     bool failed = false;
     // With `failed`: the document asks for more rows or columns than the
-    // grid holds, and is refused as too large.
+    // grid holds.
     bool tooLarge = false;
     // The model the grid takes: set only when the result is 1.
     std::optional<GridModel> model;

@@ -7,6 +7,7 @@
 #include "link/developer_tests.h"
 #include "link/globals.h"
 #include "link/messages.h"
+#include "core/file_io.h"
 #include "platform/dialogs.h"
 #include "platform/globals.h"
 
@@ -27,9 +28,10 @@ void RunSramTestCommand(core::Scrn& screen, const std::string& pictureFolder,
     if (!opened.link) return platform::ShowMessage(opened.error);
     const QString path =
         QDir(QString::fromStdString(pictureFolder)).filePath(cardlink::kTestPictureName);
-    const QImage picture(path);
     // Nothing goes to the card without its test picture.
-    if (picture.isNull()) return platform::ShowMessage("文件无法读取：" + path.toStdString());
+    const auto read = core::ReadValidPicture(path.toStdString());
+    if (!read.ok()) return platform::ShowMessage(read.failure().message);
+    const QImage& picture = read.value();
     cardlink::CommandFrame frame;
     frame.SetAddresses(opened.card, opened.local);
     const cardlink::SramTestResult r =

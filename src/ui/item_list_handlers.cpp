@@ -19,6 +19,7 @@
 #include "render/window_outline.h"
 #include "ui/globals.h"
 #include "ui/item_list_panel.h"
+#include "ui/number_box.h"
 #include "ui/tform3.h"
 #include "ui/tform4.h"
 #include "ui/tool_programs.h"
@@ -442,6 +443,7 @@ void ItemListPanel::ComboBox5Change() {
 }
 
 void ItemListPanel::ComboBox6Change() {
+    if (!ShowsWholeValue(*ComboBox6)) return;  // emptied while typed in
     SetSelectedItem(true, core::ItemField::Stay, ComboBox6->currentText().toStdString());
 }
 
@@ -450,10 +452,12 @@ void ItemListPanel::CheckBox1Click() {
 }
 
 void ItemListPanel::ComboBox29Change() {
+    if (!ShowsWholeValue(plays_)) return;  // emptied while typed in
     SetSelectedItem(false, core::ItemField::PlayCount, plays_.currentText().toStdString());
 }
 
 void ItemListPanel::ComboBox30Change() {
+    if (!ShowsWholeValue(pause_)) return;  // emptied while typed in
     SetSelectedItem(false, core::ItemField::Stay, pause_.currentText().toStdString());
 }
 

@@ -6,6 +6,8 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "ui/number_box.h"
+
 namespace ui {
 
 QStringList BackgroundTexts() {
@@ -127,6 +129,8 @@ ItemListPanel::ItemListPanel(core::ProjectDocument& document, WindowKindPanels& 
     ComboBox3->addItems(BackgroundTexts());
     ComboBox5->addItems(SpeedTexts());
     ComboBox6->addItems(StayTexts());
+    // A stay and a play count are numbers the card holds in 16 bits.
+    for (QComboBox* box : {ComboBox6, &plays, &pause}) TakeOnlyNumbers(*box, 0, kMostStaySteps);
     ComboBox94->addItems({"白色", "黑色"});
 
     // The paged items' boxes below the list.

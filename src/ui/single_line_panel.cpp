@@ -11,6 +11,7 @@
 #include "core/file_io.h"
 #include "platform/dialogs.h"
 #include "render/effect_lists.h"
+#include "ui/number_box.h"
 
 namespace ui {
 
@@ -68,6 +69,7 @@ SingleLinePanel::SingleLinePanel(core::ProjectDocument& document, QComboBox& eff
     SetUpKindBox(ComboBox18, "ComboBox18", {}, "随机", false);
     SetUpKindBox(ComboBox19, "ComboBox19", SpeedTexts(), "三级", false);
     SetUpKindBox(ComboBox20, "ComboBox20", StayTexts(), "10", true);
+    TakeOnlyNumbers(ComboBox20, 0, kMostStaySteps);
     SetUpKindBox(ComboBox21, "ComboBox21", ColourTexts({"黑", "红", "绿", "黄"}), "黑", false);
     ShowTextSource(0);
 
@@ -136,6 +138,7 @@ class KeyDownWatch : public QObject {
 }  // namespace
 
 void SingleLinePanel::ComboBox20KeyDown() {
+    if (!ShowsWholeValue(ComboBox20)) return;  // emptied while typed in
     const std::string text = ComboBox20.currentText().toStdString();
     record.Write(fields::kEffect, [&](DHWenb& r) { r.tl = text; });
 }
@@ -152,6 +155,7 @@ void SingleLinePanel::Wire() {
                               std::optional<render::NumberField> number = {}) {
         OnTextChange(box, [this, shown = &box, field, mask, number](const QString& text) {
             if (number && !AcceptNumberText(*shown, text, *number, KeptText(record, field))) return;
+            if (!ShowsWholeValue(*shown)) return;  // emptied while typed in
             record.Write(mask, [&](DHWenb& r) { r.*field = text.toStdString(); });
         });
     };

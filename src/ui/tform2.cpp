@@ -110,13 +110,11 @@ void TForm2::FormCreate(QLabel* image1) {
     const std::filesystem::path path = platform::AppDir() / "1.jpg";
     std::error_code error;
     if (image1 != nullptr && std::filesystem::exists(path, error)) {
-        const auto picture = core::ReadPictureFile(path.string());
+        const auto picture = core::ReadValidPicture(path.string());
         if (!picture.ok())
             platform::ShowMessage(picture.failure().message);
-        else if (!picture.value().isNull())
-            image1->setPixmap(QPixmap::fromImage(picture.value()));
         else
-            platform::ShowMessage("图片 \"" + path.string() + "\" 无法读取。");
+            image1->setPixmap(QPixmap::fromImage(picture.value()));
     }
     show();
 }

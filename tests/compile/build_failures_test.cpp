@@ -242,16 +242,17 @@ TEST_F(CompileTest, TransferWaitGoesOnOnlyForAReadyBuild) {
 namespace compiletest {
 namespace {
 
-TEST_F(CompileTest, UnreadablePictureStopsTheBuildNamingTheFile) {
+TEST_F(CompileTest, UnreadablePictureStopsTheBuildNamingTheWindowTheFileAndWhy) {
     auto& screen = AddScreen();
-    auto& window = AddWindow(AddProgram(screen), core::WindowCommand::PictureText);
+    auto& window = AddWindow(AddProgram(screen), core::WindowCommand::PictureText, 0, 0, 32, 16,
+                             "图片");
     const std::string missing = (Work() / "gone.bmp").string();
     window.Items<core::Tuw>()->Append(core::NewTuw(missing));
     compile::BuildOptions options = Options();
     options.hooks = compile::StandardContentHooks([] { return QDateTime::currentDateTime(); });
     const auto result = Build(screen, std::move(options));
     EXPECT_EQ(result.state, compile::OfflineBuild::State::Failed);
-    EXPECT_EQ(result.error, compile::UnreadableFileMessage(missing));
+    EXPECT_EQ(result.error, "窗口“图片”无法绘制：无法打开文件“" + missing + "”：没有那个文件或目录");
     EXPECT_TRUE(NoFileLeft());
 }
 

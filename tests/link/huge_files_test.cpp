@@ -169,7 +169,9 @@ TEST_F(HugeFilesTest, TableDocumentsAskingForMoreRowsThanTheGridHoldsAreRefused)
             out << bytes;
         }
         const std::string said = RunLimited("grid-rows", path);
-        EXPECT_EQ(said, c.opens ? std::to_string(c.rows) : tabledoc::TooLargeMessage(path))
+        // Refused for what it asks, not for its size.
+        EXPECT_EQ(said, c.opens ? std::to_string(c.rows)
+                                : "无法打开文件“" + path + "”：表格的行数或列数超过上限（100000 行、10000 列）")
             << c.rows;
     }
 }

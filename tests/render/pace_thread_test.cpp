@@ -114,7 +114,10 @@ TEST_F(Controls, AFrameThatFailsStopsPlaybackAndSaysWhyOnce) {
     controls_->StartPreview();
     PumpFor(300);
     EXPECT_FALSE(controls_->Playing());
-    EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{"“abc”不是有效的整数值"});
+    // Refused before the first frame, naming the window and the field.
+    const std::string window = program.Child(0).Window()->Name;
+    EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{"窗口“" + window +
+                                                         "”的停留：“abc”不是有效的整数值"});
 }
 
 // A play shows every window as its record holds it when it starts: a text

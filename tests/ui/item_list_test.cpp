@@ -4,8 +4,11 @@
 // editor sessions bound to their items.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
@@ -212,7 +215,7 @@ TEST_F(ItemListTest, ItemSettingsAndTheEffectRuleOfThePlainOfflineModes) {
     QTest::keyClicks(list().ComboBox6->lineEdit(), "5x");
     list().CheckBox1->click();
     EXPECT_EQ(items.At(1).bj, "红");
-    EXPECT_EQ(items.At(1).tl, "105x") << "stored as typed";
+    EXPECT_EQ(items.At(1).tl, "105") << "a letter never reaches the stay";
     EXPECT_EQ(items.At(1).qc, 0);
     EXPECT_EQ(items.At(0).bj, "黑");
 
@@ -504,6 +507,36 @@ TEST_F(ItemListTest, GifFilesGetTheirStemsAndTheAnimationToolOnlyAsSet) {
     dialogs->messages.clear();
     list().SpeedButton23->click();
     EXPECT_TRUE(dialogs->messages.empty());
+}
+
+// 循环次数 and 间隔停留 take only numbers, typed or pasted: the item keeps its
+// count and stay, which a play and a build read as numbers.
+TEST_F(ItemListTest, AnimationCountAndStayTakeOnlyNumbers) {
+    DocumentNode& window = AddWindow(main().tree.N21);
+    doc().AddItem(window, core::NewDongh("/g/a.gif", "a1"));
+    const auto& item = window.Window()->Items<core::Dongh>()->At(0);
+    ClickRow(0);
+    const struct {
+        QComboBox* box;
+        const std::string* field;
+    } boxes[] = {{&main().ComboBox29, &item.cis}, {&main().ComboBox30, &item.tl}};
+    for (const auto& b : boxes) {
+        QLineEdit& edit = *b.box->lineEdit();
+        edit.selectAll();
+        QTest::keyClicks(&edit, "25");
+        ASSERT_EQ(*b.field, "25");
+        for (const QString& pasted : {QString("abc"), QString("-1"), QString("65536"),
+                                      QString(32767, '9')}) {
+            QGuiApplication::clipboard()->setText(pasted);
+            edit.selectAll();
+            edit.paste();
+            EXPECT_EQ(b.box->currentText(), "25") << pasted.left(8).toStdString();
+            EXPECT_EQ(*b.field, "25");
+        }
+        QTest::keyClicks(&edit, "x");
+        EXPECT_EQ(*b.field, "25");
+    }
+    QGuiApplication::clipboard()->clear();
 }
 
 TEST_F(ItemListTest, SelectingAnItemShowsItInTheWindowAndAResizeRendersItAgain) {

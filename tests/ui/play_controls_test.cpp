@@ -276,7 +276,9 @@ TEST_F(PlayControlsTest, AFrameThatFailsStopsPlaybackAndSaysWhyOnce) {
     for (int i = 0; i < 50 && Playing(); ++i) QTest::qWait(20);
     EXPECT_FALSE(Playing());
     ASSERT_EQ(dialogs->messages.size(), 1u);
-    EXPECT_EQ(dialogs->messages[0].text, "“abc”不是有效的整数值");
+    // Refused before it plays, with the window and the field it is about.
+    const std::string window = doc().Selected()->Window()->Name;
+    EXPECT_EQ(dialogs->messages[0].text, "窗口“" + window + "”的停留：“abc”不是有效的整数值");
     EXPECT_EQ(main().height(), opening_) << "stopped as 停止 stops";
     EXPECT_TRUE(menu().ToolButton12->isEnabled());
 }

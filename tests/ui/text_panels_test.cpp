@@ -361,7 +361,8 @@ TEST_F(TextPanelsTest, SingleLineBoxesStoreTheirFields) {
     ExpectOnly<core::DHWenb>(*singleLine_, [&] { Choose(p.ComboBox16, "30"); }, {{"dax", "30"}});
     ExpectOnly<core::DHWenb>(*singleLine_, [&] { Choose(p.ComboBox21, "绿"); }, {{"bj", "绿"}});
     ExpectOnly<core::DHWenb>(*singleLine_, [&] { Type(p.ComboBox20, "35"); }, {{"tl", "35"}});
-    ExpectOnly<core::DHWenb>(*singleLine_, [&] { Type(p.ComboBox20, "x"); }, {{"tl", "x"}});
+    ExpectOnly<core::DHWenb>(*singleLine_, [&] { Type(p.ComboBox20, "x"); }, {});
+    EXPECT_EQ(p.ComboBox20.currentText(), "35");
     // Pick-only boxes drop typed keys.
     ExpectOnly<core::DHWenb>(*singleLine_, [&] { QTest::keyClicks(p.ComboBox16.lineEdit(), "7a"); },
                              {});
@@ -379,6 +380,45 @@ TEST_F(TextPanelsTest, SingleLineBoxesStoreTheirFields) {
     ExpectOnly<core::DHWenb>(*singleLine_, [&] { p.SpeedButton28.click(); }, {{"b", 0}});
     ExpectOnly<core::DHWenb>(*singleLine_, [&] { p.SpeedButton30.click(); }, {{"u", 1}});
     EXPECT_TRUE(dialogs->messages.empty());
+}
+
+// 停留 takes only a stay the card holds, typed or pasted: anything else never
+// reaches the box, so the box keeps its number and the record its stay.
+TEST_F(TextPanelsTest, StayTakesOnlyNumbersTypedOrPasted) {
+    Select(*singleLine_);
+    ui::SingleLinePanel& p = *main().singleLinePanel;
+    ExpectOnly<core::DHWenb>(*singleLine_, [&] { Type(p.ComboBox20, "40"); }, {{"tl", "40"}});
+    const struct {
+        const char* label;
+        std::function<void(QLineEdit&)> enter;
+    } refused[] = {
+        {"typed letters", [](QLineEdit& e) { QTest::keyClicks(&e, "abc"); }},
+        {"typed over all", [](QLineEdit& e) { e.selectAll(); QTest::keyClicks(&e, "abc"); }},
+        {"a sign", [](QLineEdit& e) { e.selectAll(); QTest::keyClicks(&e, "-"); }},
+        {"pasted letters", [](QLineEdit& e) {
+             QGuiApplication::clipboard()->setText("abc");
+             e.selectAll();
+             e.paste();
+         }},
+        {"pasted 32767 digits", [](QLineEdit& e) {
+             QGuiApplication::clipboard()->setText(QString(32767, '7'));
+             e.selectAll();
+             e.paste();
+         }},
+        {"above the range", [](QLineEdit& e) { e.selectAll(); QTest::keyClicks(&e, "70000"); }},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.label);
+        ExpectOnly<core::DHWenb>(*singleLine_, [&] { c.enter(*p.ComboBox20.lineEdit()); }, {});
+        EXPECT_EQ(p.ComboBox20.currentText(), "40");
+        EXPECT_EQ(RecordOf<core::DHWenb>(*singleLine_).tl, "40");
+    }
+    // An emptied box is being typed in: the stay stays until a number comes.
+    ExpectOnly<core::DHWenb>(*singleLine_, [&] { p.ComboBox20.lineEdit()->clear(); }, {});
+    ExpectOnly<core::DHWenb>(*singleLine_, [&] { QTest::keyClicks(p.ComboBox20.lineEdit(), "65535"); },
+                             {{"tl", "65535"}});
+    QGuiApplication::clipboard()->clear();
+    EXPECT_TRUE(dialogs->messages.empty()) << "refused as typed, with no message";
 }
 
 TEST_F(TextPanelsTest, OffsetWaitsForTheNumberAndRefusesText) {

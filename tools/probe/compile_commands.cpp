@@ -123,9 +123,9 @@ int FrameCommand(const Args& args) {
     const auto value = [&](const char* name) {
         return parsed.values.count(name) ? parsed.values.at(name) : std::string();
     };
-    QImage image = core::ReadPictureOrNull(parsed.positional[0]);
-    if (image.isNull()) return ErrorLine("文件无法读取：" + parsed.positional[0], 2);
-    const platform::Bitmap picture(std::move(image));
+    auto image = core::ReadValidPicture(parsed.positional[0]);
+    if (!image.ok()) return ErrorLine(image.failure().message, 2);
+    const platform::Bitmap picture(std::move(image).value());
     const std::string model = value("--model"), mode = value("--mode"), scan = value("--scan"),
                       fold = value("--fold");
     const encode::ScreenShape shape{model, mode, scan, fold, picture.Width(), picture.Height()};

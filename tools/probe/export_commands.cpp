@@ -274,8 +274,9 @@ int DevSramTestCommand(const Args& raw) {
         return r.ok ? 0 : 1;
     };
     if (loaded->screen->BD.empty()) return finish({false, "显示屏没有绑定控制卡,请先绑定!", 0});
-    const QImage picture = core::ReadPictureOrNull(*picturePath);
-    if (picture.isNull()) return finish({false, "文件无法读取：" + *picturePath, 0});
+    const auto read = core::ReadValidPicture(*picturePath);
+    if (!read.ok()) return finish({false, read.failure().message, 0});
+    const QImage& picture = read.value();
     auto opened = OpenFor(args, *loaded->screen, cardlink::RawExchange::SramTest, false);
     if (!opened->link) return finish({false, opened->error, 0});
     return finish(

@@ -1,0 +1,167 @@
+// probe compile refuses a project it cannot build as the user wrote it: a
+// stay that is no number, a picture or GIF that cannot be read. The message
+// names the window, the field or the file, and the reason; the earlier OUT
+// stays as it was.
+#include <gtest/gtest.h>
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <fstream>
+#include <functional>
+
+#include "../support/probe_run.h"
+#include "../support/special_files.h"
+#include "compile_fixture.h"
+#include "core/content_records.h"
+#include "core/project_xml_file.h"
+
+namespace compiletest {
+namespace {
+
+class ProbeCompileRefusals : public CompileTest {
+  protected:
+    struct Run {
+        int status = -1;
+        std::string error;
+    };
+
+    // Compiles the project over an earlier OUT holding "old".
+    Run Compile() {
+        const auto project = Work() / "p.xml";
+        EXPECT_TRUE(core::WriteProjectXmlFile(tree_.Tree(), project.string()).ok());
+        std::ofstream(OutPath()) << "old";
+        const auto run = testsupport::RunProbe(
+            VORLENTA_PROBE,
+            {"compile", QString::fromStdString(project.string()),
+             QString::fromStdString(OutPath().string()), "--at", "2026-01-02 03:04:05", "--work",
+             QString::fromStdString(Work().string())});
+        const QJsonObject json = QJsonDocument::fromJson(QByteArray::fromStdString(run.out)).object();
+        return {run.status, json["error"].toString().toStdString()};
+    }
+
+    std::string File(const char* name, const std::string& bytes) const {
+        const std::string path = (Work() / name).string();
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+};
+
+// A stay or play count no number (an older or hand-edited project) is never
+// sent as 0: the compile stops naming the window and the field.
+TEST_F(ProbeCompileRefusals, AStayThatIsNoNumberNamesTheWindowAndTheField) {
+    struct Case {
+        const char* label;
+        core::WindowCommand command;
+        std::function<void(core::Neir&, const std::string& picture)> spoil;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"single line", core::WindowCommand::SingleLineText,
+         [](core::Neir& w, const std::string&) {
+             w.Content<core::DHWenb>()->stream = "新闻";
+             w.Content<core::DHWenb>()->tl = "abc";
+         },
+         "窗口“新闻”的停留：“abc”不是有效的整数值"},
+        {"picture item", core::WindowCommand::PictureText,
+         [](core::Neir& w, const std::string& picture) {
+             core::Tuw item = core::NewTuw(picture);
+             item.tl = "1x";
+             w.Items<core::Tuw>()->Append(std::move(item));
+         },
+         "窗口“新闻”的停留：“1x”不是有效的整数值"},
+        {"table item", core::WindowCommand::Table,
+         [](core::Neir& w, const std::string&) {
+             core::Biaog item = core::NewBiaog("");
+             item.tl = "";
+             w.Items<core::Biaog>()->Append(std::move(item));
+         },
+         "窗口“新闻”的停留：“”不是有效的整数值"},
+        {"animation", core::WindowCommand::Animation,
+         [](core::Neir& w, const std::string&) {
+             core::Dongh item = core::NewDongh("/nowhere/a.gif", "a");
+             item.tl = "abc";
+             w.Items<core::Dongh>()->Append(std::move(item));
+         },
+         "窗口“新闻”的间隔停留：“abc”不是有效的整数值"},
+    };
+    platform::Bitmap red(32, 16);
+    red.Fill(0x0000FF);
+    const std::string picture = (Work() / "red.bmp").string();
+    ASSERT_TRUE(red.Image().save(QString::fromStdString(picture), "BMP"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        tree_.Clear();
+        core::Neir& window = AddWindow(AddProgram(AddScreen()), c.command, 0, 0, 32, 16, "新闻");
+        c.spoil(window, picture);
+        const Run run = Compile();
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.error, c.expected);
+        EXPECT_EQ(testsupport::EntryFacts(OutPath()), "file old");
+    }
+}
+
+// A file the build cannot read stops it with the window, the file and why:
+// missing, not a picture, no GIF at all.
+TEST_F(ProbeCompileRefusals, AFileThatCannotBeReadNamesTheWindowTheFileAndTheReason) {
+    const std::string missingPicture = (Work() / "workpic.bmp").string();
+    const std::string missingGif = (Work() / "work.gif").string();
+    const std::string garbagePicture = File("junk.bmp", "no picture at all");
+    const std::string garbageGif = File("junk.gif", "no GIF at all");
+    struct Case {
+        core::WindowCommand command;
+        std::string file;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {core::WindowCommand::PictureText, missingPicture, "没有那个文件或目录"},
+        {core::WindowCommand::PictureText, garbagePicture, "不是有效的图片"},
+        {core::WindowCommand::Animation, missingGif, "没有那个文件或目录"},
+        {core::WindowCommand::Animation, garbageGif, "不是 GIF 动画"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        tree_.Clear();
+        core::Neir& window = AddWindow(AddProgram(AddScreen()), c.command, 0, 0, 32, 16, "动画");
+        if (c.command == core::WindowCommand::PictureText)
+            window.Items<core::Tuw>()->Append(core::NewTuw(c.file));
+        else
+            window.Items<core::Dongh>()->Append(core::NewDongh(c.file, "work"));
+        const Run run = Compile();
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.error, "窗口“动画”无法绘制：无法打开文件“" + c.file + "”：" + c.reason);
+        EXPECT_EQ(testsupport::EntryFacts(OutPath()), "file old");
+    }
+}
+
+// A project a hand or an older program left unusable says which screen or
+// window, which field, and why.
+TEST_F(ProbeCompileRefusals, AFieldNoBuildCanUseIsNamed) {
+    struct Case {
+        const char* mode;
+        const char* clockSize;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"乱码", "12", "显示屏“屏”的模式：“乱码”不是可用的模式"},
+        {"脱机+单色", "abc", "窗口“时钟”的字体大小：“abc”不是有效的整数值"},
+        {"脱机+单色(任意分区)", "abc", "窗口“时钟”的字体大小：“abc”不是有效的整数值"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        tree_.Clear();
+        auto& screen = AddScreen(c.mode);
+        screen.Screen()->sd_size = "100000";
+        auto& program = AddProgram(screen);
+        program.Program()->Time = "1";
+        core::Neir& clock =
+            AddWindow(program, core::WindowCommand::DateTime, 0, 0, 64, 32, "时钟");
+        clock.Content<core::Shiz>()->dax = c.clockSize;
+        const Run run = Compile();
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.error, c.expected);
+        EXPECT_EQ(testsupport::EntryFacts(OutPath()), "file old");
+    }
+}
+
+}  // namespace
+}  // namespace compiletest
