@@ -35,6 +35,12 @@ QJsonObject LastLine(QProcess& process) {
     return last;
 }
 
+// The card's lock, or the local UDP port the first holds for the card.
+bool TellsBusy(const std::string& text) {
+    return text.find(cardlink::CardBusy(kCardName)) != std::string::npos ||
+           text.find("已被其他程序占用") != std::string::npos;
+}
+
 class ProbeGroupSendLock : public testing::Test {
   protected:
     void SetUp() override {
@@ -101,8 +107,7 @@ TEST_F(ProbeGroupSendLock, AGroupSendWhileASendHoldsTheCardIsToldBusy) {
     const QJsonObject said = SecondWhileFirstHolds(first, Send(), GroupSend(), exit);
     EXPECT_EQ(exit, 1);
     EXPECT_EQ(said["result"].toString(), "failed");
-    EXPECT_NE(said["status"].toString().toStdString().find(cardlink::CardBusy(kCardName)),
-              std::string::npos)
+    EXPECT_TRUE(TellsBusy(said["status"].toString().toStdString()))
         << said["status"].toString().toStdString();
     for (const int command : EndCardAndReadCommands(first))
         EXPECT_EQ(command, 0x01) << "the card saw only the first's connect";
@@ -114,7 +119,8 @@ TEST_F(ProbeGroupSendLock, ASendWhileAGroupSendHoldsTheCardIsToldBusy) {
     const QJsonObject said = SecondWhileFirstHolds(first, GroupSend(), Send(), exit);
     EXPECT_EQ(exit, 1);
     EXPECT_EQ(said["result"].toString(), "failed");
-    EXPECT_EQ(said["message"].toString().toStdString(), cardlink::CardBusy(kCardName));
+    EXPECT_TRUE(TellsBusy(said["message"].toString().toStdString()))
+        << said["message"].toString().toStdString();
     EXPECT_EQ(said["sectors_sent"].toInt(), 0);
     for (const int command : EndCardAndReadCommands(first))
         EXPECT_EQ(command, 0x01) << "the card saw only the first's connect";
