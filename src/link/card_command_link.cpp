@@ -1,5 +1,6 @@
 #include "link/card_command_link.h"
 
+#include "core/mac_text.h"
 #include "link/messages.h"
 
 namespace cardlink {
@@ -9,7 +10,8 @@ CardCommandLink OpenCardCommandLink(const core::Scrn& screen, RawExchange exchan
                                     std::span<const platform::Adapter> adapters, bool broadcast,
                                     const AdapterMacReader& macOf) {
     CardCommandLink opened;
-    if (screen.BD.empty()) {
+    const auto card = core::ParseMac(screen.BD);
+    if (!card) {
         opened.error = kNoCardBound;
         return opened;
     }
@@ -23,7 +25,7 @@ CardCommandLink OpenCardCommandLink(const core::Scrn& screen, RawExchange exchan
         opened.error = kCannotOpenAdapter;
         return opened;
     }
-    opened.card = broadcast ? kBroadcastMac : MacFromText(screen.BD);
+    opened.card = broadcast ? kBroadcastMac : *card;
     opened.local = adapter->mac;
     raw->ExpectCard(broadcast ? std::nullopt : std::optional<MacAddress>(opened.card));
     opened.link = std::move(raw);

@@ -8,11 +8,10 @@
 #include <string>
 
 #include "core/screen_records.h"
+#include "link/messages.h"
 #include "link/raw_ethernet_link.h"
 
 namespace cardlink {
-
-inline constexpr char kNoCardBound[] = "显示屏没有绑定控制卡,请先绑定!";
 
 struct CardCommandLink {
     std::unique_ptr<FrameLink> link;  // null when the command cannot start

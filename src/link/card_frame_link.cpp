@@ -5,11 +5,13 @@
 
 #include "compile/frame_encoder.h"
 #include "core/globals.h"
+#include "core/mac_text.h"
 #include "core/project_document.h"
 #include "core/record_texts.h"
 #include "encode/globals.h"
 #include "link/card_command_link.h"
 #include "link/card_command_runner.h"
+#include "link/card_names.h"
 #include "link/card_session.h"
 #include "link/frame_stream.h"
 #include "link/globals.h"
@@ -174,8 +176,9 @@ CardLinkResult RunCardLinkExchange(FrameLink& link, TransferLink kind, const Tra
         return result;
     }
     CommandFrame frame;
-    frame.SetAddresses(plan.broadcast ? kBroadcastMac : MacFromText(plan.boundCard),
-                       link.LocalMac());
+    frame.SetAddresses(
+        plan.broadcast ? kBroadcastMac : core::ParseMac(plan.boundCard).value_or(MacAddress{}),
+        link.LocalMac());
     Exchange x(link, kind, plan, waits, result);
     // The raw connect waits the short way.
     if (kind == TransferLink::Raw) {
@@ -274,9 +277,9 @@ CardLinkResult OpenCardLink(core::Scrn& screen, const std::string& source,
     }
 
     const TransferLink kind = LinkOf(plan);
-    if (plan.linkType == kLinkMac && kind == TransferLink::Raw && !plan.broadcast &&
-        !IsMacText(plan.boundCard)) {
-        result.status = kNoCardBound;
+    if (const std::string unnamed = UnnamedCardReason(plan, kind);
+        kind != TransferLink::Serial && !unnamed.empty()) {
+        result.status = unnamed;
         return result;
     }
     if (plan.linkType == kLinkRelay && kind == TransferLink::Udp) {

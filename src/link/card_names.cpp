@@ -1,13 +1,12 @@
 #include "link/card_names.h"
 
-#include "link/mac_address.h"
+#include <map>
+#include <mutex>
+
+#include "core/mac_text.h"
+#include "link/messages.h"
 
 namespace cardlink {
-
-std::string CardMacName(const std::string& macText) {
-    if (!IsMacText(macText)) return {};
-    return MacToText(MacFromText(macText));
-}
 
 CardNames CardNamesOf(const TransferPlan& plan, TransferLink kind) {
     CardNames names;
@@ -15,7 +14,7 @@ CardNames CardNamesOf(const TransferPlan& plan, TransferLink kind) {
         names.held.push_back(kEveryCard);
         return names;
     }
-    const std::string mac = CardMacName(plan.boundCard);
+    const std::string mac = core::MacTextOf(plan.boundCard);
     if (!mac.empty()) names.held.push_back(mac);
     if (kind == TransferLink::Udp)
         names.held.push_back(plan.cardAddress + ":" + std::to_string(plan.cardPort));
@@ -24,6 +23,34 @@ CardNames CardNamesOf(const TransferPlan& plan, TransferLink kind) {
     if (names.held.empty()) names.held.push_back(plan.boundCard);
     if (!mac.empty() && plan.boundCard != mac) names.former.push_back(plan.boundCard);
     return names;
+}
+
+std::string UnnamedCardReason(const TransferPlan& plan, TransferLink kind) {
+    if (plan.broadcast) return {};
+    // A card named in a text that is no MAC would be one card on one link and
+    // another, or none, on the next: no link takes it.
+    if (plan.boundCard.empty() ? kind == TransferLink::Raw : !core::ParseMac(plan.boundCard))
+        return kNoCardBound;
+    return {};
+}
+
+std::shared_ptr<ReplyLedger> CardLedger(const CardNames& card) {
+    static std::mutex mutex;
+    static std::map<std::string, std::shared_ptr<ReplyLedger>> ledgers;
+    std::lock_guard lock(mutex);
+    std::shared_ptr<ReplyLedger> ledger;
+    for (const std::string& name : card.held) {
+        if (const auto known = ledgers.find(name); known != ledgers.end()) {
+            ledger = known->second;
+            break;
+        }
+    }
+    if (!ledger) ledger = std::make_shared<ReplyLedger>();
+    // From now on each of its names finds this one. A ledger another name
+    // kept until now is left: its open sends are in that name's record, which
+    // a transfer on this ledger takes over.
+    for (const std::string& name : card.held) ledgers[name] = ledger;
+    return ledger;
 }
 
 }  // namespace cardlink

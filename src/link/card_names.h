@@ -4,7 +4,7 @@
 // share a name never run at once and count each other's late replies.
 //
 // A card is named by its MAC whenever the screen gives one, in one spelling
-// whatever separators or case the screen's text has: over raw Ethernet the
+// whatever spelling of it the screen's text has (core::ParseMac): over raw Ethernet the
 // MAC is how the card is reached, and a UDP screen that names its bound card
 // is a second road to the same card. A UDP transfer also holds the card's
 // address and port, so a screen that names no card still meets the one that
@@ -12,9 +12,11 @@
 // What stays apart is a card that one screen reaches by its address alone and
 // another by its MAC alone: nothing the program has ties the two.
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "link/reply_ledger.h"
 #include "link/transfer_plan.h"
 
 namespace cardlink {
@@ -33,11 +35,17 @@ struct CardNames {
     std::vector<std::string> former;
 };
 
-// Six upper-case digit pairs joined by ':' for a MAC text in any spelling;
-// none for a text that is no MAC.
-std::string CardMacName(const std::string& macText);
-
 // The card a plan talks to on `kind`.
 CardNames CardNamesOf(const TransferPlan& plan, TransferLink kind);
+
+// Why a plan names no card it may send to on `kind`, in the same words on
+// every link: a bound card that is no MAC, or none on raw Ethernet, where the
+// MAC is how the card is reached. Empty when it names one (or is a 群发).
+std::string UnnamedCardReason(const TransferPlan& plan, TransferLink kind);
+
+// The ledger of unanswered sends of the card, one in the process whichever
+// of its names a transfer knows it by: the ledger any of the names has, else
+// a new one; every name then has it.
+std::shared_ptr<ReplyLedger> CardLedger(const CardNames& card);
 
 }  // namespace cardlink

@@ -23,25 +23,8 @@ int HexDigitValue(std::string_view text) {
     return 0;
 }
 
-MacAddress MacFromText(std::string_view text) {
-    MacAddress mac{};
-    for (size_t i = 0; i < mac.size(); ++i) {
-        const std::string_view pair = PairAt(text, i);
-        const int high = HexDigitValue(pair.substr(0, 1));
-        const int low = pair.size() > 1 ? HexDigitValue(pair.substr(1, 1)) : 0;
-        mac[i] = static_cast<uint8_t>(16 * high + low);
-    }
-    return mac;
-}
-
 std::string MacToText(const MacAddress& mac) {
-    std::string text;
-    for (size_t i = 0; i < mac.size(); ++i) {
-        if (i > 0) text += ':';
-        text += kUpperDigits[mac[i] >> 4];
-        text += kUpperDigits[mac[i] & 0x0F];
-    }
-    return text;
+    return core::MacText(mac);
 }
 
 bool MacTextMatches(std::string_view text, const MacAddress& mac) {

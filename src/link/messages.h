@@ -3,6 +3,7 @@
 
 namespace cardlink {
 
+inline constexpr char kNoCardBound[] = "显示屏没有绑定控制卡,请先绑定!";
 inline constexpr char kNoMatchingAdapter[] = "没有找到匹配的网络适配器";
 inline constexpr char kCannotOpenAdapter[] = "不能打开指定的网络适配器!";
 inline constexpr char kSendFailed[] = "发送数据错误";

@@ -120,13 +120,4 @@ void ReplyLedger::SetRecordMark(uint64_t mark) {
     recordMark_ = mark;
 }
 
-std::shared_ptr<ReplyLedger> CardReplyLedger(const std::string& card) {
-    static std::mutex mutex;
-    static std::map<std::string, std::shared_ptr<ReplyLedger>> ledgers;
-    std::lock_guard lock(mutex);
-    auto& ledger = ledgers[card];
-    if (!ledger) ledger = std::make_shared<ReplyLedger>();
-    return ledger;
-}
-
 }  // namespace cardlink

@@ -112,8 +112,4 @@ class ReplyLedger {
     uint64_t recordMark_ = 0;
 };
 
-// The ledger of one card (its address or MAC in text), shared by every
-// transfer of this process that talks to it.
-std::shared_ptr<ReplyLedger> CardReplyLedger(const std::string& card);
-
 }  // namespace cardlink

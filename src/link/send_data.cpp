@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/globals.h"
+#include "core/mac_text.h"
 #include "core/record_texts.h"
 #include "link/card_session.h"
 #include "link/globals.h"
@@ -155,10 +156,8 @@ TransferResult SendData::Transfer() {
     // Its commands then go over the screen's network link; only the end
     // command goes through the serial device.
     const TransferLink kind = serial ? NetworkLinkOf(plan) : link;
-    // A bound card that is no MAC text is refused on raw Ethernet like an
-    // empty one; other links read what they can of it.
-    if (kind == TransferLink::Raw && !plan.broadcast && !IsMacText(plan.boundCard))
-        return Failed("显示屏没有绑定控制卡,请先绑定!");
+    if (const std::string unnamed = UnnamedCardReason(plan, kind); !unnamed.empty())
+        return Failed(unnamed);
     if (!plan.broadcast && IsRefusedManufacturer(plan.boundCard, plan.refusedManufacturers))
         return Failed("控制卡故障!");
     if (plan.linkType == core::texts::kLinkRelay && kind == TransferLink::Udp) {
@@ -175,14 +174,16 @@ TransferResult SendData::Transfer() {
     if (!sleep) sleep = [&onLink](std::chrono::milliseconds ms) { onLink.Clock().Sleep(ms); };
 
     CommandFrame frame(32000);
-    const MacAddress card = plan.broadcast ? kBroadcastMac : MacFromText(plan.boundCard);
+    // A UDP card may be named by its address alone: the frame then names no MAC.
+    const MacAddress card =
+        plan.broadcast ? kBroadcastMac : core::ParseMac(plan.boundCard).value_or(MacAddress{});
     frame.SetAddresses(card, opened.link->LocalMac());
     TransferContext context{onLink, frame, kind, plan.broadcast, stop, sleep, &core::SectorsSent};
     context.serialLink = serial;
     context.serialDevice = setup_.serialDevice;
     context.waiting = PublishTransferWait;
     const CardNames names = CardNamesOf(plan, kind);
-    context.replies = setup_.replies ? setup_.replies : CardReplyLedger(names.held.front());
+    context.replies = setup_.replies ? setup_.replies : CardLedger(names);
     // What an earlier process left unanswered counts as this one's own
     // earlier sends; the record stays true before every send, so what this
     // one leaves, however it ends, goes on to the next. A transfer that
@@ -248,8 +249,7 @@ OpenedTransferLink OpenPlannedLink(const TransferPlan& plan, TransferLink kind,
             opened.error = kCannotOpenAdapter;
             return opened;
         }
-        raw->ExpectCard(plan.broadcast ? std::nullopt
-                                       : std::optional<MacAddress>(MacFromText(plan.boundCard)));
+        raw->ExpectCard(plan.broadcast ? std::nullopt : core::ParseMac(plan.boundCard));
         opened.link = std::move(raw);
         return opened;
     }

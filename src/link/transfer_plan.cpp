@@ -3,8 +3,8 @@
 #include <QString>
 #include <algorithm>
 #include <array>
-#include <cctype>
 
+#include "core/mac_text.h"
 #include "core/record_texts.h"
 #include "encode/card_settings.h"
 #include "platform/app_settings.h"
@@ -18,14 +18,6 @@ namespace {
 constexpr std::array<std::string_view, 11> kNetworkModels = {
     kModelQmA, kModelQmAPlus, kModelQmB,  kModelQmC,      kModelQmD, kModelQmE,
     kModelQmF, kModelQmU,     kModelQm2A, kModelQm2A6432, kModelQm2C};
-
-std::string HexDigitsOf(const std::string& text) {
-    std::string digits;
-    for (const char c : text)
-        if (std::isxdigit(static_cast<unsigned char>(c)))
-            digits += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return digits;
-}
 
 }  // namespace
 
@@ -80,19 +72,16 @@ bool IsSynchronousMode(const std::string& mode) {
 }
 
 bool IsMacText(const std::string& text) {
-    if (text.size() != 17) return false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const bool digit = std::isxdigit(static_cast<unsigned char>(text[i])) != 0;
-        if ((i % 3 == 2) == digit) return false;
-    }
-    return true;
+    return core::ParseMac(text).has_value();
 }
 
 bool IsRefusedManufacturer(const std::string& cardMacText,
                            const std::vector<std::string>& prefixes) {
-    const std::string card = HexDigitsOf(cardMacText);
+    const auto mac = core::ParseMac(cardMacText);
+    if (!mac) return false;
+    const std::string card = core::MacPrefixDigits(core::MacText(*mac));
     return std::any_of(prefixes.begin(), prefixes.end(), [&](const std::string& prefix) {
-        const std::string digits = HexDigitsOf(prefix);
+        const std::string digits = core::MacPrefixDigits(prefix);
         return !digits.empty() && card.compare(0, digits.size(), digits) == 0;
     });
 }

@@ -55,11 +55,13 @@ TransferLink NetworkLinkOf(const TransferPlan& plan);
 bool IsOfflineMode(const std::string& mode);
 bool IsSynchronousMode(const std::string& mode);
 
-// A card MAC text: six pairs of hex digits with one separator between pairs.
+// Whether the text names a card's MAC (core::ParseMac).
 bool IsMacText(const std::string& text);
 
-// Whether the card's MAC starts with one of the refused prefixes ("00:1A:2B";
-// any separators, case ignored).
-bool IsRefusedManufacturer(const std::string& cardMacText, const std::vector<std::string>& prefixes);
+// Whether the MAC the card's text names starts with one of the refused
+// prefixes ("00:1A:2B"; any separators, case ignored); a text that names no
+// MAC starts with none.
+bool IsRefusedManufacturer(const std::string& cardMacText,
+                           const std::vector<std::string>& prefixes);
 
 }  // namespace cardlink

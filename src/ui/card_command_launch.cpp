@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "compile/globals.h"
+#include "core/mac_text.h"
 #include "platform/dialogs.h"
 
 namespace ui {
@@ -71,7 +72,7 @@ void LaunchCardCommand(CardCommandRunner& runner, QObject* control, QProgressBar
 core::DocumentNode* BoundCommandScreen(core::ProjectDocument& document) {
     core::DocumentNode* node = CommandScreen(document);
     if (node == nullptr) return nullptr;
-    if (node->Screen()->BD.empty()) {
+    if (!core::ParseMac(node->Screen()->BD)) {
         platform::ShowMessage(cardlink::kNoCardBound);
         return nullptr;
     }

@@ -16,6 +16,7 @@
 #include "core/globals.h"
 #include "link/card_names.h"
 #include "link/fake_link.h"
+#include "link/messages.h"
 #include "link/offline_upload.h"
 #include "link/reply_record.h"
 #include "link/reply_record_keeper.h"
@@ -249,6 +250,60 @@ TEST_F(CardLock, TheCommonLockIsAFileOfTheUsersOwn) {
         EXPECT_EQ(ReadAll(other), "not a lock") << c.what;
         EXPECT_FALSE(std::filesystem::exists(ReplyRecordFile(Folder(), kMac))) << c.what;
     }
+}
+
+// A spelling of the card's MAC that one link takes, every link takes as the
+// card another process holds; one that no link takes is refused on each in
+// the same words, before anything is sent.
+TEST_F(CardLock, EveryLinkTakesTheSameSpellingsOfTheCard) {
+    struct Case {
+        const char* spelling;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"02:AB:CD:EF:00:77", CardBusy(kMac)},  {"02-ab-cd-ef-00-77", CardBusy(kMac)},
+        {"02ABCDEF0077", CardBusy(kMac)},       {"02abcdef0077", CardBusy(kMac)},
+        {" 02:AB:CD:EF:00:77", CardBusy(kMac)}, {"02:AB:CD:EF:00:77\t", CardBusy(kMac)},
+        {"02:AB:CD:EF:00", kNoCardBound},       {"02:AB:CD:EF:00:7G", kNoCardBound},
+        {"02ABCDEF007", kNoCardBound},          {"02:AB:CD:EF:00:77:", kNoCardBound},
+        {"02 ABCDEF0077", kNoCardBound},        {"card", kNoCardBound},
+    };
+    for (const Case& c : cases) {
+        for (const TransferPlan& plan : {RawPlan(c.spelling), UdpPlan(c.spelling)}) {
+            const std::string name = "\"" + std::string(c.spelling) + "\" over " + plan.linkType;
+            std::filesystem::remove_all(Folder());
+            const size_t before = card.ReceivedCommands().size();
+            const ReplyRecordKeeper held = Hold(kMac);
+            const TransferResult result = Send(plan);
+            EXPECT_EQ(result.end, TransferEnd::Failed) << name;
+            EXPECT_EQ(result.message, c.message) << name;
+            EXPECT_EQ(card.ReceivedCommands().size(), before) << name << ": nothing is sent";
+        }
+    }
+}
+
+// A card is one ledger of unanswered sends in the process, whichever of its
+// names a screen knows it by: the bound MAC in any spelling, or the address
+// alone.
+TEST(CardLedger, OneCardIsOneLedgerUnderAllItsNames) {
+    const auto plan = [](const std::string& card, const char* address) {
+        TransferPlan udp = UdpPlan(card);
+        udp.cardAddress = address;
+        return udp;
+    };
+    const auto ledgerOf = [](const TransferPlan& p) {
+        return CardLedger(CardNamesOf(p, LinkOf(p)));
+    };
+    const auto bound = ledgerOf(plan("02:AB:CD:EF:01:01", "127.0.9.1"));
+    EXPECT_EQ(ledgerOf(plan("", "127.0.9.1")), bound) << "the address alone";
+    EXPECT_EQ(ledgerOf(RawPlan("02abcdef0101")), bound) << "the MAC alone, in another spelling";
+    EXPECT_NE(ledgerOf(plan("", "127.0.9.2")), bound) << "another card";
+
+    // An address first met alone is the card's once a screen ties it to the MAC.
+    const auto alone = ledgerOf(plan("", "127.0.9.3"));
+    const auto tied = ledgerOf(plan(" 02:AB:CD:EF:01:03", "127.0.9.3"));
+    EXPECT_EQ(tied, alone);
+    EXPECT_EQ(ledgerOf(RawPlan("02-AB-CD-EF-01-03")), alone);
 }
 
 }  // namespace

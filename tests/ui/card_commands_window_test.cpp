@@ -18,6 +18,7 @@
 #include "app_support.h"
 #include "cardsim/card_simulator.h"
 #include "cardsim/udp_card_server.h"
+#include "core/mac_text.h"
 #include "core/new_window.h"
 #include "core/screen_records.h"
 #include "encode/card_settings.h"
@@ -96,7 +97,8 @@ class CardCommandsWindowTest : public ::testing::Test, public testsupport::Start
                                        bool broadcast) {
             openedFor_.push_back(screen.BD);
             return OpenTo(*cards_.front(), kAdapterA,
-                          broadcast ? cardlink::kBroadcastMac : cardlink::MacFromText(screen.BD));
+                          broadcast ? cardlink::kBroadcastMac
+                                    : core::ParseMac(screen.BD).value_or(cardlink::MacAddress{}));
         };
         main().cardLinks.openForDiscovery = [this] {
             std::vector<cardlink::CardCommandLink> links;

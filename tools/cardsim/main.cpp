@@ -36,6 +36,7 @@
 #include "cardsim/raw_card_server.h"
 #include "cardsim/udp_card_server.h"
 #include "cardsim/wire.h"
+#include "core/mac_text.h"
 #include "link/mac_address.h"
 #include "output/tool_output.h"
 
@@ -101,7 +102,9 @@ int main(int argc, char** argv) {
         } else if (arg == "--raw" && hasValue) {
             raw = argv[++i];
         } else if (arg == "--mac" && hasValue) {
-            config.mac = cardlink::MacFromText(argv[++i]);
+            const auto mac = core::ParseMac(argv[++i]);
+            if (!mac) return Usage();
+            config.mac = *mac;
         } else if (arg == "--password" && hasValue) {
             config.password = argv[++i];
         } else if (arg == "--version" && hasValue) {

@@ -16,6 +16,7 @@
 
 #include "card_link_args.h"
 #include "commands.h"
+#include "core/mac_text.h"
 #include "core/project_document.h"
 #include "core/records_json.h"
 #include "encode/card_settings.h"
@@ -113,7 +114,8 @@ std::unique_ptr<OpenLink> OpenFor(const CardArgs& args, const core::Scrn& screen
                                   cardlink::RawExchange exchange, bool broadcast) {
     auto opened = std::make_unique<OpenLink>();
     const cardlink::MacAddress card =
-        broadcast ? cardlink::kBroadcastMac : cardlink::MacFromText(screen.BD);
+        broadcast ? cardlink::kBroadcastMac
+                  : core::ParseMac(screen.BD).value_or(cardlink::MacAddress{});
     if (args.udp) {
         std::string error;
         auto udp = cardlink::UdpLink::OpenToCard(*args.udp, &error);
@@ -127,7 +129,7 @@ std::unique_ptr<OpenLink> OpenFor(const CardArgs& args, const core::Scrn& screen
     }
     BindCapture();
     if (!args.adapters.empty()) {
-        if (!broadcast && screen.BD.empty()) {
+        if (!broadcast && !core::ParseMac(screen.BD)) {
             opened->error = cardlink::kNoCardBound;
             return opened;
         }
@@ -279,7 +281,7 @@ int CardCalibrateCommand(const Args& raw) {
     const auto loaded = LoadScreen(args.positional[0], args.positional[1]);
     if (!loaded->screen) return Refused(loaded->error);
     // Both need a bound card, the broadcast too.
-    if (loaded->screen->BD.empty()) return Refused(cardlink::kNoCardBound);
+    if (!core::ParseMac(loaded->screen->BD)) return Refused(cardlink::kNoCardBound);
     const auto exchange = cardlink::RawExchange::Clock;
     auto opened = OpenFor(args, *loaded->screen, exchange, args.all);
     if (!opened->link) return Refused(opened->error);

@@ -12,6 +12,7 @@
 #include "card_link_args.h"
 #include "commands.h"
 #include "core/globals.h"
+#include "core/mac_text.h"
 #include "core/project_document.h"
 #include "core/record_texts.h"
 #include "link/card_frame_link.h"
@@ -105,8 +106,7 @@ cardlink::OpenedTransferLink OpenAdapter(const cardlink::TransferPlan& plan,
         opened.error = cardlink::kCannotOpenAdapter;
         return opened;
     }
-    raw->ExpectCard(plan.broadcast ? std::nullopt
-                                   : std::optional(cardlink::MacFromText(plan.boundCard)));
+    raw->ExpectCard(plan.broadcast ? std::nullopt : core::ParseMac(plan.boundCard));
     opened.link = std::move(raw);
     return opened;
 }

@@ -1,6 +1,6 @@
 // Probe commands for group control: 脱机群发 to its end, each program-mode
 // screen built and uploaded over UDP (to the address given for it, else its
-// own), and ticks of 多屏同步.
+// own) under its card's lock, and ticks of 多屏同步.
 #include <QDateTime>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -21,6 +21,7 @@
 #include "link/transfer_plan.h"
 #include "link/udp_link.h"
 #include "offline_file_build.h"
+#include "platform/app_dir.h"
 #include "platform/app_settings.h"
 #include "probe_clock.h"
 
@@ -103,9 +104,11 @@ class GroupSender {
         setup.plan.refusedManufacturers = platform::AppSettingList("link", "refused_manufacturers");
         if (const auto it = args_.cards.find(screen); it != args_.cards.end()) {
             const cardlink::UdpEndpoint card = it->second;
-            setup.plan.linkType = "IP";  // reached over UDP in place of its own link
+            // Reached over UDP in place of its own link, at the given address
+            // as `probe send --udp` reaches it: the card keeps the name (the
+            // address and the screen's port) that one's lock knows it by.
+            setup.plan.linkType = "IP";
             setup.plan.cardAddress = card.address;
-            setup.plan.cardPort = card.port;
             setup.open = [card](const cardlink::TransferPlan&, cardlink::TransferLink) {
                 cardlink::OpenedTransferLink opened;
                 auto udp = cardlink::UdpLink::OpenToCard(card, &opened.error);
@@ -116,6 +119,9 @@ class GroupSender {
         }
         setup.plan.data = built.data;  // this build's bytes, whatever takes the name
         setup.waitForData = [](const std::function<bool()>&) { return true; };  // built above
+        // The card's lock and record of unanswered sends, as the program's 发送
+        // takes them for each screen of its group send.
+        setup.replyRecords = platform::RuntimeDir();
         cardlink::PublishTransferResult({});
         core::SendFinished = 0;
         thread_ = std::make_unique<cardlink::SendData>(std::move(setup));

@@ -25,6 +25,7 @@
 #include "compile/globals.h"
 #include "compile/standard_hooks.h"
 #include "core/globals.h"
+#include "core/mac_text.h"
 #include "core/project_document.h"
 #include "core/record_texts.h"
 #include "link/mac_address.h"
@@ -232,8 +233,7 @@ cardlink::TransferLinkOpener OpenThroughAdapter(const std::string& device) {
             opened.error = cardlink::kCannotOpenAdapter;
             return opened;
         }
-        raw->ExpectCard(plan.broadcast ? std::nullopt
-                                       : std::optional(cardlink::MacFromText(plan.boundCard)));
+        raw->ExpectCard(plan.broadcast ? std::nullopt : core::ParseMac(plan.boundCard));
         raw->SetClock(ProbeLinkClock());
         opened.link = std::move(raw);
         return opened;
