@@ -492,9 +492,12 @@ TransferResult UploadOfflineFile(const TransferContext& c, const TransferPlan& p
             break;
     }
 
-    Upload upload{replies, *file, size, c.kind == TransferLink::Udp ? 11 : 21, {}, {}};
-    for (const ReplyLedger::Write& write : c.replies->Writes(c.link.Clock().Now()))
-        if (!write.landed) upload.earlier.push_back(write);
+    Upload upload{replies,
+                  *file,
+                  size,
+                  c.kind == TransferLink::Udp ? 11 : 21,
+                  c.replies->Writes(c.link.Clock().Now()),
+                  {}};
     const size_t blocks = (size + kPayloadSize - 1) / kPayloadSize;
     platform::WaitClock::TimePoint firstSent;
     const auto failed = [&](Outcome outcome) {

@@ -130,8 +130,8 @@ std::vector<ReplyLedger::Write> ReplyLedger::Writes(TimePoint at) {
     std::lock_guard lock(mutex_);
     Expire(at);
     std::vector<Write> writes;
-    writes.reserve(writes_.size());
-    for (const KindWrite& w : writes_) writes.push_back(w.write);
+    for (const KindWrite& w : writes_)
+        if (!w.write.landed) writes.push_back(w.write);
     return writes;
 }
 

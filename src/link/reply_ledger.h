@@ -104,15 +104,15 @@ class ReplyLedger {
     // any request of theirs. A send older than the limit is taken as overdue.
     void Adopt(int kind, TimePoint sent);
 
-    // A write not yet shown to have reached the card, and still able to: its
-    // limit has not run out. `landed`: the moment every send of its kind had
-    // a reply, once one came.
+    // A block write whose limit has not run out. `landed`: the moment every
+    // send of its kind had a reply, once one came.
     struct Write {
         uint64_t id = 0;
         long address = kAnyAddress;
         TimePoint sent;
         std::optional<TimePoint> landed;
     };
+    // The writes not yet shown to have reached the card that still can.
     std::vector<Write> Writes(TimePoint at);
     // When the write `id` was shown to have reached the card; none while it
     // was not, or once its limit ran out.

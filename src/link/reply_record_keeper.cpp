@@ -436,7 +436,7 @@ void KeepNewest(std::vector<Item>& items, size_t most) {
 std::vector<ReplyRecord::Write> WritesOnTheWay(ReplyLedger& ledger, ReplyLedger::TimePoint now) {
     std::vector<ReplyRecord::Write> writes;
     for (const ReplyLedger::Write& write : ledger.Writes(now))
-        if (!write.landed) writes.push_back({kBlockRequest, write.address, AgeAt(write.sent, now)});
+        writes.push_back({kBlockRequest, write.address, AgeAt(write.sent, now)});
     if (writes.size() <= kMostRecordedWrites) return writes;
     const auto kept = writes.end() - static_cast<std::ptrdiff_t>(kMostRecordedWrites - 1);
     ReplyRecord::Write any{kBlockRequest, ReplyLedger::kAnyAddress, (kept - 1)->age};

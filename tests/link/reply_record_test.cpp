@@ -377,9 +377,11 @@ TEST_F(ReplyRecords, WritesOnTheirWayReachTheNextProcessByTheirBlock) {
     next->Account(3, t0 + 1s);
     EXPECT_EQ(next->Landed(writes[0].id, t0 + 1s), t0 + 1s);
     EXPECT_EQ(next->Landed(writes[1].id, t0 + 1s), t0 + 1s);
+    EXPECT_TRUE(next->Writes(t0 + 1s).empty());
     // Past its limit a write is gone: it can reach the card no more.
-    EXPECT_EQ(next->Writes(t0 + 23s).size(), 1u);
-    EXPECT_EQ(next->Writes(t0 + 27s).size(), 0u);
+    const auto again = TakenOver();
+    EXPECT_EQ(again->Writes(t0 + 23s).size(), 1u);
+    EXPECT_EQ(again->Writes(t0 + 27s).size(), 0u);
 
     std::string earlier = FormatReplyRecord({kCard, 42, boot, {{3, 1000ms}, {3, 0ms}, {0, 0ms}}});
     earlier = Summed(Changed(earlier, "vorlenta-replies 4", "vorlenta-replies 3"));
