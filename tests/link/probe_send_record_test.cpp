@@ -185,9 +185,9 @@ TEST_F(ProbeSendRecord, AKilledProcesssHeldRepliesNeverConfirmTheNextProcesssLos
 }
 
 // The first process is killed while the relay holds 4 to 6 of its requests of
-// its second block back from the card; the second, another project's build
-// in the same data folder, sends next, and the relay lets the held requests
-// through to the card once the second asks for its third block. The second
+// its first block back from the card; the second, another project's build in
+// the same data folder, sends next, and the relay lets the held requests
+// through to the card once the second asks for its second block. The second
 // ends done only with the whole of its own build on the card.
 TEST_F(ProbeSendRecord, AKilledProcesssHeldWritesNeverLandUnderTheNextProcesssDone) {
     const QString other = dir.filePath("other.xml");
@@ -200,10 +200,10 @@ TEST_F(ProbeSendRecord, AKilledProcesssHeldWritesNeverLandUnderTheNextProcesssDo
         DelayingRelay::Rules rules;
         rules.delay = std::chrono::milliseconds(30);
         rules.holdRequest = [second](std::span<const uint8_t> datagram) {
-            return !*second && IsBlockAt(datagram, 3842);
+            return !*second && IsBlockAt(datagram, 3840);
         };
         rules.release = [second, released](std::span<const uint8_t> datagram) {
-            return *second && IsBlockAt(datagram, 3844) && !released->exchange(true);
+            return *second && IsBlockAt(datagram, 3842) && !released->exchange(true);
         };
         DelayingRelay relay(server.Port(), rules);
 
@@ -223,8 +223,7 @@ TEST_F(ProbeSendRecord, AKilledProcesssHeldWritesNeverLandUnderTheNextProcesssDo
         EXPECT_TRUE(*released) << "the second never passed the held block";
         const std::vector<uint8_t> built = Built();
         ASSERT_GE(std::min(earlier.size(), built.size()), 2048u);
-        ASSERT_FALSE(
-            std::equal(earlier.begin() + 1024, earlier.begin() + 2048, built.begin() + 1024))
+        ASSERT_FALSE(std::equal(earlier.begin(), earlier.begin() + 1024, built.begin()))
             << "the two builds hold the same held block: nothing to tell apart";
         const bool done = next["result"].toString() == "done";
         EXPECT_TRUE(done) << next["message"].toString().toStdString();
