@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -49,7 +50,7 @@ bool StopAsked(const TransferContext& c) {
 }
 
 // The outcome of one request tried a number of times.
-enum class Outcome { Accepted, SendFailed, NotAccepted, Stopped, Repeated };
+enum class Outcome { Accepted, SendFailed, NotAccepted, Stopped, Repeated, Unreadable };
 
 // A group send: the frame twice to every card, 100 ms apart, no reply read;
 // `pauseAfter` waits once more before the drain (a data block).
@@ -91,6 +92,8 @@ struct Wanted {
     // card that stays silent: a wait's bound covers them too, so the bound
     // shown is the longest the user waits for the outcome.
     std::chrono::milliseconds after{0};
+    // The card address of the block the request writes; none for the others.
+    std::optional<long> address;
 };
 
 // The replies of one transfer: the context and what tells the kinds apart.
@@ -220,10 +223,11 @@ Outcome TryUntil(const Replies& r, const OutgoingFrame& frame, const Wanted& wan
             copies = std::min(r.c.replies->OpenOthers(wanted.key, r.c.link.Clock().Now()) + 1,
                               kMostCopies);
         }
-        if (r.c.beforeSend && !r.c.beforeSend(wanted.key.kind, copies)) return Outcome::SendFailed;
+        if (r.c.beforeSend && !r.c.beforeSend(wanted.key.kind, copies, wanted.address))
+            return Outcome::SendFailed;
         for (size_t copy = 0; copy < copies; ++copy) {
             if (!r.c.link.Send(frame)) return Outcome::SendFailed;
-            r.c.replies->Sent(wanted.key, r.c.link.Clock().Now());
+            r.c.replies->Sent(wanted.key, r.c.link.Clock().Now(), wanted.address);
         }
         if (const Outcome heard = Await(r, wanted, send, tries); heard != Outcome::NotAccepted)
             return heard;
@@ -256,6 +260,96 @@ Outcome Request(const Replies& r, const OutgoingFrame& frame, const Wanted& want
 // This transfer's own request of a kind; blocks by their number.
 RequestKey KeyOf(const TransferContext& c, RequestKind kind, size_t block = 0) {
     return {kind, c.serial * (1L << 32) + static_cast<long>(block)};
+}
+
+// One upload of a file, block by block.
+struct Upload {
+    const Replies& r;
+    const platform::ReadOnlyFile& file;
+    size_t size = 0;
+    int tries = 0;
+    // Writes of earlier transfers on their way to the card when the upload
+    // began: each may still land over a block this upload wrote.
+    std::vector<ReplyLedger::Write> earlier;
+    // When this upload last began to write each block, by card address.
+    std::map<long, platform::WaitClock::TimePoint> written;
+};
+
+uint32_t SectorOf(size_t block) {
+    return kFirstCardSector + 2 * static_cast<uint32_t>(block);
+}
+
+// Writes block `k` of the file until the card confirms it.
+Outcome WriteBlock(Upload& u, size_t k) {
+    const TransferContext& c = u.r.c;
+    // A short last block (one sector) is padded with zeros.
+    c.frame.ClearPayload();
+    const size_t count = std::min(kPayloadSize, u.size - k * kPayloadSize);
+    auto payload = c.frame.Payload();
+    if (!u.file.ReadAt(uint64_t{k} * kPayloadSize, payload.data(), count))
+        return Outcome::Unreadable;
+    const uint32_t sector = SectorOf(k);
+    c.frame.SetCommand(Command::WriteBlock, SectorLow(sector), SectorHigh(sector));
+    u.written[sector] = c.link.Clock().Now();
+    return Request(u.r, BlockToSend(c.frame.Bytes().first(kFullFrameSize)),
+                   {KeyOf(c, kBlockRequest, k), true, WaitingFor::Block, {}, sector}, u.tries,
+                   true);
+}
+
+// Notes which earlier writes the card's replies have shown landed.
+void SeeLanded(Upload& u) {
+    const auto now = u.r.c.link.Clock().Now();
+    for (ReplyLedger::Write& write : u.earlier)
+        if (!write.landed) write.landed = u.r.c.replies->Landed(write.id, now);
+}
+
+// The blocks an earlier write may have reached after this upload wrote them,
+// by card address, each with the moment it may go again: when the last such
+// write landed or its limit ran out.
+std::map<long, platform::WaitClock::TimePoint> BlocksToWriteAgain(const Upload& u) {
+    const auto limit = u.r.c.replies->LateLimit();
+    std::map<long, platform::WaitClock::TimePoint> again;
+    for (const ReplyLedger::Write& write : u.earlier) {
+        const auto past = write.landed ? *write.landed : write.sent + limit;
+        for (const auto& [address, at] : u.written) {
+            if (write.address != ReplyLedger::kAnyAddress && write.address != address) continue;
+            if (past <= at) continue;  // it landed, or could land no more, before this write
+            auto& due = again.try_emplace(address, past).first->second;
+            due = std::max(due, past);
+        }
+    }
+    return again;
+}
+
+// Writes again each block an earlier write may have reached after this upload
+// wrote it, waiting for no more than those writes need; meanwhile the
+// progress window says how many blocks and how long.
+Outcome WriteAgainOverEarlierWrites(Upload& u) {
+    const Replies& r = u.r;
+    for (;;) {
+        SeeLanded(u);
+        const auto again = BlocksToWriteAgain(u);
+        if (again.empty()) return Outcome::Accepted;
+        const auto now = r.c.link.Clock().Now();
+        auto first = platform::WaitClock::TimePoint::max();
+        auto last = platform::WaitClock::TimePoint::min();
+        bool wrote = false;
+        for (const auto& [address, due] : again) {
+            first = std::min(first, due);
+            last = std::max(last, due);
+            if (due > now) continue;
+            const Outcome outcome =
+                WriteBlock(u, static_cast<size_t>(address - kFirstCardSector) / 2);
+            if (outcome != Outcome::Accepted) return outcome;
+            wrote = true;
+        }
+        if (wrote) continue;
+        Tell(r, {WaitingFor::EarlierWrites, 0, 0, again.size(),
+                 std::chrono::ceil<std::chrono::milliseconds>(last - now)});
+        if (StopAsked(r.c)) return Outcome::Stopped;
+        if (Repeats(r)) return Outcome::Repeated;
+        if (auto reply = ReadUntil(r, first)) Hear(r, *reply, {}, false);
+    }
 }
 
 }  // namespace
@@ -386,6 +480,7 @@ TransferResult UploadOfflineFile(const TransferContext& c, const TransferPlan& p
     switch (Request(replies, c.frame.ForCommand(),
                     {KeyOf(c, kOfflineRequest), true, WaitingFor::OfflineMode}, 11, false)) {
         case Outcome::SendFailed:
+        case Outcome::Unreadable:
             return ended(TransferEnd::Failed, kSendFailed);
         case Outcome::Stopped:
             return ended(TransferEnd::Stopped);
@@ -397,45 +492,48 @@ TransferResult UploadOfflineFile(const TransferContext& c, const TransferPlan& p
             break;
     }
 
-    const int tries = c.kind == TransferLink::Udp ? 11 : 21;
+    Upload upload{replies,
+                  *file,
+                  size,
+                  c.kind == TransferLink::Udp ? 11 : 21,
+                  c.replies->Writes(c.link.Clock().Now()),
+                  {}};
     const size_t blocks = (size + kPayloadSize - 1) / kPayloadSize;
-    uint32_t sector = kFirstCardSector;
     platform::WaitClock::TimePoint firstSent;
+    const auto failed = [&](Outcome outcome) {
+        // The card keeps what it has; the end command tells it the upload ended.
+        result.end = TransferEnd::Failed;
+        result.message = outcome == Outcome::SendFailed   ? "发送数据超时"
+                         : outcome == Outcome::Repeated   ? UnaccountedMessage(c)
+                         : outcome == Outcome::Unreadable ? kDataFileUnreadable
+                                                          : kTimedOut;
+        if (outcome != Outcome::Unreadable) SendEndCommand(c);
+        return result;
+    };
     for (size_t k = 0; k < blocks; ++k) {
-        // A short last block (one sector) is padded with zeros.
-        c.frame.ClearPayload();
-        const size_t count = std::min(kPayloadSize, size - k * kPayloadSize);
-        auto payload = c.frame.Payload();
-        if (!file->ReadAt(uint64_t{k} * kPayloadSize, payload.data(), count))
-            return Ended(TransferEnd::Failed, kDataFileUnreadable);
-        c.frame.SetCommand(Command::WriteBlock, SectorLow(sector), SectorHigh(sector));
         if (k == 0) firstSent = c.link.Clock().Now();
-        const Outcome outcome =
-            Request(replies, BlockToSend(c.frame.Bytes().first(kFullFrameSize)),
-                    {KeyOf(c, kBlockRequest, k), true, WaitingFor::Block}, tries, true);
+        const Outcome outcome = WriteBlock(upload, k);
         if (outcome == Outcome::Stopped) {
             result.end = TransferEnd::Stopped;
             return result;
         }
-        if (outcome != Outcome::Accepted) {
-            // The card keeps what it has; the end command tells it the upload ended.
-            result.end = TransferEnd::Failed;
-            result.message = outcome == Outcome::SendFailed ? "发送数据超时"
-                             : outcome == Outcome::Repeated ? UnaccountedMessage(c)
-                                                            : kTimedOut;
-            SendEndCommand(c);
-            return result;
-        }
+        if (outcome != Outcome::Accepted) return failed(outcome);
+        SeeLanded(upload);
         ++result.blocks;
         if (c.sectorsSent != nullptr) *c.sectorsSent += 2;
         result.uploadTime =
             std::chrono::duration_cast<std::chrono::milliseconds>(c.link.Clock().Now() - firstSent);
-        sector += 2;
         if (StopAsked(c) && k + 1 < blocks) {
             result.end = TransferEnd::Stopped;
             SendEndCommand(c);
             return result;
         }
+    }
+    if (const Outcome outcome = WriteAgainOverEarlierWrites(upload); outcome != Outcome::Accepted) {
+        if (outcome != Outcome::Stopped) return failed(outcome);
+        result.end = TransferEnd::Stopped;
+        SendEndCommand(c);
+        return result;
     }
     // A repeat that shows only now may have stood in for a block's answer.
     TakePending(replies, {}, false);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -47,10 +48,11 @@ struct TransferContext {
     // Told what the transfer waits for, at least every tenth of a second of
     // a wait (on the link's clock), and Nothing when it sends again.
     std::function<void(const TransferWait&)> waiting;
-    // Called before each send the ledger counts, with the kind and how many
-    // copies go: false stops the transfer before they go (the card's reply
-    // record could not be kept). None: the sends go.
-    std::function<bool(int kind, size_t copies)> beforeSend;
+    // Called before each send the ledger counts, with the kind, how many
+    // copies go and the card address of the block they write (none for a
+    // send that writes nothing): false stops the transfer before they go
+    // (the card's reply record could not be kept). None: the sends go.
+    std::function<bool(int kind, size_t copies, std::optional<long> address)> beforeSend;
 };
 
 // The read after each send: polled on raw Ethernet, one wait of 1 s over UDP.
@@ -74,7 +76,10 @@ std::vector<int> MostOpenSends();
 TransferResult ConnectForTransfer(const TransferContext& context, const TransferPlan& plan,
                                   uint8_t& connected);
 
-// Offline mode, then every block of the file, then the end command.
+// Offline mode, then every block of the file, then the end command. A block
+// that an earlier transfer's write may still reach after this upload wrote
+// it is written once more first, once that write reached the card or its
+// limit ran out.
 TransferResult UploadOfflineFile(const TransferContext& context, const TransferPlan& plan);
 
 // Command 02 without waiting for a reply; false when it did not go out.

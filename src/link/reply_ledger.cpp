@@ -20,15 +20,24 @@ void ReplyLedger::Expire(TimePoint at) {
     }
     std::erase_if(open_, past);
     std::erase_if(overdue_, [&](const Entry& e) { return e.sent + 2 * lateLimit_ <= at; });
+    std::erase_if(writes_, [&](const KindWrite& w) { return w.write.sent + lateLimit_ <= at; });
 }
 
-void ReplyLedger::Sent(const RequestKey& key, TimePoint at) {
+void ReplyLedger::AddWrite(int kind, long address, TimePoint sent) {
+    const auto place =
+        std::upper_bound(writes_.begin(), writes_.end(), sent,
+                         [](TimePoint t, const KindWrite& w) { return t < w.write.sent; });
+    writes_.insert(place, KindWrite{kind, Write{++lastWrite_, address, sent, std::nullopt}});
+}
+
+void ReplyLedger::Sent(const RequestKey& key, TimePoint at, std::optional<long> address) {
     std::lock_guard lock(mutex_);
     Expire(at);
     // Kept in time order even when a caller's clock is coarse.
     const auto place = std::upper_bound(open_.begin(), open_.end(), at,
                                         [](TimePoint t, const Entry& e) { return t < e.sent; });
     open_.insert(place, Entry{key, at});
+    if (address) AddWrite(key.kind, *address, at);
 }
 
 std::optional<RequestKey> ReplyLedger::Account(int kind, TimePoint at) {
@@ -49,6 +58,13 @@ std::optional<RequestKey> ReplyLedger::Account(int kind, TimePoint at) {
     }
     const RequestKey key = oldest->key;
     open_.erase(oldest);
+    // Every send of the kind has had its reply: as many replies came as
+    // requests went, so each request reached the card.
+    const bool answered = std::none_of(open_.begin(), open_.end(),
+                                       [&](const Entry& e) { return e.key.kind == kind; });
+    if (answered)
+        for (KindWrite& w : writes_)
+            if (w.kind == kind && !w.write.landed) w.write.landed = at;
     return key;
 }
 
@@ -99,6 +115,37 @@ std::vector<ReplyLedger::OpenSend> ReplyLedger::OpenSends(TimePoint at) {
     sends.reserve(open_.size());
     for (const Entry& e : open_) sends.push_back({e.key.kind, e.sent});
     return sends;
+}
+
+std::vector<ReplyLedger::OpenSend> ReplyLedger::OverdueSends(TimePoint at) {
+    std::lock_guard lock(mutex_);
+    Expire(at);
+    std::vector<OpenSend> sends;
+    sends.reserve(overdue_.size());
+    for (const Entry& e : overdue_) sends.push_back({e.key.kind, e.sent});
+    return sends;
+}
+
+std::vector<ReplyLedger::Write> ReplyLedger::Writes(TimePoint at) {
+    std::lock_guard lock(mutex_);
+    Expire(at);
+    std::vector<Write> writes;
+    for (const KindWrite& w : writes_)
+        if (!w.write.landed) writes.push_back(w.write);
+    return writes;
+}
+
+std::optional<ReplyLedger::TimePoint> ReplyLedger::Landed(uint64_t id, TimePoint at) {
+    std::lock_guard lock(mutex_);
+    Expire(at);
+    const auto found = std::find_if(writes_.begin(), writes_.end(),
+                                    [id](const KindWrite& w) { return w.write.id == id; });
+    return found == writes_.end() ? std::nullopt : found->write.landed;
+}
+
+void ReplyLedger::AdoptWrite(int kind, long address, TimePoint sent) {
+    std::lock_guard lock(mutex_);
+    AddWrite(kind, address, sent);
 }
 
 void ReplyLedger::Adopt(int kind, TimePoint sent) {

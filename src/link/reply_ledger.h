@@ -21,7 +21,15 @@
 //
 // The ledger of a card outlives a transfer, so the late replies of one
 // transfer are accounted to it in the next; the card's reply record
-// (reply_record.h) carries what is still open to the next process.
+// (reply_record.h) carries what is still open to the next process, and the
+// sends past the limit while their late answers are told from repeats.
+//
+// A reply says nothing of which write reached the card: the one accounted to
+// a send may be a later send's. So the ledger also keeps every block write
+// by its card address until a moment when every send of its kind had a reply
+// accounted, which shows that each of them reached the card; a write that no
+// such moment came for may still land until its limit runs out, over what a
+// later transfer wrote to that block meanwhile.
 
 #include <chrono>
 #include <cstddef>
@@ -60,7 +68,11 @@ class ReplyLedger {
     // taken for an earlier transfer's (1, 2, ...).
     long NextSerial();
 
-    void Sent(const RequestKey& key, TimePoint at);
+    // A block write's card address, or kAnyAddress when it is not known.
+    static constexpr long kAnyAddress = -1;
+
+    // `address`: the send writes that block of the card.
+    void Sent(const RequestKey& key, TimePoint at, std::optional<long> address = std::nullopt);
     // A reply of `kind` came at `at`: accounted to the oldest open send of
     // the kind, whose key is returned; none when no open send explains it.
     std::optional<RequestKey> Account(int kind, TimePoint at);
@@ -84,10 +96,29 @@ class ReplyLedger {
         TimePoint sent;
     };
     std::vector<OpenSend> OpenSends(TimePoint at);
+    // Sends past the limit unanswered within the limit again: a reply of
+    // their kind is taken as one of theirs, late.
+    std::vector<OpenSend> OverdueSends(TimePoint at);
     // Takes over a send another process (or an earlier run) left open. Its key
     // is one no transfer of this process uses, so its reply never confirms
-    // any request of theirs.
+    // any request of theirs. A send older than the limit is taken as overdue.
     void Adopt(int kind, TimePoint sent);
+
+    // A block write whose limit has not run out. `landed`: the moment every
+    // send of its kind had a reply, once one came.
+    struct Write {
+        uint64_t id = 0;
+        long address = kAnyAddress;
+        TimePoint sent;
+        std::optional<TimePoint> landed;
+    };
+    // The writes not yet shown to have reached the card that still can.
+    std::vector<Write> Writes(TimePoint at);
+    // When the write `id` was shown to have reached the card; none while it
+    // was not, or once its limit ran out.
+    std::optional<TimePoint> Landed(uint64_t id, TimePoint at);
+    // Takes over a write another process left on its way, of `kind`.
+    void AdoptWrite(int kind, long address, TimePoint sent);
 
     // The mark of the reply record this ledger last wrote or took over (0 for
     // none): a record with this mark holds nothing the ledger lacks.
@@ -99,12 +130,19 @@ class ReplyLedger {
         RequestKey key;
         TimePoint sent;
     };
+    struct KindWrite {
+        int kind = 0;
+        Write write;
+    };
     void Expire(TimePoint at);
+    void AddWrite(int kind, long address, TimePoint sent);
 
     mutable std::mutex mutex_;
     std::chrono::milliseconds lateLimit_;
-    std::deque<Entry> open_;     // oldest first
-    std::deque<Entry> overdue_;  // past the limit unanswered, oldest first
+    std::deque<Entry> open_;        // oldest first
+    std::deque<Entry> overdue_;     // past the limit unanswered, oldest first
+    std::deque<KindWrite> writes_;  // within their limit, oldest first
+    uint64_t lastWrite_ = 0;
     std::map<int, size_t> unexplained_;
     std::map<int, size_t> late_;
     long serial_ = 0;

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <fstream>
 #include <sstream>
@@ -17,8 +18,11 @@ namespace {
 
 // The third form ends with a checksum of all before it: a record rewritten in
 // place and cut off between pages by a kill holds a part of each, which the
-// sum tells from a whole one. The second form had none.
-constexpr std::string_view kHeader = "vorlenta-replies 3";
+// sum tells from a whole one. The second form had none. The fourth adds the
+// overdue sends and the writes; an earlier copy of the program takes it as
+// no record, the most open, which is safe.
+constexpr std::string_view kHeader = "vorlenta-replies 4";
+constexpr std::string_view kUnaddressedHeader = "vorlenta-replies 3";
 constexpr std::string_view kEnd = "end";
 constexpr size_t kSumDigits = 16;
 constexpr char kUnknownBoot[] = "unknown";
@@ -52,28 +56,74 @@ bool IsBootId(std::string_view id) {
            });
 }
 
-std::optional<ReplyRecord::Send> ParseSend(std::string_view line,
-                                           std::chrono::milliseconds lateLimit) {
-    const auto value = Field(line, "open");
-    if (!value) return std::nullopt;
-    const auto space = value->find(' ');
-    if (space == std::string_view::npos) return std::nullopt;
-    ReplyRecord::Send send;
-    long long age = 0;
-    if (!ReadNumber(value->substr(0, space), send.kind) ||
-        !ReadNumber(value->substr(space + 1), age))
+// The numbers of a line's value, separated by single spaces.
+template <size_t Count>
+std::optional<std::array<long long, Count>> Numbers(std::string_view value) {
+    std::array<long long, Count> numbers{};
+    for (size_t i = 0; i < Count; ++i) {
+        const auto space = i + 1 < Count ? value.find(' ') : value.size();
+        if (space == std::string_view::npos || !ReadNumber(value.substr(0, space), numbers[i]))
+            return std::nullopt;
+        value.remove_prefix(std::min(space + 1, value.size()));
+    }
+    return numbers;
+}
+
+bool IsKind(long long kind) {
+    return kind >= 0 && kind < kMostRecordedKinds;
+}
+
+bool IsAge(long long age, std::chrono::milliseconds most) {
+    return age >= 0 && age <= most.count();
+}
+
+// "open <kind> <age>", or "overdue <kind> <age>" with `name` so.
+std::optional<ReplyRecord::Send> ParseSend(std::string_view line, std::string_view name,
+                                           std::chrono::milliseconds mostAge) {
+    const auto value = Field(line, name);
+    const auto numbers = value ? Numbers<2>(*value) : std::nullopt;
+    if (!numbers || !IsKind((*numbers)[0]) || !IsAge((*numbers)[1], mostAge)) return std::nullopt;
+    return ReplyRecord::Send{static_cast<int>((*numbers)[0]),
+                             std::chrono::milliseconds((*numbers)[1])};
+}
+
+// "write <kind> <address> <age>".
+std::optional<ReplyRecord::Write> ParseWrite(std::string_view line,
+                                             std::chrono::milliseconds lateLimit) {
+    const auto value = Field(line, "write");
+    const auto numbers = value ? Numbers<3>(*value) : std::nullopt;
+    if (!numbers) return std::nullopt;
+    const auto [kind, address, age] = *numbers;
+    if (!IsKind(kind) || address < -1 || address > kHighestRecordedAddress ||
+        !IsAge(age, lateLimit))
         return std::nullopt;
-    if (send.kind < 0 || send.kind >= kMostRecordedKinds || age < 0 || age > lateLimit.count())
-        return std::nullopt;
-    send.age = std::chrono::milliseconds(age);
-    return send;
+    return ReplyRecord::Write{static_cast<int>(kind), static_cast<long>(address),
+                              std::chrono::milliseconds(age)};
+}
+
+// One line after the fixed ones into `record`; false when it is none of them
+// or one too many.
+bool ParseLine(std::string_view line, std::chrono::milliseconds lateLimit, ReplyRecord& record) {
+    if (const auto send = ParseSend(line, "open", lateLimit)) {
+        record.open.push_back(*send);
+        return record.open.size() <= kMostRecordedSends;
+    }
+    if (!record.addressed) return false;
+    if (const auto send = ParseSend(line, "overdue", 2 * lateLimit)) {
+        record.overdue.push_back(*send);
+        return record.overdue.size() <= kMostRecordedOverdue;
+    }
+    if (const auto write = ParseWrite(line, lateLimit)) {
+        record.writes.push_back(*write);
+        return record.writes.size() <= kMostRecordedWrites;
+    }
+    return false;
 }
 
 // The checksum of a record's lines before its end line.
 std::string Sum(std::string_view body) {
     const QByteArray hash = QCryptographicHash::hash(
-        QByteArrayView(body.data(), static_cast<qsizetype>(body.size())),
-        QCryptographicHash::Sha1);
+        QByteArrayView(body.data(), static_cast<qsizetype>(body.size())), QCryptographicHash::Sha1);
     return hash.toHex().left(kSumDigits).toStdString();
 }
 
@@ -82,7 +132,8 @@ std::string Sum(std::string_view body) {
 std::optional<std::vector<std::string_view>> Lines(std::string_view text) {
     const std::string_view whole = text;
     std::vector<std::string_view> lines;
-    while (lines.size() < kFixedLines + kMostRecordedSends) {
+    while (lines.size() <
+           kFixedLines + kMostRecordedSends + kMostRecordedOverdue + kMostRecordedWrites) {
         const auto end = text.find('\n');
         if (end == std::string_view::npos) return std::nullopt;  // cut short
         const std::string_view line = text.substr(0, end);
@@ -146,6 +197,10 @@ std::string FormatReplyRecord(const ReplyRecord& record) {
         << record.written.boot << "\nwritten " << record.written.sinceBoot.count() << '\n';
     for (const ReplyRecord::Send& send : record.open)
         out << "open " << send.kind << ' ' << send.age.count() << '\n';
+    for (const ReplyRecord::Send& send : record.overdue)
+        out << "overdue " << send.kind << ' ' << send.age.count() << '\n';
+    for (const ReplyRecord::Write& write : record.writes)
+        out << "write " << write.kind << ' ' << write.address << ' ' << write.age.count() << '\n';
     std::string text = out.str();
     const std::string sum = Sum(text);
     text.append(kEnd).append(" ").append(sum).append("\n");
@@ -156,8 +211,10 @@ std::optional<ReplyRecord> ParseReplyRecord(const std::string& bytes,
                                             std::chrono::milliseconds lateLimit) {
     if (bytes.size() > kMostReplyRecordBytes) return std::nullopt;
     const auto lines = Lines(bytes);
-    if (!lines || lines->size() < kFixedLines - 1 || (*lines)[0] != kHeader) return std::nullopt;
+    if (!lines || lines->size() < kFixedLines - 1) return std::nullopt;
     ReplyRecord record;
+    record.addressed = (*lines)[0] == kHeader;
+    if (!record.addressed && (*lines)[0] != kUnaddressedHeader) return std::nullopt;
     const auto card = Field((*lines)[1], "card");
     const auto mark = Field((*lines)[2], "mark");
     const auto boot = Field((*lines)[3], "boot");
@@ -172,11 +229,8 @@ std::optional<ReplyRecord> ParseReplyRecord(const std::string& bytes,
     if (cardText.toHex() != cardHex) return std::nullopt;  // not hex digits
     record.card = cardText.toStdString();
     record.written = {std::string(*boot), std::chrono::milliseconds(writtenMs)};
-    for (size_t i = kFixedLines - 1; i < lines->size(); ++i) {
-        const auto send = ParseSend((*lines)[i], lateLimit);
-        if (!send) return std::nullopt;
-        record.open.push_back(*send);
-    }
+    for (size_t i = kFixedLines - 1; i < lines->size(); ++i)
+        if (!ParseLine((*lines)[i], lateLimit, record)) return std::nullopt;
     return record;
 }
 

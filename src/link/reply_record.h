@@ -44,7 +44,10 @@ std::optional<std::chrono::milliseconds> TimeSince(const BootTime& earlier, cons
 // Whether `earlier` is a moment of another boot than `now`'s, both known.
 bool OfEarlierBoot(const BootTime& earlier, const BootTime& now);
 
-// What a record holds: each open send's kind and age at the writing.
+// What a record holds: each open send's kind and age at the writing; the
+// sends past the limit whose late answers may still come (aged up to twice
+// the limit); and each block write not shown to have reached the card, by
+// its card address (ReplyLedger::kAnyAddress: any block) and age.
 struct ReplyRecord {
     std::string card;
     uint64_t mark = 0;  // tells the writer's own record from another's
@@ -54,12 +57,26 @@ struct ReplyRecord {
         std::chrono::milliseconds age{0};
     };
     std::vector<Send> open;
+    std::vector<Send> overdue;
+    struct Write {
+        int kind = 0;
+        long address = -1;
+        std::chrono::milliseconds age{0};
+    };
+    std::vector<Write> writes;
+    // False for a record of the form before writes were kept: its open sends
+    // may be writes to any block.
+    bool addressed = true;
 };
 
-// The most a record holds: bytes, open sends, kinds of send, and the latest
-// boot-clock time it may carry (centuries; a larger one is no record).
+// The most a record holds: bytes, open sends, overdue sends, writes, kinds of
+// send, the highest card address, and the latest boot-clock time it may
+// carry (centuries; a larger one is no record).
 inline constexpr size_t kMostReplyRecordBytes = 32 * 1024;
 inline constexpr size_t kMostRecordedSends = 1024;
+inline constexpr size_t kMostRecordedOverdue = 256;
+inline constexpr size_t kMostRecordedWrites = 256;
+inline constexpr long kHighestRecordedAddress = 0xFFFFFFFFL;
 inline constexpr int kMostRecordedKinds = 64;
 inline constexpr long long kLatestRecordedMs = 10'000'000'000'000LL - 1;
 

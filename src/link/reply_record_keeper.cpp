@@ -11,6 +11,7 @@
 #include <system_error>
 #include <utility>
 
+#include "link/request_kinds.h"
 #include "platform/file_errors.h"
 
 namespace cardlink {
@@ -357,8 +358,9 @@ void ReplyRecordKeeper::TakeOverRecord(ReplyLedger& ledger, ReplyLedger::TimePoi
     const auto record = ParseReplyRecord(held.found, ledger.LateLimit());
     if (!record || record->card != held.card) {
         // Cut, too large, of another form or of another card: whatever it was
-        // may have left the most open, just now.
+        // may have left the most open, just now, writing any block.
         for (const int kind : mostOpen_) ledger.Adopt(kind, now);
+        ledger.AdoptWrite(kBlockRequest, ReplyLedger::kAnyAddress, now);
         return;
     }
     // The ledger holds it already: it wrote it, or took over another name's
@@ -370,20 +372,36 @@ void ReplyRecordKeeper::TakeOverRecord(ReplyLedger& ledger, ReplyLedger::TimePoi
     // A time still to come on this boot's clock, or a boot that could not be
     // told: no time known to have passed.
     const auto passed = TimeSince(record->written, boot).value_or(std::chrono::milliseconds(0));
+    const auto limit = ledger.LateLimit();
+    // A send past the limit stays for the limit again, so that its answer
+    // is told late, not repeated, here too.
     for (const ReplyRecord::Send& send : record->open) {
         const auto age = send.age + passed;
-        if (age < ledger.LateLimit()) ledger.Adopt(send.kind, now - age);
+        if (age < 2 * limit) ledger.Adopt(send.kind, now - age);
+        // The earlier form kept no writes: a block send may have written any block.
+        if (!record->addressed && send.kind == kBlockRequest && age < limit)
+            ledger.AdoptWrite(send.kind, ReplyLedger::kAnyAddress, now - age);
+    }
+    for (const ReplyRecord::Send& send : record->overdue) {
+        const auto age = send.age + passed;
+        if (age < 2 * limit) ledger.Adopt(send.kind, now - age);
+    }
+    for (const ReplyRecord::Write& write : record->writes) {
+        const auto age = write.age + passed;
+        if (age < limit) ledger.AdoptWrite(write.kind, write.address, now - age);
     }
     ledger.SetRecordMark(record->mark);
 }
 
 std::string ReplyRecordKeeper::BeforeSend(ReplyLedger& ledger, ReplyLedger::TimePoint now, int kind,
-                                          size_t copies) {
-    return Write(ledger, now, kind, copies, !written_);
+                                          size_t copies, std::optional<long> address) {
+    return Write(ledger, now, kind, copies, address, !written_);
 }
 
 std::string ReplyRecordKeeper::Leave(ReplyLedger& ledger, ReplyLedger::TimePoint now) {
-    if (ledger.Open(now) == 0) {
+    // Writes that may still land are open sends too; an overdue send keeps
+    // the record for its late answer.
+    if (ledger.Open(now) == 0 && ledger.OverdueSends(now).empty()) {
         // Former names' records too: what they held is answered or past.
         bool removed = true;
         for (const HeldRecord& record : records_) {
@@ -396,22 +414,52 @@ std::string ReplyRecordKeeper::Leave(ReplyLedger& ledger, ReplyLedger::TimePoint
             return {};
         }
     }
-    return Write(ledger, now, 0, 0, true);
+    return Write(ledger, now, 0, 0, std::nullopt, true);
 }
 
+namespace {
+
+std::chrono::milliseconds AgeAt(ReplyLedger::TimePoint sent, ReplyLedger::TimePoint now) {
+    return std::max(std::chrono::duration_cast<std::chrono::milliseconds>(now - sent),
+                    std::chrono::milliseconds(0));
+}
+
+// More than a record holds never stays; were it so, the newest live longest.
+template <typename Item>
+void KeepNewest(std::vector<Item>& items, size_t most) {
+    if (items.size() > most)
+        items.erase(items.begin(), items.end() - static_cast<std::ptrdiff_t>(most));
+}
+
+// The ledger's writes still on their way, oldest first. More than a record
+// holds go as one write to any block, as young as the youngest of them.
+std::vector<ReplyRecord::Write> WritesOnTheWay(ReplyLedger& ledger, ReplyLedger::TimePoint now) {
+    std::vector<ReplyRecord::Write> writes;
+    for (const ReplyLedger::Write& write : ledger.Writes(now))
+        writes.push_back({kBlockRequest, write.address, AgeAt(write.sent, now)});
+    if (writes.size() <= kMostRecordedWrites) return writes;
+    const auto kept = writes.end() - static_cast<std::ptrdiff_t>(kMostRecordedWrites - 1);
+    ReplyRecord::Write any{kBlockRequest, ReplyLedger::kAnyAddress, (kept - 1)->age};
+    writes.erase(writes.begin(), kept);
+    writes.insert(writes.begin(), any);
+    return writes;
+}
+
+}  // namespace
+
 std::string ReplyRecordKeeper::Write(ReplyLedger& ledger, ReplyLedger::TimePoint now, int kind,
-                                     size_t copies, bool exact) {
-    ReplyRecord open{{}, NewMark(), clock_(), {}};
+                                     size_t copies, std::optional<long> address, bool exact) {
+    ReplyRecord open{{}, NewMark(), clock_(), {}, {}, {}};
     for (const ReplyLedger::OpenSend& send : ledger.OpenSends(now))
-        open.open.push_back(
-            {send.kind,
-             std::max(std::chrono::duration_cast<std::chrono::milliseconds>(now - send.sent),
-                      std::chrono::milliseconds(0))});
+        open.open.push_back({send.kind, AgeAt(send.sent, now)});
     open.open.insert(open.open.end(), copies, ReplyRecord::Send{kind, {}});
-    // More than a record holds never stays open; were it so, the newest live longest.
-    if (open.open.size() > kMostRecordedSends)
-        open.open.erase(open.open.begin(),
-                        open.open.end() - static_cast<std::ptrdiff_t>(kMostRecordedSends));
+    KeepNewest(open.open, kMostRecordedSends);
+    for (const ReplyLedger::OpenSend& send : ledger.OverdueSends(now))
+        open.overdue.push_back({send.kind, AgeAt(send.sent, now)});
+    KeepNewest(open.overdue, kMostRecordedOverdue);
+    open.writes = WritesOnTheWay(ledger, now);
+    if (address) open.writes.insert(open.writes.end(), copies, {kind, *address, {}});
+    KeepNewest(open.writes, kMostRecordedWrites);
     // Every held name's record has the same writing (and mark), so a process
     // that takes over more than one of them counts it once.
     for (HeldRecord& record : records_) {

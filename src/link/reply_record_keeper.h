@@ -39,6 +39,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -85,14 +86,15 @@ class ReplyRecordKeeper {
     // ledger's own.
     void TakeOver(ReplyLedger& ledger, ReplyLedger::TimePoint now) const;
 
-    // Writes the ledger's open sends and `copies` sends of `kind` about to go
+    // Writes the ledger's open sends and writes on their way, and `copies`
+    // sends of `kind` about to go (writing the block at `address`, if any),
     // into each held record. Empty on success, else the message that ends the
     // transfer.
-    std::string BeforeSend(ReplyLedger& ledger, ReplyLedger::TimePoint now, int kind,
-                           size_t copies);
+    std::string BeforeSend(ReplyLedger& ledger, ReplyLedger::TimePoint now, int kind, size_t copies,
+                           std::optional<long> address = std::nullopt);
 
     // The transfer's end: the held records hold what is open, and they (and
-    // the former ones) are removed when nothing is. Empty on success, else
+    // the former ones) are removed when nothing is, nor overdue. Empty on success, else
     // why not; the records then still hold at least what is open.
     std::string Leave(ReplyLedger& ledger, ReplyLedger::TimePoint now);
 
@@ -123,7 +125,7 @@ class ReplyRecordKeeper {
     void TakeOverRecord(ReplyLedger& ledger, ReplyLedger::TimePoint now,
                         const HeldRecord& record) const;
     std::string Write(ReplyLedger& ledger, ReplyLedger::TimePoint now, int kind, size_t copies,
-                      bool exact);
+                      std::optional<long> address, bool exact);
     std::string WriteRecord(HeldRecord& record, const ReplyRecord& open, bool exact);
     std::string Failed(const std::string& card, int error);
     void Close();

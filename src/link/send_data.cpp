@@ -195,8 +195,9 @@ TransferResult SendData::Transfer() {
         if (!opened.ok()) return Failed(opened.failure().message);
         record.emplace(std::move(opened).value());
         record->TakeOver(*context.replies, onLink.Clock().Now());
-        context.beforeSend = [&](int sendKind, size_t copies) {
-            unkept = record->BeforeSend(*context.replies, onLink.Clock().Now(), sendKind, copies);
+        context.beforeSend = [&](int sendKind, size_t copies, std::optional<long> address) {
+            unkept = record->BeforeSend(*context.replies, onLink.Clock().Now(), sendKind, copies,
+                                        address);
             return unkept.empty();
         };
     }

@@ -45,6 +45,8 @@ std::string TransferWaitText(const TransferWait& wait) {
             return "控制卡未应答，重发数据：" + Try(wait) + atMost;
         case WaitingFor::LateReplies:
             return "等待控制卡对先前" + std::to_string(wait.late) + "次发送的迟到应答" + atMost;
+        case WaitingFor::EarlierWrites:
+            return "等待先前发送的数据失效后重写" + std::to_string(wait.late) + "个数据块" + atMost;
     }
     return {};
 }

@@ -17,13 +17,16 @@ enum class WaitingFor {
     OfflineMode,  // the card's switch to offline mode
     Block,        // a block's answer after its first try ran out
     LateReplies,  // earlier sends' replies, which may still come
+    // Earlier writes to blocks this upload wrote, which may still reach the
+    // card: each block goes once more when they have, or cannot any more.
+    EarlierWrites,
 };
 
 struct TransferWait {
     WaitingFor what = WaitingFor::Nothing;
-    int attempt = 0;                      // this try, from 1
-    int attempts = 0;                     // tries in all
-    size_t late = 0;                      // earlier sends whose replies may still come
+    int attempt = 0;   // this try, from 1
+    int attempts = 0;  // tries in all
+    size_t late = 0;   // earlier sends whose replies may still come; blocks to write again
     std::chrono::milliseconds atMost{0};  // the longest the wait can still last
 
     friend bool operator==(const TransferWait&, const TransferWait&) = default;

@@ -14,12 +14,22 @@ using namespace std::chrono_literals;
 
 namespace {
 
+bool SameSends(const std::vector<ReplyRecord::Send>& a, const std::vector<ReplyRecord::Send>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].kind != b[i].kind || a[i].age != b[i].age) return false;
+    return true;
+}
+
 bool SameRecord(const ReplyRecord& a, const ReplyRecord& b) {
     if (a.card != b.card || a.mark != b.mark || a.written.boot != b.written.boot ||
-        a.written.sinceBoot != b.written.sinceBoot || a.open.size() != b.open.size())
+        a.written.sinceBoot != b.written.sinceBoot || !SameSends(a.open, b.open) ||
+        !SameSends(a.overdue, b.overdue) || a.writes.size() != b.writes.size())
         return false;
-    for (size_t i = 0; i < a.open.size(); ++i)
-        if (a.open[i].kind != b.open[i].kind || a.open[i].age != b.open[i].age) return false;
+    for (size_t i = 0; i < a.writes.size(); ++i)
+        if (a.writes[i].kind != b.writes[i].kind || a.writes[i].address != b.writes[i].address ||
+            a.writes[i].age != b.writes[i].age)
+            return false;
     return true;
 }
 
@@ -42,6 +52,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(send.kind >= 0 && send.kind < kMostRecordedKinds);
         Check(send.age >= 0ms && send.age <= kLateLimit);
     }
+    Check(record->overdue.size() <= kMostRecordedOverdue);
+    for (const ReplyRecord::Send& send : record->overdue) {
+        Check(send.kind >= 0 && send.kind < kMostRecordedKinds);
+        Check(send.age >= 0ms && send.age <= 2 * kLateLimit);
+    }
+    Check(record->writes.size() <= kMostRecordedWrites);
+    for (const ReplyRecord::Write& write : record->writes) {
+        Check(write.kind >= 0 && write.kind < kMostRecordedKinds);
+        Check(write.address >= -1 && write.address <= kHighestRecordedAddress);
+        Check(write.age >= 0ms && write.age <= kLateLimit);
+    }
+    Check(record->addressed || (record->overdue.empty() && record->writes.empty()));
 
     const std::string again = FormatReplyRecord(*record);
     const auto reread = ParseReplyRecord(again, kLateLimit);

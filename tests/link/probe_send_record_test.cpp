@@ -2,7 +2,9 @@
 // processes against a card on loopback behind a relay of the test's own.
 // A process killed while the card's block replies are held leaves its open
 // sends behind, so the next process's block whose request is lost while those
-// replies come is never taken as delivered; and a runtime folder the program
+// replies come is never taken as delivered; one killed while its writes are
+// held on their way never leaves them to land under the next's done; and a
+// runtime folder the program
 // cannot keep its record in stops the transfer before anything is sent.
 #ifdef VORLENTA_PROBE
 
@@ -64,13 +66,16 @@ class ProbeSendRecord : public testing::Test {
   protected:
     void SetUp() override {
         testsupport::EnsureQtApp<QCoreApplication>();
-        // Four programs of one 64 x 32 screen: an offline file of several blocks.
+        WriteProject(project, "脱机+单色");
+    }
+    // Four programs of one 64 x 32 screen: an offline file of several blocks.
+    static void WriteProject(const QString& path, const std::string& mode) {
         core::ProjectDocument tree;
         core::Scrn screen = core::NewScreen();
         screen.Type = "QM-D";
         screen.SM = "16扫";
         screen.ZL = "直行";
-        screen.MS = "脱机+单色";
+        screen.MS = mode;
         screen.w = 64;
         screen.h = 32;
         screen.TSMM = "888888";
@@ -78,10 +83,19 @@ class ProbeSendRecord : public testing::Test {
         for (int p = 0; p < 4; ++p)
             tree.AddWindow(tree.AddProgram(node, core::NewProgram()),
                            core::NewWindow(core::WindowCommand::PictureText, *node.Screen()));
-        ASSERT_TRUE(core::WriteProjectXmlFile(tree.Tree(), project.toStdString()).ok());
+        ASSERT_TRUE(core::WriteProjectXmlFile(tree.Tree(), path.toStdString()).ok());
     }
-    QStringList Args(uint16_t port) const {
-        return {"send", project, "--udp", QString("127.0.0.1:%1").arg(port), "--work", work};
+    QStringList Args(uint16_t port, const QString& of = {}) const {
+        return {"send",   of.isEmpty() ? project : of,
+                "--udp",  QString("127.0.0.1:%1").arg(port),
+                "--work", work};
+    }
+    // The offline data file the last build made.
+    std::vector<uint8_t> Built() const {
+        const QStringList built = QDir(work + "/data").entryList({"*.bin"}, QDir::Files);
+        if (built.size() != 1) return {};
+        std::ifstream in((work + "/data/" + built.front()).toStdString(), std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
     // Runs `program` with `args` to its end; the last line it printed.
     static QJsonObject Finish(const QString& program, const QStringList& args) {
@@ -167,6 +181,53 @@ TEST_F(ProbeSendRecord, AKilledProcesssHeldRepliesNeverConfirmTheNextProcesssLos
         const bool done = next["result"].toString() == "done";
         EXPECT_TRUE(done) << next["message"].toString().toStdString();
         if (done) EXPECT_TRUE(CardHoldsTheFile()) << "done, with " << held << " replies held";
+    }
+}
+
+// The first process is killed while the relay holds 4 to 6 of its requests of
+// its first block back from the card; the second, another project's build in
+// the same data folder, sends next, and the relay lets the held requests
+// through to the card once the second asks for its second block. The second
+// ends done only with the whole of its own build on the card.
+TEST_F(ProbeSendRecord, AKilledProcesssHeldWritesNeverLandUnderTheNextProcesssDone) {
+    const QString other = dir.filePath("other.xml");
+    WriteProject(other, "脱机+双色");
+    for (const int held : {4, 5, 6}) {
+        SCOPED_TRACE("killed with " + std::to_string(held) + " writes held");
+        QDir(work).removeRecursively();
+        auto second = std::make_shared<std::atomic<bool>>(false);
+        auto released = std::make_shared<std::atomic<bool>>(false);
+        DelayingRelay::Rules rules;
+        rules.delay = std::chrono::milliseconds(30);
+        rules.holdRequest = [second](std::span<const uint8_t> datagram) {
+            return !*second && IsBlockAt(datagram, 3840);
+        };
+        rules.release = [second, released](std::span<const uint8_t> datagram) {
+            return *second && IsBlockAt(datagram, 3842) && !released->exchange(true);
+        };
+        DelayingRelay relay(server.Port(), rules);
+
+        QProcess first;
+        first.start(VORLENTA_PROBE, Args(relay.Port()));
+        EXPECT_TRUE(testsupport::WaitFor("the first's held writes", [&] {
+            return relay.HeldRequests() >= held || first.waitForFinished(5) ||
+                   first.state() == QProcess::NotRunning;
+        }));
+        ASSERT_EQ(first.state(), QProcess::Running) << first.readAllStandardOutput().toStdString();
+        first.kill();
+        ASSERT_TRUE(testsupport::WaitForEnd(first, "the first send, killed"));
+        const std::vector<uint8_t> earlier = Built();
+
+        *second = true;
+        const QJsonObject next = Finish(VORLENTA_PROBE, Args(relay.Port(), other));
+        EXPECT_TRUE(*released) << "the second never passed the held block";
+        const std::vector<uint8_t> built = Built();
+        ASSERT_GE(std::min(earlier.size(), built.size()), 2048u);
+        ASSERT_FALSE(std::equal(earlier.begin(), earlier.begin() + 1024, built.begin()))
+            << "the two builds hold the same held block: nothing to tell apart";
+        const bool done = next["result"].toString() == "done";
+        EXPECT_TRUE(done) << next["message"].toString().toStdString();
+        if (done) EXPECT_TRUE(CardHoldsTheFile());
     }
 }
 

@@ -278,10 +278,10 @@ TEST_F(ReplyRecords, WhatIsThereButIsNoWholeRecordCountsAsTheMostOpenJustNow) {
     };
     std::vector<Case> cases = {
         {"empty", ""},
-        {"an earlier form", replaced("vorlenta-replies 3", "vorlenta-replies 1")},
-        {"the form before the checksum", replaced("vorlenta-replies 3", "vorlenta-replies 2")},
+        {"an earlier form", replaced("vorlenta-replies 4", "vorlenta-replies 1")},
+        {"the form before the checksum", replaced("vorlenta-replies 4", "vorlenta-replies 2")},
         {"the earlier form as it was written",
-         WithoutEnd(replaced("vorlenta-replies 3", "vorlenta-replies 2")) + "end\n"},
+         WithoutEnd(replaced("vorlenta-replies 4", "vorlenta-replies 2")) + "end\n"},
         {"a line changed after the checksum", Changed(text, "open 3 1000", "open 3 1001")},
         {"the end without its checksum", WithoutEnd(text) + "end\n"},
         {"a checksum of upper-case digits", UpperSum(text)},
@@ -319,6 +319,77 @@ TEST_F(ReplyRecords, WhatIsThereButIsNoWholeRecordCountsAsTheMostOpenJustNow) {
         EXPECT_EQ(next->Open(t0 + 29999ms), most) << c.what << ": all just sent";
         EXPECT_EQ(next->Open(t0 + 30s), 0u) << c.what;
     }
+}
+
+// A send past its limit unanswered stays in the record for the limit again:
+// its answer, coming into the next process's transfer, is late there too,
+// not a repeat; after twice the limit it is a repeat everywhere.
+TEST_F(ReplyRecords, AnAnswerPastTheLimitIsLateInTheNextProcessForTheLimitAgain) {
+    struct Case {
+        std::chrono::milliseconds sentBefore;  // the send's age when the record was left
+        std::chrono::milliseconds between;     // on the boot clock until the next takes it over
+        bool late;
+    };
+    for (const Case& c : {Case{10s, 25s, true}, Case{35s, 0s, true}, Case{35s, 20s, true},
+                          Case{59s, 0s, true}, Case{10s, 55s, false}, Case{40s, 25s, false}}) {
+        const std::string what = std::to_string(c.sentBefore.count()) + " ms old, " +
+                                 std::to_string(c.between.count()) + " ms between";
+        std::filesystem::remove(File());
+        ReplyLedger ledger;
+        ledger.Sent({3, 1}, t0 - c.sentBefore);
+        Leave(ledger);
+        boot.sinceBoot += c.between;
+        const auto next = TakenOver();
+        EXPECT_EQ(next->Open(t0), 0u) << what;
+        EXPECT_EQ(next->Account(3, t0), std::nullopt) << what;
+        EXPECT_EQ(next->Unexplained(3), 1u) << what;
+        EXPECT_EQ(next->Late(3), c.late ? 1u : 0u) << what;
+        // And in a process after that one, until twice the limit is past.
+        if (c.late) {
+            ReplyLedger third;
+            Keeper().TakeOver(third, t0);
+            third.Account(3, t0);
+            EXPECT_EQ(third.Late(3), 1u) << what;
+        }
+        boot.sinceBoot -= c.between;
+    }
+}
+
+// Each block write that no moment with every send answered has shown landed
+// reaches the next process with its block and age; a record of the form that
+// kept no writes makes each open block send a write to any block.
+TEST_F(ReplyRecords, WritesOnTheirWayReachTheNextProcessByTheirBlock) {
+    ReplyLedger ledger;
+    ledger.Sent({3, 1}, t0 - 5s, 3844);
+    ledger.Sent({3, 2}, t0 - 1s, 3846);
+    // One reply: it may be either's, so neither write is shown landed.
+    ledger.Account(3, t0 - 500ms);
+    Leave(ledger);
+    boot.sinceBoot += 2s;
+    const auto next = TakenOver();
+    auto writes = next->Writes(t0);
+    ASSERT_EQ(writes.size(), 2u);
+    EXPECT_EQ(writes[0].address, 3844);
+    EXPECT_EQ(writes[0].sent, t0 - 7s);
+    EXPECT_EQ(writes[1].address, 3846);
+    EXPECT_FALSE(writes[0].landed || writes[1].landed);
+    // Every send answered: both landed then.
+    next->Account(3, t0 + 1s);
+    EXPECT_EQ(next->Landed(writes[0].id, t0 + 1s), t0 + 1s);
+    EXPECT_EQ(next->Landed(writes[1].id, t0 + 1s), t0 + 1s);
+    EXPECT_TRUE(next->Writes(t0 + 1s).empty());
+    // Past its limit a write is gone: it can reach the card no more.
+    const auto again = TakenOver();
+    EXPECT_EQ(again->Writes(t0 + 23s).size(), 1u);
+    EXPECT_EQ(again->Writes(t0 + 27s).size(), 0u);
+
+    std::string earlier = FormatReplyRecord({kCard, 42, boot, {{3, 1000ms}, {3, 0ms}, {0, 0ms}}});
+    earlier = Summed(Changed(earlier, "vorlenta-replies 4", "vorlenta-replies 3"));
+    Write(earlier);
+    writes = TakenOver()->Writes(t0);
+    ASSERT_EQ(writes.size(), 2u);
+    for (const auto& write : writes) EXPECT_EQ(write.address, ReplyLedger::kAnyAddress);
+    EXPECT_EQ(writes[0].sent, t0 - 1s);
 }
 
 TEST_F(ReplyRecords, TheMostOpenFitsInARecord) {

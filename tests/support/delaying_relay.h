@@ -1,9 +1,9 @@
 #pragma once
 // A UDP relay on loopback that stands between the program and a card: every
 // datagram is held back for a fixed delay in either direction, requests that
-// a test picks are dropped (each pick once), the reply to a picked request is
-// held back longer (or until a request the test picks comes), and every reply
-// may be sent twice. The program sends to
+// a test picks are dropped (each pick once) or held until a release, the
+// reply to a picked request is held back longer (or until a request the test
+// picks comes), and every reply may be sent twice. The program sends to
 // the relay's port and hears the card's replies from it. The card answers
 // each request once and in order, so the relay knows which request a reply
 // answers.
@@ -50,20 +50,24 @@ class DelayingRelay {
         // release go out at once (before the request itself, when it is not
         // dropped, reaches the card).
         DropRule release;
+        // true holds the request back from the card until a release, which
+        // lets it go on before the releasing request.
+        DropRule holdRequest;
     };
 
     // A hold of the HoldRule: the reply waits for a request that `release` picks.
     static constexpr std::chrono::milliseconds kUntilReleased = std::chrono::hours(24 * 365);
 
     DelayingRelay(uint16_t cardPort, std::chrono::milliseconds delay, DropRule drop = {})
-        : DelayingRelay(cardPort, Rules{delay, std::move(drop), {}, {}, {}}) {}
+        : DelayingRelay(cardPort, Rules{delay, std::move(drop), {}, {}, {}, {}, {}}) {}
     DelayingRelay(uint16_t cardPort, Rules rules)
         : delay_(rules.delay),
           drop_(std::move(rules.drop)),
           hold_(std::move(rules.holdReply)),
           repeat_(rules.repeatReplies),
           dropReply_(std::move(rules.dropReply)),
-          release_(std::move(rules.release)) {
+          release_(std::move(rules.release)),
+          holdRequest_(std::move(rules.holdRequest)) {
         front_ = Bind();
         back_ = Bind();
         card_ = Loopback(cardPort);
@@ -83,6 +87,8 @@ class DelayingRelay {
     int HeldBack() const { return heldBack_; }
     // Replies the card gave that wait for a release, so far.
     int HeldUntilReleased() const { return untilReleased_; }
+    // Requests held back from the card until a release, so far.
+    int HeldRequests() const { return heldRequests_; }
     // Whether nothing is held back now (every reply has gone out).
     bool Idle() const { return idle_; }
 
@@ -130,6 +136,11 @@ class DelayingRelay {
                 ++dropped_;
                 return;
             }
+            if (holdRequest_ && holdRequest_(buffer)) {
+                ++heldRequests_;
+                awaitingRequests_.push_back(std::move(buffer));
+                return;
+            }
             auto extra = hold_ ? hold_(buffer) : std::chrono::milliseconds(0);
             if (extra.count() > 0) ++heldBack_;
             if (dropReply_ && dropReply_(buffer)) extra = kLost;
@@ -158,6 +169,14 @@ class DelayingRelay {
     void Release() {
         for (auto& bytes : awaiting_) held_.push({Clock::now(), false, std::move(bytes)});
         awaiting_.clear();
+        // Straight to the card, in the order they came: the card answers them
+        // first, so their replies are not held.
+        for (const auto& bytes : awaitingRequests_) {
+            replyHolds_.push_back(std::chrono::milliseconds(0));
+            sendto(back_, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&card_),
+                   sizeof card_);
+        }
+        awaitingRequests_.clear();
     }
 
     void Forward(const Held& held) {
@@ -197,6 +216,9 @@ class DelayingRelay {
     const std::optional<std::chrono::milliseconds> repeat_;
     const DropRule dropReply_;
     const DropRule release_;
+    const DropRule holdRequest_;
+    std::vector<std::vector<uint8_t>> awaitingRequests_;  // requests held until a release
+    std::atomic<int> heldRequests_{0};
     std::vector<std::vector<uint8_t>> awaiting_;  // replies held until a release
     std::atomic<int> untilReleased_{0};
     std::deque<std::chrono::milliseconds> replyHolds_;  // of the requests the card has
