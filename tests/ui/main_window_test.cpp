@@ -364,6 +364,8 @@ TEST_F(MainWindowTest, OpenSaveAndSaveAsThroughTheMenu) {
 
 TEST_F(MainWindowTest, QuitClosesAsTheCloseBoxDoes) {
     const std::string xml = (Dir() / "q.qm").string();
+    doc().AddScreen(core::NewScreen());  // a change, which the close saves
+    dialogs->replies = {platform::Reply::Yes};
     dialogs->fileAnswers = {{xml}};
     main().menu.N6->trigger();
     EXPECT_TRUE(std::filesystem::exists(xml)) << "the close saved";
