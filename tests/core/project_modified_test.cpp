@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <filesystem>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,17 @@ class ModifiedRecorder : public core::DocumentListener {
     void ModifiedChanged(bool modified) override { heard.push_back(modified); }
     std::vector<bool> heard;
 };
+
+// The stored fields, without the size of the picture the loader makes for a
+// screen (the test's screens are made without one).
+std::string StoredFields(const ProjectDocument& document) {
+    std::string kept;
+    std::string line;
+    std::istringstream lines(core::testing::StoredFields(document));
+    while (std::getline(lines, line))
+        if (line.find(": frame=") == std::string::npos) kept += line + "\n";
+    return kept;
+}
 
 class ProjectModifiedTest : public ::testing::Test {
   public:
@@ -150,10 +162,10 @@ TEST_F(ProjectModifiedTest, AnUnaskedSaveKeepsTheChangesForTheNextStart) {
         fs::remove(config);
         doc_.SetFileName(c.fileName);
         doc_.AddScreen(core::NewScreen());
-        const std::string fields = core::testing::StoredFields(doc_);
-
         const auto kept = core::SaveProjectUnasked(doc_, folder);
         ASSERT_TRUE(kept.ok()) << kept.failure().message;
+        // (The save names the items' text files in their records.)
+        const std::string fields = StoredFields(doc_);
         EXPECT_FALSE(doc_.Modified());
         EXPECT_EQ(doc_.FileName(), kept.value());
         if (c.writesItsOwnFile) {
@@ -165,7 +177,7 @@ TEST_F(ProjectModifiedTest, AnUnaskedSaveKeepsTheChangesForTheNextStart) {
         }
         ProjectDocument reopened;
         ASSERT_TRUE(core::OpenProjectFile(reopened, kept.value(), core::OpenMode::Replace).ok());
-        EXPECT_EQ(core::testing::StoredFields(reopened), fields);
+        EXPECT_EQ(StoredFields(reopened), fields);
     }
 
     // A second keep never takes the first one's file.
