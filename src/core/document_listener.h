@@ -52,6 +52,8 @@ class DocumentListener : public TreeObserver {
     // The screen node that is current, null for none.
     virtual void CurrentScreenChanged(DocumentNode* /*screenNode*/) {}
     virtual void FileNameChanged(const std::string& /*fileName*/) {}
+    // The project now holds changes its file does not (or holds none again).
+    virtual void ModifiedChanged(bool /*modified*/) {}
 };
 
 }  // namespace core

@@ -98,6 +98,7 @@ void ProjectDocument::NodeAboutToBeAdded(DocumentNode* parent, size_t row) {
 
 void ProjectDocument::NodeAdded(DocumentNode& node) {
     Tell([&](DocumentListener& l) { l.NodeAdded(node); });
+    Changed(fields::kAll);
 }
 
 void ProjectDocument::NodeAboutToBeRemoved(DocumentNode& node) {
@@ -127,6 +128,7 @@ void ProjectDocument::NodeRemoved(DocumentNode* parent, size_t row) {
     const PendingRemoval removal = removals_.back();
     removals_.pop_back();
     Tell([&](DocumentListener& l) { l.NodeRemoved(parent, row); });
+    Changed(fields::kAll);
     if (removal.selectionGoes) {
         Select(removal.neighbour);
         SetCurrentScreenFromNode(removal.neighbour);
@@ -141,6 +143,7 @@ void ProjectDocument::NodeAboutToBeMoved(DocumentNode& node, DocumentNode* newPa
 
 void ProjectDocument::NodeMoved(DocumentNode& node) {
     Tell([&](DocumentListener& l) { l.NodeMoved(node); });
+    Changed(fields::kAll);
 }
 
 // --- records ---
@@ -149,6 +152,7 @@ void ProjectDocument::Edit(DocumentNode& node, FieldMask changed,
                            const std::function<void(DocumentNode&)>& change) {
     change(node);
     Tell([&](DocumentListener& l) { l.NodeChanged(node, changed); });
+    Changed(changed);
 }
 
 // --- playlists ---
@@ -195,6 +199,7 @@ bool ProjectDocument::RemoveItem(DocumentNode& window, size_t row) {
         return list.Remove(list.At(row));
     });
     Tell([&](DocumentListener& l) { l.ItemRemoved(window, row); });
+    Changed(fields::kAll);
     return true;
 }
 
@@ -202,6 +207,7 @@ bool ProjectDocument::MoveItemUp(DocumentNode& window, size_t row) {
     if (row == 0 || row >= ItemCount(window)) return false;
     WithPlaylist(window, [&](auto& list) { return list.MoveUp(list.At(row)); });
     Tell([&](DocumentListener& l) { l.ItemMoved(window, row, row - 1); });
+    Changed(fields::kAll);
     return true;
 }
 
@@ -209,6 +215,7 @@ bool ProjectDocument::MoveItemDown(DocumentNode& window, size_t row) {
     if (row + 1 >= ItemCount(window)) return false;
     WithPlaylist(window, [&](auto& list) { return list.MoveDown(list.At(row)); });
     Tell([&](DocumentListener& l) { l.ItemMoved(window, row, row + 1); });
+    Changed(fields::kAll);
     return true;
 }
 
@@ -240,6 +247,18 @@ void ProjectDocument::SetFileName(std::string fileName) {
     if (fileName == fileName_) return;
     fileName_ = std::move(fileName);
     Tell([&](DocumentListener& l) { l.FileNameChanged(fileName_); });
+}
+
+void ProjectDocument::SetModified(bool modified) {
+    if (modified == modified_) return;
+    modified_ = modified;
+    Tell([&](DocumentListener& l) { l.ModifiedChanged(modified_); });
+}
+
+void ProjectDocument::Changed(FieldMask changed) {
+    // A picture drawn again, or an edit of what is never stored, leaves the
+    // file's project as it was.
+    if ((changed & ~fields::kPicture) != 0) SetModified(true);
 }
 
 void ProjectDocument::SelectAndUpdate(DocumentNode& node) {

@@ -147,6 +147,16 @@ class ProjectDocument : private TreeObserver {
     const std::string& FileName() const { return fileName_; }
     void SetFileName(std::string fileName);
 
+    // --- unsaved changes ---
+    // Whether the project changed since it was started, loaded or saved: a
+    // node added, removed or moved, a record's fields or a playlist edited.
+    // A picture drawn anew from its record, the selection, the current
+    // screen and the file name change nothing the file holds.
+    bool Modified() const { return modified_; }
+    // The project as it stands is what its file holds, or what the program
+    // started with: a load or a save has ended.
+    void MarkUnmodified() { SetModified(false); }
+
     // --- playback ---
     // The program being played or compiled (null after the last program), and
     // the window whose tick runs or whose item is being prepared.
@@ -161,6 +171,10 @@ class ProjectDocument : private TreeObserver {
     void SelectAndUpdate(DocumentNode& node);
 
   private:
+    void SetModified(bool modified);
+    // A change of the project in `changed` (picture-only edits are none).
+    void Changed(FieldMask changed);
+
     // Calls every listener; one that unsubscribes meanwhile is not called.
     template <class Call>
     void Tell(const Call& call) {
@@ -192,6 +206,7 @@ class ProjectDocument : private TreeObserver {
     DocumentNode* playProgramNode_ = nullptr;
     DocumentNode* playWindowNode_ = nullptr;
     std::string fileName_;
+    bool modified_ = false;
     ProjectFileHooks hooks_;
     std::vector<PendingRemoval> removals_;
 };
@@ -205,6 +220,7 @@ Item* ProjectDocument::AddItem(DocumentNode& window, Item item) {
     Tell([&](DocumentListener& l) { l.ItemAboutToBeAdded(window, row); });
     Item& added = list->Append(std::move(item));
     Tell([&](DocumentListener& l) { l.ItemAdded(window, row); });
+    Changed(fields::kAll);
     return &added;
 }
 
@@ -216,6 +232,7 @@ bool ProjectDocument::EditItem(DocumentNode& window, size_t row, FieldMask chang
     if (list == nullptr || row >= list->Size()) return false;
     change(list->At(row));
     Tell([&](DocumentListener& l) { l.ItemChanged(window, row, changed); });
+    Changed(changed);
     return true;
 }
 

@@ -160,6 +160,7 @@ Result<void> InstallCheckedProject(ProjectDocument& document, CheckedProject& pr
         InstallProject(document, project.binary->screens, project.form, mode);
     }
     document.SetFileName(project.form == ProjectForm::Xml ? project.path : std::string());
+    document.MarkUnmodified();
     return Done();
 }
 

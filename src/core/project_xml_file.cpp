@@ -1,6 +1,7 @@
 #include "core/project_xml_file.h"
 
 #include <QByteArray>
+#include <QDateTime>
 
 #include "core/document_limits.h"
 #include "core/file_io.h"
@@ -76,12 +77,51 @@ SaveResult SaveProjectXml(ProjectDocument& document, const ProjectNameAsker& ask
         if (!named) document.SetFileName("");
         return {SaveOutcome::Failed, written.failure().message};
     }
+    document.MarkUnmodified();
     std::string warnings;
     AddWarning(warnings, written.value());
     auto recorded = WriteLastProject(LedConfigPath(), projectFileName);
     if (!recorded.ok()) return {SaveOutcome::Failed, recorded.failure().message};
     AddWarning(warnings, recorded.value());
     return {SaveOutcome::Saved, warnings};
+}
+
+namespace {
+
+// A name in `folder` that no file has yet.
+std::filesystem::path UnusedProjectName(const std::filesystem::path& folder) {
+    const std::string stem =
+        "未保存的项目-" + QDateTime::currentDateTime().toString("yyyyMMdd-HHmmss").toStdString();
+    std::filesystem::path path = folder / (stem + ".qm");
+    std::error_code error;
+    for (int n = 2; std::filesystem::exists(path, error); ++n)
+        path = folder / (stem + "-" + std::to_string(n) + ".qm");
+    return path;
+}
+
+}  // namespace
+
+Result<std::string> SaveProjectUnasked(ProjectDocument& document,
+                                       const std::filesystem::path& folder) {
+    std::string failures;
+    if (const std::string named = document.FileName(); !named.empty()) {
+        auto written = WriteProjectXmlFile(document.Tree(), named);
+        if (written.ok()) {
+            document.MarkUnmodified();
+            return named;
+        }
+        failures = written.failure().message + "\n";
+    }
+    const std::string path = UnusedProjectName(folder).string();
+    auto written = WriteProjectXmlFile(document.Tree(), path);
+    if (!written.ok()) return Failure{failures + written.failure().message};
+    document.SetFileName(path);
+    document.MarkUnmodified();
+    // The next start opens it; a config that cannot be written leaves the
+    // project on disk all the same.
+    if (auto recorded = WriteLastProject(LedConfigPath(), path); !recorded.ok())
+        return recorded.failure();
+    return path;
 }
 
 }  // namespace core

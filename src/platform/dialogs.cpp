@@ -19,6 +19,7 @@ class ConsoleDialogs : public Dialogs {
                 return Reply::Ok;
             case Buttons::OkCancel:
             case Buttons::YesNoCancel:
+            case Buttons::SaveDiscardCancel:
                 return Reply::Cancel;
             case Buttons::YesNo:
                 return Reply::No;

@@ -16,7 +16,8 @@
 
 namespace platform {
 
-enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
+// SaveDiscardCancel shows 保存 / 不保存 / 取消, answered Yes / No / Cancel.
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, SaveDiscardCancel };
 enum class Reply { Ok, Cancel, Yes, No };
 
 struct Message {

@@ -97,7 +97,11 @@ Forms::Forms(const StartUpOptions& options) {
     Make(form11_, Form11, main, [&document](TForm11& form) { form.FollowScreenModel(document); });
     // The program panel's preset pickers load into the border editor made after it.
     form1_->ConnectItemEditors();
-    CloseWithTheSession(*form1_);
+    TForm1* mainForm = form1_.get();
+    CloseWithTheSession(*form1_, [mainForm] { mainForm->EndWithoutQuestions(); });
+    // What start-up made or loaded is the project as it stands: nothing yet
+    // to save.
+    document.MarkUnmodified();
 }
 
 Forms::~Forms() {

@@ -55,6 +55,8 @@ QMessageBox::StandardButtons ButtonsOf(platform::Buttons buttons) {
             return QMessageBox::Yes | QMessageBox::No;
         case platform::Buttons::YesNoCancel:
             return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        case platform::Buttons::SaveDiscardCancel:
+            return QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel;
     }
     return QMessageBox::Ok;
 }
@@ -64,12 +66,26 @@ platform::Reply ReplyOf(int button) {
         case QMessageBox::Ok:
             return platform::Reply::Ok;
         case QMessageBox::Yes:
+        case QMessageBox::Save:
             return platform::Reply::Yes;
         case QMessageBox::No:
+        case QMessageBox::Discard:
             return platform::Reply::No;
         default:
             return platform::Reply::Cancel;
     }
+}
+
+// The question before a project is left says what each answer does to it,
+// whatever words the window system gives Save and Discard.
+void NameSaveButtons(QMessageBox& box) {
+    const std::pair<QMessageBox::StandardButton, const char*> names[] = {
+        {QMessageBox::Save, "保存"},
+        {QMessageBox::Discard, "不保存"},
+        {QMessageBox::Cancel, "取消"}};
+    if (box.button(QMessageBox::Discard) == nullptr) return;
+    for (const auto& [button, name] : names)
+        if (QAbstractButton* shown = box.button(button)) shown->setText(QString::fromUtf8(name));
 }
 
 // Face, size, colour and style in one dialog, as the font dialog of the
@@ -142,6 +158,7 @@ platform::Reply QtDialogs::Show(const platform::Message& message) {
         QMessageBox box(message.buttons == platform::Buttons::Ok ? QMessageBox::Information
                                                                  : QMessageBox::Question,
                         caption, Text(message.text), ButtonsOf(message.buttons), DialogOwner());
+        NameSaveButtons(box);
         return ReplyOf(box.exec());
     });
 }

@@ -5,21 +5,24 @@
 
 namespace ui {
 
-void CloseWithTheSession(QWidget& main) {
+void CloseWithTheSession(QWidget& main, std::function<void()> endWithoutQuestions) {
 #if QT_CONFIG(sessionmanager)
     if (qGuiApp == nullptr) return;
     QObject::connect(qGuiApp, &QGuiApplication::commitDataRequest, &main,
-                     [&main](QSessionManager& manager) {
-                         // The close's messages need the session's leave to
-                         // interact; without it the save still runs.
-                         const bool mayAsk = manager.allowsInteraction();
-                         const bool closed = main.close();
-                         if (!mayAsk) return;
-                         if (!closed) manager.cancel();
+                     [&main, end = std::move(endWithoutQuestions)](QSessionManager& manager) {
+                         if (!manager.allowsInteraction()) {
+                             // A question nobody may answer would hold the
+                             // session: the changes go to a file instead.
+                             if (end) end();
+                             main.close();
+                             return;
+                         }
+                         if (!main.close()) manager.cancel();
                          manager.release();
                      });
 #else
     (void)main;
+    (void)endWithoutQuestions;
 #endif
 }
 

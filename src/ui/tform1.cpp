@@ -17,6 +17,8 @@
 #include "core/project_binary_writer.h"
 #include "core/project_open.h"
 #include "core/project_xml_commands.h"
+#include "core/project_xml_file.h"
+#include "platform/app_dir.h"
 #include "platform/dialogs.h"
 #include "platform/fonts.h"
 #include "render/effect_lists.h"
@@ -42,8 +44,20 @@ QStringList SizeTexts() {
 }
 
 constexpr const char* kProjectFilter = "节目文件|*.qm";
+constexpr const char* kUnsavedAtClose = "项目尚未保存，退出前要保存吗？";
+constexpr const char* kUnsavedAtOpen =
+    "当前项目有尚未保存的修改，打开的项目将替换它。替换前要保存吗？";
 constexpr const char* kConfirmDelete = "确定要删除吗？";
 constexpr const char* kConfirmCaption = "确认";
+
+// What 另存为 says after writing its copy: the copy's form and file, and the
+// file 保存 goes on writing.
+std::string SavedCopyNote(const std::string& copy, const std::string& workingFile) {
+    const std::string wrote = "已将项目的副本以二进制形式保存到“" + copy + "”。\n";
+    if (workingFile.empty())
+        return wrote + "项目仍没有工作文件：保存 时会询问文件名，以 XML 形式保存。";
+    return wrote + "保存 仍写入工作文件“" + workingFile + "”（XML 形式），不写入这个副本。";
+}
 
 // Puts the widgets one below the other in `panel`.
 void Stack(QWidget& panel, std::initializer_list<QWidget*> widgets) {
@@ -59,7 +73,6 @@ void Stack(QWidget& panel, std::initializer_list<QWidget*> widgets) {
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent), document(core::ProgramDocument()) {
     setObjectName("Form1");
-    setWindowTitle(QString::fromUtf8("RUZidaz"));
     resize(1024, 700);
     for (auto [widget, name] : {std::pair<QWidget*, const char*>{&Panel1, "Panel1"},
                                 {&Image1, "Image1"},
@@ -388,16 +401,16 @@ void TForm1::N3Click() {
         platform::ShowMessage(checked.failure().message);
         return;
     }
-    if (!document.Empty() &&
-        platform::MessageBox(kConfirmDelete, kConfirmCaption, platform::Buttons::OkCancel) !=
-            platform::Reply::Ok)
-        return;
+    // The open replaces the project: changes not in a file are the user's to keep.
+    if (!MayLeaveProject(LeaveBy::Open)) return;
     auto& project = checked.value();
     if (auto installed = core::InstallCheckedProject(document, project, core::OpenMode::Replace);
         !installed.ok())
         platform::ShowMessage(installed.failure().message);
     PanelUpdate();
     ShowLoadedProject();
+    // Showing the project drew it; the project is as its file holds it.
+    document.MarkUnmodified();
 }
 
 void TForm1::N4Click() {
@@ -418,12 +431,11 @@ void TForm1::N5Click() {
         platform::ShowMessage(saved.message);
         return;
     }
-    if (!saved.notes.empty() || !saved.warning.empty()) {
-        std::string text;
-        for (const auto& note : saved.notes) text += note + "\n";
-        if (!saved.warning.empty()) text += saved.warning + "\n";
-        platform::ShowMessage(text);
-    }
+    // The copy is not the working file: the user is told which file 保存 writes.
+    std::string text = SavedCopyNote(core::BinaryProjectPath(*name), document.FileName());
+    for (const auto& note : saved.notes) text += "\n" + note;
+    if (!saved.warning.empty()) text += "\n" + saved.warning;
+    platform::ShowMessage(text);
 }
 
 void TForm1::N6Click() {
@@ -447,9 +459,58 @@ void TForm1::InstallUnattendedMode() {
 bool TForm1::FormClose() {
     if (closed_) return true;
     CloseOpenEditors();
-    if (!SavedOrLetGo()) return false;
+    if (!MayLeaveProject(LeaveBy::Close)) return false;
     ShutDown();
     return true;
+}
+
+bool TForm1::MayLeaveProject(LeaveBy by) {
+    if (!document.Modified()) return true;
+    const bool closing = by == LeaveBy::Close;
+    // A project with a file is saved at close without a question.
+    if (!closing || document.FileName().empty()) {
+        switch (platform::MessageBox(closing ? kUnsavedAtClose : kUnsavedAtOpen, "",
+                                     platform::Buttons::SaveDiscardCancel)) {
+            case platform::Reply::Yes:
+                break;
+            case platform::Reply::No:
+                return true;
+            default:
+                return false;
+        }
+    }
+    if (closing) return SavedOrLetGo();
+    // The project stays unless it was saved: the open is given up.
+    return core::SaveProject() == core::SaveOutcome::Saved;
+}
+
+namespace {
+
+// Nothing is asked while it lives: every message and question gets the
+// answer of a program without a window system (platform/dialogs.h).
+class NoQuestions {
+  public:
+    NoQuestions() : previous_(platform::InstallDialogs(nullptr)) {}
+    ~NoQuestions() { platform::InstallDialogs(previous_); }
+    NoQuestions(const NoQuestions&) = delete;
+    NoQuestions& operator=(const NoQuestions&) = delete;
+
+  private:
+    std::shared_ptr<platform::Dialogs> previous_;
+};
+
+}  // namespace
+
+void TForm1::EndWithoutQuestions() {
+    if (closed_) return;
+    {
+        const NoQuestions unasked;
+        CloseOpenEditors();
+        if (document.Modified())
+            if (auto kept = core::SaveProjectUnasked(document, platform::DataDir()); !kept.ok())
+                platform::ShowMessage(kept.failure().message);  // to standard error
+    }
+    ShutDown();
 }
 
 bool TForm1::SavedOrLetGo() {
@@ -485,17 +546,12 @@ void TForm1::CloseOpenEditors() {
 
 // A quit that bypassed the close (the desktop session ending is handled by
 // CloseWithTheSession) still runs the close's work once. Nothing can keep the
-// program then: the project is saved when it can be, and the threads and the
+// program then: changes are kept without a question, and the threads and the
 // capture library go whatever the save's outcome.
 void TForm1::ConnectSessionEnd() {
     auto* app = QCoreApplication::instance();
     if (app == nullptr) return;
-    connect(app, &QCoreApplication::aboutToQuit, this, [this] {
-        if (closed_) return;
-        CloseOpenEditors();
-        core::SaveProject();
-        ShutDown();
-    });
+    connect(app, &QCoreApplication::aboutToQuit, this, [this] { EndWithoutQuestions(); });
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

@@ -33,6 +33,7 @@
 #include "ui/countdown_panel.h"
 #include "ui/date_time_panel.h"
 #include "ui/main_menu.h"
+#include "ui/main_window_title.h"
 #include "ui/preview_pictures.h"
 #include "ui/preview_playback.h"
 #include "ui/program_page.h"
@@ -72,6 +73,17 @@ class TForm1 : public QMainWindow, public MainWindowControl {
     // answer that they stay, false: the program runs on with the project as
     // it was.
     bool FormClose();
+    // The close when nobody can be asked (the desktop session ends without
+    // leave to interact, or the application quits past the close): changes
+    // are kept in a file without a question (core::SaveProjectUnasked), then
+    // the close's work runs. Runs once, never waits on the user.
+    void EndWithoutQuestions();
+    // Whether the project may be left: true when it holds no unsaved
+    // changes, or they were saved, or the user chose 不保存. The close saves a
+    // project with a file unasked and asks of one without; 打开 always asks
+    // of a changed project.
+    enum class LeaveBy { Close, Open };
+    bool MayLeaveProject(LeaveBy by);
 
     // Puts the windows' pictures onto the preview form.
     void AttachPreview(TForm2& form2);
@@ -290,6 +302,8 @@ class TForm1 : public QMainWindow, public MainWindowControl {
         int program = 0;
     } hubFills;
     core::ProjectDocument& document;
+    // The title names the working file and marks unsaved changes.
+    MainWindowTitleKeeper titleKeeper{document, *this};
 
     MainMenu menu{*this};
     QWidget central{this};
@@ -340,7 +354,7 @@ class TForm1 : public QMainWindow, public MainWindowControl {
     void WireCards();
     void ConnectSessionEnd();
     void CloseOpenEditors();
-    // The save at close; true when the program may go.
+    // The save a leave needs (SaveProject); true when the project may go.
     bool SavedOrLetGo();
     // The close's work after the save, once.
     void ShutDown();

@@ -66,6 +66,7 @@ class StartUpFixture {
         document.Clear();
         document.SetFileName("");
         document.Hooks() = {};
+        document.MarkUnmodified();
     }
     std::filesystem::path Dir() const { return dir_.path().toStdString(); }
     std::filesystem::path Config() const { return Dir() / "led_config.ini"; }

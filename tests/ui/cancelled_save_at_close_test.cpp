@@ -1,9 +1,8 @@
-// The save at close of a project that has no file yet asks for a name. The
-// user who cancels that dialog cancels the close: the program runs on with
-// the project as it was, and the next close asks again. A quit nothing can
-// stop (the application ending without the close) saves when it can and lets
-// the threads go whatever the save's outcome, asking nothing it could not
-// honour.
+// The save at close of a changed project that has no file yet asks for a name
+// once the user chose 保存. The user who cancels that dialog cancels the close: the program runs on
+// with the project as it was, and the next close asks again. A quit nothing can stop (the
+// application ending without the close) saves when it can and lets the threads go whatever the
+// save's outcome, asking nothing it could not honour.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -78,10 +77,12 @@ TEST_F(CancelledSaveAtCloseTest, CancellingTheNameKeepsTheProgramWithTheProjectA
     for (const ClosePath& path : kClosePaths) {
         SCOPED_TRACE(path.name);
         dialogs->fileRequests.clear();
+        dialogs->messages.clear();
+        dialogs->replies = {platform::Reply::Yes};  // 保存
         path.close(main());  // the scripted dialogs cancel the file dialog
         ASSERT_EQ(dialogs->fileRequests.size(), 1u) << "the save asked for a name";
         EXPECT_EQ(dialogs->fileRequests[0].kind, platform::FileDialogKind::Save);
-        EXPECT_TRUE(dialogs->messages.empty()) << dialogs->messages[0].text;
+        EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{"项目尚未保存，退出前要保存吗？"});
         EXPECT_TRUE(main().isVisible());
         EXPECT_NE(core::SendThread, nullptr) << "the close's work did not run";
         EXPECT_EQ(core::ProjectToJson(doc().Tree()), project_);
@@ -92,6 +93,7 @@ TEST_F(CancelledSaveAtCloseTest, CancellingTheNameKeepsTheProgramWithTheProjectA
     // The work can still be saved: the next 退出 asks again, saves and ends.
     dialogs->fileRequests.clear();
     dialogs->fileAnswers = {{Project()}};
+    dialogs->replies = {platform::Reply::Yes};
     main().menu.N6->trigger();
     EXPECT_EQ(dialogs->fileRequests.size(), 1u);
     EXPECT_FALSE(main().isVisible());

@@ -434,6 +434,7 @@ TEST_F(CardCommandsWindowTest, ClosingTheWindowWaitsForTheRunningCommand) {
         {.late = 1, .lateDelay = std::chrono::milliseconds(300), .onlyCode = uint8_t{0x0B}});
     main().settingsPages->Button23Click();
     ASSERT_TRUE(main().cardRunner.Running());
+    dialogs->replies = {platform::Reply::Yes};                  // 保存
     dialogs->fileAnswers = {{(Dir() / "closed.qm").string()}};  // the save at close's name
     EXPECT_TRUE(main().FormClose());
     EXPECT_FALSE(main().cardRunner.Running()) << "the capture library may go now";

@@ -69,13 +69,13 @@ TEST_F(FailedSaveAtCloseTest, StartUpSaysTheDataFolderCannotBeMade) {
 
 TEST_F(FailedSaveAtCloseTest, NoKeepsTheProgramOpenWithTheProjectAsItWas) {
     dialogs->fileAnswers = {{Project()}};
-    dialogs->replies = {platform::Reply::No};
+    dialogs->replies = {platform::Reply::Yes, platform::Reply::No};  // 保存, then stay
     main().menu.N6->trigger();
     const std::vector<platform::Message>& shown = dialogs->messages;
-    ASSERT_EQ(shown.size(), 2u);
-    EXPECT_NE(shown[0].text.find("rtf"), std::string::npos)
-        << "the save's failure: " << shown[0].text;
-    EXPECT_EQ(shown[1], (platform::Message{kQuestion, "", platform::Buttons::YesNo}));
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_NE(shown[1].text.find("rtf"), std::string::npos)
+        << "the save's failure: " << shown[1].text;
+    EXPECT_EQ(shown[2], (platform::Message{kQuestion, "", platform::Buttons::YesNo}));
     EXPECT_TRUE(main().isVisible());
     EXPECT_FALSE(fs::exists(Project())) << "nothing was written";
     EXPECT_EQ(core::ProjectFileName(), "") << "the next save asks for a name again";
@@ -85,7 +85,7 @@ TEST_F(FailedSaveAtCloseTest, NoKeepsTheProgramOpenWithTheProjectAsItWas) {
     // be saved once the folder is there.
     dialogs->messages.clear();
     dialogs->fileAnswers = {{Project()}};
-    dialogs->replies = {platform::Reply::No};
+    dialogs->replies = {platform::Reply::Yes, platform::Reply::No};
     EXPECT_FALSE(main().close());
     EXPECT_EQ(dialogs->messages.back().text, kQuestion);
     EXPECT_TRUE(main().isVisible());
@@ -93,18 +93,19 @@ TEST_F(FailedSaveAtCloseTest, NoKeepsTheProgramOpenWithTheProjectAsItWas) {
     fs::remove(Dir() / "share/vorlenta");
     dialogs->messages.clear();
     dialogs->fileAnswers = {{Project()}};
+    dialogs->replies = {platform::Reply::Yes};
     EXPECT_TRUE(main().close());
-    EXPECT_TRUE(dialogs->messages.empty()) << dialogs->messages[0].text;
+    EXPECT_EQ(dialogs->messages.size(), 1u) << "only the question before the save";
     EXPECT_TRUE(fs::exists(Project()));
     EXPECT_TRUE(fs::exists(Dir() / "share/vorlenta/led_config.ini"));
 }
 
 TEST_F(FailedSaveAtCloseTest, YesQuitsWithoutSaving) {
     dialogs->fileAnswers = {{Project()}};
-    dialogs->replies = {platform::Reply::Yes};
+    dialogs->replies = {platform::Reply::Yes, platform::Reply::Yes};  // 保存, then quit
     main().menu.N6->trigger();
-    ASSERT_EQ(dialogs->messages.size(), 2u);
-    EXPECT_EQ(dialogs->messages[1].text, kQuestion);
+    ASSERT_EQ(dialogs->messages.size(), 3u);
+    EXPECT_EQ(dialogs->messages[2].text, kQuestion);
     EXPECT_FALSE(main().isVisible());
     EXPECT_FALSE(fs::exists(Project()));
     dialogs->messages.clear();

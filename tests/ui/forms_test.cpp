@@ -155,9 +155,11 @@ TEST_F(FormsTest, WithLibpcapTheAdaptersAreListedSilently) {
 
 TEST_F(FormsTest, ClosingTheMainWindowSavesStopsThreadsAndReleasesCapture) {
     ui::Forms forms;
-    // The default screen has no file yet: the save asks for a name, which
-    // the user gives.
+    // A changed project without a file: 保存 asks for a name, which the user
+    // gives.
+    forms.Main().N22Click();
     const auto saves = [&] { return dialogs->fileRequests.size(); };
+    dialogs->replies = {platform::Reply::Yes};
     dialogs->fileAnswers = {{(Dir() / "closed.qm").string()}};
     core::SendThread = std::unique_ptr<QThread>(QThread::create([] {
         while (!QThread::currentThread()->isInterruptionRequested()) QThread::msleep(2);

@@ -65,6 +65,14 @@ class FullDiskSaves : public ::testing::Test, public testsupport::StartUpFixture
                    [&](core::DocumentNode& node) { node.Program()->Name = name; });
     }
 
+    // Takes away what a 另存为 that counts says of its copy, and checks it
+    // named the copy.
+    void TakeCopyNote(const std::string& copy) {
+        std::erase_if(dialogs->messages, [&](const platform::Message& shown) {
+            return shown.text.rfind("已将项目的副本以二进制形式保存到“" + copy + "”", 0) == 0;
+        });
+    }
+
     // One message in the program's words: what could not be done with the
     // file, its name, and the disk's being full.
     void ExpectOneMessageNaming(const std::string& file) {
@@ -144,6 +152,7 @@ TEST_F(FullDiskSaves, AFailedSaveLeavesNoNewItemFileBehind) {
         dialogs->messages.clear();
         dialogs->fileAnswers = {{c.project}};
         (main().*c.click)();
+        TakeCopyNote(c.project);
         ASSERT_TRUE(dialogs->messages.empty()) << dialogs->messages[0].text;
         const auto saved = Files();
 
@@ -172,6 +181,7 @@ TEST_F(FullDiskSaves, AFailedSaveLeavesNoNewItemFileBehind) {
         dialogs->messages.clear();
         dialogs->fileAnswers = {{c.project}};
         (main().*c.click)();
+        TakeCopyNote(c.project);
         EXPECT_TRUE(dialogs->messages.empty()) << dialogs->messages[0].text;
         const std::string& written = textWindow.Window()->Items<core::Wenb>()->At(0).FileName;
         EXPECT_TRUE(fs::is_regular_file(written)) << written;
@@ -181,6 +191,7 @@ TEST_F(FullDiskSaves, AFailedSaveLeavesNoNewItemFileBehind) {
 TEST_F(FullDiskSaves, SaveAsOverABinaryProjectOnAFullDiskKeepsIt) {
     dialogs->fileAnswers = {{Binary()}};
     main().N5Click();
+    TakeCopyNote(Binary());
     ASSERT_TRUE(dialogs->messages.empty()) << dialogs->messages[0].text;
     const std::string earlier = FileBytes(Binary());
     ASSERT_FALSE(earlier.empty());
@@ -199,6 +210,7 @@ TEST_F(FullDiskSaves, SaveAsOverABinaryProjectOnAFullDiskKeepsIt) {
     dialogs->messages.clear();
     dialogs->fileAnswers = {{Binary()}};
     main().N5Click();
+    TakeCopyNote(Binary());
     EXPECT_TRUE(dialogs->messages.empty()) << dialogs->messages[0].text;
     EXPECT_NE(FileBytes(Binary()), earlier);
 }

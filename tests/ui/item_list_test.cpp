@@ -428,6 +428,7 @@ TEST_F(ItemListTest, TheCloseBoxClosesAnOpenTextEditorFirstSoItsItemIsSaved) {
     ui::Form3->Edit2->setText("标题");
     ui::Form3->RichEdit1->setPlainText("closing words");
     const std::string project = Dir("close.qm");
+    dialogs->replies = {platform::Reply::Yes};  // 保存 the project without a file
     dialogs->fileAnswers = {{project}};
     main().close();
     EXPECT_FALSE(ui::Form3->isVisible());
@@ -446,6 +447,7 @@ TEST_F(ItemListTest, QuitClosesAnOpenTableEditorFirstSoItsDocumentIsWritten) {
     ASSERT_FALSE(std::filesystem::exists(item.FileName));
     ui::Form4->Edit1.setText("价目");
     const std::string project = Dir("quit.qm");
+    dialogs->replies = {platform::Reply::Yes};  // 保存 the project without a file
     dialogs->fileAnswers = {{project}};
     main().menu.N6->trigger();  // 退出
     EXPECT_FALSE(ui::Form4->HasItem());
@@ -457,14 +459,13 @@ TEST_F(ItemListTest, QuitClosesAnOpenTableEditorFirstSoItsDocumentIsWritten) {
 TEST_F(ItemListTest, TheSessionEndingClosesAnOpenEditorBeforeTheSave) {
     DocumentNode& window = AddWindow(main().tree.N14);
     ui::Form3->Edit2->setText("会话");
-    const std::string project = Dir("session.qm");
-    dialogs->fileAnswers = {{project}};
     // The application's last signal before it ends, as the desktop session's end gives it.
     ASSERT_TRUE(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit",
                                           Qt::DirectConnection));
     EXPECT_FALSE(ui::Form3->isVisible());
     EXPECT_EQ(window.Window()->Items<core::Wenb>()->At(0).name, "会话");
-    EXPECT_NE(FileText(project).find("会话"), std::string::npos);
+    // Nobody is asked for a name then: the project goes to a file of its own.
+    EXPECT_NE(FileText(core::ProjectFileName()).find("会话"), std::string::npos);
 }
 
 TEST_F(ItemListTest, GifFilesGetTheirStemsAndTheAnimationToolOnlyAsSet) {

@@ -330,29 +330,33 @@ TEST_F(MainWindowTest, OpenSaveAndSaveAsThroughTheMenu) {
     EXPECT_EQ(dialogs->messages[0].buttons, platform::Buttons::Ok);
     EXPECT_EQ(core::ProjectToJson(doc().Tree()), saved);
 
-    // Cancel at the question keeps the document.
+    // Cancel at the question keeps the changed document.
+    doc().AddScreen(core::NewScreen());
+    const QJsonArray changed = core::ProjectToJson(doc().Tree());
     dialogs->messages.clear();
     dialogs->fileAnswers = {{binary + ".qm"}};
     dialogs->replies = {platform::Reply::Cancel};
     main().menu.N3->trigger();
     ASSERT_EQ(dialogs->messages.size(), 1u);
-    EXPECT_EQ(dialogs->messages[0].text, "确定要删除吗？");
-    EXPECT_EQ(core::ProjectToJson(doc().Tree()), saved);
+    EXPECT_EQ(dialogs->messages[0].buttons, platform::Buttons::SaveDiscardCancel);
+    EXPECT_EQ(core::ProjectToJson(doc().Tree()), changed);
 
-    // The binary file replaces the document, once asked; the next save asks a name.
-    doc().AddScreen(core::NewScreen());
+    // The binary file replaces the document, once asked and 不保存 chosen;
+    // the next save asks a name.
     dialogs->messages.clear();
     dialogs->fileAnswers = {{binary + ".qm"}};
-    dialogs->replies = {platform::Reply::Ok};
+    dialogs->replies = {platform::Reply::No};
     main().N3Click();
     EXPECT_EQ(dialogs->messages.size(), 1u) << "asked once";
     EXPECT_EQ(doc().ScreenCount(), 1u);
     EXPECT_EQ(core::ProjectFileName(), "");
 
-    // The XML file reopens and becomes the project's name.
+    // The XML file reopens over the unchanged project, unasked, and becomes
+    // the project's name.
+    dialogs->messages.clear();
     dialogs->fileAnswers = {{xml}};
-    dialogs->replies = {platform::Reply::Ok};
     main().menu.ToolButton6->click();
+    EXPECT_TRUE(dialogs->messages.empty()) << dialogs->messages[0].text;
     EXPECT_EQ(core::ProjectFileName(), xml);
     EXPECT_EQ(core::ProjectToJson(doc().Tree()).size(), saved.size());
     EXPECT_EQ(TreeText(), "显示屏\n  节目\n    静止文本\n");
@@ -360,6 +364,8 @@ TEST_F(MainWindowTest, OpenSaveAndSaveAsThroughTheMenu) {
 
 TEST_F(MainWindowTest, QuitClosesAsTheCloseBoxDoes) {
     const std::string xml = (Dir() / "q.qm").string();
+    doc().AddScreen(core::NewScreen());  // a change, which the close saves
+    dialogs->replies = {platform::Reply::Yes};
     dialogs->fileAnswers = {{xml}};
     main().menu.N6->trigger();
     EXPECT_TRUE(std::filesystem::exists(xml)) << "the close saved";

@@ -286,6 +286,7 @@ TEST_F(PlayControlsTest, AFrameThatFailsStopsPlaybackAndSaysWhyOnce) {
 TEST_F(PlayControlsTest, ClosingTheMainWindowWhilePlayingEndsThePacingThread) {
     main().ToolButton12Click();
     QTest::qWait(100);
+    dialogs->replies = {platform::Reply::Yes};                  // 保存
     dialogs->fileAnswers = {{(Dir() / "closed.qm").string()}};  // the save at close's name
     EXPECT_TRUE(main().close());
     EXPECT_EQ(render::PaceThread, nullptr);

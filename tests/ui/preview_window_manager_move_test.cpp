@@ -114,7 +114,7 @@ TEST_F(PreviewWindowManagerMoveTest, IsKeptInTheScreenThroughTreeClicksSaveAndOp
     MoveByWindowManager(Origin() + QPoint(10, 20));
     ASSERT_EQ(Place(0), QPoint(10, 20));
     dialogs->fileAnswers = {{file}};
-    dialogs->replies = {platform::Reply::Ok};
+    dialogs->replies = {platform::Reply::No};  // 不保存 the move
     main().menu.N3->trigger();  // 打开
     Settle();
     EXPECT_EQ(Place(0), QPoint(321, 77));

@@ -58,7 +58,7 @@ TEST(ProbeUi, StepsPrintTheirLinesAndTheRunEndsClosed) {
     const QJsonObject* question = nullptr;
     for (const QJsonObject& line : run.lines) {
         if (line.contains("tree")) tree = &line;
-        if (line["dialog"] == "question") question = &line;
+        if (line["dialog"] == "question" && question == nullptr) question = &line;
     }
     ASSERT_NE(tree, nullptr);
     EXPECT_EQ((*tree)["tree"].toArray().size(), 3);
@@ -68,8 +68,10 @@ TEST(ProbeUi, StepsPrintTheirLinesAndTheRunEndsClosed) {
     EXPECT_EQ((*question)["text"].toString(), QString::fromUtf8("确定要删除吗？"));
     EXPECT_EQ((*question)["answer"].toString(), "cancel");
     EXPECT_EQ(run.lines.back(), QJsonObject({{"closed", true}}));
-    // The close asked for a name to save under and was cancelled.
-    EXPECT_EQ(run.lines[run.lines.size() - 2]["dialog"].toString(), "save");
+    // The close asked whether to save the changed project and was cancelled.
+    const QJsonObject& atClose = run.lines[run.lines.size() - 2];
+    EXPECT_EQ(atClose["dialog"].toString(), "question");
+    EXPECT_EQ(atClose["text"].toString(), QString::fromUtf8("项目尚未保存，退出前要保存吗？"));
 }
 
 // 打开 of a project the reader refuses: the message box says, in Chinese, which
@@ -144,7 +146,8 @@ TEST(ProbeUi, QuitEndsTheRunWithTheSaveOfTheClose) {
     QTemporaryDir dir;
     const QString project = dir.filePath("p.qm");
     const UiRun run =
-        RunScript(dir, QString(R"([{"answer": ["%1"]}, {"click": "N6"}, {"dump": "tree"}])")
+        RunScript(dir, QString(R"([{"click": "N22"}, {"answer": ["yes", "%1"]}, {"click": "N6"},
+                                   {"dump": "tree"}])")
                            .arg(project)
                            .toUtf8());
     EXPECT_EQ(run.exitCode, 0);
@@ -185,7 +188,7 @@ TEST(ProbeUi, AnEditorLeftOpenClosesAsTheUsersCloseWouldBeforeTheMainWindow) {
         const QString project = dir.filePath("p.qm");
         const UiRun run =
             RunScript(dir, QString(R"([{"select": [0]}, {"click": "N11"}, {"select": [0, 0]}, %1,
-                             {"answer": ["%2"]}])")
+                             {"answer": ["yes", "%2"]}])")
                                .arg(c.steps, project)
                                .toUtf8());
         EXPECT_EQ(run.exitCode, 0) << c.steps;

@@ -72,8 +72,10 @@ TEST_F(ProjectXmlStartup, ClosingTheMainWindowSavesWhatTheNextStartLoads) {
         // for a name and saves.
         ui::Forms forms(options);
         ASSERT_EQ(core::ProgramDocument().ScreenCount(), 1u);
-        core::ProgramDocument().Screen(0).Screen()->Name = "大屏";
+        core::ProgramDocument().Edit(core::ProgramDocument().Screen(0), core::fields::kName,
+                                     [](core::DocumentNode& n) { n.Screen()->Name = "大屏"; });
         dialogs->fileAnswers = {{file}};
+        dialogs->replies = {platform::Reply::Yes};  // 保存
         forms.Main().show();
         EXPECT_TRUE(forms.Main().close());
         EXPECT_EQ(core::ProjectFileName(), file);
@@ -87,7 +89,8 @@ TEST_F(ProjectXmlStartup, ClosingTheMainWindowSavesWhatTheNextStartLoads) {
         ASSERT_EQ(core::ProgramDocument().ScreenCount(), 1u);
         EXPECT_EQ(core::ProgramDocument().Screen(0).Screen()->Name, "大屏");
         EXPECT_EQ(core::ProjectFileName(), file);
-        core::ProgramDocument().Screen(0).Screen()->Name = "小屏";
+        core::ProgramDocument().Edit(core::ProgramDocument().Screen(0), core::fields::kName,
+                                     [](core::DocumentNode& n) { n.Screen()->Name = "小屏"; });
         EXPECT_TRUE(forms.Main().close());
     }
     core::ProgramDocument().Clear();

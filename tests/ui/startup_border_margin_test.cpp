@@ -83,8 +83,12 @@ class StartUpBorderMargin : public ::testing::TestWithParam<const char*>,
         EXPECT_EQ(PlaceOf(program.Child(1)), kSecond);
     }
 
-    // Closes the main window (which saves) and reads the saved file back.
+    // Closes the main window (which saves a changed project) and reads the
+    // saved file back.
     void ExpectTheCloseSavesThePlaces(const std::string& file) {
+        core::ProjectDocument& document = core::ProgramDocument();
+        document.Edit(document.Screen(0), core::fields::kName,
+                      [](core::DocumentNode& node) { node.Screen()->Name = "改过"; });
         EXPECT_TRUE(forms_->Main().close());
         EXPECT_TRUE(dialogs->messages.empty()) << dialogs->messages[0].text;
         core::ProjectDocument saved;
@@ -107,9 +111,8 @@ TEST_P(StartUpBorderMargin, TheSameProjectOpenedKeepsItsWindows) {
     const std::string file = WriteProject();
     Start();
     dialogs->fileAnswers = {{file}};
-    dialogs->replies = {platform::Reply::Ok};  // "确定要删除吗？" for the default screen
     forms_->Main().N3Click();
-    EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{"确定要删除吗？"});
+    EXPECT_TRUE(dialogs->messages.empty()) << "the unchanged default screen goes unasked";
     dialogs->messages.clear();
     ExpectKept(core::ProgramDocument().Tree(), "after 打开");
     ExpectTheCloseSavesThePlaces(file);

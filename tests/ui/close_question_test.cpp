@@ -1,0 +1,357 @@
+// The close and 打开 leave a project the usual way: one unchanged since it
+// was started, loaded or saved goes without a question and without a write;
+// a changed one with a file is saved; a changed one without a file asks
+// 保存 / 不保存 / 取消, and every answer has a way on. An end nobody may be
+// asked at keeps the changes for the next start. The title names the file
+// 保存 writes and marks what it does not hold yet; 另存为 says it wrote a copy.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QStringEncoder>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app_support.h"
+#include "core/project_binary_writer.h"
+#include "core/project_document.h"
+#include "core/project_open.h"
+#include "core/project_xml_file.h"
+#include "core/project_xml_writer.h"
+#include "ui/forms.h"
+#include "ui/globals.h"
+#include "ui/main_menu.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::Reply;
+
+constexpr char kCloseQuestion[] = "项目尚未保存，退出前要保存吗？";
+
+std::string Bytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void WriteFile(const fs::path& path, const QByteArray& bytes) {
+    std::ofstream(path, std::ios::binary).write(bytes.constData(), bytes.size());
+}
+
+// The captions of every node, level by level: what the user made, whatever
+// file names a save gave the records.
+std::string Captions(const core::DocumentTree& tree) {
+    std::string text;
+    for (const auto level :
+         {core::NodeLevel::Screen, core::NodeLevel::Program, core::NodeLevel::Window}) {
+        for (const core::DocumentNode* node : tree.NodesOfLevel(level))
+            text += node->Caption() + ";";
+        text += "\n";
+    }
+    return text;
+}
+
+class CloseQuestionTest : public ::testing::Test, public testsupport::StartUpFixture {
+  public:
+    ~CloseQuestionTest() override { forms_.reset(); }
+
+    // The program started as a user starts it; what start-up said is put
+    // aside.
+    void Start() {
+        forms_.reset();
+        ResetProgramDocument();
+        ui::StartUpOptions options;
+        options.pcapLibraryNames = {"/nonexistent/libpcap.so.0.8"};
+        forms_ = std::make_unique<ui::Forms>(options);
+        startUpMessages_ = dialogs->Texts();
+        dialogs->messages.clear();
+        main().show();
+        QCoreApplication::processEvents();
+    }
+
+    // The user's edit: a program with a static text.
+    void Edit() {
+        main().tree.TreeView1.setCurrentIndex(main().tree.IndexOf(&doc().Screen(0)));
+        main().N11Click();
+        main().tree.TreeView1.setCurrentIndex(main().tree.IndexOf(&doc().Screen(0).Child(0)));
+        main().AddWindowClick(core::WindowCommand::StaticText);
+    }
+
+    void Answer(std::vector<Reply> replies, std::vector<std::vector<std::string>> files) {
+        dialogs->messages.clear();
+        dialogs->fileRequests.clear();
+        dialogs->replies = std::move(replies);
+        dialogs->fileAnswers = std::move(files);
+    }
+
+    std::vector<fs::path> ProjectFiles() const {
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::directory_iterator(Dir()))
+            if (entry.path().extension() == ".qm") found.push_back(entry.path());
+        return found;
+    }
+
+    // A one-screen XML project in UTF-16 with its declaration, as another
+    // program may have written it.
+    fs::path Utf16Project() const {
+        core::DocumentTree tree;
+        tree.AddScreen(core::NewScreen());
+        std::string warnings;
+        const auto xml = core::WriteProjectXml(tree, warnings);
+        EXPECT_TRUE(xml.ok());
+        QString text = QString::fromUtf8(xml.value());
+        if (text.startsWith(QStringLiteral("<?xml")))
+            text = text.mid(text.indexOf(QStringLiteral("?>")) + 2);
+        QStringEncoder encoder(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
+        const fs::path path = Dir() / "utf16.qm";
+        WriteFile(path,
+                  encoder.encode(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n") +
+                                 text));
+        return path;
+    }
+
+    fs::path BinaryProject() const {
+        core::DocumentTree tree;
+        tree.AddScreen(core::NewScreen());
+        const fs::path path = Dir() / "binary.qm";
+        EXPECT_TRUE(core::SaveBinaryProject(path, tree).ok);
+        return path;
+    }
+
+    ui::TForm1& main() { return forms_->Main(); }
+    core::ProjectDocument& doc() { return core::ProgramDocument(); }
+    std::string Project() const { return (Dir() / "工程.qm").string(); }
+
+    std::unique_ptr<ui::Forms> forms_;
+    std::vector<std::string> startUpMessages_;
+};
+
+TEST_F(CloseQuestionTest, AnUnchangedProjectEndsAtOnceAndItsFileStaysByteForByte) {
+    struct Case {
+        const char* what;
+        std::function<fs::path(CloseQuestionTest&)> prepare;  // the file that must stay
+        std::function<void(CloseQuestionTest&, const fs::path&)> open;
+    };
+    const auto none = [](CloseQuestionTest&, const fs::path&) {};
+    const auto named = [](CloseQuestionTest& t, fs::path file) {
+        std::ofstream(t.Config(), std::ios::binary) << file.string();
+        return file;
+    };
+    const auto openIt = [](CloseQuestionTest& t, const fs::path& file) {
+        t.Answer({}, {{file.string()}});
+        t.main().N3Click();
+        ASSERT_TRUE(t.dialogs->messages.empty()) << t.dialogs->messages[0].text;
+    };
+    const Case cases[] = {
+        {"a first start", [](CloseQuestionTest&) { return fs::path(); }, none},
+        {"a UTF-16 project loaded at start",
+         [&](CloseQuestionTest& t) { return named(t, t.Utf16Project()); }, none},
+        {"a UTF-16 project opened", [](CloseQuestionTest& t) { return t.Utf16Project(); }, openIt},
+        {"a binary project opened", [](CloseQuestionTest& t) { return t.BinaryProject(); }, openIt},
+        {"a load that failed",
+         [&](CloseQuestionTest& t) {
+             const fs::path broken = t.Dir() / "broken.qm";
+             std::ofstream(broken, std::ios::binary) << "<Halvorin数据文件><显示屏";
+             return named(t, broken);
+         },
+         none},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const fs::path& file : ProjectFiles()) fs::remove(file);
+        fs::remove(Config());
+        const fs::path file = c.prepare(*this);
+        const std::string before = file.empty() ? "" : Bytes(file);
+        Start();
+        c.open(*this, file);
+        EXPECT_EQ(main().windowTitle().toStdString(),
+                  core::ProjectFileName().empty()
+                      ? "RUZidaz"
+                      : fs::path(core::ProjectFileName()).filename().string() + " - RUZidaz");
+        const auto filesBefore = ProjectFiles();
+        const std::string configBefore = Bytes(Config());
+
+        Answer({}, {});
+        EXPECT_TRUE(main().close());
+        EXPECT_TRUE(dialogs->messages.empty()) << dialogs->messages[0].text;
+        EXPECT_TRUE(dialogs->fileRequests.empty());
+        EXPECT_FALSE(main().isVisible());
+        EXPECT_EQ(ProjectFiles(), filesBefore) << "nothing written";
+        EXPECT_EQ(Bytes(Config()), configBefore);
+        if (!file.empty()) {
+            EXPECT_EQ(Bytes(file), before);
+        }
+    }
+}
+
+TEST_F(CloseQuestionTest, AChangedProjectWithoutAFileAsksAndEveryAnswerHasAWayOn) {
+    struct Case {
+        const char* what;
+        std::vector<Reply> replies;
+        std::vector<std::vector<std::string>> fileAnswers;
+        size_t fileRequests;
+        bool ends;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"不保存", {Reply::No}, {}, 0, true, false},
+        {"取消", {Reply::Cancel}, {}, 0, false, false},
+        {"保存, then 取消 of the name", {Reply::Yes}, {}, 1, false, false},
+        {"保存 under a name", {Reply::Yes}, {{Project()}}, 1, true, true},
+    };
+    const std::pair<const char*, std::function<bool(ui::TForm1&)>> closes[] = {
+        {"the close box", [](ui::TForm1& main) { return main.close(); }},
+        {"退出",
+         [](ui::TForm1& main) {
+             main.menu.N6->trigger();
+             return !main.isVisible();
+         }},
+    };
+    for (const auto& [closeName, close] : closes) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(closeName) + ": " + c.what);
+            fs::remove(Project());
+            fs::remove(Config());
+            Start();
+            Edit();
+            const std::string project = Captions(doc().Tree());
+            Answer(c.replies, c.fileAnswers);
+            EXPECT_EQ(close(main()), c.ends);
+            ASSERT_FALSE(dialogs->messages.empty());
+            EXPECT_EQ(
+                dialogs->messages[0],
+                (platform::Message{kCloseQuestion, "", platform::Buttons::SaveDiscardCancel}));
+            EXPECT_EQ(dialogs->messages.size(), 1u) << dialogs->messages.back().text;
+            EXPECT_EQ(dialogs->fileRequests.size(), c.fileRequests);
+            EXPECT_EQ(main().isVisible(), !c.ends);
+            EXPECT_EQ(fs::exists(Project()), c.saved);
+            EXPECT_EQ(Captions(doc().Tree()), project);
+            if (c.ends) continue;
+            // The program stays, and a later close asks again.
+            Answer({Reply::No}, {});
+            EXPECT_TRUE(close(main()));
+            EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{kCloseQuestion});
+        }
+    }
+}
+
+TEST_F(CloseQuestionTest, AChangedProjectWithAFileIsSavedAtCloseWithoutAQuestion) {
+    Start();
+    Answer({}, {{Project()}});
+    main().N4Click();
+    ASSERT_EQ(core::ProjectFileName(), Project());
+    Edit();
+    const std::string project = Captions(doc().Tree());
+    Answer({}, {});
+    EXPECT_TRUE(main().close());
+    EXPECT_TRUE(dialogs->messages.empty()) << dialogs->messages[0].text;
+    core::ProjectDocument reopened;
+    ASSERT_TRUE(core::OpenProjectFile(reopened, Project(), core::OpenMode::Replace).ok());
+    EXPECT_EQ(Captions(reopened.Tree()), project);
+}
+
+TEST_F(CloseQuestionTest, OpeningOverAChangedProjectAsksToSaveWhatItReplaces) {
+    const fs::path other = BinaryProject();
+    struct Case {
+        const char* what;
+        std::vector<Reply> replies;
+        std::vector<std::vector<std::string>> fileAnswers;  // after the file to open
+        bool replaced;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"取消", {Reply::Cancel}, {}, false, false},
+        {"不保存", {Reply::No}, {}, true, false},
+        {"保存, then 取消 of the name", {Reply::Yes}, {}, false, false},
+        {"保存 under a name", {Reply::Yes}, {{Project()}}, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(Project());
+        fs::remove(Config());
+        Start();
+        Edit();
+        const std::string project = Captions(doc().Tree());
+        std::vector<std::vector<std::string>> files = {{other.string()}};
+        files.insert(files.end(), c.fileAnswers.begin(), c.fileAnswers.end());
+        Answer(c.replies, files);
+        main().N3Click();
+        ASSERT_EQ(dialogs->messages.size(), 1u) << "asked once, whatever the screens";
+        const platform::Message& asked = dialogs->messages[0];
+        EXPECT_EQ(asked.buttons, platform::Buttons::SaveDiscardCancel);
+        EXPECT_NE(asked.text.find("替换"), std::string::npos) << asked.text;
+        EXPECT_NE(asked.text.find("保存"), std::string::npos) << asked.text;
+        EXPECT_EQ(Captions(doc().Tree()) == project, !c.replaced);
+        EXPECT_EQ(fs::exists(Project()), c.saved);
+        EXPECT_EQ(doc().Modified(), !c.replaced);
+    }
+}
+
+// The application's last signal, as it comes when the program ends without
+// the close of its main window.
+void AboutToQuit() {
+    ASSERT_TRUE(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit",
+                                          Qt::DirectConnection));
+}
+
+TEST_F(CloseQuestionTest, AnEndWithoutQuestionsKeepsTheChangesForTheNextStart) {
+    const std::pair<const char*, std::function<void(ui::TForm1&)>> ends[] = {
+        {"the session ends without leave to ask",
+         [](ui::TForm1& main) {
+             main.EndWithoutQuestions();
+             main.close();
+         }},
+        {"the application quits past the close", [](ui::TForm1&) { AboutToQuit(); }},
+    };
+    for (const auto& [what, end] : ends) {
+        SCOPED_TRACE(what);
+        for (const fs::path& file : ProjectFiles()) fs::remove(file);
+        fs::remove(Config());
+        Start();
+        Edit();
+        const std::string project = Captions(doc().Tree());
+        Answer({}, {});
+        end(main());
+        EXPECT_TRUE(dialogs->messages.empty()) << "nothing asked: " << dialogs->messages[0].text;
+        EXPECT_TRUE(dialogs->fileRequests.empty());
+        ASSERT_EQ(ProjectFiles().size(), 1u) << "a new file in the data folder";
+        EXPECT_EQ(core::ReadLastProject(Config()), ProjectFiles()[0].string());
+
+        Start();
+        EXPECT_EQ(Captions(doc().Tree()), project) << "the next start has the changes";
+        EXPECT_EQ(core::ProjectFileName(), ProjectFiles()[0].string());
+    }
+}
+
+TEST_F(CloseQuestionTest, TheTitleNamesTheWorkingFileAndSaveAsSaysItWroteACopy) {
+    Start();
+    Edit();
+    EXPECT_EQ(main().windowTitle(), "未命名 * - RUZidaz");
+    const std::string working = (Dir() / "at1014.qm").string();
+    Answer({}, {{working}});
+    main().N4Click();
+    EXPECT_EQ(main().windowTitle(), "at1014.qm - RUZidaz");
+
+    const std::string copy = (Dir() / "final.qm").string();
+    Answer({}, {{copy}});
+    main().N5Click();
+    ASSERT_EQ(dialogs->messages.size(), 1u);
+    const std::string& note = dialogs->messages[0].text;
+    EXPECT_NE(note.find(copy), std::string::npos) << note;
+    EXPECT_NE(note.find(working), std::string::npos) << note;
+    EXPECT_NE(note.find("二进制"), std::string::npos) << note;
+    EXPECT_EQ(core::FormOfProject(QByteArray::fromStdString(Bytes(copy))),
+              core::ProjectForm::Binary);
+
+    Edit();
+    EXPECT_EQ(main().windowTitle(), "at1014.qm * - RUZidaz");
+    const std::string copyBytes = Bytes(copy);
+    Answer({}, {});
+    main().N4Click();
+    EXPECT_EQ(main().windowTitle(), "at1014.qm - RUZidaz");
+    EXPECT_EQ(Bytes(copy), copyBytes) << "保存 writes the working file";
+}
+
+}  // namespace
