@@ -15,6 +15,8 @@
 #include <QSpinBox>
 #include <QThread>
 
+#include "ui/message_box.h"
+
 namespace ui {
 
 namespace {
@@ -42,21 +44,7 @@ QWidget* DialogOwner() {
 }
 
 QString Text(const std::string& utf8) {
-    return QString::fromUtf8(utf8.c_str());
-}
-
-QMessageBox::StandardButtons ButtonsOf(platform::Buttons buttons) {
-    switch (buttons) {
-        case platform::Buttons::Ok:
-            return QMessageBox::Ok;
-        case platform::Buttons::OkCancel:
-            return QMessageBox::Ok | QMessageBox::Cancel;
-        case platform::Buttons::YesNo:
-            return QMessageBox::Yes | QMessageBox::No;
-        case platform::Buttons::YesNoCancel:
-            return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-    }
-    return QMessageBox::Ok;
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
 platform::Reply ReplyOf(int button) {
@@ -136,14 +124,7 @@ std::optional<platform::FontChoice> QtDialogs::ChooseFont(const platform::FontCh
 }
 
 platform::Reply QtDialogs::Show(const platform::Message& message) {
-    return InGuiThread([&] {
-        const QString caption =
-            message.caption.empty() ? QApplication::applicationName() : Text(message.caption);
-        QMessageBox box(message.buttons == platform::Buttons::Ok ? QMessageBox::Information
-                                                                 : QMessageBox::Question,
-                        caption, Text(message.text), ButtonsOf(message.buttons), DialogOwner());
-        return ReplyOf(box.exec());
-    });
+    return InGuiThread([&] { return ReplyOf(MakeMessageBox(message, DialogOwner())->exec()); });
 }
 
 std::vector<std::string> QtDialogs::ChooseFiles(const platform::FileRequest& request) {
