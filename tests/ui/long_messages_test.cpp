@@ -90,11 +90,18 @@ class PastedIntoTheXBox : public ::testing::Test, public testsupport::StartUpFix
         options.pcapLibraryNames = {"/nonexistent/libpcap.so.0.8"};
         forms_ = std::make_unique<ui::Forms>(options);
         forms_->Main().show();
+        Select({0});
         forms_->Main().tree.N11->trigger();  // a program
+        Select({0, 0});
         forms_->Main().tree.N13->trigger();  // a window in it
         dialogs->messages.clear();
     }
     ~PastedIntoTheXBox() override { forms_.reset(); }
+
+    void Select(std::initializer_list<int> path) {
+        QTreeView& tree = forms_->Main().tree.TreeView1;
+        tree.setCurrentIndex(testsupport::TreeIndex(tree, path));
+    }
 
     std::unique_ptr<ui::Forms> forms_;
 };
