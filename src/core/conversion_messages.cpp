@@ -1,5 +1,7 @@
 #include "core/conversion_messages.h"
 
+#include "platform/quoted_input.h"
+
 namespace core {
 
 namespace {
@@ -19,18 +21,14 @@ std::string_view KindText(ValueKind kind) {
     return "整数";
 }
 
-std::string Quoted(std::string_view text) {
-    return "“" + std::string(text) + "”";
-}
-
 }  // namespace
 
 std::string NotAValidValue(std::string_view text, ValueKind kind) {
-    return Quoted(text) + "不是有效的" + std::string(KindText(kind)) + "值";
+    return platform::QuotedInput(text) + "不是有效的" + std::string(KindText(kind)) + "值";
 }
 
 std::string NotAValueHere(std::string_view text) {
-    return Quoted(text) + "不是此处的有效值";
+    return platform::QuotedInput(text) + "不是此处的有效值";
 }
 
 std::string MissingValue(ValueKind kind) {
@@ -38,7 +36,8 @@ std::string MissingValue(ValueKind kind) {
 }
 
 std::string OutOfRange(std::string_view text, long long low, long long high) {
-    return Quoted(text) + "超出范围（" + std::to_string(low) + " 到 " + std::to_string(high) + "）";
+    return platform::QuotedInput(text) + "超出范围（" + std::to_string(low) + " 到 " +
+           std::to_string(high) + "）";
 }
 
 std::string ForField(std::string_view field, const std::string& message) {

@@ -2,7 +2,8 @@
 // The messages of a text that cannot be converted to the value a field
 // holds, in the program's language. The class library the program grew up
 // with said these in English ("'abc' is not a valid integer value"); the user
-// reads them in Chinese, with the field's name where the caller knows it.
+// reads them in Chinese, with the field's name where the caller knows it. The
+// value is quoted as platform::QuotedInput shows it: its start, visibly.
 
 #include <string>
 #include <string_view>

@@ -12,8 +12,10 @@ namespace {
 class ConsoleDialogs : public Dialogs {
   public:
     Reply Show(const Message& message) override {
-        std::fprintf(stderr, "%s%s%s\n", message.caption.c_str(),
-                     message.caption.empty() ? "" : ": ", message.text.c_str());
+        // Written by length: a NUL in the text does not end the line early.
+        const std::string line =
+            message.caption + (message.caption.empty() ? "" : ": ") + message.text + "\n";
+        std::fwrite(line.data(), 1, line.size(), stderr);
         switch (message.buttons) {
             case Buttons::Ok:
                 return Reply::Ok;
@@ -62,6 +64,10 @@ std::shared_ptr<Dialogs> CurrentDialogs() {
 
 void ShowMessage(const std::string& text) {
     CurrentDialogs()->Show({text, {}, Buttons::Ok});
+}
+
+void ShowRefusal(const std::string& text) {
+    CurrentDialogs()->Show({text, {}, Buttons::Ok, Severity::Refusal});
 }
 
 void ShowSaveWarning(SaveWarning& warning) {

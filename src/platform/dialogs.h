@@ -19,11 +19,14 @@ namespace platform {
 // SaveDiscardCancel shows 保存 / 不保存 / 取消, answered Yes / No / Cancel.
 enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, SaveDiscardCancel };
 enum class Reply { Ok, Cancel, Yes, No };
+// A notice tells; a refusal says that what the user asked for was not done.
+enum class Severity { Notice, Refusal };
 
 struct Message {
     std::string text;
     std::string caption;  // empty: the application's title
     Buttons buttons = Buttons::Ok;
+    Severity severity = Severity::Notice;
     bool operator==(const Message&) const = default;
 };
 
@@ -71,6 +74,8 @@ std::shared_ptr<Dialogs> CurrentDialogs();
 
 // The program's calls.
 void ShowMessage(const std::string& text);
+// Says why a value typed or an action asked for was not taken.
+void ShowRefusal(const std::string& text);
 // Takes what a save that counts still has to say and shows it, when it has
 // anything to say.
 void ShowSaveWarning(SaveWarning& warning);

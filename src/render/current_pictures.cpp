@@ -1,6 +1,7 @@
 #include "render/current_pictures.h"
 
 #include "core/content_records.h"
+#include "platform/quoted_input.h"
 #include "render/drawn_source.h"
 #include "render/gif_frames.h"
 #include "render/single_line_renderer.h"
@@ -58,7 +59,7 @@ core::Result<void> CurrentPicture(core::Neir& window, core::PictureStore& pictur
 }  // namespace
 
 std::string CannotDrawMessage(const core::Neir& window, const std::string& reason) {
-    return "窗口“" + window.Name + "”无法绘制：" + reason;
+    return "窗口" + platform::QuotedInput(window.Name) + "无法绘制：" + reason;
 }
 
 core::Result<void> DrawCurrentPictures(const core::DocumentNode& screenNode,

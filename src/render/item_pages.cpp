@@ -10,6 +10,7 @@
 #include "core/file_io.h"
 #include "core/record_texts.h"
 #include "platform/canvas.h"
+#include "platform/quoted_input.h"
 #include "render/rich_text_pages.h"
 #include "render/rtf_reader.h"
 
@@ -49,8 +50,8 @@ void RenderText(const RichText& text, WindowSize window, uint32_t background, in
 }  // namespace
 
 std::string PagesCutMessage(const std::string& itemName, int shown, const NeededPages& needed) {
-    const std::string message =
-        "“" + itemName + "”的文字超过可显示的页数，只显示前 " + std::to_string(shown) + " 页";
+    const std::string message = platform::QuotedInput(itemName) +
+                                "的文字超过可显示的页数，只显示前 " + std::to_string(shown) + " 页";
     if (needed.atLeast) return message;
     return message + "（共 " + std::to_string(needed.count) + " 页）";
 }

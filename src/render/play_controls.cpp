@@ -158,7 +158,7 @@ void PlayControls::PlayFrame() {
         Call(hooks_.imagesChanged);
     } catch (const std::exception& error) {
         Stop();
-        platform::ShowMessage(error.what());
+        platform::ShowRefusal(error.what());
     }
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/conversion_messages.h"
+#include "render/table_cell_settings.h"
 #include "render/table_size_limit.h"
 #include "render/table_text.h"
 
@@ -215,7 +216,8 @@ SizeOutcome ApplySizeText(GridModel& m, SizeBox box, const std::string& text) {
     const int64_t columnsAsked = rows ? columnsNow : int64_t{*n} + 1;
     if (!size && *n >= 0 && !TableResizeFits(rowsNow, columnsNow, rowsAsked, columnsAsked))
         return {false, TableSizeLimitMessage(rowsAsked - 1, columnsAsked - 1)};
-    bool done = !size || (*n >= 0 && *n <= tabledoc::kMaxCellExtent);
+    // A column (row) of no width (height) shows nothing of its cells.
+    bool done = !size || (*n >= 1 && *n <= tabledoc::kMaxCellExtent);
     switch (box) {
         case SizeBox::Rows:
             done = *n < tabledoc::kMaxGridRows && tabledoc::RowSetCount(m, *n + 1);
@@ -282,7 +284,7 @@ int64_t FilledCellsDropped(const GridModel& m, SizeBox box, const std::string& t
     for (const auto& [position, cell] : m.cells) {
         const int32_t at = rows ? position.first : position.second;
         const bool data = position.first >= 1 && position.second >= 1;
-        if (data && at > *n && !cell.plain.text.empty()) ++dropped;
+        if (data && at > *n && CellHoldsSettings(m, cell)) ++dropped;
     }
     return dropped;
 }

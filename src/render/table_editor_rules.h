@@ -59,9 +59,10 @@ void ApplyTableBorder(GridModel& m, const TableBorder& border, int32_t defaultSt
 
 // The four size boxes: data rows, data columns, data column width, data row
 // height. An empty text changes nothing; a text that is not a whole number,
-// a number the grid refuses, or a count whose table would grow past the size
-// a saved table opens at (TableResizeFits), gives its message and changes
-// nothing; a count that makes a table past that size smaller is taken.
+// a number the grid refuses (a width or height below 1 shows nothing), or a
+// count whose table would grow past the size a saved table opens at
+// (TableResizeFits), gives its message and changes nothing; a count that makes
+// a table past that size smaller is taken.
 enum class SizeBox { Rows, Columns, Width, Height };
 struct SizeOutcome {
     bool changed = false;
@@ -73,8 +74,10 @@ SizeOutcome ApplySizeText(GridModel& m, SizeBox box, const std::string& text);
 // width (height) every data column (row) has, empty when they differ.
 std::string SizeBoxText(const GridModel& m, SizeBox box);
 
-// How many data cells holding a text the row or column count in `text` would
-// take away; 0 for the width and height boxes and a text that is no count.
+// How many data cells holding anything the user set (a text, a formula,
+// colours, a font, a border of their own, a merge ...) the row or column count
+// in `text` would take away; 0 for the width and height boxes and a text that
+// is no count.
 int64_t FilledCellsDropped(const GridModel& m, SizeBox box, const std::string& text);
 // The question asked before a count takes `cells` filled cells away.
 std::string DropFilledCellsQuestion(SizeBox box, const std::string& text, int64_t cells);

@@ -15,6 +15,8 @@
 #include <QSpinBox>
 #include <QThread>
 
+#include "ui/message_box.h"
+
 namespace ui {
 
 namespace {
@@ -42,23 +44,7 @@ QWidget* DialogOwner() {
 }
 
 QString Text(const std::string& utf8) {
-    return QString::fromUtf8(utf8.c_str());
-}
-
-QMessageBox::StandardButtons ButtonsOf(platform::Buttons buttons) {
-    switch (buttons) {
-        case platform::Buttons::Ok:
-            return QMessageBox::Ok;
-        case platform::Buttons::OkCancel:
-            return QMessageBox::Ok | QMessageBox::Cancel;
-        case platform::Buttons::YesNo:
-            return QMessageBox::Yes | QMessageBox::No;
-        case platform::Buttons::YesNoCancel:
-            return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-        case platform::Buttons::SaveDiscardCancel:
-            return QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel;
-    }
-    return QMessageBox::Ok;
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
 platform::Reply ReplyOf(int button) {
@@ -74,18 +60,6 @@ platform::Reply ReplyOf(int button) {
         default:
             return platform::Reply::Cancel;
     }
-}
-
-// The question before a project is left says what each answer does to it,
-// whatever words the window system gives Save and Discard.
-void NameSaveButtons(QMessageBox& box) {
-    const std::pair<QMessageBox::StandardButton, const char*> names[] = {
-        {QMessageBox::Save, "保存"},
-        {QMessageBox::Discard, "不保存"},
-        {QMessageBox::Cancel, "取消"}};
-    if (box.button(QMessageBox::Discard) == nullptr) return;
-    for (const auto& [button, name] : names)
-        if (QAbstractButton* shown = box.button(button)) shown->setText(QString::fromUtf8(name));
 }
 
 // Face, size, colour and style in one dialog, as the font dialog of the
@@ -152,15 +126,7 @@ std::optional<platform::FontChoice> QtDialogs::ChooseFont(const platform::FontCh
 }
 
 platform::Reply QtDialogs::Show(const platform::Message& message) {
-    return InGuiThread([&] {
-        const QString caption =
-            message.caption.empty() ? QApplication::applicationName() : Text(message.caption);
-        QMessageBox box(message.buttons == platform::Buttons::Ok ? QMessageBox::Information
-                                                                 : QMessageBox::Question,
-                        caption, Text(message.text), ButtonsOf(message.buttons), DialogOwner());
-        NameSaveButtons(box);
-        return ReplyOf(box.exec());
-    });
+    return InGuiThread([&] { return ReplyOf(MakeMessageBox(message, DialogOwner())->exec()); });
 }
 
 std::vector<std::string> QtDialogs::ChooseFiles(const platform::FileRequest& request) {

@@ -8,13 +8,13 @@
 namespace ui {
 
 void RefuseValue(QLineEdit& edit, const std::string& message, const QString& kept) {
-    platform::ShowMessage(message);
+    platform::ShowRefusal(message);
     const QSignalBlocker blocker(&edit);
     edit.setText(kept);
 }
 
 void RefuseValue(QComboBox& box, const std::string& message, const QString& kept) {
-    platform::ShowMessage(message);
+    platform::ShowRefusal(message);
     ShowStoredText(box, kept.toStdString());
 }
 

@@ -30,7 +30,7 @@ void StoreNumber(NodeBinding& page, QComboBox& box, int32_t core::Scrn::*field) 
     if (!number.ok()) {
         const core::DocumentNode* node = page.Node();
         if (node == nullptr || node->Screen() == nullptr)
-            return platform::ShowMessage(number.failure().message);
+            return platform::ShowRefusal(number.failure().message);
         RefuseValue(box, number.failure().message, QString::number(node->Screen()->*field));
         return;
     }

@@ -1,8 +1,11 @@
 #include "ui/table_grid_view.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelection>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <charconv>
 #include <string_view>
 
@@ -94,6 +97,23 @@ void TableGridView::TypeCell(int row, int column, const std::string& utf8) {
     const QModelIndex index = model_.index(row - 1, column - 1);
     if (!index.isValid()) return;
     model_.setData(index, QString::fromStdString(utf8), Qt::EditRole);
+}
+
+void TableGridView::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Paste) && state() != QAbstractItemView::EditingState) {
+        PasteIntoSelection();
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void TableGridView::PasteIntoSelection() {
+    const tabledoc::CellRange selected = GridGetSelectRange();
+    const QString text = QGuiApplication::clipboard()->text();
+    // An empty clipboard (or one holding no text) leaves the cell as it is.
+    if (selected.IsNone() || text.isEmpty()) return;
+    TypeCell(selected.startRow, selected.startColumn, text.toStdString());
 }
 
 void TableGridView::SetSelectionColours(uint32_t background, uint32_t frame) {

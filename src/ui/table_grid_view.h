@@ -43,7 +43,14 @@ class TableGridView : public QTableView {
     void SelectionChanged();
     void CellTextEdited(int row, int column);
 
+  protected:
+    // Paste on a selected cell that is not being edited puts the clipboard's
+    // text into the selection's first cell, as typing it there would.
+    void keyPressEvent(QKeyEvent* event) override;
+
   private:
+    void PasteIntoSelection();
+
     TableGridModel model_;
     uint32_t selectionFrame_ = 0xFF0000;
 };

@@ -84,7 +84,7 @@ std::optional<uint32_t> BackgroundOf(const QString& name) {
 
 // The message for a text that is not a number, in the program's language.
 void ConversionError(const QString& text, core::ValueKind kind) {
-    platform::ShowMessage(core::NotAValidValue(text.toStdString(), kind));
+    platform::ShowRefusal(core::NotAValidValue(text.toStdString(), kind));
 }
 
 }  // namespace

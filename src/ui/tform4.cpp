@@ -466,7 +466,7 @@ bool TForm4::InsertFits(int32_t rows, int32_t columns) {
     if (render::TableSizeFits(int64_t{tabledoc::RowGetCount(*table)} + rows,
                               int64_t{tabledoc::ColumnGetCount(*table)} + columns))
         return true;
-    platform::ShowMessage(
+    platform::ShowRefusal(
         render::TableSizeLimitMessage(int64_t{tabledoc::RowGetCount(*table)} + rows - 1,
                                       int64_t{tabledoc::ColumnGetCount(*table)} + columns - 1));
     return false;
@@ -515,7 +515,7 @@ void TForm4::ApplySize(render::SizeBox box, const QLineEdit& edit) {
     if (dropped > 0 && !platform::AskOkCancel(render::DropFilledCellsQuestion(box, text, dropped)))
         return ShowTableSize();
     const render::SizeOutcome outcome = render::ApplySizeText(*table, box, text);
-    if (outcome.message) platform::ShowMessage(*outcome.message);
+    if (outcome.message) platform::ShowRefusal(*outcome.message);
     if (outcome.changed)
         AfterChange(false);
     else

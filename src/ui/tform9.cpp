@@ -277,7 +277,7 @@ void TForm9::SizeChanged(border::SizeField field) {
         case border::SizeEdit::Kind::Ignore:
             return;
         case border::SizeEdit::Kind::Refuse:
-            if (p == nullptr) return platform::ShowMessage(edit.message);
+            if (p == nullptr) return platform::ShowRefusal(edit.message);
             RefuseValue(box, edit.message, QString::number(width ? p->rim_w : p->rim_h));
             return;
         case border::SizeEdit::Kind::Apply:

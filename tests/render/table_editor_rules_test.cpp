@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <tuple>
 
 #include "render/table_size_limit.h"
+#include "render/table_text.h"
 #include "table_test_tables.h"
 #include "tabledoc/grid.h"
 #include "tabledoc/grid_merge_state.h"
@@ -205,6 +207,8 @@ TEST(TableEditorRulesTest, SizeBoxes) {
         {"negative width", SizeBox::Width, "-1", false, true, 13, 7, w, h},
         {"height 32", SizeBox::Height, "32", true, false, 13, 7, w, 32},
         {"height past the limit", SizeBox::Height, "10001", false, true, 13, 7, w, h},
+        {"width 0 hides every column", SizeBox::Width, "0", false, true, 13, 7, w, h},
+        {"height 0 hides every row", SizeBox::Height, "0", false, true, 13, 7, w, h},
     };
     for (const Case& c : cases) {
         GridModel m = EditorTable();
@@ -223,8 +227,7 @@ TEST(TableEditorRulesTest, SizeBoxes) {
 }
 
 // What the size boxes show of a table, and the filled cells a count would
-// take away: cells with a text beyond the count, never the header's, never
-// cells that only carry a border.
+// take away: cells with a text beyond the count, never the header's.
 TEST(TableEditorRulesTest, SizeBoxTextsAndTheFilledCellsACountDrops) {
     GridModel m = EditorTable();
     EXPECT_EQ(SizeBoxText(m, SizeBox::Rows), "12");
@@ -256,6 +259,48 @@ TEST(TableEditorRulesTest, SizeBoxTextsAndTheFilledCellsACountDrops) {
             << SizeBoxText(m, c.box) << " to " << c.text;
     EXPECT_EQ(DropFilledCellsQuestion(SizeBox::Rows, "1", 3),
               "行数改为 1 会删除 3 个有内容的单元格，确定要改吗？");
+}
+
+// Whatever the user set on a cell counts as its content before a count takes
+// it away; the looks the editor gives every cell of a new table (its border
+// included, also one chosen for the whole table) do not.
+TEST(TableEditorRulesTest, EverySettingOfACellCountsBeforeItIsDropped) {
+    const CellRange b52{5, 2, 5, 2};
+    struct Case {
+        const char* what;
+        std::function<void(GridModel&)> set;
+        int64_t dropped;  // by 列数 1
+    };
+    const Case cases[] = {
+        {"nothing set", [](GridModel&) {}, 0},
+        {"a border for the whole table",
+         [](GridModel& m) {
+             ApplyTableBorder(m, {0x0000FF, 0, 3}, 0);
+         },
+         0},
+        {"a text", [](GridModel& m) { SetCellTextUtf8(m, 5, 2, "x"); }, 1},
+        {"a border of its own",
+         [](GridModel& m) { tabledoc::CellSetBorder(m, 5, 2, tabledoc::CBF_LEFT, 0, 0xFF, 3); }, 1},
+        {"a back colour", [](GridModel& m) { tabledoc::CellSetBackColor(m, 5, 2, 0xFF); }, 1},
+        {"a text colour", [](GridModel& m) { tabledoc::CellSetTextColor(m, 5, 2, 0xFF); }, 1},
+        {"bold", [&](GridModel& m) { ToggleSelectionBold(m, b52); }, 1},
+        {"a font size", [&](GridModel& m) { SetSelectionFontProperty(m, b52, "fontsize", "20"); },
+         1},
+        {"an alignment", [&](GridModel& m) { SetSelectionHorizontalAlign(m, b52, 2); }, 1},
+        {"wrapping", [&](GridModel& m) { ToggleSelectionWrap(m, b52); }, 1},
+        {"a merge",
+         [](GridModel& m) {
+             MergeSelection(m, {5, 2, 6, 3});
+         },
+         4},
+        {"a formula", [](GridModel& m) { m.CellAt(5, 2).kind = tabledoc::kFormulaCell; }, 1},
+    };
+    for (const Case& c : cases) {
+        GridModel m = EditorTable();
+        c.set(m);
+        EXPECT_EQ(FilledCellsDropped(m, SizeBox::Columns, "1"), c.dropped) << c.what;
+        EXPECT_EQ(FilledCellsDropped(m, SizeBox::Columns, "6"), 0) << c.what << ": nothing goes";
+    }
 }
 
 // The bound counts the user's cells, the data cells: 1000 rows of 88 columns

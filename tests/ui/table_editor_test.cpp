@@ -369,6 +369,38 @@ TEST_F(TableEditorTest, TextPastedIntoACellDropsTheFrameMarks) {
     EXPECT_EQ(render::CellTextUtf8(Reopen(item.FileName), 3, 4), "前后");
 }
 
+// Paste on a selected cell that is not being edited puts the clipboard's text
+// into it (into the first cell of a larger selection), as typing it would; a
+// clipboard without text leaves the cell alone.
+TEST_F(TableEditorTest, PasteOnASelectedCellPutsTheClipboardsTextIntoIt) {
+    struct Case {
+        const char* what;
+        const char* selection;
+        QString clipboard;
+        std::string cell34;  // after the paste
+    };
+    const Case cases[] = {
+        {"one cell", "3,4:3,4", QString::fromUtf8("粘贴"), "粘贴"},
+        {"a block", "3,4:5,6", QString::fromUtf8("块"), "块"},
+        {"an empty clipboard", "3,4:3,4", QString(), "3.4"},
+    };
+    for (const Case& c : cases) {
+        core::Biaog& item = ExistingItem("paste");
+        form.OpenForItem(windowNode_->Id(), item, false);
+        Select(c.selection);
+        ASSERT_EQ(form.DeZeDU_bak1.viewport()->findChild<QLineEdit*>(), nullptr)
+            << c.what << ": no cell is being edited";
+        QGuiApplication::clipboard()->setText(c.clipboard);
+        QTest::keyClick(&form.DeZeDU_bak1, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(render::CellTextUtf8(*form.Table(), 3, 4), c.cell34) << c.what;
+        EXPECT_EQ(render::CellTextUtf8(*form.Table(), 4, 5), "4.5") << c.what;
+        form.close();
+        EXPECT_EQ(render::CellTextUtf8(Reopen(item.FileName), 3, 4), c.cell34) << c.what;
+        Window()->Items<core::Biaog>()->Remove(item);
+    }
+    QGuiApplication::clipboard()->clear();
+}
+
 // The editor's spare handlers: the bound table to and from "temp.zmw" in the
 // program's folder, the redraw after a cell edit and the about box; without
 // a bound item they touch nothing.
