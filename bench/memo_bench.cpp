@@ -6,6 +6,11 @@
 // once after the keys, on the new screen's card of 2000 KB (nothing compares
 // the text with it), and counter messages the messages it showed (none).
 // Goal: a key under 100 ms at 10,000 characters.
+// The same key and one blink of the caret (the caret's rectangle drawn
+// again) with a million characters in one line, in the single-line memo and
+// in the static text window's memo, which does not wrap its lines. Goal: a
+// blink of a millisecond or less at any length, so an idle program with a long
+// text in a memo uses no processor.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -18,6 +23,8 @@
 #include "platform/app_dir.h"
 #include "platform/dialogs.h"
 #include "ui/forms.h"
+#include "ui/single_line_panel.h"
+#include "ui/static_text_panel.h"
 #include "ui/tform1.h"
 
 namespace {
@@ -48,7 +55,11 @@ void Key(QWidget& target, char letter) {
     QApplication::sendEvent(&target, &release);
 }
 
-void BM_MemoKey(benchmark::State& state) {
+// The main window with one window of `command` selected, its text in `memo`
+// (caret at the end, the window drawn), for `run` to time.
+template <class Run>
+void WithMemo(benchmark::State& state, core::WindowCommand command,
+              QPlainTextEdit& (*memoOf)(ui::TForm1&), const Run& run) {
     App();
     QTemporaryDir dir;
     core::InitGlobals();
@@ -68,31 +79,74 @@ void BM_MemoKey(benchmark::State& state) {
         select(document.Screen(0));
         main.N11Click();
         select(document.Screen(0).Child(0));
-        main.AddWindowClick(core::WindowCommand::SingleLineText);
+        main.AddWindowClick(command);
         core::DocumentNode& window = *document.Selected();
         document.Edit(window, core::fields::kGeometry, [](core::DocumentNode& node) {
             node.Window()->w = 128;
             node.Window()->h = 32;
         });
-        QPlainTextEdit& memo = main.singleLinePanel->Memo1;
+        QPlainTextEdit& memo = memoOf(main);
         memo.setPlainText(TextOf(static_cast<int>(state.range(0))));
         memo.moveCursor(QTextCursor::End);
         main.windowPictures.DrawDeferredNow();
+        memo.viewport()->grab();
         QApplication::processEvents();
-        for (auto _ : state) {
-            Key(memo, 'x');
-            QApplication::processEvents();
-        }
         const size_t shown = dialogs->messages.size();
-        QElapsedTimer drawing;
-        drawing.start();
-        main.windowPictures.DrawDeferredNow();
-        state.counters["drawn_ms"] = static_cast<double>(drawing.nsecsElapsed()) / 1e6;
+        run(state, main, memo);
         state.counters["messages"] = static_cast<double>(dialogs->messages.size() - shown);
         document.Clear();
     }
     platform::SetAppDirForTesting({});
 }
-BENCHMARK(BM_MemoKey)->Arg(1'000)->Arg(10'000)->Arg(200'000)->Unit(benchmark::kMillisecond);
+
+QPlainTextEdit& SingleLineMemo(ui::TForm1& main) {
+    return main.singleLinePanel->Memo1;
+}
+
+QPlainTextEdit& StaticTextMemo(ui::TForm1& main) {
+    return main.staticTextPanel->Memo2;
+}
+
+void TypeKeys(benchmark::State& state, ui::TForm1& main, QPlainTextEdit& memo) {
+    for (auto _ : state) {
+        Key(memo, 'x');
+        QApplication::processEvents();
+    }
+    QElapsedTimer drawing;
+    drawing.start();
+    main.windowPictures.DrawDeferredNow();
+    state.counters["drawn_ms"] = static_cast<double>(drawing.nsecsElapsed()) / 1e6;
+}
+
+// One blink of the caret: the memo draws the caret's rectangle again.
+void BlinkCaret(benchmark::State& state, ui::TForm1& /*main*/, QPlainTextEdit& memo) {
+    for (auto _ : state) benchmark::DoNotOptimize(memo.viewport()->grab(memo.cursorRect()));
+}
+
+void BM_MemoKey(benchmark::State& state) {
+    WithMemo(state, core::WindowCommand::SingleLineText, SingleLineMemo, TypeKeys);
+}
+
+void BM_StaticMemoKey(benchmark::State& state) {
+    WithMemo(state, core::WindowCommand::StaticText, StaticTextMemo, TypeKeys);
+}
+
+void BM_MemoBlink(benchmark::State& state) {
+    WithMemo(state, core::WindowCommand::SingleLineText, SingleLineMemo, BlinkCaret);
+}
+
+void BM_StaticMemoBlink(benchmark::State& state) {
+    WithMemo(state, core::WindowCommand::StaticText, StaticTextMemo, BlinkCaret);
+}
+
+BENCHMARK(BM_MemoKey)
+    ->Arg(1'000)
+    ->Arg(10'000)
+    ->Arg(200'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StaticMemoKey)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemoBlink)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StaticMemoBlink)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

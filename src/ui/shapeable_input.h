@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "platform/shapeable_text.h"
+#include "ui/shaped_memo.h"
 
 namespace ui {
 
@@ -86,8 +87,9 @@ class ShapeableInput : public Edit {
 
 using ShapeablePlainTextEdit = ShapeableInput<QPlainTextEdit>;
 using ShapeableTextEdit = ShapeableInput<QTextEdit>;
-// The memos of the single-line and the static text windows.
-using SignTextMemo = ShapeableInput<QPlainTextEdit, SignMemoText>;
+// The memos of the single-line and the static text windows, which hold a
+// window's whole text (up to millions of characters in one line).
+using SignTextMemo = ShapeableInput<ShapedMemo, SignMemoText>;
 
 // Makes `edit` drop those characters from every change the user makes, typed
 // or pasted, before its text changes (a validator that fixes the text).

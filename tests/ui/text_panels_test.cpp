@@ -354,6 +354,41 @@ TEST_F(TextPanelsTest, AMemoKeepsWhatTheSignCanShow) {
     QGuiApplication::clipboard()->clear();
 }
 
+// A text layout lets go of its glyphs after drawing unless told to keep
+// them; then each blink of the caret, which draws the memo again, itemises
+// and shapes the caret's whole paragraph anew (seconds with a million
+// characters in one line). Each memo keeps the glyphs of the lines it draws,
+// also after a key changed them, and its text stays as typed.
+TEST_F(TextPanelsTest, AMemoKeepsTheGlyphsOfTheLinesItDraws) {
+    const QString longLine = QString(U("LED显示屏 news, 今日新闻。")).repeated(200);
+    const QString text = U("first\n") + longLine + U("\nlast");
+    const struct {
+        const char* name;
+        DocumentNode* window;
+        QPlainTextEdit& memo;
+    } memos[] = {
+        {"single-line memo", singleLine_, main().singleLinePanel->Memo1},
+        {"static text memo", staticText_, main().staticTextPanel->Memo2},
+    };
+    for (const auto& memo : memos) {
+        SCOPED_TRACE(memo.name);
+        Select(*memo.window);
+        memo.memo.setFocus();
+        memo.memo.setPlainText(text);
+        memo.memo.moveCursor(QTextCursor::Start);
+        memo.memo.moveCursor(QTextCursor::Down);
+        QTest::keyClicks(&memo.memo, "x");
+        ASSERT_TRUE(memo.memo.isVisible());
+        memo.memo.grab();
+        // The first line in view and the caret's, which each blink draws.
+        const QTextBlock drawn[] = {memo.memo.cursorForPosition(QPoint(0, 0)).block(),
+                                    memo.memo.textCursor().block()};
+        for (const QTextBlock& block : drawn)
+            EXPECT_TRUE(block.layout()->cacheEnabled()) << "line " << block.blockNumber();
+        EXPECT_EQ(memo.memo.toPlainText(), U("first\nx") + longLine + U("\nlast"));
+    }
+}
+
 TEST_F(TextPanelsTest, SingleLineBoxesStoreTheirFields) {
     Select(*singleLine_);
     ui::SingleLinePanel& p = *main().singleLinePanel;
