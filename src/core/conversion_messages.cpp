@@ -47,7 +47,7 @@ std::string ForField(std::string_view field, const std::string& message) {
 
 std::string WindowFieldMessage(std::string_view window, std::string_view field,
                                const std::string& message) {
-    return "窗口" + Quoted(window) + "的" + std::string(field) + "：" + message;
+    return "窗口" + platform::QuotedInput(window) + "的" + std::string(field) + "：" + message;
 }
 
 }  // namespace core

@@ -330,7 +330,8 @@ TEST_F(DigitalBlocks, AFontSizeThatIsNoNumberStopsBeforeAnySector) {
     ClockOf(*window).gouc_s = "y";
     const Compiled c = Compile(screen, *window, {});
     ASSERT_TRUE(c.error);
-    EXPECT_EQ(*c.error, "“1x”不是有效的整数值");
+    // The window (unnamed here) and the field are named.
+    EXPECT_EQ(*c.error, "窗口“”的字体大小：“1x”不是有效的整数值");
     EXPECT_TRUE(c.bytes.empty());
     EXPECT_EQ(c.layout.sectorsTotal, 0);
 }

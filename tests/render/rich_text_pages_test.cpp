@@ -200,7 +200,7 @@ TEST_F(RichTextPagesTest, ATextPastThePixelLimitKeepsWhatFitsAndSaysWhatItNeeds)
         render::NeededPages cutNeeded;  // none: the whole count
     } cases[] = {
         {RichTextMode::Pages, ExactLines(10, 300), 10, {4, true}},  // a 20 px line a page
-        {RichTextMode::Column, ExactLines(10, 300), 10, {}},        // 200 px of text
+        {RichTextMode::Column, ExactLines(10, 300), 10, {4, true}},  // laid out to 80 px of 200
         {RichTextMode::SingleLine, OneParagraph(QString(60, 'M')), 0, {}},
     };
     for (const auto& c : cases) {

@@ -115,10 +115,11 @@ TEST_F(PlayControlsTest, ToolbarAndMenuStartAndStopAPreview) {
         EXPECT_GT(LitPixels(), 0) << "the clock's frames are on the preview";
         way.stop();
         ExpectStopped();
-        // The clock shows its picture again, not the black of the play's reset.
+        // The clock shows its picture again, not the black of the play's reset
+        // (drawn anew for the time once the play is over, so not compared with
+        // one instant's picture here; the windows whose picture stands still
+        // are compared in the test below).
         EXPECT_GT(LitPixels(), 0);
-        EXPECT_TRUE(Picture().pixmap().toImage() ==
-                    Pictures().Window(*window_->Window()).picture.Image());
     }
 }
 

@@ -440,7 +440,12 @@ TEST_F(TextPanelsTest, StayTakesOnlyNumbersTypedOrPasted) {
              e.selectAll();
              e.paste();
          }},
-        {"above the range", [](QLineEdit& e) { e.selectAll(); QTest::keyClicks(&e, "70000"); }},
+        // Typed key by key, "7000" is a stay on the way; pasted whole, 70000 is none.
+        {"pasted above the range", [](QLineEdit& e) {
+             QGuiApplication::clipboard()->setText("70000");
+             e.selectAll();
+             e.paste();
+         }},
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.label);
