@@ -221,7 +221,9 @@ TEST_F(PreviewWindowManagerMoveTest, AScreenOffTheDesktopOpenedIsShownWhollyOnIt
         SCOPED_TRACE(std::to_string(c.place.x()) + ", " + std::to_string(c.place.y()));
         ASSERT_TRUE(testsupport::WriteProjectAt(file, c.place, size));
         dialogs->fileAnswers = {{file}};
-        dialogs->replies = {platform::Reply::Ok};
+        // Over a changed project 打开 asks first: 不保存.
+        dialogs->replies.clear();
+        if (doc().Modified()) dialogs->replies = {platform::Reply::No};
         main().menu.N3->trigger();  // 打开
         Settle();
         ASSERT_TRUE(Eventually([&] {
