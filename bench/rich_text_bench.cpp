@@ -53,13 +53,11 @@ void BM_PrepareTextItem(benchmark::State& state) {
 }
 BENCHMARK(BM_PrepareTextItem)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 
-void BM_PrepareBinaryTxtItem(benchmark::State& state) {
+// Prepares a .txt item of `bytes` in a 64 x 32 window, again and again.
+void PrepareTxtItem(benchmark::State& state, const QByteArray& bytes) {
     EnsureApp();
     QTemporaryDir folder;
-    const QString path = folder.filePath("bytes.txt");
-    QByteArray bytes(static_cast<qsizetype>(state.range(0)) << 20, Qt::Uninitialized);
-    QRandomGenerator random(66);
-    for (char& byte : bytes) byte = static_cast<char>(random.generate());
+    const QString path = folder.filePath("item.txt");
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
         state.SkipWithError("cannot write the file");
@@ -74,29 +72,20 @@ void BM_PrepareBinaryTxtItem(benchmark::State& state) {
     }
     state.counters["pages"] = item.lastPage + 1;
 }
+
+void BM_PrepareBinaryTxtItem(benchmark::State& state) {
+    QByteArray bytes(static_cast<qsizetype>(state.range(0)) << 20, Qt::Uninitialized);
+    QRandomGenerator random(66);
+    for (char& byte : bytes) byte = static_cast<char>(random.generate());
+    PrepareTxtItem(state, bytes);
+}
 BENCHMARK(BM_PrepareBinaryTxtItem)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
 
 // A .txt item of one word of 'a' without a space or line break (KB given) in
 // a 64 x 32 window: the word is broken where each line ends, so 512 KB should
 // take about twice 256 KB.
 void BM_PrepareOneLongWord(benchmark::State& state) {
-    EnsureApp();
-    QTemporaryDir folder;
-    const QString path = folder.filePath("word.txt");
-    QFile file(path);
-    const QByteArray bytes(static_cast<qsizetype>(state.range(0)) << 10, 'a');
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-        state.SkipWithError("cannot write the file");
-        return;
-    }
-    file.close();
-    core::Tuw item = core::NewTuw(path.toStdString());
-    platform::Bitmap pages;
-    for (auto _ : state) {
-        static_cast<void>(render::PrepareTuwItem(item, {64, 32}, pages));
-        benchmark::DoNotOptimize(pages.Image().constBits());
-    }
-    state.counters["pages"] = item.lastPage + 1;
+    PrepareTxtItem(state, QByteArray(static_cast<qsizetype>(state.range(0)) << 10, 'a'));
 }
 BENCHMARK(BM_PrepareOneLongWord)
     ->Arg(16)
