@@ -185,7 +185,8 @@ TEST_F(StartUpWiring, EveryHookStartUpInstallsIsSet) {
                                {"PlayControlHooks.unlockEditing", bool(controls.unlockEditing)},
                                {"PlayControlHooks.playingChanged", bool(controls.playingChanged)},
                                {"PlayControlHooks.statusText", bool(controls.statusText)},
-                               {"PlayControlHooks.imagesChanged", bool(controls.imagesChanged)}});
+                               {"PlayControlHooks.imagesChanged", bool(controls.imagesChanged)},
+                               {"PlayControlHooks.stopped", bool(controls.stopped)}});
     ASSERT_NE(main().sendCommand, nullptr);
     const ui::SendHooks& send = main().sendCommand->InstalledHooks();
     hooks.insert(hooks.end(), {{"SendHooks.startTransfer", bool(send.startTransfer)},
