@@ -10,7 +10,8 @@
 // again) with a million characters in one line, in the single-line memo and
 // in the static text window's memo, which does not wrap its lines. Goal: a
 // blink of a millisecond or less at any length, so an idle program with a long
-// text in a memo uses no processor.
+// text in a memo uses no processor, and a key within a frame (the memo holds
+// a long line in pieces, so a key lays out one piece).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -59,7 +60,7 @@ void Key(QWidget& target, char letter) {
 // (caret at the end, the window drawn), for `run` to time.
 template <class Run>
 void WithMemo(benchmark::State& state, core::WindowCommand command,
-              QPlainTextEdit& (*memoOf)(ui::TForm1&), const Run& run) {
+              ui::ShapedMemo& (*memoOf)(ui::TForm1&), const Run& run) {
     App();
     QTemporaryDir dir;
     core::InitGlobals();
@@ -85,7 +86,7 @@ void WithMemo(benchmark::State& state, core::WindowCommand command,
             node.Window()->w = 128;
             node.Window()->h = 32;
         });
-        QPlainTextEdit& memo = memoOf(main);
+        ui::ShapedMemo& memo = memoOf(main);
         memo.setPlainText(TextOf(static_cast<int>(state.range(0))));
         memo.moveCursor(QTextCursor::End);
         main.windowPictures.DrawDeferredNow();
@@ -99,11 +100,11 @@ void WithMemo(benchmark::State& state, core::WindowCommand command,
     platform::SetAppDirForTesting({});
 }
 
-QPlainTextEdit& SingleLineMemo(ui::TForm1& main) {
+ui::ShapedMemo& SingleLineMemo(ui::TForm1& main) {
     return main.singleLinePanel->Memo1;
 }
 
-QPlainTextEdit& StaticTextMemo(ui::TForm1& main) {
+ui::ShapedMemo& StaticTextMemo(ui::TForm1& main) {
     return main.staticTextPanel->Memo2;
 }
 

@@ -64,7 +64,7 @@ void ShowStoredText(QComboBox& box, const std::string& text) {
     box.setProperty(kHandledText, box.currentText());
 }
 
-void ShowStoredText(QPlainTextEdit& memo, const QString& text) {
+void ShowStoredText(ShapedMemo& memo, const QString& text) {
     if (memo.toPlainText() == text) return;
     const QSignalBlocker blocker(&memo);
     memo.setPlainText(text);

@@ -16,6 +16,7 @@
 #include "core/project_document.h"
 #include "render/text_panel_rules.h"
 #include "ui/node_binding.h"
+#include "ui/shaped_memo.h"
 
 namespace ui {
 
@@ -81,7 +82,7 @@ void ShowStoredText(QComboBox& box, const std::string& text);
 // The same for a record's text shown in a text box: one that shows it
 // already keeps its caret, selection, scroll position and an input method's
 // pending text.
-void ShowStoredText(QPlainTextEdit& memo, const QString& text);
+void ShowStoredText(ShapedMemo& memo, const QString& text);
 void ShowStoredText(QLineEdit& edit, const QString& text);
 // Empties a text box and its undo history, signals blocked: a panel filled
 // for a window shows that window's text afresh, whatever the box held.
