@@ -98,6 +98,15 @@ core::Result<std::vector<PlacedText>> PlaceLine(std::string_view line, int y,
     return placed;
 }
 
+std::string FirstCharacter(std::string_view text) {
+    std::string first;
+    ForEachCharacter(text, [&](const std::string& ch) {
+        first = ch;
+        return false;
+    });
+    return first;
+}
+
 // Lays out `count` lines whose first is `first`; `eachLine` gives them in
 // order to a function that says whether more are wanted. Lines that stay out
 // of the window are passed over, unmeasured.
@@ -110,7 +119,9 @@ core::Result<std::vector<PlacedText>> LayOutLines(size_t count, std::string_view
     if (count == 0) return placed;
     const auto n = static_cast<int64_t>(count);
     const int s = settings.lineSpacing;
-    const int lineHeight = measures.Height(settings.font, first);
+    // Every text of a font is one line high: the first line's first character
+    // gives the height without the whole of a long line measured.
+    const int lineHeight = measures.Height(settings.font, FirstCharacter(first));
     const int64_t step = int64_t{lineHeight} + s - 1;
     const int64_t blockHeight = n * lineHeight + (n - 1) * (s - 1);
     const int64_t top = height / 2 - blockHeight / 2;
