@@ -133,8 +133,8 @@ core::Result<std::vector<PlacedText>> LayOutLines(size_t count, std::string_view
         const int64_t y = top + k++ * step;
         // With lines moving down, none after one below the window reaches it.
         if (step > 0 && y >= height + window.reach) return false;
-        if (y + lineHeight + window.reach <= 0 || y >= height + window.reach ||
-            y <= -kFarOff || y >= kFarOff)
+        if (y + lineHeight + window.reach <= 0 || y >= height + window.reach || y <= -kFarOff ||
+            y >= kFarOff)
             return true;
         auto texts = PlaceLine(line, static_cast<int>(y), settings, window, measures, widths);
         if (!texts.ok()) {
@@ -206,8 +206,8 @@ core::Result<void> RenderStaticText(core::JZWenb& record, int width, int height,
     // laid out.
     const std::string text = platform::ShapeableText(record.stream);
     const auto each = [&](const auto& take) { ForEachLine(text, take); };
-    const auto placed = LayOutLines(CountLines(text), FirstLine(text), each, settings, width,
-                                    height, measures);
+    const auto placed =
+        LayOutLines(CountLines(text), FirstLine(text), each, settings, width, height, measures);
     if (!placed.ok()) return placed.failure();
     picture.SetSize(width, height);
     platform::Canvas canvas(picture);
