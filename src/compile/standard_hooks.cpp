@@ -5,9 +5,9 @@
 #include "compile/play_once.h"
 #include "core/globals.h"
 #include "core/project_document.h"
+#include "render/current_pictures.h"
 #include "render/font_measures.h"
 #include "render/gif_frames.h"
-#include "render/current_pictures.h"
 #include "render/item_pages.h"
 #include "render/table_item.h"
 #include "render/window_renderers.h"
@@ -19,39 +19,53 @@ render::WindowSize SizeOf(const core::Neir& window) {
     return {window.w, window.h};
 }
 
+void Tell(const PageNote& note, const std::string& cut) {
+    if (note && !cut.empty()) note(cut);
+}
+
 // A picture the renderer would leave black stops the build instead, naming
 // the window, the file and why: the card must not get a black page for a lost
 // picture. The page is drawn from the same read.
 core::Result<void> PrepareTuw(core::PictureStore& pictures, core::Neir& window, core::Tuw& item,
-                              PictureReads& reads) {
+                              PictureReads& reads, const PageNote& note) {
     platform::Bitmap& pages = pictures.Picture(item);
+    std::string cut;
     if (render::IsPictureType(item.type)) {
         const auto picture = UsablePicture(item.FileN, reads.Read(item.FileN));
         if (!picture.ok())
             return core::Failure{render::CannotDrawMessage(window, picture.failure().message)};
         render::PreparePicturePage(item, SizeOf(window), picture.value(), pages);
-    } else if (auto prepared = render::PrepareTuwItem(item, SizeOf(window), pages);
+    } else if (auto prepared = render::PrepareTuwItem(item, SizeOf(window), pages, &cut);
                !prepared.ok()) {
         return core::Failure{render::CannotDrawMessage(window, prepared.failure().message)};
     }
+    Tell(note, cut);
     if (pages.IsEmpty()) pages.SetSize(window.w, window.h);  // a type with no page
     return core::Done();
 }
 
-core::Result<void> PrepareWenb(core::PictureStore& pictures, core::Neir& window, core::Wenb& item) {
+core::Result<void> PrepareWenb(core::PictureStore& pictures, core::Neir& window, core::Wenb& item,
+                               const PageNote& note) {
     platform::Bitmap& pages = pictures.Picture(item);
-    if (auto prepared = render::PrepareWenbItem(item, SizeOf(window), pages); !prepared.ok())
+    std::string cut;
+    if (auto prepared = render::PrepareWenbItem(item, SizeOf(window), pages, &cut); !prepared.ok())
         return core::Failure{render::CannotDrawMessage(window, prepared.failure().message)};
+    Tell(note, cut);
     if (pages.IsEmpty()) pages.SetSize(window.w, window.h);
     return core::Done();
 }
 
 }  // namespace
 
-ContentHooks StandardContentHooks(std::function<QDateTime()> now) {
+ContentHooks StandardContentHooks(std::function<QDateTime()> now, PageNote note) {
     ContentHooks hooks = BlankContentHooks();
-    hooks.prepareTuw = PrepareTuw;
-    hooks.prepareWenb = PrepareWenb;
+    hooks.prepareTuw = [note](core::PictureStore& pictures, core::Neir& window, core::Tuw& item,
+                              PictureReads& reads) {
+        return PrepareTuw(pictures, window, item, reads, note);
+    };
+    hooks.prepareWenb = [note](core::PictureStore& pictures, core::Neir& window, core::Wenb& item) {
+        return PrepareWenb(pictures, window, item, note);
+    };
     hooks.prepareBiaog = [](core::PictureStore&, core::Neir&,
                             core::Biaog& item) -> core::Result<void> {
         if (core::ProgramDocument().PlayWindowNode() == nullptr) return core::Done();

@@ -49,10 +49,24 @@ std::vector<std::string> RecordLines(std::string_view stream) {
 
 std::vector<std::string> Characters(std::string_view utf8) {
     std::vector<std::string> characters;
-    const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-    for (const char32_t code : text.toUcs4())
-        characters.push_back(QString::fromUcs4(&code, 1).toStdString());
+    ForEachCharacter(utf8, [&](const std::string& ch) {
+        characters.push_back(ch);
+        return true;
+    });
     return characters;
+}
+
+void ForEachCharacter(std::string_view utf8, const std::function<bool(const std::string&)>& take) {
+    const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    for (qsizetype k = 0; k < text.size(); ++k) {
+        const QChar unit = text[k];
+        char32_t code = unit.unicode();
+        if (unit.isHighSurrogate() && k + 1 < text.size() && text[k + 1].isLowSurrogate())
+            code = QChar::surrogateToUcs4(unit, text[++k]);
+        else if (unit.isSurrogate())
+            code = QChar::ReplacementCharacter;  // as QString::toUcs4 takes a lone half
+        if (!take(QString::fromUcs4(&code, 1).toStdString())) return;
+    }
 }
 
 std::string UndrawableTextMessage() {

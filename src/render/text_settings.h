@@ -3,6 +3,7 @@
 // characters and lines of a record's text, and texts placed on a bitmap.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,6 +39,10 @@ std::vector<std::string> RecordLines(std::string_view stream);
 // The characters of a UTF-8 text, each as its own UTF-8 string (a Chinese
 // character is one character).
 std::vector<std::string> Characters(std::string_view utf8);
+
+// Gives the characters of a UTF-8 text one by one, as Characters lists them,
+// until `take` says false: a long text is walked without a string for each.
+void ForEachCharacter(std::string_view utf8, const std::function<bool(const std::string&)>& take);
 
 // Why a text that cannot be drawn (see platform/text_parts.h) is refused.
 std::string UndrawableTextMessage();

@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <functional>
 
 #include "../support/full_disk.h"
@@ -53,6 +54,33 @@ TEST_F(ProbeCompileTest, CompilesTheScreenAndPrintsItsCounts) {
     EXPECT_TRUE(check.sound) << check.reason;
     EXPECT_EQ(json["sectors"].toInt(), static_cast<int>(check.sectors));
     EXPECT_EQ(run.out.rfind("{\"sectors\": ", 0), 0u) << run.out;
+}
+
+// A text item past the page limit (the pages a window of 1024 x 16 holds in
+// the pixels one text may take) is built as far as the limit goes, and the
+// probe says so on its error stream in the preview's words, naming the file;
+// the JSON answer keeps its keys.
+TEST_F(ProbeCompileTest, ATextCutAtThePageLimitIsSaidBesideTheAnswer) {
+    const std::string text = (Work() / "long.txt").string();
+    {
+        std::ofstream file(text, std::ios::binary);
+        for (int k = 0; k < 9000; ++k) file << "a\r\n";
+    }
+    core::Neir& window = AddWindow(AddProgram(AddScreen("脱机+单色", "QM-D", 1024, 16)),
+                                   core::WindowCommand::PictureText, 0, 0, 1024, 16);
+    window.Items<core::Tuw>()->Append(core::NewTuw(text));
+    QProcess process;
+    process.start(VORLENTA_PROBE,
+                  {"compile", SaveProject(), QString::fromStdString(OutPath().string()), "--at",
+                   "2026-01-02 03:04:05", "--work", QString::fromStdString(Work().string())});
+    const int status = testsupport::ExitCodeAtEnd(process, "probe compile");
+    const std::string out = process.readAllStandardOutput().toStdString();
+    ASSERT_EQ(status, 0) << out;
+    const std::string notes = process.readAllStandardError().toStdString();
+    EXPECT_EQ(out.rfind("{\"sectors\": ", 0), 0u) << out;
+    const std::string cut = "“" + text + "”的文字超过可显示的页数，只显示前 8192 页";
+    EXPECT_NE(notes.find(cut), std::string::npos) << notes;
+    EXPECT_EQ(notes.find(cut), notes.rfind(cut)) << "said once: " << notes;
 }
 
 // A refusal, whatever stops it, leaves an earlier OUT.bin as it was.

@@ -198,4 +198,47 @@ TEST_F(StaticTextPixels, PureColoursOnTheBackground) {
     EXPECT_EQ(Pictures().Picture(r).Pixel(0, 0), 0xFFFFFFu);
 }
 
+// Measures as the fixed widths do, counting the bytes of text measured.
+class CountingMeasures final : public render::FontMeasures {
+  public:
+    QSize Extent(const platform::FontSpec& font, std::string_view utf8) const override {
+        measured += static_cast<int64_t>(utf8.size());
+        return fixed.Extent(font, utf8);
+    }
+
+    testsupport::FakeMeasures fixed;
+    mutable int64_t measured = 0;
+};
+
+// A long text takes the work of what the window shows, not of the whole text:
+// lines below the window and characters right of it are never measured, and
+// a character met again is not measured again. The window still shows the
+// text's first lines as a short text's.
+TEST_F(StaticTextPixels, ALongTextIsMeasuredOnlyWhereTheWindowShowsIt) {
+    std::string line;
+    for (int k = 0; k < 40; ++k) line += static_cast<char>('a' + k % 26);
+    std::string manyLines;
+    for (int k = 0; k < 20000; ++k) manyLines += line + "\r\n";
+    struct Case {
+        const char* alignment;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"左对齐", manyLines},
+        {"右对齐", manyLines},
+        {"居中", manyLines},
+        {"平分", manyLines},
+        {"左对齐", std::string(1000000, 'W')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.alignment);
+        core::JZWenb r = Record(c.text);
+        r.duiq = c.alignment;
+        CountingMeasures counting;
+        ASSERT_TRUE(testsupport::Succeeded(
+            render::RenderStaticText(r, 64, 32, counting, Pictures().Picture(r))));
+        EXPECT_LT(counting.measured, 20000);
+    }
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -96,8 +97,15 @@ int CompileCommand(const Args& args) {
     core::DocumentNode& screenNode = tree.Screen(static_cast<size_t>(*screenIndex));
     core::ProgramDocument().SetCurrentScreenFromNode(&screenNode);
 
+    // The JSON answer keeps its keys; a text cut at the page limit is said
+    // beside it, once, as the preview says it.
+    std::set<std::string> notes;
     compile::BuildOptions options;
-    options.hooks = compile::StandardContentHooks([at] { return at; });
+    options.hooks = compile::StandardContentHooks([at] { return at; },
+                                                  [&notes](const std::string& cut) {
+                                                      if (notes.insert(cut).second)
+                                                          std::fprintf(stderr, "%s\n", cut.c_str());
+                                                  });
     options.gifFolder = platform::DataDir() / "gif";
     const auto result = compile::BuildOfflineFile(
         screenNode, [&out] { return compile::FileTarget(out); }, std::move(options),
