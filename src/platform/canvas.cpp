@@ -557,13 +557,25 @@ void Canvas::Polygon(std::span<const Point> points) {
     Paint([&](QPainter& p) { p.drawPolygon(polygon, Qt::OddEvenFill); });
 }
 
+MeasuredLine MeasureLine(const FontSpec& font, std::string_view utf8) {
+    MeasuredLine line{font, DrawnText(utf8), {}};
+    const QFont qfont = MakeFont(font);
+    line.measured =
+        MeasureText(line.text, qfont, kTextLayoutReach - TextMargin(QFontMetrics(qfont)));
+    return line;
+}
+
 void Canvas::TextOut(int x, int y, std::string_view utf8) {
-    if (utf8.empty()) return;
-    const QString text = DrawnText(utf8);
+    if (!utf8.empty()) TextOut(x, y, MeasureLine(font_, utf8));
+}
+
+void Canvas::TextOut(int x, int y, const MeasuredLine& line) {
+    if (line.text.isEmpty()) return;
+    const QString& text = line.text;
     const QFont font = MakeFont(font_);
     const QFontMetrics metrics(font);
     const int margin = TextMargin(metrics);
-    const MeasuredText measured = MeasureText(text, font, kTextLayoutReach - margin);
+    const MeasuredText& measured = line.measured;
     // A text too wide to measure fills its cell to the far right.
     const int64_t advance = measured.advance.value_or(std::numeric_limits<int>::max());
     if (brushSolid_) FillRect({x, y, ClampToInt(x + advance), y + metrics.height()}, brushColor_);
@@ -639,9 +651,7 @@ void Canvas::TextOutTwoColour(int x, int y, const QString& text, const QFont& fo
 }
 
 std::optional<int64_t> Canvas::TextAdvance(std::string_view utf8) const {
-    const QFont font = MakeFont(font_);
-    return MeasureText(DrawnText(utf8), font, kTextLayoutReach - TextMargin(QFontMetrics(font)))
-        .advance;
+    return MeasureLine(font_, utf8).measured.advance;
 }
 
 QSize Canvas::TextExtent(std::string_view utf8) const {
