@@ -10,6 +10,14 @@
 // --peak CHARS EFFECT), as the growth of its largest resident size over one
 // render after a warm-up render of a short text: one process per figure, so
 // no figure inherits another's high-water mark.
+//
+// BM_RepeatedLine draws "测试ABC" repeated to 10 and to 200,000 characters
+// in 宋体 as one run. A whole `probe render` of the 200,000 should take no
+// more than 25 times that of the 10, whose 0.07 s are mostly the program's
+// start. At a load of 8 on 8 cores: 200,000 characters 1.3 s here (4.3 s
+// when the text was measured twice and drawn on an 8-bit mask, whose glyphs
+// Qt hands one by one to its thread pool); `probe render` 1.2-1.7 s against
+// 0.11-0.14 s for 10 characters (10.1 s before, 5.5 s of it system time).
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -107,6 +115,24 @@ void Strip(benchmark::State& state, const char* effect) {
         double(std::as_const(strip).Image().sizeInBytes()) / (1024.0 * 1024.0);
     state.counters["peak_MiB"] = PeakMiB(chars, effect);
 }
+
+// "测试ABC" repeated to `chars` characters, drawn as one run.
+void BM_RepeatedLine(benchmark::State& state) {
+    const QString pattern = QString::fromUtf8("测试ABC");
+    QString text;
+    while (text.size() < state.range(0)) text += pattern;
+    text.truncate(static_cast<qsizetype>(state.range(0)));
+    core::DHWenb line = core::NewDHWenb();
+    line.stream = text.toStdString();
+    line.tj = kRun;
+    platform::Bitmap strip;
+    for (auto _ : state) {
+        RenderOnce(line, strip);
+        benchmark::DoNotOptimize(std::as_const(strip).Image().constBits());
+    }
+    state.counters["strip_px"] = strip.Width();
+}
+BENCHMARK(BM_RepeatedLine)->Arg(10)->Arg(200'000)->Unit(benchmark::kMillisecond);
 
 void BM_StripRun(benchmark::State& state) {
     Strip(state, kRun);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/shapeable_text.h"
+#include "platform/shaped_line.h"
 #include "platform/text_parts.h"
 
 namespace platform {
@@ -219,16 +220,16 @@ void CopyFromTwoColour(Bitmap& dest, const Rect& to, const Bitmap& source, const
 }
 
 // Sets (or clears) the bits from column `left` on where the mask row is lit.
-void MarkLit(const uchar* lit, int width, std::span<uint8_t> bits, int left, bool on) {
+void MarkLit(const uint32_t* lit, int width, std::span<uint8_t> bits, int left, bool on) {
     for (int col = 0; col < width;) {
-        // Eight unlit pixels at a time are passed over.
-        uint64_t eight = 0;
-        if (col + 8 <= width) std::memcpy(&eight, lit + col, sizeof eight);
-        if (col + 8 <= width && eight == 0) {
-            col += 8;
+        // Four unlit pixels at a time are passed over.
+        uint64_t pair[2] = {0, 0};
+        if (col + 4 <= width) std::memcpy(pair, lit + col, sizeof pair);
+        if (col + 4 <= width && (pair[0] | pair[1]) == 0) {
+            col += 4;
             continue;
         }
-        for (const int end = std::min(col + 8, width); col < end; ++col)
+        for (const int end = std::min(col + 4, width); col < end; ++col)
             if (lit[col] != 0) Bitmap::SetBit(bits, left + col, on);
     }
 }
@@ -556,13 +557,25 @@ void Canvas::Polygon(std::span<const Point> points) {
     Paint([&](QPainter& p) { p.drawPolygon(polygon, Qt::OddEvenFill); });
 }
 
+MeasuredLine MeasureLine(const FontSpec& font, std::string_view utf8) {
+    MeasuredLine line{font, DrawnText(utf8), {}};
+    const QFont qfont = MakeFont(font);
+    line.measured =
+        MeasureText(line.text, qfont, kTextLayoutReach - TextMargin(QFontMetrics(qfont)));
+    return line;
+}
+
 void Canvas::TextOut(int x, int y, std::string_view utf8) {
-    if (utf8.empty()) return;
-    const QString text = DrawnText(utf8);
+    if (!utf8.empty()) TextOut(x, y, MeasureLine(font_, utf8));
+}
+
+void Canvas::TextOut(int x, int y, const MeasuredLine& line) {
+    if (line.text.isEmpty()) return;
+    const QString& text = line.text;
     const QFont font = MakeFont(font_);
     const QFontMetrics metrics(font);
     const int margin = TextMargin(metrics);
-    const MeasuredText measured = MeasureText(text, font, kTextLayoutReach - margin);
+    const MeasuredText& measured = line.measured;
     // A text too wide to measure fills its cell to the far right.
     const int64_t advance = measured.advance.value_or(std::numeric_limits<int>::max());
     if (brushSolid_) FillRect({x, y, ClampToInt(x + advance), y + metrics.height()}, brushColor_);
@@ -588,15 +601,18 @@ void Canvas::TextOut(int x, int y, std::string_view utf8) {
 }
 
 // Qt's painting straight on one bit a pixel does not always light every pixel
-// of a glyph; on an 8-bit mask it lights those a 24-bit picture shows. The
-// mask spans the columns the text can reach (its advance and a margin for
-// overhangs) a part at a time, the text drawn on each part moved by whole
-// pixels, so a mask of a long strip costs a part's memory; its lit pixels
-// become the foreground. A text Qt lays out whole is drawn whole on each
-// part; one in parts, its parts near the mask's.
+// of a glyph; on a 32-bit mask it lights those a 24-bit picture shows, and
+// it copies each glyph there itself (on an 8-bit mask it hands every glyph's
+// spans to its thread pool, which costs a long strip more in waking threads
+// than in drawing). The mask spans the columns the text can reach (its
+// advance and a margin for overhangs) a part at a time, the text drawn on
+// each part moved by whole pixels, so a mask of a long strip costs a part's
+// memory; its lit pixels become the foreground. A text Qt lays out whole is
+// shaped once and drawn near each part; one in parts, its parts near the
+// mask's.
 void Canvas::TextOutTwoColour(int x, int y, const QString& text, const QFont& font,
                               const MeasuredText& measured) {
-    constexpr int kPartWidth = 1 << 20;
+    constexpr int kPartWidth = 1 << 18;
     const QFontMetrics metrics(font);
     const int margin = TextMargin(metrics);
     const int left = std::max(0, x - margin);
@@ -605,37 +621,37 @@ void Canvas::TextOutTwoColour(int x, int y, const QString& text, const QFont& fo
     const int height = bitmap_.Height();
     if (right <= left) return;
     const int partWidth = std::min(kPartWidth, right - left);
-    const qsizetype bytesPerLine = (partWidth + 3) & ~3;
-    const size_t bytes = static_cast<size_t>(bytesPerLine) * height;
-    const std::unique_ptr<uchar, decltype(&std::free)> pixels(
-        static_cast<uchar*>(std::calloc(bytes, 1)), &std::free);
-    if (!pixels) throw std::bad_alloc();
+    QImage mask(partWidth, height, QImage::Format_ARGB32_Premultiplied);
+    if (mask.isNull()) throw std::bad_alloc();
+    // One part draws the text as it always is; more share one shaping.
+    std::optional<ShapedLine> shaped;
+    if (!measured.cut && partWidth < right - left) shaped.emplace(text, font);
     const bool on = font_.color != bitmap_.Background();
     for (int partLeft = left; partLeft < right; partLeft += partWidth) {
-        if (partLeft != left) std::memset(pixels.get(), 0, bytes);
+        mask.fill(0);
         const int width = std::min(partWidth, right - partLeft);
-        QImage mask(pixels.get(), width, height, bytesPerLine, QImage::Format_Alpha8);
         {
             QPainter painter(&mask);
             painter.setRenderHint(QPainter::Antialiasing, false);
             painter.setRenderHint(QPainter::TextAntialiasing, false);
             painter.setFont(font);
             painter.setPen(Qt::white);
+            const QPointF origin(x - partLeft, y + metrics.ascent());
             if (measured.cut)
-                DrawTextParts(painter, text, *measured.cut,
-                              QPointF(x - partLeft, y + metrics.ascent()), -margin, width + margin);
+                DrawTextParts(painter, text, *measured.cut, origin, -margin, width + margin);
+            else if (shaped)
+                shaped->Draw(painter, origin, -margin, width + margin);
             else
-                painter.drawText(x - partLeft, y + metrics.ascent(), text);
+                painter.drawText(origin, text);
         }
         for (int row = 0; row < height; ++row)
-            MarkLit(pixels.get() + row * bytesPerLine, width, bitmap_.Bits(row), partLeft, on);
+            MarkLit(reinterpret_cast<const uint32_t*>(mask.constScanLine(row)), width,
+                    bitmap_.Bits(row), partLeft, on);
     }
 }
 
 std::optional<int64_t> Canvas::TextAdvance(std::string_view utf8) const {
-    const QFont font = MakeFont(font_);
-    return MeasureText(DrawnText(utf8), font, kTextLayoutReach - TextMargin(QFontMetrics(font)))
-        .advance;
+    return MeasureLine(font_, utf8).measured.advance;
 }
 
 QSize Canvas::TextExtent(std::string_view utf8) const {

@@ -86,6 +86,16 @@ struct PieEnds {
 // bitmap, and covers exactly the same pixels.
 void MarkPies(QImage& mask, const Rect& bounds, std::span<const PieEnds> pies);
 
+// A text measured once in a font as the canvas draws it, so that its width
+// and its drawing come from one cut and measure (a long text's cost).
+struct MeasuredLine {
+    FontSpec font;
+    QString text;  // as drawn
+    MeasuredText measured;
+};
+
+MeasuredLine MeasureLine(const FontSpec& font, std::string_view utf8);
+
 class Canvas {
   public:
     explicit Canvas(Bitmap& bitmap) : bitmap_(bitmap) {}
@@ -134,6 +144,8 @@ class Canvas {
     // no cut keeping its glyphs in place (platform/text_parts.h), which
     // draws nothing but its cell.
     void TextOut(int x, int y, std::string_view utf8);
+    // The same for a text measured in the canvas's font.
+    void TextOut(int x, int y, const MeasuredLine& line);
     // The advance of a text of any width; none for one that cannot be drawn.
     std::optional<int64_t> TextAdvance(std::string_view utf8) const;
     // The width held at most in an int; one that cannot be drawn is as wide.

@@ -7,9 +7,19 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/canvas.h"
 #include "platform/fonts.h"
 
 namespace render {
+
+// A text measured for both its width and its drawing.
+struct LineMeasure {
+    std::optional<int64_t> width;  // as LongWidth gives it
+    // What a canvas draws the text from, kept by the canvas's measures so
+    // that a long text is not cut and measured again to be drawn; none from
+    // other measures, whose text the canvas measures as it draws it.
+    std::optional<platform::MeasuredLine> line;
+};
 
 class FontMeasures {
   public:
@@ -31,6 +41,9 @@ class FontMeasures {
                                              std::string_view utf8) const {
         return Width(font, utf8);
     }
+    virtual LineMeasure Line(const platform::FontSpec& font, std::string_view utf8) const {
+        return {LongWidth(font, utf8), std::nullopt};
+    }
 };
 
 // The measures a canvas takes with the same font: the installed faces through
@@ -40,6 +53,7 @@ class CanvasFontMeasures final : public FontMeasures {
     QSize Extent(const platform::FontSpec& font, std::string_view utf8) const override;
     std::optional<int64_t> LongWidth(const platform::FontSpec& font,
                                      std::string_view utf8) const override;
+    LineMeasure Line(const platform::FontSpec& font, std::string_view utf8) const override;
 };
 
 }  // namespace render

@@ -87,31 +87,20 @@ bool LayOutPages(StripLayout& layout, const std::vector<std::string>& chars,
     return true;
 }
 
-// Draws a text whose line breaks take the cell of "a" and draw nothing.
-void DrawTextRun(platform::Canvas& canvas, const PlacedText& placed, const FontMeasures& measures) {
-    // A text without a break is one segment, drawn as it is: a long run is
-    // neither split into characters nor measured again.
-    if (placed.text.find_first_of("\r\n") == std::string::npos) {
-        canvas.TextOut(placed.x, placed.y, placed.text);
-        return;
-    }
+// Draws a text whose line breaks take the cell of "a" and draw nothing, as
+// it was measured: a long run is neither split into characters nor measured
+// again.
+void DrawMeasuredRun(platform::Canvas& canvas, int64_t x, int y, const MeasuredRun& run) {
     // The run is no wider than the strip, whose columns an int counts.
-    int64_t x = placed.x;
-    std::string segment;
-    const auto flush = [&] {
-        canvas.TextOut(static_cast<int>(x), placed.y, segment);
-        x += measures.LongWidth(canvas.Font(), segment).value_or(0);
-        segment.clear();
-    };
-    for (const std::string& ch : Characters(placed.text)) {
-        if (!IsLineBreak(ch)) {
-            segment += ch;
-            continue;
-        }
-        flush();
-        x += measures.Width(canvas.Font(), "a");
+    for (size_t k = 0; k < run.segments.size(); ++k) {
+        const MeasuredRun::Segment& segment = run.segments[k];
+        if (k > 0) x += run.breakWidth;
+        if (segment.measure.line)
+            canvas.TextOut(static_cast<int>(x), y, *segment.measure.line);
+        else
+            canvas.TextOut(static_cast<int>(x), y, segment.text);
+        x += segment.measure.width.value_or(0);
     }
-    flush();
 }
 
 // Pages and a centred text: each piece drawn on a work bitmap of its own
@@ -130,7 +119,8 @@ void DrawPieces(platform::Bitmap& strip, const StripLayout& layout, const platfo
             canvas.SetBrushClear();
         else
             canvas.SetBrush(background);
-        for (const PlacedText& t : piece.texts) DrawTextRun(canvas, t, measures);
+        for (const PlacedText& t : piece.texts)
+            DrawMeasuredRun(canvas, t.x, t.y, MeasureRun(spec, t.text, measures));
         platform::CopyPixels(strip, {piece.left, 0, piece.left + piece.width, height}, work,
                              {0, 0, piece.width, height});
     }
@@ -140,22 +130,21 @@ void DrawPieces(platform::Bitmap& strip, const StripLayout& layout, const platfo
 // so the strip costs no second bitmap of its size; what overhangs the run's
 // right edge is covered with the background again, as a work bitmap of the
 // run's width would have cut it.
-void DrawRun(platform::Bitmap& strip, const StripPiece& run, const platform::FontSpec& spec,
-             uint32_t background, const FontMeasures& measures) {
+void DrawRun(platform::Bitmap& strip, const StripLayout& layout, const platform::FontSpec& spec,
+             uint32_t background) {
+    const StripPiece& run = layout.pieces.front();
+    const PlacedText& placed = run.texts.front();
     platform::Canvas canvas(strip);
     canvas.SetFont(spec);
     // The text's cell filled with the background first changes nothing on
     // the strip's background, unless a line break cuts the run into parts
     // whose cells may cover what the part before overhangs: a pass over the
     // whole strip saved in the common case.
-    const bool oneSegment = std::all_of(run.texts.begin(), run.texts.end(), [](const auto& t) {
-        return t.text.find_first_of("\r\n") == std::string::npos;
-    });
-    if (oneSegment)
+    if (layout.run->segments.size() == 1)
         canvas.SetBrushClear();
     else
         canvas.SetBrush(background);
-    for (const PlacedText& t : run.texts) DrawTextRun(canvas, t, measures);
+    DrawMeasuredRun(canvas, placed.x, placed.y, *layout.run);
     if (run.width < strip.Width())
         canvas.FillRect({run.width, 0, strip.Width(), strip.Height()}, background);
 }
@@ -166,33 +155,49 @@ bool ScrollsAsRun(const std::string& effect) {
     return effect == "左移" || effect == "右移" || effect == "双点左移" || effect == "四点左移";
 }
 
-std::optional<int64_t> TextRunWidth(const platform::FontSpec& font, const std::string& text,
-                                    const FontMeasures& measures) {
-    if (text.find_first_of("\r\n") == std::string::npos) return measures.LongWidth(font, text);
+std::optional<int64_t> MeasuredRun::Width() const {
     int64_t total = 0;
+    for (const Segment& segment : segments) {
+        if (!segment.measure.width) return std::nullopt;
+        total += *segment.measure.width;
+    }
+    return total + static_cast<int64_t>(breakWidth) * static_cast<int64_t>(segments.size() - 1);
+}
+
+MeasuredRun MeasureRun(const platform::FontSpec& font, const std::string& text,
+                       const FontMeasures& measures) {
+    MeasuredRun run;
+    if (text.find_first_of("\r\n") == std::string::npos) {
+        run.segments.push_back({text, measures.Line(font, text)});
+        return run;
+    }
+    run.breakWidth = measures.Width(font, "a");
     std::string segment;
     const auto add = [&] {
-        const std::optional<int64_t> w = measures.LongWidth(font, segment);
+        run.segments.push_back({segment, measures.Line(font, segment)});
         segment.clear();
-        if (w) total += *w;
-        return w.has_value();
     };
     for (const std::string& ch : Characters(text)) {
         if (!IsLineBreak(ch)) {
             segment += ch;
             continue;
         }
-        if (!add()) return std::nullopt;
-        total += measures.Width(font, "a");
+        add();
     }
-    if (!add()) return std::nullopt;
-    return total;
+    add();
+    return run;
+}
+
+std::optional<int64_t> TextRunWidth(const platform::FontSpec& font, const std::string& text,
+                                    const FontMeasures& measures) {
+    return MeasureRun(font, text, measures).Width();
 }
 
 core::Result<StripLayout> SingleLineLayout(const std::string& text, const platform::FontSpec& font,
                                            int offset, const std::string& effect, int width,
                                            int height, const FontMeasures& measures) {
-    const std::optional<int64_t> run = TextRunWidth(font, text, measures);
+    MeasuredRun measured = MeasureRun(font, text, measures);
+    const std::optional<int64_t> run = measured.Width();
     if (!run) return core::Failure{UndrawableTextMessage()};
     const int64_t t = *run;
     // The run and a window's width after it for the tail fit the strip.
@@ -216,6 +221,7 @@ core::Result<StripLayout> SingleLineLayout(const std::string& text, const platfo
         layout.width = w + (layout.tailWidth != 0 ? width : 0);
         layout.pieces.push_back({0, w, {{0, y, text}}});
         layout.digitWidth = measures.Width(font, "0");
+        layout.run = std::move(measured);
     }
     return layout;
 }
@@ -254,7 +260,7 @@ core::Result<void> RenderSingleLine(core::DHWenb& record, int width, int height,
         return core::Failure{"内存不足，无法画出宽 " + std::to_string(layout.width) + "、高 " +
                              std::to_string(height) + " 像素的文字条"};
     if (layout.kind == StripLayout::Kind::Run)
-        DrawRun(strip, layout.pieces.front(), spec, background, measures);
+        DrawRun(strip, layout, spec, background);
     else
         DrawPieces(strip, layout, spec, background, measures);
     into = std::move(strip);

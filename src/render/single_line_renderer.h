@@ -27,13 +27,31 @@ struct StripPiece {
     bool operator==(const StripPiece&) const = default;
 };
 
+// A text whose line breaks take the cell of "a" and draw nothing, its
+// segments measured once for its width and its drawing.
+struct MeasuredRun {
+    struct Segment {
+        std::string text;
+        LineMeasure measure;
+    };
+    std::vector<Segment> segments;  // the texts between the breaks
+    int breakWidth = 0;             // a break's: the cell of "a"
+
+    // None when a segment cannot be drawn.
+    std::optional<int64_t> Width() const;
+};
+
+MeasuredRun MeasureRun(const platform::FontSpec& font, const std::string& text,
+                       const FontMeasures& measures);
+
 struct StripLayout {
     enum class Kind { Centred, Pages, Run };
     Kind kind = Kind::Centred;
     int width = 0;
     std::vector<StripPiece> pieces;
     int tailWidth = 0;
-    std::optional<int> digitWidth;  // set by the run only
+    std::optional<int> digitWidth;   // set by the run only
+    std::optional<MeasuredRun> run;  // the run's text, drawn as it was measured
 };
 
 // Whether the effect scrolls the text as one run.

@@ -191,6 +191,11 @@ class TwoColourText : public ::testing::Test {
 TEST_F(TwoColourText, LightsThePixelsA24BitPictureShows) {
     QString mixed;
     while (mixed.size() < 2000) mixed += QString::fromUtf8("LED显示屏 news 0123456789, 今日新闻。");
+    // Past the columns one part of the mask takes: drawn a part at a time
+    // from one shaping.
+    QString longer = QString::fromUtf8("\t");
+    while (longer.size() < 20000)
+        longer += QString::fromUtf8("测试ABC AVAWaw fi ffi Tó שלום עולם 今日新闻。");
     struct Case {
         const char* name;
         std::string text;
@@ -198,6 +203,7 @@ TEST_F(TwoColourText, LightsThePixelsA24BitPictureShows) {
         bool bold, italic, underline;
         int x, y;
         bool solidBrush;
+        int width = 200;
     };
     const std::vector<Case> cases = {
         {"Latin", "The quick brown fox, 13 lazy dogs.", 12, false, false, false, 2, 3, false},
@@ -206,7 +212,11 @@ TEST_F(TwoColourText, LightsThePixelsA24BitPictureShows) {
         {"cut at the left and the top", "WAVE 杜甫", 24, false, true, false, -7, -5, false},
         {"cut at the right and the bottom", "杜甫 WAVE", 24, true, false, true, 150, 20, false},
         {"on a solid brush", "8字 ab", 12, false, false, false, 4, 1, true},
-        {"a long mixed line", mixed.toStdString(), 24, false, false, false, 0, 0, false},
+        {"a long mixed line", mixed.toStdString(), 24, false, false, false, 0, 0, false, 60000},
+        {"a line wider than a part of the mask", longer.toStdString(), 24, false, true, false, -3,
+         2, false, 600000},
+        {"an underlined line wider than a part of the mask", longer.toStdString(), 24, true, false,
+         true, 5, 0, false, 600000},
     };
     for (const Case& c : cases) {
         platform::FontSpec font;
@@ -215,7 +225,7 @@ TEST_F(TwoColourText, LightsThePixelsA24BitPictureShows) {
         font.italic = c.italic;
         font.underline = c.underline;
         font.color = kYellow;
-        const int width = c.text.size() > 100 ? 60000 : 200;
+        const int width = c.width;
         const auto draw = [&](Bitmap b) {
             Canvas canvas(b);
             canvas.SetFont(font);
