@@ -236,10 +236,23 @@ std::string SingleLineText(const core::DHWenb& record) {
     return text;
 }
 
+std::optional<std::string> SingleLineTooLong(const std::string& text) {
+    // Characters are counted by their first bytes: no longer text can hold
+    // more of them than it has bytes.
+    if (static_cast<int64_t>(text.size()) <= kMaxSingleLineChars) return std::nullopt;
+    const auto chars = std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    });
+    if (chars <= kMaxSingleLineChars) return std::nullopt;
+    return "单行文本有 " + std::to_string(chars) + " 个字符，超过能画的 " +
+           std::to_string(kMaxSingleLineChars) + " 个";
+}
+
 core::Result<void> RenderSingleLine(core::DHWenb& record, int width, int height,
                                     const FontMeasures& measures, platform::Bitmap& into) {
     const std::string text = SingleLineText(record);
     if (text.empty()) return core::Done();
+    if (auto tooLong = SingleLineTooLong(text)) return core::Failure{*std::move(tooLong)};
     auto font = RecordFont(record.zit, record.dax, record.b, record.i, record.u, record.yans);
     if (!font.ok()) return font.failure();
     int offset = 0;

@@ -74,6 +74,15 @@ core::Result<StripLayout> SingleLineLayout(const std::string& text, const platfo
 // characters the text layout cannot shape.
 std::string SingleLineText(const core::DHWenb& record);
 
+// The most characters a single-line window draws: its strip is laid out and
+// drawn whole, which for this many takes a second or two and tens of MB; a
+// longer text (a file of megabytes) would take minutes and gigabytes.
+inline constexpr int64_t kMaxSingleLineChars = int64_t{1} << 20;
+
+// Why a single-line window cannot take `text` (UTF-8): its length past the
+// most characters it draws, both counted. None when it can.
+std::optional<std::string> SingleLineTooLong(const std::string& text);
+
 // Rebuilds the record's strip into `strip` (a two-colour bitmap: the text's
 // colour on the background), and its `tailWidth` and (for a run)
 // `digitWidth`. An empty text leaves them all as they were; a size or

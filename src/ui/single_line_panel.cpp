@@ -10,7 +10,9 @@
 #include "core/document_limits.h"
 #include "core/file_io.h"
 #include "platform/dialogs.h"
+#include "platform/files/file_messages.h"
 #include "render/effect_lists.h"
+#include "render/single_line_renderer.h"
 #include "ui/number_box.h"
 
 namespace ui {
@@ -237,9 +239,16 @@ void SingleLinePanel::Button7Click() {
         platform::ShowMessage(read.failure().message);
         return;
     }
+    const std::string imported = render::ImportedText(read.value());
+    if (const auto tooLong = render::SingleLineTooLong(imported)) {
+        // Refused before the memo takes it: the window could not draw it.
+        platform::ShowMessage(
+            platform::FileErrorMessage(platform::FileAction::Open, *path, *tooLong));
+        return;
+    }
     record.Write(fields::kContent, [&](DHWenb& r) { r.FileName = *path; });
     Edit10.setText(Qt8(*path));
-    const QString text = ShownText(render::MemoTextOf(render::ImportedText(read.value())));
+    const QString text = ShownText(render::MemoTextOf(imported));
     // An unchanged text is no change: nothing is stored or drawn.
     if (text != Memo1.toPlainText()) Memo1.setPlainText(text);
 }

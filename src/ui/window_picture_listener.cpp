@@ -16,6 +16,18 @@ namespace {
 // The re-render after a size change waits for the typing to settle.
 constexpr int kRerenderDelayMs = 200;
 
+// A static text this long is drawn once the typing settles: each drawing
+// lays out the lines that reach the window, and a long line is measured whole.
+constexpr size_t kLongStaticText = 16 * 1024;
+
+// A single-line window's text, whose strip is drawn whole, and a long static
+// text are drawn once their changes settle.
+bool DrawnWhenSettled(const core::Neir& record) {
+    if (record.Kind() == core::WindowKind::SingleLineText) return true;
+    const auto* text = record.Content<core::JZWenb>();
+    return text != nullptr && text->stream.size() > kLongStaticText;
+}
+
 bool IsListKind(core::WindowKind kind) {
     switch (kind) {
         case core::WindowKind::PictureText:
@@ -176,11 +188,11 @@ void WindowPictureListener::NodeChanged(core::DocumentNode& node, core::FieldMas
         deferred_.insert(node.Id());
         Timer2.start();
     }
-    // A single-line window's text is drawn once its changes settle: typing
-    // into a long text would otherwise draw the whole strip at every key.
+    // A single-line window's text and a long static text are drawn once
+    // their changes settle: typing into a long text would otherwise draw it
+    // whole at every key.
     const bool content = (changed & core::fields::kContent) != 0;
-    if (content && (changed & core::fields::kStyle) == 0 &&
-        record->Kind() == core::WindowKind::SingleLineText) {
+    if (content && (changed & core::fields::kStyle) == 0 && DrawnWhenSettled(*record)) {
         deferred_.insert(node.Id());
         Timer2.start();
         return;

@@ -1,8 +1,8 @@
 #pragma once
 // The windows' preview pictures follow their records: a window is drawn again
 // when the document says its style or content changed, and shortly after its
-// size or a single-line window's text changed (the typing or dragging
-// settles first). A list window shows
+// size, a single-line window's text or a long static text changed (the
+// typing or dragging settles first). A list window shows
 // its item again when that item's content or style changes. Views write their records and never
 // redraw a window by hand.
 //

@@ -320,6 +320,42 @@ TEST(SingleLineRenderer, EmptyTextAndBadNumbersKeepTheStrip) {
     }
 }
 
+// A text past the most characters a single-line window draws is refused
+// before anything is laid out, its strip kept; characters are counted, not
+// bytes, so a Chinese text of as many characters is drawn.
+TEST(SingleLineRenderer, ATextPastTheMostCharactersIsRefusedAndItsStripKept) {
+    const int64_t most = render::kMaxSingleLineChars;
+    struct Case {
+        const char* name;
+        std::string text;
+        bool refused;
+    };
+    std::string chinese;
+    for (int64_t k = 0; k < most; ++k) chinese += "中";
+    const Case cases[] = {
+        {"the most, in Latin letters", std::string(static_cast<size_t>(most), 'a'), false},
+        {"one more", std::string(static_cast<size_t>(most) + 1, 'a'), true},
+        {"the most, in Chinese (three bytes each)", chinese, false},
+        {"one more in Chinese", chinese + "中", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto why = render::SingleLineTooLong(c.text);
+        EXPECT_EQ(why.has_value(), c.refused);
+        if (c.refused)
+            EXPECT_EQ(*why, "单行文本有 " + std::to_string(most + 1) + " 个字符，超过能画的 " +
+                                std::to_string(most) + " 个");
+    }
+
+    testsupport::FakeMeasures measures;
+    core::DHWenb r = Record(std::string(static_cast<size_t>(most) + 1, 'a'));
+    Pictures().Picture(r) = platform::Bitmap(5, 5);
+    EXPECT_EQ(testsupport::FailureMessage(
+                  render::RenderSingleLine(r, 64, 16, measures, Pictures().Picture(r))),
+              *render::SingleLineTooLong(r.stream));
+    EXPECT_EQ(Pictures().Picture(r).Width(), 5);
+}
+
 class SingleLinePixels : public testing::Test {
   protected:
     void SetUp() override { testsupport::EnsureQtApp<QGuiApplication>(); }

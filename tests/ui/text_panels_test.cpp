@@ -25,6 +25,7 @@
 #include "core/records_json.h"
 #include "platform/gbk.h"
 #include "render/countdown_renderer.h"
+#include "render/single_line_renderer.h"
 #include "render/text_panel_rules.h"
 #include "ui/forms.h"
 #include "ui/globals.h"
@@ -721,6 +722,51 @@ TEST_F(TextPanelsTest, TypingDrawsTheSingleLineWindowOnceTheKeysPause) {
     EXPECT_FALSE(pictures.Timer2.isActive());
     pictures.Resume();
     EXPECT_EQ(pictures.Renders(), before + 2);
+}
+
+// A long static text is drawn once the keys pause, as a single line is:
+// each drawing measures the lines that reach the window whole. A short one
+// is drawn at every key, as before.
+TEST_F(TextPanelsTest, TypingIntoALongStaticTextDrawsItOnceTheKeysPause) {
+    Select(*staticText_);
+    ui::StaticTextPanel& p = *main().staticTextPanel;
+    ui::WindowPictureListener& pictures = main().windowPictures;
+    p.Memo2.setPlainText(QString(20'000, QChar('w')));
+    pictures.DrawDeferredNow();
+    p.Memo2.moveCursor(QTextCursor::End);
+    const int before = pictures.Renders();
+    QTest::keyClicks(&p.Memo2, "keys");
+    EXPECT_EQ(pictures.Renders(), before) << "nothing drawn while the keys come";
+    EXPECT_TRUE(RecordOf<core::JZWenb>(*staticText_).stream.ends_with("keys"))
+        << "the record follows every key";
+    pictures.DrawDeferredNow();
+    EXPECT_EQ(pictures.Renders(), before + 1) << "drawn once when they pause";
+
+    p.Memo2.setPlainText("short");
+    pictures.DrawDeferredNow();
+    const int shortBefore = pictures.Renders();
+    QTest::keyClicks(&p.Memo2, "ab");
+    EXPECT_EQ(pictures.Renders(), shortBefore + 2);
+}
+
+// A file with more characters than a single-line window draws is refused
+// when imported, naming it and the limit; the memo and the record keep
+// what they held.
+TEST_F(TextPanelsTest, ImportRefusesATextPastTheMostASingleLineDraws) {
+    Select(*singleLine_);
+    ui::SingleLinePanel& p = *main().singleLinePanel;
+    p.RadioButton3.click();
+    p.Memo1.setPlainText("kept");
+    const std::string path = (Dir() / "long.txt").string();
+    std::ofstream(path, std::ios::binary)
+        << std::string(static_cast<size_t>(render::kMaxSingleLineChars) + 1, 'x');
+    dialogs->fileAnswers = {{path}};
+    ExpectOnly<core::DHWenb>(*singleLine_, [&] { p.Button7.click(); }, {});
+    ASSERT_EQ(dialogs->messages.size(), 1u);
+    const std::string said = dialogs->Texts().front();
+    EXPECT_NE(said.find(path), std::string::npos) << said;
+    EXPECT_NE(said.find(std::to_string(render::kMaxSingleLineChars)), std::string::npos) << said;
+    EXPECT_EQ(p.Memo1.toPlainText(), "kept");
 }
 
 // The card's storage is no bound on what the editor draws: a text whose pages
