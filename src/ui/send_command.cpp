@@ -148,7 +148,7 @@ void SendCommand::ReportEnd() {
     reportPending_ = false;
     // The sectors of this send's own build: the file's name may hold another's.
     main_.ShowStatusText(SendOutcomeText(result, builtSectors_));
-    if (std::exchange(closePending_, false)) progress_.Button1Click();
+    if (std::exchange(closePending_, false)) progress_.CloseDialog();
 }
 
 // A new send ends the previous one first (its build and its transfer), then
@@ -316,7 +316,11 @@ void SendCommand::CloseProgress() {
         closePending_ = true;
         return;
     }
-    progress_.Button1Click();
+    progress_.CloseDialog();
+}
+
+void SendCommand::CloseSend() {
+    if (std::exchange(sendOpen_, false)) document_.EndSend();
 }
 
 void SendCommand::SendPlaybackEnded() {

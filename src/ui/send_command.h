@@ -78,9 +78,10 @@ class SendCommand : public QObject {
     // it itself), and nothing is left open.
     void SendPlaybackEnded();
 
-    // 停止 ends the send or export that ran: true once for each, after which
-    // nothing is running that this command started.
-    bool TakeSendEnd() { return std::exchange(sendOpen_, false); }
+    // 停止 ends the send or export that ran: once for each, after which
+    // nothing is running that this command started, the document tells its
+    // views (a send changed nothing they show, but showed other things).
+    void CloseSend();
 
     bool Building() const { return build_ != nullptr; }
     const SendHooks& InstalledHooks() const { return hooks_; }
