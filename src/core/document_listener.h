@@ -54,6 +54,10 @@ class DocumentListener : public TreeObserver {
     virtual void FileNameChanged(const std::string& /*fileName*/) {}
     // The project now holds changes its file does not (or holds none again).
     virtual void ModifiedChanged(bool /*modified*/) {}
+    // A send or an export of the screen ended: it changed no record, but what
+    // the preview showed while it ran (a played send's frames, none at all)
+    // is not the screen's as it stands.
+    virtual void SendEnded(DocumentNode& /*screenNode*/) {}
 };
 
 }  // namespace core

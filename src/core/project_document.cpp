@@ -237,6 +237,12 @@ void ProjectDocument::SetCurrentScreenFromNode(DocumentNode* node) {
     Tell([&](DocumentListener& l) { l.CurrentScreenChanged(screenNode); });
 }
 
+void ProjectDocument::EndSend() {
+    if (currentScreenNode_ == nullptr) return;
+    DocumentNode& screenNode = *currentScreenNode_;
+    Tell([&](DocumentListener& l) { l.SendEnded(screenNode); });
+}
+
 bool ProjectDocument::TakeCurrentScreenFromSelection() {
     if (selected_ == nullptr && !tree_.Empty()) Select(&tree_.Screen(0));
     SetCurrentScreenFromNode(selected_);

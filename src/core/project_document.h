@@ -165,6 +165,9 @@ class ProjectDocument : private TreeObserver {
     void SetPlayProgramNode(DocumentNode* node) { playProgramNode_ = node; }
     void SetPlayWindowNode(DocumentNode* node) { playWindowNode_ = node; }
 
+    // A send or an export of the current screen ended: every view hears it.
+    void EndSend();
+
     // What the panels do while a project is read or saved into this document.
     ProjectFileHooks& Hooks() { return hooks_; }
     // Selects the node and runs the panel-update hook on it.

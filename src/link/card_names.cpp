@@ -1,5 +1,6 @@
 #include "link/card_names.h"
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 
@@ -22,6 +23,15 @@ CardNames CardNamesOf(const TransferPlan& plan, TransferLink kind) {
     // text still names something.
     if (names.held.empty()) names.held.push_back(plan.boundCard);
     if (!mac.empty() && plan.boundCard != mac) names.former.push_back(plan.boundCard);
+    return names;
+}
+
+std::vector<CardNames::Name> CardNames::InLockOrder() const {
+    std::vector<Name> names;
+    for (const std::string& name : held) names.push_back({name, Use::Kept});
+    for (const std::string& name : former)
+        if (std::find(held.begin(), held.end(), name) == held.end())
+            names.push_back({name, Use::Former});
     return names;
 }
 

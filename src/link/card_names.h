@@ -33,6 +33,25 @@ struct CardNames {
     // a record such a version left is taken over and a transfer it runs is
     // waited for.
     std::vector<std::string> former;
+
+    // The name of the card's ledger in the process and of the messages.
+    const std::string& First() const { return held.front(); }
+    // A 群发, which stands against every other transfer.
+    bool ReachesEveryCard() const { return First() == kEveryCard; }
+
+    // What a transfer does with one of the names.
+    enum class Use {
+        Kept,    // its record made when missing and kept true
+        Former,  // its record taken over when there, never written
+    };
+    struct Name {
+        std::string name;
+        Use use;
+    };
+    // Each name once, in one order in every process (so that two transfers
+    // never wait for each other's next name): the kept ones, then the former
+    // ones that are not kept too.
+    std::vector<Name> InLockOrder() const;
 };
 
 // The card a plan talks to on `kind`.

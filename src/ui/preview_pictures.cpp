@@ -43,6 +43,10 @@ void PreviewPictures::NodeChanged(core::DocumentNode& node, core::FieldMask chan
     if ((changed & kShown) != 0) Refresh(node);
 }
 
+void PreviewPictures::SendEnded(core::DocumentNode& /*screenNode*/) {
+    if (document_.Selected() != nullptr) ShowProgramOf(document_.Selected());
+}
+
 void PreviewPictures::ShowProgramOf(const core::DocumentNode* node) {
     const core::DocumentNode* program = nullptr;
     if (node != nullptr) {

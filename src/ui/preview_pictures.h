@@ -32,6 +32,8 @@ class PreviewPictures : private core::DocumentListener {
     void NodeAdded(core::DocumentNode& node) override;
     void NodeAboutToBeRemoved(core::DocumentNode& node) override;
     void NodeChanged(core::DocumentNode& node, core::FieldMask changed) override;
+    // The selection's program is shown again, whichever a played send showed last.
+    void SendEnded(core::DocumentNode& screenNode) override;
 
     core::ProjectDocument& document_;
     QPointer<TForm2> form_;  // the preview form may go first

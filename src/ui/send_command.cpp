@@ -24,6 +24,8 @@
 namespace ui {
 namespace {
 
+using Event = SendDialogState::Event;
+
 // A layout the encoder cannot serve is refused with its reason.
 bool Encodable(const core::Scrn& screen, compile::ModeClass mode) {
     const auto format = encode::ScreenFormat(screen, mode == compile::ModeClass::Synchronous
@@ -67,7 +69,7 @@ SendCommand::~SendCommand() {
 
 void SendCommand::Send(Sender sender) {
     const bool udisk = sender == Sender::UDisk;
-    if (ticking_) return;  // reached from the event loop of a running build
+    if (state_.Ticking()) return;  // reached from the event loop of a running build
     if (!BeginSend()) return;
     core::DocumentNode& screenNode = *core::CurrentScreenNode();
     core::Scrn& screen = *core::CurrentScreen();
@@ -78,7 +80,7 @@ void SendCommand::Send(Sender sender) {
         // and says so, and nothing is locked or started.
         core::OfflineFileName.clear();
         if (!core::UnattendedMode) progress_.OpenExportWithoutData();
-        sendOpen_ = true;  // its 取消 runs 停止
+        Move(Event::ExportOpened);  // its 取消 runs 停止
         return;
     }
     if (!Encodable(screen, mode)) return;
@@ -98,12 +100,11 @@ void SendCommand::Send(Sender sender) {
     // What an earlier build signalled with nobody waiting (a U盘 export) is
     // not this build's end.
     compile::ResetOfflineData();
-    exportBuild_ = udisk;
 
     if (mode == compile::ModeClass::Program || mode == compile::ModeClass::Partition) {
         if (!StartFileBuild(screenNode, udisk)) return;
     }
-    sendOpen_ = true;
+    Move(udisk ? Event::ExportOpened : Event::SendOpened);
     main_.LockEditing();
     if (mode == compile::ModeClass::Program) {
         Timer6->start();
@@ -124,8 +125,12 @@ void SendCommand::Send(Sender sender) {
         hooks_.startTransfer();
     else
         StartSendData();
-    reportPending_ = core::SendThread != nullptr;
-    if (reportPending_) watch_->start();
+    if (core::SendThread == nullptr) {
+        if (state_.ReportPending()) Move(Event::ReportDropped);
+        return;
+    }
+    Move(Event::TransferStarted);
+    watch_->start();
 }
 
 void SendCommand::PlayIntoFile() {
@@ -138,17 +143,18 @@ void SendCommand::Watch() {
     // The player appends a partition screen's frames: Label2 follows them.
     if (build_ && build_->Mode() == compile::ModeClass::Partition) ShowProgress();
     ReportEnd();
-    if (!build_ && !reportPending_) watch_->stop();
+    if (!build_ && !state_.ReportPending()) watch_->stop();
 }
 
 void SendCommand::ReportEnd() {
-    if (!reportPending_) return;
+    if (!state_.ReportPending()) return;
     const cardlink::TransferResult result = cardlink::LastTransferResult();
     if (result.end == cardlink::TransferEnd::Running) return;
-    reportPending_ = false;
+    const bool close = state_.CloseAfterReport();
+    Move(Event::ReportEnded);
     // The sectors of this send's own build: the file's name may hold another's.
     main_.ShowStatusText(SendOutcomeText(result, builtSectors_));
-    if (std::exchange(closePending_, false)) progress_.Button1Click();
+    if (close) progress_.CloseDialog();
 }
 
 // A new send ends the previous one first (its build and its transfer), then
@@ -159,8 +165,7 @@ bool SendCommand::BeginSend() {
     ReportEnd();
     core::SendFinished = 0;
     builtSectors_ = 0;
-    exportBuild_ = false;
-    sendOpen_ = false;
+    Move(Event::SendReplaced);
     core::SectorsWritten = 0;
     core::SectorsSent = 0;
     main_.HideHandles();
@@ -202,7 +207,7 @@ bool SendCommand::StartFileBuild(core::DocumentNode& screenNode, bool udisk) {
 }
 
 void SendCommand::SpeedButton17Click() {
-    if (ticking_) return;
+    if (state_.Ticking()) return;
     if (!BeginSend()) return;
     core::DocumentNode& screenNode = *core::CurrentScreenNode();
     core::Scrn& screen = *core::CurrentScreen();
@@ -219,7 +224,7 @@ void SendCommand::SpeedButton17Click() {
     compile::FrameBlockBytes = compile::FrameBlockSize(screen.w, screen.SM, screen.ZL).value_or(0);
     compile::ResetOfflineData();
     if (mode == compile::ModeClass::Partition && !StartFileBuild(screenNode, false)) return;
-    sendOpen_ = true;
+    Move(Event::SendOpened);
     main_.LockEditing();
     main_.StartSendPlayback();
     if (hooks_.startTransfer)
@@ -238,10 +243,10 @@ void SendCommand::ShowProgress() {
 }
 
 void SendCommand::Timer6Timer() {
-    if (!build_ || ticking_) return;
-    ticking_ = true;
+    if (!build_ || state_.Ticking()) return;
+    Move(Event::TickBegan);
     const bool more = build_->Tick();
-    ticking_ = false;
+    Move(Event::TickEnded);
     ShowProgress();
     if (!more) Finished();
 }
@@ -272,7 +277,8 @@ void SendCommand::Finished(const std::string& playFailure) {
     auto built = build_->BuiltFile();
     builtSectors_ = built ? sectors : 0;
     build_.reset();
-    const bool asked = std::exchange(stopAsked_, false);
+    const bool asked = state_.StopWasAsked();
+    Move(Event::BuildEnded);
     ShowProgress();
     switch (state) {
         case compile::OfflineBuild::State::Done:
@@ -281,7 +287,7 @@ void SendCommand::Finished(const std::string& playFailure) {
                 progress_.ProgressBar1->setRange(0, static_cast<int>(sectors));
                 progress_.Timer1->start();
             }
-            if (exportBuild_) {
+            if (state_.IsExport()) {
                 // Nobody waits for an export's build: the dialog holds the
                 // file until the export ends.
                 if (!core::UnattendedMode)
@@ -312,11 +318,17 @@ void SendCommand::Finished(const std::string& playFailure) {
 // waiting for the data ends by itself first, so it ends failed with the
 // build's reason rather than stopped.
 void SendCommand::CloseProgress() {
-    if (reportPending_) {
-        closePending_ = true;
+    if (state_.ReportPending()) {
+        Move(Event::CloseAsked);
         return;
     }
-    progress_.Button1Click();
+    progress_.CloseDialog();
+}
+
+void SendCommand::CloseSend() {
+    if (!state_.IsOpen()) return;
+    Move(Event::SendClosed);
+    document_.EndSend();
 }
 
 void SendCommand::SendPlaybackEnded() {
@@ -334,15 +346,20 @@ void SendCommand::SendPlaybackEnded() {
 
 void SendCommand::Stop() {
     if (!build_) return;
-    stopAsked_ = true;
+    Move(Event::StopAsked);
     build_->Stop();
-    if (ticking_) return;  // the running tick ends the build
+    if (state_.Ticking()) return;  // the running tick ends the build
     if (build_->Mode() == compile::ModeClass::Program) {
         build_->Tick();
     } else {
         build_->CompletePartition();
     }
     Finished();
+}
+
+void SendCommand::Move(Event event) {
+    const auto moved = state_.Move(event);
+    if (!moved.ok()) qWarning("%s", moved.failure().message.c_str());
 }
 
 }  // namespace ui

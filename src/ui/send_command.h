@@ -22,6 +22,7 @@
 #include "compile/whole_build.h"
 #include "core/project_document.h"
 #include "ui/main_window_control.h"
+#include "ui/send_dialog_state.h"
 #include "ui/tform5.h"
 
 namespace ui {
@@ -78,9 +79,10 @@ class SendCommand : public QObject {
     // it itself), and nothing is left open.
     void SendPlaybackEnded();
 
-    // 停止 ends the send or export that ran: true once for each, after which
-    // nothing is running that this command started.
-    bool TakeSendEnd() { return std::exchange(sendOpen_, false); }
+    // 停止 ends the send or export that ran: once for each, after which
+    // nothing is running that this command started, the document tells its
+    // views (a send changed nothing they show, but showed other things).
+    void CloseSend();
 
     bool Building() const { return build_ != nullptr; }
     const SendHooks& InstalledHooks() const { return hooks_; }
@@ -102,28 +104,24 @@ class SendCommand : public QObject {
     void CloseProgress();
     void EndBuild();
     void Watch();
+    // The only way this command changes its state_; a move that cannot
+    // happen is a fault of this command's own order of steps: it is said on
+    // the debug output and the state stays as it was.
+    void Move(SendDialogState::Event event);
 
     core::ProjectDocument& document_;
     TForm5& progress_;
     MainWindowControl& main_;
     SendHooks hooks_;
     std::unique_ptr<compile::OfflineBuild> build_;
-    bool ticking_ = false;
     // Follows an arbitrary-partition build's sectors into Form5 and waits for
     // the started transfer's end.
     QTimer* watch_;
-    bool reportPending_ = false;
     // The sectors of the file this send's build made; 0 without one.
     uint32_t builtSectors_ = 0;
-    // A send or export began and no 停止 has ended it yet.
-    bool sendOpen_ = false;
-    // The build is a U盘 export's: its file goes to the dialog, not to a transfer.
-    bool exportBuild_ = false;
-    // 停止 or 取消 asked the running build to end: they close what they stopped.
-    bool stopAsked_ = false;
-    // The build failed or stopped by itself: the dialog closes once the
-    // started transfer has ended.
-    bool closePending_ = false;
+    // Whether a send or export is open, where its build is and whether the
+    // started transfer still owes its report.
+    SendDialogState state_;
 };
 
 }  // namespace ui

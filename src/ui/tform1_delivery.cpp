@@ -177,9 +177,7 @@ void TForm1::StopDelivery() {
     core::StopAndJoin(core::SendThread);
     if (!sendCommand) return;
     sendCommand->ReportEnd();
-    // A send or an export changed nothing the preview shows: it shows that
-    // again, whichever program a played send showed last.
-    if (sendCommand->TakeSendEnd()) ShowWindowsAgain();
+    sendCommand->CloseSend();
 }
 
 // --- group control ---

@@ -83,6 +83,10 @@ class TForm5 : public QWidget {
 
     void Timer1Timer();
     void Button1Click();  // 取消
+    // Ends what the dialog shows (停止 runs, the main window is back) and
+    // closes it: 取消, the window's close, a send's end and a build that
+    // ended by itself all close it so.
+    void CloseDialog();
     void Timer2Timer();
     void ComboBox2Enter();
     void Button3Click();    // 数据写入u盘

@@ -139,10 +139,14 @@ void TForm5::Timer1Timer() {
     ProgressBar1->setValue(std::min(sent, ProgressBar1->maximum()));
     const cardlink::TransferResult result =
         hooks_.transferResult ? hooks_.transferResult() : cardlink::LastTransferResult();
-    if (result.end != cardlink::TransferEnd::Running) Button1Click();
+    if (result.end != cardlink::TransferEnd::Running) CloseDialog();
 }
 
 void TForm5::Button1Click() {
+    CloseDialog();
+}
+
+void TForm5::CloseDialog() {
     if (closing_) return;
     const QScopedValueRollback closing(closing_, true);
     core::SectorsWritten = 0;
@@ -160,7 +164,7 @@ void TForm5::Button1Click() {
 }
 
 void TForm5::closeEvent(QCloseEvent* event) {
-    Button1Click();
+    CloseDialog();
     event->accept();
 }
 
@@ -274,7 +278,7 @@ void TForm5::Button2Click() {
             QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         });
     platform::ShowMessage(r.message);
-    if (r.ok) Button1Click();
+    if (r.ok) CloseDialog();
 }
 
 }  // namespace ui

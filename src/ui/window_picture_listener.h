@@ -127,6 +127,8 @@ class WindowPictureListener : private core::DocumentListener {
     void ItemRemoved(core::DocumentNode& window, size_t row) override;
     void ItemMoved(core::DocumentNode& window, size_t from, size_t to) override;
     void CurrentScreenChanged(core::DocumentNode* screenNode) override;
+    // The windows left black by the send are drawn from their records.
+    void SendEnded(core::DocumentNode& screenNode) override { ShowStoredPictures(screenNode); }
 
     // A picture or animation window whose list changed shows an item
     // again, soon.

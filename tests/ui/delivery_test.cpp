@@ -633,6 +633,37 @@ TEST_F(DeliveryTest, ThePreviewShowsAfterASendOrAnExportWhatItShowedBefore) {
     }
 }
 
+// The document's views hear the end of a send or an export, as they hear any
+// change: once for each that 停止 ends, of the screen it sent, and not at all
+// for a 停止 with none running.
+TEST_F(DeliveryTest, TheViewsHearTheEndOfEachSendOnce) {
+    struct Ear : core::DocumentListener {
+        std::vector<core::DocumentNode*> ended;
+        void SendEnded(core::DocumentNode& screenNode) override { ended.push_back(&screenNode); }
+    } ear;
+    const auto subscription = doc().Subscribe(ear);
+    core::DocumentNode& screen = AddScreen("屏一", std::string(core::texts::kModeOfflineSingle), 1);
+    Select(screen);
+    main().StopDelivery();
+    EXPECT_TRUE(ear.ended.empty()) << "停止 with nothing sent";
+
+    main().ToolButton13Click();
+    ASSERT_TRUE(testsupport::WaitFor("the send to end", [this] {
+        return cardlink::LastTransferResult().end != cardlink::TransferEnd::Running &&
+               !progress().isVisible();
+    }));
+    EXPECT_EQ(ear.ended, std::vector<core::DocumentNode*>{&screen});
+    main().StopDelivery();
+    EXPECT_EQ(ear.ended.size(), 1u) << "a second 停止 ends nothing";
+
+    main().ToolButton2Click();
+    ASSERT_TRUE(testsupport::WaitFor("the export's build to end",
+                                     [this] { return !progress().Timer2->isActive(); }));
+    EXPECT_EQ(ear.ended.size(), 1u) << "the export runs until 取消";
+    QTest::mouseClick(progress().Button1, Qt::LeftButton);
+    EXPECT_EQ(ear.ended, (std::vector<core::DocumentNode*>{&screen, &screen}));
+}
+
 // An animation sent from a red GIF, the GIF then replaced by a green and blue
 // one, and one of the frame files given a second name (which the writer
 // refuses to replace): the next 发送 stops with the window's name, the frame

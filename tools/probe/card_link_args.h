@@ -14,6 +14,7 @@
 #include "link/command_frame.h"
 #include "link/frame_link.h"
 #include "link/raw_ethernet_link.h"
+#include "link/send_data.h"
 #include "link/udp_link.h"
 
 namespace probe {
@@ -49,6 +50,8 @@ struct OpenLink {
     std::string error;
 };
 void BindCapture();
+// A transfer's link: raw Ethernet through `device` to the screen's bound card.
+cardlink::TransferLinkOpener OpenThroughAdapter(const std::string& device);
 // Over UDP to --udp, raw Ethernet through --adapter, else the screen's own adapter.
 std::unique_ptr<OpenLink> OpenFor(const CardArgs& args, const core::Scrn& screen,
                                   cardlink::RawExchange exchange, bool broadcast);

@@ -1,6 +1,7 @@
 // Probe commands for group control: 脱机群发 to its end, each program-mode
-// screen built and uploaded over UDP (to the address given for it, else its
-// own) under its card's lock, and ticks of 多屏同步.
+// screen built and uploaded (over UDP to the address given for it, by raw
+// Ethernet through the device given for it, else on its own link) under its
+// card's lock, and ticks of 多屏同步.
 #include <QDateTime>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -16,6 +17,7 @@
 #include "commands.h"
 #include "core/globals.h"
 #include "core/project_document.h"
+#include "core/record_texts.h"
 #include "link/group_control.h"
 #include "link/send_data.h"
 #include "link/transfer_plan.h"
@@ -32,6 +34,7 @@ namespace {
 struct GroupArgs {
     std::string project;
     std::map<int, cardlink::UdpEndpoint> cards;
+    std::map<int, std::string> adapters;  // screen -> device for raw Ethernet
     QDateTime at = QDateTime::currentDateTime();
     std::string work;
     int ticks = -1;
@@ -56,6 +59,15 @@ GroupArgs ParseGroupArgs(const Args& args) {
                 parsed.valid = false;
             else
                 parsed.cards[screen] = *endpoint;
+        } else if (a == "--adapter" && hasValue) {
+            const std::string value = args[++i];
+            const auto equals = value.find('=');
+            bool ok = false;
+            const int screen = QString::fromStdString(value.substr(0, equals)).toInt(&ok);
+            if (!ok || screen < 0 || equals == std::string::npos || equals + 1 == value.size())
+                parsed.valid = false;
+            else
+                parsed.adapters[screen] = value.substr(equals + 1);
         } else if (a == "--at" && hasValue) {
             parsed.at =
                 QDateTime::fromString(QString::fromStdString(args[++i]), "yyyy-MM-dd hh:mm:ss");
@@ -116,6 +128,11 @@ class GroupSender {
                 opened.link = std::move(udp);
                 return opened;
             };
+        } else if (const auto raw = args_.adapters.find(screen); raw != args_.adapters.end()) {
+            // By raw Ethernet to the screen's bound card, as `probe send
+            // --adapter` reaches it: the two know the card by its MAC alone.
+            setup.plan.linkType = std::string(core::texts::kLinkMac);
+            setup.open = OpenThroughAdapter(raw->second);
         }
         setup.plan.data = built.data;  // this build's bytes, whatever takes the name
         setup.waitForData = [](const std::function<bool()>&) { return true; };  // built above
@@ -147,12 +164,13 @@ class GroupSender {
 
 }  // namespace
 
-// group send PROJECT [--at TIME] [--work DIR] --card S=HOST:PORT ...
+// group send PROJECT [--at TIME] [--work DIR] (--card S=HOST:PORT | --adapter S=DEV) ...
 int GroupSendCommand(const Args& raw) {
     const GroupArgs args = ParseGroupArgs(raw);
     if (!args.valid || args.ticks >= 0) {
         std::fputs(
-            "usage: probe group send PROJECT [--at TIME] [--work DIR] --card S=HOST:PORT ...\n",
+            "usage: probe group send PROJECT [--at TIME] [--work DIR] "
+            "(--card S=HOST:PORT | --adapter S=DEV) ...\n",
             stderr);
         return 64;
     }

@@ -219,27 +219,6 @@ const char* ResultName(cardlink::TransferEnd end) {
     }
 }
 
-// Raw Ethernet through `device` to the screen's bound card (`BD`).
-cardlink::TransferLinkOpener OpenThroughAdapter(const std::string& device) {
-    BindCapture();
-    return [device](const cardlink::TransferPlan& plan, cardlink::TransferLink) {
-        cardlink::OpenedTransferLink opened;
-        const auto mac = platform::AdapterMac(device);
-        auto raw = mac ? cardlink::RawEthernetLink::Open(
-                             platform::Pcap, {device, *mac},
-                             cardlink::OpenParametersFor(cardlink::RawExchange::Transfer))
-                       : nullptr;
-        if (!raw) {
-            opened.error = cardlink::kCannotOpenAdapter;
-            return opened;
-        }
-        raw->ExpectCard(plan.broadcast ? std::nullopt : core::ParseMac(plan.boundCard));
-        raw->SetClock(ProbeLinkClock());
-        opened.link = std::move(raw);
-        return opened;
-    };
-}
-
 // Points the screen at its card: over UDP to the given address, raw Ethernet
 // through the given device, or as a "KNW" link whose relay server
 // (vorlenta.ini's, as the program reads it) is the given one. Returns how the
@@ -274,6 +253,27 @@ cardlink::TransferLinkOpener PointScreen(core::Scrn& screen, const SendArgs& arg
 }
 
 }  // namespace
+
+// Raw Ethernet through `device` to the screen's bound card (`BD`).
+cardlink::TransferLinkOpener OpenThroughAdapter(const std::string& device) {
+    BindCapture();
+    return [device](const cardlink::TransferPlan& plan, cardlink::TransferLink) {
+        cardlink::OpenedTransferLink opened;
+        const auto mac = platform::AdapterMac(device);
+        auto raw = mac ? cardlink::RawEthernetLink::Open(
+                             platform::Pcap, {device, *mac},
+                             cardlink::OpenParametersFor(cardlink::RawExchange::Transfer))
+                       : nullptr;
+        if (!raw) {
+            opened.error = cardlink::kCannotOpenAdapter;
+            return opened;
+        }
+        raw->ExpectCard(plan.broadcast ? std::nullopt : core::ParseMac(plan.boundCard));
+        raw->SetClock(ProbeLinkClock());
+        opened.link = std::move(raw);
+        return opened;
+    };
+}
 
 // send PROJECT --udp HOST:PORT | --relay HOST:PORT | --adapter DEV [--screen S] [--work DIR]
 // [--frames N] [--stop-after K] [--broadcast]

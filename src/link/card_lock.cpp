@@ -1,0 +1,289 @@
+#include "link/card_lock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+#include <utility>
+
+#include "link/reply_record.h"
+#include "platform/file_errors.h"
+
+namespace cardlink {
+
+namespace {
+
+constexpr char kIsLink[] = "是符号链接";
+constexpr char kNotAFolder[] = "不是文件夹";
+constexpr char kNotTheUsers[] = "不属于当前用户";
+constexpr char kOpenToOthers[] = "允许其他用户访问";
+constexpr char kHardLinked[] = "有多个硬链接";
+// Another process may let go of the record (and remove it) between its open
+// here and the lock: the open is tried again on the name's new file.
+constexpr int kOpenAttempts = 8;
+
+// Closes a descriptor when the opening gives up.
+struct Descriptor {
+    int fd = -1;
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+    int Release() { return std::exchange(fd, -1); }
+};
+
+// What is wrong with the folder, when it is not one of the user's own.
+std::string FolderReason(const std::filesystem::path& folder, const char* what) {
+    return "文件夹“" + folder.string() + "”" + what;
+}
+
+// Why `folder` could not be opened as a folder.
+std::string FolderOpenReason(const std::filesystem::path& folder, int error) {
+    struct stat facts {};
+    if (::lstat(folder.c_str(), &facts) == 0) {
+        if (S_ISLNK(facts.st_mode)) return FolderReason(folder, kIsLink);
+        if (!S_ISDIR(facts.st_mode)) return FolderReason(folder, kNotAFolder);
+    }
+    return platform::ErrnoReason(error);
+}
+
+// The folder of the record, made when missing; its descriptor, or why not.
+core::Result<int> OpenFolder(const std::filesystem::path& folder) {
+    std::error_code ignored;
+    std::filesystem::create_directories(folder.parent_path(), ignored);
+    const bool made = ::mkdir(folder.c_str(), 0700) == 0;
+    if (!made && errno != EEXIST) return core::Failure{platform::ErrnoReason(errno)};
+    Descriptor dir{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)};
+    if (dir.fd < 0) return core::Failure{FolderOpenReason(folder, errno)};
+    struct stat facts {};
+    if (::fstat(dir.fd, &facts) != 0) return core::Failure{platform::ErrnoReason(errno)};
+    if (facts.st_uid != ::geteuid()) return core::Failure{FolderReason(folder, kNotTheUsers)};
+    // Only a folder the program made is given its mode (the umask may have
+    // taken from it); one that was there is the user's to set.
+    if (made) {
+        if (::fchmod(dir.fd, 0700) != 0) return core::Failure{platform::ErrnoReason(errno)};
+    } else if ((facts.st_mode & 077) != 0) {
+        return core::Failure{FolderReason(folder, kOpenToOthers)};
+    }
+    return dir.Release();
+}
+
+// The reason a record's name holds no record the program may write.
+std::string RecordReason(int error) {
+    if (error == ELOOP) return kIsLink;
+    if (error == EISDIR) return platform::kNotARegularFile;
+    return platform::ErrnoReason(error);
+}
+
+// The record opened and locked; or, with no descriptor, why it is not: the
+// lock is another's, the name's file changed before the lock was had, or (a
+// former name's) there is none.
+struct OpenedRecord {
+    enum class Lock { Held, Busy, Moved, Missing };
+    Lock lock = Lock::Held;
+    int fd = -1;
+    bool existed = false;  // the file was there before this open
+    size_t length = 0;
+};
+
+// Why the file open as `fd` is no record of the user's own; empty when it is.
+std::string NotOwnRecord(const struct stat& facts) {
+    if (!S_ISREG(facts.st_mode)) return platform::kNotARegularFile;
+    if (facts.st_uid != ::geteuid()) return kNotTheUsers;
+    // Another name of the same file may lie anywhere on the file system: what
+    // is written here would change it.
+    if (facts.st_nlink > 1) return kHardLinked;
+    return {};
+}
+
+// A file of the user's own named `name` in `folder`, opened without following
+// a link and made when missing and `make`; with no descriptor when missing
+// and not to be made.
+struct OwnFile {
+    int fd = -1;
+    bool existed = false;
+    struct stat facts {};
+};
+
+core::Result<OwnFile> OpenOwnFile(int folder, const std::string& name, bool make) {
+    OwnFile file;
+    if (::fstatat(folder, name.c_str(), &file.facts, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (S_ISLNK(file.facts.st_mode)) return core::Failure{kIsLink};
+        if (!S_ISREG(file.facts.st_mode)) return core::Failure{platform::kNotARegularFile};
+    } else if (!make && errno == ENOENT) {
+        return file;
+    }
+    // Non-blocking, so that nothing put in the name's place since can hold
+    // the open; the descriptor's own type decides.
+    constexpr int kFlags = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    Descriptor opened{make ? ::openat(folder, name.c_str(), kFlags | O_CREAT | O_EXCL, 0600) : -1};
+    file.existed = !make || (opened.fd < 0 && errno == EEXIST);
+    if (file.existed) opened.fd = ::openat(folder, name.c_str(), kFlags);
+    if (opened.fd < 0) {
+        if (!make && errno == ENOENT) return OwnFile{};
+        return core::Failure{RecordReason(errno)};
+    }
+    if (::fstat(opened.fd, &file.facts) != 0) return core::Failure{platform::ErrnoReason(errno)};
+    if (const std::string why = NotOwnRecord(file.facts); !why.empty()) return core::Failure{why};
+    file.fd = opened.Release();
+    return file;
+}
+
+// The record `name` in `folder`, made when missing and `make`, and locked for
+// this transfer alone: a second transfer to the card, in whatever process,
+// would share it, and the first to end would remove what the other keeps open.
+core::Result<OpenedRecord> OpenRecord(int folder, const std::string& name, bool make) {
+    auto own = OpenOwnFile(folder, name, make);
+    if (!own.ok()) return core::Failure{own.failure().message};
+    OpenedRecord opened;
+    Descriptor record{own.value().fd};
+    if (record.fd < 0) {
+        opened.lock = OpenedRecord::Lock::Missing;
+        return opened;
+    }
+    opened.existed = own.value().existed;
+    const struct stat facts = own.value().facts;
+    if (::flock(record.fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK) return core::Failure{platform::ErrnoReason(errno)};
+        opened.lock = OpenedRecord::Lock::Busy;
+        return opened;
+    }
+    // The transfer that held the lock may have removed the record meanwhile:
+    // only the file under the name counts.
+    struct stat named {};
+    if (::fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
+        named.st_dev != facts.st_dev || named.st_ino != facts.st_ino) {
+        opened.lock = OpenedRecord::Lock::Moved;
+        return opened;
+    }
+    struct stat now {};
+    if (::fstat(record.fd, &now) != 0) return core::Failure{platform::ErrnoReason(errno)};
+    opened.length = static_cast<size_t>(now.st_size);
+    opened.fd = record.Release();
+    return opened;
+}
+
+// The folder's common lock, shared by the transfers to single cards and held
+// alone by a 群发; it is never removed, so every transfer locks one file.
+core::Result<int> LockCards(int folder, bool everyCard, const std::string& card,
+                            const std::filesystem::path& file) {
+    const auto failed = [&file](const std::string& reason) {
+        return core::Failure{
+            platform::FileErrorMessage(platform::FileAction::Write, file.string(), reason)};
+    };
+    auto own = OpenOwnFile(folder, kCardsLockName, true);
+    if (!own.ok()) return failed(own.failure().message);
+    Descriptor lock{own.value().fd};
+    if (::flock(lock.fd, (everyCard ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK) return failed(platform::ErrnoReason(errno));
+        return core::Failure{everyCard ? CardBusy(kEveryCard) : CardBusyWithGroupSend(card)};
+    }
+    return lock.Release();
+}
+
+}  // namespace
+
+std::string CardBusy(const std::string& card) {
+    if (card == kEveryCard)
+        return "控制卡正忙：另一个程序正在向控制卡发送数据，请等它结束后再群发!";
+    return "控制卡" + card + "正忙：另一个程序正在向它发送数据，请等它结束后再发送!";
+}
+
+std::string CardBusyWithGroupSend(const std::string& card) {
+    return "控制卡" + card + "正忙：另一个程序正在群发数据，请等它结束后再发送!";
+}
+
+core::Result<CardLock> CardLock::Take(const std::filesystem::path& folder, const CardNames& card) {
+    const std::string& first = card.First();
+    auto dir = OpenFolder(folder);
+    if (!dir.ok()) {
+        return core::Failure{platform::FileErrorMessage(platform::FileAction::Write,
+                                                        ReplyRecordFile(folder, first).string(),
+                                                        dir.failure().message)};
+    }
+    CardLock lock(dir.value());
+    // Each name's file, in one order in every process, then the common lock.
+    std::string refused;
+    for (const CardNames::Name& name : card.InLockOrder())
+        if (refused.empty()) refused = lock.Lock(folder, name);
+    if (refused.empty()) {
+        auto common =
+            LockCards(lock.folder_, card.ReachesEveryCard(), first, folder / kCardsLockName);
+        if (common.ok())
+            lock.common_ = common.value();
+        else
+            refused = common.failure().message;
+    }
+    if (refused.empty()) return lock;
+    lock.RemoveMade();
+    return core::Failure{refused};
+}
+
+std::string CardLock::Lock(const std::filesystem::path& folder, const CardNames::Name& name) {
+    const bool kept = name.use == CardNames::Use::Kept;
+    const std::string file = ReplyRecordFile(folder, name.name).string();
+    for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
+        auto opened = OpenRecord(folder_, ReplyRecordName(name.name), kept);
+        if (!opened.ok()) {
+            return platform::FileErrorMessage(platform::FileAction::Write, file,
+                                              opened.failure().message);
+        }
+        const OpenedRecord& record = opened.value();
+        if (record.lock == OpenedRecord::Lock::Missing) return {};
+        if (record.lock == OpenedRecord::Lock::Busy) return CardBusy(name.name);
+        if (record.lock == OpenedRecord::Lock::Moved) continue;
+        files_.push_back({name.name, name.use, record.fd, record.existed, record.length});
+        return {};
+    }
+    if (!kept) return {};  // removed each time: its holders left nothing open
+    return CardBusy(name.name);
+}
+
+void CardLock::RemoveMade() {
+    // Still locked: no other transfer has them, and a record left empty would
+    // count as cut, the most open, for the next.
+    for (const LockedFile& file : files_)
+        if (!file.existed) ::unlinkat(folder_, ReplyRecordName(file.card).c_str(), 0);
+}
+
+bool CardLock::RemoveFiles() {
+    bool removed = true;
+    for (const LockedFile& file : files_) {
+        const bool gone =
+            ::unlinkat(folder_, ReplyRecordName(file.card).c_str(), 0) == 0 || errno == ENOENT;
+        removed = removed && gone;
+    }
+    return removed;
+}
+
+CardLock::CardLock(int folder) : folder_(folder) {}
+
+CardLock::CardLock(CardLock&& other) noexcept
+    : folder_(std::exchange(other.folder_, -1)),
+      common_(std::exchange(other.common_, -1)),
+      files_(std::exchange(other.files_, {})) {}
+
+CardLock& CardLock::operator=(CardLock&& other) noexcept {
+    if (this == &other) return *this;
+    Release();
+    folder_ = std::exchange(other.folder_, -1);
+    common_ = std::exchange(other.common_, -1);
+    files_ = std::exchange(other.files_, {});
+    return *this;
+}
+
+CardLock::~CardLock() {
+    Release();
+}
+
+void CardLock::Release() {
+    for (LockedFile& file : files_)
+        if (file.fd >= 0) ::close(std::exchange(file.fd, -1));
+    files_.clear();
+    if (common_ >= 0) ::close(std::exchange(common_, -1));
+    if (folder_ >= 0) ::close(std::exchange(folder_, -1));
+}
+
+}  // namespace cardlink

@@ -1,0 +1,82 @@
+#pragma once
+// The card's lock across processes: a second transfer to the card, from
+// whatever process and on whatever link, is refused while the first runs
+// (CardBusy), and never takes over or removes what the first still has open.
+//
+// Each name the transfer knows its card by (card_names.h) is one lock: the
+// file of the name's reply record (reply_record.h), locked from the lock's
+// taking to its end. The files lie in a folder of the user's own: a real
+// folder (no link), owned by the user and closed to everyone else. The folder
+// is made with mode 0700 when missing; one that is there is checked, never
+// changed. It is opened once and used by its descriptor, and each file in it
+// is opened without following a link and refused when it has another name too
+// (a hard link, which may lie anywhere), so nothing outside the folder is
+// ever written or changed.
+//
+// Every transfer also holds the folder's common lock file: a transfer to one
+// card shares it with the others, a 群发, which reaches every card, holds it
+// alone, so the two never run at once.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/result.h"
+#include "link/card_names.h"
+
+namespace cardlink {
+
+// What a transfer to `card` says while another holds the card's lock (a
+// 群发, `kEveryCard`: while a transfer to a card runs).
+std::string CardBusy(const std::string& card);
+// What a transfer to `card` says while a 群发 runs.
+std::string CardBusyWithGroupSend(const std::string& card);
+
+// The lock file every transfer holds in the records' folder.
+inline constexpr char kCardsLockName[] = "cards.lock";
+
+class CardLock {
+  public:
+    // The file of one name, open and locked.
+    struct LockedFile {
+        std::string card;
+        CardNames::Use use = CardNames::Use::Kept;
+        int fd = -1;
+        bool existed = false;  // the file was there before the lock was taken
+        size_t length = 0;     // its length when taken; its owner keeps it up to date
+    };
+
+    // Takes the card's lock under each of its names in `folder` (made when
+    // missing): the file of each kept name, made when missing; of each former
+    // name, when there. The refusal, in the program's words, when another
+    // holds any of them or a file cannot be had; the files made are gone again.
+    static core::Result<CardLock> Take(const std::filesystem::path& folder, const CardNames& card);
+
+    CardLock(CardLock&& other) noexcept;
+    CardLock& operator=(CardLock&& other) noexcept;
+    CardLock(const CardLock&) = delete;
+    CardLock& operator=(const CardLock&) = delete;
+    ~CardLock();
+
+    // The kept names' first, in lock order.
+    std::vector<LockedFile>& Files() { return files_; }
+    const std::vector<LockedFile>& Files() const { return files_; }
+
+    // Removes the file of every name, still locked; true when none is left.
+    bool RemoveFiles();
+
+  private:
+    explicit CardLock(int folder);
+    // Opens and locks the file of `name`; empty when done or, a former name's,
+    // not there; else the refusal.
+    std::string Lock(const std::filesystem::path& folder, const CardNames::Name& name);
+    // A lock refused: the files it made go.
+    void RemoveMade();
+    void Release();
+
+    int folder_ = -1;
+    int common_ = -1;
+    std::vector<LockedFile> files_;
+};
+
+}  // namespace cardlink
