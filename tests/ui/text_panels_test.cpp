@@ -429,31 +429,20 @@ TEST_F(TextPanelsTest, StayTakesOnlyNumbersTypedOrPasted) {
         std::function<void(QLineEdit&)> enter;
     } refused[] = {
         {"typed letters", [](QLineEdit& e) { QTest::keyClicks(&e, "abc"); }},
-        {"typed over all",
-         [](QLineEdit& e) {
-             e.selectAll();
-             QTest::keyClicks(&e, "abc");
-         }},
-        {"a sign",
-         [](QLineEdit& e) {
-             e.selectAll();
-             QTest::keyClicks(&e, "-");
-         }},
-        {"pasted letters",
-         [](QLineEdit& e) {
+        {"typed over all", [](QLineEdit& e) { e.selectAll(); QTest::keyClicks(&e, "abc"); }},
+        {"a sign", [](QLineEdit& e) { e.selectAll(); QTest::keyClicks(&e, "-"); }},
+        {"pasted letters", [](QLineEdit& e) {
              QGuiApplication::clipboard()->setText("abc");
              e.selectAll();
              e.paste();
          }},
-        {"pasted 32767 digits",
-         [](QLineEdit& e) {
+        {"pasted 32767 digits", [](QLineEdit& e) {
              QGuiApplication::clipboard()->setText(QString(32767, '7'));
              e.selectAll();
              e.paste();
          }},
         // Typed key by key, "7000" is a stay on the way; pasted whole, 70000 is none.
-        {"pasted above the range",
-         [](QLineEdit& e) {
+        {"pasted above the range", [](QLineEdit& e) {
              QGuiApplication::clipboard()->setText("70000");
              e.selectAll();
              e.paste();
@@ -467,8 +456,7 @@ TEST_F(TextPanelsTest, StayTakesOnlyNumbersTypedOrPasted) {
     }
     // An emptied box is being typed in: the stay stays until a number comes.
     ExpectOnly<core::DHWenb>(*singleLine_, [&] { p.ComboBox20.lineEdit()->clear(); }, {});
-    ExpectOnly<core::DHWenb>(*singleLine_,
-                             [&] { QTest::keyClicks(p.ComboBox20.lineEdit(), "65535"); },
+    ExpectOnly<core::DHWenb>(*singleLine_, [&] { QTest::keyClicks(p.ComboBox20.lineEdit(), "65535"); },
                              {{"tl", "65535"}});
     QGuiApplication::clipboard()->clear();
     EXPECT_TRUE(dialogs->messages.empty()) << "refused as typed, with no message";
