@@ -1,7 +1,8 @@
 // Fuzz target of the single-line text import: any bytes as a text file
 // imported into the memo, as a stream read from a project, and as an
 // unattended override file. Every text is UTF-8; an imported text has no NUL
-// and only CR LF line breaks, and keeps a UTF-8 file's characters; memo and
+// and only CR LF line breaks, and keeps a UTF-8 file's characters (one with
+// the mark of a wider encoding is read in that encoding); memo and
 // stream go into each other without loss; an override file that is UTF-8 is
 // taken as it is, and the file read gives what its bytes give.
 #include <cstddef>
@@ -26,6 +27,13 @@ bool OnlyCrLfBreaks(std::string_view text) {
     return true;
 }
 
+// A file that starts with the mark of UTF-16 or UTF-32 (little or big
+// endian; UTF-32 LE starts as UTF-16 LE does) is read in that encoding.
+bool HasWideMark(std::string_view bytes) {
+    return bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF") ||
+           bytes.starts_with(std::string_view("\0\0\xFE\xFF", 4));
+}
+
 // The file's text as the import takes it: up to a NUL, without a byte-order mark.
 std::string_view ImportedPart(std::string_view bytes) {
     bytes = bytes.substr(0, bytes.find('\0'));
@@ -39,7 +47,7 @@ void CheckImport(std::string_view bytes) {
     Check(text.find('\0') == std::string::npos);
     Check(OnlyCrLfBreaks(text));
     const std::string_view part = ImportedPart(bytes);
-    if (fuzzfiles::IsUtf8(part)) Check(text == render::TextStreamOf(part));
+    if (!HasWideMark(bytes) && fuzzfiles::IsUtf8(part)) Check(text == render::TextStreamOf(part));
     const std::string memo = render::MemoTextOf(text);
     Check(memo.find('\r') == std::string::npos);
     Check(render::TextStreamOf(memo) == text);
