@@ -24,7 +24,15 @@ Result<SaveWarning> SaveItemText(std::string& fileName, const std::string& text,
         // A folder that cannot be made is said as such, not as a file missing in it.
         return Failure{*error};
     }
-    return WriteFileAtomically(fileName, QByteArray::fromStdString(text));
+    const QByteArray bytes = QByteArray::fromStdString(text);
+    // A file that holds the text already is not written again: a save into
+    // another folder (the changes kept at a session end) still goes through
+    // when the data folder takes no more.
+    if (inside) {
+        const auto earlier = ReadWholeFile(fileName, bytes.size());
+        if (earlier.ok() && earlier.value() == bytes) return SaveWarning();
+    }
+    return WriteFileAtomically(fileName, bytes);
 }
 
 namespace {

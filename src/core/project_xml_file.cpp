@@ -1,11 +1,6 @@
 #include "core/project_xml_file.h"
 
 #include <QByteArray>
-#include <QDateTime>
-#include <cerrno>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "core/document_limits.h"
 #include "core/file_io.h"
@@ -88,56 +83,6 @@ SaveResult SaveProjectXml(ProjectDocument& document, const ProjectNameAsker& ask
     if (!recorded.ok()) return {SaveOutcome::Failed, recorded.failure().message};
     AddWarning(warnings, recorded.value());
     return {SaveOutcome::Saved, warnings};
-}
-
-namespace {
-
-// A name in `folder` that no file had, claimed by making it empty: two copies
-// of the program ending in the same second never write over each other's
-// project, and a link standing under a name is passed over.
-std::filesystem::path UnusedProjectName(const std::filesystem::path& folder) {
-    const std::string stem =
-        "未保存的项目-" + QDateTime::currentDateTime().toString("yyyyMMdd-HHmmss").toStdString();
-    std::filesystem::path path = folder / (stem + ".qm");
-    for (int n = 2; n < 1000; ++n) {
-        const int claimed = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (claimed >= 0) {
-            ::close(claimed);
-            return path;
-        }
-        if (errno != EEXIST) return path;  // the write says why it cannot make the file
-        path = folder / (stem + "-" + std::to_string(n) + ".qm");
-    }
-    return path;
-}
-
-}  // namespace
-
-Result<std::string> SaveProjectUnasked(ProjectDocument& document,
-                                       const std::filesystem::path& folder) {
-    std::string failures;
-    if (const std::string named = document.FileName(); !named.empty()) {
-        auto written = WriteProjectXmlFile(document.Tree(), named);
-        if (written.ok()) {
-            document.MarkUnmodified();
-            return named;
-        }
-        failures = written.failure().message + "\n";
-    }
-    const std::string path = UnusedProjectName(folder).string();
-    auto written = WriteProjectXmlFile(document.Tree(), path);
-    if (!written.ok()) {
-        std::error_code ignored;  // the empty file that claimed the name
-        std::filesystem::remove(path, ignored);
-        return Failure{failures + written.failure().message};
-    }
-    document.SetFileName(path);
-    document.MarkUnmodified();
-    // The next start opens it; a config that cannot be written leaves the
-    // project on disk all the same.
-    if (auto recorded = WriteLastProject(LedConfigPath(), path); !recorded.ok())
-        return recorded.failure();
-    return path;
 }
 
 }  // namespace core

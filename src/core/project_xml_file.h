@@ -49,14 +49,6 @@ Result<SaveWarning> WriteProjectXmlFile(const DocumentTree& tree, const std::str
 // intact.
 SaveResult SaveProjectXml(ProjectDocument& document, const ProjectNameAsker& askName);
 
-// Saves a changed project when nobody can be asked (the desktop session
-// ends): into its own file when it has one and that save succeeds, else into
-// a new file in `folder`, which becomes the document's file and the one
-// "led_config.ini" names for the next start. The file written, or why none
-// could be.
-Result<std::string> SaveProjectUnasked(ProjectDocument& document,
-                                       const std::filesystem::path& folder);
-
 // "led_config.ini" in the data folder: exactly the bytes of the path.
 std::string LedConfigPath();
 

@@ -56,7 +56,7 @@ std::filesystem::path ExecutableDir() {
     return std::filesystem::current_path();
 }
 
-std::filesystem::path HomeDir() {
+std::filesystem::path UsersHome() {
     // QDir::homePath() takes $HOME and falls back to the password database.
     return QDir::homePath().toStdString();
 }
@@ -88,7 +88,12 @@ std::filesystem::path ConfigDirFrom(const char* xdgConfigHome, const std::filesy
 
 std::filesystem::path DataDir() {
     if (auto dir = Overridden()) return *dir;
-    return DataDirFrom(std::getenv("XDG_DATA_HOME"), HomeDir());
+    return DataDirFrom(std::getenv("XDG_DATA_HOME"), UsersHome());
+}
+
+std::filesystem::path HomeDir() {
+    if (auto dir = Overridden()) return *dir / "home";
+    return UsersHome();
 }
 
 std::filesystem::path RuntimeDirFrom(const char* xdgRuntimeDir,
@@ -105,7 +110,7 @@ std::filesystem::path RuntimeDir() {
 
 std::filesystem::path SettingsFile() {
     if (auto dir = Overridden()) return *dir / kSettingsName;
-    const auto user = ConfigDirFrom(std::getenv("XDG_CONFIG_HOME"), HomeDir()) / kSettingsName;
+    const auto user = ConfigDirFrom(std::getenv("XDG_CONFIG_HOME"), UsersHome()) / kSettingsName;
     std::error_code ec;
     if (std::filesystem::is_regular_file(user, ec)) return user;
     return ExecutableDir() / kSettingsName;

@@ -38,13 +38,16 @@ std::filesystem::path RuntimeDir();
 std::filesystem::path RuntimeDirFrom(const char* xdgRuntimeDir,
                                      const std::filesystem::path& dataDir);
 
+// The user's home folder; a test folder holds it as "home".
+std::filesystem::path HomeDir();
+
 // Makes the data folder (and its parents) when missing; the message to show
 // when it cannot be made, or when it is there but no file can be made in it
 // (a read-only file system, a folder of another user), with the reason.
 std::optional<std::string> MakeDataDir();
 
-// Points AppDir(), DataDir(), RuntimeDir() and SettingsFile()'s folder at `dir`; an empty
-// path goes back to the real folders.
+// Points AppDir(), DataDir(), RuntimeDir(), HomeDir() and SettingsFile()'s
+// folder at `dir`; an empty path goes back to the real folders.
 void SetAppDirForTesting(const std::filesystem::path& dir);
 
 // A working folder in the data folder, created when missing.

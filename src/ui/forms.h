@@ -9,6 +9,7 @@
 #include "platform/pcap_api.h"
 #include "ui/main_window_access.h"
 #include "ui/modal_focus.h"
+#include "ui/session_end.h"
 #include "ui/tform1.h"
 #include "ui/tform10.h"
 #include "ui/tform11.h"
@@ -43,6 +44,7 @@ class Forms {
     // Declared first: the editors keep it until they are destroyed.
     WidgetMainWindowAccess mainWindowAccess_;
     ModalFocusKeeper modalFocus_;
+    EndOnlyThroughClose endOnlyThroughClose_;
     std::unique_ptr<TForm1> form1_;
     std::unique_ptr<TForm2> form2_;
     std::unique_ptr<TForm3> form3_;

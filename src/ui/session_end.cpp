@@ -26,4 +26,13 @@ void CloseWithTheSession(QWidget& main, std::function<void()> endWithoutQuestion
 #endif
 }
 
+EndOnlyThroughClose::EndOnlyThroughClose()
+    : quitOnLastWindowClosed_(QGuiApplication::quitOnLastWindowClosed()) {
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+}
+
+EndOnlyThroughClose::~EndOnlyThroughClose() {
+    QGuiApplication::setQuitOnLastWindowClosed(quitOnLastWindowClosed_);
+}
+
 }  // namespace ui

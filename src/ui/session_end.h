@@ -14,4 +14,19 @@ namespace ui {
 // `endWithoutQuestions` runs the close's work when no question is allowed.
 void CloseWithTheSession(QWidget& main, std::function<void()> endWithoutQuestions);
 
+// While it lives, the program ends only through the main window's close (its
+// question, its save) or the session's end: closing the last visible window
+// (a message box while a send's build hides the main window) is no way out.
+// The application's earlier setting comes back when it goes.
+class EndOnlyThroughClose {
+  public:
+    EndOnlyThroughClose();
+    ~EndOnlyThroughClose();
+    EndOnlyThroughClose(const EndOnlyThroughClose&) = delete;
+    EndOnlyThroughClose& operator=(const EndOnlyThroughClose&) = delete;
+
+  private:
+    bool quitOnLastWindowClosed_;
+};
+
 }  // namespace ui

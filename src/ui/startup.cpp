@@ -6,6 +6,7 @@
 #include "compile/frame_encoder.h"
 #include "compile/globals.h"
 #include "core/globals.h"
+#include "core/kept_changes.h"
 #include "core/project_document.h"
 #include "core/project_xml_commands.h"
 #include "core/project_xml_file.h"
@@ -111,7 +112,11 @@ StartupProject LoadLastProject() {
         if (Form1 != nullptr) Form1->ShowLoadedProject();
     };
     actions.documentEmpty = [] { return core::ProgramDocument().Empty(); };
-    return LoadStartupProject(core::LedConfigPath(), actions);
+    const StartupProject loaded = LoadStartupProject(core::LedConfigPath(), actions);
+    // Changes an earlier end kept without a question: where they are, once.
+    if (const auto kept = core::TakeKeptChangesNotes(core::KeptChangesFolders()); !kept.empty())
+        platform::ShowMessage(core::KeptChangesMessage(kept));
+    return loaded;
 }
 
 }  // namespace ui

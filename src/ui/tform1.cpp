@@ -13,6 +13,7 @@
 #include "border/margin_rule.h"
 #include "border/painter.h"
 #include "core/globals.h"
+#include "core/kept_changes.h"
 #include "core/mosaic_orders.h"
 #include "core/project_binary_writer.h"
 #include "core/project_open.h"
@@ -295,7 +296,7 @@ void TForm1::PanelUpdate() {
             // The program's border margin is settled before the window is
             // kept inside it (at start-up too, before the border editor exists).
             if (node->Parent() != nullptr) border::SettleBorderMargin(document, *node->Parent());
-            if (preview != nullptr) preview->size();
+            if (preview != nullptr) preview->ShowPlaced();
             break;
     }
 }
@@ -507,7 +508,8 @@ void TForm1::EndWithoutQuestions() {
         const NoQuestions unasked;
         CloseOpenEditors();
         if (document.Modified())
-            if (auto kept = core::SaveProjectUnasked(document, platform::DataDir()); !kept.ok())
+            if (auto kept = core::SaveProjectUnasked(document, core::KeptChangesFolders());
+                !kept.ok())
                 platform::ShowMessage(kept.failure().message);  // to standard error
     }
     ShutDown();

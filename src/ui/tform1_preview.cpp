@@ -8,6 +8,7 @@
 #include <QTextEdit>
 #include <QToolButton>
 #include <stdexcept>
+#include <utility>
 
 #include "core/globals.h"
 #include "core/window_placement.h"
@@ -22,6 +23,9 @@
 namespace ui {
 
 namespace {
+
+// `Dragging` once the held window picture has moved (1 while only pressed).
+constexpr uint8_t kDragged = 2;
 
 core::DocumentNode* SelectedWindow(const core::ProjectDocument& document) {
     core::DocumentNode* node = document.Selected();
@@ -216,11 +220,17 @@ void TForm1::MouseMove(core::NodeId window, QMouseEvent& event) {
     });
     preview->PlaceHandlesX(rect);
     preview->PlaceHandlesY(rect);
+    Dragging = kDragged;
 }
 
 void TForm1::MouseUp(core::NodeId /*window*/, QMouseEvent& /*event*/) {
-    Dragging = 0;
-    if (preview != nullptr) preview->size();
+    // A click moves nothing: the record stays where it is.
+    const bool moved = std::exchange(Dragging, 0) == kDragged;
+    if (preview == nullptr) return;
+    if (moved)
+        preview->size();
+    else
+        preview->ShowPlaced();
 }
 
 // --- playback ---

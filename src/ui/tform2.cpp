@@ -9,10 +9,12 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 #include "border/painter.h"
 #include "core/file_io.h"
+#include "core/placed_window.h"
 #include "platform/app_dir.h"
 #include "platform/dialogs.h"
 #include "render/main_window_place.h"
@@ -255,7 +257,10 @@ QLabel* TForm2::UpdateWindowPicture(core::DocumentNode& window) {
     }
     const core::PreviewImage& image = window.Tree().Pictures().Window(*record);
     const platform::Bitmap& bitmap = image.picture;
-    picture->setGeometry(image.left, image.top, bitmap.Width(), bitmap.Height());
+    // Shown where it plays: inside the screen and clear of the border.
+    const core::WindowRect placed =
+        core::PlacedAsWindow(window, {image.left, image.top, bitmap.Width(), bitmap.Height()});
+    picture->setGeometry(placed.left, placed.top, placed.width, placed.height);
     picture->setPixmap(QPixmap::fromImage(bitmap.Image()));
     return picture;
 }
@@ -356,6 +361,14 @@ void TForm2::size() {
     imageXYWH(clamped);
 }
 
+void TForm2::ShowPlaced() {
+    core::DocumentNode* window = SelectedWindow();
+    QLabel* picture = window != nullptr ? UpdateWindowPicture(*window) : nullptr;
+    if (picture == nullptr) return;
+    PlaceHandlesX(RectOf(*picture));
+    PlaceHandlesY(RectOf(*picture));
+}
+
 void TForm2::N1Click() {
     core::DocumentNode* window = SelectedWindow();
     const core::Scrn* screen = document_.CurrentScreen();
@@ -406,6 +419,7 @@ void TForm2::KeepPlace(QPoint topLeft) {
 
 void TForm2::Panel1MouseDown(QWidget* /*handle*/, const QPoint& position) {
     HandleDragging = true;
+    handleMoved_ = false;
     GrabPointX = position.x();
     GrabPointY = position.y();
 }
@@ -416,6 +430,7 @@ void TForm2::Panel1MouseMove(QWidget* handle, const QPoint& position) {
     core::DocumentNode* window = SelectedWindow();
     QLabel* picture = window != nullptr ? PictureOf(window->Id()) : nullptr;
     if (index < 0 || picture == nullptr) return;
+    handleMoved_ = true;
     const core::HandleDrag drag =
         core::DragHandle(index, position.x() - GrabPointX, position.y() - GrabPointY,
                          RectOf(*picture), width(), height());
@@ -429,7 +444,11 @@ void TForm2::Panel1MouseMove(QWidget* handle, const QPoint& position) {
 
 void TForm2::Panel1MouseUp(QWidget* /*handle*/) {
     HandleDragging = false;
-    size();
+    // A press without a move resizes nothing: the record stays as it is.
+    if (std::exchange(handleMoved_, false))
+        size();
+    else
+        ShowPlaced();
 }
 
 void TForm2::paintEvent(QPaintEvent* event) {

@@ -93,8 +93,12 @@ class TForm2 : public QWidget, private core::DocumentListener {
     // The selected window takes a picture's rectangle as its place, through
     // the document; its handles follow, and a new size is rendered again.
     void imageXYWH(const core::WindowRect& image);
-    // The clamp of the selected window (only when a window is selected).
+    // The clamp of the selected window after the user moved or resized it
+    // (only when a window is selected): its record takes the placed rectangle.
     void size();
+    // The selected window's picture and handles where it is shown, the
+    // record left as it is: choosing a window is no edit.
+    void ShowPlaced();
     // "全屏大小": the selected window fills the screen inside the border.
     void N1Click();
     // Pops the menu up at a desktop position.
@@ -201,6 +205,9 @@ class TForm2 : public QWidget, private core::DocumentListener {
     QTimer givingUp_;
     // Where the preview's own drag last put it; none before its first move.
     std::optional<QPoint> dragTarget_;
+    // Whether the handle held since the press has moved: a press alone is no
+    // resize.
+    bool handleMoved_ = false;
 };
 
 }  // namespace ui

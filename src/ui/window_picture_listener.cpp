@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/placed_window.h"
 #include "platform/dialogs.h"
 #include "render/stored_preview.h"
 #include "render/text_panel_rules.h"
@@ -70,8 +71,11 @@ void WindowPictureListener::RenderWith(core::DocumentNode& window, const Rendere
     core::Result<void> rendered;
     const bool outer = !rendering_;
     rendering_ = true;
-    document_.Edit(window, core::fields::kPicture,
-                   [&](core::DocumentNode& node) { rendered = render(*node.Window()); });
+    document_.Edit(window, core::fields::kPicture, [&](core::DocumentNode& node) {
+        // Drawn at the size and place it is shown, played and built.
+        const core::PlacedWindowScope placed(node);
+        rendered = render(*node.Window());
+    });
     if (outer) rendering_ = false;
     ++renders_;
     sizes_[window.Id()] = {record->w, record->h};

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../support/qt_app.h"
+#include "core/kept_changes.h"
 #include "core/new_window.h"
 #include "core/project_document.h"
 #include "core/project_json.h"
@@ -162,7 +163,7 @@ TEST_F(ProjectModifiedTest, AnUnaskedSaveKeepsTheChangesForTheNextStart) {
         fs::remove(config);
         doc_.SetFileName(c.fileName);
         doc_.AddScreen(core::NewScreen());
-        const auto kept = core::SaveProjectUnasked(doc_, folder);
+        const auto kept = core::SaveProjectUnasked(doc_, {folder});
         ASSERT_TRUE(kept.ok()) << kept.failure().message;
         // (The save names the items' text files in their records.)
         const std::string fields = StoredFields(doc_);
@@ -183,7 +184,7 @@ TEST_F(ProjectModifiedTest, AnUnaskedSaveKeepsTheChangesForTheNextStart) {
     // A second keep never takes the first one's file.
     doc_.SetFileName("");
     doc_.AddScreen(core::NewScreen());
-    const auto second = core::SaveProjectUnasked(doc_, folder);
+    const auto second = core::SaveProjectUnasked(doc_, {folder});
     ASSERT_TRUE(second.ok());
     EXPECT_EQ(newProjects().size(), 2u);
 }

@@ -8,9 +8,11 @@
 
 #include <QApplication>
 #include <QStringEncoder>
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -323,6 +325,69 @@ TEST_F(CloseQuestionTest, AnEndWithoutQuestionsKeepsTheChangesForTheNextStart) {
         EXPECT_EQ(Captions(doc().Tree()), project) << "the next start has the changes";
         EXPECT_EQ(core::ProjectFileName(), ProjectFiles()[0].string());
     }
+}
+
+// Runs the application's own loop, as the program does, through `steps`,
+// each in its own turn of the loop after what the one before posted; the
+// exit code the loop ended with: 1 when the steps ran to their end,
+// whatever else ended it first. (The loop's end is the application's:
+// the program keeps its changes then, as at any quit past its close.)
+int RunApplicationThrough(std::vector<std::function<void()>> steps) {
+    const auto running = std::make_shared<bool>(true);
+    steps.push_back([] { QCoreApplication::exit(1); });
+    const auto next = std::make_shared<std::function<void(size_t)>>();
+    *next = [steps, running, weak = std::weak_ptr(next)](size_t step) {
+        if (!*running || step == steps.size()) return;
+        steps[step]();
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [weak, step] {
+                if (auto run = weak.lock()) (*run)(step + 1);
+            },
+            Qt::QueuedConnection);
+    };
+    QTimer::singleShot(0, QCoreApplication::instance(), [next] { (*next)(0); });
+    const int code = QApplication::exec();
+    *running = false;
+    QCoreApplication::processEvents();
+    return code;
+}
+
+TEST_F(CloseQuestionTest, TheProgramEndsOnlyThroughItsCloseWhateverWindowsAreShown) {
+    Start();
+    Edit();
+    Answer({}, {});
+    // A send's build hides the main window behind its progress window; a
+    // message box is shown over it and closed.
+    QWidget box;
+    bool changed = false;
+    size_t asked = 0;
+    const int code = RunApplicationThrough({
+        [this] { main().ShowMain(false); },
+        [] {
+            for (QWidget* shown : QApplication::topLevelWidgets()) shown->hide();
+        },
+        [&box] { box.show(); },
+        [&box] { box.close(); },
+        [&] {
+            changed = doc().Modified();
+            asked = dialogs->messages.size();
+        },
+    });
+    EXPECT_EQ(code, 1) << "the program ended when its last shown window closed";
+    EXPECT_TRUE(changed) << "the changes are still there, unsaved";
+    EXPECT_EQ(asked, 0u) << "nothing asked";
+
+    // Its close ends it, with the close's question. (The loop's end above
+    // kept the changes in a file the next start would open.)
+    for (const fs::path& file : ProjectFiles()) fs::remove(file);
+    fs::remove(Config());
+    Start();
+    Edit();
+    Answer({Reply::No}, {});
+    EXPECT_EQ(RunApplicationThrough({[this] { main().close(); }}), 0);
+    ASSERT_EQ(dialogs->messages.size(), 1u);
+    EXPECT_EQ(dialogs->messages[0].text, kCloseQuestion);
 }
 
 TEST_F(CloseQuestionTest, TheTitleNamesTheWorkingFileAndSaveAsSaysItWroteACopy) {

@@ -8,11 +8,13 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "../support/full_disk.h"
 #include "app_support.h"
 #include "core/new_window.h"
 #include "core/project_document.h"
+#include "platform/app_dir.h"
 #include "ui/forms.h"
 #include "ui/globals.h"
 #include "ui/startup.h"
@@ -213,6 +215,41 @@ TEST_F(FullDiskSaves, SaveAsOverABinaryProjectOnAFullDiskKeepsIt) {
     TakeCopyNote(Binary());
     EXPECT_TRUE(dialogs->messages.empty()) << dialogs->messages[0].text;
     EXPECT_NE(FileBytes(Binary()), earlier);
+}
+
+// The session ends without leave to ask while the data folder takes no
+// more: the changes go to the first folder that takes them (the runtime
+// folder lies in the full data folder here, the home folder does not), and
+// the next start says where they are.
+TEST_F(FullDiskSaves, ASessionEndOnAFullDataFolderKeepsTheChangesElsewhere) {
+    // What the user made: the screen named, the window deleted.
+    doc().Edit(doc().Screen(0), core::fields::kName,
+               [](core::DocumentNode& node) { node.Screen()->Name = "满盘时的改动"; });
+    doc().Delete(doc().Screen(0).Child(0).Child(0));
+    // The test's home folder lies in its data folder: a link takes it off the
+    // full disk.
+    const fs::path home = platform::HomeDir();
+    fs::create_directories(Dir() / "home");
+    fs::create_directory_symlink(Dir() / "home", home);
+    disk_.Fill();
+    main().EndWithoutQuestions();
+    main().close();
+    std::vector<fs::path> kept;
+    for (const auto& entry : fs::directory_iterator(home))
+        if (entry.path().extension() == ".qm") kept.push_back(entry.path());
+    ASSERT_EQ(kept.size(), 1u) << "kept in the home folder";
+    EXPECT_NE(FileBytes(kept[0]).find("满盘时的改动"), std::string::npos);
+
+    forms_.reset();
+    disk_.MakeRoom();
+    ResetProgramDocument();
+    dialogs->messages.clear();
+    forms_ = std::make_unique<ui::Forms>(ui::StartUpOptions{{"/nonexistent/libpcap.so.0.8"}});
+    const auto told = std::count_if(
+        dialogs->messages.begin(), dialogs->messages.end(), [&](const platform::Message& shown) {
+            return shown.text.find(kept[0].string()) != std::string::npos;
+        });
+    EXPECT_EQ(told, 1) << "the next start says where the changes are";
 }
 
 }  // namespace

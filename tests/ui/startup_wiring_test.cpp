@@ -46,7 +46,6 @@ namespace {
     return core::ProgramDocument().Pictures();
 }
 
-
 using core::DocumentNode;
 using core::WindowCommand;
 
@@ -206,6 +205,9 @@ TEST_F(StartUpWiring, EveryHookStartUpInstallsIsSet) {
                                {"UnattendedHooks.sendFrame", bool(unattended.mode.sendFrame)},
                                {"UnattendedHooks.sendProgram", bool(unattended.mode.sendProgram)},
                                {"TForm8.mainWindow", ui::Form8->MainWindow().IsSet()}});
+    // The program ends only through its close, not with its last shown window.
+    hooks.insert(hooks.end(),
+                 {{"EndOnlyThroughClose", !QGuiApplication::quitOnLastWindowClosed()}});
     for (const auto& [name, set] : hooks) EXPECT_TRUE(set) << name << " is not installed";
 }
 
