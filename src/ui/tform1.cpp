@@ -354,6 +354,8 @@ void TForm1::AddWindowClick(core::WindowCommand command) {
     tree.ExpandAll(program);
     document.Select(&node);
     PanelUpdate();
+    // The user's new window starts inside the screen, clear of the border.
+    if (preview != nullptr) preview->size();
     if (command == core::WindowCommand::Text) itemList->NewTextItem(node);
     // The window's outline on its picture.
     document.Edit(node, core::fields::kStyle,

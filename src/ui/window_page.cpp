@@ -5,7 +5,6 @@
 #include <QVBoxLayout>
 #include <stdexcept>
 
-#include "core/placed_window.h"
 #include "render/play_numbers.h"
 #include "render/window_outline.h"
 #include "render/window_place.h"
@@ -24,8 +23,7 @@ constexpr core::FieldMask kShown =
 
 core::WindowRect ImageRect(const core::DocumentNode& window) {
     const core::PreviewImage& image = window.Tree().Pictures().Window(*window.Window());
-    return core::PlacedAsWindow(
-        window, {image.left, image.top, image.picture.Width(), image.picture.Height()});
+    return {image.left, image.top, image.picture.Width(), image.picture.Height()};
 }
 
 WindowPage::WindowPage(core::ProjectDocument& document, QWidget& panel2)

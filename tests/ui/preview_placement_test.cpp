@@ -105,8 +105,8 @@ TEST_F(PreviewPlacementTest, DraggingAPictureMovesTheWindowWithinThePreview) {
         const char* name;
         bool border;
         QPoint by;
-        WindowRect whileDragged;  // after the move, before the release
-        WindowRect released;
+        WindowRect whileDragged;  // the record after the move, before the release
+        WindowRect released;      // and after it; the picture shows it so at once
     } const cases[] = {
         {"inside", false, {30, 5}, {70, 25, 100, 50}, {70, 25, 100, 50}},
         {"past the right edge", false, {1000, 0}, {300, 20, 100, 50}, {300, 20, 100, 50}},
@@ -127,7 +127,7 @@ TEST_F(PreviewPlacementTest, DraggingAPictureMovesTheWindowWithinThePreview) {
         QMouseEvent move(QEvent::MouseMove, picture.mapFromGlobal(global), global, Qt::NoButton,
                          Qt::LeftButton, {});
         QApplication::sendEvent(&picture, &move);
-        EXPECT_EQ(Picture(), c.whileDragged);
+        EXPECT_EQ(Picture(), c.released) << "shown inside the screen and the border";
         EXPECT_EQ(Record(), c.whileDragged) << "the record follows step by step";
         EXPECT_EQ(Page(), c.whileDragged);
         QTest::mouseRelease(&picture, Qt::LeftButton, {}, picture.mapFromGlobal(global));
@@ -235,7 +235,7 @@ TEST_F(PreviewPlacementTest, TypedPlacesAndSizesAreClampedWhenTheEditIsLeft) {
         c.edit->selectAll();
         QTest::keyClicks(c.edit, c.typed);
         EXPECT_EQ(Record(), c.whileTyped);
-        EXPECT_EQ(Picture(), c.whileTyped);
+        EXPECT_EQ(Picture(), c.left) << "shown inside the screen and the border at once";
         Leave(*c.edit);
         EXPECT_EQ(Record(), c.left);
         EXPECT_EQ(Picture(), c.left);
