@@ -2,11 +2,18 @@
 // keeps its windows where they were, loaded at start-up (before the border
 // editor exists) as when opened later: the program loses its border
 // thickness before any window is kept inside the border, and the save at
-// close writes the same places.
+// close writes the same places. On a model that draws the border itself,
+// windows reaching into it keep the file's places in their records too
+// (choosing each window included), nothing marks the project changed, the
+// preview shows them inside the border, and the close leaves the file byte
+// for byte.
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <array>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +26,7 @@
 #include "ui/forms.h"
 #include "ui/globals.h"
 #include "ui/startup.h"
+#include "ui/tform2.h"
 
 namespace {
 
@@ -31,38 +39,40 @@ Place PlaceOf(const core::DocumentNode& window) {
     return {w.x, w.y, w.w, w.h};
 }
 
-class StartUpBorderMargin : public ::testing::TestWithParam<const char*>,
-                            public testsupport::StartUpFixture {
-  protected:
-    ~StartUpBorderMargin() override { forms_.reset(); }
-
-    // A screen of the model, 400 x 128, with one program bordered "单点顺"
-    // 8 cells thick, and two static texts filling it.
-    std::string WriteProject() {
-        core::ProjectDocument project;
-        core::Scrn screen = core::NewScreen();
-        screen.Type = GetParam();
-        screen.w = 400;
-        screen.h = 128;
-        core::DocumentNode& screenNode = project.AddScreen(std::move(screen));
-        core::Prgrm program = core::NewProgram();
-        program.bk = "单点顺";
-        program.rim_w = 16;
-        program.rim_h = 8;
-        core::DocumentNode& programNode = project.AddProgram(screenNode, std::move(program));
-        for (const Place& place : {kFirst, kSecond}) {
-            auto window = core::NewWindow(core::WindowCommand::StaticText, *screenNode.Screen());
-            window->x = place[0];
-            window->y = place[1];
-            window->w = place[2];
-            window->h = place[3];
-            window->Content<core::JZWenb>()->stream = "AB\r\n";
-            project.AddWindow(programNode, std::move(window));
-        }
-        const std::string file = (Dir() / "边框工程.qm").string();
-        EXPECT_TRUE(core::WriteProjectXmlFile(project.Tree(), file).ok());
-        return file;
+// A screen of `model`, w x h, with one program bordered "单点顺" 8 cells
+// thick, and static texts at `places`, written as `name` in the test folder.
+std::filesystem::path WriteBorderedProject(const testsupport::StartUpFixture& fixture,
+                                           const char* model, int w, int h,
+                                           const std::vector<Place>& places, const char* name) {
+    core::ProjectDocument project;
+    core::Scrn screen = core::NewScreen();
+    screen.Type = model;
+    screen.w = w;
+    screen.h = h;
+    core::DocumentNode& screenNode = project.AddScreen(std::move(screen));
+    core::Prgrm program = core::NewProgram();
+    program.bk = "单点顺";
+    program.rim_w = 24;
+    program.rim_h = 8;
+    core::DocumentNode& programNode = project.AddProgram(screenNode, std::move(program));
+    for (const Place& place : places) {
+        auto window = core::NewWindow(core::WindowCommand::StaticText, *screenNode.Screen());
+        window->x = place[0];
+        window->y = place[1];
+        window->w = place[2];
+        window->h = place[3];
+        window->Content<core::JZWenb>()->stream = "AB\r\n";
+        project.AddWindow(programNode, std::move(window));
     }
+    const auto file = fixture.Dir() / name;
+    EXPECT_TRUE(core::WriteProjectXmlFile(project.Tree(), file.string()).ok());
+    return file;
+}
+
+// The program started as a user starts it.
+class BorderedStart : public testsupport::StartUpFixture {
+  protected:
+    ~BorderedStart() { forms_.reset(); }
 
     void Start() {
         ui::InitProgramState();
@@ -71,6 +81,16 @@ class StartUpBorderMargin : public ::testing::TestWithParam<const char*>,
         forms_ = std::make_unique<ui::Forms>(options);
         forms_->Main().show();
         dialogs->messages.clear();
+    }
+
+    std::unique_ptr<ui::Forms> forms_;
+};
+
+class StartUpBorderMargin : public ::testing::TestWithParam<const char*>, public BorderedStart {
+  protected:
+    std::string WriteProject() {
+        return WriteBorderedProject(*this, GetParam(), 400, 128, {kFirst, kSecond}, "边框工程.qm")
+            .string();
     }
 
     static void ExpectKept(const core::DocumentTree& tree, const char* where) {
@@ -95,8 +115,6 @@ class StartUpBorderMargin : public ::testing::TestWithParam<const char*>,
         ASSERT_TRUE(core::LoadProjectFile(saved, file).ok());
         ExpectKept(saved.Tree(), "the file saved at close");
     }
-
-    std::unique_ptr<ui::Forms> forms_;
 };
 
 TEST_P(StartUpBorderMargin, AProjectLoadedAtStartUpKeepsItsWindows) {
@@ -128,5 +146,71 @@ INSTANTIATE_TEST_SUITE_P(OlderModels, StartUpBorderMargin,
                                      c = 'P';
                              return name;
                          });
+
+// Three windows of a 256 x 64 screen reaching into the border: where the
+// file has them, and where they are shown, played, built and sent.
+constexpr Place kIntoTheBorder[] = {{0, 0, 100, 32}, {100, 0, 156, 32}, {0, 32, 256, 32}};
+constexpr Place kInsideTheBorder[] = {{8, 8, 100, 32}, {100, 8, 148, 32}, {8, 32, 240, 24}};
+
+std::string Bytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+class LoadInsideBorder : public ::testing::Test, public BorderedStart {
+  protected:
+    ui::TForm1& main() { return forms_->Main(); }
+    core::ProjectDocument& doc() { return core::ProgramDocument(); }
+
+    // The records as the file has them and the pictures inside the border,
+    // with no change, after every window was chosen in the tree.
+    void ExpectLoadedUnchanged(const char* how) {
+        SCOPED_TRACE(how);
+        ASSERT_EQ(doc().ScreenCount(), 1u);
+        const core::DocumentNode& program = doc().Screen(0).Child(0);
+        ASSERT_EQ(program.ChildCount(), std::size(kIntoTheBorder));
+        for (size_t i = 0; i < std::size(kIntoTheBorder); ++i) {
+            const core::DocumentNode& window = program.Child(i);
+            main().tree.TreeView1.setCurrentIndex(main().tree.IndexOf(&window));
+            EXPECT_EQ(PlaceOf(window), kIntoTheBorder[i]) << "window " << i;
+            const QLabel* picture = ui::Form2->PictureOf(window.Id());
+            ASSERT_NE(picture, nullptr);
+            const QRect shown = picture->geometry();
+            EXPECT_EQ((Place{shown.x(), shown.y(), shown.width(), shown.height()}),
+                      kInsideTheBorder[i])
+                << "window " << i << " is shown inside the border";
+        }
+        EXPECT_FALSE(doc().Modified());
+        EXPECT_EQ(main().windowTitle().indexOf('*'), -1) << main().windowTitle().toStdString();
+    }
+
+    void ExpectTheCloseLeavesTheFile(const std::filesystem::path& file, const std::string& bytes) {
+        EXPECT_TRUE(main().close());
+        EXPECT_TRUE(dialogs->messages.empty()) << dialogs->messages[0].text;
+        EXPECT_EQ(Bytes(file), bytes) << "the file byte for byte";
+    }
+};
+
+TEST_F(LoadInsideBorder, ReadAtStartUpOrOpenedTheRecordsKeepTheFilesPlaces) {
+    const auto file =
+        WriteBorderedProject(*this, "QM-E", 256, 64,
+                             {std::begin(kIntoTheBorder), std::end(kIntoTheBorder)}, "边框内.qm");
+    const std::string bytes = Bytes(file);
+
+    std::ofstream(Config(), std::ios::binary) << file.string();
+    Start();
+    ExpectLoadedUnchanged("read at start-up");
+    ExpectTheCloseLeavesTheFile(file, bytes);
+
+    forms_.reset();
+    ResetProgramDocument();
+    std::filesystem::remove(Config());
+    Start();
+    dialogs->fileAnswers = {{file.string()}};
+    main().N3Click();
+    dialogs->messages.clear();
+    ExpectLoadedUnchanged("opened");
+    ExpectTheCloseLeavesTheFile(file, bytes);
+}
 
 }  // namespace
