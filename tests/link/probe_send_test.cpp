@@ -25,7 +25,6 @@
 #include "../support/qt_app.h"
 #include "cardsim/card_simulator.h"
 #include "cardsim/udp_card_server.h"
-#include "link/command_frame.h"
 #include "link/reply_ledger.h"
 
 namespace {
@@ -41,23 +40,6 @@ struct SendRun {
         return out;
     }
 };
-
-// Whether every block written to `on` holds the bytes of `file` at its
-// sector: a block of other bytes came from a program of another test.
-bool OnlyThisBuildWrote(const cardsim::CardSimulator& on, const std::vector<uint8_t>& file) {
-    for (const auto& frame : on.Received()) {
-        if (frame.size() <= cardlink::kHeaderSize || frame[42] != 0x03) continue;
-        const uint32_t sector = frame[44] | frame[45] << 8 | frame[46] << 16 | frame[47] << 24;
-        const size_t at = static_cast<size_t>(sector - 3840) * 512;
-        if (sector < 3840 || at >= file.size()) return false;
-        const size_t length = std::min(file.size() - at, frame.size() - cardlink::kHeaderSize);
-        if (!std::equal(file.begin() + static_cast<long>(at),
-                        file.begin() + static_cast<long>(at + length),
-                        frame.begin() + static_cast<long>(cardlink::kHeaderSize)))
-            return false;
-    }
-    return true;
-}
 
 class ProbeSend : public testing::Test {
   protected:
@@ -271,9 +253,8 @@ TEST_F(ProbeSend, ThroughARelayTheScreenLogsInAndTheCardTheRelayNamesHoldsTheFil
 //
 // The relay holds in real time. A run shows nothing, and goes again on a card
 // of its own, when the machine's load let the first's replies in within its
-// tries (it then wrote the block the second loses itself), stretched a hold
-// past the probes' 30 s, or let another program write to the card (a program
-// of another test sending to a port that is now this card's or this relay's).
+// tries (it then wrote the block the second loses itself) or stretched a hold
+// past the probes' 30 s.
 TEST_F(ProbeSend, AnEarlierProcesssLateRepliesNeverConfirmABlock) {
     constexpr int kSpeed = 10;
     constexpr uint32_t kLost = 3842;
@@ -297,9 +278,8 @@ TEST_F(ProbeSend, AnEarlierProcesssLateRepliesNeverConfirmABlock) {
         const auto file = File();
         ASSERT_FALSE(file.empty());
         if (firstWroteTheLostBlock ||
-            !testsupport::WithinLateLimit(relay, kSpeed, cardlink::kLateReplyLimit) ||
-            !OnlyThisBuildWrote(fresh, file)) {
-            std::printf("run %d: the load or another program made it show nothing; again\n", run);
+            !testsupport::WithinLateLimit(relay, kSpeed, cardlink::kLateReplyLimit)) {
+            std::printf("run %d: the load made it show nothing; again\n", run);
             continue;
         }
         EXPECT_EQ(relay.Dropped(), 1);
