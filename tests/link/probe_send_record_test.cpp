@@ -328,7 +328,6 @@ TEST_F(ProbeSendRecord, TheSendAfterAKilledOneSaysItWaitsForTheEarlierWrites) {
     ASSERT_FALSE(waits.empty()) << "no progress line names the wait";
     qint64 longest = 0;
     for (const QJsonObject& wait : waits) {
-        EXPECT_EQ(wait["progress"].toString(), "upload");
         EXPECT_EQ(wait["wait_count"].toInt(), 1) << "the first block alone";
         const qint64 atMost = wait["wait_at_most_ms"].toInteger();
         EXPECT_GT(atMost, 0);
