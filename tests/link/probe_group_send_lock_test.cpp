@@ -69,8 +69,13 @@ class ProbeGroupSendLock : public testing::Test {
         return {"send", project, "--udp", "127.0.0.1:" + Port(throughRelay), "--work", work};
     }
     QStringList GroupSend(bool throughRelay = false) const {
-        return {"group", "send", project, "--work", work,
-                "--card", "0=127.0.0.1:" + Port(throughRelay)};
+        return {"group",
+                "send",
+                project,
+                "--work",
+                work,
+                "--card",
+                "0=127.0.0.1:" + Port(throughRelay)};
     }
 
     // Starts `first` and stops it once the card holds its connect's answer,
@@ -124,8 +129,8 @@ class ProbeGroupSendLock : public testing::Test {
             ++*relayed;
             return false;
         };
-        relay = std::make_unique<testsupport::DelayingRelay>(
-            static_cast<uint16_t>(port.toUInt()), rules);
+        relay = std::make_unique<testsupport::DelayingRelay>(static_cast<uint16_t>(port.toUInt()),
+                                                             rules);
     }
 };
 

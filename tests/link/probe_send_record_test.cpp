@@ -125,6 +125,19 @@ class ProbeSendRecord : public testing::Test {
         std::ifstream in((work + "/data/" + built.front()).toStdString(), std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
+    // Starts a send of the project to `port` and kills it (SIGKILL: nothing
+    // of the process runs after it) once `enough` holds; a failure when it
+    // ended on its own first.
+    void KillFirstSendWhen(uint16_t port, const char* what, const std::function<bool()>& enough) {
+        QProcess first;
+        Start(first, VORLENTA_PROBE, Args(port));
+        EXPECT_TRUE(testsupport::WaitFor(what, [&] {
+            return enough() || first.waitForFinished(5) || first.state() == QProcess::NotRunning;
+        }));
+        ASSERT_EQ(first.state(), QProcess::Running) << first.readAllStandardOutput().toStdString();
+        first.kill();
+        ASSERT_TRUE(testsupport::WaitForEnd(first, "the first send, killed"));
+    }
     // Runs `program` with `args` to its end; the lines it printed.
     static std::vector<QJsonObject> FinishLines(const QString& program, const QStringList& args) {
         QProcess process;
@@ -210,25 +223,17 @@ TEST_F(ProbeSendRecord, AKilledProcesssHeldRepliesNeverConfirmTheNextProcesssLos
             };
             DelayingRelay relay(to.server.Port(), rules);
 
-            QProcess first;
-            Start(first, VORLENTA_PROBE, Args(relay.Port()));
-            // Until the card has answered enough block requests (their replies
-            // held), or the first ended on its own.
-            EXPECT_TRUE(testsupport::WaitFor("the card to answer the first's block requests", [&] {
-                return relay.HeldUntilReleased() >= killAfter || first.waitForFinished(5) ||
-                       first.state() == QProcess::NotRunning;
-            }));
-            ASSERT_EQ(first.state(), QProcess::Running)
-                << first.readAllStandardOutput().toStdString();
-            first.kill();  // SIGKILL: nothing of the process runs after it
-            ASSERT_TRUE(testsupport::WaitForEnd(first, "the first send, killed"));
+            // Once the card has answered enough block requests (their replies held).
+            ASSERT_NO_FATAL_FAILURE(
+                KillFirstSendWhen(relay.Port(), "the card to answer the first's block requests",
+                                  [&] { return relay.HeldUntilReleased() >= killAfter; }));
             const int held = relay.HeldUntilReleased();
             ASSERT_GE(held, killAfter);
 
             *second = true;
             const QJsonObject next = Finish(VORLENTA_PROBE, Args(relay.Port()));
-            withinLimit = testsupport::WithinLateLimit(relay, kClockSpeed,
-                                                       cardlink::kLateReplyLimit);
+            withinLimit =
+                testsupport::WithinLateLimit(relay, kClockSpeed, cardlink::kLateReplyLimit);
             if (!withinLimit) return;
             EXPECT_TRUE(*released && *dropped) << "the second sent no block";
             const bool done = next["result"].toString() == "done";
@@ -264,22 +269,15 @@ TEST_F(ProbeSendRecord, AKilledProcesssHeldWritesNeverLandUnderTheNextProcesssDo
             };
             DelayingRelay relay(to.server.Port(), rules);
 
-            QProcess first;
-            Start(first, VORLENTA_PROBE, Args(relay.Port()));
-            EXPECT_TRUE(testsupport::WaitFor("the first's held writes", [&] {
-                return relay.HeldRequests() >= held || first.waitForFinished(5) ||
-                       first.state() == QProcess::NotRunning;
+            ASSERT_NO_FATAL_FAILURE(KillFirstSendWhen(relay.Port(), "the first's held writes", [&] {
+                return relay.HeldRequests() >= held;
             }));
-            ASSERT_EQ(first.state(), QProcess::Running)
-                << first.readAllStandardOutput().toStdString();
-            first.kill();
-            ASSERT_TRUE(testsupport::WaitForEnd(first, "the first send, killed"));
             const std::vector<uint8_t> earlier = Built();
 
             *second = true;
             const QJsonObject next = Finish(VORLENTA_PROBE, Args(relay.Port(), other));
-            withinLimit = testsupport::WithinLateLimit(relay, kClockSpeed,
-                                                       cardlink::kLateReplyLimit);
+            withinLimit =
+                testsupport::WithinLateLimit(relay, kClockSpeed, cardlink::kLateReplyLimit);
             if (!withinLimit) return;
             EXPECT_TRUE(*released) << "the second never passed the held block";
             const std::vector<uint8_t> built = Built();
@@ -307,14 +305,8 @@ TEST_F(ProbeSendRecord, TheSendAfterAKilledOneSaysItWaitsForTheEarlierWrites) {
         return !*second && IsBlockAt(datagram, 3840);
     };
     DelayingRelay relay(server.Port(), rules);
-    QProcess first;
-    Start(first, VORLENTA_PROBE, Args(relay.Port()));
-    EXPECT_TRUE(testsupport::WaitFor("the first's held writes", [&] {
-        return relay.HeldRequests() >= 2 || first.state() == QProcess::NotRunning;
-    }));
-    ASSERT_EQ(first.state(), QProcess::Running) << first.readAllStandardOutput().toStdString();
-    first.kill();
-    ASSERT_TRUE(testsupport::WaitForEnd(first, "the first send, killed"));
+    ASSERT_NO_FATAL_FAILURE(KillFirstSendWhen(relay.Port(), "the first's held writes",
+                                              [&] { return relay.HeldRequests() >= 2; }));
 
     *second = true;
     const auto lines = FinishLines(VORLENTA_PROBE, Args(relay.Port()));
@@ -340,8 +332,9 @@ TEST_F(ProbeSendRecord, TheSendAfterAKilledOneSaysItWaitsForTheEarlierWrites) {
     // The wait ran to its end: the send took at least as long as it was
     // said to take at most when first named (rounded to the progress line).
     EXPECT_GE(end["upload_ms"].toInteger() + 100, longest);
-    const auto last = std::find_if(lines.rbegin(), lines.rend(),
-                                   [](const QJsonObject& line) { return line.contains("progress"); });
+    const auto last = std::find_if(lines.rbegin(), lines.rend(), [](const QJsonObject& line) {
+        return line.contains("progress");
+    });
     ASSERT_NE(last, lines.rend());
     EXPECT_FALSE(last->contains("waiting")) << "the wait is over once the send ended";
 }

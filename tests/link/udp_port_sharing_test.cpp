@@ -5,7 +5,6 @@
 // port the system picks for the link or a simulated card is theirs alone: no
 // socket that shares its port can take it, whatever the system picks.
 #include <gtest/gtest.h>
-
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>

@@ -30,9 +30,9 @@ UdpCardServer::UdpCardServer(CardSimulator& card, const std::string& address, ui
         // the program on the same computer holds the port on all the others.
         // A port the system picks is not: it may pick one another shared
         // socket holds, and the two cards would take each other's requests.
-        const auto share = port != 0 ? QAbstractSocket::ShareAddress |
-                                           QAbstractSocket::ReuseAddressHint
-                                     : QAbstractSocket::DontShareAddress;
+        const auto share = port != 0
+                               ? QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint
+                               : QAbstractSocket::DontShareAddress;
         if (!socket.bind(host, port, share) || !foreign.bind(host, 0)) {
             error_ = socket.errorString().toStdString();
             bound.set_value();
