@@ -535,6 +535,11 @@ TransferResult UploadOfflineFile(const TransferContext& c, const TransferPlan& p
         SendEndCommand(c);
         return result;
     }
+    // The blocks written again are confirmed last: the wait for the earlier
+    // writes is part of the upload.
+    if (blocks > 0)
+        result.uploadTime =
+            std::chrono::duration_cast<std::chrono::milliseconds>(c.link.Clock().Now() - firstSent);
     // A repeat that shows only now may have stood in for a block's answer.
     TakePending(replies, {}, false);
     const bool endSent = SendEndCommand(c);

@@ -82,11 +82,14 @@ std::unique_ptr<UdpLink> UdpLink::Open(const UdpEndpoint& bind, std::string* err
     const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return fail(ErrorOf(errno));
     auto link = std::unique_ptr<UdpLink>(new UdpLink(fd));
-    // Shared, so a card simulator bound to one address of this computer
-    // (127.0.0.2:8453) can run beside the program, which keeps every other
-    // address; datagrams to that address go to the simulator alone.
+    // The card port is shared, so a card simulator bound to one address of
+    // this computer (127.0.0.2:8453) can run beside the program, which keeps
+    // every other address; datagrams to that address go to the simulator
+    // alone. A port the system picks is never shared: the system may pick one
+    // that another shared socket holds, which would then get the card's
+    // answers meant for this link, or hand this link another card's.
     const int on = 1;
-    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    if (bind.port != 0) ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
     if (::bind(fd, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0)
         return fail(ErrorOf(errno));
     return link;

@@ -1,8 +1,10 @@
 // `probe group send` and `probe send` to one card on loopback at once, from
 // two processes: the group send takes the card's lock as the program's 群控
 // does, so whichever comes second says the card is busy and sends nothing.
-// The first holds the card: its connect's answer held by the card, the
-// process then stopped.
+// The first holds the card: stopped once the card holds its connect's answer,
+// which the card then lets go, going on to hear whatever comes. The second
+// reaches the card through a relay of its own port, so the only thing the two
+// share is the card's name, and with it its lock.
 #if defined(VORLENTA_PROBE) && defined(CARDSIM_PROGRAM)
 
 #include <gtest/gtest.h>
@@ -13,7 +15,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <atomic>
+#include <memory>
+#include <span>
 
+#include "../support/delaying_relay.h"
 #include "../support/probe_send_lines.h"
 #include "../support/process_wait.h"
 #include "../support/qmd_project.h"
@@ -35,10 +41,9 @@ QJsonObject LastLine(QProcess& process) {
     return last;
 }
 
-// The card's lock, or the local UDP port the first holds for the card.
+// The card's lock: another transfer holds the card.
 bool TellsBusy(const std::string& text) {
-    return text.find(cardlink::CardBusy(kCardName)) != std::string::npos ||
-           text.find("已被其他程序占用") != std::string::npos;
+    return text.find(cardlink::CardBusy(kCardName)) != std::string::npos;
 }
 
 class ProbeGroupSendLock : public testing::Test {
@@ -53,22 +58,36 @@ class ProbeGroupSendLock : public testing::Test {
         const QByteArray ready = card.readLine().trimmed();
         ASSERT_TRUE(ready.startsWith("ready ")) << ready.toStdString();
         port = ready.mid(6);
+        StartRelay();
     }
 
-    QStringList Send() const {
-        return {"send", project, "--udp", "127.0.0.1:" + port, "--work", work};
+    // The card straight at its port, or through the relay.
+    QByteArray Port(bool throughRelay) const {
+        return throughRelay ? QByteArray::number(relay->Port()) : port;
     }
-    QStringList GroupSend() const {
-        return {"group", "send", project, "--work", work, "--card", "0=127.0.0.1:" + port};
+    QStringList Send(bool throughRelay = false) const {
+        return {"send", project, "--udp", "127.0.0.1:" + Port(throughRelay), "--work", work};
+    }
+    QStringList GroupSend(bool throughRelay = false) const {
+        return {"group",
+                "send",
+                project,
+                "--work",
+                work,
+                "--card",
+                "0=127.0.0.1:" + Port(throughRelay)};
     }
 
-    // Starts `first` and stops it once the card holds its connect's answer;
-    // then runs `second` to its end and gives its last line.
+    // Starts `first` and stops it once the card holds its connect's answer,
+    // which the card then sends on; then runs `second` to its end and gives
+    // its last line.
     QJsonObject SecondWhileFirstHolds(QProcess& first, const QStringList& firstArgs,
                                       const QStringList& secondArgs, int& secondExit) {
         first.start(VORLENTA_PROBE, firstArgs);
         EXPECT_TRUE(testsupport::AwaitCardLine(card, "holding 1"));
         EXPECT_EQ(::kill(static_cast<pid_t>(first.processId()), SIGSTOP), 0);
+        card.write("release\n");
+        EXPECT_TRUE(testsupport::WaitForWritten(card, "the card"));
         QProcess second;
         second.start(VORLENTA_PROBE, secondArgs);
         const QJsonObject last = LastLine(second);
@@ -77,7 +96,8 @@ class ProbeGroupSendLock : public testing::Test {
     }
 
     // The commands the card received, once it ended (the first still stopped,
-    // so all came before): the first's connect and, were the lock not taken,
+    // so all came before): the first's connect (once more, should the first
+    // have tried again before it stood still) and, were the lock not taken,
     // what the second sent on after its answered connect.
     std::vector<int> EndCardAndReadCommands(QProcess& first) {
         card.closeWriteChannel();
@@ -99,24 +119,38 @@ class ProbeGroupSendLock : public testing::Test {
     const QString dump = dir.filePath("card.json");
     QProcess card;
     QByteArray port;
+    // Counts what the second sends the card.
+    std::shared_ptr<std::atomic<int>> relayed = std::make_shared<std::atomic<int>>(0);
+    std::unique_ptr<testsupport::DelayingRelay> relay;
+
+    void StartRelay() {
+        testsupport::DelayingRelay::Rules rules;
+        rules.drop = [relayed = relayed](std::span<const uint8_t>) {
+            ++*relayed;
+            return false;
+        };
+        relay = std::make_unique<testsupport::DelayingRelay>(static_cast<uint16_t>(port.toUInt()),
+                                                             rules);
+    }
 };
 
 TEST_F(ProbeGroupSendLock, AGroupSendWhileASendHoldsTheCardIsToldBusy) {
     QProcess first;
     int exit = -1;
-    const QJsonObject said = SecondWhileFirstHolds(first, Send(), GroupSend(), exit);
+    const QJsonObject said = SecondWhileFirstHolds(first, Send(), GroupSend(true), exit);
     EXPECT_EQ(exit, 1);
     EXPECT_EQ(said["result"].toString(), "failed");
     EXPECT_TRUE(TellsBusy(said["status"].toString().toStdString()))
         << said["status"].toString().toStdString();
     for (const int command : EndCardAndReadCommands(first))
         EXPECT_EQ(command, 0x01) << "the card saw only the first's connect";
+    EXPECT_EQ(*relayed, 0) << "the second sent to the card";
 }
 
 TEST_F(ProbeGroupSendLock, ASendWhileAGroupSendHoldsTheCardIsToldBusy) {
     QProcess first;
     int exit = -1;
-    const QJsonObject said = SecondWhileFirstHolds(first, GroupSend(), Send(), exit);
+    const QJsonObject said = SecondWhileFirstHolds(first, GroupSend(), Send(true), exit);
     EXPECT_EQ(exit, 1);
     EXPECT_EQ(said["result"].toString(), "failed");
     EXPECT_TRUE(TellsBusy(said["message"].toString().toStdString()))
@@ -124,6 +158,7 @@ TEST_F(ProbeGroupSendLock, ASendWhileAGroupSendHoldsTheCardIsToldBusy) {
     EXPECT_EQ(said["sectors_sent"].toInt(), 0);
     for (const int command : EndCardAndReadCommands(first))
         EXPECT_EQ(command, 0x01) << "the card saw only the first's connect";
+    EXPECT_EQ(*relayed, 0) << "the second sent to the card";
 }
 
 }  // namespace

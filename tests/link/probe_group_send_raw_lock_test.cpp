@@ -3,7 +3,8 @@
 // makes (root only; skipped with its reason elsewhere). Raw Ethernet holds no
 // port: the two meet only at the card's lock, which both take by the card's
 // MAC. Whichever comes second says the card is busy and sends nothing; the
-// card sees the first's connect alone.
+// card, which holds its answer to the first's connect until the first stands
+// still and then goes on hearing what comes, sees the first's connect alone.
 #if defined(VORLENTA_PROBE) && defined(CARDSIM_PROGRAM)
 
 #include <gtest/gtest.h>
@@ -70,6 +71,8 @@ TEST_P(ProbeGroupSendRawLock, TheSecondIsToldTheCardIsBusyAndSendsNothing) {
         << first.readAllStandardOutput().toStdString();
     // The first holds the card and stands still however long the second takes.
     ASSERT_EQ(::kill(static_cast<pid_t>(first.processId()), SIGSTOP), 0);
+    card.write("release\n");
+    ASSERT_TRUE(testsupport::WaitForWritten(card, "the card"));
 
     QProcess second;
     second.start(VORLENTA_PROBE, Args(GetParam().second));
@@ -90,7 +93,10 @@ TEST_P(ProbeGroupSendRawLock, TheSecondIsToldTheCardIsBusyAndSendsNothing) {
     std::vector<int> commands;
     for (const auto& c : QJsonDocument::fromJson(json.readAll()).object()["commands"].toArray())
         commands.push_back(c.toInt());
-    EXPECT_EQ(commands, std::vector<int>{0x01}) << "the card saw only the first's connect";
+    // The first may have tried its connect again before it stood still.
+    ASSERT_FALSE(commands.empty());
+    for (const int command : commands)
+        EXPECT_EQ(command, 0x01) << "the card saw only the first's connect";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -6,6 +6,11 @@
 // held on their way never leaves them to land under the next's done; and a
 // runtime folder the program
 // cannot keep its record in stops the transfer before anything is sent.
+//
+// The probes run on a clock ten times as fast (their 30 s limit takes 3 s),
+// the relay in real time: a run in which the machine's load stretched a hold
+// of the relay past that limit is one the README says no count can see, and
+// is run again.
 #ifdef VORLENTA_PROBE
 
 #include <gtest/gtest.h>
@@ -15,6 +20,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <atomic>
@@ -23,6 +29,8 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "../support/delaying_relay.h"
 #include "../support/process_wait.h"
@@ -32,11 +40,17 @@
 #include "core/new_window.h"
 #include "core/project_document.h"
 #include "core/project_xml_file.h"
+#include "link/reply_ledger.h"
 #include "link/reply_record.h"
 
 namespace {
 
 using testsupport::DelayingRelay;
+
+// How many times faster than the relay the probes' clock runs.
+constexpr int kClockSpeed = 10;
+// Runs of a case before it gives up finding one that no load stretched.
+constexpr int kMostRuns = 5;
 
 bool IsBlock(std::span<const uint8_t> datagram) {
     return !datagram.empty() && datagram[0] == 0x03;
@@ -48,13 +62,27 @@ bool IsBlockAt(std::span<const uint8_t> datagram, uint32_t sector) {
            static_cast<uint32_t>(datagram[2] | datagram[3] << 8) == sector;
 }
 
-// The last line `probe send` printed: its result.
-QJsonObject LastLine(const QByteArray& out) {
-    QJsonObject last;
+// The lines `probe send` printed; the last is its result.
+std::vector<QJsonObject> Lines(const QByteArray& out) {
+    std::vector<QJsonObject> lines;
     for (const QByteArray& line : out.split('\n'))
-        if (!line.trimmed().isEmpty()) last = QJsonDocument::fromJson(line).object();
-    return last;
+        if (!line.trimmed().isEmpty()) lines.push_back(QJsonDocument::fromJson(line).object());
+    return lines;
 }
+
+// Starts `program` with the probes' clock sped up.
+void Start(QProcess& process, const QString& program, const QStringList& args) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("VORLENTA_PROBE_CLOCK_SPEED", QString::number(kClockSpeed));
+    process.setProcessEnvironment(environment);
+    process.start(program, args);
+}
+
+// A card of its own for each run, so that no run's writes are on it.
+struct Card {
+    cardsim::CardSimulator sim;
+    cardsim::UdpCardServer server{sim, "127.0.0.1", 0};
+};
 
 mode_t ModeOf(const std::string& path) {
     struct stat facts {};
@@ -97,12 +125,30 @@ class ProbeSendRecord : public testing::Test {
         std::ifstream in((work + "/data/" + built.front()).toStdString(), std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
-    // Runs `program` with `args` to its end; the last line it printed.
-    static QJsonObject Finish(const QString& program, const QStringList& args) {
+    // Starts a send of the project to `port` and kills it (SIGKILL: nothing
+    // of the process runs after it) once `enough` holds; a failure when it
+    // ended on its own first.
+    void KillFirstSendWhen(uint16_t port, const char* what, const std::function<bool()>& enough) {
+        QProcess first;
+        Start(first, VORLENTA_PROBE, Args(port));
+        EXPECT_TRUE(testsupport::WaitFor(what, [&] {
+            return enough() || first.waitForFinished(5) || first.state() == QProcess::NotRunning;
+        }));
+        ASSERT_EQ(first.state(), QProcess::Running) << first.readAllStandardOutput().toStdString();
+        first.kill();
+        ASSERT_TRUE(testsupport::WaitForEnd(first, "the first send, killed"));
+    }
+    // Runs `program` with `args` to its end; the lines it printed.
+    static std::vector<QJsonObject> FinishLines(const QString& program, const QStringList& args) {
         QProcess process;
-        process.start(program, args);
+        Start(process, program, args);
         EXPECT_TRUE(testsupport::WaitForEnd(process, testsupport::CommandText(program, args)));
-        return LastLine(process.readAllStandardOutput());
+        return Lines(process.readAllStandardOutput());
+    }
+    // The same; the last line it printed.
+    static QJsonObject Finish(const QString& program, const QStringList& args) {
+        const auto lines = FinishLines(program, args);
+        return lines.empty() ? QJsonObject() : lines.back();
     }
     // The runtime folder and the card's record in it, named by the screen's
     // address and port (the probe reaches the card at --udp in their place).
@@ -110,24 +156,39 @@ class ProbeSendRecord : public testing::Test {
     std::string Record() const {
         return cardlink::ReplyRecordFile(Run(), "127.0.0.1:8453").string();
     }
-    // Whether the card holds the offline data file the last build made.
-    bool CardHoldsTheFile() const {
-        const QStringList built = QDir(work + "/data").entryList({"*.bin"}, QDir::Files);
-        EXPECT_EQ(built.size(), 1) << built.join(' ').toStdString();
-        if (built.size() != 1) return false;
-        std::ifstream in((work + "/data/" + built.front()).toStdString(), std::ios::binary);
-        const std::vector<uint8_t> file{std::istreambuf_iterator<char>(in),
-                                        std::istreambuf_iterator<char>()};
-        EXPECT_FALSE(file.empty());
+    // The first card sector where `on` lacks the offline data file the last
+    // build made (or holds other bytes); none when it holds the whole file.
+    std::optional<uint32_t> Lacks(const cardsim::CardSimulator& on) const {
+        const std::vector<uint8_t> file = Built();
+        if (file.empty()) return 3840;
         for (size_t k = 0; k < file.size() / 512; ++k) {
-            const auto sector = card.Sector(3840 + static_cast<uint32_t>(k));
+            const auto sector = on.Sector(3840 + static_cast<uint32_t>(k));
             if (!sector || !std::equal(sector->begin(), sector->end(),
-                                       file.begin() + static_cast<long>(k * 512))) {
-                ADD_FAILURE() << "the card lacks sector " << 3840 + k;
-                return false;
-            }
+                                       file.begin() + static_cast<long>(k * 512)))
+                return 3840 + static_cast<uint32_t>(k);
         }
-        return !file.empty();
+        return std::nullopt;
+    }
+    // Whether the card holds the offline data file the last build made.
+    bool CardHoldsTheFile(const cardsim::CardSimulator& on) const {
+        EXPECT_EQ(QDir(work + "/data").entryList({"*.bin"}, QDir::Files).size(), 1);
+        const auto lacks = Lacks(on);
+        if (lacks) ADD_FAILURE() << "the card lacks sector " << *lacks;
+        return !lacks;
+    }
+    // Runs `once` (on a fresh card and work folder, with a relay it makes)
+    // until one run's relay held nothing past the probes' limit: such a run
+    // is judged by its own checks. A run that a busy machine stretched past
+    // the limit shows nothing and goes again.
+    static void UntilWithinTheLimit(const std::function<void(Card&, bool& withinLimit)>& once) {
+        for (int run = 1; run <= kMostRuns; ++run) {
+            Card fresh;
+            bool within = false;
+            once(fresh, within);
+            if (within || testing::Test::HasFailure()) return;
+            std::printf("run %d: the load stretched a hold past the limit; again\n", run);
+        }
+        GTEST_SKIP() << "every run was stretched past the limit by the machine's load";
     }
 
     QTemporaryDir dir;
@@ -144,43 +205,43 @@ class ProbeSendRecord : public testing::Test {
 TEST_F(ProbeSendRecord, AKilledProcesssHeldRepliesNeverConfirmTheNextProcesssLostBlock) {
     for (const int killAfter : {1, 2, 4}) {
         SCOPED_TRACE("killed after " + std::to_string(killAfter) + " block requests");
-        QDir(work).removeRecursively();
-        auto second = std::make_shared<std::atomic<bool>>(false);
-        auto released = std::make_shared<std::atomic<bool>>(false);
-        auto dropped = std::make_shared<std::atomic<bool>>(false);
-        DelayingRelay::Rules rules;
-        rules.holdReply = [second](std::span<const uint8_t> datagram) {
-            return IsBlock(datagram) && !*second ? DelayingRelay::kUntilReleased
-                                                 : std::chrono::milliseconds(0);
-        };
-        rules.release = [second, released](std::span<const uint8_t> datagram) {
-            return *second && IsBlockAt(datagram, 3842) && !released->exchange(true);
-        };
-        rules.drop = [second, dropped](std::span<const uint8_t> datagram) {
-            return *second && IsBlockAt(datagram, 3842) && !dropped->exchange(true);
-        };
-        DelayingRelay relay(server.Port(), rules);
+        UntilWithinTheLimit([&](Card& to, bool& withinLimit) {
+            QDir(work).removeRecursively();
+            auto second = std::make_shared<std::atomic<bool>>(false);
+            auto released = std::make_shared<std::atomic<bool>>(false);
+            auto dropped = std::make_shared<std::atomic<bool>>(false);
+            DelayingRelay::Rules rules;
+            rules.holdReply = [second](std::span<const uint8_t> datagram) {
+                return IsBlock(datagram) && !*second ? DelayingRelay::kUntilReleased
+                                                     : std::chrono::milliseconds(0);
+            };
+            rules.release = [second, released](std::span<const uint8_t> datagram) {
+                return *second && IsBlockAt(datagram, 3842) && !released->exchange(true);
+            };
+            rules.drop = [second, dropped](std::span<const uint8_t> datagram) {
+                return *second && IsBlockAt(datagram, 3842) && !dropped->exchange(true);
+            };
+            DelayingRelay relay(to.server.Port(), rules);
 
-        QProcess first;
-        first.start(VORLENTA_PROBE, Args(relay.Port()));
-        // Until the card has answered enough block requests (their replies
-        // held), or the first ended on its own.
-        EXPECT_TRUE(testsupport::WaitFor("the card to answer the first's block requests", [&] {
-            return relay.HeldUntilReleased() >= killAfter || first.waitForFinished(5) ||
-                   first.state() == QProcess::NotRunning;
-        }));
-        ASSERT_EQ(first.state(), QProcess::Running) << first.readAllStandardOutput().toStdString();
-        first.kill();  // SIGKILL: nothing of the process runs after it
-        ASSERT_TRUE(testsupport::WaitForEnd(first, "the first send, killed"));
-        const int held = relay.HeldUntilReleased();
-        ASSERT_GE(held, killAfter);
+            // Once the card has answered enough block requests (their replies held).
+            ASSERT_NO_FATAL_FAILURE(
+                KillFirstSendWhen(relay.Port(), "the card to answer the first's block requests",
+                                  [&] { return relay.HeldUntilReleased() >= killAfter; }));
+            const int held = relay.HeldUntilReleased();
+            ASSERT_GE(held, killAfter);
 
-        *second = true;
-        const QJsonObject next = Finish(VORLENTA_PROBE, Args(relay.Port()));
-        EXPECT_TRUE(*released && *dropped) << "the second sent no block";
-        const bool done = next["result"].toString() == "done";
-        EXPECT_TRUE(done) << next["message"].toString().toStdString();
-        if (done) EXPECT_TRUE(CardHoldsTheFile()) << "done, with " << held << " replies held";
+            *second = true;
+            const QJsonObject next = Finish(VORLENTA_PROBE, Args(relay.Port()));
+            withinLimit =
+                testsupport::WithinLateLimit(relay, kClockSpeed, cardlink::kLateReplyLimit);
+            if (!withinLimit) return;
+            EXPECT_TRUE(*released && *dropped) << "the second sent no block";
+            const bool done = next["result"].toString() == "done";
+            EXPECT_TRUE(done) << next["message"].toString().toStdString();
+            if (done) {
+                EXPECT_TRUE(CardHoldsTheFile(to.sim)) << "done, with " << held << " replies held";
+            }
+        });
     }
 }
 
@@ -194,41 +255,88 @@ TEST_F(ProbeSendRecord, AKilledProcesssHeldWritesNeverLandUnderTheNextProcesssDo
     WriteProject(other, "脱机+双色");
     for (const int held : {4, 5, 6}) {
         SCOPED_TRACE("killed with " + std::to_string(held) + " writes held");
-        QDir(work).removeRecursively();
-        auto second = std::make_shared<std::atomic<bool>>(false);
-        auto released = std::make_shared<std::atomic<bool>>(false);
-        DelayingRelay::Rules rules;
-        rules.delay = std::chrono::milliseconds(30);
-        rules.holdRequest = [second](std::span<const uint8_t> datagram) {
-            return !*second && IsBlockAt(datagram, 3840);
-        };
-        rules.release = [second, released](std::span<const uint8_t> datagram) {
-            return *second && IsBlockAt(datagram, 3842) && !released->exchange(true);
-        };
-        DelayingRelay relay(server.Port(), rules);
+        UntilWithinTheLimit([&](Card& to, bool& withinLimit) {
+            QDir(work).removeRecursively();
+            auto second = std::make_shared<std::atomic<bool>>(false);
+            auto released = std::make_shared<std::atomic<bool>>(false);
+            DelayingRelay::Rules rules;
+            rules.delay = std::chrono::milliseconds(30);
+            rules.holdRequest = [second](std::span<const uint8_t> datagram) {
+                return !*second && IsBlockAt(datagram, 3840);
+            };
+            rules.release = [second, released](std::span<const uint8_t> datagram) {
+                return *second && IsBlockAt(datagram, 3842) && !released->exchange(true);
+            };
+            DelayingRelay relay(to.server.Port(), rules);
 
-        QProcess first;
-        first.start(VORLENTA_PROBE, Args(relay.Port()));
-        EXPECT_TRUE(testsupport::WaitFor("the first's held writes", [&] {
-            return relay.HeldRequests() >= held || first.waitForFinished(5) ||
-                   first.state() == QProcess::NotRunning;
-        }));
-        ASSERT_EQ(first.state(), QProcess::Running) << first.readAllStandardOutput().toStdString();
-        first.kill();
-        ASSERT_TRUE(testsupport::WaitForEnd(first, "the first send, killed"));
-        const std::vector<uint8_t> earlier = Built();
+            ASSERT_NO_FATAL_FAILURE(KillFirstSendWhen(relay.Port(), "the first's held writes", [&] {
+                return relay.HeldRequests() >= held;
+            }));
+            const std::vector<uint8_t> earlier = Built();
 
-        *second = true;
-        const QJsonObject next = Finish(VORLENTA_PROBE, Args(relay.Port(), other));
-        EXPECT_TRUE(*released) << "the second never passed the held block";
-        const std::vector<uint8_t> built = Built();
-        ASSERT_GE(std::min(earlier.size(), built.size()), 2048u);
-        ASSERT_FALSE(std::equal(earlier.begin(), earlier.begin() + 1024, built.begin()))
-            << "the two builds hold the same held block: nothing to tell apart";
-        const bool done = next["result"].toString() == "done";
-        EXPECT_TRUE(done) << next["message"].toString().toStdString();
-        if (done) EXPECT_TRUE(CardHoldsTheFile());
+            *second = true;
+            const QJsonObject next = Finish(VORLENTA_PROBE, Args(relay.Port(), other));
+            withinLimit =
+                testsupport::WithinLateLimit(relay, kClockSpeed, cardlink::kLateReplyLimit);
+            if (!withinLimit) return;
+            EXPECT_TRUE(*released) << "the second never passed the held block";
+            const std::vector<uint8_t> built = Built();
+            ASSERT_GE(std::min(earlier.size(), built.size()), 2048u);
+            ASSERT_FALSE(std::equal(earlier.begin(), earlier.begin() + 1024, built.begin()))
+                << "the two builds hold the same held block: nothing to tell apart";
+            const bool done = next["result"].toString() == "done";
+            EXPECT_TRUE(done) << next["message"].toString().toStdString();
+            if (done) {
+                EXPECT_TRUE(CardHoldsTheFile(to.sim));
+            }
+        });
     }
+}
+
+// A send killed while its writes of the first block are held on the way, and
+// never let through: the next send writes its blocks and then waits, its
+// progress lines naming the wait as the progress window does, until those
+// writes can land no more, writes the first block again and ends done; the
+// wait counts in its upload time.
+TEST_F(ProbeSendRecord, TheSendAfterAKilledOneSaysItWaitsForTheEarlierWrites) {
+    auto second = std::make_shared<std::atomic<bool>>(false);
+    DelayingRelay::Rules rules;
+    rules.holdRequest = [second](std::span<const uint8_t> datagram) {
+        return !*second && IsBlockAt(datagram, 3840);
+    };
+    DelayingRelay relay(server.Port(), rules);
+    ASSERT_NO_FATAL_FAILURE(KillFirstSendWhen(relay.Port(), "the first's held writes",
+                                              [&] { return relay.HeldRequests() >= 2; }));
+
+    *second = true;
+    const auto lines = FinishLines(VORLENTA_PROBE, Args(relay.Port()));
+    ASSERT_FALSE(lines.empty());
+    const QJsonObject end = lines.back();
+    EXPECT_EQ(end["result"].toString(), "done") << end["message"].toString().toStdString();
+    EXPECT_TRUE(CardHoldsTheFile(card));
+    std::vector<QJsonObject> waits;
+    for (const QJsonObject& line : lines)
+        if (line["waiting_for"].toString() == "earlier_writes") waits.push_back(line);
+    ASSERT_FALSE(waits.empty()) << "no progress line names the wait";
+    qint64 longest = 0;
+    for (const QJsonObject& wait : waits) {
+        EXPECT_EQ(wait["wait_count"].toInt(), 1) << "the first block alone";
+        const qint64 atMost = wait["wait_at_most_ms"].toInteger();
+        EXPECT_GT(atMost, 0);
+        EXPECT_LE(atMost, cardlink::kLateReplyLimit.count());
+        const qint64 seconds = (atMost + 999) / 1000;
+        EXPECT_EQ(wait["waiting"].toString(),
+                  QString("等待先前发送的数据失效后重写1个数据块，最多还需%1秒").arg(seconds));
+        longest = std::max(longest, atMost);
+    }
+    // The wait ran to its end: the send took at least as long as it was
+    // said to take at most when first named (rounded to the progress line).
+    EXPECT_GE(end["upload_ms"].toInteger() + 100, longest);
+    const auto last = std::find_if(lines.rbegin(), lines.rend(), [](const QJsonObject& line) {
+        return line.contains("progress");
+    });
+    ASSERT_NE(last, lines.rend());
+    EXPECT_FALSE(last->contains("waiting")) << "the wait is over once the send ended";
 }
 
 // What the runtime folder holds instead of a folder of the user's own, or a
@@ -324,7 +432,7 @@ TEST_F(ProbeSendRecord, ARecordThatCannotBeKeptStopsTheTransferBeforeItSends) {
     // Once the folder is the user's own again, the card takes the whole file.
     QDir(work).removeRecursively();
     EXPECT_EQ(Finish(VORLENTA_PROBE, Args(server.Port()))["result"].toString(), "done");
-    EXPECT_TRUE(CardHoldsTheFile());
+    EXPECT_TRUE(CardHoldsTheFile(card));
 }
 
 }  // namespace

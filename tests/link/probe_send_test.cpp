@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <span>
@@ -24,6 +25,7 @@
 #include "../support/qt_app.h"
 #include "cardsim/card_simulator.h"
 #include "cardsim/udp_card_server.h"
+#include "link/reply_ledger.h"
 
 namespace {
 
@@ -248,34 +250,54 @@ TEST_F(ProbeSend, ThroughARelayTheScreenLogsInAndTheCardTheRelayNamesHoldsTheFil
 // replies reach the second, which knows of them only from the record the
 // first left in the runtime folder: it must never end done unless the card
 // holds the whole file.
+//
+// The relay holds in real time. A run shows nothing, and goes again on a card
+// of its own, when the machine's load let the first's replies in within its
+// tries (it then wrote the block the second loses itself) or stretched a hold
+// past the probes' 30 s.
 TEST_F(ProbeSend, AnEarlierProcesssLateRepliesNeverConfirmABlock) {
-    auto second = std::make_shared<std::atomic<bool>>(false);
-    const auto rules =
-        testsupport::LateRepliesThenALostBlock(second, std::chrono::milliseconds(1200), 3842);
-    testsupport::DelayingRelay relay(server.Port(), rules);
+    constexpr int kSpeed = 10;
+    constexpr uint32_t kLost = 3842;
     const QString project = Project("脱机+单色");
-    const QStringList args{project, "--udp", QString("127.0.0.1:%1").arg(relay.Port()), "--work",
-                           dir.filePath("work")};
+    for (int run = 1; run <= 5; ++run) {
+        cardsim::CardSimulator fresh;
+        cardsim::UdpCardServer freshServer{fresh, "127.0.0.1", 0};
+        auto second = std::make_shared<std::atomic<bool>>(false);
+        const auto rules =
+            testsupport::LateRepliesThenALostBlock(second, std::chrono::milliseconds(1200), kLost);
+        testsupport::DelayingRelay relay(freshServer.Port(), rules);
+        const QStringList args{project, "--udp", QString("127.0.0.1:%1").arg(relay.Port()),
+                               "--work", dir.filePath("work")};
 
-    const SendRun first = Run(args, 10);
-    EXPECT_EQ(first.Last()["result"].toString(), "failed");
-    EXPECT_EQ(first.Last()["message"].toString(), "通讯超时!");
-    *second = true;
-    const SendRun next = Run(args, 10);
-    EXPECT_EQ(relay.Dropped(), 1);
-    const auto file = File();
-    ASSERT_FALSE(file.empty());
-    size_t held = 0;
-    for (; held < file.size() / 512; ++held) {
-        const auto sector = card.Sector(3840 + static_cast<uint32_t>(held));
-        if (!sector || !std::equal(sector->begin(), sector->end(),
-                                   file.begin() + static_cast<long>(held * 512)))
-            break;
+        const SendRun first = Run(args, kSpeed);
+        EXPECT_EQ(first.Last()["result"].toString(), "failed");
+        EXPECT_EQ(first.Last()["message"].toString(), "通讯超时!");
+        const bool firstWroteTheLostBlock = fresh.Sector(kLost).has_value();
+        *second = true;
+        const SendRun next = Run(args, kSpeed);
+        const auto file = File();
+        ASSERT_FALSE(file.empty());
+        if (firstWroteTheLostBlock ||
+            !testsupport::WithinLateLimit(relay, kSpeed, cardlink::kLateReplyLimit)) {
+            std::printf("run %d: the load made it show nothing; again\n", run);
+            continue;
+        }
+        EXPECT_EQ(relay.Dropped(), 1);
+        size_t held = 0;
+        for (; held < file.size() / 512; ++held) {
+            const auto sector = fresh.Sector(3840 + static_cast<uint32_t>(held));
+            if (!sector || !std::equal(sector->begin(), sector->end(),
+                                       file.begin() + static_cast<long>(held * 512)))
+                break;
+        }
+        EXPECT_EQ(next.Last()["result"].toString(), "done")
+            << next.Last()["message"].toString().toStdString();
+        if (next.Last()["result"].toString() == "done") {
+            EXPECT_EQ(held, file.size() / 512) << "done, but the card lacks sector " << 3840 + held;
+        }
+        return;
     }
-    EXPECT_EQ(next.Last()["result"].toString(), "done")
-        << next.Last()["message"].toString().toStdString();
-    if (next.Last()["result"].toString() == "done")
-        EXPECT_EQ(held, file.size() / 512) << "done, but the card lacks sector " << 3840 + held;
+    GTEST_SKIP() << "every run was one that shows nothing";
 }
 
 TEST_F(ProbeSend, BadArgumentsAndAMissingScreen) {

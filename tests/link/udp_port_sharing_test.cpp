@@ -1,8 +1,13 @@
 // The program's UDP socket shares its port: a card simulator bound to one
 // loopback address on the same port gets what is sent to that address, and
 // the program still gets its answers and whatever comes to its other
-// addresses. A port it cannot have is named in the program's own words.
+// addresses. A port it cannot have is named in the program's own words. A
+// port the system picks for the link or a simulated card is theirs alone: no
+// socket that shares its port can take it, whatever the system picks.
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <QNetworkDatagram>
 #include <QUdpSocket>
@@ -74,6 +79,38 @@ TEST_F(UdpPortSharing, APortHeldElsewhereIsNamedInTheProgramsWords) {
     EXPECT_FALSE(UdpLink::Open({"no address", 8453}, &error));
     EXPECT_EQ(error, "不能打开UDP端口8453!");
     EXPECT_EQ(UdpBindFailure(8453, QAbstractSocket::SocketAccessError), "没有权限使用UDP端口8453!");
+}
+
+// Whether a socket that shares its port (as another card simulator or
+// another program sharing the card port does) can bind `address`:`port`.
+bool SharingSocketTakes(uint32_t address, uint16_t port) {
+    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    const int on = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_addr.s_addr = htonl(address);
+    at.sin_port = htons(port);
+    const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&at), sizeof at) == 0;
+    ::close(fd);
+    return bound;
+}
+
+// The system may pick, for a socket of its own, a port that a sharing socket
+// holds already: the answers of one card would then reach the other's
+// program, and one program's blocks the other card.
+TEST_F(UdpPortSharing, APortTheSystemPicksIsNeverShared) {
+    std::string error;
+    auto link = UdpLink::OpenToCard({"127.0.0.1", 0}, &error);
+    ASSERT_TRUE(link) << error;
+    ASSERT_NE(link->LocalPort(), 0);
+    EXPECT_FALSE(SharingSocketTakes(INADDR_ANY, link->LocalPort())) << "the link's port";
+    EXPECT_FALSE(SharingSocketTakes(INADDR_LOOPBACK, link->LocalPort())) << "the link's port";
+
+    cardsim::CardSimulator card;
+    cardsim::UdpCardServer server(card, "127.0.0.1", 0);
+    ASSERT_TRUE(server.Running()) << server.Error();
+    EXPECT_FALSE(SharingSocketTakes(INADDR_LOOPBACK, server.Port())) << "the card's port";
 }
 
 }  // namespace

@@ -91,14 +91,30 @@ class DelayingRelay {
     int HeldRequests() const { return heldRequests_; }
     // Whether nothing is held back now (every reply has gone out).
     bool Idle() const { return idle_; }
+    // The longest a request the card answered waited, in real time, from
+    // its coming to the relay until its reply went on to the program, or a
+    // held request until it went on to the card: a test whose program runs
+    // on a faster clock sees from it whether the machine's load stretched a
+    // wait past the program's limit on that clock.
+    std::chrono::milliseconds LongestWait() const { return longest_; }
 
   private:
     struct Held {
         Clock::time_point due;
         bool toCard;
         std::vector<uint8_t> bytes;
+        Clock::time_point came;  // of the request: when it came to the relay
         bool operator>(const Held& other) const { return due > other.due; }
     };
+    struct Awaiting {
+        std::vector<uint8_t> bytes;
+        Clock::time_point came;
+    };
+    void Waited(Clock::time_point came) {
+        const auto waited =
+            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - came);
+        if (waited > longest_.load()) longest_ = waited;
+    }
 
     static sockaddr_in Loopback(uint16_t port) {
         sockaddr_in address{};
@@ -130,6 +146,7 @@ class DelayingRelay {
         buffer.resize(static_cast<size_t>(got));
         const Clock::time_point due = Clock::now() + delay_;
         if (toCard) {
+            const Clock::time_point came = Clock::now();
             program_ = from;
             if (release_ && release_(buffer)) Release();
             if (drop_ && drop_(buffer)) {
@@ -138,19 +155,21 @@ class DelayingRelay {
             }
             if (holdRequest_ && holdRequest_(buffer)) {
                 ++heldRequests_;
-                awaitingRequests_.push_back(std::move(buffer));
+                awaitingRequests_.push_back({std::move(buffer), came});
                 return;
             }
             auto extra = hold_ ? hold_(buffer) : std::chrono::milliseconds(0);
             if (extra.count() > 0) ++heldBack_;
             if (dropReply_ && dropReply_(buffer)) extra = kLost;
-            replyHolds_.push_back(extra);
-            held_.push({due, toCard, std::move(buffer)});
+            replyHolds_.push_back({extra, came});
+            held_.push({due, toCard, std::move(buffer), came});
             return;
         }
         auto extra = std::chrono::milliseconds(0);
+        Clock::time_point came = Clock::now();
         if (!replyHolds_.empty()) {
-            extra = replyHolds_.front();
+            extra = replyHolds_.front().hold;
+            came = replyHolds_.front().came;
             replyHolds_.pop_front();
         }
         if (extra == kLost) {
@@ -159,22 +178,24 @@ class DelayingRelay {
         }
         if (extra == kUntilReleased) {
             ++untilReleased_;
-            awaiting_.push_back(std::move(buffer));
+            awaiting_.push_back({std::move(buffer), came});
             return;
         }
-        if (repeat_) held_.push({due + extra + *repeat_, false, buffer});
-        held_.push({due + extra, false, std::move(buffer)});
+        if (repeat_) held_.push({due + extra + *repeat_, false, buffer, came});
+        held_.push({due + extra, false, std::move(buffer), came});
     }
 
     void Release() {
-        for (auto& bytes : awaiting_) held_.push({Clock::now(), false, std::move(bytes)});
+        for (auto& reply : awaiting_)
+            held_.push({Clock::now(), false, std::move(reply.bytes), reply.came});
         awaiting_.clear();
         // Straight to the card, in the order they came: the card answers them
         // first, so their replies are not held.
-        for (const auto& bytes : awaitingRequests_) {
-            replyHolds_.push_back(std::chrono::milliseconds(0));
-            sendto(back_, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&card_),
-                   sizeof card_);
+        for (const auto& request : awaitingRequests_) {
+            Waited(request.came);
+            replyHolds_.push_back({std::chrono::milliseconds(0), request.came});
+            sendto(back_, request.bytes.data(), request.bytes.size(), 0,
+                   reinterpret_cast<const sockaddr*>(&card_), sizeof card_);
         }
         awaitingRequests_.clear();
     }
@@ -184,6 +205,7 @@ class DelayingRelay {
             sendto(back_, held.bytes.data(), held.bytes.size(), 0,
                    reinterpret_cast<const sockaddr*>(&card_), sizeof card_);
         } else if (program_) {
+            Waited(held.came);
             sendto(front_, held.bytes.data(), held.bytes.size(), 0,
                    reinterpret_cast<const sockaddr*>(&*program_), sizeof *program_);
         }
@@ -217,11 +239,16 @@ class DelayingRelay {
     const DropRule dropReply_;
     const DropRule release_;
     const DropRule holdRequest_;
-    std::vector<std::vector<uint8_t>> awaitingRequests_;  // requests held until a release
+    std::vector<Awaiting> awaitingRequests_;  // requests held until a release
     std::atomic<int> heldRequests_{0};
-    std::vector<std::vector<uint8_t>> awaiting_;  // replies held until a release
+    std::vector<Awaiting> awaiting_;  // replies held until a release
     std::atomic<int> untilReleased_{0};
-    std::deque<std::chrono::milliseconds> replyHolds_;  // of the requests the card has
+    struct ReplyHold {
+        std::chrono::milliseconds hold;
+        Clock::time_point came;
+    };
+    std::deque<ReplyHold> replyHolds_;  // of the requests the card has
+    std::atomic<std::chrono::milliseconds> longest_{std::chrono::milliseconds(0)};
     std::atomic<int> heldBack_{0};
     std::atomic<bool> idle_{true};
     int front_ = -1;
@@ -233,6 +260,16 @@ class DelayingRelay {
     std::atomic<bool> stop_{false};
     std::thread thread_;
 };
+
+// Whether a program whose clock runs `speed` times as fast as the relay's saw
+// every wait through `relay` well inside its `limit` for late replies: the
+// longest, on its clock, with a third of the limit to spare for the program's
+// own stalls on a busy machine. A run where it did not is one of the cases no
+// count can see (a reply or a write held past the limit) and proves nothing.
+inline bool WithinLateLimit(const DelayingRelay& relay, int speed,
+                            std::chrono::milliseconds limit) {
+    return relay.LongestWait() * speed < limit * 2 / 3;
+}
 
 // A rule that drops the first request for each of the given block sectors
 // (command 03 with the sector in datagram bytes 2-3).

@@ -12,6 +12,7 @@
 
 #include "../support/event_loop_wait.h"
 #include "../support/probe_run.h"
+#include "../support/scoped_message_handler.h"
 #include "../support/special_files.h"
 #include "app_support.h"
 #include "compile/globals.h"
@@ -54,7 +55,9 @@ struct FakeMainWindow : ui::MainWindowControl {
         if (startPlayback) startPlayback();
     }
     void ShowMain(bool shown) override { this->shown = shown; }
+    void ShowStatusText(const std::string& text) override { statusLines.push_back(text); }
     std::function<void(core::DocumentNode&)> findCard;
+    std::vector<std::string> statusLines;
     std::function<void()> startPlayback;
     bool shown = true;
 };
@@ -458,6 +461,62 @@ TEST_F(SendCommandTest, ABuildThatFailsOrStopsByItselfLeavesNothingOpen) {
         EXPECT_FALSE(form5_.Timer2->isActive());
         EXPECT_TRUE(mainWindow_.shown);
         EXPECT_TRUE(NoDataFile());
+    }
+}
+
+// The send dialog's state through the sequences the send command goes
+// through, driven as the GUI drives it: 停止 inside a build's tick is left to
+// the tick, which ends the build once it returns; 停止 between ticks ends the
+// build at once; a build that fails by itself while the transfer owes its
+// report closes the dialog only once the report is on the status line. No
+// step asks the state for a move it cannot make.
+TEST_F(SendCommandTest, TheSequencesOfASendMoveTheDialogOnlyAsTheyCan) {
+    const QString refused = "the send dialog cannot take";
+    {
+        SCOPED_TRACE("停止 inside a tick");
+        testsupport::ScopedMessageCollector said;
+        onRender_ = [&]() -> core::Result<void> {
+            if (renders_ == 2) Command().Stop();  // inside the second program's tick
+            return core::Done();
+        };
+        Command().ToolButton13Click();
+        WaitForBuild();
+        EXPECT_EQ(renders_, 2) << "no program after the stop";
+        EXPECT_TRUE(NoDataFile());
+        EXPECT_TRUE(fixture_.dialogs->messages.empty());
+        EXPECT_EQ(compile::OfflineDataOutcome, compile::OfflineOutcome::Stopped);
+        EXPECT_EQ(said.Count(refused), 0);
+    }
+    {
+        SCOPED_TRACE("停止 between ticks");
+        testsupport::ScopedMessageCollector said;
+        onRender_ = {};
+        renders_ = 0;
+        Command().ToolButton13Click();
+        ASSERT_TRUE(Command().Building());
+        Command().Stop();
+        EXPECT_FALSE(Command().Building()) << "the build ends at once";
+        EXPECT_TRUE(NoDataFile());
+        EXPECT_EQ(compile::OfflineDataOutcome, compile::OfflineOutcome::Stopped);
+        Command().CloseSend();
+        EXPECT_EQ(said.Count(refused), 0);
+    }
+    {
+        SCOPED_TRACE("a build that fails by itself while the transfer owes its report");
+        testsupport::ScopedMessageCollector said;
+        hooks_.startTransfer = {};  // the transfer thread the program starts
+        command_.reset();
+        onRender_ = [] { return core::Result<void>(core::Failure{"图片无法打开"}); };
+        mainWindow_.statusLines.clear();
+        Command().ToolButton13Click();
+        WaitForBuild();
+        ASSERT_TRUE(core::SendThread);
+        ASSERT_TRUE(testsupport::WaitFor("the transfer's report on the status line",
+                                         [&] { return !mainWindow_.statusLines.empty(); }));
+        EXPECT_FALSE(form5_.isVisible()) << "the dialog closes with the report";
+        EXPECT_TRUE(mainWindow_.shown);
+        core::StopAndJoin(core::SendThread);
+        EXPECT_EQ(said.Count(refused), 0);
     }
 }
 

@@ -28,7 +28,11 @@ UdpCardServer::UdpCardServer(CardSimulator& card, const std::string& address, ui
         const QHostAddress host(QString::fromStdString(address));
         // Shared, so the card can hold one address (127.0.0.2:8453) while
         // the program on the same computer holds the port on all the others.
-        const auto share = QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint;
+        // A port the system picks is not: it may pick one another shared
+        // socket holds, and the two cards would take each other's requests.
+        const auto share = port != 0
+                               ? QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint
+                               : QAbstractSocket::DontShareAddress;
         if (!socket.bind(host, port, share) || !foreign.bind(host, 0)) {
             error_ = socket.errorString().toStdString();
             bound.set_value();

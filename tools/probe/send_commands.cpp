@@ -2,6 +2,11 @@
 // Ethernet through a given device) as the tool
 // bar's send does it (the send command, the offline build or the player, the
 // transfer thread), with its progress, messages and result as JSON lines.
+// While the transfer waits, a progress line also says for what as the
+// progress window does: "waiting" (its words), "waiting_for" (which wait),
+// "wait_at_most_ms" (the longest it can still take, on the link's clock) and,
+// for earlier sends' late replies or earlier writes, "wait_count" (the sends
+// or the blocks to write again).
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -32,6 +37,7 @@
 #include "link/messages.h"
 #include "link/raw_ethernet_link.h"
 #include "link/send_data.h"
+#include "link/transfer_wait.h"
 #include "link/udp_link.h"
 #include "platform/adapters.h"
 #include "platform/app_dir.h"
@@ -208,6 +214,42 @@ class ProbeMainWindow : public ui::MainWindowControl {
     SendPlayer& player_;
 };
 
+const char* WaitName(cardlink::WaitingFor what) {
+    switch (what) {
+        case cardlink::WaitingFor::Nothing:
+            return "";
+        case cardlink::WaitingFor::Relay:
+            return "relay";
+        case cardlink::WaitingFor::Connect:
+            return "connect";
+        case cardlink::WaitingFor::Password:
+            return "password";
+        case cardlink::WaitingFor::OfflineMode:
+            return "offline_mode";
+        case cardlink::WaitingFor::Block:
+            return "block";
+        case cardlink::WaitingFor::LateReplies:
+            return "late_replies";
+        case cardlink::WaitingFor::EarlierWrites:
+            return "earlier_writes";
+    }
+    return "";
+}
+
+// The running transfer's wait, as the progress window names it, added to a
+// progress line; nothing while it waits for nothing worth a word.
+void AddWait(QJsonObject& line) {
+    const cardlink::TransferWait wait = cardlink::CurrentTransferWait();
+    const std::string text = cardlink::TransferWaitText(wait);
+    if (text.empty()) return;
+    line.insert("waiting", QString::fromStdString(text));
+    line.insert("waiting_for", WaitName(wait.what));
+    line.insert("wait_at_most_ms", static_cast<qint64>(wait.atMost.count()));
+    if (wait.what == cardlink::WaitingFor::LateReplies ||
+        wait.what == cardlink::WaitingFor::EarlierWrites)
+        line.insert("wait_count", static_cast<qint64>(wait.late));
+}
+
 const char* ResultName(cardlink::TransferEnd end) {
     switch (end) {
         case cardlink::TransferEnd::Done:
@@ -334,10 +376,12 @@ int SendCommand(const Args& raw) {
     };
     const auto progressLine = [&](const char* stage) {
         if (!synchronous) sectors = std::max<uint32_t>(sectors, core::SectorsWritten.load());
-        PrintLocked({{"progress", stage},
-                     {"sectors", static_cast<qint64>(sectors)},
-                     {"sectors_sent", static_cast<qint64>(core::SectorsSent.load())},
-                     {"frames_sent", static_cast<qint64>(core::FramesSent.load())}});
+        QJsonObject line{{"progress", stage},
+                         {"sectors", static_cast<qint64>(sectors)},
+                         {"sectors_sent", static_cast<qint64>(core::SectorsSent.load())},
+                         {"frames_sent", static_cast<qint64>(core::FramesSent.load())}};
+        AddWait(line);
+        PrintLocked(line);
     };
     const auto askStop = [&] {
         if (stopAsked || !core::SendThread) return;
