@@ -228,21 +228,40 @@ RichText JoinedIntoOneLine(const RichText& text) {
     return {line};
 }
 
+ParagraphReader ParagraphsOf(const RichText& text) {
+    return [&text](size_t most, bool& more) {
+        more = text.size() > most;
+        return more ? RichText(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(most))
+                    : text;
+    };
+}
+
 RichText RichTextOfPlainText(const QString& text) {
+    bool more = false;
+    return RichTextOfPlainText(text, SIZE_MAX, more);
+}
+
+RichText RichTextOfPlainText(const QString& text, size_t most, bool& more) {
     RichText paragraphs(1);
     QString line;
+    more = false;
     const auto endParagraph = [&] {
         AppendRun(paragraphs.back(), line, CharStyle{});
         line.clear();
+        if (paragraphs.size() == most) {
+            more = true;
+            return false;
+        }
         paragraphs.emplace_back();
+        return true;
     };
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
         if (c == QChar('\r')) {
             if (i + 1 < text.size() && text[i + 1] == QChar('\n')) ++i;
-            endParagraph();
+            if (!endParagraph()) return paragraphs;
         } else if (c == QChar('\n')) {
-            endParagraph();
+            if (!endParagraph()) return paragraphs;
         } else if (c.unicode() >= 0x20 || c == QChar('\t')) {
             line += c;
         }
