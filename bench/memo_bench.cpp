@@ -12,6 +12,11 @@
 // blink of a millisecond or less at any length, so an idle program with a long
 // text in a memo uses no processor, and a key within a frame (the memo holds
 // a long line in pieces, so a key lays out one piece).
+// A key while the strip of a million characters is being drawn (the keys
+// paused, the drawing begun, then one more key): the GUI thread's time for
+// that key, the drawing going on apart from it; counter drawing says in how
+// many of the keys it still ran (1: all). Goal: a key within a frame (16 ms)
+// whatever is being drawn.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -27,6 +32,7 @@
 #include "ui/single_line_panel.h"
 #include "ui/static_text_panel.h"
 #include "ui/tform1.h"
+#include "ui/window_picture_listener.h"
 
 namespace {
 
@@ -119,6 +125,26 @@ void TypeKeys(benchmark::State& state, ui::TForm1& main, QPlainTextEdit& memo) {
     state.counters["drawn_ms"] = static_cast<double>(drawing.nsecsElapsed()) / 1e6;
 }
 
+// Each round: a key, the pause that begins the drawing of the text, then the
+// key timed while that drawing runs.
+void TypeWhileDrawing(benchmark::State& state, ui::TForm1& main, QPlainTextEdit& memo) {
+    ui::WindowPictureListener& pictures = main.windowPictures;
+    int drawing = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Key(memo, 'x');
+        pictures.Timer2.stop();
+        pictures.Timer2Timer();
+        state.ResumeTiming();
+        drawing += pictures.DrawingApart() ? 1 : 0;
+        Key(memo, 'y');
+        QApplication::processEvents();
+    }
+    state.counters["drawing"] =
+        static_cast<double>(drawing) / static_cast<double>(state.iterations());
+    while (pictures.DrawingApart()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
 // One blink of the caret: the memo draws the caret's rectangle again.
 void BlinkCaret(benchmark::State& state, ui::TForm1& /*main*/, QPlainTextEdit& memo) {
     for (auto _ : state) benchmark::DoNotOptimize(memo.viewport()->grab(memo.cursorRect()));
@@ -130,6 +156,10 @@ void BM_MemoKey(benchmark::State& state) {
 
 void BM_StaticMemoKey(benchmark::State& state) {
     WithMemo(state, core::WindowCommand::StaticText, StaticTextMemo, TypeKeys);
+}
+
+void BM_MemoKeyWhileDrawing(benchmark::State& state) {
+    WithMemo(state, core::WindowCommand::SingleLineText, SingleLineMemo, TypeWhileDrawing);
 }
 
 void BM_MemoBlink(benchmark::State& state) {
@@ -147,6 +177,7 @@ BENCHMARK(BM_MemoKey)
     ->Arg(1'000'000)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StaticMemoKey)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemoKeyWhileDrawing)->Arg(1'000'000)->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemoBlink)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StaticMemoBlink)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 

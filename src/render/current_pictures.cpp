@@ -46,9 +46,11 @@ core::Result<void> CurrentItemPictures(core::DocumentNode& windowNode) {
 
 core::Result<void> CurrentPicture(core::Neir& window, core::PictureStore& pictures,
                                   const FontMeasures& measures) {
+    // A text too long to draw is refused before it is converted, whatever it
+    // holds.
     if (auto* line = window.Content<core::DHWenb>())
         return Current(window, *line, pictures, SingleLineSource(window),
-                       SingleLineText(*line).empty(),
+                       !SingleLineTooLong(line->stream) && SingleLineText(*line).empty(),
                        [&] { return RenderSingleLineWindow(window, pictures, measures); });
     if (auto* text = window.Content<core::JZWenb>())
         return Current(window, *text, pictures, StaticTextSource(window), text->stream.empty(),

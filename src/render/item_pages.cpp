@@ -35,8 +35,8 @@ void SetPages(platform::Bitmap pages, int pageHeight, platform::Bitmap& bitmap,
 
 // Renders the text's pages; when the page limit cuts them, says so in `cut`
 // naming `itemName`.
-void RenderText(const RichText& text, WindowSize window, uint32_t background, int32_t topOffset,
-                bool singleLine, platform::Bitmap& bitmap, uint32_t& lastPage,
+void RenderText(const ParagraphReader& text, WindowSize window, uint32_t background,
+                int32_t topOffset, bool singleLine, platform::Bitmap& bitmap, uint32_t& lastPage,
                 const std::string& itemName, std::string* cut) {
     NeededPages needed;
     SetPages(RenderRichText(text, {window.width, window.height, topOffset},
@@ -124,9 +124,8 @@ core::Result<void> PrepareTuwItem(core::Tuw& item, WindowSize window, platform::
     if (!bytes.ok()) return bytes.failure();
     const QByteArray& content = bytes.value();
     const bool plain = QString::fromStdString(item.type).toLower() == QLatin1String(".txt");
-    RenderText(plain ? ReadPlainText(content) : ReadRichTextBytes(content), window,
-               TextBackground(item.bj), item.topOffset, item.singleLine != 0, pages, item.lastPage,
-               item.FileN, cut);
+    RenderText(RichTextReader(content, plain), window, TextBackground(item.bj), item.topOffset,
+               item.singleLine != 0, pages, item.lastPage, item.FileN, cut);
     return core::Done();
 }
 
@@ -134,7 +133,7 @@ core::Result<void> PrepareWenbItem(core::Wenb& item, WindowSize window, platform
                                    std::string* cut) {
     item.lastPage = 0;
     const QByteArray stream(item.stream.data(), static_cast<qsizetype>(item.stream.size()));
-    RenderText(ReadRichTextBytes(stream), window, TextBackground(item.bj), item.topOffset,
+    RenderText(RichTextReader(stream, false), window, TextBackground(item.bj), item.topOffset,
                item.singleLine != 0, pages, item.lastPage, item.name, cut);
     return core::Done();
 }

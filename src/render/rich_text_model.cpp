@@ -4,6 +4,7 @@
 #include <QTextCursor>
 #include <QTextOption>
 #include <cmath>
+#include <optional>
 
 #include "platform/bitmap.h"
 #include "platform/shapeable_text.h"
@@ -167,6 +168,30 @@ ParagraphStyle ParagraphStyleOf(const QTextBlockFormat& format) {
     return style;
 }
 
+namespace {
+
+// The format of the last style asked for: the paragraphs and runs of a text
+// mostly repeat the style before them, and a format with its font costs far
+// more to make than to compare.
+class LastCharFormat {
+  public:
+    explicit LastCharFormat(FontUnits units) : units_(units) {}
+    const QTextCharFormat& Of(const CharStyle& style) {
+        if (style_ != style) {
+            style_ = style;
+            format_ = CharFormatOf(style, units_);
+        }
+        return format_;
+    }
+
+  private:
+    FontUnits units_;
+    std::optional<CharStyle> style_;
+    QTextCharFormat format_;
+};
+
+}  // namespace
+
 void FillDocument(QTextDocument& document, const RichText& text, FontUnits units) {
     // Filling is no edit: with the undo off while it runs (which also empties
     // what an earlier text left to undo), an editor's undo starts from the
@@ -182,18 +207,20 @@ void FillDocument(QTextDocument& document, const RichText& text, FontUnits units
     QTextCursor cursor(&document);
     cursor.beginEditBlock();
     bool first = true;
+    LastCharFormat blockFormats(units);
+    LastCharFormat runFormats(units);
     for (const Paragraph& paragraph : text) {
         QTextBlockFormat block;
         SetParagraphStyle(block, paragraph.style);
-        const QTextCharFormat blockChars = CharFormatOf(
-            paragraph.runs.empty() ? CharStyle{} : paragraph.runs.front().style, units);
+        const QTextCharFormat& blockChars =
+            blockFormats.Of(paragraph.runs.empty() ? CharStyle{} : paragraph.runs.front().style);
         if (first)
             cursor.setBlockFormat(block), cursor.setBlockCharFormat(blockChars);
         else
             cursor.insertBlock(block, blockChars);
         first = false;
         for (const TextRun& run : paragraph.runs)
-            cursor.insertText(LayoutText(run.text), CharFormatOf(run.style, units));
+            cursor.insertText(LayoutText(run.text), runFormats.Of(run.style));
     }
     cursor.endEditBlock();
     document.setUndoRedoEnabled(undo);
@@ -228,21 +255,40 @@ RichText JoinedIntoOneLine(const RichText& text) {
     return {line};
 }
 
+ParagraphReader ParagraphsOf(const RichText& text) {
+    return [&text](size_t most, bool& more) {
+        more = text.size() > most;
+        return more ? RichText(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(most))
+                    : text;
+    };
+}
+
 RichText RichTextOfPlainText(const QString& text) {
+    bool more = false;
+    return RichTextOfPlainText(text, SIZE_MAX, more);
+}
+
+RichText RichTextOfPlainText(const QString& text, size_t most, bool& more) {
     RichText paragraphs(1);
     QString line;
+    more = false;
     const auto endParagraph = [&] {
         AppendRun(paragraphs.back(), line, CharStyle{});
         line.clear();
+        if (paragraphs.size() == most) {
+            more = true;
+            return false;
+        }
         paragraphs.emplace_back();
+        return true;
     };
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
         if (c == QChar('\r')) {
             if (i + 1 < text.size() && text[i + 1] == QChar('\n')) ++i;
-            endParagraph();
+            if (!endParagraph()) return paragraphs;
         } else if (c == QChar('\n')) {
-            endParagraph();
+            if (!endParagraph()) return paragraphs;
         } else if (c.unicode() >= 0x20 || c == QChar('\t')) {
             line += c;
         }

@@ -8,7 +8,9 @@
 #include <QString>
 #include <QTextDocument>
 #include <QTextFormat>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -61,6 +63,14 @@ struct Paragraph {
 // A document always has at least one paragraph.
 using RichText = std::vector<Paragraph>;
 
+// Reads a text's first `most` paragraphs, or all it has when they are fewer,
+// and says in `more` whether it has others: a layout that stops at its last
+// page takes no more of a text than that page needs.
+using ParagraphReader = std::function<RichText(size_t most, bool& more)>;
+
+// The reader of a text at hand.
+ParagraphReader ParagraphsOf(const RichText& text);
+
 // Appends text to the paragraph, merging it into the last run when the style
 // is the same.
 void AppendRun(Paragraph& paragraph, const QString& text, const CharStyle& style);
@@ -85,6 +95,8 @@ RichText JoinedIntoOneLine(const RichText& text);
 
 // Plain text of a non-RTF file: paragraphs at CR LF, LF or CR, default style.
 RichText RichTextOfPlainText(const QString& text);
+// Its first `most` paragraphs, and in `more` whether it has others.
+RichText RichTextOfPlainText(const QString& text, size_t most, bool& more);
 
 // The paragraph style kept in a block format, and the layout it implies.
 void SetParagraphStyle(QTextBlockFormat& format, const ParagraphStyle& style);

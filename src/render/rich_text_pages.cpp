@@ -7,6 +7,7 @@
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <optional>
 
 #include "core/document_limits.h"
@@ -218,11 +219,14 @@ void DrawOnPage(platform::Bitmap& bitmap, int k, const PageGeometry& page, uint3
                          {0, 0, page.width, page.height});
 }
 
+// The stop of the pages, or the column, that the most pixels hold.
+PageStop StopOf(const PageGeometry& page, RichTextMode mode) {
+    return {MostPages(page), page.height, mode == RichTextMode::Column};
+}
+
 // The work of a text past the pages kept stops at the first line past them.
-platform::Bitmap RenderPages(QTextDocument& layout, const BoxedRuns& boxed,
-                             const PageGeometry& page, uint32_t background, NeededPages& needed) {
-    const Placement placement = PlaceLines(layout, page.width, Breaks::Words, false,
-                                           PageStop{MostPages(page), page.height});
+platform::Bitmap DrawPages(const Placement& placement, const BoxedRuns& boxed,
+                           const PageGeometry& page, uint32_t background, NeededPages& needed) {
     const std::vector<PlacedLine>& placed = placement.lines;
     const std::vector<LineBox> boxes = BoxesOf(placed);
     std::vector<std::pair<size_t, size_t>> pages;
@@ -251,11 +255,9 @@ platform::Bitmap RenderPages(QTextDocument& layout, const BoxedRuns& boxed,
     return bitmap;
 }
 
-platform::Bitmap RenderColumn(QTextDocument& layout, const BoxedRuns& boxed,
-                              const PageGeometry& page, uint32_t background, NeededPages& needed) {
-    // Laid out no further than the first line below the heights kept.
-    const Placement placement = PlaceLines(layout, page.width, Breaks::Words, false,
-                                           PageStop{MostPages(page), page.height, true});
+// Laid out no further than the first line below the heights kept.
+platform::Bitmap DrawColumn(const Placement& placement, const BoxedRuns& boxed,
+                            const PageGeometry& page, uint32_t background, NeededPages& needed) {
     const std::vector<PlacedLine>& placed = placement.lines;
     const int textHeight = placed.empty() ? 0 : placed.back().box.bottom;
     needed = {(textHeight + page.height - 1) / page.height, placement.stopped};
@@ -268,6 +270,32 @@ platform::Bitmap RenderColumn(QTextDocument& layout, const BoxedRuns& boxed,
     DrawLines(painter, placed, 0, placed.size(), QPoint(0, page.topOffset),
               QRect(0, page.topOffset, page.width, bitmap.Height() - page.topOffset), boxed);
     return bitmap;
+}
+
+// The paragraphs first put into a layout that may stop before the text ends;
+// a layout that ends before its stop is made again with four times as many,
+// so the paragraphs filled in all stay under twice those the stop needs,
+// with these few beside them.
+constexpr size_t kFirstParagraphs = 64;
+
+// A layout document of the text's first paragraphs whose lines, placed up to
+// `stop`, reach it; of all its paragraphs when they do not.
+struct StoppedLayout {
+    std::unique_ptr<QTextDocument> document;
+    BoxedText boxed;  // marked before the lines are laid out
+    Placement placement;
+};
+
+StoppedLayout LayOutUpTo(const ParagraphReader& read, const PageGeometry& page, PageStop stop) {
+    for (size_t most = kFirstParagraphs;; most = most <= SIZE_MAX / 4 ? most * 4 : SIZE_MAX) {
+        bool more = false;
+        const RichText paragraphs = read(most, more);
+        StoppedLayout layout{std::make_unique<QTextDocument>(), {}, {}};
+        FillDocument(*layout.document, paragraphs, FontUnits::LayoutPixels);
+        layout.boxed = MarkBoxedText(*layout.document);
+        layout.placement = PlaceLines(*layout.document, page.width, Breaks::Words, false, stop);
+        if (layout.placement.stopped || !more) return layout;
+    }
 }
 
 // Qt holds a line's width and its glyphs' places in 26.6 fixed point, which
@@ -373,19 +401,28 @@ platform::Bitmap RenderRichText(const RichText& text, const PageGeometry& page, 
 
 platform::Bitmap RenderRichText(const RichText& text, const PageGeometry& page, RichTextMode mode,
                                 uint32_t background, NeededPages& neededPages) {
+    return RenderRichText(ParagraphsOf(text), page, mode, background, neededPages);
+}
+
+platform::Bitmap RenderRichText(const ParagraphReader& read, const PageGeometry& page,
+                                RichTextMode mode, uint32_t background, NeededPages& neededPages) {
     neededPages = {};
     if (page.width < 1 || page.height < 1) return {};
     PageGeometry clamped = page;
     clamped.topOffset = std::max(0, page.topOffset);
-    QTextDocument layout;
-    FillDocument(layout, mode == RichTextMode::SingleLine ? JoinedIntoOneLine(text) : text,
-                 FontUnits::LayoutPixels);
-    if (mode == RichTextMode::Pages)
-        return RenderDocumentPages(layout, clamped, background, neededPages);
-    const BoxedText boxed = MarkBoxedText(layout);
+    if (mode == RichTextMode::SingleLine) {
+        // One line of every paragraph, measured whole.
+        bool more = false;
+        QTextDocument layout;
+        FillDocument(layout, JoinedIntoOneLine(read(SIZE_MAX, more)), FontUnits::LayoutPixels);
+        const BoxedText boxed = MarkBoxedText(layout);
+        return RenderSingleLine(layout, boxed.runs, clamped, background, neededPages);
+    }
+    const StoppedLayout layout = LayOutUpTo(read, clamped, StopOf(clamped, mode));
+    const BoxedRuns& boxed = layout.boxed.runs;
     return mode == RichTextMode::Column
-               ? RenderColumn(layout, boxed.runs, clamped, background, neededPages)
-               : RenderSingleLine(layout, boxed.runs, clamped, background, neededPages);
+               ? DrawColumn(layout.placement, boxed, clamped, background, neededPages)
+               : DrawPages(layout.placement, boxed, clamped, background, neededPages);
 }
 
 platform::Bitmap RenderDocumentPages(QTextDocument& layout, const PageGeometry& page,
@@ -395,7 +432,9 @@ platform::Bitmap RenderDocumentPages(QTextDocument& layout, const PageGeometry& 
     PageGeometry clamped = page;
     clamped.topOffset = std::max(0, page.topOffset);
     const BoxedText boxed = MarkBoxedText(layout);
-    return RenderPages(layout, boxed.runs, clamped, background, neededPages);
+    const Placement placement = PlaceLines(layout, clamped.width, Breaks::Words, false,
+                                           StopOf(clamped, RichTextMode::Pages));
+    return DrawPages(placement, boxed.runs, clamped, background, neededPages);
 }
 
 }  // namespace render

@@ -79,6 +79,11 @@ platform::Bitmap RenderRichText(const RichText& text, const PageGeometry& page, 
 // The same, giving the pages the whole text needs in `neededPages`.
 platform::Bitmap RenderRichText(const RichText& text, const PageGeometry& page, RichTextMode mode,
                                 uint32_t background, NeededPages& neededPages);
+// The same of a text read as far as its pages go: pages and a column take the
+// paragraphs up to the first line past the most pixels kept, with at most as
+// many again beside them; a single line takes them all.
+platform::Bitmap RenderRichText(const ParagraphReader& read, const PageGeometry& page,
+                                RichTextMode mode, uint32_t background, NeededPages& neededPages);
 
 // The pages of a layout document (pixel units, as FillDocument makes it for
 // the layout), as RenderRichText renders them in the Pages mode. Its blocks

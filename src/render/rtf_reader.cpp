@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -112,8 +113,20 @@ class Reader {
     explicit Reader(const QByteArray& bytes) : bytes_(bytes) { text_.emplace_back(); }
 
     RichText Read() {
-        while (pos_ < bytes_.size()) Step();
-        Flush();
+        bool more = false;
+        return Read(SIZE_MAX, more);
+    }
+
+    // Paragraphs end one at a time, and an ended one is never changed again:
+    // once the paragraph after the most asked for has begun, those before it
+    // are as a whole read leaves them.
+    RichText Read(size_t most, bool& more) {
+        while (pos_ < bytes_.size() && text_.size() <= most) Step();
+        more = text_.size() > most;
+        if (more)
+            text_.resize(most);
+        else
+            Flush();
         return std::move(text_);
     }
 
@@ -531,8 +544,14 @@ RichText ReadRtf(const QByteArray& bytes) {
     return Reader(bytes).Read();
 }
 
-RichText ReadPlainText(const QByteArray& bytes) {
-    if (auto marked = DecodeMarkedText(bytes)) return RichTextOfPlainText(*marked);
+RichText ReadRtf(const QByteArray& bytes, size_t most, bool& more) {
+    return Reader(bytes).Read(most, more);
+}
+
+namespace {
+
+QString DecodedPlainText(const QByteArray& bytes) {
+    if (auto marked = DecodeMarkedText(bytes)) return *std::move(marked);
     const QByteArrayView view(bytes);
     QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     QString text = utf8.decode(view);
@@ -540,7 +559,22 @@ RichText ReadPlainText(const QByteArray& bytes) {
         CodePageDecoder decoder;
         text = decoder.Decode(view.toByteArray(), 936);
     }
-    return RichTextOfPlainText(text);
+    return text;
+}
+
+}  // namespace
+
+RichText ReadPlainText(const QByteArray& bytes) {
+    return RichTextOfPlainText(DecodedPlainText(bytes));
+}
+
+ParagraphReader RichTextReader(QByteArray bytes, bool plain) {
+    if (plain || !LooksLikeRtf(bytes)) {
+        auto text = std::make_shared<const QString>(DecodedPlainText(bytes));
+        return [text](size_t most, bool& more) { return RichTextOfPlainText(*text, most, more); };
+    }
+    return
+        [bytes = std::move(bytes)](size_t most, bool& more) { return ReadRtf(bytes, most, more); };
 }
 
 RichText ReadRichTextBytes(const QByteArray& bytes) {

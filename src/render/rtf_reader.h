@@ -28,4 +28,13 @@ RichText ReadPlainText(const QByteArray& bytes);
 // start with "{\rtf", else plain text.
 RichText ReadRichTextBytes(const QByteArray& bytes);
 
+// The first `most` paragraphs of ReadRtf, read no further than they go, and
+// in `more` whether the text has others.
+RichText ReadRtf(const QByteArray& bytes, size_t most, bool& more);
+
+// A reader of the paragraphs ReadRichTextBytes (or, for `plain`, ReadPlainText)
+// makes of the bytes, which reads them only as far as the paragraphs asked for
+// (a plain text is decoded once).
+ParagraphReader RichTextReader(QByteArray bytes, bool plain);
+
 }  // namespace render

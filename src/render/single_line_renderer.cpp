@@ -248,10 +248,20 @@ std::optional<std::string> SingleLineTooLong(const std::string& text) {
            std::to_string(kMaxSingleLineChars) + " 个";
 }
 
-core::Result<void> RenderSingleLine(core::DHWenb& record, int width, int height,
-                                    const FontMeasures& measures, platform::Bitmap& into) {
+std::string_view SingleLineStart(std::string_view text) {
+    int64_t chars = 0;
+    for (size_t k = 0; k < text.size(); ++k)
+        if ((static_cast<unsigned char>(text[k]) & 0xC0) != 0x80 && chars++ == kMaxSingleLineChars)
+            return text.substr(0, k);
+    return text;
+}
+
+core::Result<std::optional<DrawnStrip>> DrawSingleLine(const core::DHWenb& record, int width,
+                                                       int height, const FontMeasures& measures) {
+    // The length first: a text past it is refused before it is converted.
+    if (auto tooLong = SingleLineTooLong(record.stream)) return core::Failure{*std::move(tooLong)};
     const std::string text = SingleLineText(record);
-    if (text.empty()) return core::Done();
+    if (text.empty()) return std::optional<DrawnStrip>();
     if (auto tooLong = SingleLineTooLong(text)) return core::Failure{*std::move(tooLong)};
     auto font = RecordFont(record.zit, record.dax, record.b, record.i, record.u, record.yans);
     if (!font.ok()) return font.failure();
@@ -276,9 +286,21 @@ core::Result<void> RenderSingleLine(core::DHWenb& record, int width, int height,
         DrawRun(strip, layout, spec, background);
     else
         DrawPieces(strip, layout, spec, background, measures);
-    into = std::move(strip);
-    record.tailWidth = static_cast<uint16_t>(layout.tailWidth);
-    if (layout.digitWidth) record.digitWidth = static_cast<uint16_t>(*layout.digitWidth);
+    return std::optional<DrawnStrip>(
+        DrawnStrip{std::move(strip), layout.tailWidth, layout.digitWidth});
+}
+
+void KeepStrip(DrawnStrip drawn, core::DHWenb& record, platform::Bitmap& into) {
+    into = std::move(drawn.strip);
+    record.tailWidth = static_cast<uint16_t>(drawn.tailWidth);
+    if (drawn.digitWidth) record.digitWidth = static_cast<uint16_t>(*drawn.digitWidth);
+}
+
+core::Result<void> RenderSingleLine(core::DHWenb& record, int width, int height,
+                                    const FontMeasures& measures, platform::Bitmap& into) {
+    auto drawn = DrawSingleLine(record, width, height, measures);
+    if (!drawn.ok()) return drawn.failure();
+    if (drawn.value()) KeepStrip(*std::move(drawn).value(), record, into);
     return core::Done();
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/content_records.h"
@@ -82,6 +83,27 @@ inline constexpr int64_t kMaxSingleLineChars = int64_t{1} << 20;
 // Why a single-line window cannot take `text` (UTF-8): its length past the
 // most characters it draws, both counted. None when it can.
 std::optional<std::string> SingleLineTooLong(const std::string& text);
+
+// The first kMaxSingleLineChars characters of `text` (UTF-8), or all of it.
+std::string_view SingleLineStart(std::string_view text);
+
+// A strip drawn from a record, with what its play needs beside it.
+struct DrawnStrip {
+    platform::Bitmap strip;  // two colours: the text's on the background
+    int tailWidth = 0;
+    std::optional<int> digitWidth;  // a run's only
+};
+
+// The strip of the record's text for a width x height window; none for an
+// empty text. It reads its arguments only and changes nothing, so it may run
+// on a thread of its own with a copy of the record. A text longer than a
+// window draws is refused before it is converted; a size or offset that is
+// no whole number gives its message.
+core::Result<std::optional<DrawnStrip>> DrawSingleLine(const core::DHWenb& record, int width,
+                                                       int height, const FontMeasures& measures);
+
+// `drawn` becomes the strip in `into`, its widths the record's.
+void KeepStrip(DrawnStrip drawn, core::DHWenb& record, platform::Bitmap& into);
 
 // Rebuilds the record's strip into `strip` (a two-colour bitmap: the text's
 // colour on the background), and its `tailWidth` and (for a run)

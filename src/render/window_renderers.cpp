@@ -70,14 +70,24 @@ core::Result<void> RenderStaticTextWindow(core::Neir& window, core::PictureStore
 
 core::Result<void> RenderSingleLineWindow(core::Neir& window, core::PictureStore& pictures,
                                           const FontMeasures& measures) {
+    const core::DHWenb* record = window.Content<core::DHWenb>();
+    if (record == nullptr) return core::Done();
+    auto drawn = DrawSingleLine(*record, window.w, window.h, measures);
+    if (!drawn.ok()) return drawn.failure();
+    // An empty text leaves the content and the image as they were.
+    if (drawn.value())
+        ShowSingleLineStrip(window, pictures, *std::move(drawn).value(), SingleLineSource(window));
+    return core::Done();
+}
+
+void ShowSingleLineStrip(core::Neir& window, core::PictureStore& pictures, DrawnStrip drawn,
+                         const std::string& source) {
     core::DHWenb* record = window.Content<core::DHWenb>();
-    if (record == nullptr || SingleLineText(*record).empty()) return core::Done();
-    auto drawn =
-        RenderRecord<core::DHWenb>(window, pictures, [&](core::DHWenb& r, platform::Bitmap& p) {
-            return RenderSingleLine(r, window.w, window.h, measures, p);
-        });
-    if (drawn.ok()) pictures.SetDrawnFrom(*record, SingleLineSource(window));
-    return drawn;
+    if (record == nullptr) return;
+    platform::Bitmap& picture = pictures.Picture(*record);
+    KeepStrip(std::move(drawn), *record, picture);
+    ShowOnPreview(pictures, window, picture);
+    pictures.SetDrawnFrom(*record, source);
 }
 
 core::Result<void> RenderDigitalClockWindow(core::Neir& window, core::PictureStore& pictures,
@@ -87,8 +97,8 @@ core::Result<void> RenderDigitalClockWindow(core::Neir& window, core::PictureSto
     return RenderRecord<core::Shiz>(window, pictures, [&](core::Shiz& r, platform::Bitmap& p) {
         // The size a project file can hold as any text: named with its window.
         if (auto size = WholeNumber(r.dax); !size.ok())
-            return core::Result<void>(core::Failure{
-                core::WindowFieldMessage(window.Name, kClockFontSizeField, size.failure().message)});
+            return core::Result<void>(core::Failure{core::WindowFieldMessage(
+                window.Name, kClockFontSizeField, size.failure().message)});
         return RenderDigitalClock(r, window.w, window.h, now, DrawsClockPlaceholders(screenMode),
                                   layout, measures, p);
     });

@@ -18,6 +18,7 @@
 #include "core/result.h"
 #include "core/window_records.h"
 #include "render/font_measures.h"
+#include "render/single_line_renderer.h"
 
 namespace render {
 
@@ -33,6 +34,13 @@ core::Result<void> RenderStaticTextWindow(core::Neir& window, core::PictureStore
 // from (drawn_source.h).
 core::Result<void> RenderSingleLineWindow(core::Neir& window, core::PictureStore& pictures,
                                           const FontMeasures& measures);
+
+// A strip DrawSingleLine drew from a copy of the window's record becomes its
+// picture and the preview's, as RenderSingleLineWindow leaves them, noted as
+// drawn from `source`: the SingleLineSource of the window and record it was
+// drawn from.
+void ShowSingleLineStrip(core::Neir& window, core::PictureStore& pictures, DrawnStrip drawn,
+                         const std::string& source);
 
 // Date/time ("时间") with a digital style; `screenMode` is the current
 // screen's mode, which decides the placeholder digits.

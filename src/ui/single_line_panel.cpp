@@ -200,8 +200,14 @@ void SingleLinePanel::Refill(core::DocumentNode& window) {
         const QSignalBlocker text(&RadioButton4);
         (r.wbFile == 0 ? RadioButton4 : RadioButton3).setChecked(true);
         // The memo shows this window's own text, also an imported one: the
-        // text of the window shown before never reaches this record.
-        ShowStoredText(Memo1, ShownText(render::MemoTextOf(r.stream)));
+        // text of the window shown before never reaches this record. A text
+        // past what the window draws (a project's) is shown as far as the
+        // window would draw it, and cannot be typed into: the memo would lay
+        // out the whole for minutes, and what it shows is not the record's.
+        const bool tooLong = render::SingleLineTooLong(r.stream).has_value();
+        const std::string shown(tooLong ? render::SingleLineStart(r.stream) : r.stream);
+        ShowStoredText(Memo1, ShownText(render::MemoTextOf(shown)));
+        Memo1.setReadOnly(tooLong);
         ShowStoredText(Edit10, Qt8(r.FileName));
     }
     ShowTextSource(r.wbFile == 0 ? 0 : 1);
@@ -249,6 +255,7 @@ void SingleLinePanel::Button7Click() {
     record.Write(fields::kContent, [&](DHWenb& r) { r.FileName = *path; });
     Edit10.setText(Qt8(*path));
     const QString text = ShownText(render::MemoTextOf(imported));
+    Memo1.setReadOnly(false);  // the text it takes is one the window draws
     // An unchanged text is no change: nothing is stored or drawn.
     if (text != Memo1.toPlainText()) Memo1.setPlainText(text);
 }

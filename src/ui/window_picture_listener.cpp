@@ -5,6 +5,8 @@
 
 #include "core/placed_window.h"
 #include "platform/dialogs.h"
+#include "render/current_pictures.h"
+#include "render/drawn_source.h"
 #include "render/stored_preview.h"
 #include "render/text_panel_rules.h"
 #include "render/window_outline.h"
@@ -50,7 +52,12 @@ void ForEachWindowIn(core::DocumentNode& node, const Visit& visit) {
 }  // namespace
 
 WindowPictureListener::WindowPictureListener(core::ProjectDocument& document)
-    : document_(document) {
+    : WindowPictureListener(document, [](const core::DHWenb& record, int width, int height) {
+          return render::DrawSingleLine(record, width, height, render::CanvasFontMeasures());
+      }) {}
+
+WindowPictureListener::WindowPictureListener(core::ProjectDocument& document, StripDrawer drawStrip)
+    : document_(document), drawStrip_(std::move(drawStrip)) {
     Timer2.setObjectName("Timer2");
     Timer2.setSingleShot(true);
     Timer2.setInterval(kRerenderDelayMs);
@@ -106,7 +113,22 @@ void WindowPictureListener::Button12Click(core::DocumentNode& window) {
 }
 
 void WindowPictureListener::Button8Click(core::DocumentNode& window) {
-    RenderWith(window, [](core::Neir& w) { return render::RenderSingleLineWindow(w); });
+    RenderWith(window, [this](core::Neir& w) -> core::Result<void> {
+        const core::DHWenb* text = w.Content<core::DHWenb>();
+        if (text == nullptr) return core::Done();
+        return ShowStrip(w, drawStrip_(*text, w.w, w.h), render::SingleLineSource(w));
+    });
+}
+
+core::Result<void> WindowPictureListener::ShowStrip(core::Neir& window, StripDrawing::Drawn drawn,
+                                                    const std::string& source) {
+    if (!drawn.ok())
+        return core::Failure{render::CannotDrawMessage(window, drawn.failure().message)};
+    // An empty text leaves the content and the image as they were.
+    if (drawn.value())
+        render::ShowSingleLineStrip(window, document_.Pictures(), *std::move(drawn).value(),
+                                    source);
+    return core::Done();
 }
 
 void WindowPictureListener::Button15Click(core::DocumentNode& window) {
@@ -125,6 +147,7 @@ bool WindowPictureListener::Render(core::DocumentNode& window) {
     const core::Neir* record = window.Window();
     if (record == nullptr || IsListKind(record->Kind())) return false;
     deferred_.erase(window.Id());  // drawn now as it is
+    strips_.Drop(window.Id());
     switch (record->Kind()) {
         case core::WindowKind::SingleLineText:
             Button8Click(window);
@@ -149,10 +172,42 @@ bool WindowPictureListener::Render(core::DocumentNode& window) {
 }
 
 bool WindowPictureListener::RenderEdited(core::DocumentNode& window) {
+    if (!drawHere_ && window.Window()->Kind() == core::WindowKind::SingleLineText) {
+        DrawStripApart(window);
+        return true;
+    }
     const Cause outer = std::exchange(cause_, Cause::Edited);
     const bool drawn = Render(window);
     cause_ = outer;
     return drawn;
+}
+
+// The strip is drawn from a copy of the record as it is now; what it draws
+// is shown when the record asked for no later drawing meanwhile.
+void WindowPictureListener::DrawStripApart(core::DocumentNode& window) {
+    const core::Neir& record = *window.Window();
+    const core::DHWenb* text = record.Content<core::DHWenb>();
+    if (text == nullptr) return;
+    const core::NodeId id = window.Id();
+    strips_.Start(
+        id,
+        [draw = drawStrip_, copy = *text, w = record.w, h = record.h] { return draw(copy, w, h); },
+        [this, id, source = render::SingleLineSource(record)](StripDrawing::Drawn drawn) {
+            ShowStripDrawnApart(id, source, std::move(drawn));
+        });
+}
+
+void WindowPictureListener::ShowStripDrawnApart(core::NodeId id, const std::string& source,
+                                                StripDrawing::Drawn drawn) {
+    core::DocumentNode* window = document_.Find(id);
+    if (window == nullptr || window->Window() == nullptr) return;
+    if (suspended_) {
+        heldByPlay_.insert(id);
+        return;
+    }
+    const Cause outer = std::exchange(cause_, Cause::Edited);
+    RenderWith(*window, [&](core::Neir& w) { return ShowStrip(w, std::move(drawn), source); });
+    cause_ = outer;
 }
 
 void WindowPictureListener::Redraw(core::DocumentNode& window) {
@@ -189,6 +244,7 @@ void WindowPictureListener::NodeChanged(core::DocumentNode& node, core::FieldMas
     if ((changed & core::fields::kContent) != 0 && IsListKind(record->Kind()))
         changedLists_.erase(node.Id());
     if ((changed & core::fields::kGeometry) != 0 && Resized(node)) {
+        strips_.Drop(node.Id());
         deferred_.insert(node.Id());
         Timer2.start();
     }
@@ -197,6 +253,7 @@ void WindowPictureListener::NodeChanged(core::DocumentNode& node, core::FieldMas
     // whole at every key.
     const bool content = (changed & core::fields::kContent) != 0;
     if (content && (changed & core::fields::kStyle) == 0 && DrawnWhenSettled(*record)) {
+        strips_.Drop(node.Id());  // a strip being drawn shows an older text
         deferred_.insert(node.Id());
         Timer2.start();
         return;
@@ -282,6 +339,7 @@ void WindowPictureListener::NodeAboutToBeRemoved(core::DocumentNode& node) {
     ForEachWindowIn(node, [this](core::DocumentNode& window) {
         sizes_.erase(window.Id());
         deferred_.erase(window.Id());
+        strips_.Drop(window.Id());
         changedLists_.erase(window.Id());
         heldByPlay_.erase(window.Id());
         if (const auto said = failures_.find(window.Id()); said != failures_.end()) {
@@ -310,7 +368,13 @@ void WindowPictureListener::Timer2Timer() {
 
 void WindowPictureListener::DrawDeferredNow() {
     Timer2.stop();
+    for (core::NodeId id : strips_.Pending()) {
+        strips_.Drop(id);
+        deferred_.insert(id);
+    }
+    drawHere_ = true;
     Timer2Timer();
+    drawHere_ = false;
 }
 
 void WindowPictureListener::Suspend() {

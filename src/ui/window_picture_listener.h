@@ -36,6 +36,7 @@
 
 #include "core/project_document.h"
 #include "core/result.h"
+#include "ui/strip_drawing.h"
 
 namespace ui {
 
@@ -62,7 +63,14 @@ class ListWindowPainter {
 
 class WindowPictureListener : private core::DocumentListener {
   public:
+    // How a single-line window's strip is drawn from a copy of its record,
+    // for a window of width x height; on a thread of its own, apart from the
+    // record, when the record's change drew it.
+    using StripDrawer =
+        std::function<StripDrawing::Drawn(const core::DHWenb& record, int width, int height)>;
+    // The strips are drawn with the canvas's font measures.
     explicit WindowPictureListener(core::ProjectDocument& document);
+    WindowPictureListener(core::ProjectDocument& document, StripDrawer drawStrip);
     ~WindowPictureListener() override;
     WindowPictureListener(const WindowPictureListener&) = delete;
     WindowPictureListener& operator=(const WindowPictureListener&) = delete;
@@ -111,8 +119,12 @@ class WindowPictureListener : private core::DocumentListener {
     // ran. Each change starts Timer2 again.
     QTimer Timer2;
     void Timer2Timer();
-    // Draws what waits for Timer2 now.
+    // Draws what waits for Timer2 now, and the strips being drawn apart,
+    // here and now.
     void DrawDeferredNow();
+    // Whether a single-line window's strip is being drawn apart, or waits
+    // to be.
+    bool DrawingApart() const { return strips_.Busy(); }
 
     // How many times a window was drawn, for a view that checks it is drawn
     // once per change.
@@ -143,8 +155,15 @@ class WindowPictureListener : private core::DocumentListener {
 
     using Renderer = std::function<core::Result<void>(core::Neir&)>;
     void RenderWith(core::DocumentNode& window, const Renderer& render);
-    // Render() for a window whose record changed.
+    // Render() for a window whose record changed; a single-line window's
+    // strip is drawn apart from this thread but in DrawDeferredNow.
     bool RenderEdited(core::DocumentNode& window);
+    void DrawStripApart(core::DocumentNode& window);
+    void ShowStripDrawnApart(core::NodeId id, const std::string& source, StripDrawing::Drawn drawn);
+    // Shows a strip drawn from the window's record as `source` says it was;
+    // a strip that could not be drawn gives its reason naming the window.
+    core::Result<void> ShowStrip(core::Neir& window, StripDrawing::Drawn drawn,
+                                 const std::string& source);
     // Draws the window now, or once the play ends.
     void Redraw(core::DocumentNode& window);
     // Says a failed drawing as its cause asks, remembering the reason per
@@ -169,7 +188,11 @@ class WindowPictureListener : private core::DocumentListener {
     std::set<core::NodeId> changedLists_;
     QTimer showLists_;
     std::map<core::NodeId, std::pair<int32_t, int32_t>> sizes_;
+    StripDrawer drawStrip_;
+    bool drawHere_ = false;  // in DrawDeferredNow
     core::ProjectDocument::Subscription hearing_;
+    // Last, so that a drawing still running ends before the rest goes.
+    StripDrawing strips_;
 };
 
 }  // namespace ui

@@ -199,7 +199,7 @@ TEST_F(RichTextPagesTest, ATextPastThePixelLimitKeepsWhatFitsAndSaysWhatItNeeds)
         int needed;
         render::NeededPages cutNeeded;  // none: the whole count
     } cases[] = {
-        {RichTextMode::Pages, ExactLines(10, 300), 10, {4, true}},  // a 20 px line a page
+        {RichTextMode::Pages, ExactLines(10, 300), 10, {4, true}},   // a 20 px line a page
         {RichTextMode::Column, ExactLines(10, 300), 10, {4, true}},  // laid out to 80 px of 200
         {RichTextMode::SingleLine, OneParagraph(QString(60, 'M')), 0, {}},
     };
@@ -394,6 +394,58 @@ TEST_F(RichTextPagesTest, LayoutModes) {
         EXPECT_EQ(render::EditorLayoutMode(c.effect, c.singleLine), c.editor) << c.effect;
         EXPECT_EQ(render::PlaybackLayoutMode(c.singleLine), c.playback) << c.effect;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A text read as its layout asks for it: the paragraphs of ExactLines,
+// made only as far as asked, counted.
+struct CountingReader {
+    size_t paragraphs = 0;  // of the whole text
+    int twips = 300;
+    size_t read = 0;      // every paragraph handed out, in all
+    size_t furthest = 0;  // the most handed out at once
+
+    render::ParagraphReader Reader() {
+        return [this](size_t most, bool& more) {
+            more = paragraphs > most;
+            const RichText text = ExactLines(static_cast<int>(std::min(most, paragraphs)), twips);
+            read += text.size();
+            furthest = std::max(furthest, text.size());
+            return text;
+        };
+    }
+};
+
+// A text of a million paragraphs (a file of "x\par" after "x\par") whose
+// pages pass the most pixels kept is read no further than its pages go: a
+// few hundred paragraphs in all, and the pages are those of the whole text.
+TEST_F(RichTextPagesTest, ATextIsReadNoFurtherThanItsPagesGo) {
+    for (const RichTextMode mode : {RichTextMode::Pages, RichTextMode::Column}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        render::PageGeometry limited{24, 20, 0};
+        limited.maxPixels = 24 * 20 * 100;  // a hundred pages of one 20 px line
+        CountingReader million{1'000'000};
+        render::NeededPages needed;
+        const platform::Bitmap cut =
+            render::RenderRichText(million.Reader(), limited, mode, kRed, needed);
+        EXPECT_EQ(needed, (render::NeededPages{101, true}));
+        EXPECT_LE(million.furthest, 4u * 101) << "at most four times the paragraphs the pages need";
+        EXPECT_LE(million.read, 2u * 4 * 101);
+
+        const platform::Bitmap whole =
+            render::RenderRichText(ExactLines(150, 300), limited, mode, kRed);
+        EXPECT_EQ(cut.Image(), whole.Image());
+        ASSERT_EQ(Pages(cut, 20), 100);
+    }
+    // A text that ends before its pages do is read whole, its count exact.
+    CountingReader few{300};
+    render::NeededPages needed;
+    render::RenderRichText(few.Reader(), {24, 20, 0}, RichTextMode::Pages, kRed, needed);
+    EXPECT_EQ(needed, (render::NeededPages{300, false}));
+    EXPECT_EQ(few.furthest, 300u);
 }
 
 }  // namespace

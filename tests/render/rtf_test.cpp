@@ -194,3 +194,42 @@ TEST_F(RtfTest, CutAtEveryByteAndGarbledReadWithoutCrash) {
 }
 
 }  // namespace
+
+namespace {
+
+// A reader asked for a text's first paragraphs gives those the whole read
+// gives, and says whether there are others, for RTF (a paragraph's style
+// set before its \par, a group crossing paragraph ends, a last paragraph
+// with or without text) and for plain text (each line end, GBK).
+TEST_F(RtfTest, TheFirstParagraphsReadAreThoseOfTheWholeText) {
+    QStringEncoder gbk("GBK");
+    const QByteArray cases[] = {
+        Fixture("styles_spacing.rtf"),
+        Fixture("unicode_skips.rtf"),
+        "{\\rtf1 a\\par {\\b b\\par c}\\qc\\sl-300 d\\par\\pard e\\par}",
+        "{\\rtf1 a\\par b\\par c\\par}",
+        "{\\rtf1 a\\line b\\par\\par\\par c",
+        "a\r\nb\rc\n\nd",
+        "a\r\nb\r\n",
+        gbk.encode(U("你好\n世界\r再见")),
+        "",
+    };
+    for (const QByteArray& bytes : cases) {
+        SCOPED_TRACE(bytes.left(60).toStdString());
+        const RichText whole = render::ReadRichTextBytes(bytes);
+        const render::ParagraphReader read = render::RichTextReader(bytes, false);
+        for (size_t most = 1; most <= whole.size() + 1; ++most) {
+            SCOPED_TRACE(most);
+            bool more = false;
+            const RichText first = read(most, more);
+            EXPECT_EQ(more, whole.size() > most);
+            EXPECT_EQ(first, RichText(whole.begin(), whole.begin() + std::min(most, whole.size())));
+        }
+    }
+    // Read as plain text when asked, whatever the bytes start with.
+    bool more = false;
+    EXPECT_EQ(Outline(render::RichTextReader("{\\rtf1 a\nb}", true)(1, more)), U("{\\rtf1 a"));
+    EXPECT_TRUE(more);
+}
+
+}  // namespace

@@ -65,6 +65,7 @@ class TextPanelsTest : public ::testing::Test, public testsupport::StartUpFixtur
         clock_ = &AddWindow(WindowCommand::DateTime);
         countdown_ = &AddWindow(WindowCommand::Countdown);
         other_ = &AddWindow(WindowCommand::SingleLineText);
+        main().windowPictures.DrawDeferredNow();  // the new windows drawn before the cases
         dialogs->messages.clear();
     }
     ~TextPanelsTest() override { forms_.reset(); }
@@ -429,20 +430,31 @@ TEST_F(TextPanelsTest, StayTakesOnlyNumbersTypedOrPasted) {
         std::function<void(QLineEdit&)> enter;
     } refused[] = {
         {"typed letters", [](QLineEdit& e) { QTest::keyClicks(&e, "abc"); }},
-        {"typed over all", [](QLineEdit& e) { e.selectAll(); QTest::keyClicks(&e, "abc"); }},
-        {"a sign", [](QLineEdit& e) { e.selectAll(); QTest::keyClicks(&e, "-"); }},
-        {"pasted letters", [](QLineEdit& e) {
+        {"typed over all",
+         [](QLineEdit& e) {
+             e.selectAll();
+             QTest::keyClicks(&e, "abc");
+         }},
+        {"a sign",
+         [](QLineEdit& e) {
+             e.selectAll();
+             QTest::keyClicks(&e, "-");
+         }},
+        {"pasted letters",
+         [](QLineEdit& e) {
              QGuiApplication::clipboard()->setText("abc");
              e.selectAll();
              e.paste();
          }},
-        {"pasted 32767 digits", [](QLineEdit& e) {
+        {"pasted 32767 digits",
+         [](QLineEdit& e) {
              QGuiApplication::clipboard()->setText(QString(32767, '7'));
              e.selectAll();
              e.paste();
          }},
         // Typed key by key, "7000" is a stay on the way; pasted whole, 70000 is none.
-        {"pasted above the range", [](QLineEdit& e) {
+        {"pasted above the range",
+         [](QLineEdit& e) {
              QGuiApplication::clipboard()->setText("70000");
              e.selectAll();
              e.paste();
@@ -456,7 +468,8 @@ TEST_F(TextPanelsTest, StayTakesOnlyNumbersTypedOrPasted) {
     }
     // An emptied box is being typed in: the stay stays until a number comes.
     ExpectOnly<core::DHWenb>(*singleLine_, [&] { p.ComboBox20.lineEdit()->clear(); }, {});
-    ExpectOnly<core::DHWenb>(*singleLine_, [&] { QTest::keyClicks(p.ComboBox20.lineEdit(), "65535"); },
+    ExpectOnly<core::DHWenb>(*singleLine_,
+                             [&] { QTest::keyClicks(p.ComboBox20.lineEdit(), "65535"); },
                              {{"tl", "65535"}});
     QGuiApplication::clipboard()->clear();
     EXPECT_TRUE(dialogs->messages.empty()) << "refused as typed, with no message";
@@ -699,7 +712,7 @@ TEST_F(TextPanelsTest, TypingDrawsTheSingleLineWindowOnceTheKeysPause) {
     QTest::keyClicks(&p.Memo1, "a burst of keys");
     EXPECT_EQ(pictures.Renders(), before) << "nothing drawn while the keys come";
     EXPECT_TRUE(pictures.Timer2.isActive());
-    QTRY_VERIFY_WITH_TIMEOUT(!pictures.Timer2.isActive(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!pictures.Timer2.isActive() && !pictures.DrawingApart(), 60000);
     EXPECT_EQ(pictures.Renders(), before + 1) << "drawn once when they pause";
     const QImage drawn = strip.Image().copy();
 
@@ -735,6 +748,37 @@ TEST_F(TextPanelsTest, TypingIntoALongStaticTextDrawsItOnceTheKeysPause) {
     const int shortBefore = pictures.Renders();
     QTest::keyClicks(&p.Memo2, "ab");
     EXPECT_EQ(pictures.Renders(), shortBefore + 2);
+}
+
+// A project whose single-line text is past the most a window draws (a file's
+// 64 MB) is shown at once: the memo shows the text as far as the window would
+// draw it and takes no keys, the record keeps the whole, and the refusal
+// names the window. Importing a file makes the memo the text's again.
+TEST_F(TextPanelsTest, AProjectsTextPastTheMostASingleLineDrawsIsShownAsFarAsItDrawsAndKept) {
+    const int64_t most = render::kMaxSingleLineChars;
+    const std::string longText = std::string(static_cast<size_t>(most), 'x') + "yz";
+    doc().Edit(*singleLine_, core::fields::kContent,
+               [&](DocumentNode& n) { n.Window()->Content<core::DHWenb>()->stream = longText; });
+    Select(*staticText_);
+    dialogs->messages.clear();
+    Select(*singleLine_);
+    ui::SingleLinePanel& p = *main().singleLinePanel;
+    EXPECT_EQ(p.Memo1.toPlainText().size(), most);
+    EXPECT_TRUE(p.Memo1.isReadOnly());
+    EXPECT_EQ(dialogs->Texts(),
+              std::vector<std::string>{"窗口“" + singleLine_->Window()->Name +
+                                       "”无法绘制：单行文本有 " + std::to_string(most + 2) +
+                                       " 个字符，超过能画的 " + std::to_string(most) + " 个"});
+    QTest::keyClicks(&p.Memo1, "abc");
+    EXPECT_EQ(RecordOf<core::DHWenb>(*singleLine_).stream, longText) << "the text is kept";
+
+    const std::string path = (Dir() / "short.txt").string();
+    std::ofstream(path, std::ios::binary) << "short";
+    p.RadioButton3.click();
+    dialogs->fileAnswers = {{path}};
+    p.Button7.click();
+    EXPECT_FALSE(p.Memo1.isReadOnly());
+    EXPECT_EQ(RecordOf<core::DHWenb>(*singleLine_).stream, "short");
 }
 
 // A file with more characters than a single-line window draws is refused
@@ -847,7 +891,7 @@ TEST_F(TextPanelsTest, TheDrawingAfterAPauseLeavesTheMemoAsTheUserHasIt) {
 
     const auto drawnAfterAPause = [&] {
         const int before = pictures.Renders();
-        QTRY_VERIFY_WITH_TIMEOUT(!pictures.Timer2.isActive(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(!pictures.Timer2.isActive() && !pictures.DrawingApart(), 60000);
         ASSERT_EQ(pictures.Renders(), before + 1) << "the window is drawn once the keys pause";
     };
     // The caret in line 20, a word selected, the view scrolled to it.

@@ -88,10 +88,14 @@ int RtfRoundtripCommand(const Args& args) {
     const QByteArray& content = bytes.value();
     if (!render::LooksLikeRtf(content))
         return PrintIndentedError(args[0] + " does not start with {\\rtf", 2);
-    // Through the editor's document, as the editor holds the text.
-    QTextDocument editor;
-    render::FillDocument(editor, render::ReadRtf(content), render::FontUnits::Points);
-    const render::RichText text = render::RichTextOfDocument(editor);
+    // Through the editor's document, as the editor holds the text; the
+    // document goes before the answer is made, which for a long text takes
+    // as much again.
+    const render::RichText text = [&content] {
+        QTextDocument editor;
+        render::FillDocument(editor, render::ReadRtf(content), render::FontUnits::Points);
+        return render::RichTextOfDocument(editor);
+    }();
     auto written = core::WriteFileAtomically(args[1], render::WriteRtf(text));
     if (!written.ok()) return PrintIndentedError(written.failure().message, 1);
     PrintSaveWarning(written.value());
