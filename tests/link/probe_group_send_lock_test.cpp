@@ -85,7 +85,7 @@ class ProbeGroupSendLock : public testing::Test {
                                       const QStringList& secondArgs, int& secondExit) {
         first.start(VORLENTA_PROBE, firstArgs);
         EXPECT_TRUE(testsupport::AwaitCardLine(card, "holding 1"));
-        EXPECT_EQ(::kill(static_cast<pid_t>(first.processId()), SIGSTOP), 0);
+        EXPECT_TRUE(testsupport::StopAndAwaitStopped(first));
         card.write("release\n");
         EXPECT_TRUE(testsupport::WaitForWritten(card, "the card"));
         QProcess second;

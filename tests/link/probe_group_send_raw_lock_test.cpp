@@ -70,7 +70,7 @@ TEST_P(ProbeGroupSendRawLock, TheSecondIsToldTheCardIsBusyAndSendsNothing) {
     ASSERT_TRUE(testsupport::AwaitCardLine(card, "holding 1"))
         << first.readAllStandardOutput().toStdString();
     // The first holds the card and stands still however long the second takes.
-    ASSERT_EQ(::kill(static_cast<pid_t>(first.processId()), SIGSTOP), 0);
+    ASSERT_TRUE(testsupport::StopAndAwaitStopped(first));
     card.write("release\n");
     ASSERT_TRUE(testsupport::WaitForWritten(card, "the card"));
 

@@ -8,6 +8,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <csignal>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "process_wait.h"
@@ -32,6 +35,21 @@ inline ::testing::AssertionResult AwaitCardLine(QProcess& card, const QByteArray
             if (card.readLine().startsWith(prefix)) return ::testing::AssertionSuccess();
         if (auto line = WaitForLine(card, what); !line) return line;
     }
+}
+
+// Stops `process` (SIGSTOP) and waits until it stands still: the signal is
+// taken by each thread only when it next runs, so a thread running at that
+// moment (on a processor the machine's load holds back) may still do a step.
+inline ::testing::AssertionResult StopAndAwaitStopped(const QProcess& process) {
+    const auto pid = static_cast<pid_t>(process.processId());
+    if (pid <= 0 || ::kill(pid, SIGSTOP) != 0) return ::testing::AssertionFailure() << "no process";
+    return WaitFor("the process to stand still", [pid] {
+        // The state is the field after the name in parentheses.
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        const std::string line((std::istreambuf_iterator<char>(stat)), {});
+        const auto close = line.rfind(')');
+        return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'T';
+    });
 }
 
 }  // namespace testsupport
