@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/outside_text.h"
 #include "render/code_pages.h"
-#include "render/text_file_bytes.h"
 
 namespace render {
 
@@ -532,15 +532,7 @@ RichText ReadRtf(const QByteArray& bytes) {
 }
 
 RichText ReadPlainText(const QByteArray& bytes) {
-    if (auto marked = DecodeMarkedText(bytes)) return RichTextOfPlainText(*marked);
-    const QByteArrayView view(bytes);
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    QString text = utf8.decode(view);
-    if (utf8.hasError()) {
-        CodePageDecoder decoder;
-        text = decoder.Decode(view.toByteArray(), 936);
-    }
-    return RichTextOfPlainText(text);
+    return RichTextOfPlainText(platform::DecodeOutsideText(bytes));
 }
 
 RichText ReadRichTextBytes(const QByteArray& bytes) {
