@@ -13,6 +13,7 @@
 #include "core/project_binary_fields.h"
 #include "core/project_binary_names.h"
 #include "core/project_binary_values.h"
+#include "core/project_counts.h"
 #include "core/project_document.h"
 #include "core/project_paths.h"
 #include "core/table_file_name.h"
@@ -101,11 +102,27 @@ class Parser {
     void Extract(const char* folder, const std::string& storedPath, std::string_view bytes,
                  std::function<void(const std::string&)> store);
 
+    // Counts one more `part`; false, saying why, past what a project holds.
+    bool Count(ProjectPart part);
+    Failure Refused() const;
+
     ValueReader in_;
     ParsedProject project_;
     bool badName_ = false;
     PictureBudget pictures_;
+    ProjectCounter counts_;
+    std::string tooMany_;
 };
+
+bool Parser::Count(ProjectPart part) {
+    if (counts_.Add(part)) return true;
+    tooMany_ = TooMany(part, std::nullopt);
+    return false;
+}
+
+Failure Parser::Refused() const {
+    return Failure{std::string(kWrongFileStructure) + tooMany_};
+}
 
 Result<ParsedProject> Parser::Run() {
     // The first value must be the screen marker; anything else is not a
@@ -117,7 +134,7 @@ Result<ParsedProject> Parser::Run() {
         return std::move(project_);
     }
     if (!in_.ok() || !first.starts_with(kScreenMarker)) return Failure{kWrongFileType};
-    if (!ReadScreen()) return Failure{kWrongFileStructure};
+    if (!ReadScreen()) return Refused();
 
     Section last = Section::Screen;
     for (;;) {
@@ -145,12 +162,13 @@ Result<ParsedProject> Parser::Run() {
             case Section::Bad:
                 break;
         }
-        if (!ok || !in_.ok() || badName_) return Failure{kWrongFileStructure};
+        if (!ok || !in_.ok() || badName_) return Refused();
         last = next;
     }
 }
 
 bool Parser::ReadScreen() {
+    if (!Count(ProjectPart::Screen)) return false;
     ScreenContent parsed{std::make_unique<Scrn>(), {}};
     ScreenFields(in_, *parsed.screen);
     if (!in_.ok() || !pictures_.Take(parsed.screen->w, parsed.screen->h)) return false;
@@ -159,6 +177,7 @@ bool Parser::ReadScreen() {
 }
 
 bool Parser::ReadProgram() {
+    if (!Count(ProjectPart::Program)) return false;
     ProgramContent parsed{std::make_unique<Prgrm>(), {}};
     ProgramFields(in_, *parsed.program);
     if (!in_.ok()) return false;
@@ -167,6 +186,7 @@ bool Parser::ReadProgram() {
 }
 
 bool Parser::ReadWindow() {
+    if (!Count(ProjectPart::Window)) return false;
     auto window = std::make_unique<Neir>();
     WindowFields(in_, *window);
     if (!in_.ok() || !pictures_.Take(window->w, window->h)) return false;
@@ -190,6 +210,7 @@ template <class Item, class ReadFields>
 bool Parser::ReadListItem(Neir& window, ReadFields readFields) {
     auto* list = window.Items<Item>();
     if (list == nullptr) return false;  // the marker does not fit the window's kind
+    if (!Count(ProjectPart::Item)) return false;
     auto item = std::make_unique<Item>();
     readFields(*item);
     if (!in_.ok()) return false;
@@ -202,6 +223,7 @@ bool Parser::ReadContent(Neir& window, ReadFields readFields) {
     auto* held = std::get_if<std::unique_ptr<Record>>(&window.content);
     // The marker must fit the window's kind, and a window has one content record.
     if (held == nullptr || *held != nullptr) return false;
+    if (!Count(ProjectPart::Item)) return false;
     auto record = std::make_unique<Record>();
     readFields(*record);
     if (!in_.ok()) return false;

@@ -1,0 +1,92 @@
+#include "core/project_counts.h"
+
+#include <variant>
+
+#include "core/document_limits.h"
+#include "core/document_tree.h"
+
+namespace core {
+
+namespace {
+
+const char* NameOf(ProjectPart part) {
+    switch (part) {
+        case ProjectPart::Screen:
+            return "显示屏";
+        case ProjectPart::Program:
+            return "节目";
+        case ProjectPart::Window:
+            return "窗口";
+        case ProjectPart::Item:
+            break;
+    }
+    return "条目";
+}
+
+// The items of a window: a list's entries, or its one content record.
+int64_t ItemsOf(const Neir& window) {
+    return std::visit(
+        [](const auto& content) -> int64_t {
+            using Content = std::decay_t<decltype(content)>;
+            if constexpr (std::is_same_v<Content, std::monostate>) {
+                return 0;
+            } else if constexpr (requires { content.Items(); }) {
+                return static_cast<int64_t>(content.Items().size());
+            } else {
+                return content != nullptr ? 1 : 0;
+            }
+        },
+        window.content);
+}
+
+}  // namespace
+
+int64_t MostOf(ProjectPart part) {
+    switch (part) {
+        case ProjectPart::Screen:
+            return kMaxProjectScreens;
+        case ProjectPart::Program:
+            return kMaxProjectPrograms;
+        case ProjectPart::Window:
+            return kMaxProjectWindows;
+        case ProjectPart::Item:
+            break;
+    }
+    return kMaxProjectItems;
+}
+
+std::string TooMany(ProjectPart part, std::optional<int64_t> total) {
+    const std::string most = std::to_string(MostOf(part));
+    if (!total) return std::string("项目的") + NameOf(part) + "超过能用的 " + most + " 个";
+    return "项目有 " + std::to_string(*total) + " 个" + NameOf(part) + "，超过能用的 " + most +
+           " 个";
+}
+
+bool ProjectCounter::Add(ProjectPart part) {
+    int64_t& count = counts_[static_cast<size_t>(part)];
+    if (count >= MostOf(part)) return false;
+    ++count;
+    return true;
+}
+
+std::optional<std::string> TooManyIn(const DocumentTree& tree) {
+    std::array<int64_t, 4> counts{};
+    const auto count = [&](ProjectPart part, int64_t n) { counts[static_cast<size_t>(part)] += n; };
+    for (const auto& screen : tree.Screens()) {
+        count(ProjectPart::Screen, 1);
+        for (const auto& program : screen->Children()) {
+            count(ProjectPart::Program, 1);
+            for (const auto& window : program->Children()) {
+                count(ProjectPart::Window, 1);
+                count(ProjectPart::Item, ItemsOf(*window->Window()));
+            }
+        }
+    }
+    for (const ProjectPart part :
+         {ProjectPart::Screen, ProjectPart::Program, ProjectPart::Window, ProjectPart::Item})
+        if (counts[static_cast<size_t>(part)] > MostOf(part))
+            return TooMany(part, counts[static_cast<size_t>(part)]);
+    return std::nullopt;
+}
+
+}  // namespace core
