@@ -9,18 +9,21 @@ namespace core {
 
 namespace {
 
+struct PartLimit {
+    const char* name;  // as a message names it
+    int64_t most;
+};
+
+// By ProjectPart.
+constexpr std::array<PartLimit, 4> kParts = {{
+    {"显示屏", kMaxProjectScreens},
+    {"节目", kMaxProjectPrograms},
+    {"窗口", kMaxProjectWindows},
+    {"条目", kMaxProjectItems},
+}};
+
 const char* NameOf(ProjectPart part) {
-    switch (part) {
-        case ProjectPart::Screen:
-            return "显示屏";
-        case ProjectPart::Program:
-            return "节目";
-        case ProjectPart::Window:
-            return "窗口";
-        case ProjectPart::Item:
-            break;
-    }
-    return "条目";
+    return kParts[static_cast<size_t>(part)].name;
 }
 
 // The items of a window: a list's entries, or its one content record.
@@ -42,17 +45,7 @@ int64_t ItemsOf(const Neir& window) {
 }  // namespace
 
 int64_t MostOf(ProjectPart part) {
-    switch (part) {
-        case ProjectPart::Screen:
-            return kMaxProjectScreens;
-        case ProjectPart::Program:
-            return kMaxProjectPrograms;
-        case ProjectPart::Window:
-            return kMaxProjectWindows;
-        case ProjectPart::Item:
-            break;
-    }
-    return kMaxProjectItems;
+    return kParts[static_cast<size_t>(part)].most;
 }
 
 std::string TooMany(ProjectPart part, std::optional<int64_t> total) {
