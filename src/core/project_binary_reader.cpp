@@ -104,6 +104,11 @@ class Parser {
 
     // Counts one more `part`; false, saying why, past what a project holds.
     bool Count(ProjectPart part);
+    // Whether a text held in the file is no larger than a text file read
+    // (kMaxTextFileBytes); fails the read, saying why, when it is.
+    bool TextFits(std::string_view bytes, const char* kind);
+    // The next embedded text, decoded, when it fits.
+    std::string EmbeddedText(const char* kind);
     Failure Refused() const;
 
     ValueReader in_;
@@ -111,17 +116,30 @@ class Parser {
     bool badName_ = false;
     PictureBudget pictures_;
     ProjectCounter counts_;
-    std::string tooMany_;
+    std::string refused_;
 };
 
 bool Parser::Count(ProjectPart part) {
     if (counts_.Add(part)) return true;
-    tooMany_ = TooMany(part, std::nullopt);
+    refused_ = TooMany(part, std::nullopt);
     return false;
 }
 
+bool Parser::TextFits(std::string_view bytes, const char* kind) {
+    if (static_cast<int64_t>(bytes.size()) <= kMaxTextFileBytes) return true;
+    refused_ = std::string(kind) + "的文字有 " + std::to_string(bytes.size()) +
+               " 字节，超过能用的 " + std::to_string(kMaxTextFileBytes) + " 字节";
+    in_.Fail();
+    return false;
+}
+
+std::string Parser::EmbeddedText(const char* kind) {
+    const std::string_view bytes = in_.Embedded();
+    return TextFits(bytes, kind) ? platform::FromGbk(bytes) : std::string();
+}
+
 Failure Parser::Refused() const {
-    return Failure{std::string(kWrongFileStructure) + tooMany_};
+    return Failure{std::string(kWrongFileStructure) + refused_};
 }
 
 Result<ParsedProject> Parser::Run() {
@@ -244,6 +262,7 @@ bool Parser::ReadItem(WindowKind kind) {
             return ReadListItem<Wenb>(window, [&](Wenb& item) {
                 PagedItemFields(in_, item);
                 const std::string_view rtf = in_.Embedded();
+                if (!TextFits(rtf, "文本")) return;
                 Extract("rtf", {}, rtf, [&item, rtf](const std::string& path) {
                     item.FileName = path;
                     item.stream.assign(rtf);
@@ -266,14 +285,14 @@ bool Parser::ReadItem(WindowKind kind) {
         case WindowKind::SingleLineText:
             return ReadContent<DHWenb>(window, [&](DHWenb& text) {
                 DHWenbFields(in_, text);
-                text.stream = platform::FromGbk(in_.Embedded());
+                text.stream = EmbeddedText("单行文本");
                 text.FileName.clear();
                 text.wbFile = 0;
             });
         case WindowKind::StaticText:
             return ReadContent<JZWenb>(window, [&](JZWenb& text) {
                 JZWenbFields(in_, text);
-                text.stream = platform::FromGbk(in_.Embedded());
+                text.stream = EmbeddedText("静止文本");
                 text.FileName.clear();
             });
         case WindowKind::DateTime:

@@ -164,6 +164,38 @@ TEST(ProjectCounts, ABinaryProjectPastACountIsRefusedAtTheFirstOneTooMany) {
     }
 }
 
+// A window's text held in a binary project is no larger than the text file
+// an XML project's window may name: a larger one is refused, its size said.
+TEST(ProjectValues, ABinaryProjectsTextPastTheTextFileLimitIsRefused) {
+    TempAppDir app;
+    for (const int64_t size : {int64_t{16}, kMaxTextFileBytes + 1}) {
+        auto window = NewWindow(WindowCommand::StaticText, NewScreen());
+        window->w = window->h = 0;
+        window->Content<JZWenb>()->stream.assign(static_cast<size_t>(size), 'a');
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        binary::ValueWriter out(buffer, UINT64_MAX);
+        binary::WriteNotes notes;
+        Scrn screen = NewScreen();
+        screen.w = screen.h = 0;
+        WriteBinaryScreen(out, screen, notes);
+        WriteBinaryProgram(out, NewProgram(), notes);
+        WriteBinaryWindow(out, *window, notes);
+        out.Marker(binary::kEndMarker);
+        const QByteArray& bytes = buffer.data();
+        const auto parsed = binary::ParseBinaryProject(
+            std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+        if (size <= kMaxTextFileBytes) {
+            EXPECT_TRUE(parsed.ok()) << parsed.failure().message;
+            continue;
+        }
+        ASSERT_FALSE(parsed.ok());
+        EXPECT_EQ(parsed.failure().message, std::string(kWrongFileStructure) + "静止文本的文字有 " +
+                                                std::to_string(size) + " 字节，超过能用的 " +
+                                                std::to_string(kMaxTextFileBytes) + " 字节");
+    }
+}
+
 // Neither writer writes a project its reader would refuse.
 TEST(ProjectCounts, NeitherWriterWritesAProjectPastACount) {
     TempAppDir app;
