@@ -116,6 +116,25 @@ TEST(ProjectCounts, AnXmlProjectPastACountIsRefusedNamingTheCountAndTheLimit) {
     }
 }
 
+// A binary project of one screen and one program (both without a picture),
+// then what `write` adds, parsed.
+Result<binary::ParsedProject> ParsedBinary(
+    const std::function<void(binary::ValueWriter&, binary::WriteNotes&)>& write) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    binary::ValueWriter out(buffer, UINT64_MAX);
+    binary::WriteNotes notes;
+    Scrn screen = NewScreen();
+    screen.w = screen.h = 0;
+    WriteBinaryScreen(out, screen, notes);
+    WriteBinaryProgram(out, NewProgram(), notes);
+    write(out, notes);
+    out.Marker(binary::kEndMarker);
+    const QByteArray& bytes = buffer.data();
+    return binary::ParseBinaryProject(
+        std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+}
+
 // A binary project is refused at the first one too many, having read no more.
 TEST(ProjectCounts, ABinaryProjectPastACountIsRefusedAtTheFirstOneTooMany) {
     TempAppDir app;
@@ -139,19 +158,8 @@ TEST(ProjectCounts, ABinaryProjectPastACountIsRefusedAtTheFirstOneTooMany) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         for (const int64_t n : {c.most, c.most + 1}) {
-            QBuffer buffer;
-            buffer.open(QIODevice::WriteOnly);
-            binary::ValueWriter out(buffer, UINT64_MAX);
-            binary::WriteNotes notes;
-            Scrn screen = NewScreen();
-            screen.w = screen.h = 0;
-            WriteBinaryScreen(out, screen, notes);
-            WriteBinaryProgram(out, NewProgram(), notes);
-            c.write(out, notes, c.part == "节目" ? n - 1 : n);
-            out.Marker(binary::kEndMarker);
-            const QByteArray& bytes = buffer.data();
-            const auto parsed = binary::ParseBinaryProject(
-                std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+            const auto parsed = ParsedBinary(
+                [&](auto& out, auto& notes) { c.write(out, notes, c.part == "节目" ? n - 1 : n); });
             if (n == c.most) {
                 EXPECT_TRUE(parsed.ok()) << parsed.failure().message;
                 continue;
@@ -172,19 +180,8 @@ TEST(ProjectValues, ABinaryProjectsTextPastTheTextFileLimitIsRefused) {
         auto window = NewWindow(WindowCommand::StaticText, NewScreen());
         window->w = window->h = 0;
         window->Content<JZWenb>()->stream.assign(static_cast<size_t>(size), 'a');
-        QBuffer buffer;
-        buffer.open(QIODevice::WriteOnly);
-        binary::ValueWriter out(buffer, UINT64_MAX);
-        binary::WriteNotes notes;
-        Scrn screen = NewScreen();
-        screen.w = screen.h = 0;
-        WriteBinaryScreen(out, screen, notes);
-        WriteBinaryProgram(out, NewProgram(), notes);
-        WriteBinaryWindow(out, *window, notes);
-        out.Marker(binary::kEndMarker);
-        const QByteArray& bytes = buffer.data();
-        const auto parsed = binary::ParseBinaryProject(
-            std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+        const auto parsed =
+            ParsedBinary([&](auto& out, auto& notes) { WriteBinaryWindow(out, *window, notes); });
         if (size <= kMaxTextFileBytes) {
             EXPECT_TRUE(parsed.ok()) << parsed.failure().message;
             continue;
