@@ -239,10 +239,11 @@ BinarySaveResult SaveBinaryProject(const std::filesystem::path& file, const Docu
         result.message = WriteError(file.string(), why).message;
         return result;
     }
-    if (const auto tooMany = TooManyIn(document)) {
-        result.message = WriteError(file.string(), *tooMany).message;
-        return result;
-    }
+    for (const auto& refused : {TooManyIn(document), TextTooLargeIn(document)})
+        if (refused) {
+            result.message = WriteError(file.string(), *refused).message;
+            return result;
+        }
     NewItemFilesGuard newFiles(document);
     bool tooLarge = false;
     auto written = WriteFileAtomically(

@@ -1,5 +1,6 @@
 #include "core/project_counts.h"
 
+#include <algorithm>
 #include <variant>
 
 #include "core/document_limits.h"
@@ -79,6 +80,30 @@ std::optional<std::string> TooManyIn(const DocumentTree& tree) {
          {ProjectPart::Screen, ProjectPart::Program, ProjectPart::Window, ProjectPart::Item})
         if (counts[static_cast<size_t>(part)] > MostOf(part))
             return TooMany(part, counts[static_cast<size_t>(part)]);
+    return std::nullopt;
+}
+
+std::optional<std::string> TextTooLargeIn(const DocumentTree& tree) {
+    for (const DocumentNode* node : tree.NodesOfLevel(NodeLevel::Window)) {
+        const Neir& window = *node->Window();
+        int64_t largest = 0;
+        const auto take = [&](const auto& record) {
+            if constexpr (requires { record.stream; })
+                largest = std::max<int64_t>(largest, static_cast<int64_t>(record.stream.size()));
+        };
+        std::visit(
+            [&](const auto& content) {
+                if constexpr (requires { content.Items(); }) {
+                    for (const auto& item : content.Items()) take(*item);
+                } else if constexpr (requires { content.get(); }) {
+                    if (content) take(*content);
+                }
+            },
+            window.content);
+        if (largest > kMaxTextFileBytes)
+            return "窗口“" + window.Name + "”的文字有 " + std::to_string(largest) +
+                   " 字节，超过能用的 " + std::to_string(kMaxTextFileBytes) + " 字节";
+    }
     return std::nullopt;
 }
 

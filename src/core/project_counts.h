@@ -1,7 +1,7 @@
 #pragma once
-// How many screens, programs, windows and items one project may hold, counted
-// alike by both readers (before a record is made) and both writers (before a
-// file is written that the readers would refuse).
+// How many screens, programs, windows and items one project may hold, and how
+// large its texts, checked alike by both readers (before a record is made) and
+// both writers (before a file is written that the readers would refuse).
 
 #include <array>
 #include <cstdint>
@@ -33,5 +33,10 @@ class ProjectCounter {
 
 // Why a project of this tree could not be read back; nothing when it can.
 std::optional<std::string> TooManyIn(const DocumentTree& tree);
+
+// A window whose text (a single-line or static text, a text item) is larger
+// than a text file the readers take (kMaxTextFileBytes), named with its size;
+// nothing when every text fits.
+std::optional<std::string> TextTooLargeIn(const DocumentTree& tree);
 
 }  // namespace core

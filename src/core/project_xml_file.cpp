@@ -49,7 +49,8 @@ Result<void> LoadProjectFile(ProjectDocument& document, const std::string& path)
 
 Result<SaveWarning> WriteProjectXmlFile(const DocumentTree& tree, const std::string& path) {
     // A file the reader would refuse is never written; the earlier one stays.
-    if (const auto tooMany = TooManyIn(tree)) return WriteError(path, *tooMany);
+    for (const auto& refused : {TooManyIn(tree), TextTooLargeIn(tree)})
+        if (refused) return WriteError(path, *refused);
     NewItemFilesGuard newFiles(tree);
     std::string warnings;
     auto document = WriteProjectXml(tree, warnings);

@@ -193,6 +193,30 @@ TEST(ProjectValues, ABinaryProjectsTextPastTheTextFileLimitIsRefused) {
     }
 }
 
+// Nor a window's text larger than a text file the readers take.
+TEST(ProjectValues, NeitherWriterWritesATextPastTheTextFileLimit) {
+    TempAppDir app;
+    ProjectDocument document;
+    Scrn screen = NewScreen();
+    screen.w = screen.h = 0;
+    DocumentNode& program =
+        document.AddProgram(document.AddScreen(std::move(screen)), NewProgram());
+    auto window = NewWindow(WindowCommand::StaticText, *program.Parent()->Screen());
+    window->w = window->h = 0;
+    window->Name = "长文";
+    window->Content<JZWenb>()->stream.assign(static_cast<size_t>(kMaxTextFileBytes + 1), 'a');
+    document.AddWindow(program, std::move(window));
+    const std::string said = "窗口“长文”的文字有 " + std::to_string(kMaxTextFileBytes + 1) +
+                             " 字节，超过能用的 " + std::to_string(kMaxTextFileBytes) + " 字节";
+    const auto xml = WriteProjectXmlFile(document.Tree(), app.Path("p.xml"));
+    ASSERT_FALSE(xml.ok());
+    EXPECT_NE(xml.failure().message.find(said), std::string::npos) << xml.failure().message;
+    EXPECT_NE(SaveBinaryProject(app.Path("p.qm"), document.Tree()).message.find(said),
+              std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(app.Path("p.xml")));
+    EXPECT_FALSE(std::filesystem::exists(app.Path("p.qm")));
+}
+
 // Neither writer writes a project its reader would refuse.
 TEST(ProjectCounts, NeitherWriterWritesAProjectPastACount) {
     TempAppDir app;
