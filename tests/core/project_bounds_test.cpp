@@ -41,6 +41,18 @@ std::string XmlRefusal(const QByteArray& bytes) {
     return {};
 }
 
+// A screen of no size: it takes nothing of a project's pixels.
+Scrn ScreenWithoutPicture() {
+    Scrn screen = NewScreen();
+    screen.w = screen.h = 0;
+    return screen;
+}
+
+// A program on a new screen without a picture.
+DocumentNode& AddEmptyProgram(ProjectDocument& document) {
+    return document.AddProgram(document.AddScreen(ScreenWithoutPicture()), NewProgram());
+}
+
 // The start tags a writer gives a screen, a program, a picture-text window
 // and its item, without their ">" (or "/>").
 struct Tags {
@@ -56,10 +68,7 @@ QByteArray StartTag(const QByteArray& document, const QByteArray& name) {
 
 Tags WrittenTags() {
     ProjectDocument document;
-    Scrn screen = NewScreen();
-    screen.w = screen.h = 0;
-    DocumentNode& program =
-        document.AddProgram(document.AddScreen(std::move(screen)), NewProgram());
+    DocumentNode& program = AddEmptyProgram(document);
     auto window = NewWindow(WindowCommand::PictureText, *program.Parent()->Screen());
     window->w = window->h = 0;
     window->Items<Tuw>()->Append(std::make_unique<Tuw>(NewTuw("a.jpg")));
@@ -124,9 +133,7 @@ Result<binary::ParsedProject> ParsedBinary(
     buffer.open(QIODevice::WriteOnly);
     binary::ValueWriter out(buffer, UINT64_MAX);
     binary::WriteNotes notes;
-    Scrn screen = NewScreen();
-    screen.w = screen.h = 0;
-    WriteBinaryScreen(out, screen, notes);
+    WriteBinaryScreen(out, ScreenWithoutPicture(), notes);
     WriteBinaryProgram(out, NewProgram(), notes);
     write(out, notes);
     out.Marker(binary::kEndMarker);
@@ -197,10 +204,7 @@ TEST(ProjectValues, ABinaryProjectsTextPastTheTextFileLimitIsRefused) {
 TEST(ProjectValues, NeitherWriterWritesATextPastTheTextFileLimit) {
     TempAppDir app;
     ProjectDocument document;
-    Scrn screen = NewScreen();
-    screen.w = screen.h = 0;
-    DocumentNode& program =
-        document.AddProgram(document.AddScreen(std::move(screen)), NewProgram());
+    DocumentNode& program = AddEmptyProgram(document);
     auto window = NewWindow(WindowCommand::StaticText, *program.Parent()->Screen());
     window->w = window->h = 0;
     window->Name = "长文";
@@ -221,10 +225,7 @@ TEST(ProjectValues, NeitherWriterWritesATextPastTheTextFileLimit) {
 TEST(ProjectCounts, NeitherWriterWritesAProjectPastACount) {
     TempAppDir app;
     ProjectDocument document;
-    Scrn screen = NewScreen();
-    screen.w = screen.h = 0;
-    DocumentNode& program =
-        document.AddProgram(document.AddScreen(std::move(screen)), NewProgram());
+    DocumentNode& program = AddEmptyProgram(document);
     for (int64_t k = 0; k <= kMaxProjectWindows; ++k) {
         auto window = NewWindow(WindowCommand::Countdown, *program.Parent()->Screen());
         window->w = window->h = 0;
