@@ -2,13 +2,15 @@
 #include <exception>
 
 #include "platform/dialogs.h"
+#include "platform/out_of_memory.h"
 #include "ui/forms.h"
+#include "ui/guarded_application.h"
 #include "ui/qt_dialogs.h"
 #include "ui/startup.h"
 
 int main(int argc, char** argv) {
     ui::InitProgramState();
-    QApplication app(argc, argv);
+    ui::GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8("RUZidaz"));
     platform::InstallDialogs(std::make_shared<ui::QtDialogs>());
     try {
@@ -17,7 +19,7 @@ int main(int argc, char** argv) {
         QApplication::exec();
         ui::StopWorkerThreads();  // also when the loop ended without the close event
     } catch (const std::exception& failure) {
-        platform::ShowMessage(failure.what());
+        platform::ShowRefusal(platform::FailureWords(failure, "程序无法继续运行"));
     }
     return 0;
 }

@@ -1,11 +1,9 @@
 #include "compile/unattended_override.h"
 
-#include <QString>
-
 #include "core/document_limits.h"
 #include "core/file_io.h"
-#include "platform/gbk.h"
 #include "platform/led_folder.h"
+#include "platform/outside_text.h"
 
 namespace compile {
 namespace {
@@ -34,9 +32,7 @@ std::optional<std::filesystem::path> OverridePath(const std::filesystem::path& f
 }
 
 std::string OverrideTextOf(const QByteArray& bytes) {
-    const std::string raw(bytes.constData(), static_cast<size_t>(bytes.size()));
-    if (QString::fromUtf8(bytes).toUtf8() == bytes) return raw;
-    return platform::FromGbk(raw);
+    return platform::OutsideTextUtf8(bytes);
 }
 
 std::optional<std::string> ReadOverrideText(const std::filesystem::path& path) {

@@ -22,8 +22,8 @@ std::optional<std::filesystem::path> OverridePath(const std::filesystem::path& f
                                                   const std::string& window,
                                                   const std::string& extension);
 
-// The override text of a single-line window from its file's bytes: the bytes
-// as they are when they are UTF-8, else read as GBK.
+// The override text of a single-line window from its file's bytes, decoded as
+// every text a user gives (platform/outside_text.h).
 std::string OverrideTextOf(const QByteArray& bytes);
 
 // The same from the file; none when it cannot be read.

@@ -1,10 +1,16 @@
 #pragma once
+// The limits of what the program takes from outside (project files, the
+// files they name, pictures, animations, texts), in one place: the readers
+// refuse past them before the work, and the writers refuse to write what the
+// readers would refuse. README "Limits" lists each with its message.
+//
 // Sizes a project file may give. Every screen gets a frame and every window a
 // preview picture of its size as soon as a project is read, so a size taken
 // from a file is checked here before anything of that size is allocated:
 // a crafted file must not make a small project take gigabytes.
 
 #include <cstdint>
+#include <optional>
 
 namespace core {
 
@@ -64,9 +70,66 @@ inline constexpr int64_t kMaxXmlProjectBytes = int64_t{256} << 20;
 // of a GiB beside it for the records and the project's other files.
 inline constexpr int64_t kMaxBinaryProjectBytes = kMaxPictureFileBytes + (int64_t{256} << 20);
 
+// What one project holds. Each screen is a card, each window a preview picture
+// and a list in the editor, each item at least one page of the card's data and
+// a line of that list: these are far more than a sign shows (a card names four
+// windows of a program), and a project of all of them reads in a second.
+// Both readers count before a record is made, both writers before they write.
+inline constexpr int64_t kMaxProjectScreens = 256;
+inline constexpr int64_t kMaxProjectPrograms = 4096;
+inline constexpr int64_t kMaxProjectWindows = 16384;
+inline constexpr int64_t kMaxProjectItems = 65536;
+
+// An element of an XML project carries at most this many attributes: the
+// parser checks each against the ones before it, a cost that grows with the
+// square of their number. The largest record (a program, with its border's
+// 208 bytes one attribute each) has fewer than 250.
+inline constexpr int kMaxXmlAttributes = 1000;
+
+// The longest value an XML project gives (a name, a number, an item's path, an
+// element's text, an element's name), counted in the document's code units
+// before the parser makes a string of it. A longer path cannot be opened (a
+// path on Linux has at most 4096 bytes), and the binary form keeps 511 bytes
+// of a name or any other text.
+inline constexpr int64_t kMaxXmlValueUnits = 4096;
+
+// The most characters a single-line window draws: its strip is laid out and
+// drawn whole, which for this many takes a second or two and tens of MB; a
+// longer text (a file of megabytes) would take minutes and gigabytes.
+inline constexpr int64_t kMaxSingleLineChars = int64_t{1} << 20;
+
+// No GIF frame (nor the screen it is drawn on) may be wider or higher than this.
+inline constexpr int32_t kMaxGifFrameSide = 8192;
+
+// The most frames a window plays of one GIF. Each frame is a file of its own
+// and a page of the card's data, so the cost of a GIF follows its frames, not
+// its size: 65,536 frames of 4 x 4 fit in 1.5 MB. 4096 frames play for nearly
+// three minutes at 25 frames a second, far longer than any sign animation.
+inline constexpr int32_t kMaxGifFrames = 4096;
+
+// The comment, Exif and ICC segments of a JPEG, which its decoder keeps in a
+// list walked from the start (a real picture carries a handful; an ICC profile
+// is cut into at most 255).
+inline constexpr int64_t kMaxKeptJpegSegments = 4096;
+
+// A side of a screen or window that no project may hold.
+struct RefusedSide {
+    const char* field;  // "w" or "h"
+    int32_t value;
+    int32_t largest;
+};
+
 // Counts the pixels of the pictures one project read allocates.
 class PictureBudget {
   public:
+    // The first side of w x h below zero or past the panel's limits.
+    static std::optional<RefusedSide> SideOutside(int32_t w, int32_t h) {
+        for (const RefusedSide side :
+             {RefusedSide{"w", w, kMaxPictureWidth}, RefusedSide{"h", h, kMaxPictureHeight}})
+            if (side.value < 0 || side.value > side.largest) return side;
+        return std::nullopt;
+    }
+
     // Whether one picture of w x h is within the panel's limits.
     static bool Fits(int32_t w, int32_t h) {
         return w <= kMaxPictureWidth && h <= kMaxPictureHeight;

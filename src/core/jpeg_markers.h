@@ -10,11 +10,10 @@
 #include <cstdint>
 #include <string>
 
+#include "core/document_limits.h"
 #include "core/result.h"
 
 namespace core {
-
-inline constexpr int64_t kMaxKeptJpegSegments = 4096;
 
 // Whether the bytes start as a JPEG does (FF D8).
 bool LooksLikeJpeg(QByteArrayView bytes);

@@ -13,6 +13,7 @@
 #include "core/project_binary_fields.h"
 #include "core/project_binary_names.h"
 #include "core/project_binary_values.h"
+#include "core/project_counts.h"
 #include "core/project_document.h"
 #include "core/project_paths.h"
 #include "core/table_file_name.h"
@@ -101,11 +102,45 @@ class Parser {
     void Extract(const char* folder, const std::string& storedPath, std::string_view bytes,
                  std::function<void(const std::string&)> store);
 
+    // Counts one more `part`; false, saying why, past what a project holds.
+    bool Count(ProjectPart part);
+    // Whether a text held in the file is no larger than a text file read
+    // (kMaxTextFileBytes); fails the read, saying why, when it is.
+    bool TextFits(std::string_view bytes, const char* kind);
+    // The next embedded text, decoded, when it fits.
+    std::string EmbeddedText(const char* kind);
+    Failure Refused() const;
+
     ValueReader in_;
     ParsedProject project_;
     bool badName_ = false;
     PictureBudget pictures_;
+    ProjectCounter counts_;
+    std::string refused_;
 };
+
+bool Parser::Count(ProjectPart part) {
+    if (counts_.Add(part)) return true;
+    refused_ = TooMany(part, std::nullopt);
+    return false;
+}
+
+bool Parser::TextFits(std::string_view bytes, const char* kind) {
+    if (static_cast<int64_t>(bytes.size()) <= kMaxTextFileBytes) return true;
+    refused_ = std::string(kind) + "的文字有 " + std::to_string(bytes.size()) +
+               " 字节，超过能用的 " + std::to_string(kMaxTextFileBytes) + " 字节";
+    in_.Fail();
+    return false;
+}
+
+std::string Parser::EmbeddedText(const char* kind) {
+    const std::string_view bytes = in_.Embedded();
+    return TextFits(bytes, kind) ? platform::FromGbk(bytes) : std::string();
+}
+
+Failure Parser::Refused() const {
+    return Failure{std::string(kWrongFileStructure) + refused_};
+}
 
 Result<ParsedProject> Parser::Run() {
     // The first value must be the screen marker; anything else is not a
@@ -117,7 +152,7 @@ Result<ParsedProject> Parser::Run() {
         return std::move(project_);
     }
     if (!in_.ok() || !first.starts_with(kScreenMarker)) return Failure{kWrongFileType};
-    if (!ReadScreen()) return Failure{kWrongFileStructure};
+    if (!ReadScreen()) return Refused();
 
     Section last = Section::Screen;
     for (;;) {
@@ -145,12 +180,13 @@ Result<ParsedProject> Parser::Run() {
             case Section::Bad:
                 break;
         }
-        if (!ok || !in_.ok() || badName_) return Failure{kWrongFileStructure};
+        if (!ok || !in_.ok() || badName_) return Refused();
         last = next;
     }
 }
 
 bool Parser::ReadScreen() {
+    if (!Count(ProjectPart::Screen)) return false;
     ScreenContent parsed{std::make_unique<Scrn>(), {}};
     ScreenFields(in_, *parsed.screen);
     if (!in_.ok() || !pictures_.Take(parsed.screen->w, parsed.screen->h)) return false;
@@ -159,6 +195,7 @@ bool Parser::ReadScreen() {
 }
 
 bool Parser::ReadProgram() {
+    if (!Count(ProjectPart::Program)) return false;
     ProgramContent parsed{std::make_unique<Prgrm>(), {}};
     ProgramFields(in_, *parsed.program);
     if (!in_.ok()) return false;
@@ -167,6 +204,7 @@ bool Parser::ReadProgram() {
 }
 
 bool Parser::ReadWindow() {
+    if (!Count(ProjectPart::Window)) return false;
     auto window = std::make_unique<Neir>();
     WindowFields(in_, *window);
     if (!in_.ok() || !pictures_.Take(window->w, window->h)) return false;
@@ -190,6 +228,7 @@ template <class Item, class ReadFields>
 bool Parser::ReadListItem(Neir& window, ReadFields readFields) {
     auto* list = window.Items<Item>();
     if (list == nullptr) return false;  // the marker does not fit the window's kind
+    if (!Count(ProjectPart::Item)) return false;
     auto item = std::make_unique<Item>();
     readFields(*item);
     if (!in_.ok()) return false;
@@ -202,6 +241,7 @@ bool Parser::ReadContent(Neir& window, ReadFields readFields) {
     auto* held = std::get_if<std::unique_ptr<Record>>(&window.content);
     // The marker must fit the window's kind, and a window has one content record.
     if (held == nullptr || *held != nullptr) return false;
+    if (!Count(ProjectPart::Item)) return false;
     auto record = std::make_unique<Record>();
     readFields(*record);
     if (!in_.ok()) return false;
@@ -222,6 +262,7 @@ bool Parser::ReadItem(WindowKind kind) {
             return ReadListItem<Wenb>(window, [&](Wenb& item) {
                 PagedItemFields(in_, item);
                 const std::string_view rtf = in_.Embedded();
+                if (!TextFits(rtf, "文本")) return;
                 Extract("rtf", {}, rtf, [&item, rtf](const std::string& path) {
                     item.FileName = path;
                     item.stream.assign(rtf);
@@ -244,14 +285,14 @@ bool Parser::ReadItem(WindowKind kind) {
         case WindowKind::SingleLineText:
             return ReadContent<DHWenb>(window, [&](DHWenb& text) {
                 DHWenbFields(in_, text);
-                text.stream = platform::FromGbk(in_.Embedded());
+                text.stream = EmbeddedText("单行文本");
                 text.FileName.clear();
                 text.wbFile = 0;
             });
         case WindowKind::StaticText:
             return ReadContent<JZWenb>(window, [&](JZWenb& text) {
                 JZWenbFields(in_, text);
-                text.stream = platform::FromGbk(in_.Embedded());
+                text.stream = EmbeddedText("静止文本");
                 text.FileName.clear();
             });
         case WindowKind::DateTime:

@@ -1,11 +1,13 @@
 #include "core/project_binary_writer.h"
 
+#include <string_view>
 #include <type_traits>
 
 #include "core/document_limits.h"
 #include "core/document_tree.h"
 #include "core/file_io.h"
 #include "core/project_binary_fields.h"
+#include "core/project_counts.h"
 #include "core/project_document.h"
 #include "core/project_item_files.h"
 #include "core/project_open.h"
@@ -57,8 +59,9 @@ class CheckedWriter {
   private:
     void Check(int32_t value, int32_t readBack) {
         if (value == readBack) return;
-        notes_.push_back(owner_ + "：" + std::to_string(value) + " 超出 16 位字段的范围，文件中存为 " +
-                         std::to_string(value & 0xFFFF) + "，读回为 " + std::to_string(readBack));
+        notes_.push_back(owner_ + "：" + std::to_string(value) +
+                         " 超出 16 位字段的范围，文件中存为 " + std::to_string(value & 0xFFFF) +
+                         "，读回为 " + std::to_string(readBack));
     }
 
     ValueWriter& out_;
@@ -163,15 +166,10 @@ std::string WindowOwner(const Neir& window) {
 // Why the reader would refuse a picture of w x h of `owner`, which takes its
 // pixels from `budget`; empty when it would not.
 std::string RefusedSize(const std::string& owner, int32_t w, int32_t h, PictureBudget& budget) {
-    const struct {
-        const char* field;
-        int32_t value;
-        int32_t largest;
-    } sides[] = {{"宽度 w", w, kMaxPictureWidth}, {"高度 h", h, kMaxPictureHeight}};
-    for (const auto& side : sides)
-        if (side.value < 0 || side.value > side.largest)
-            return owner + "的" + side.field + " 为 " + std::to_string(side.value) +
-                   "，二进制项目文件只能存 0 到 " + std::to_string(side.largest);
+    if (const auto side = PictureBudget::SideOutside(w, h))
+        return owner + "的" + (side->field == std::string_view("w") ? "宽度 w" : "高度 h") +
+               " 为 " + std::to_string(side->value) + "，二进制项目文件只能存 0 到 " +
+               std::to_string(side->largest);
     return budget.Take(w, h) ? std::string() : "项目中显示屏和窗口的总面积太大";
 }
 
@@ -241,6 +239,11 @@ BinarySaveResult SaveBinaryProject(const std::filesystem::path& file, const Docu
         result.message = WriteError(file.string(), why).message;
         return result;
     }
+    for (const auto& refused : {TooManyIn(document), TextTooLargeIn(document)})
+        if (refused) {
+            result.message = WriteError(file.string(), *refused).message;
+            return result;
+        }
     NewItemFilesGuard newFiles(document);
     bool tooLarge = false;
     auto written = WriteFileAtomically(

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <algorithm>
+#include <new>
 #include <string_view>
 
 #include "core/document_limits.h"
@@ -10,6 +11,7 @@
 #include "core/project_document.h"
 #include "core/project_xml_reader.h"
 #include "platform/file_errors.h"
+#include "platform/out_of_memory.h"
 #include "platform/regular_file.h"
 
 namespace core {
@@ -112,7 +114,9 @@ void InstallProject(ProjectDocument& document, ProjectContent& project, ProjectF
     document.SetCurrentScreenFromNode(document.Selected());
 }
 
-Result<CheckedProject> CheckProjectFile(const std::string& path) {
+namespace {
+
+Result<CheckedProject> ReadAndCheck(const std::string& path) {
     // The form, told from the first bytes, gives the largest file to take,
     // which is refused before anything more of it is read.
     auto head = ReadFileHead(path, kFormHeadBytes);
@@ -148,6 +152,18 @@ Result<CheckedProject> CheckProjectFile(const std::string& path) {
             return UnreadableBinary(path, checked.failure());
     }
     return project;
+}
+
+}  // namespace
+
+Result<CheckedProject> CheckProjectFile(const std::string& path) {
+    // A file within every limit can still ask more memory than there is:
+    // that is said, as any other reason the file cannot be opened.
+    try {
+        return ReadAndCheck(path);
+    } catch (const std::bad_alloc&) {
+        return Failure{platform::OutOfMemory("无法打开项目文件“" + path + "”")};
+    }
 }
 
 Result<void> InstallCheckedProject(ProjectDocument& document, CheckedProject& project,

@@ -8,7 +8,8 @@ namespace core {
 
 namespace {
 
-// Root (1), screen (2), program (3), window (4), item (5).
+// Root (1), screen (2), program (3), window (4), item (5); the shape scan
+// counts the same depths.
 constexpr int kStoredDepth = 5;
 
 // The parser's own text is English and technical; the user is told in the
@@ -23,9 +24,7 @@ std::string ErrorText(const QXmlStreamReader& reader) {
 }  // namespace
 
 Result<XmlElement> ParseXmlDocument(const QByteArray& bytes) {
-    if (const auto crowded = FindCrowdedTag(bytes))
-        return Failure{"第 " + std::to_string(crowded->line) + " 行的元素“" + crowded->name +
-                       "”有超过 " + std::to_string(kMaxXmlAttributes) + " 个属性"};
+    if (auto refused = XmlShapeRefusal(bytes)) return Failure{std::move(*refused)};
     QXmlStreamReader reader(bytes);
     XmlElement root;
     bool haveRoot = false;

@@ -1,12 +1,19 @@
 #include "core/project_xml_file.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QByteArray>
+#include <QDateTime>
+#include <cerrno>
 
 #include "core/document_limits.h"
 #include "core/file_io.h"
+#include "core/project_counts.h"
 #include "core/project_item_files.h"
 #include "core/project_open.h"
 #include "core/project_xml_writer.h"
+#include "core/xml_tag_scan.h"
 #include "platform/app_dir.h"
 
 namespace core {
@@ -41,13 +48,17 @@ Result<void> LoadProjectFile(ProjectDocument& document, const std::string& path)
 }
 
 Result<SaveWarning> WriteProjectXmlFile(const DocumentTree& tree, const std::string& path) {
+    // A file the reader would refuse is never written; the earlier one stays.
+    for (const auto& refused : {TooManyIn(tree), TextTooLargeIn(tree)})
+        if (refused) return WriteError(path, *refused);
     NewItemFilesGuard newFiles(tree);
     std::string warnings;
     auto document = WriteProjectXml(tree, warnings);
     if (!document.ok()) return document.failure();
-    // A file the reader would refuse is never written; the earlier one stays.
     if (document.value().size() > kMaxXmlProjectBytes)
         return WriteError(path, ProjectTooLargeReason(ProjectForm::Xml));
+    if (const auto refused = XmlShapeRefusal(document.value()))
+        return WriteError(path, "保存后无法再打开：" + *refused);
     auto written = WriteFileAtomically(path, document.value());
     if (!written.ok()) return written;
     newFiles.Keep();

@@ -1,6 +1,5 @@
 #include "core/project_xml_reader.h"
 
-#include <QStringDecoder>
 #include <utility>
 
 #include "core/document_limits.h"
@@ -9,7 +8,7 @@
 #include "core/project_paths.h"
 #include "core/project_xml_dom.h"
 #include "core/project_xml_fields.h"
-#include "platform/gbk.h"
+#include "platform/outside_text.h"
 
 namespace core {
 
@@ -65,17 +64,17 @@ void ReadFields(const XmlElement& element, const XmlFieldTable<Record>& table, R
 // a size beyond the panel's limits, or beyond what one project may take in
 // all, is refused before anything is allocated.
 void TakePicture(PictureBudget& budget, int32_t w, int32_t h, const Location& where) {
-    // The binary form holds sizes from zero up: a size below zero is refused
-    // here rather than saved as a file that cannot be opened again.
-    for (const auto& [name, value] : {std::pair{"w", w}, std::pair{"h", h}})
-        if (value < 0)
-            throw ReadFailure{{"值 " + std::to_string(value) + " 小于 0",
-                               where.Attribute(QString::fromLatin1(name))}};
-    const std::string size = std::to_string(w) + " x " + std::to_string(h);
-    if (!PictureBudget::Fits(w, h))
-        throw ReadFailure{{"尺寸 " + size + " 大于 " + std::to_string(kMaxPictureWidth) + " x " +
+    if (const auto side = PictureBudget::SideOutside(w, h)) {
+        // The binary form holds sizes from zero up: a size below zero is
+        // refused here rather than saved as a file that cannot be opened again.
+        if (side->value < 0)
+            throw ReadFailure{{"值 " + std::to_string(side->value) + " 小于 0",
+                               where.Attribute(QString::fromLatin1(side->field))}};
+        throw ReadFailure{{"尺寸 " + std::to_string(w) + " x " + std::to_string(h) + " 大于 " +
+                               std::to_string(kMaxPictureWidth) + " x " +
                                std::to_string(kMaxPictureHeight),
                            where.Path()}};
+    }
     if (!budget.Take(w, h)) throw ReadFailure{{"项目中显示屏和窗口的总面积太大", where.Path()}};
 }
 
@@ -162,11 +161,9 @@ ScreenContent ReadScreenElement(const XmlElement& element, const Location& where
 }  // namespace
 
 std::string DecodeItemText(const QByteArray& bytes) {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString decoded = utf8.decode(bytes);  // decoding runs when the result is taken
-    if (!utf8.hasError()) return bytes.toStdString();
-    return platform::FromGbk(
-        std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+    // The memos keep their lines ended by CR LF; a file's own line ends are
+    // taken alike, whatever system wrote it.
+    return platform::WithLineBreaks(platform::OutsideTextUtf8(bytes), "\r\n");
 }
 
 std::variant<ProjectContent, ProjectReadError> ReadProjectXml(const QByteArray& bytes) {

@@ -21,8 +21,9 @@ inline constexpr const char* kWholeDocument = "document";
 
 std::variant<ProjectContent, ProjectReadError> ReadProjectXml(const QByteArray& bytes);
 
-// Text of a single-line or static text file: taken as it is when it is UTF-8,
-// else read as GBK (files written by older versions of the program).
+// Text of a single-line or static text file, decoded as every text a user
+// gives (platform/outside_text.h), its lines ended by CR LF as the memos
+// keep them.
 std::string DecodeItemText(const QByteArray& bytes);
 
 }  // namespace core

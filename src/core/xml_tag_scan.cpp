@@ -1,9 +1,16 @@
 #include "core/xml_tag_scan.h"
 
 #include <QStringDecoder>
+#include <algorithm>
+#include <array>
+#include <iterator>
 #include <string_view>
+#include <utility>
 
-#include "platform/gbk.h"
+#include "core/document_limits.h"
+#include "core/project_counts.h"
+#include "platform/outside_text.h"
+#include "platform/quoted_input.h"
 
 namespace core {
 
@@ -39,14 +46,10 @@ class Units {
     std::string Text(qsizetype from, qsizetype to) const {
         const QByteArray raw = bytes_.mid(from * width_, (to - from) * width_);
         if (width_ == 2) {
-            QStringDecoder utf16(littleEndian_ ? QStringDecoder::Utf16LE
-                                               : QStringDecoder::Utf16BE);
+            QStringDecoder utf16(littleEndian_ ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
             return QString(utf16.decode(raw)).toStdString();
         }
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        const QString decoded = utf8.decode(raw);
-        if (!utf8.hasError()) return decoded.toStdString();
-        return platform::FromGbk(std::string_view(raw.constData(), static_cast<size_t>(raw.size())));
+        return platform::OutsideTextUtf8(raw);
     }
     long long LineOf(qsizetype i) const {
         long long line = 1;
@@ -74,14 +77,66 @@ qsizetype After(const Units& units, qsizetype i, std::u16string_view end) {
     return units.Count();
 }
 
+// The depths the reader keeps: root (1), screen (2), program (3), window (4),
+// item (5).
+constexpr int kStoredDepth = 5;
+
+// A value longer than kMaxXmlValueUnits: where, and how long.
+struct LongValue {
+    enum class Kind { Name, Attribute, Text } kind;
+    qsizetype nameStart;  // the element's name
+    qsizetype nameEnd;
+    qsizetype units;
+};
+
+class ShapeScan {
+  public:
+    explicit ShapeScan(const Units& units) : units_(units) {}
+
+    void Run();
+
+    std::optional<CrowdedTag> crowded;
+    std::optional<LongValue> longValue;
+    // Start tags at depths 2 to 5 (screens, programs, windows, items).
+    std::array<int64_t, kStoredDepth + 1> elements{};
+
+    std::string NameOf(qsizetype start, qsizetype end) const {
+        // Only its start is ever shown.
+        constexpr qsizetype kShown = 64;
+        return units_.Text(start, std::min(end, start + kShown));
+    }
+    long long LineOf(qsizetype i) const { return units_.LineOf(i); }
+
+  private:
+    qsizetype TagEnd(qsizetype i, int& equals, const LongValue& where);
+    void Long(LongValue value) {
+        if (!longValue) longValue = value;
+    }
+    void Text(qsizetype from, qsizetype to) {
+        if (depth_ < 1 || depth_ > kStoredDepth || to - from <= kMaxXmlValueUnits) return;
+        const auto [nameStart, nameEnd] = open_[static_cast<size_t>(depth_)];
+        Long({LongValue::Kind::Text, nameStart, nameEnd, to - from});
+    }
+
+    const Units& units_;
+    int depth_ = 0;
+    std::array<std::pair<qsizetype, qsizetype>, kStoredDepth + 1> open_{};
+};
+
 // The unit after the '>' that ends the markup at i, quoted values passed
 // over; counts the '=' between (one a attribute) into `equals`.
-qsizetype TagEnd(const Units& units, qsizetype i, int& equals) {
-    while (i < units.Count()) {
-        const char16_t c = units.At(i);
+qsizetype ShapeScan::TagEnd(qsizetype i, int& equals, const LongValue& where) {
+    while (i < units_.Count()) {
+        const char16_t c = units_.At(i);
         if (c == u'>') return i + 1;
         if (c == u'"' || c == u'\'') {
-            i = After(units, i + 1, std::u16string_view(&c, 1));
+            const qsizetype end = After(units_, i + 1, std::u16string_view(&c, 1));
+            if (end - i - 2 > kMaxXmlValueUnits) {
+                LongValue value = where;
+                value.units = end - i - 2;
+                Long(value);
+            }
+            i = end;
             continue;
         }
         // Counted no further than one past the limit.
@@ -91,34 +146,89 @@ qsizetype TagEnd(const Units& units, qsizetype i, int& equals) {
     return i;
 }
 
+void ShapeScan::Run() {
+    qsizetype i = 0;
+    while (i < units_.Count()) {
+        if (units_.At(i) != u'<') {
+            const qsizetype start = i;
+            while (i < units_.Count() && units_.At(i) != u'<') ++i;
+            Text(start, i);
+            continue;
+        }
+        int equals = 0;
+        const LongValue none{LongValue::Kind::Attribute, 0, 0, 0};
+        if (units_.Starts(i, u"<!--")) {
+            i = After(units_, i + 4, u"-->");
+        } else if (units_.Starts(i, u"<![CDATA[")) {
+            const qsizetype start = i + 9;
+            i = After(units_, start, u"]]>");
+            Text(start, std::max(start, i - 3));
+        } else if (units_.Starts(i, u"<?")) {
+            i = After(units_, i + 2, u"?>");
+        } else if (units_.Starts(i, u"</")) {
+            i = TagEnd(i + 2, equals, none);
+            if (depth_ > 0) --depth_;
+        } else if (units_.Starts(i, u"<!")) {
+            i = TagEnd(i + 2, equals, none);
+        } else {
+            const qsizetype start = i;
+            qsizetype nameEnd = i + 1;
+            while (nameEnd < units_.Count() && !IsNameEnd(units_.At(nameEnd))) ++nameEnd;
+            if (nameEnd - start - 1 > kMaxXmlValueUnits)
+                Long({LongValue::Kind::Name, start + 1, nameEnd, nameEnd - start - 1});
+            i = TagEnd(nameEnd, equals, {LongValue::Kind::Attribute, start + 1, nameEnd, 0});
+            if (equals > kMaxXmlAttributes && !crowded)
+                crowded = CrowdedTag{NameOf(start + 1, nameEnd), units_.LineOf(start)};
+            const int depth = depth_ + 1;
+            if (depth <= kStoredDepth) ++elements[static_cast<size_t>(depth)];
+            const bool empty = i >= 2 && units_.At(i - 2) == u'/';
+            if (!empty) {
+                depth_ = depth;
+                if (depth <= kStoredDepth) open_[static_cast<size_t>(depth)] = {start + 1, nameEnd};
+            }
+        }
+    }
+}
+
+std::string LongValueText(const ShapeScan& scan, const LongValue& value) {
+    const std::string where = "第 " + std::to_string(scan.LineOf(value.nameStart)) + " 行";
+    const std::string name = platform::QuotedInput(scan.NameOf(value.nameStart, value.nameEnd));
+    const std::string length = "有 " + std::to_string(value.units) + " 个字符，超过能用的 " +
+                               std::to_string(kMaxXmlValueUnits) + " 个";
+    switch (value.kind) {
+        case LongValue::Kind::Name:
+            return where + "的元素名" + name + length;
+        case LongValue::Kind::Attribute:
+            return where + "的元素" + name + "的属性值" + length;
+        case LongValue::Kind::Text:
+            break;
+    }
+    return where + "起的元素" + name + "的文字" + length;
+}
+
 }  // namespace
 
 std::optional<CrowdedTag> FindCrowdedTag(const QByteArray& bytes) {
     const Units units(bytes);
-    qsizetype i = 0;
-    while (i < units.Count()) {
-        if (units.At(i) != u'<') {
-            ++i;
-            continue;
-        }
-        int equals = 0;
-        if (units.Starts(i, u"<!--")) {
-            i = After(units, i + 4, u"-->");
-        } else if (units.Starts(i, u"<![CDATA[")) {
-            i = After(units, i + 9, u"]]>");
-        } else if (units.Starts(i, u"<?")) {
-            i = After(units, i + 2, u"?>");
-        } else if (units.Starts(i, u"<!") || units.Starts(i, u"</")) {
-            i = TagEnd(units, i + 2, equals);
-        } else {
-            const qsizetype start = i;
-            qsizetype nameEnd = i + 1;
-            while (nameEnd < units.Count() && !IsNameEnd(units.At(nameEnd))) ++nameEnd;
-            i = TagEnd(units, nameEnd, equals);
-            if (equals > kMaxXmlAttributes)
-                return CrowdedTag{units.Text(start + 1, nameEnd), units.LineOf(start)};
-        }
-    }
+    ShapeScan scan(units);
+    scan.Run();
+    return scan.crowded;
+}
+
+std::optional<std::string> XmlShapeRefusal(const QByteArray& bytes) {
+    const Units units(bytes);
+    ShapeScan scan(units);
+    scan.Run();
+    if (scan.crowded)
+        return "第 " + std::to_string(scan.crowded->line) + " 行的元素" +
+               platform::QuotedInput(scan.crowded->name) + "有超过 " +
+               std::to_string(kMaxXmlAttributes) + " 个属性";
+    if (scan.longValue) return LongValueText(scan, *scan.longValue);
+    const ProjectPart parts[] = {ProjectPart::Screen, ProjectPart::Program, ProjectPart::Window,
+                                 ProjectPart::Item};
+    for (size_t k = 0; k < std::size(parts); ++k)
+        if (const int64_t count = scan.elements[k + 2]; count > MostOf(parts[k]))
+            return TooMany(parts[k], count);
     return std::nullopt;
 }
 

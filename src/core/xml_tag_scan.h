@@ -1,21 +1,19 @@
 #pragma once
-// A look at the start tags of an XML document before it is parsed. The
-// parser checks every attribute of a tag against the ones before it, a cost
-// that grows with the square of their number: a tag of hundreds of thousands
-// of attributes takes minutes. No record of a project has more than a few
-// hundred, so a tag of more than kMaxXmlAttributes is found here, in one pass
-// over the bytes, and the document refused before the parser sees it.
+// A look at the tags of an XML document before it is parsed. The parser
+// checks every attribute of a tag against the ones before it, a cost that
+// grows with the square of their number: a tag of hundreds of thousands of
+// attributes takes minutes; it makes a string of every value, whatever its
+// length, and a record of every element. What a project cannot use is found
+// here, in one pass over the bytes, and the document refused before the
+// parser sees it.
 
 #include <QByteArray>
 #include <optional>
 #include <string>
 
-namespace core {
+#include "core/document_limits.h"
 
-// The most attributes one element of a project file may carry. The largest
-// record (a program, with its border's 208 bytes one attribute each) has
-// fewer than 250.
-inline constexpr int kMaxXmlAttributes = 1000;
+namespace core {
 
 // A start tag of more than kMaxXmlAttributes attributes.
 struct CrowdedTag {
@@ -29,5 +27,13 @@ struct CrowdedTag {
 // it is (UTF-8, GBK); comments, CDATA sections, processing instructions,
 // declarations and quoted values are passed over.
 std::optional<CrowdedTag> FindCrowdedTag(const QByteArray& bytes);
+
+// Why a project of these bytes is refused before it is parsed, read in the
+// same pass: a start tag of more than kMaxXmlAttributes attributes, a name,
+// an attribute value or an element's text of more than kMaxXmlValueUnits
+// (core/document_limits.h), more screens, programs, windows or items than a
+// project holds (core/project_counts.h). The message names the line and
+// quotes at most the start of a name. Nothing when the parser may have it.
+std::optional<std::string> XmlShapeRefusal(const QByteArray& bytes);
 
 }  // namespace core

@@ -8,18 +8,13 @@
 #include <optional>
 #include <string>
 
+#include "core/document_limits.h"
 #include "core/result.h"
 
 namespace render {
 
-// No frame (nor the screen it is drawn on) may be wider or higher than this.
-inline constexpr int32_t kMaxGifFrameSide = 8192;
-
-// The most frames a window plays of one GIF. Each frame is a file of its own
-// and a page of the card's data, so the cost of a GIF follows its frames, not
-// its size: 65,536 frames of 4 x 4 fit in 1.5 MB. 4096 frames play for nearly
-// three minutes at 25 frames a second, far longer than any sign animation.
-inline constexpr int32_t kMaxGifFrames = 4096;
+using core::kMaxGifFrames;
+using core::kMaxGifFrameSide;
 
 struct GifExtent {
     // The screen the frames are drawn on: a side the GIF gives as 0 is taken

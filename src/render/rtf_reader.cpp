@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/outside_text.h"
 #include "render/code_pages.h"
-#include "render/text_file_bytes.h"
 
 namespace render {
 
@@ -548,29 +548,13 @@ RichText ReadRtf(const QByteArray& bytes, size_t most, bool& more) {
     return Reader(bytes).Read(most, more);
 }
 
-namespace {
-
-QString DecodedPlainText(const QByteArray& bytes) {
-    if (auto marked = DecodeMarkedText(bytes)) return *std::move(marked);
-    const QByteArrayView view(bytes);
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    QString text = utf8.decode(view);
-    if (utf8.hasError()) {
-        CodePageDecoder decoder;
-        text = decoder.Decode(view.toByteArray(), 936);
-    }
-    return text;
-}
-
-}  // namespace
-
 RichText ReadPlainText(const QByteArray& bytes) {
-    return RichTextOfPlainText(DecodedPlainText(bytes));
+    return RichTextOfPlainText(platform::DecodeOutsideText(bytes));
 }
 
 ParagraphReader RichTextReader(QByteArray bytes, bool plain) {
     if (plain || !LooksLikeRtf(bytes)) {
-        auto text = std::make_shared<const QString>(DecodedPlainText(bytes));
+        auto text = std::make_shared<const QString>(platform::DecodeOutsideText(bytes));
         return [text](size_t most, bool& more) { return RichTextOfPlainText(*text, most, more); };
     }
     return

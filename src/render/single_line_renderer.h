@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/content_records.h"
+#include "core/document_limits.h"
 #include "core/result.h"
 #include "platform/bitmap.h"
 #include "render/font_measures.h"
@@ -75,10 +76,7 @@ core::Result<StripLayout> SingleLineLayout(const std::string& text, const platfo
 // characters the text layout cannot shape.
 std::string SingleLineText(const core::DHWenb& record);
 
-// The most characters a single-line window draws: its strip is laid out and
-// drawn whole, which for this many takes a second or two and tens of MB; a
-// longer text (a file of megabytes) would take minutes and gigabytes.
-inline constexpr int64_t kMaxSingleLineChars = int64_t{1} << 20;
+using core::kMaxSingleLineChars;
 
 // Why a single-line window cannot take `text` (UTF-8): its length past the
 // most characters it draws, both counted. None when it can.

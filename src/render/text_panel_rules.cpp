@@ -1,11 +1,9 @@
 #include "render/text_panel_rules.h"
 
-#include <QStringDecoder>
 #include <variant>
 
-#include "platform/gbk.h"
+#include "platform/outside_text.h"
 #include "render/number_text.h"
-#include "render/text_file_bytes.h"
 
 namespace render {
 
@@ -14,49 +12,23 @@ TextSourceControls TextSourceFor(uint8_t wbFile) {
     return {false, InputColour::ButtonFace, true, InputColour::Window};
 }
 
-namespace {
-
-// The text with every CR, LF and CR LF replaced by `lineBreak`.
-std::string WithLineBreaks(std::string_view text, std::string_view lineBreak) {
-    std::string out;
-    out.reserve(text.size() + text.size() / 8);
-    for (size_t n = 0; n < text.size(); ++n) {
-        const char c = text[n];
-        if (c == '\r' || c == '\n') {
-            out += lineBreak;
-            if (c == '\r' && n + 1 < text.size() && text[n + 1] == '\n') ++n;
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
-}  // namespace
-
 std::string TextStreamOf(std::string_view memoText) {
-    return WithLineBreaks(memoText, "\r\n");
+    return platform::WithLineBreaks(memoText, "\r\n");
 }
 
 std::string MemoTextOf(std::string_view stream) {
-    return WithLineBreaks(stream, "\n");
+    return platform::WithLineBreaks(stream, "\n");
 }
 
 std::string ImportedText(const QByteArray& bytes) {
-    if (const auto marked = DecodeMarkedText(bytes)) {
-        // A NUL ends the text here too; in UTF-16 or UTF-32 it is a whole
-        // character, not a byte.
-        const qsizetype nul = marked->indexOf(QChar(u'\0'));
-        return TextStreamOf((nul >= 0 ? marked->first(nul) : *marked).toStdString());
-    }
+    // A NUL ends the text: a byte of a file without a mark, a whole
+    // character in UTF-16 or UTF-32.
     QByteArrayView view(bytes);
-    if (const qsizetype nul = view.indexOf('\0'); nul >= 0) view = view.first(nul);
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    const QString text = utf8.decode(view);
-    const std::string decoded = utf8.hasError()
-                                    ? platform::FromGbk(std::string_view(view.data(), view.size()))
-                                    : text.toStdString();
-    return TextStreamOf(decoded);
+    if (const qsizetype nul = view.indexOf('\0'); nul >= 0 && !platform::EncodingOfMark(view))
+        view = view.first(nul);
+    const QString text = platform::DecodeOutsideText(view);
+    const qsizetype nul = text.indexOf(QChar(u'\0'));
+    return TextStreamOf((nul >= 0 ? text.first(nul) : text).toStdString());
 }
 
 NumberCheck CheckNumberText(std::string_view text, NumberField field) {

@@ -41,7 +41,7 @@ bool Encodable(const core::Scrn& screen, compile::ModeClass mode) {
 bool PicturesCurrent(core::DocumentNode& screenNode) {
     const auto drawn = render::DrawCurrentPictures(screenNode, screenNode.Tree().Pictures(),
                                                    render::CanvasFontMeasures());
-    if (!drawn.ok()) platform::ShowMessage(drawn.failure().message);
+    if (!drawn.ok()) platform::ShowRefusal(drawn.failure().message);
     return drawn.ok();
 }
 
@@ -190,7 +190,7 @@ bool SendCommand::StartFileBuild(core::DocumentNode& screenNode, bool udisk) {
     build_ = compile::OfflineBuild::Start(
         screenNode, [path] { return compile::FileTarget(path); }, std::move(options), error);
     if (!build_) {
-        platform::ShowMessage(error);
+        platform::ShowRefusal(error);
         return false;
     }
     core::OfflineFileName = path.string();
@@ -300,11 +300,11 @@ void SendCommand::Finished(const std::string& playFailure) {
             if (!warning.empty() && !core::UnattendedMode) platform::ShowMessage(warning);
             return;
         case compile::OfflineBuild::State::Failed:
-            platform::ShowMessage(error);
+            platform::ShowRefusal(error);
             compile::SignalOfflineData(compile::OfflineOutcome::Failed, error);
             break;
         default:  // stopped: 停止, or the card is too small
-            if (!error.empty()) platform::ShowMessage(error);
+            if (!error.empty()) platform::ShowRefusal(error);
             compile::SignalOfflineData(compile::OfflineOutcome::Stopped, error);
             break;
     }

@@ -248,7 +248,7 @@ void SingleLinePanel::Button7Click() {
     const std::string imported = render::ImportedText(read.value());
     if (const auto tooLong = render::SingleLineTooLong(imported)) {
         // Refused before the memo takes it: the window could not draw it.
-        platform::ShowMessage(
+        platform::ShowRefusal(
             platform::FileErrorMessage(platform::FileAction::Open, *path, *tooLong));
         return;
     }

@@ -14,6 +14,7 @@
 #include "platform/app_dir.h"
 #include "platform/dialogs.h"
 #include "platform/globals.h"
+#include "platform/out_of_memory.h"
 #include "render/pace_thread.h"
 #include "ui/globals.h"
 #include "ui/tform1.h"
@@ -94,7 +95,7 @@ StartupProject LoadStartupProject(const std::filesystem::path& configFile,
     try {
         actions.loadProject(path);
     } catch (const std::exception& failure) {
-        platform::ShowMessage(failure.what());
+        platform::ShowMessage(platform::FailureWords(failure, "无法打开项目文件“" + path + "”"));
         // The project stays unnamed, so a later save cannot overwrite the file
         // that failed to load; an empty document still gets its screen.
         if (actions.documentEmpty && actions.documentEmpty()) actions.newScreen();

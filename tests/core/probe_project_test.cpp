@@ -11,6 +11,7 @@
 #include <QStringEncoder>
 #include <filesystem>
 
+#include "../support/address_sanitizer.h"
 #include "../support/process_wait.h"
 #include "core/document_tree.h"
 #include "core/project_binary_writer.h"
@@ -164,6 +165,43 @@ TEST_F(ProbeProject, ProjectReadRefusesAFileLargerThanAnyProjectBeforeReadingIt)
         EXPECT_LT(ChildrenPeakKilobytes(), 256 * 1024) << "the probe read the file";
     }
 }
+
+#ifdef FAILING_ALLOC
+// A project within every limit that still asks more memory than there is:
+// each command says so and ends with status 1, not by the runtime's abort.
+// The allocation fails by the test's choice (a preloaded allocator refusing
+// anything of 8 MB or more), so no memory is used to get there.
+TEST_F(ProbeProject, RunningOutOfMemoryIsSaidNotAnAbort) {
+    if (testsupport::kAddressSanitizer)
+        GTEST_SKIP() << "AddressSanitizer has its own allocator, which a preload cannot replace";
+    std::string warnings;
+    QByteArray project = WriteProjectXml(tree, warnings).value();
+    project.insert(project.indexOf("<Halvorin"), "<!--" + QByteArray(16 << 20, ' ') + "-->\n");
+    WriteBytes(app.Path("large.qm"), project);
+    const QStringList commands[] = {
+        {"project", "read", Path("large.qm")},
+        {"project", "write-xml", Path("large.qm"), Path("out.qm")},
+        {"project", "write-binary", Path("large.qm"), Path("out.bin")},
+        {"compile", Path("large.qm"), Path("out.dat"), "--work", Path("")},
+    };
+    for (const QStringList& command : commands) {
+        SCOPED_TRACE(command.join(' ').toStdString());
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("LD_PRELOAD", FAILING_ALLOC);
+        environment.insert("VORLENTA_FAIL_ALLOCATION_AT", QString::number(8 << 20));
+        process.setProcessEnvironment(environment);
+        process.start(VORLENTA_PROBE, command);
+        ASSERT_TRUE(testsupport::WaitForEnd(process, testsupport::CommandText("probe", command)));
+        const std::string out = process.readAllStandardOutput().toStdString();
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << out;
+        EXPECT_EQ(process.exitCode(), 1) << out;
+        EXPECT_NE(out.find("无法打开项目文件“" + app.Path("large.qm") + "”：内存不足"),
+                  std::string::npos)
+            << out;
+    }
+}
+#endif  // FAILING_ALLOC
 
 }  // namespace
 }  // namespace core::testing

@@ -2,9 +2,12 @@
 // imported into the memo, as a stream read from a project, and as an
 // unattended override file. Every text is UTF-8; an imported text has no NUL
 // and only CR LF line breaks, and keeps a UTF-8 file's characters (one with
-// the mark of a wider encoding is read in that encoding); memo and
-// stream go into each other without loss; an override file that is UTF-8 is
-// taken as it is, and the file read gives what its bytes give.
+// the mark of a wider encoding is read in that encoding); no text read starts
+// with U+FEFF (the mark and every U+FEFF after it go at the first read), so a
+// text read, written out as UTF-8 and read again is the same text; memo and
+// stream go into each other without loss; an override file that is UTF-8
+// without a mark is taken as it is, one read again is the same, and the file
+// read gives what its bytes give.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -34,10 +37,13 @@ bool HasWideMark(std::string_view bytes) {
            bytes.starts_with(std::string_view("\0\0\xFE\xFF", 4));
 }
 
-// The file's text as the import takes it: up to a NUL, without a byte-order mark.
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+// The file's text as the import takes it: up to a NUL, without a byte-order
+// mark and the U+FEFF right after it.
 std::string_view ImportedPart(std::string_view bytes) {
     bytes = bytes.substr(0, bytes.find('\0'));
-    if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+    while (bytes.starts_with(kUtf8Mark)) bytes.remove_prefix(kUtf8Mark.size());
     return bytes;
 }
 
@@ -46,6 +52,8 @@ void CheckImport(std::string_view bytes) {
     Check(fuzzfiles::IsUtf8(text));
     Check(text.find('\0') == std::string::npos);
     Check(OnlyCrLfBreaks(text));
+    Check(!text.starts_with(kUtf8Mark));
+    Check(render::ImportedText(fuzzfiles::ByteArray(text)) == text);
     const std::string_view part = ImportedPart(bytes);
     if (!HasWideMark(bytes) && fuzzfiles::IsUtf8(part)) Check(text == render::TextStreamOf(part));
     const std::string memo = render::MemoTextOf(text);
@@ -63,7 +71,9 @@ void CheckStream(std::string_view stream) {
 void CheckOverride(std::string_view bytes) {
     const std::string text = compile::OverrideTextOf(fuzzfiles::ByteArray(bytes));
     Check(fuzzfiles::IsUtf8(text));
-    if (fuzzfiles::IsUtf8(bytes)) Check(text == bytes);
+    if (fuzzfiles::IsUtf8(bytes) && !bytes.starts_with(kUtf8Mark)) Check(text == bytes);
+    Check(!text.starts_with(kUtf8Mark));
+    Check(compile::OverrideTextOf(fuzzfiles::ByteArray(text)) == text);
     const auto read = compile::ReadOverrideText(fuzzfiles::WriteFile("override.txt", bytes));
     Check(read.has_value() && *read == text);
 }

@@ -455,6 +455,9 @@ TEST_F(SendCommandTest, ABuildThatFailsOrStopsByItselfLeavesNothingOpen) {
         ASSERT_TRUE(
             testsupport::WaitFor("the build to end", [this] { return !Command().Building(); }));
         EXPECT_EQ(fixture_.dialogs->Texts(), std::vector<std::string>{c.reason});
+        // The 发送 was not done: said as a refusal, with the warning icon.
+        for (const platform::Message& said : fixture_.dialogs->messages)
+            EXPECT_EQ(said.severity, platform::Severity::Refusal) << said.text;
         EXPECT_FALSE(form5_.isVisible()) << form5_.windowTitle().toStdString();
         // No timer of the dialog is left to say more.
         EXPECT_FALSE(form5_.Timer1->isActive());

@@ -5,6 +5,7 @@
 #include <QThread>
 #include <fstream>
 #include <limits>
+#include <new>
 #include <stdexcept>
 
 #include "app_support.h"
@@ -14,6 +15,7 @@
 #include "core/project_document.h"
 #include "render/globals.h"
 #include "render/pace_thread.h"
+#include "ui/guarded_application.h"
 
 namespace {
 
@@ -24,6 +26,7 @@ struct LoadRecorder {
     int newScreens = 0;
     std::vector<std::string> loaded;
     bool failLoad = false;
+    bool runOutOfMemory = false;
 
     ui::StartupProjectActions Actions() {
         ui::StartupProjectActions actions;
@@ -31,6 +34,7 @@ struct LoadRecorder {
         actions.loadProject = [this](const std::string& path) {
             loaded.push_back(path);
             if (failLoad) throw std::runtime_error("文件结构不对!");
+            if (runOutOfMemory) throw std::bad_alloc();
         };
         actions.documentEmpty = [this] { return newScreens == 0; };
         return actions;
@@ -97,6 +101,31 @@ TEST_F(StartupLoadTest, FailedLoadShowsItsMessageAndLeavesTheProjectUnnamed) {
     EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{"文件结构不对!"});
     EXPECT_EQ(core::ProjectFileName(), "") << "a later save must not overwrite the unread file";
     EXPECT_EQ(recorder.newScreens, 1) << "an empty document still gets its screen";
+}
+
+// Memory running out while the project loads is said with the file, not as
+// the bare name of the exception.
+TEST_F(StartupLoadTest, ALoadThatRunsOutOfMemorySaysSoNamingTheFile) {
+    const std::filesystem::path project = Dir() / "large.qm";
+    WriteFile(project, "<x/>");
+    WriteFile(Config(), project.string());
+    LoadRecorder recorder;
+    recorder.runOutOfMemory = true;
+    EXPECT_EQ(ui::LoadStartupProject(Config(), recorder.Actions()), StartupProject::LoadFailed);
+    EXPECT_EQ(dialogs->Texts(),
+              std::vector<std::string>{"无法打开项目文件“" + project.string() + "”：内存不足"});
+    EXPECT_EQ(recorder.newScreens, 1);
+}
+
+// An event whose handling runs out of memory is given up, said with the
+// warning icon, and the program goes on.
+TEST_F(StartupLoadTest, AnEventThatRunsOutOfMemoryIsGivenUpAndSaid) {
+    EXPECT_FALSE(ui::DeliverOrSayOutOfMemory([]() -> bool { throw std::bad_alloc(); }));
+    ASSERT_EQ(dialogs->messages.size(), 1u);
+    EXPECT_EQ(dialogs->messages[0].text, "这一步未能完成：内存不足");
+    EXPECT_EQ(dialogs->messages[0].severity, platform::Severity::Refusal);
+    EXPECT_TRUE(ui::DeliverOrSayOutOfMemory([] { return true; }));
+    EXPECT_EQ(dialogs->messages.size(), 1u);
 }
 
 TEST_F(StartupLoadTest, WithoutAProjectReaderTheNamedFileIsLeftAlone) {

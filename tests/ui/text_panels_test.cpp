@@ -798,6 +798,7 @@ TEST_F(TextPanelsTest, ImportRefusesATextPastTheMostASingleLineDraws) {
     const std::string said = dialogs->Texts().front();
     EXPECT_NE(said.find(path), std::string::npos) << said;
     EXPECT_NE(said.find(std::to_string(render::kMaxSingleLineChars)), std::string::npos) << said;
+    EXPECT_EQ(dialogs->messages.front().severity, platform::Severity::Refusal);
     EXPECT_EQ(p.Memo1.toPlainText(), "kept");
 }
 

@@ -5,11 +5,13 @@
 #include <cstdio>
 #include <iterator>
 #include <memory>
+#include <new>
 #include <sstream>
 #include <string>
 
 #include "commands.h"
 #include "platform/fonts.h"
+#include "platform/out_of_memory.h"
 
 namespace {
 
@@ -101,6 +103,17 @@ int Usage() {
     return tooloutput::kBadArguments;
 }
 
+// A command that runs out of memory says which, and ends with status 1 as any
+// other failure, not by the runtime's abort.
+int RunGuarded(const probe::Command& command, const probe::Args& args) {
+    try {
+        return command.run(args);
+    } catch (const std::bad_alloc&) {
+        return tooloutput::PrintError(
+            platform::OutOfMemory(std::string("probe ") + command.words + " 未能完成"));
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -121,7 +134,8 @@ int main(int argc, char** argv) {
     for (const auto& c : kCommands) {
         const probe::Args words = WordsOf(c.words);
         if (all.size() >= words.size() && std::equal(words.begin(), words.end(), all.begin()))
-            return c.run(probe::Args(all.begin() + static_cast<long>(words.size()), all.end()));
+            return RunGuarded(
+                c, probe::Args(all.begin() + static_cast<long>(words.size()), all.end()));
     }
     return Usage();
 }

@@ -1,0 +1,110 @@
+#include "core/project_counts.h"
+
+#include <algorithm>
+#include <variant>
+
+#include "core/document_limits.h"
+#include "core/document_tree.h"
+
+namespace core {
+
+namespace {
+
+struct PartLimit {
+    const char* name;  // as a message names it
+    int64_t most;
+};
+
+// By ProjectPart.
+constexpr std::array<PartLimit, 4> kParts = {{
+    {"显示屏", kMaxProjectScreens},
+    {"节目", kMaxProjectPrograms},
+    {"窗口", kMaxProjectWindows},
+    {"条目", kMaxProjectItems},
+}};
+
+const char* NameOf(ProjectPart part) {
+    return kParts[static_cast<size_t>(part)].name;
+}
+
+// The items of a window: a list's entries, or its one content record.
+int64_t ItemsOf(const Neir& window) {
+    return std::visit(
+        [](const auto& content) -> int64_t {
+            using Content = std::decay_t<decltype(content)>;
+            if constexpr (std::is_same_v<Content, std::monostate>) {
+                return 0;
+            } else if constexpr (requires { content.Items(); }) {
+                return static_cast<int64_t>(content.Items().size());
+            } else {
+                return content != nullptr ? 1 : 0;
+            }
+        },
+        window.content);
+}
+
+}  // namespace
+
+int64_t MostOf(ProjectPart part) {
+    return kParts[static_cast<size_t>(part)].most;
+}
+
+std::string TooMany(ProjectPart part, std::optional<int64_t> total) {
+    const std::string most = std::to_string(MostOf(part));
+    if (!total) return std::string("项目的") + NameOf(part) + "超过能用的 " + most + " 个";
+    return "项目有 " + std::to_string(*total) + " 个" + NameOf(part) + "，超过能用的 " + most +
+           " 个";
+}
+
+bool ProjectCounter::Add(ProjectPart part) {
+    int64_t& count = counts_[static_cast<size_t>(part)];
+    if (count >= MostOf(part)) return false;
+    ++count;
+    return true;
+}
+
+std::optional<std::string> TooManyIn(const DocumentTree& tree) {
+    std::array<int64_t, 4> counts{};
+    const auto count = [&](ProjectPart part, int64_t n) { counts[static_cast<size_t>(part)] += n; };
+    for (const auto& screen : tree.Screens()) {
+        count(ProjectPart::Screen, 1);
+        for (const auto& program : screen->Children()) {
+            count(ProjectPart::Program, 1);
+            for (const auto& window : program->Children()) {
+                count(ProjectPart::Window, 1);
+                count(ProjectPart::Item, ItemsOf(*window->Window()));
+            }
+        }
+    }
+    for (const ProjectPart part :
+         {ProjectPart::Screen, ProjectPart::Program, ProjectPart::Window, ProjectPart::Item})
+        if (counts[static_cast<size_t>(part)] > MostOf(part))
+            return TooMany(part, counts[static_cast<size_t>(part)]);
+    return std::nullopt;
+}
+
+std::optional<std::string> TextTooLargeIn(const DocumentTree& tree) {
+    for (const DocumentNode* node : tree.NodesOfLevel(NodeLevel::Window)) {
+        const Neir& window = *node->Window();
+        int64_t largest = 0;
+        const auto take = [&](const auto& record) {
+            if constexpr (requires { record.stream; })
+                largest = std::max<int64_t>(largest, static_cast<int64_t>(record.stream.size()));
+        };
+        std::visit(
+            [&](const auto& content) {
+                if constexpr (requires { content.Items(); }) {
+                    for (const auto& item : content.Items()) take(*item);
+                } else if constexpr (requires { content.get(); }) {
+                    if (content) take(*content);
+                }
+            },
+            window.content);
+        if (largest > kMaxTextFileBytes)
+            return "窗口“" + window.Name + "”的文字有 " + std::to_string(largest) +
+                   " 字节，超过能用的 " + std::to_string(kMaxTextFileBytes) + " 字节";
+    }
+    return std::nullopt;
+}
+
+}  // namespace core

@@ -1,0 +1,42 @@
+#pragma once
+// How many screens, programs, windows and items one project may hold, and how
+// large its texts, checked alike by both readers (before a record is made) and
+// both writers (before a file is written that the readers would refuse).
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace core {
+
+class DocumentTree;
+
+enum class ProjectPart { Screen, Program, Window, Item };
+
+// The most of `part` one project holds (core/document_limits.h).
+int64_t MostOf(ProjectPart part);
+
+// "项目有 1000000 个窗口，超过能用的 16384 个"; without a total (a reader that
+// stops at the first one too many) "项目的窗口超过能用的 16384 个".
+std::string TooMany(ProjectPart part, std::optional<int64_t> total);
+
+// Counts parts as they are read; refuses the first one past its limit.
+class ProjectCounter {
+  public:
+    // False, and nothing counted, when one more `part` passes its limit.
+    bool Add(ProjectPart part);
+
+  private:
+    std::array<int64_t, 4> counts_{};
+};
+
+// Why a project of this tree could not be read back; nothing when it can.
+std::optional<std::string> TooManyIn(const DocumentTree& tree);
+
+// A window whose text (a single-line or static text, a text item) is larger
+// than a text file the readers take (kMaxTextFileBytes), named with its size;
+// nothing when every text fits.
+std::optional<std::string> TextTooLargeIn(const DocumentTree& tree);
+
+}  // namespace core

@@ -1,0 +1,285 @@
+// What one project may hold: the screens, programs, windows and items, and
+// the length of every value, refused past their limits by both readers while
+// they read (the message naming the count or length and the limit, and short
+// whatever the file holds), and never written by the writers.
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <functional>
+#include <string>
+
+#include "core/document_limits.h"
+#include "core/new_window.h"
+#include "core/project_binary_reader.h"
+#include "core/project_binary_values.h"
+#include "core/project_binary_writer.h"
+#include "core/project_open.h"
+#include "core/project_xml_reader.h"
+#include "core/project_xml_writer.h"
+#include "core/screen_records.h"
+#include "project_xml_test_support.h"
+
+namespace core::testing {
+namespace {
+
+QByteArray Repeated(const QByteArray& part, int64_t n) {
+    QByteArray out;
+    out.reserve(part.size() * n);
+    for (int64_t k = 0; k < n; ++k) out += part;
+    return out;
+}
+
+QByteArray Document(const QByteArray& body) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Halvorin数据文件>" + body +
+           "</Halvorin数据文件>";
+}
+
+// The message ReadProjectXml gives, or "" when it reads the bytes.
+std::string XmlRefusal(const QByteArray& bytes) {
+    auto read = ReadProjectXml(bytes);
+    if (const auto* error = std::get_if<ProjectReadError>(&read)) return error->message;
+    return {};
+}
+
+// A screen of no size: it takes nothing of a project's pixels.
+Scrn ScreenWithoutPicture() {
+    Scrn screen = NewScreen();
+    screen.w = screen.h = 0;
+    return screen;
+}
+
+// A program on a new screen without a picture.
+DocumentNode& AddEmptyProgram(ProjectDocument& document) {
+    return document.AddProgram(document.AddScreen(ScreenWithoutPicture()), NewProgram());
+}
+
+// The start tags a writer gives a screen, a program, a picture-text window
+// and its item, without their ">" (or "/>").
+struct Tags {
+    QByteArray screen, program, window, item;
+};
+
+QByteArray StartTag(const QByteArray& document, const QByteArray& name) {
+    const qsizetype start = document.indexOf("<" + name + " ");
+    QByteArray tag = document.mid(start, document.indexOf('>', start) - start);
+    if (tag.endsWith('/')) tag.chop(1);
+    return tag;
+}
+
+Tags WrittenTags() {
+    ProjectDocument document;
+    DocumentNode& program = AddEmptyProgram(document);
+    auto window = NewWindow(WindowCommand::PictureText, *program.Parent()->Screen());
+    window->w = window->h = 0;
+    window->Items<Tuw>()->Append(std::make_unique<Tuw>(NewTuw("a.jpg")));
+    document.AddWindow(program, std::move(window));
+    std::string warnings;
+    const QByteArray written = WriteProjectXml(document.Tree(), warnings).value();
+    return {StartTag(written, "显示屏"), StartTag(written, "节目"), StartTag(written, "内容"),
+            StartTag(written, "图文")};
+}
+
+struct CountCase {
+    const char* what;
+    std::function<QByteArray(int64_t)> project;  // a project of n of them
+    int64_t most;
+    std::string part;
+};
+
+std::vector<CountCase> CountCases() {
+    static const Tags t = WrittenTags();
+    const auto in = [](const QByteArray& tag, const QByteArray& inside, const char* name) {
+        return tag + ">" + inside + "</" + name + ">";
+    };
+    return {
+        {"screens", [](int64_t n) { return Document(Repeated(t.screen + "/>", n)); },
+         kMaxProjectScreens, "显示屏"},
+        {"programs",
+         [in](int64_t n) {
+             return Document(in(t.screen, Repeated(t.program + "/>", n), "显示屏"));
+         },
+         kMaxProjectPrograms, "节目"},
+        {"windows",
+         [in](int64_t n) {
+             return Document(
+                 in(t.screen, in(t.program, Repeated(t.window + "/>", n), "节目"), "显示屏"));
+         },
+         kMaxProjectWindows, "窗口"},
+        {"items",
+         [in](int64_t n) {
+             return Document(in(
+                 t.screen, in(t.program, in(t.window, Repeated(t.item + "/>", n), "内容"), "节目"),
+                 "显示屏"));
+         },
+         kMaxProjectItems, "条目"},
+    };
+}
+
+TEST(ProjectCounts, AnXmlProjectPastACountIsRefusedNamingTheCountAndTheLimit) {
+    for (const CountCase& c : CountCases()) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(XmlRefusal(c.project(c.most)), "");
+        EXPECT_EQ(XmlRefusal(c.project(c.most * 3)), "项目有 " + std::to_string(c.most * 3) +
+                                                         " 个" + c.part + "，超过能用的 " +
+                                                         std::to_string(c.most) + " 个");
+    }
+}
+
+// A binary project of one screen and one program (both without a picture),
+// then what `write` adds, parsed.
+Result<binary::ParsedProject> ParsedBinary(
+    const std::function<void(binary::ValueWriter&, binary::WriteNotes&)>& write) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    binary::ValueWriter out(buffer, UINT64_MAX);
+    binary::WriteNotes notes;
+    WriteBinaryScreen(out, ScreenWithoutPicture(), notes);
+    WriteBinaryProgram(out, NewProgram(), notes);
+    write(out, notes);
+    out.Marker(binary::kEndMarker);
+    const QByteArray& bytes = buffer.data();
+    return binary::ParseBinaryProject(
+        std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+}
+
+// A binary project is refused at the first one too many, having read no more.
+TEST(ProjectCounts, ABinaryProjectPastACountIsRefusedAtTheFirstOneTooMany) {
+    TempAppDir app;
+    const struct {
+        const char* what;
+        int64_t most;
+        std::string part;
+        std::function<void(binary::ValueWriter&, binary::WriteNotes&, int64_t)> write;
+    } cases[] = {
+        {"windows", kMaxProjectWindows, "窗口",
+         [](binary::ValueWriter& out, binary::WriteNotes& notes, int64_t n) {
+             auto window = NewWindow(WindowCommand::Countdown, NewScreen());
+             window->w = window->h = 0;
+             for (int64_t k = 0; k < n; ++k) WriteBinaryWindow(out, *window, notes);
+         }},
+        {"programs", kMaxProjectPrograms, "节目",
+         [](binary::ValueWriter& out, binary::WriteNotes& notes, int64_t n) {
+             for (int64_t k = 0; k < n; ++k) WriteBinaryProgram(out, NewProgram(), notes);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const int64_t n : {c.most, c.most + 1}) {
+            const auto parsed = ParsedBinary(
+                [&](auto& out, auto& notes) { c.write(out, notes, c.part == "节目" ? n - 1 : n); });
+            if (n == c.most) {
+                EXPECT_TRUE(parsed.ok()) << parsed.failure().message;
+                continue;
+            }
+            ASSERT_FALSE(parsed.ok());
+            EXPECT_EQ(parsed.failure().message, std::string(kWrongFileStructure) + "项目的" +
+                                                    c.part + "超过能用的 " +
+                                                    std::to_string(c.most) + " 个");
+        }
+    }
+}
+
+// A window's text held in a binary project is no larger than the text file
+// an XML project's window may name: a larger one is refused, its size said.
+TEST(ProjectValues, ABinaryProjectsTextPastTheTextFileLimitIsRefused) {
+    TempAppDir app;
+    for (const int64_t size : {int64_t{16}, kMaxTextFileBytes + 1}) {
+        auto window = NewWindow(WindowCommand::StaticText, NewScreen());
+        window->w = window->h = 0;
+        window->Content<JZWenb>()->stream.assign(static_cast<size_t>(size), 'a');
+        const auto parsed =
+            ParsedBinary([&](auto& out, auto& notes) { WriteBinaryWindow(out, *window, notes); });
+        if (size <= kMaxTextFileBytes) {
+            EXPECT_TRUE(parsed.ok()) << parsed.failure().message;
+            continue;
+        }
+        ASSERT_FALSE(parsed.ok());
+        EXPECT_EQ(parsed.failure().message, std::string(kWrongFileStructure) + "静止文本的文字有 " +
+                                                std::to_string(size) + " 字节，超过能用的 " +
+                                                std::to_string(kMaxTextFileBytes) + " 字节");
+    }
+}
+
+// Nor a window's text larger than a text file the readers take.
+TEST(ProjectValues, NeitherWriterWritesATextPastTheTextFileLimit) {
+    TempAppDir app;
+    ProjectDocument document;
+    DocumentNode& program = AddEmptyProgram(document);
+    auto window = NewWindow(WindowCommand::StaticText, *program.Parent()->Screen());
+    window->w = window->h = 0;
+    window->Name = "长文";
+    window->Content<JZWenb>()->stream.assign(static_cast<size_t>(kMaxTextFileBytes + 1), 'a');
+    document.AddWindow(program, std::move(window));
+    const std::string said = "窗口“长文”的文字有 " + std::to_string(kMaxTextFileBytes + 1) +
+                             " 字节，超过能用的 " + std::to_string(kMaxTextFileBytes) + " 字节";
+    const auto xml = WriteProjectXmlFile(document.Tree(), app.Path("p.xml"));
+    ASSERT_FALSE(xml.ok());
+    EXPECT_NE(xml.failure().message.find(said), std::string::npos) << xml.failure().message;
+    EXPECT_NE(SaveBinaryProject(app.Path("p.qm"), document.Tree()).message.find(said),
+              std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(app.Path("p.xml")));
+    EXPECT_FALSE(std::filesystem::exists(app.Path("p.qm")));
+}
+
+// Neither writer writes a project its reader would refuse.
+TEST(ProjectCounts, NeitherWriterWritesAProjectPastACount) {
+    TempAppDir app;
+    ProjectDocument document;
+    DocumentNode& program = AddEmptyProgram(document);
+    for (int64_t k = 0; k <= kMaxProjectWindows; ++k) {
+        auto window = NewWindow(WindowCommand::Countdown, *program.Parent()->Screen());
+        window->w = window->h = 0;
+        document.AddWindow(program, std::move(window));
+    }
+    const std::string tooMany = "项目有 " + std::to_string(kMaxProjectWindows + 1) +
+                                " 个窗口，超过能用的 " + std::to_string(kMaxProjectWindows) + " 个";
+    const auto xml = WriteProjectXmlFile(document.Tree(), app.Path("p.xml"));
+    ASSERT_FALSE(xml.ok());
+    EXPECT_NE(xml.failure().message.find(tooMany), std::string::npos) << xml.failure().message;
+    const auto binary = SaveBinaryProject(app.Path("p.qm"), document.Tree());
+    EXPECT_NE(binary.message.find(tooMany), std::string::npos) << binary.message;
+    EXPECT_FALSE(std::filesystem::exists(app.Path("p.xml")));
+    EXPECT_FALSE(std::filesystem::exists(app.Path("p.qm")));
+}
+
+// A name, a value, an item's path or an element's text longer than the
+// program uses is refused before the parser makes a string of it; the
+// message is short whatever the length.
+TEST(ProjectValues, AnXmlValuePastItsLengthIsRefusedQuotingAtMostItsStart) {
+    const int64_t most = kMaxXmlValueUnits;
+    const QByteArray longValue = Repeated("a", most + 1);
+    const QByteArray fits = Repeated("a", most);
+    const struct {
+        const char* what;
+        std::function<QByteArray(const QByteArray&)> project;
+        std::string said;
+    } cases[] = {
+        {"a window name",
+         [](const QByteArray& v) {
+             return Document("<显示屏><节目><内容 Name=\"" + v + "\"/></节目></显示屏>");
+         },
+         "元素“内容”的属性值有 " + std::to_string(most + 1) + " 个字符"},
+        {"an item path",
+         [](const QByteArray& v) {
+             return Document("<显示屏><节目><内容 typet=\"静止文本\"><静止文本>" + v +
+                             "</静止文本></内容></节目></显示屏>");
+         },
+         "元素“静止文本”的文字有 " + std::to_string(most + 1) + " 个字符"},
+        {"the root's text", [](const QByteArray& v) { return Document(v); },
+         "元素“Halvorin数据文件”的文字有"},
+        {"an element name",
+         [](const QByteArray& v) { return Document("<显示屏><" + v + "/></显示屏>"); },
+         "的元素名“aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa…”有"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string said = XmlRefusal(c.project(longValue));
+        EXPECT_NE(said.find(c.said), std::string::npos) << said.substr(0, 200);
+        EXPECT_NE(said.find("超过能用的 " + std::to_string(most) + " 个"), std::string::npos);
+        EXPECT_LT(said.size(), 2000u);
+        EXPECT_EQ(XmlRefusal(c.project(fits)).find("超过能用的"), std::string::npos);
+    }
+}
+
+}  // namespace
+}  // namespace core::testing
