@@ -70,14 +70,16 @@ core::Result<void> ShowItemInPreview(core::DocumentNode& windowNode, std::option
         case core::WindowKind::PictureText:
             return ShowListItem<core::Tuw>(
                 windowNode.Tree(), *window, index,
-                [](core::Tuw& item, WindowSize size, platform::Bitmap& pages, std::string& cut) {
-                    return PrepareTuwItem(item, size, pages, &cut);
+                [window](core::Tuw& item, WindowSize size, platform::Bitmap& pages,
+                         std::string& cut) {
+                    return PrepareWindowTuwItem(*window, size, item, pages, &cut);
                 });
         case core::WindowKind::Text:
             return ShowListItem<core::Wenb>(
                 windowNode.Tree(), *window, index,
-                [](core::Wenb& item, WindowSize size, platform::Bitmap& pages, std::string& cut) {
-                    return PrepareWenbItem(item, size, pages, &cut);
+                [window](core::Wenb& item, WindowSize size, platform::Bitmap& pages,
+                         std::string& cut) {
+                    return PrepareWindowWenbItem(*window, size, item, pages, &cut);
                 });
         case core::WindowKind::Animation:
             if (auto* item = ItemAt<core::Dongh>(*window, index); item && hooks.animationItem)
