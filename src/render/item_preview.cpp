@@ -34,10 +34,12 @@ core::Result<void> ShowListItem(const core::DocumentTree& tree, core::Neir& wind
     Item* item = ItemAt<Item>(window, index);
     if (item == nullptr) return core::Done();
     core::PictureStore& pictures = tree.Pictures();
-    tree.Play().Item(*item).prepared = 1;
     platform::Bitmap& pages = pictures.Picture(*item);
     std::string cut;
     core::Result<void> prepared = prepare(*item, WindowSize{window.w, window.h}, pages, cut);
+    // Pages that could not be drawn are not taken for the play's: the play
+    // draws them again and stops with the reason.
+    tree.Play().Item(*item).prepared = prepared.ok() ? 1 : 0;
     ShowFirstPage(pictures, window, pages);
     // A text cut at the page limit is shown as far as it goes, and said.
     if (prepared.ok() && !cut.empty()) return core::Failure{cut};
