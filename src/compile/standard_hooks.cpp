@@ -29,9 +29,9 @@ core::Result<void> PrepareTuw(core::PictureStore& pictures, core::Neir& window, 
                               PictureReads& reads, const PageNote& note) {
     platform::Bitmap& pages = pictures.Picture(item);
     std::string cut;
-    if (auto prepared =
-            render::PrepareWindowTuwItem(window, SizeOf(window), item, pages, &cut,
-                                         [&reads](const std::string& path) { return reads.Read(path); });
+    if (auto prepared = render::PrepareWindowTuwItem(
+            window, SizeOf(window), item, pages, &cut,
+            [&reads](const std::string& path) { return reads.Read(path); });
         !prepared.ok())
         return prepared;
     Tell(note, cut);

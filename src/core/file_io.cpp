@@ -74,10 +74,10 @@ bool IsTooLarge(const Failure& failure, const std::string& path) {
 }
 
 Failure TooManyPixelsError(const std::string& path, int width, int height) {
-    return {platform::FileErrorMessage(
-        platform::FileAction::Open, path,
-        "图片有 " + std::to_string(width) + " x " + std::to_string(height) + " 像素，超过 " +
-            std::to_string(kMaxPicturePixels) + " 像素")};
+    return {platform::FileErrorMessage(platform::FileAction::Open, path,
+                                       "图片有 " + std::to_string(width) + " x " +
+                                           std::to_string(height) + " 像素，超过 " +
+                                           std::to_string(kMaxPicturePixels) + " 像素")};
 }
 
 Failure NotAPictureError(const std::string& path) {

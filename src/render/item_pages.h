@@ -10,8 +10,8 @@
 #include <string>
 
 #include "core/content_records.h"
-#include "core/window_records.h"
 #include "core/result.h"
+#include "core/window_records.h"
 #include "platform/bitmap.h"
 
 namespace render {

@@ -70,19 +70,19 @@ core::Result<void> ShowItemInPreview(core::DocumentNode& windowNode, std::option
     if (window == nullptr) return core::Done();
     switch (window->Kind()) {
         case core::WindowKind::PictureText:
-            return ShowListItem<core::Tuw>(
-                windowNode.Tree(), *window, index,
-                [window](core::Tuw& item, WindowSize size, platform::Bitmap& pages,
-                         std::string& cut) {
-                    return PrepareWindowTuwItem(*window, size, item, pages, &cut);
-                });
+            return ShowListItem<core::Tuw>(windowNode.Tree(), *window, index,
+                                           [window](core::Tuw& item, WindowSize size,
+                                                    platform::Bitmap& pages, std::string& cut) {
+                                               return PrepareWindowTuwItem(*window, size, item,
+                                                                           pages, &cut);
+                                           });
         case core::WindowKind::Text:
-            return ShowListItem<core::Wenb>(
-                windowNode.Tree(), *window, index,
-                [window](core::Wenb& item, WindowSize size, platform::Bitmap& pages,
-                         std::string& cut) {
-                    return PrepareWindowWenbItem(*window, size, item, pages, &cut);
-                });
+            return ShowListItem<core::Wenb>(windowNode.Tree(), *window, index,
+                                            [window](core::Wenb& item, WindowSize size,
+                                                     platform::Bitmap& pages, std::string& cut) {
+                                                return PrepareWindowWenbItem(*window, size, item,
+                                                                             pages, &cut);
+                                            });
         case core::WindowKind::Animation:
             if (auto* item = ItemAt<core::Dongh>(*window, index); item && hooks.animationItem)
                 hooks.animationItem(windowNode, *item);

@@ -154,8 +154,8 @@ TEST_F(ProbeCompileRefusals, APictureItemThatCannotBeDrawnStopsPlayRenderAndBuil
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         tree_.Clear();
-        core::Neir& window =
-            AddWindow(AddProgram(AddScreen()), core::WindowCommand::PictureText, 0, 0, 32, 16, "图文");
+        core::Neir& window = AddWindow(AddProgram(AddScreen()), core::WindowCommand::PictureText, 0,
+                                       0, 32, 16, "图文");
         window.Items<core::Tuw>()->Append(core::NewTuw(c.file));
         const std::string expected = "窗口“图文”无法绘制：" + c.reason;
         const Run build = Compile();
@@ -170,8 +170,9 @@ TEST_F(ProbeCompileRefusals, APictureItemThatCannotBeDrawnStopsPlayRenderAndBuil
         EXPECT_EQ(last["stopped"].toString().toStdString(), expected) << play.out;
 
         const auto render = testsupport::RunProbe(
-            VORLENTA_PROBE, {"render", projectArg, "0", "0", "0",
-                             QString::fromStdString((Work() / "out.png").string()), "--work", work});
+            VORLENTA_PROBE,
+            {"render", projectArg, "0", "0", "0",
+             QString::fromStdString((Work() / "out.png").string()), "--work", work});
         EXPECT_EQ(render.status, build.status);
         EXPECT_EQ(QJsonDocument::fromJson(QByteArray::fromStdString(render.out))
                       .object()["error"]

@@ -65,7 +65,8 @@ TEST_F(PictureSizesTest, APicturePastTheBudgetIsRefusedNamingItsSizeAndTheLimit)
     // allocated before its missing pixels fail it.
     const QSize cases[] = {{12000, 12000}, {16384, 8193}};
     for (const QSize& size : cases) {
-        const std::string text = std::to_string(size.width()) + " x " + std::to_string(size.height());
+        const std::string text =
+            std::to_string(size.width()) + " x " + std::to_string(size.height());
         SCOPED_TRACE(text);
         const std::string path = Path("huge.bmp");
         QFile file(QString::fromStdString(path));

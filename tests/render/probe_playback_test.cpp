@@ -221,7 +221,7 @@ TEST_F(ProbePlayback, PlayInStageModeStepsOncePerPress) {
 TEST_F(ProbePlayback, PlayStopsOnABadStayAndSaysWhy) {
     const QString project = WriteProject(Path("p.qm"), "abc");
     const ProbeRun run = RunProbe({"play", project, "--frames", "20", "--work", dir.path()});
-    ASSERT_EQ(run.status, 1);  // as a build that stops
+    ASSERT_EQ(run.status, 1);         // as a build that stops
     ASSERT_EQ(run.lines.size(), 5u);  // four steps, then the completing one fails
     EXPECT_EQ(run.lines[4]["frame"].toInt(), 4);
     EXPECT_EQ(run.lines[4]["stopped"].toString().toStdString(),
