@@ -1,7 +1,6 @@
 #include "border/pattern.h"
 
 #include <QBuffer>
-#include <QImageReader>
 #include <algorithm>
 
 #include "core/file_io.h"
@@ -70,13 +69,7 @@ platform::Bitmap PatternPicture(const core::Prgrm& program) {
 }
 
 core::Result<QImage> ReadPicture(const std::string& path, const char* format) {
-    auto read = core::ReadPictureFile(path, format);
-    if (!read.ok()) return read.failure();
-    QImage picture = std::move(read).value();
-    if (picture.isNull() || picture.width() < 1 || picture.height() < 1)
-        return core::Failure{
-            platform::FileErrorMessage(platform::FileAction::Open, path, platform::kNotAPicture)};
-    return picture;
+    return core::ReadValidPicture(path, format);
 }
 
 core::Result<void> ImportPatternPicture(core::Prgrm& program, const std::string& path) {

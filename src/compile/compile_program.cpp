@@ -85,7 +85,7 @@ class ProgramCompiler {
         picture.reset();
         const auto path = Override(window, ".bmp");
         if (!path) return core::Done();
-        const auto read = UsablePicture(path->string(), setup_.pictureReads.Read(path->string()));
+        const auto read = setup_.pictureReads.Read(path->string());
         if (!read.ok())
             return core::Failure{render::CannotDrawMessage(window, read.failure().message)};
         picture.emplace(read.value());

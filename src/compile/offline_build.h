@@ -66,7 +66,7 @@ struct BuildOptions {
     std::filesystem::path gifFolder;
     // Called between pages; false stops the build (停止, 取消).
     std::function<bool()> betweenPages;
-    // Reads one picture file; none: core::ReadPictureFile.
+    // Reads one picture file; none: core::ReadValidPicture.
     PictureReads::Reader readPicture;
 };
 

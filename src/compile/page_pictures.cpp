@@ -69,11 +69,6 @@ core::Result<platform::Bitmap> LoadPicture(const std::filesystem::path& path) {
     return platform::Bitmap(std::move(image).value());
 }
 
-core::Result<QImage> UsablePicture(const std::string& path, core::Result<QImage> read) {
-    if (read.ok() && read.value().isNull()) return core::NotAPictureError(path);
-    return read;
-}
-
 std::string UnreadableFileMessage(const std::filesystem::path& path) {
     return "文件无法读取：" + path.string();
 }

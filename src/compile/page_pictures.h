@@ -38,10 +38,6 @@ void ApplyColourKey(const std::string& key, platform::Bitmap& picture, const Are
 // the system's reason, or that its bytes are no picture.
 core::Result<platform::Bitmap> LoadPicture(const std::filesystem::path& path);
 
-// A picture read for a build, or why it cannot be used: a read that failed,
-// or bytes that decode to nothing.
-core::Result<QImage> UsablePicture(const std::string& path, core::Result<QImage> read);
-
 // The message of a text file that cannot be read.
 std::string UnreadableFileMessage(const std::filesystem::path& path);
 

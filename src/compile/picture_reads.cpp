@@ -16,7 +16,7 @@ qint64 BytesOf(const core::Result<QImage>& picture) {
 
 PictureReads::PictureReads(Reader read, qint64 keptBytes)
     : read_(std::move(read)), budget_(keptBytes) {
-    if (!read_) read_ = [](const std::string& path) { return core::ReadPictureFile(path); };
+    if (!read_) read_ = [](const std::string& path) { return core::ReadValidPicture(path); };
 }
 
 void PictureReads::Expect(const std::string& path) {

@@ -20,10 +20,10 @@ inline constexpr qint64 kKeptPictureBytes = qint64{256} << 20;
 
 class PictureReads {
   public:
-    // Reads and decodes one file; a null image when the bytes do not decode.
+    // Reads and decodes one file: the picture, or why it cannot be used.
     using Reader = std::function<core::Result<QImage>(const std::string& path)>;
 
-    // With no reader, files are read by core::ReadPictureFile. At most
+    // With no reader, files are read by core::ReadValidPicture. At most
     // `keptBytes` of decoded pictures are kept.
     explicit PictureReads(Reader read = {}, qint64 keptBytes = kKeptPictureBytes);
 

@@ -1,7 +1,6 @@
 #include "compile/standard_hooks.h"
 
 #include "clock/compile_clock.h"
-#include "compile/page_pictures.h"
 #include "compile/play_once.h"
 #include "core/globals.h"
 #include "core/project_document.h"
@@ -23,22 +22,18 @@ void Tell(const PageNote& note, const std::string& cut) {
     if (note && !cut.empty()) note(cut);
 }
 
-// A picture the renderer would leave black stops the build instead, naming
-// the window, the file and why: the card must not get a black page for a lost
-// picture. The page is drawn from the same read.
+// A picture that cannot be read stops the build, naming the window, the file
+// and why: the card must not get a black page for a lost picture. The
+// build's reads keep a picture that later items use again.
 core::Result<void> PrepareTuw(core::PictureStore& pictures, core::Neir& window, core::Tuw& item,
                               PictureReads& reads, const PageNote& note) {
     platform::Bitmap& pages = pictures.Picture(item);
     std::string cut;
-    if (render::IsPictureType(item.type)) {
-        const auto picture = UsablePicture(item.FileN, reads.Read(item.FileN));
-        if (!picture.ok())
-            return core::Failure{render::CannotDrawMessage(window, picture.failure().message)};
-        render::PreparePicturePage(item, SizeOf(window), picture.value(), pages);
-    } else if (auto prepared = render::PrepareTuwItem(item, SizeOf(window), pages, &cut);
-               !prepared.ok()) {
-        return core::Failure{render::CannotDrawMessage(window, prepared.failure().message)};
-    }
+    if (auto prepared = render::PrepareWindowTuwItem(
+            window, SizeOf(window), item, pages, &cut,
+            [&reads](const std::string& path) { return reads.Read(path); });
+        !prepared.ok())
+        return prepared;
     Tell(note, cut);
     if (pages.IsEmpty()) pages.SetSize(window.w, window.h);  // a type with no page
     return core::Done();
@@ -48,8 +43,9 @@ core::Result<void> PrepareWenb(core::PictureStore& pictures, core::Neir& window,
                                const PageNote& note) {
     platform::Bitmap& pages = pictures.Picture(item);
     std::string cut;
-    if (auto prepared = render::PrepareWenbItem(item, SizeOf(window), pages, &cut); !prepared.ok())
-        return core::Failure{render::CannotDrawMessage(window, prepared.failure().message)};
+    if (auto prepared = render::PrepareWindowWenbItem(window, SizeOf(window), item, pages, &cut);
+        !prepared.ok())
+        return prepared;
     Tell(note, cut);
     if (pages.IsEmpty()) pages.SetSize(window.w, window.h);
     return core::Done();

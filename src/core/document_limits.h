@@ -45,6 +45,23 @@ inline constexpr int64_t kMaxLedConfigBytes = int64_t{1} << 20;
 // from the file's header before the picture is decoded.
 inline constexpr int64_t kMaxPicturePixels = kProjectPixelBudget;
 
+// The memory the picture decoder may take for one picture: the largest
+// picture at 8 bytes a pixel, the widest form it decodes to (16-bit channels
+// of a PNG). The decoder's own default (128 MiB) would refuse a phone's
+// 48-megapixel photo, far inside kMaxPicturePixels. In MiB, as it is given.
+inline constexpr int kPictureDecodeMiB = static_cast<int>(kMaxPicturePixels * 8 >> 20);
+
+// The scans a JPEG may hold. Each scan of a progressive JPEG walks every
+// block of the picture again, so a small file of thousands of nearly empty
+// scans costs minutes; a real progressive picture has about ten.
+inline constexpr int64_t kMaxJpegScans = 100;
+
+// The bytes of the comments, Exif and ICC segments of one JPEG, which the
+// decoder keeps in memory (and the picture's text keys again) before any
+// pixel: the largest ICC profile a JPEG can carry (255 segments of 64 KiB)
+// with the Exif and comments beside it.
+inline constexpr int64_t kMaxKeptJpegBytes = int64_t{32} << 20;
+
 // The largest picture file read: the largest picture in the widest encoding of
 // 8-bit channels, uncompressed 32-bit BMP at 4 bytes a pixel, with room for its
 // header and palette. Compressed formats (JPEG, PNG) are far smaller.

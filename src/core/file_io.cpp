@@ -73,6 +73,13 @@ bool IsTooLarge(const Failure& failure, const std::string& path) {
     return failure.message == TooLargeError(path).message;
 }
 
+Failure TooManyPixelsError(const std::string& path, int width, int height) {
+    return {platform::FileErrorMessage(platform::FileAction::Open, path,
+                                       "图片有 " + std::to_string(width) + " x " +
+                                           std::to_string(height) + " 像素，超过 " +
+                                           std::to_string(kMaxPicturePixels) + " 像素")};
+}
+
 Failure NotAPictureError(const std::string& path) {
     return {platform::FileErrorMessage(platform::FileAction::Open, path, platform::kNotAPicture)};
 }
@@ -137,10 +144,12 @@ Result<QImage> ReadPictureFile(const std::string& path, const char* format) {
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);
     reader.setAutoTransform(false);
+    // Any picture within the budget decodes, whatever the decoder's default.
+    reader.setAllocationLimit(kPictureDecodeMiB);
     // The header's size, before anything of the picture's size is allocated.
     if (const QSize size = reader.size();
         size.isValid() && int64_t{size.width()} * size.height() > kMaxPicturePixels)
-        return TooLargeError(path);
+        return TooManyPixelsError(path, size.width(), size.height());
     return reader.read();
 }
 

@@ -34,12 +34,15 @@ Result<QByteArray> ReadFileHead(const std::string& path, qint64 count);
 // A picture from a regular file (refused at once otherwise, as by
 // ReadWholeFile), decoded by its content or as `format` when given. The
 // image is null when the bytes do not decode. A file above
-// kMaxPictureFileBytes, or a picture whose header gives more than
-// kMaxPicturePixels, is refused as too large before it is read or decoded;
-// a JPEG of more kept segments than the decoder can take in time
+// kMaxPictureFileBytes is refused as too large before it is read; a picture
+// whose header gives more than kMaxPicturePixels is refused naming its size
+// (TooManyPixelsError) before it is decoded, and any picture within them
+// decodes, however much of the decoder's memory it takes; a JPEG of more
+// kept segments, kept bytes or scans than the decoder can take in time
 // (core/jpeg_markers.h) is refused before it is decoded.
 Result<QImage> ReadPictureFile(const std::string& path, const char* format = nullptr);
-// The same, and bytes that do not decode fail too (NotAPictureError).
+// The same, and bytes that do not decode fail too (NotAPictureError). The
+// one reader of the pictures a window shows, whichever path draws them.
 Result<QImage> ReadValidPicture(const std::string& path, const char* format = nullptr);
 // The same, a null image for any failure.
 QImage ReadPictureOrNull(const std::string& path, const char* format = nullptr);
@@ -82,6 +85,10 @@ Result<SaveWarning> WriteImageFile(const std::string& path, const QImage& image,
 Failure TooLargeError(const std::string& path);
 // Whether `failure` is that of `path` being too large.
 bool IsTooLarge(const Failure& failure, const std::string& path);
+
+// The failure of a picture whose header gives more pixels than
+// kMaxPicturePixels, naming the file, its size and the limit.
+Failure TooManyPixelsError(const std::string& path, int width, int height);
 
 // The failure of a file read whole whose bytes are no picture, naming it.
 Failure NotAPictureError(const std::string& path);

@@ -1,5 +1,6 @@
 #include "core/jpeg_markers.h"
 
+#include "core/document_limits.h"
 #include "platform/files/file_messages.h"
 
 namespace core {
@@ -26,10 +27,10 @@ class SegmentWalk {
   public:
     explicit SegmentWalk(QByteArrayView bytes) : bytes_(bytes) {}
 
-    int64_t Count(int64_t stopAt) {
+    JpegSegments Count(int64_t keptStopAt) {
         qsizetype at = 2;
         bool inScan = false;
-        while (kept_ < stopAt) {
+        while (found_.kept < keptStopAt) {
             // Inside entropy-coded data everything but a marker is skipped;
             // outside it, a byte that starts no marker ends the walk.
             if (inScan) at = NextMarkerStart(at);
@@ -43,15 +44,22 @@ class SegmentWalk {
             if (at + 2 > bytes_.size()) break;
             const int length = Byte(at) << 8 | Byte(at + 1);
             if (length < 2) break;
-            if (IsKept(marker)) ++kept_;
+            Note(marker, length);
             at += length;
             inScan = marker == kStartOfScan;
         }
-        return kept_;
+        return found_;
     }
 
   private:
     uint8_t Byte(qsizetype at) const { return static_cast<uint8_t>(bytes_[at]); }
+
+    void Note(uint8_t marker, int length) {
+        if (marker == kStartOfScan) ++found_.scans;
+        if (!IsKept(marker)) return;
+        ++found_.kept;
+        found_.keptBytes += length - 2;
+    }
 
     qsizetype NextMarkerStart(qsizetype at) const {
         while (at < bytes_.size()) {
@@ -63,8 +71,12 @@ class SegmentWalk {
     }
 
     QByteArrayView bytes_;
-    int64_t kept_ = 0;
+    JpegSegments found_;
 };
+
+Failure Refused(const std::string& path, const std::string& reason) {
+    return {platform::FileErrorMessage(platform::FileAction::Open, path, reason)};
+}
 
 }  // namespace
 
@@ -73,17 +85,27 @@ bool LooksLikeJpeg(QByteArrayView bytes) {
            static_cast<uint8_t>(bytes[1]) == 0xD8;
 }
 
+JpegSegments CountJpegSegments(QByteArrayView bytes, int64_t keptStopAt) {
+    if (!LooksLikeJpeg(bytes)) return {};
+    return SegmentWalk(bytes).Count(keptStopAt);
+}
+
 int64_t CountKeptJpegSegments(QByteArrayView bytes, int64_t stopAt) {
-    if (!LooksLikeJpeg(bytes)) return 0;
-    return SegmentWalk(bytes).Count(stopAt);
+    return CountJpegSegments(bytes, stopAt).kept;
 }
 
 Result<void> CheckJpegSegments(QByteArrayView bytes, const std::string& path) {
-    const int64_t found = CountKeptJpegSegments(bytes, kMaxKeptJpegSegments + 1);
-    if (found <= kMaxKeptJpegSegments) return Done();
-    return Failure{platform::FileErrorMessage(
-        platform::FileAction::Open, path,
-        "JPEG 图片的注释和附加数据段超过 " + std::to_string(kMaxKeptJpegSegments) + " 段")};
+    const JpegSegments found = CountJpegSegments(bytes, kMaxKeptJpegSegments + 1);
+    if (found.kept > kMaxKeptJpegSegments)
+        return Refused(path, "JPEG 图片的注释和附加数据段超过 " +
+                                 std::to_string(kMaxKeptJpegSegments) + " 段");
+    if (found.keptBytes > kMaxKeptJpegBytes)
+        return Refused(path, "JPEG 图片的注释和附加数据有 " + std::to_string(found.keptBytes) +
+                                 " 字节，超过 " + std::to_string(kMaxKeptJpegBytes) + " 字节");
+    if (found.scans > kMaxJpegScans)
+        return Refused(path, "JPEG 图片有 " + std::to_string(found.scans) + " 遍扫描，超过 " +
+                                 std::to_string(kMaxJpegScans) + " 遍");
+    return Done();
 }
 
 }  // namespace core

@@ -5,6 +5,7 @@
 // of a file grows with the square of their number: a file of a megabyte of
 // tiny comments would take minutes. A real picture carries a handful (an ICC
 // profile is cut into at most 255), so a file with more is refused unread.
+// Their bytes, and the scans of a progressive picture, are bounded as well.
 
 #include <QByteArrayView>
 #include <cstdint>
@@ -18,13 +19,28 @@ namespace core {
 // Whether the bytes start as a JPEG does (FF D8).
 bool LooksLikeJpeg(QByteArrayView bytes);
 
+// What a JPEG asks of the decoder before it decodes: its kept segments
+// (comments, Exif (APP1) and ICC (APP2)), their bytes, and its scans.
+struct JpegSegments {
+    int64_t kept = 0;
+    int64_t keptBytes = 0;
+    int64_t scans = 0;
+};
+
+// The segments of a JPEG up to its end marker or the first byte that cannot
+// belong, counting no further than `keptStopAt` kept segments; all zero for
+// anything that does not start as a JPEG.
+JpegSegments CountJpegSegments(QByteArrayView bytes, int64_t keptStopAt);
+
 // How many comment, Exif (APP1) and ICC (APP2) segments the JPEG holds, up
 // to its end marker or the first byte that cannot belong, counting no further
 // than `stopAt`.
 int64_t CountKeptJpegSegments(QByteArrayView bytes, int64_t stopAt);
 
-// Refuses a JPEG of more kept segments than kMaxKeptJpegSegments, naming
-// the file, the count found and the limit; done for anything else.
+// Refuses a JPEG of more kept segments than kMaxKeptJpegSegments, of more
+// kept bytes than kMaxKeptJpegBytes or of more scans than kMaxJpegScans
+// (core/document_limits.h), naming the file, what was found and the limit;
+// done for anything else.
 Result<void> CheckJpegSegments(QByteArrayView bytes, const std::string& path);
 
 }  // namespace core

@@ -28,19 +28,22 @@ WindowSize ImageSize(core::PictureStore& pictures, const core::Neir& window) {
 
 }  // namespace
 
-// Pictures and rich text from the item's own file or stream; a text file
-// that cannot be read ends the frame with its message.
+// Pictures and rich text from the item's own file or stream; a picture or
+// text file that cannot be read ends the frame with the build's words: the
+// window, the file and the reason.
 void ContentRenderers::PrepareTuwItem(core::PictureStore& pictures, core::Neir& window,
                                       core::Tuw& item) {
     const WindowSize size = ImageSize(pictures, window);
-    if (auto prepared = render::PrepareTuwItem(item, size, pictures.Picture(item)); !prepared.ok())
+    if (auto prepared = PrepareWindowTuwItem(window, size, item, pictures.Picture(item));
+        !prepared.ok())
         throw std::runtime_error(prepared.failure().message);
 }
 
 void ContentRenderers::PrepareWenbItem(core::PictureStore& pictures, core::Neir& window,
                                        core::Wenb& item) {
     const WindowSize size = ImageSize(pictures, window);
-    if (auto prepared = render::PrepareWenbItem(item, size, pictures.Picture(item)); !prepared.ok())
+    if (auto prepared = PrepareWindowWenbItem(window, size, item, pictures.Picture(item));
+        !prepared.ok())
         throw std::runtime_error(prepared.failure().message);
 }
 

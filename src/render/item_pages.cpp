@@ -3,7 +3,6 @@
 #include <QString>
 #include <algorithm>
 #include <array>
-#include <filesystem>
 #include <variant>
 
 #include "core/document_limits.h"
@@ -11,6 +10,7 @@
 #include "core/record_texts.h"
 #include "platform/canvas.h"
 #include "platform/quoted_input.h"
+#include "render/current_pictures.h"
 #include "render/rich_text_pages.h"
 #include "render/rtf_reader.h"
 
@@ -86,16 +86,36 @@ bool DrawStretched(const QImage& picture, platform::Bitmap& bitmap) {
     return true;
 }
 
-// Whether anything at all stands under the name (a FIFO, a device, a folder).
-bool NameExists(const std::string& path) {
-    std::error_code error;
-    return !path.empty() && std::filesystem::exists(std::filesystem::path(path), error);
+core::Result<QImage> ReadPicture(const std::string& path, const PictureReader& read) {
+    return read ? read(path) : core::ReadValidPicture(path);
+}
+
+core::Failure UnplayableType(const core::Tuw& item) {
+    return {"不能播放的文件类型：" + item.FileN};
+}
+
+// What drawing the item would read, read without drawing.
+core::Result<void> ItemFileReadable(const core::Tuw& item) {
+    if (IsPictureType(item.type)) {
+        if (auto picture = core::ReadValidPicture(item.FileN); !picture.ok())
+            return picture.failure();
+        return core::Done();
+    }
+    if (!IsTextFileType(item.type)) return UnplayableType(item);
+    if (auto bytes = core::ReadWholeFile(item.FileN, core::kMaxTextFileBytes); !bytes.ok())
+        return bytes.failure();
+    return core::Done();
+}
+
+core::Result<void> NamingWindow(const core::Neir& window, core::Result<void> result) {
+    if (result.ok()) return result;
+    return core::Failure{CannotDrawMessage(window, result.failure().message)};
 }
 
 }  // namespace
 
 bool DrawPictureStretched(const std::string& path, platform::Bitmap& bitmap) {
-    const auto picture = core::ReadPictureFile(path);
+    const auto picture = core::ReadValidPicture(path);
     return picture.ok() && DrawStretched(picture.value(), bitmap);
 }
 
@@ -107,19 +127,17 @@ void PreparePicturePage(core::Tuw& item, WindowSize window, const QImage& pictur
 }
 
 core::Result<void> PrepareTuwItem(core::Tuw& item, WindowSize window, platform::Bitmap& pages,
-                                  std::string* cut) {
+                                  std::string* cut, const PictureReader& read) {
     item.lastPage = 0;
     if (IsPictureType(item.type)) {
-        // A missing picture leaves its page black; a name that stands for
-        // something that is not a picture file (a FIFO, a device, a folder)
-        // says so, and is never waited on.
-        const auto picture = core::ReadPictureFile(item.FileN);
+        // A picture that cannot be read leaves its page black, and says why.
+        const auto picture = ReadPicture(item.FileN, read);
         PreparePicturePage(item, window, picture.ok() ? picture.value() : QImage(), pages);
-        if (!picture.ok() && NameExists(item.FileN)) return picture.failure();
+        if (!picture.ok()) return picture.failure();
         return core::Done();
     }
     pages = {};
-    if (!IsTextFileType(item.type)) return core::Done();
+    if (!IsTextFileType(item.type)) return UnplayableType(item);
     const auto bytes = core::ReadWholeFile(item.FileN, core::kMaxTextFileBytes);
     if (!bytes.ok()) return bytes.failure();
     const QByteArray& content = bytes.value();
@@ -129,6 +147,16 @@ core::Result<void> PrepareTuwItem(core::Tuw& item, WindowSize window, platform::
     return core::Done();
 }
 
+core::Result<void> PrepareWindowTuwItem(const core::Neir& window, WindowSize size, core::Tuw& item,
+                                        platform::Bitmap& pages, std::string* cut,
+                                        const PictureReader& read) {
+    return NamingWindow(window, PrepareTuwItem(item, size, pages, cut, read));
+}
+
+core::Result<void> CheckTuwItemDrawable(const core::Neir& window, const core::Tuw& item) {
+    return NamingWindow(window, ItemFileReadable(item));
+}
+
 core::Result<void> PrepareWenbItem(core::Wenb& item, WindowSize window, platform::Bitmap& pages,
                                    std::string* cut) {
     item.lastPage = 0;
@@ -136,6 +164,12 @@ core::Result<void> PrepareWenbItem(core::Wenb& item, WindowSize window, platform
     RenderText(RichTextReader(stream, false), window, TextBackground(item.bj), item.topOffset,
                item.singleLine != 0, pages, item.lastPage, item.name, cut);
     return core::Done();
+}
+
+core::Result<void> PrepareWindowWenbItem(const core::Neir& window, WindowSize size,
+                                         core::Wenb& item, platform::Bitmap& pages,
+                                         std::string* cut) {
+    return NamingWindow(window, PrepareWenbItem(item, size, pages, cut));
 }
 
 }  // namespace render

@@ -34,10 +34,12 @@ core::Result<void> ShowListItem(const core::DocumentTree& tree, core::Neir& wind
     Item* item = ItemAt<Item>(window, index);
     if (item == nullptr) return core::Done();
     core::PictureStore& pictures = tree.Pictures();
-    tree.Play().Item(*item).prepared = 1;
     platform::Bitmap& pages = pictures.Picture(*item);
     std::string cut;
     core::Result<void> prepared = prepare(*item, WindowSize{window.w, window.h}, pages, cut);
+    // Pages that could not be drawn are not taken for the play's: the play
+    // draws them again and stops with the reason.
+    tree.Play().Item(*item).prepared = prepared.ok() ? 1 : 0;
     ShowFirstPage(pictures, window, pages);
     // A text cut at the page limit is shown as far as it goes, and said.
     if (prepared.ok() && !cut.empty()) return core::Failure{cut};
@@ -68,17 +70,19 @@ core::Result<void> ShowItemInPreview(core::DocumentNode& windowNode, std::option
     if (window == nullptr) return core::Done();
     switch (window->Kind()) {
         case core::WindowKind::PictureText:
-            return ShowListItem<core::Tuw>(
-                windowNode.Tree(), *window, index,
-                [](core::Tuw& item, WindowSize size, platform::Bitmap& pages, std::string& cut) {
-                    return PrepareTuwItem(item, size, pages, &cut);
-                });
+            return ShowListItem<core::Tuw>(windowNode.Tree(), *window, index,
+                                           [window](core::Tuw& item, WindowSize size,
+                                                    platform::Bitmap& pages, std::string& cut) {
+                                               return PrepareWindowTuwItem(*window, size, item,
+                                                                           pages, &cut);
+                                           });
         case core::WindowKind::Text:
-            return ShowListItem<core::Wenb>(
-                windowNode.Tree(), *window, index,
-                [](core::Wenb& item, WindowSize size, platform::Bitmap& pages, std::string& cut) {
-                    return PrepareWenbItem(item, size, pages, &cut);
-                });
+            return ShowListItem<core::Wenb>(windowNode.Tree(), *window, index,
+                                            [window](core::Wenb& item, WindowSize size,
+                                                     platform::Bitmap& pages, std::string& cut) {
+                                                return PrepareWindowWenbItem(*window, size, item,
+                                                                             pages, &cut);
+                                            });
         case core::WindowKind::Animation:
             if (auto* item = ItemAt<core::Dongh>(*window, index); item && hooks.animationItem)
                 hooks.animationItem(windowNode, *item);

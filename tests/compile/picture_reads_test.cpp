@@ -22,7 +22,7 @@ struct CountedReads {
     compile::PictureReads::Reader Reader() {
         return [this](const std::string& path) {
             ++counts[path];
-            return core::ReadPictureFile(path);
+            return core::ReadValidPicture(path);
         };
     }
 };

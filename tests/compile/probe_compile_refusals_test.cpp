@@ -133,6 +133,55 @@ TEST_F(ProbeCompileRefusals, AFileThatCannotBeReadNamesTheWindowTheFileAndTheRea
     }
 }
 
+// A picture item that cannot be drawn (its file gone, or of a type that does
+// not play, even an empty file) stops the play, the rendering and the build
+// alike: the same words, the same failing exit.
+TEST_F(ProbeCompileRefusals, APictureItemThatCannotBeDrawnStopsPlayRenderAndBuildAlike) {
+    const std::string gone = (Work() / "gone.jpg").string();
+    const struct {
+        std::string file;
+        std::string reason;
+    } cases[] = {
+        {gone, "无法打开文件“" + gone + "”：没有那个文件或目录"},
+        {File("p.png", ""), "不能播放的文件类型：" + (Work() / "p.png").string()},
+        {File("p.ico", ""), "不能播放的文件类型：" + (Work() / "p.ico").string()},
+        {File("p.ppm", "P3\n1 1\n255\n0 0 0\n"),
+         "不能播放的文件类型：" + (Work() / "p.ppm").string()},
+    };
+    const auto project = Work() / "p.xml";
+    const QString projectArg = QString::fromStdString(project.string());
+    const QString work = QString::fromStdString(Work().string());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        tree_.Clear();
+        core::Neir& window = AddWindow(AddProgram(AddScreen()), core::WindowCommand::PictureText, 0,
+                                       0, 32, 16, "图文");
+        window.Items<core::Tuw>()->Append(core::NewTuw(c.file));
+        const std::string expected = "窗口“图文”无法绘制：" + c.reason;
+        const Run build = Compile();
+        EXPECT_EQ(build.status, 1);
+        EXPECT_EQ(build.error, expected);
+
+        const auto play = testsupport::RunProbe(
+            VORLENTA_PROBE, {"play", projectArg, "--frames", "3", "--work", work});
+        EXPECT_EQ(play.status, build.status);
+        const QByteArray lines = QByteArray::fromStdString(play.out).trimmed();
+        const QJsonObject last = QJsonDocument::fromJson(lines.split('\n').last()).object();
+        EXPECT_EQ(last["stopped"].toString().toStdString(), expected) << play.out;
+
+        const auto render = testsupport::RunProbe(
+            VORLENTA_PROBE,
+            {"render", projectArg, "0", "0", "0",
+             QString::fromStdString((Work() / "out.png").string()), "--work", work});
+        EXPECT_EQ(render.status, build.status);
+        EXPECT_EQ(QJsonDocument::fromJson(QByteArray::fromStdString(render.out))
+                      .object()["error"]
+                      .toString()
+                      .toStdString(),
+                  expected);
+    }
+}
+
 // A project a hand or an older program left unusable says which screen or
 // window, which field, and why.
 TEST_F(ProbeCompileRefusals, AFieldNoBuildCanUseIsNamed) {

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include "../support/qt_app.h"
+#include "core/document_limits.h"
 #include "core/file_io.h"
 
 namespace {
@@ -87,6 +88,81 @@ TEST(JpegSegments, AFileOfMoreThanTheLimitIsRefusedNamingItAndTheReason) {
                   std::string::npos)
             << read.failure().message;
     }
+}
+
+// SOI, `count` scans of one byte of data each, EOI.
+QByteArray Scans(int count) {
+    QByteArray out("\xFF\xD8");
+    const QByteArray scan = Segment(0xDA, QByteArray(10, '\x01')) + QByteArray("\x00", 1);
+    for (int i = 0; i < count; ++i) out += scan;
+    return out + QByteArray("\xFF\xD9");
+}
+
+// SOI, `count` comment segments of the largest size, EOI.
+QByteArray LargestComments(int count) {
+    QByteArray out("\xFF\xD8");
+    const QByteArray comment = Segment(0xFE, QByteArray(65533, 'c'));
+    out.reserve(out.size() + comment.size() * count + 2);
+    for (int i = 0; i < count; ++i) out += comment;
+    return out + QByteArray("\xFF\xD9");
+}
+
+// Each scan of a progressive JPEG walks the whole picture again, and the
+// kept segments stay in memory: a file of many scans, or of many bytes of
+// comments, is refused before it is decoded, naming the count and the limit.
+TEST(JpegSegments, ScansAndKeptBytesPastTheirLimitsAreRefusedNamingThem) {
+    EXPECT_EQ(core::CountJpegSegments(Scans(3), 1000).scans, 3);
+    EXPECT_EQ(core::CountJpegSegments(Comments(3), 1000).keptBytes, 6);
+    const int64_t limitScans = core::kMaxJpegScans;
+    const int64_t fullComments = core::kMaxKeptJpegBytes / 65533;
+    const int64_t keptBytes = (fullComments + 1) * 65533;
+    const struct {
+        QByteArray bytes;
+        std::string reason;  // empty: not refused here
+    } cases[] = {
+        {Scans(static_cast<int>(limitScans)), ""},
+        {Scans(static_cast<int>(limitScans) + 1), "JPEG 图片有 101 遍扫描，超过 100 遍"},
+        {Scans(10'000), "JPEG 图片有 10000 遍扫描，超过 100 遍"},
+        {LargestComments(static_cast<int>(fullComments)), ""},
+        {LargestComments(static_cast<int>(fullComments) + 1),
+         "JPEG 图片的注释和附加数据有 " + std::to_string(keptBytes) + " 字节，超过 " +
+             std::to_string(core::kMaxKeptJpegBytes) + " 字节"},
+    };
+    QTemporaryDir folder;
+    const std::string path = folder.filePath("p.jpg").toStdString();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        const auto checked = core::CheckJpegSegments(c.bytes, path);
+        ASSERT_EQ(checked.ok(), c.reason.empty());
+        if (!checked.ok())
+            EXPECT_EQ(checked.failure().message, "无法打开文件“" + path + "”：" + c.reason);
+    }
+    // The picture reader refuses it before decoding.
+    QFile file(QString::fromStdString(path));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(Scans(10'000));
+    file.close();
+    const auto read = core::ReadPictureFile(path);
+    ASSERT_FALSE(read.ok());
+    EXPECT_EQ(read.failure().message,
+              "无法打开文件“" + path + "”：JPEG 图片有 10000 遍扫描，超过 100 遍");
+}
+
+TEST(JpegSegments, ARealProgressivePictureReads) {
+    testsupport::EnsureQtApp<QGuiApplication>();
+    QImage picture(64, 32, QImage::Format_RGB888);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 64; ++x) picture.setPixelColor(x, y, QColor(x * 4, y * 8, 128));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpg");
+    writer.setProgressiveScanWrite(true);
+    ASSERT_TRUE(writer.write(picture));
+    const int64_t scans = core::CountJpegSegments(bytes, 1000).scans;
+    EXPECT_GT(scans, 1);
+    EXPECT_LE(scans, core::kMaxJpegScans);
+    EXPECT_TRUE(core::CheckJpegSegments(bytes, "p.jpg").ok());
 }
 
 TEST(JpegSegments, ARealPictureWithCommentsStillReads) {

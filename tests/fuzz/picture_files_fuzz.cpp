@@ -23,9 +23,12 @@ void CheckReadersAgree(const std::string& path, const char* format) {
     const core::Result<QImage> core = core::ReadPictureFile(path, format);
     const core::Result<QImage> border = border::ReadPicture(path, format);
     if (!core.ok()) {
-        // A regular file is refused unread only when its header asks for
-        // more pixels than a project may hold; the border reader says the same.
-        Check(core::IsTooLarge(core.failure(), path));
+        // A regular file is refused undecoded only for what it asks of the
+        // decoder (more pixels than a project may hold, more JPEG scans or
+        // kept segments than it can take), naming the file; the border
+        // reader says the same.
+        Check(core.failure().message.find(path) != std::string::npos);
+        Check(core.failure().message != core::NotAPictureError(path).message);
         Check(!border.ok() && border.failure().message == core.failure().message);
         return;
     }

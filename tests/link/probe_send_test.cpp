@@ -45,13 +45,15 @@ class ProbeSend : public testing::Test {
   protected:
     void SetUp() override { testsupport::EnsureQtApp<QCoreApplication>(); }
 
-    // A project of one 64 x 32 QM-D screen in `mode` with `programs` programs.
-    QString Project(const std::string& mode, int programs = 4) {
+    // A project of one 64 x 32 QM-D screen in `mode` with `programs` programs,
+    // whose windows play `picture` when one is given.
+    QString Project(const std::string& mode, int programs = 4, const std::string& picture = {}) {
         core::Scrn screen = testsupport::QmdScreen(mode);
         screen.TS = "MAC";  // the probe makes the link UDP
         screen.TSMM = "888888";
         const QString path = dir.filePath("p.xml");
-        EXPECT_TRUE(testsupport::WriteQmdProject(path.toStdString(), std::move(screen), programs));
+        EXPECT_TRUE(
+            testsupport::WriteQmdProject(path.toStdString(), std::move(screen), programs, picture));
         return path;
     }
 
@@ -211,6 +213,20 @@ TEST_F(ProbeSend, ASynchronousScreenStreamsNFramesThenEnds) {
     ASSERT_FALSE(commands.empty());
     EXPECT_EQ(commands.front(), 0x01);
     EXPECT_EQ(commands.back(), 0x02) << "the stream's end is sent";
+}
+
+// The player a synchronous send drives stops on a picture it cannot draw, and
+// the send with it, saying what the build says.
+TEST_F(ProbeSend, ASynchronousStreamStopsOnAMissingPictureWithTheBuildsWords) {
+    const std::string gone = dir.filePath("gone.jpg").toStdString();
+    const SendRun run = Run({Project("同步+单色", 1, gone), "--udp", Card(), "--frames", "3"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.Last()["result"].toString(), "failed");
+    const std::string message = run.Last()["message"].toString().toStdString();
+    EXPECT_NE(message.find("无法绘制：无法打开文件“" + gone + "”：没有那个文件或目录"),
+              std::string::npos)
+        << message;
+    EXPECT_EQ(message.rfind("窗口“", 0), 0u) << message;
 }
 
 TEST_F(ProbeSend, ThroughARelayTheScreenLogsInAndTheCardTheRelayNamesHoldsTheFile) {

@@ -10,10 +10,12 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <stdexcept>
 
 #include "../support/qt_app.h"
 #include "../support/result_checks.h"
 #include "core/project_document.h"
+#include "render/content_renderers.h"
 #include "render/rich_text_pages.h"
 #include "render/rtf_writer.h"
 
@@ -78,15 +80,72 @@ TEST_F(ItemPagesTest, PictureFillsTheWindowByNearestPixel) {
                 << x << "," << y;
 }
 
-TEST_F(ItemPagesTest, UnreadablePictureLeavesThePageBlack) {
-    core::Tuw item = core::NewTuw(WriteFile("broken.jpg", "not a picture"));
-    Pictures().Picture(item) = platform::Bitmap(4, 4);
-    Pictures().Picture(item).Fill(0x123456);
-    EXPECT_TRUE(
-        testsupport::Succeeded(render::PrepareTuwItem(item, {20, 10}, Pictures().Picture(item))));
-    ASSERT_EQ(Pictures().Picture(item).Height(), 10);
-    for (int y = 0; y < 10; ++y)
-        for (int x = 0; x < 20; ++x) ASSERT_EQ(Pictures().Picture(item).Pixel(x, y), 0u);
+// A picture that cannot be read leaves its page black and says why, naming
+// the file; an item of a type that does not play, whatever its bytes, says
+// so as the item list does. Every path that draws the item says it naming
+// the window, and the check before a play or a send says the same unread.
+TEST_F(ItemPagesTest, AnItemThatCannotBeDrawnSaysTheFileAndWhy) {
+    const std::string gone = Path("gone.jpg");
+    const std::string broken = WriteFile("broken.jpg", "not a picture");
+    const std::string png = WritePicture("p.png", "PNG");
+    const struct {
+        std::string path;
+        std::string reason;
+        bool blackPage;
+    } cases[] = {
+        {gone, "无法打开文件“" + gone + "”：没有那个文件或目录", true},
+        {broken, "无法打开文件“" + broken + "”：不是有效的图片", true},
+        {png, "不能播放的文件类型：" + png, false},
+        {WriteFile("empty.ico", ""), "不能播放的文件类型：" + Path("empty.ico"), false},
+        {WriteFile("a.gif", "GIF89a"), "不能播放的文件类型：" + Path("a.gif"), false},
+    };
+    core::Neir window;
+    window.Name = "图文";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        core::Tuw item = core::NewTuw(c.path);
+        Pictures().Picture(item) = platform::Bitmap(4, 4);
+        Pictures().Picture(item).Fill(0x123456);
+        const auto prepared = render::PrepareTuwItem(item, {20, 10}, Pictures().Picture(item));
+        ASSERT_FALSE(prepared.ok());
+        EXPECT_EQ(prepared.failure().message, c.reason);
+        const platform::Bitmap& page = Pictures().Picture(item);
+        if (c.blackPage) {
+            ASSERT_EQ(page.Height(), 10);
+            for (int y = 0; y < 10; ++y)
+                for (int x = 0; x < 20; ++x) ASSERT_EQ(page.Pixel(x, y), 0u);
+        } else {
+            EXPECT_TRUE(page.IsEmpty());
+        }
+        const std::string named = "窗口“图文”无法绘制：" + c.reason;
+        const auto drawn =
+            render::PrepareWindowTuwItem(window, {20, 10}, item, Pictures().Picture(item));
+        ASSERT_FALSE(drawn.ok());
+        EXPECT_EQ(drawn.failure().message, named);
+        const auto checked = render::CheckTuwItemDrawable(window, item);
+        ASSERT_FALSE(checked.ok());
+        EXPECT_EQ(checked.failure().message, named);
+    }
+    const core::Tuw good = core::NewTuw(WritePicture("p.bmp", "BMP"));
+    EXPECT_TRUE(testsupport::Succeeded(render::CheckTuwItemDrawable(window, good)));
+}
+
+// The player's renderers stop the frame with the same words.
+TEST_F(ItemPagesTest, ThePlayersRenderersStopWithTheWindowTheFileAndWhy) {
+    core::Neir window;
+    window.Name = "图文";
+    window.w = 20;
+    window.h = 10;
+    Pictures().Window(window).picture = platform::Bitmap(20, 10);
+    core::Tuw item = core::NewTuw(Path("gone.jpg"));
+    render::ContentRenderers renderers;
+    try {
+        renderers.PrepareTuwItem(Pictures(), window, item);
+        ADD_FAILURE() << "the missing picture was drawn";
+    } catch (const std::runtime_error& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "窗口“图文”无法绘制：无法打开文件“" + Path("gone.jpg") + "”：没有那个文件或目录");
+    }
 }
 
 TEST_F(ItemPagesTest, PlayableTypesIgnoreCase) {
@@ -103,8 +162,8 @@ TEST_F(ItemPagesTest, PlayableTypesIgnoreCase) {
     for (const auto& c : cases) {
         core::Tuw item = core::NewTuw(c.path);
         EXPECT_EQ(render::IsPlayablePictureTextType(item.type), c.pages > 0) << item.type;
-        EXPECT_TRUE(testsupport::Succeeded(
-            render::PrepareTuwItem(item, {64, line}, Pictures().Picture(item))))
+        EXPECT_EQ(render::PrepareTuwItem(item, {64, line}, Pictures().Picture(item)).ok(),
+                  c.pages > 0)
             << item.type;
         EXPECT_EQ(render::PageCount(Pictures().Picture(item), line), c.pages) << item.type;
         EXPECT_EQ(item.lastPage, static_cast<uint32_t>(std::max(0, c.pages - 1))) << item.type;

@@ -62,6 +62,21 @@ TEST_F(ItemPreviewTest, TextItemShowsItsFirstPageWithTheOutline) {
     EXPECT_EQ(node.Tree().Play().ItemOf(*items.First()).prepared, 1);
 }
 
+// A picture the editor could not show says so naming the window, and is
+// not taken as drawn: the play draws it again and stops with the reason,
+// rather than playing the black the editor was left with.
+TEST_F(ItemPreviewTest, AMissingPictureIsSaidAndLeftForThePlayToDrawAgain) {
+    core::DocumentNode& node = AddWindow(core::WindowCommand::PictureText, 40, 20);
+    node.Window()->Name = "图文";
+    auto& items = *node.Window()->Items<core::Tuw>();
+    items.Append(core::NewTuw("/no/such/gone.jpg"));
+    const auto shown = render::ShowItemInPreview(node, std::nullopt, {});
+    ASSERT_FALSE(shown.ok());
+    EXPECT_EQ(shown.failure().message,
+              "窗口“图文”无法绘制：无法打开文件“/no/such/gone.jpg”：没有那个文件或目录");
+    EXPECT_EQ(node.Tree().Play().ItemOf(*items.First()).prepared, 0);
+}
+
 TEST_F(ItemPreviewTest, ResizeClearsListItemsAndDispatchesTheOthers) {
     std::vector<std::string> calls;
     render::ResizeHooks hooks;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -119,6 +121,11 @@ TEST_F(ProbePlayback, EffectRefusesUnreadableOrUnequalPictures) {
 // One screen of 64 x 32 with one program: a picture window whose item covers
 // from the right at speed 十级 and stays `stay`.
 QString WriteProject(const QString& path, const std::string& stay, int programs = 1) {
+    // A black picture beside the project.
+    const QString picture = QFileInfo(path).dir().filePath("picture.bmp");
+    QImage black(32, 16, QImage::Format_RGB888);
+    black.fill(Qt::black);
+    EXPECT_TRUE(black.save(picture, "BMP"));
     core::DocumentTree tree;
     core::Scrn screen = core::NewScreen();
     screen.w = 64;
@@ -136,7 +143,7 @@ QString WriteProject(const QString& path, const std::string& stay, int programs 
         window->w = 32;
         window->h = 16;
         core::Playlist<core::Tuw> items;
-        core::Tuw item = core::NewTuw("/no/such/picture.bmp");
+        core::Tuw item = core::NewTuw(picture.toStdString());
         item.tj = "左覆盖";
         item.sd = "十级";
         item.tl = stay;
@@ -214,7 +221,7 @@ TEST_F(ProbePlayback, PlayInStageModeStepsOncePerPress) {
 TEST_F(ProbePlayback, PlayStopsOnABadStayAndSaysWhy) {
     const QString project = WriteProject(Path("p.qm"), "abc");
     const ProbeRun run = RunProbe({"play", project, "--frames", "20", "--work", dir.path()});
-    ASSERT_EQ(run.status, 0);
+    ASSERT_EQ(run.status, 1);         // as a build that stops
     ASSERT_EQ(run.lines.size(), 5u);  // four steps, then the completing one fails
     EXPECT_EQ(run.lines[4]["frame"].toInt(), 4);
     EXPECT_EQ(run.lines[4]["stopped"].toString().toStdString(),

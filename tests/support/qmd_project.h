@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "core/content_records.h"
 #include "core/new_window.h"
 #include "core/project_document.h"
 #include "core/project_xml_file.h"
@@ -24,13 +25,16 @@ inline core::Scrn QmdScreen(const std::string& mode = "脱机+单色") {
 }
 
 // Writes the project of `screen` with `programs` programs to `path`; whether
-// it was written.
-inline bool WriteQmdProject(const std::string& path, core::Scrn screen, int programs) {
+// it was written. Each window plays `picture` when one is given.
+inline bool WriteQmdProject(const std::string& path, core::Scrn screen, int programs,
+                            const std::string& picture = {}) {
     core::ProjectDocument tree;
     core::DocumentNode& node = tree.AddScreen(std::move(screen));
     for (int p = 0; p < programs; ++p) {
         auto& program = tree.AddProgram(node, core::NewProgram());
-        tree.AddWindow(program, core::NewWindow(core::WindowCommand::PictureText, *node.Screen()));
+        auto window = core::NewWindow(core::WindowCommand::PictureText, *node.Screen());
+        if (!picture.empty()) window->Items<core::Tuw>()->Append(core::NewTuw(picture));
+        tree.AddWindow(program, std::move(window));
     }
     return core::WriteProjectXmlFile(tree.Tree(), path).ok();
 }

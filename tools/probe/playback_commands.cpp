@@ -256,6 +256,7 @@ int PlayCommand(const Args& args) {
                      return true;
                  }}});
     int firstFrame = 0;
+    int status = 0;  // a frame that stops the play fails it, as a build that stops does
     for (int k = 0; k < *frames; ++k) {
         const qint64 t = (k - firstFrame) * interval;
         timers.AdvanceTo(t);
@@ -266,6 +267,7 @@ int PlayCommand(const Args& args) {
         } catch (const std::exception& error) {
             Line("{\"frame\": " + std::to_string(k) + ", \"stopped\": " + JsonString(error.what()) +
                  "}");
+            status = 1;
             break;
         }
         std::string windows;
@@ -286,7 +288,7 @@ int PlayCommand(const Args& args) {
     core::ProgramDocument().SetCurrentScreenFromNode(nullptr);
     core::ProgramDocument().SetPlayProgramNode(nullptr);
     core::ProgramDocument().SetPlayWindowNode(nullptr);
-    return 0;
+    return status;
 }
 
 }  // namespace probe

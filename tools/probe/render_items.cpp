@@ -41,14 +41,18 @@ RenderOutcome RenderListItem(const RenderRequest& request, Prepare prepare) {
 
 RenderOutcome RenderPictureTextItem(const RenderRequest& request) {
     return RenderListItem<core::Tuw>(
-        request, [](core::Tuw& item, render::WindowSize size, platform::Bitmap& pages,
-                    std::string& cut) { return render::PrepareTuwItem(item, size, pages, &cut); });
+        request, [&request](core::Tuw& item, render::WindowSize size, platform::Bitmap& pages,
+                            std::string& cut) {
+            return render::PrepareWindowTuwItem(request.window, size, item, pages, &cut);
+        });
 }
 
 RenderOutcome RenderTextItem(const RenderRequest& request) {
     return RenderListItem<core::Wenb>(
-        request, [](core::Wenb& item, render::WindowSize size, platform::Bitmap& pages,
-                    std::string& cut) { return render::PrepareWenbItem(item, size, pages, &cut); });
+        request, [&request](core::Wenb& item, render::WindowSize size, platform::Bitmap& pages,
+                            std::string& cut) {
+            return render::PrepareWindowWenbItem(request.window, size, item, pages, &cut);
+        });
 }
 
 }  // namespace probe

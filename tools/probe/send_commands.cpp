@@ -182,14 +182,18 @@ class SendPlayer {
             try {
                 player_.show();
             } catch (const std::exception& error) {
-                // A frame that fails stops the playback, as 停止 does.
+                // A frame that fails stops the playback and the send, as
+                // 停止 does.
                 timer_.stop();
-                platform::ShowMessage(error.what());
+                failure_ = error.what();
+                platform::ShowMessage(failure_);
             }
         });
     }
     void Start() { timer_.start(); }
     void Stop() { timer_.stop(); }
+    // Why a frame stopped the playback; empty while it plays.
+    const std::string& Failure() const { return failure_; }
 
   private:
     static render::PlayerHooks Hooks() {
@@ -201,6 +205,7 @@ class SendPlayer {
     render::SystemClock clock_;
     render::Player player_;
     QTimer timer_;
+    std::string failure_;
 };
 
 // The send's player is the probe's own; there is no main window to hide.
@@ -402,6 +407,7 @@ int SendCommand(const Args& raw) {
             command.Building() || (core::SendThread && core::SendThread->isRunning());
         if (args->stopAfter && core::SectorsSent.load() >= *args->stopAfter) askStop();
         if (synchronous && core::FramesSent.load() >= args->frames) askStop();
+        if (!player.Failure().empty()) askStop();
         if (!running) break;
         if (const char* now = stageNow(); now != stage) {
             progressLine(stage);  // the end of the stage
@@ -430,6 +436,10 @@ int SendCommand(const Args& raw) {
         // Refused before a transfer started: its message was shown.
         result.end = cardlink::TransferEnd::Failed;
         result.message = dialogs->Last();
+    }
+    if (!player.Failure().empty()) {
+        result.end = cardlink::TransferEnd::Failed;
+        result.message = player.Failure();
     }
     const long framesSent = core::FramesSent.load();
     // A stream ends by its stop once N frames went out: that is its success.
