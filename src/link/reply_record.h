@@ -47,7 +47,9 @@ bool OfEarlierBoot(const BootTime& earlier, const BootTime& now);
 // What a record holds: each open send's kind and age at the writing; the
 // sends past the limit whose late answers may still come (aged up to twice
 // the limit); and each block write not shown to have reached the card, by
-// its card address (ReplyLedger::kAnyAddress: any block) and age.
+// its card address (ReplyLedger::kAnyAddress: any block) and age, or several
+// such writes as one that reaches every block from `address` to `last`, as
+// old as the youngest of them.
 struct ReplyRecord {
     std::string card;
     uint64_t mark = 0;  // tells the writer's own record from another's
@@ -62,6 +64,7 @@ struct ReplyRecord {
         int kind = 0;
         long address = -1;
         std::chrono::milliseconds age{0};
+        std::optional<long> last;  // none: the block at `address` alone
     };
     std::vector<Write> writes;
     // False for a record of the form before writes were kept: its open sends
