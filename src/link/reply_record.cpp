@@ -165,21 +165,37 @@ std::optional<std::vector<std::string_view>> Lines(std::string_view text) {
 
 }  // namespace
 
+namespace {
+
+constexpr char kBootIdFile[] = "/proc/sys/kernel/random/boot_id";
+
+std::string BootId(const std::filesystem::path& bootIdFile) {
+    std::string boot;
+    std::ifstream id(bootIdFile);
+    std::getline(id, boot);
+    return IsBootId(boot) ? boot : kUnknownBoot;
+}
+
+std::chrono::milliseconds SinceBoot() {
+    timespec since{};
+    clock_gettime(CLOCK_BOOTTIME, &since);
+    return std::chrono::seconds(since.tv_sec) +
+           std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::nanoseconds(since.tv_nsec));
+}
+
+}  // namespace
+
 BootTime BootClockNow() {
-    return BootClockFrom("/proc/sys/kernel/random/boot_id");
+    return BootClockFrom(kBootIdFile);
 }
 
 BootTime BootClockFrom(const std::filesystem::path& bootIdFile) {
-    BootTime now;
-    std::ifstream id(bootIdFile);
-    std::getline(id, now.boot);
-    if (!IsBootId(now.boot)) now.boot = kUnknownBoot;
-    timespec since{};
-    clock_gettime(CLOCK_BOOTTIME, &since);
-    now.sinceBoot =
-        std::chrono::seconds(since.tv_sec) + std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                 std::chrono::nanoseconds(since.tv_nsec));
-    return now;
+    return {BootId(bootIdFile), SinceBoot()};
+}
+
+std::function<BootTime()> BootClockOfThisBoot() {
+    return [boot = BootId(kBootIdFile)] { return BootTime{boot, SinceBoot()}; };
 }
 
 std::optional<std::chrono::milliseconds> TimeSince(const BootTime& earlier, const BootTime& now) {

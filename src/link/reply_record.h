@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,6 +37,10 @@ struct BootTime {
 BootTime BootClockNow();
 // The same with the boot's id read from `bootIdFile` in place of the kernel's.
 BootTime BootClockFrom(const std::filesystem::path& bootIdFile);
+// The same as BootClockNow, with the boot's id read once, when it is made: a
+// process lives within one boot, and a transfer need not read a file before
+// each block.
+std::function<BootTime()> BootClockOfThisBoot();
 
 // The time since `earlier`, when it is a moment of this boot no later than
 // `now`; none otherwise (another boot, or a time still to come).

@@ -48,12 +48,12 @@ class ReplyRecordKeeper {
     // kind of each send an unreadable record counts as.
     static core::Result<ReplyRecordKeeper> Open(const std::filesystem::path& folder,
                                                 const std::string& card, std::vector<int> mostOpen,
-                                                BootClock clock = BootClockNow);
+                                                BootClock clock = BootClockOfThisBoot());
     // The same for a card known by several names (at least one held): the
     // record of each kept name, and of each former name that has one.
     static core::Result<ReplyRecordKeeper> Open(const std::filesystem::path& folder,
                                                 const CardNames& card, std::vector<int> mostOpen,
-                                                BootClock clock = BootClockNow);
+                                                BootClock clock = BootClockOfThisBoot());
 
     ReplyRecordKeeper(ReplyRecordKeeper&& other) noexcept = default;
     ReplyRecordKeeper& operator=(ReplyRecordKeeper&& other) noexcept = default;
