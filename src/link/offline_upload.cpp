@@ -4,7 +4,6 @@
 #include <array>
 #include <map>
 #include <memory>
-#include <ranges>
 #include <vector>
 
 #include "link/card_session.h"
@@ -313,9 +312,10 @@ std::map<long, platform::WaitClock::TimePoint> BlocksToWriteAgain(const Upload& 
     for (const ReplyLedger::Write& write : u.earlier) {
         const auto past = write.landed ? *write.landed : write.sent + limit;
         const bool any = write.address == ReplyLedger::kAnyAddress;
-        const auto from = any ? u.written.begin() : u.written.lower_bound(write.address);
         const auto to = any ? u.written.end() : u.written.upper_bound(write.last);
-        for (const auto& [address, at] : std::ranges::subrange(from, to)) {
+        for (auto it = any ? u.written.begin() : u.written.lower_bound(write.address); it != to;
+             ++it) {
+            const auto& [address, at] = *it;
             if (past <= at) continue;  // it landed, or could land no more, before this write
             auto& due = again.try_emplace(address, past).first->second;
             due = std::max(due, past);

@@ -142,8 +142,8 @@ class ReplyLedger {
 
     mutable std::mutex mutex_;
     std::chrono::milliseconds lateLimit_;
-    std::deque<Entry> open_;        // oldest first
-    std::deque<Entry> overdue_;     // past the limit unanswered, oldest first
+    std::deque<Entry> open_;          // oldest first
+    std::deque<Entry> overdue_;       // past the limit unanswered, oldest first
     std::map<int, HeldWrites> held_;  // by kind
     // By kind, oldest first, as long as a write they landed could land.
     std::map<int, std::deque<Landing>> landings_;

@@ -166,14 +166,68 @@ TEST_F(HeldWritesAcrossAKill, TheNextTransferCoversEveryWriteStillOnItsWay) {
         ASSERT_TRUE(held);
 
         Network network;
-        if (c.release)
-            network.release = [](auto raw) { return IsBlockAt(raw, kHeldSector + 2); };
+        if (c.release) network.release = [](auto raw) { return IsBlockAt(raw, kHeldSector + 2); };
         const TransferResult result = Transfer(nextFile, network);
         EXPECT_EQ(released, c.release ? 1 : 0);
         EXPECT_EQ(result.end, TransferEnd::Done) << result.message;
         const auto [wrong, theirs] = Wrong(next, earlier);
         EXPECT_EQ(wrong, 0u) << theirs << " sectors hold the earlier file";
     }
+}
+
+// The ledger keeps the newest writes by their block and time and folds the
+// older ones into one write to the span of their blocks, as young as the
+// youngest; each lands at the first moment after it that every send of its
+// kind had a reply, however many such moments came since.
+TEST(HeldWrites, TheNewestStayByTheirBlockTheOlderFoldIntoOneSpanAndAllLandTogether) {
+    using namespace std::chrono_literals;
+    const ReplyLedger::TimePoint t0{std::chrono::hours(1)};
+    constexpr long kCount = 40;
+    constexpr long kFolded = kCount - static_cast<long>(HeldWrites::kExact);
+    ReplyLedger ledger;
+    ledger.Sent({3, 0}, t0);  // never answered: no write is shown landed
+    for (long i = 0; i < kCount; ++i) {
+        ledger.Sent({3, i + 1}, t0 + i * 100ms, 3840 + 2 * i);
+        ledger.Account(3, t0 + i * 100ms);
+    }
+    const auto writes = ledger.Writes(t0 + 5s);
+    ASSERT_EQ(writes.size(), HeldWrites::kMost);
+    EXPECT_EQ(writes[0].address, 3840);
+    EXPECT_EQ(writes[0].last, 3840 + 2 * (kFolded - 1));
+    EXPECT_EQ(writes[0].sent, t0 + (kFolded - 1) * 100ms);
+    for (long block = 3838; block <= 3840 + 2 * kCount; block += 2)
+        EXPECT_EQ(writes[0].Reaches(block), block >= 3840 && block < 3840 + 2 * kFolded) << block;
+    for (size_t k = 1; k < writes.size(); ++k) {
+        const long i = kFolded + static_cast<long>(k) - 1;
+        EXPECT_EQ(writes[k].address, 3840 + 2 * i);
+        EXPECT_EQ(writes[k].last, writes[k].address);
+        EXPECT_EQ(writes[k].sent, t0 + i * 100ms);
+    }
+    EXPECT_EQ(ledger.Landed(writes[0], t0 + 5s), std::nullopt);
+
+    // The last open send answered: all of them landed then; later moments
+    // every send was answered change nothing of that.
+    ledger.Account(3, t0 + 6s);
+    for (int later = 0; later < 3; ++later) {
+        const auto at = t0 + 7s + later * 1s;
+        ledger.Sent({3, 100 + later}, at, 5000);
+        ledger.Account(3, at);
+    }
+    EXPECT_TRUE(ledger.Writes(t0 + 10s).empty());
+    for (const auto& write : writes) EXPECT_EQ(ledger.Landed(write, t0 + 10s), t0 + 6s);
+    // Once a write can land no more, when it landed is no longer told.
+    EXPECT_EQ(ledger.Landed(writes[0], writes[0].sent + 30s), std::nullopt);
+    EXPECT_EQ(ledger.Landed(writes.back(), writes[0].sent + 30s), t0 + 6s);
+
+    // A write to any block folds the span into any block.
+    ReplyLedger any;
+    any.AdoptWrite(3, ReplyLedger::kAnyAddress, t0);
+    for (long i = 0; i < kCount; ++i) any.AdoptWrite(3, 3840 + 2 * i, t0 + 1s);
+    const auto folded = any.Writes(t0 + 2s);
+    ASSERT_FALSE(folded.empty());
+    EXPECT_EQ(folded[0].address, ReplyLedger::kAnyAddress);
+    EXPECT_TRUE(folded[0].Reaches(12345));
+    EXPECT_EQ(folded[0].sent, t0 + 1s);
 }
 
 }  // namespace

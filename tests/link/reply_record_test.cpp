@@ -398,8 +398,8 @@ TEST_F(ReplyRecords, WritesOnTheirWayReachTheNextProcessByTheirBlock) {
 // more writes for thousands of them than for a few dozen.
 TEST_F(ReplyRecords, EveryWriteOnItsWayReachesTheNextProcessHoweverMany) {
     std::optional<size_t> heldFor20;
-    for (const size_t count : {size_t{2}, size_t{16}, size_t{17}, size_t{20}, size_t{300},
-                               size_t{5000}}) {
+    for (const size_t count :
+         {size_t{2}, size_t{16}, size_t{17}, size_t{20}, size_t{300}, size_t{5000}}) {
         SCOPED_TRACE(std::to_string(count) + " writes");
         std::filesystem::remove(File());
         ReplyLedger ledger;
@@ -452,9 +452,9 @@ TEST_F(ReplyRecords, AWriteToASpanOfBlocksReachesEachOfThem) {
     EXPECT_TRUE(writes[1].Reaches(4120));
     EXPECT_FALSE(writes[1].Reaches(4118));
 
-    for (const char* span : {"writes 3 4118 4118 900", "writes 3 4118 3846 900",
-                             "writes 3 -1 4118 900", "writes 3 3846 4294967296 900",
-                             "writes 3 3846 4118", "writes 3 3846 4118 30001"}) {
+    for (const char* span :
+         {"writes 3 4118 4118 900", "writes 3 4118 3846 900", "writes 3 -1 4118 900",
+          "writes 3 3846 4294967296 900", "writes 3 3846 4118", "writes 3 3846 4118 30001"}) {
         EXPECT_FALSE(ParseReplyRecord(Summed(Changed(text, "writes 3 3846 4118 900", span)), 30s))
             << span;
     }
