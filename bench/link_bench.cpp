@@ -76,7 +76,8 @@ QCoreApplication& App() {
 }
 
 // 发送's upload of a 4 MB offline file, connect to end command, over UDP
-// loopback to the simulated card.
+// loopback to the simulated card, keeping the card's record of unanswered
+// sends before every send as 发送 does.
 void BM_UdpUpload(benchmark::State& state) {
     App();
     cardsim::CardSimulator card({.storageKb = 8192, .recordFrames = false});
@@ -97,6 +98,7 @@ void BM_UdpUpload(benchmark::State& state) {
         setup.plan = plan;
         setup.open = testsupport::OpenLoopbackTransferLink;
         setup.waitForData = [](const std::function<bool()>&) { return true; };
+        setup.replyRecords = dir.filePath("run").toStdString();
         SendData thread(std::move(setup));
         thread.start();
         thread.wait();

@@ -300,7 +300,7 @@ Outcome WriteBlock(Upload& u, size_t k) {
 void SeeLanded(Upload& u) {
     const auto now = u.r.c.link.Clock().Now();
     for (ReplyLedger::Write& write : u.earlier)
-        if (!write.landed) write.landed = u.r.c.replies->Landed(write.id, now);
+        if (!write.landed) write.landed = u.r.c.replies->Landed(write, now);
 }
 
 // The blocks an earlier write may have reached after this upload wrote them,
@@ -311,8 +311,11 @@ std::map<long, platform::WaitClock::TimePoint> BlocksToWriteAgain(const Upload& 
     std::map<long, platform::WaitClock::TimePoint> again;
     for (const ReplyLedger::Write& write : u.earlier) {
         const auto past = write.landed ? *write.landed : write.sent + limit;
-        for (const auto& [address, at] : u.written) {
-            if (write.address != ReplyLedger::kAnyAddress && write.address != address) continue;
+        const bool any = write.address == ReplyLedger::kAnyAddress;
+        const auto to = any ? u.written.end() : u.written.upper_bound(write.last);
+        for (auto it = any ? u.written.begin() : u.written.lower_bound(write.address); it != to;
+             ++it) {
+            const auto& [address, at] = *it;
             if (past <= at) continue;  // it landed, or could land no more, before this write
             auto& due = again.try_emplace(address, past).first->second;
             due = std::max(due, past);

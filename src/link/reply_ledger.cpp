@@ -20,14 +20,15 @@ void ReplyLedger::Expire(TimePoint at) {
     }
     std::erase_if(open_, past);
     std::erase_if(overdue_, [&](const Entry& e) { return e.sent + 2 * lateLimit_ <= at; });
-    std::erase_if(writes_, [&](const KindWrite& w) { return w.write.sent + lateLimit_ <= at; });
+    for (auto& [kind, held] : held_) held.Expire(at, lateLimit_);
+    // A write landed no later than its landing: past the limit from there on,
+    // it can land no more either.
+    for (auto& [kind, landings] : landings_)
+        while (!landings.empty() && landings.front().at + lateLimit_ <= at) landings.pop_front();
 }
 
-void ReplyLedger::AddWrite(int kind, long address, TimePoint sent) {
-    const auto place =
-        std::upper_bound(writes_.begin(), writes_.end(), sent,
-                         [](TimePoint t, const KindWrite& w) { return t < w.write.sent; });
-    writes_.insert(place, KindWrite{kind, Write{++lastWrite_, address, sent, std::nullopt}});
+void ReplyLedger::AddWrite(int kind, long address, long last, TimePoint sent) {
+    held_[kind].Add(Write{++lastWrite_, kind, address, last, sent, std::nullopt});
 }
 
 void ReplyLedger::Sent(const RequestKey& key, TimePoint at, std::optional<long> address) {
@@ -37,7 +38,7 @@ void ReplyLedger::Sent(const RequestKey& key, TimePoint at, std::optional<long> 
     const auto place = std::upper_bound(open_.begin(), open_.end(), at,
                                         [](TimePoint t, const Entry& e) { return t < e.sent; });
     open_.insert(place, Entry{key, at});
-    if (address) AddWrite(key.kind, *address, at);
+    if (address) AddWrite(key.kind, *address, *address, at);
 }
 
 std::optional<RequestKey> ReplyLedger::Account(int kind, TimePoint at) {
@@ -62,9 +63,11 @@ std::optional<RequestKey> ReplyLedger::Account(int kind, TimePoint at) {
     // requests went, so each request reached the card.
     const bool answered = std::none_of(open_.begin(), open_.end(),
                                        [&](const Entry& e) { return e.key.kind == kind; });
-    if (answered)
-        for (KindWrite& w : writes_)
-            if (w.kind == kind && !w.write.landed) w.write.landed = at;
+    if (answered) {
+        HeldWrites& held = held_[kind];
+        if (!held.Empty()) landings_[kind].push_back({at, lastWrite_});
+        held = HeldWrites();
+    }
     return key;
 }
 
@@ -130,22 +133,29 @@ std::vector<ReplyLedger::Write> ReplyLedger::Writes(TimePoint at) {
     std::lock_guard lock(mutex_);
     Expire(at);
     std::vector<Write> writes;
-    for (const KindWrite& w : writes_)
-        if (!w.write.landed) writes.push_back(w.write);
+    for (const auto& [kind, held] : held_)
+        held.ForEach([&writes](const Write& write) { writes.push_back(write); });
     return writes;
 }
 
-std::optional<ReplyLedger::TimePoint> ReplyLedger::Landed(uint64_t id, TimePoint at) {
+std::optional<ReplyLedger::TimePoint> ReplyLedger::Landed(const Write& write, TimePoint at) {
     std::lock_guard lock(mutex_);
     Expire(at);
-    const auto found = std::find_if(writes_.begin(), writes_.end(),
-                                    [id](const KindWrite& w) { return w.write.id == id; });
-    return found == writes_.end() ? std::nullopt : found->write.landed;
+    if (write.sent + lateLimit_ <= at) return std::nullopt;
+    const auto found = landings_.find(write.kind);
+    if (found == landings_.end()) return std::nullopt;
+    // The first moment after the write that every send of its kind had a reply.
+    const auto& landings = found->second;
+    const auto first =
+        std::lower_bound(landings.begin(), landings.end(), write.id,
+                         [](const Landing& landing, uint64_t id) { return landing.through < id; });
+    if (first == landings.end()) return std::nullopt;
+    return first->at;
 }
 
-void ReplyLedger::AdoptWrite(int kind, long address, TimePoint sent) {
+void ReplyLedger::AdoptWrite(int kind, long address, TimePoint sent, std::optional<long> last) {
     std::lock_guard lock(mutex_);
-    AddWrite(kind, address, sent);
+    AddWrite(kind, address, last.value_or(address), sent);
 }
 
 void ReplyLedger::Adopt(int kind, TimePoint sent) {

@@ -29,7 +29,9 @@
 // by its card address until a moment when every send of its kind had a reply
 // accounted, which shows that each of them reached the card; a write that no
 // such moment came for may still land until its limit runs out, over what a
-// later transfer wrote to that block meanwhile.
+// later transfer wrote to that block meanwhile. However many writes wait so,
+// the ledger keeps them in a size of its own (held_writes.h): a send costs
+// the same whatever their count.
 
 #include <chrono>
 #include <cstddef>
@@ -41,6 +43,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "link/held_writes.h"
 
 namespace cardlink {
 
@@ -69,7 +73,7 @@ class ReplyLedger {
     long NextSerial();
 
     // A block write's card address, or kAnyAddress when it is not known.
-    static constexpr long kAnyAddress = -1;
+    static constexpr long kAnyAddress = BlockWrite::kAnyAddress;
 
     // `address`: the send writes that block of the card.
     void Sent(const RequestKey& key, TimePoint at, std::optional<long> address = std::nullopt);
@@ -104,21 +108,18 @@ class ReplyLedger {
     // any request of theirs. A send older than the limit is taken as overdue.
     void Adopt(int kind, TimePoint sent);
 
-    // A block write whose limit has not run out. `landed`: the moment every
-    // send of its kind had a reply, once one came.
-    struct Write {
-        uint64_t id = 0;
-        long address = kAnyAddress;
-        TimePoint sent;
-        std::optional<TimePoint> landed;
-    };
-    // The writes not yet shown to have reached the card that still can.
+    // A block write (or several, folded into one) whose limit has not run out.
+    using Write = BlockWrite;
+    // The writes not yet shown to have reached the card that still can: at
+    // most HeldWrites::kMost of each kind, the oldest of each first.
     std::vector<Write> Writes(TimePoint at);
-    // When the write `id` was shown to have reached the card; none while it
-    // was not, or once its limit ran out.
-    std::optional<TimePoint> Landed(uint64_t id, TimePoint at);
-    // Takes over a write another process left on its way, of `kind`.
-    void AdoptWrite(int kind, long address, TimePoint sent);
+    // When `write` (one of Writes()) was shown to have reached the card; none
+    // while it was not, or once its limit ran out.
+    std::optional<TimePoint> Landed(const Write& write, TimePoint at);
+    // Takes over a write another process left on its way, of `kind`, to the
+    // block at `address`, or to every block from there to `last`.
+    void AdoptWrite(int kind, long address, TimePoint sent,
+                    std::optional<long> last = std::nullopt);
 
     // The mark of the reply record this ledger last wrote or took over (0 for
     // none): a record with this mark holds nothing the ledger lacks.
@@ -130,18 +131,22 @@ class ReplyLedger {
         RequestKey key;
         TimePoint sent;
     };
-    struct KindWrite {
-        int kind = 0;
-        Write write;
+    // A moment every send of a kind had a reply: each write of the kind then
+    // held, none later than `through`, reached the card.
+    struct Landing {
+        TimePoint at;
+        uint64_t through = 0;
     };
     void Expire(TimePoint at);
-    void AddWrite(int kind, long address, TimePoint sent);
+    void AddWrite(int kind, long address, long last, TimePoint sent);
 
     mutable std::mutex mutex_;
     std::chrono::milliseconds lateLimit_;
-    std::deque<Entry> open_;        // oldest first
-    std::deque<Entry> overdue_;     // past the limit unanswered, oldest first
-    std::deque<KindWrite> writes_;  // within their limit, oldest first
+    std::deque<Entry> open_;          // oldest first
+    std::deque<Entry> overdue_;       // past the limit unanswered, oldest first
+    std::map<int, HeldWrites> held_;  // by kind
+    // By kind, oldest first, as long as a write they landed could land.
+    std::map<int, std::deque<Landing>> landings_;
     uint64_t lastWrite_ = 0;
     std::map<int, size_t> unexplained_;
     std::map<int, size_t> late_;

@@ -19,8 +19,9 @@ namespace {
 // The third form ends with a checksum of all before it: a record rewritten in
 // place and cut off between pages by a kill holds a part of each, which the
 // sum tells from a whole one. The second form had none. The fourth adds the
-// overdue sends and the writes; an earlier copy of the program takes it as
-// no record, the most open, which is safe.
+// overdue sends and the writes, later also writes that reach a span of
+// blocks. An earlier copy of the program takes a later form, or a line it
+// does not know, as no record, the most open, which is safe.
 constexpr std::string_view kHeader = "vorlenta-replies 4";
 constexpr std::string_view kUnaddressedHeader = "vorlenta-replies 3";
 constexpr std::string_view kEnd = "end";
@@ -87,18 +88,31 @@ std::optional<ReplyRecord::Send> ParseSend(std::string_view line, std::string_vi
                              std::chrono::milliseconds((*numbers)[1])};
 }
 
-// "write <kind> <address> <age>".
+bool IsWrite(long long kind, long long age, std::chrono::milliseconds lateLimit) {
+    return IsKind(kind) && IsAge(age, lateLimit);
+}
+
+// "write <kind> <address> <age>", or "writes <kind> <address> <last> <age>".
 std::optional<ReplyRecord::Write> ParseWrite(std::string_view line,
                                              std::chrono::milliseconds lateLimit) {
-    const auto value = Field(line, "write");
-    const auto numbers = value ? Numbers<3>(*value) : std::nullopt;
+    if (const auto value = Field(line, "write")) {
+        const auto numbers = Numbers<3>(*value);
+        if (!numbers) return std::nullopt;
+        const auto [kind, address, age] = *numbers;
+        if (!IsWrite(kind, age, lateLimit) || address < -1 || address > kHighestRecordedAddress)
+            return std::nullopt;
+        return ReplyRecord::Write{static_cast<int>(kind), static_cast<long>(address),
+                                  std::chrono::milliseconds(age)};
+    }
+    const auto value = Field(line, "writes");
+    const auto numbers = value ? Numbers<4>(*value) : std::nullopt;
     if (!numbers) return std::nullopt;
-    const auto [kind, address, age] = *numbers;
-    if (!IsKind(kind) || address < -1 || address > kHighestRecordedAddress ||
-        !IsAge(age, lateLimit))
+    const auto [kind, address, last, age] = *numbers;
+    if (!IsWrite(kind, age, lateLimit) || address < 0 || last <= address ||
+        last > kHighestRecordedAddress)
         return std::nullopt;
     return ReplyRecord::Write{static_cast<int>(kind), static_cast<long>(address),
-                              std::chrono::milliseconds(age)};
+                              std::chrono::milliseconds(age), static_cast<long>(last)};
 }
 
 // One line after the fixed ones into `record`; false when it is none of them
@@ -151,21 +165,37 @@ std::optional<std::vector<std::string_view>> Lines(std::string_view text) {
 
 }  // namespace
 
+namespace {
+
+constexpr char kBootIdFile[] = "/proc/sys/kernel/random/boot_id";
+
+std::string BootId(const std::filesystem::path& bootIdFile) {
+    std::string boot;
+    std::ifstream id(bootIdFile);
+    std::getline(id, boot);
+    return IsBootId(boot) ? boot : kUnknownBoot;
+}
+
+std::chrono::milliseconds SinceBoot() {
+    timespec since{};
+    clock_gettime(CLOCK_BOOTTIME, &since);
+    return std::chrono::seconds(since.tv_sec) +
+           std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::nanoseconds(since.tv_nsec));
+}
+
+}  // namespace
+
 BootTime BootClockNow() {
-    return BootClockFrom("/proc/sys/kernel/random/boot_id");
+    return BootClockFrom(kBootIdFile);
 }
 
 BootTime BootClockFrom(const std::filesystem::path& bootIdFile) {
-    BootTime now;
-    std::ifstream id(bootIdFile);
-    std::getline(id, now.boot);
-    if (!IsBootId(now.boot)) now.boot = kUnknownBoot;
-    timespec since{};
-    clock_gettime(CLOCK_BOOTTIME, &since);
-    now.sinceBoot =
-        std::chrono::seconds(since.tv_sec) + std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                 std::chrono::nanoseconds(since.tv_nsec));
-    return now;
+    return {BootId(bootIdFile), SinceBoot()};
+}
+
+std::function<BootTime()> BootClockOfThisBoot() {
+    return [boot = BootId(kBootIdFile)] { return BootTime{boot, SinceBoot()}; };
 }
 
 std::optional<std::chrono::milliseconds> TimeSince(const BootTime& earlier, const BootTime& now) {
@@ -199,8 +229,13 @@ std::string FormatReplyRecord(const ReplyRecord& record) {
         out << "open " << send.kind << ' ' << send.age.count() << '\n';
     for (const ReplyRecord::Send& send : record.overdue)
         out << "overdue " << send.kind << ' ' << send.age.count() << '\n';
-    for (const ReplyRecord::Write& write : record.writes)
-        out << "write " << write.kind << ' ' << write.address << ' ' << write.age.count() << '\n';
+    for (const ReplyRecord::Write& write : record.writes) {
+        if (write.last)
+            out << "writes " << write.kind << ' ' << write.address << ' ' << *write.last;
+        else
+            out << "write " << write.kind << ' ' << write.address;
+        out << ' ' << write.age.count() << '\n';
+    }
     std::string text = out.str();
     const std::string sum = Sum(text);
     text.append(kEnd).append(" ").append(sum).append("\n");

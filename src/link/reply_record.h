@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,6 +37,10 @@ struct BootTime {
 BootTime BootClockNow();
 // The same with the boot's id read from `bootIdFile` in place of the kernel's.
 BootTime BootClockFrom(const std::filesystem::path& bootIdFile);
+// The same as BootClockNow, with the boot's id read once, when it is made: a
+// process lives within one boot, and a transfer need not read a file before
+// each block.
+std::function<BootTime()> BootClockOfThisBoot();
 
 // The time since `earlier`, when it is a moment of this boot no later than
 // `now`; none otherwise (another boot, or a time still to come).
@@ -47,7 +52,9 @@ bool OfEarlierBoot(const BootTime& earlier, const BootTime& now);
 // What a record holds: each open send's kind and age at the writing; the
 // sends past the limit whose late answers may still come (aged up to twice
 // the limit); and each block write not shown to have reached the card, by
-// its card address (ReplyLedger::kAnyAddress: any block) and age.
+// its card address (ReplyLedger::kAnyAddress: any block) and age, or several
+// such writes as one that reaches every block from `address` to `last`, as
+// old as the youngest of them.
 struct ReplyRecord {
     std::string card;
     uint64_t mark = 0;  // tells the writer's own record from another's
@@ -62,6 +69,7 @@ struct ReplyRecord {
         int kind = 0;
         long address = -1;
         std::chrono::milliseconds age{0};
+        std::optional<long> last;  // none: the block at `address` alone
     };
     std::vector<Write> writes;
     // False for a record of the form before writes were kept: its open sends

@@ -5,6 +5,7 @@
 #include <QRandomGenerator>
 #include <algorithm>
 #include <cerrno>
+#include <map>
 #include <utility>
 
 #include "link/request_kinds.h"
@@ -122,7 +123,7 @@ void ReplyRecordKeeper::TakeOverRecord(ReplyLedger& ledger, ReplyLedger::TimePoi
     }
     for (const ReplyRecord::Write& write : record->writes) {
         const auto age = write.age + passed;
-        if (age < limit) ledger.AdoptWrite(write.kind, write.address, now - age);
+        if (age < limit) ledger.AdoptWrite(write.kind, write.address, now - age, write.last);
     }
     ledger.SetRecordMark(record->mark);
 }
@@ -159,17 +160,27 @@ void KeepNewest(std::vector<Item>& items, size_t most) {
         items.erase(items.begin(), items.end() - static_cast<std::ptrdiff_t>(most));
 }
 
-// The ledger's writes still on their way, oldest first. More than a record
-// holds go as one write to any block, as young as the youngest of them.
-std::vector<ReplyRecord::Write> WritesOnTheWay(ReplyLedger& ledger, ReplyLedger::TimePoint now) {
+ReplyRecord::Write Recorded(const BlockWrite& write, ReplyLedger::TimePoint now) {
+    ReplyRecord::Write recorded{write.kind, write.address, AgeAt(write.sent, now)};
+    if (write.address != BlockWrite::kAnyAddress && write.last != write.address)
+        recorded.last = write.last;
+    return recorded;
+}
+
+// The ledger's writes still on their way and the `copies` about to go to the
+// block at `address`, as the ledger will hold them once those went: never
+// more than HeldWrites::kMost of a kind, however many are on their way.
+std::vector<ReplyRecord::Write> WritesOnTheWay(ReplyLedger& ledger, ReplyLedger::TimePoint now,
+                                               int kind, size_t copies,
+                                               std::optional<long> address) {
+    std::map<int, HeldWrites> held;
+    for (const ReplyLedger::Write& write : ledger.Writes(now)) held[write.kind].Add(write);
+    if (address)
+        for (size_t i = 0; i < copies; ++i)
+            held[kind].Add({0, kind, *address, *address, now, std::nullopt});
     std::vector<ReplyRecord::Write> writes;
-    for (const ReplyLedger::Write& write : ledger.Writes(now))
-        writes.push_back({kBlockRequest, write.address, AgeAt(write.sent, now)});
-    if (writes.size() <= kMostRecordedWrites) return writes;
-    const auto kept = writes.end() - static_cast<std::ptrdiff_t>(kMostRecordedWrites - 1);
-    ReplyRecord::Write any{kBlockRequest, ReplyLedger::kAnyAddress, (kept - 1)->age};
-    writes.erase(writes.begin(), kept);
-    writes.insert(writes.begin(), any);
+    for (const auto& [writeKind, kept] : held)
+        kept.ForEach([&](const BlockWrite& write) { writes.push_back(Recorded(write, now)); });
     return writes;
 }
 
@@ -185,9 +196,7 @@ std::string ReplyRecordKeeper::Write(ReplyLedger& ledger, ReplyLedger::TimePoint
     for (const ReplyLedger::OpenSend& send : ledger.OverdueSends(now))
         open.overdue.push_back({send.kind, AgeAt(send.sent, now)});
     KeepNewest(open.overdue, kMostRecordedOverdue);
-    open.writes = WritesOnTheWay(ledger, now);
-    if (address) open.writes.insert(open.writes.end(), copies, {kind, *address, {}});
-    KeepNewest(open.writes, kMostRecordedWrites);
+    open.writes = WritesOnTheWay(ledger, now, kind, copies, address);
     // Every held name's record has the same writing (and mark), so a process
     // that takes over more than one of them counts it once.
     for (CardLock::LockedFile& file : lock_.Files()) {

@@ -18,7 +18,8 @@
 // than any reply may come late.
 //
 // Writes are cheap: one small write in place per send, padded with newlines to
-// the length already there. A process killed in the middle of a write over
+// the length already there, of a size that no count of writes on their way
+// changes (held_writes.h). A process killed in the middle of a write over
 // more than one page may leave a part of each record; the record's checksum
 // tells. It is not synced: the record matters for 30 s after a send, less
 // than a restart of the computer takes, and a sync per block would slow every
@@ -48,12 +49,12 @@ class ReplyRecordKeeper {
     // kind of each send an unreadable record counts as.
     static core::Result<ReplyRecordKeeper> Open(const std::filesystem::path& folder,
                                                 const std::string& card, std::vector<int> mostOpen,
-                                                BootClock clock = BootClockNow);
+                                                BootClock clock = BootClockOfThisBoot());
     // The same for a card known by several names (at least one held): the
     // record of each kept name, and of each former name that has one.
     static core::Result<ReplyRecordKeeper> Open(const std::filesystem::path& folder,
                                                 const CardNames& card, std::vector<int> mostOpen,
-                                                BootClock clock = BootClockNow);
+                                                BootClock clock = BootClockOfThisBoot());
 
     ReplyRecordKeeper(ReplyRecordKeeper&& other) noexcept = default;
     ReplyRecordKeeper& operator=(ReplyRecordKeeper&& other) noexcept = default;

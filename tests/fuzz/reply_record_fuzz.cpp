@@ -28,7 +28,7 @@ bool SameRecord(const ReplyRecord& a, const ReplyRecord& b) {
         return false;
     for (size_t i = 0; i < a.writes.size(); ++i)
         if (a.writes[i].kind != b.writes[i].kind || a.writes[i].address != b.writes[i].address ||
-            a.writes[i].age != b.writes[i].age)
+            a.writes[i].age != b.writes[i].age || a.writes[i].last != b.writes[i].last)
             return false;
     return true;
 }
@@ -62,6 +62,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(write.kind >= 0 && write.kind < kMostRecordedKinds);
         Check(write.address >= -1 && write.address <= kHighestRecordedAddress);
         Check(write.age >= 0ms && write.age <= kLateLimit);
+        // A span reaches two blocks or more, from a block on.
+        Check(!write.last || (write.address >= 0 && *write.last > write.address &&
+                              *write.last <= kHighestRecordedAddress));
     }
     Check(record->addressed || (record->overdue.empty() && record->writes.empty()));
 

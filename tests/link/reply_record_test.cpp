@@ -375,8 +375,8 @@ TEST_F(ReplyRecords, WritesOnTheirWayReachTheNextProcessByTheirBlock) {
     EXPECT_FALSE(writes[0].landed || writes[1].landed);
     // Every send answered: both landed then.
     next->Account(3, t0 + 1s);
-    EXPECT_EQ(next->Landed(writes[0].id, t0 + 1s), t0 + 1s);
-    EXPECT_EQ(next->Landed(writes[1].id, t0 + 1s), t0 + 1s);
+    EXPECT_EQ(next->Landed(writes[0], t0 + 1s), t0 + 1s);
+    EXPECT_EQ(next->Landed(writes[1], t0 + 1s), t0 + 1s);
     EXPECT_TRUE(next->Writes(t0 + 1s).empty());
     // Past its limit a write is gone: it can reach the card no more.
     const auto again = TakenOver();
@@ -390,6 +390,74 @@ TEST_F(ReplyRecords, WritesOnTheirWayReachTheNextProcessByTheirBlock) {
     ASSERT_EQ(writes.size(), 2u);
     for (const auto& write : writes) EXPECT_EQ(write.address, ReplyLedger::kAnyAddress);
     EXPECT_EQ(writes[0].sent, t0 - 1s);
+}
+
+// However many writes are on their way when the process dies, the record
+// written before its last send tells the next process of every block they
+// may reach, and for no shorter a time than each can land; and it holds no
+// more writes for thousands of them than for a few dozen.
+TEST_F(ReplyRecords, EveryWriteOnItsWayReachesTheNextProcessHoweverMany) {
+    std::optional<size_t> heldFor20;
+    for (const size_t count :
+         {size_t{2}, size_t{16}, size_t{17}, size_t{20}, size_t{300}, size_t{5000}}) {
+        SCOPED_TRACE(std::to_string(count) + " writes");
+        std::filesystem::remove(File());
+        ReplyLedger ledger;
+        // A send whose reply never comes: each reply after it goes to an
+        // older send, so one is always open and no write is shown landed.
+        const auto first = t0 - 25s;
+        ledger.Sent({3, 0}, first);
+        std::vector<ReplyLedger::TimePoint> sent;
+        {
+            ReplyRecordKeeper keeper = Keeper();
+            keeper.TakeOver(ledger, first);
+            for (size_t i = 0; i < count; ++i) {
+                const auto at = first + std::chrono::milliseconds(i * 20000 / count);
+                const long address = 3840 + 2 * static_cast<long>(i % 1000);
+                ASSERT_EQ(keeper.BeforeSend(ledger, at, 3, 1, address), "");
+                ledger.Sent({3, static_cast<long>(i) + 1}, at, address);
+                ledger.Account(3, at);
+                sent.push_back(at);
+            }
+        }  // killed: no Leave
+        const auto record = ParseReplyRecord(ReadAll(File()), 30s);
+        ASSERT_TRUE(record);
+        if (count == 20) heldFor20 = record->writes.size();
+        if (count > 20) EXPECT_EQ(record->writes.size(), heldFor20) << "as many lines as for 20";
+
+        const auto writes = TakenOver()->Writes(t0);
+        for (size_t i = 0; i < count; ++i) {
+            const long address = 3840 + 2 * static_cast<long>(i % 1000);
+            const bool covered = std::any_of(writes.begin(), writes.end(), [&](const auto& w) {
+                return w.Reaches(address) && w.sent >= sent[i];
+            });
+            ASSERT_TRUE(covered) << "the write to " << address << " sent " << i + 1 << "th";
+        }
+    }
+}
+
+// A record of this form names a write that reaches a span of blocks by its
+// first and last block; one whose span is no span is no record.
+TEST_F(ReplyRecords, AWriteToASpanOfBlocksReachesEachOfThem) {
+    ReplyRecord spans{kCard, 42, boot, {{3, 1000ms}}};
+    spans.writes = {{3, 3846, 900ms, 4118}, {3, 4120, 10ms}};
+    const std::string text = FormatReplyRecord(spans);
+    EXPECT_NE(text.find("\nwrites 3 3846 4118 900\n"), std::string::npos) << text;
+    Write(text);
+    const auto writes = TakenOver()->Writes(t0);
+    ASSERT_EQ(writes.size(), 2u);
+    EXPECT_EQ(writes[0].sent, t0 - 900ms);
+    for (const long block : {3846L, 3900L, 4118L}) EXPECT_TRUE(writes[0].Reaches(block)) << block;
+    for (const long block : {3844L, 4120L}) EXPECT_FALSE(writes[0].Reaches(block)) << block;
+    EXPECT_TRUE(writes[1].Reaches(4120));
+    EXPECT_FALSE(writes[1].Reaches(4118));
+
+    for (const char* span :
+         {"writes 3 4118 4118 900", "writes 3 4118 3846 900", "writes 3 -1 4118 900",
+          "writes 3 3846 4294967296 900", "writes 3 3846 4118", "writes 3 3846 4118 30001"}) {
+        EXPECT_FALSE(ParseReplyRecord(Summed(Changed(text, "writes 3 3846 4118 900", span)), 30s))
+            << span;
+    }
 }
 
 TEST_F(ReplyRecords, TheMostOpenFitsInARecord) {
