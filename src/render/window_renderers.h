@@ -30,7 +30,8 @@ core::Result<void> RenderStaticTextWindow(core::Neir& window, core::PictureStore
 
 // Single-line text ("单行文本"): the image shows the strip's first page.
 // This and the static text note in the store what their picture was drawn
-// from (drawn_source.h).
+// from (drawn_source.h). An empty text has no picture: the window shows black
+// inside its outline, as it plays.
 core::Result<void> RenderSingleLineWindow(core::Neir& window, core::PictureStore& pictures,
                                           const FontMeasures& measures);
 

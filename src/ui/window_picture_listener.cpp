@@ -70,8 +70,7 @@ void WindowPictureListener::RenderWith(core::DocumentNode& window, const Rendere
     core::Result<void> rendered;
     const bool outer = !rendering_;
     rendering_ = true;
-    document_.Edit(window, core::fields::kPicture,
-                   [&](core::DocumentNode& node) { rendered = render(*node.Window()); });
+    document_.Draw(window, [&](core::DocumentNode& node) { rendered = render(*node.Window()); });
     if (outer) rendering_ = false;
     ++renders_;
     sizes_[window.Id()] = {record->w, record->h};
@@ -181,8 +180,8 @@ bool WindowPictureListener::Resized(const core::DocumentNode& window) {
 void WindowPictureListener::NodeChanged(core::DocumentNode& node, core::FieldMask changed) {
     const core::Neir* record = node.Window();
     if (record == nullptr || rendering_) return;
-    // A list window's content is the item it shows: someone has shown one.
-    if ((changed & core::fields::kContent) != 0 && IsListKind(record->Kind()))
+    // A list window drawn: someone has shown one of its items.
+    if ((changed & core::fields::kPicture) != 0 && IsListKind(record->Kind()))
         changedLists_.erase(node.Id());
     if ((changed & core::fields::kGeometry) != 0 && Resized(node)) {
         deferred_.insert(node.Id());
@@ -318,10 +317,17 @@ void WindowPictureListener::Suspend() {
 
 void WindowPictureListener::ShowStoredPictures(core::DocumentNode& screenNode) {
     ForEachWindowIn(screenNode, [this](core::DocumentNode& window) {
+        // A play leaves an animation's last frame in the store at the GIF's
+        // own size: its window shows its first frame filling it again.
+        if (window.Window()->Kind() == core::WindowKind::Animation && listPainter_ != nullptr &&
+            core::ProjectDocument::ItemCount(window) > 0) {
+            ShowListItem(window);
+            return;
+        }
         const size_t row = listPainter_ ? listPainter_->ListedRow(window).value_or(0) : 0;
         const bool outer = !rendering_;
         rendering_ = true;
-        document_.Edit(window, core::fields::kPicture, [row](core::DocumentNode& node) {
+        document_.Draw(window, [row](core::DocumentNode& node) {
             render::ShowStoredPicture(node.Tree().Pictures(), *node.Window(), row);
         });
         if (outer) rendering_ = false;
