@@ -353,8 +353,8 @@ TEST_F(TForm3Test, EditsArriveAtItsOwnDocumentWithTheItemsRow) {
     const core::NodeId id = windows[1]->Id();
     EXPECT_EQ(heard.items, (std::vector<Change>{{id, 1, core::fields::kStyle},
                                                 {id, 1, core::fields::kStyle},
-                                                {id, 1, core::fields::kName}}))
-        << "the close stores the new name, the text being as it was";
+                                                {id, 1, core::fields::kName | core::fields::kContent}}))
+        << "the background is part of the text";
     using NodeChange = testsupport::HeardChanges::NodeChange;
     EXPECT_EQ(heard.nodes, (std::vector<NodeChange>{{id, core::fields::kPicture}}))
         << "the background draws the first page at once";
