@@ -317,8 +317,8 @@ void TForm2::imageXYWH(const core::WindowRect& image) {
     // The window page and the window's picture follow the record by listening.
     // A window shown where it stands (a click on it, its selection) is no move.
     const core::Neir& record = *window->Window();
-    const bool moved = record.x != place.left || record.y != place.top ||
-                       record.w != place.width || record.h != place.height;
+    const bool moved = record.x != place.left || record.y != place.top || record.w != place.width ||
+                       record.h != place.height;
     const auto placeIt = [&place](core::DocumentNode& n) {
         render::PlaceWindow(n.Tree().Pictures(), *n.Window(), place);
     };

@@ -96,9 +96,8 @@ class LookTest : public ::testing::Test, public testsupport::StartUpFixture {
         red.fill(Qt::red);
         ASSERT_TRUE(red.save(QString::fromStdString(File("red.bmp")), "BMP"));
         std::ofstream(File("gif.gif"), std::ios::binary)
-            << testsupport::TinyGif(32, 32,
-                                    {testsupport::SolidFrame(32, 32, 1),
-                                     testsupport::SolidFrame(32, 32, 2)})
+            << testsupport::TinyGif(
+                   32, 32, {testsupport::SolidFrame(32, 32, 1), testsupport::SolidFrame(32, 32, 2)})
                    .toStdString();
         fs::create_directories(Dir() / "rtf");
         tabledoc::Grid grid = render::NewTableGrid({});

@@ -262,7 +262,8 @@ TEST_F(TForm3Test, CloseStoresOnlyWhatWasChanged) {
         {"renamed", [](ui::TForm3& f) { f.Edit2->setText("改名"); }, core::fields::kName},
         {"typed in", [](ui::TForm3& f) { f.RichEdit1->insertPlainText("x"); },
          core::fields::kContent},
-        {"a format", [](ui::TForm3& f) {
+        {"a format",
+         [](ui::TForm3& f) {
              f.RichEdit1->selectAll();
              f.SpeedButton4Click();
          },
@@ -351,9 +352,10 @@ TEST_F(TForm3Test, EditsArriveAtItsOwnDocumentWithTheItemsRow) {
     form.close();
     using Change = testsupport::HeardChanges::ItemChange;
     const core::NodeId id = windows[1]->Id();
-    EXPECT_EQ(heard.items, (std::vector<Change>{{id, 1, core::fields::kStyle},
-                                                {id, 1, core::fields::kStyle},
-                                                {id, 1, core::fields::kName | core::fields::kContent}}))
+    EXPECT_EQ(heard.items,
+              (std::vector<Change>{{id, 1, core::fields::kStyle},
+                                   {id, 1, core::fields::kStyle},
+                                   {id, 1, core::fields::kName | core::fields::kContent}}))
         << "the background is part of the text";
     using NodeChange = testsupport::HeardChanges::NodeChange;
     EXPECT_EQ(heard.nodes, (std::vector<NodeChange>{{id, core::fields::kPicture}}))
