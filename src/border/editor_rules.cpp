@@ -57,9 +57,20 @@ bool SizeKeyPasses(char32_t key) {
     return key == 1 || key == 3 || key == 8 || key == 22 || key == 24 || key == 26;
 }
 
+namespace {
+
+uint8_t StoredSize(SizeField field, int value) {
+    return static_cast<uint8_t>(std::clamp(value, 0, SizeLimit(field)));
+}
+
+}  // namespace
+
 void StoreSize(core::Prgrm& program, SizeField field, int value) {
-    const auto v = static_cast<uint8_t>(std::clamp(value, 0, SizeLimit(field)));
-    (field == SizeField::Width ? program.rim_w : program.rim_h) = v;
+    (field == SizeField::Width ? program.rim_w : program.rim_h) = StoredSize(field, value);
+}
+
+bool HoldsSize(const core::Prgrm& program, SizeField field, int value) {
+    return (field == SizeField::Width ? program.rim_w : program.rim_h) == StoredSize(field, value);
 }
 
 GridCell CellAt(int x, int y, int columns, int rows) {

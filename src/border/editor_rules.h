@@ -36,6 +36,8 @@ bool SizeKeyPasses(char32_t key);
 
 // Stores an applied size into the program (rim_w or rim_h).
 void StoreSize(core::Prgrm& program, SizeField field, int value);
+// Whether the program holds that size already, so that storing it changes nothing.
+bool HoldsSize(const core::Prgrm& program, SizeField field, int value);
 
 // The grid's count for a size: at least one column or row.
 inline int GridCount(int size) {

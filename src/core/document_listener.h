@@ -18,14 +18,15 @@ using FieldMask = uint32_t;
 namespace fields {
 inline constexpr FieldMask kName = 1u << 0;      // Name, item name or file: the caption
 inline constexpr FieldMask kGeometry = 1u << 1;  // position and size
-inline constexpr FieldMask kContent = 1u << 2;   // text, file, stream; a list window's shown item
+inline constexpr FieldMask kContent = 1u << 2;   // text, file, stream
 inline constexpr FieldMask kEffect = 1u << 3;    // entry effect, speed, stay
 inline constexpr FieldMask kStyle = 1u << 4;     // font, colours, outline, alignment
 inline constexpr FieldMask kTiming = 1u << 5;    // play time, schedule, counts
 inline constexpr FieldMask kBorder = 1u << 6;    // flowing border
 inline constexpr FieldMask kSettings = 1u << 7;  // card, link and format settings
 // The window's picture drawn anew from its record (and what the drawing keeps
-// beside it): the record's own fields, the text above all, are as they were.
+// beside it), told by ProjectDocument::Draw only: the record's own fields, the
+// text above all, are as they were.
 inline constexpr FieldMask kPicture = 1u << 8;
 inline constexpr FieldMask kAll = ~FieldMask{0};
 }  // namespace fields

@@ -155,6 +155,11 @@ void ProjectDocument::Edit(DocumentNode& node, FieldMask changed,
     Changed(changed);
 }
 
+void ProjectDocument::Draw(DocumentNode& node, const std::function<void(DocumentNode&)>& draw) {
+    draw(node);
+    Tell([&](DocumentListener& l) { l.NodeChanged(node, fields::kPicture); });
+}
+
 // --- playlists ---
 
 namespace {
@@ -262,9 +267,7 @@ void ProjectDocument::SetModified(bool modified) {
 }
 
 void ProjectDocument::Changed(FieldMask changed) {
-    // A picture drawn again, or an edit of what is never stored, leaves the
-    // file's project as it was.
-    if ((changed & ~fields::kPicture) != 0) SetModified(true);
+    if (changed != 0) SetModified(true);
 }
 
 void ProjectDocument::SelectAndUpdate(DocumentNode& node) {

@@ -106,9 +106,16 @@ class ProjectDocument : private TreeObserver {
 
     // --- records ---
     // Applies `change` to the node's record and tells every listener which
-    // fields it changed.
+    // fields it changed: an edit of the project, unless `changed` is empty.
+    // Only the user's edits come here; a view showing something draws.
     void Edit(DocumentNode& node, FieldMask changed,
               const std::function<void(DocumentNode&)>& change);
+
+    // --- pictures ---
+    // Runs `draw`, which draws the node's picture (the picture store) from
+    // its record, and tells every listener the picture changed (kPicture).
+    // What a view shows is its own: the project is as it was.
+    void Draw(DocumentNode& node, const std::function<void(DocumentNode&)>& draw);
 
     // --- playlists of list-kind windows (rows from 0) ---
     // Appends an item to the window's playlist of `Item`; null when the
@@ -150,8 +157,8 @@ class ProjectDocument : private TreeObserver {
     // --- unsaved changes ---
     // Whether the project changed since it was started, loaded or saved: a
     // node added, removed or moved, a record's fields or a playlist edited.
-    // A picture drawn anew from its record, the selection, the current
-    // screen and the file name change nothing the file holds.
+    // A picture drawn (Draw), the selection, the current screen and the file
+    // name change nothing the file holds.
     bool Modified() const { return modified_; }
     // The project as it stands is what its file holds, or what the program
     // started with: a load or a save has ended.
@@ -175,7 +182,7 @@ class ProjectDocument : private TreeObserver {
 
   private:
     void SetModified(bool modified);
-    // A change of the project in `changed` (picture-only edits are none).
+    // A change of the project in `changed` (none when it is empty).
     void Changed(FieldMask changed);
 
     // Calls every listener; one that unsubscribes meanwhile is not called.

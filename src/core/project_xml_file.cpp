@@ -41,6 +41,13 @@ Result<SaveWarning> WriteLastProject(const std::string& ledConfig,
     return WriteFileAtomically(ledConfig, QByteArray::fromStdString(projectFileName));
 }
 
+Result<SaveWarning> RememberWorkingFile(const ProjectDocument& document) {
+    const std::string& working = document.FileName();
+    const std::string config = LedConfigPath();
+    if (working.empty() || ReadLastProject(config) == working) return SaveWarning();
+    return WriteLastProject(config, working);
+}
+
 Result<void> LoadProjectFile(ProjectDocument& document, const std::string& path) {
     auto opened = OpenProjectFile(document, path, OpenMode::Append);
     if (!opened.ok()) return opened.failure();

@@ -64,4 +64,10 @@ std::string ReadLastProject(const std::filesystem::path& ledConfig);
 Result<SaveWarning> WriteLastProject(const std::string& ledConfig,
                                      const std::string& projectFileName);
 
+// Lets "led_config.ini" in the data folder name the document's working file
+// (after 打开, at a close), so that the next start opens it, whether or not
+// the file was written now. A project without a file leaves it as it is, and
+// so does one it names already.
+Result<SaveWarning> RememberWorkingFile(const ProjectDocument& document);
+
 }  // namespace core

@@ -29,6 +29,20 @@ core::Result<void> RenderRecord(core::Neir& window, core::PictureStore& pictures
     return core::Done();
 }
 
+// A text with nothing to draw: no content picture (as play and the build
+// take it), and black inside the window's outline.
+template <class Record>
+core::Result<void> ShowNoText(core::Neir& window, core::PictureStore& pictures, Record& record,
+                              std::string source) {
+    pictures.Picture(record) = platform::Bitmap();
+    pictures.SetDrawnFrom(record, std::move(source));
+    platform::Bitmap picture(window.w, window.h);
+    picture.Fill(0);
+    pictures.Window(window).picture = std::move(picture);
+    DrawWindowBorder(pictures, window);
+    return core::Done();
+}
+
 core::PictureStore& ProgramPictures() {
     return core::ProgramDocument().Pictures();
 }
@@ -58,8 +72,9 @@ void ShowOnPreview(core::PictureStore& pictures, core::Neir& window,
 core::Result<void> RenderStaticTextWindow(core::Neir& window, core::PictureStore& pictures,
                                           const FontMeasures& measures) {
     core::JZWenb* record = window.Content<core::JZWenb>();
-    // An empty text leaves the content and the image as they were.
-    if (record == nullptr || record->stream.empty()) return core::Done();
+    if (record == nullptr) return core::Done();
+    if (record->stream.empty())
+        return ShowNoText(window, pictures, *record, StaticTextSource(window));
     auto drawn =
         RenderRecord<core::JZWenb>(window, pictures, [&](core::JZWenb& r, platform::Bitmap& p) {
             return RenderStaticText(r, window.w, window.h, measures, p);
@@ -74,18 +89,20 @@ core::Result<void> RenderSingleLineWindow(core::Neir& window, core::PictureStore
     if (record == nullptr) return core::Done();
     auto drawn = DrawSingleLine(*record, window.w, window.h, measures);
     if (!drawn.ok()) return drawn.failure();
-    // An empty text leaves the content and the image as they were.
-    if (drawn.value())
-        ShowSingleLineStrip(window, pictures, *std::move(drawn).value(), SingleLineSource(window));
+    ShowSingleLineStrip(window, pictures, std::move(drawn).value(), SingleLineSource(window));
     return core::Done();
 }
 
-void ShowSingleLineStrip(core::Neir& window, core::PictureStore& pictures, DrawnStrip drawn,
-                         const std::string& source) {
+void ShowSingleLineStrip(core::Neir& window, core::PictureStore& pictures,
+                         std::optional<DrawnStrip> drawn, const std::string& source) {
     core::DHWenb* record = window.Content<core::DHWenb>();
     if (record == nullptr) return;
+    if (!drawn) {
+        (void)ShowNoText(window, pictures, *record, source);
+        return;
+    }
     platform::Bitmap& picture = pictures.Picture(*record);
-    KeepStrip(std::move(drawn), *record, picture);
+    KeepStrip(*std::move(drawn), *record, picture);
     ShowOnPreview(pictures, window, picture);
     pictures.SetDrawnFrom(*record, source);
 }

@@ -31,16 +31,17 @@ core::Result<void> RenderStaticTextWindow(core::Neir& window, core::PictureStore
 
 // Single-line text ("单行文本"): the image shows the strip's first page.
 // This and the static text note in the store what their picture was drawn
-// from (drawn_source.h).
+// from (drawn_source.h). An empty text has no picture: the window shows black
+// inside its outline, as it plays.
 core::Result<void> RenderSingleLineWindow(core::Neir& window, core::PictureStore& pictures,
                                           const FontMeasures& measures);
 
 // A strip DrawSingleLine drew from a copy of the window's record becomes its
 // picture and the preview's, as RenderSingleLineWindow leaves them, noted as
 // drawn from `source`: the SingleLineSource of the window and record it was
-// drawn from.
-void ShowSingleLineStrip(core::Neir& window, core::PictureStore& pictures, DrawnStrip drawn,
-                         const std::string& source);
+// drawn from. No strip (an empty text) shows black inside the outline.
+void ShowSingleLineStrip(core::Neir& window, core::PictureStore& pictures,
+                         std::optional<DrawnStrip> drawn, const std::string& source);
 
 // Date/time ("时间") with a digital style; `screenMode` is the current
 // screen's mode, which decides the placeholder digits.

@@ -42,15 +42,14 @@ void ShowIfAny(const core::Result<void>& rendered) {
     if (!rendered.ok()) platform::ShowMessage(rendered.failure().message);
 }
 
-// An animation item's current frame in its window's image.
+// An animation item's first frame filling its window's image: what the
+// window shows while it does not play, whichever frame a play stopped at.
 void ShowAnimationFrame(const core::DocumentTree& tree, core::Neir& window, core::Dongh& item) {
     core::PictureStore& pictures = tree.Pictures();
     core::ItemPlay& state = tree.Play().Item(item);
     render::ExtractGifFrames(item, state);
     if (state.frameCount <= 0) return;
-    if (state.frame >= static_cast<uint32_t>(state.frameCount)) state.frame = 0;
-    const auto file = render::GifFrameFile(platform::DataDir() / "gif", item.bianh,
-                                           static_cast<int>(state.frame));
+    const auto file = render::GifFrameFile(platform::DataDir() / "gif", item.bianh, 0);
     if (!file) return;
     platform::Bitmap& frame = pictures.Picture(item);
     frame.SetSize(window.w, window.h);
@@ -176,7 +175,7 @@ void ItemListPanel::FillItemList(core::DocumentNode& node) {
     ShowBoxText(effect_, shown);
     ShowBoxesFor(kind);
     if (kind == core::WindowKind::PictureText && core::ProjectDocument::ItemCount(node) == 0)
-        Document().Edit(node, core::fields::kContent, [](core::DocumentNode& n) {
+        Document().Draw(node, [](core::DocumentNode& n) {
             // An empty picture list shows black inside its outline.
             n.Tree().Pictures().Window(*n.Window()).picture.Fill(0x000000);
             render::DrawWindowBorder(n.Tree().Pictures(), *n.Window());
@@ -199,7 +198,7 @@ void ItemListPanel::RerenderListWindow(core::DocumentNode& window,
     const core::WindowKind kind = window.Window()->Kind();
     const bool showFirst = !listed && kind != core::WindowKind::Table;
     core::Result<void> rendered;
-    Document().Edit(window, core::fields::kContent, [&](core::DocumentNode& node) {
+    Document().Draw(window, [&](core::DocumentNode& node) {
         rendered = render::RerenderAfterResize(node, resize);
         if (rendered.ok() && showFirst)
             rendered = render::ShowItemInPreview(node, size_t{0}, PreviewHooks());
@@ -209,7 +208,7 @@ void ItemListPanel::RerenderListWindow(core::DocumentNode& window,
 
 core::Result<void> ItemListPanel::ShowItemOf(core::DocumentNode& window, size_t row) {
     core::Result<void> shown;
-    Document().Edit(window, core::fields::kPicture, [&](core::DocumentNode& node) {
+    Document().Draw(window, [&](core::DocumentNode& node) {
         if (const size_t count = core::ProjectDocument::ItemCount(node); count > 0) {
             shown = render::ShowItemInPreview(node, row < count ? row : 0, PreviewHooks());
             return;
@@ -483,7 +482,8 @@ void ItemListPanel::TreeView2Update() {
     if (!row) return;
     ShowItemSettings(*this, *window->Window(), *row);
     core::Result<void> shown;
-    Document().Edit(*window, core::fields::kContent, [&](core::DocumentNode& node) {
+    // Which item the window shows is the list's own: the record stays as it was.
+    Document().Draw(*window, [&](core::DocumentNode& node) {
         shown = render::ShowItemInPreview(node, *row, PreviewHooks());
     });
     ShowIfAny(shown);

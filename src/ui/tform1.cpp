@@ -394,6 +394,20 @@ void TForm1::SpeedButton10Click() {
 
 // --- the project file ---
 
+namespace {
+
+// The next start opens the working file: "led_config.ini" names it, said
+// when it cannot.
+void NameWorkingFileForNextStart(const core::ProjectDocument& document) {
+    auto remembered = core::RememberWorkingFile(document);
+    if (!remembered.ok())
+        platform::ShowMessage(remembered.failure().message);
+    else
+        platform::ShowSaveWarning(remembered.value());
+}
+
+}  // namespace
+
 void TForm1::N3Click() {
     const ScopedOnceMessages once;
     const std::optional<std::string> path = platform::OpenFileDialog(kProjectFilter);
@@ -410,6 +424,8 @@ void TForm1::N3Click() {
     if (auto installed = core::InstallCheckedProject(document, project, core::OpenMode::Replace);
         !installed.ok())
         platform::ShowMessage(installed.failure().message);
+    else
+        NameWorkingFileForNextStart(document);
     PanelUpdate();
     ShowLoadedProject();
     // Showing the project drew it; the project is as its file holds it.
@@ -463,6 +479,7 @@ bool TForm1::FormClose() {
     if (closed_) return true;
     CloseOpenEditors();
     if (!MayLeaveProject(LeaveBy::Close)) return false;
+    NameWorkingFileForNextStart(document);
     ShutDown();
     return true;
 }
@@ -513,6 +530,7 @@ void TForm1::EndWithoutQuestions() {
             if (auto kept = core::SaveProjectUnasked(document, core::KeptChangesFolders());
                 !kept.ok())
                 platform::ShowMessage(kept.failure().message);  // to standard error
+        NameWorkingFileForNextStart(document);
     }
     ShutDown();
 }

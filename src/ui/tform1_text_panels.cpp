@@ -19,7 +19,7 @@ class ItemListPainter : public ListWindowPainter {
         if (form_.kindPanels.ListedWindow() != &window || form_.itemList == nullptr) return false;
         if (core::ProjectDocument::ItemCount(window) == 0) {
             // An empty list shows black inside its outline.
-            form_.document.Edit(window, core::fields::kPicture, [](core::DocumentNode& n) {
+            form_.document.Draw(window, [](core::DocumentNode& n) {
                 n.Tree().Pictures().Window(*n.Window()).picture.Fill(0x000000);
             });
             return true;

@@ -320,9 +320,17 @@ void TForm2::imageXYWH(const core::WindowRect& image) {
     place.width = core::WindowSizeFromBox(place.width, screen.w);
     place.height = core::WindowSizeFromBox(place.height, screen.h);
     // The window page and the window's picture follow the record by listening.
-    document_.Edit(*window, core::fields::kGeometry, [&place](core::DocumentNode& n) {
+    // A window shown where it stands (a click on it, its selection) is no move.
+    const core::Neir& record = *window->Window();
+    const bool moved = record.x != place.left || record.y != place.top || record.w != place.width ||
+                       record.h != place.height;
+    const auto placeIt = [&place](core::DocumentNode& n) {
         render::PlaceWindow(n.Tree().Pictures(), *n.Window(), place);
-    });
+    };
+    if (moved)
+        document_.Edit(*window, core::fields::kGeometry, placeIt);
+    else
+        document_.Draw(*window, placeIt);
     PlaceHandlesX(place);
     PlaceHandlesY(place);
 }

@@ -217,6 +217,9 @@ void TForm3::OpenNewItem(core::DocumentNode& windowNode, core::Wenb& item) {
     RichEdit1->document()->clearUndoRedoStacks();
     Edit1Change();
     Edit2->setText(QStringLiteral("文本"));
+    // A new item takes the editor's name and text at the close, whatever is
+    // done meanwhile.
+    openedName_.reset();
     ShowOwnedWindow(*this, true);
 }
 
@@ -229,6 +232,9 @@ void TForm3::OpenItem(core::DocumentNode& windowNode, core::Wenb& item,
     const QByteArray stream(item.stream.data(), static_cast<qsizetype>(item.stream.size()));
     render::FillDocument(*RichEdit1->document(), render::ReadRichTextBytes(stream),
                          render::FontUnits::Points);
+    // The item as opened: a close without an edit leaves it as it is.
+    openedName_ = Edit2->text();
+    textEdited_ = false;
     ShowOwnedWindow(*this, false);
 }
 
@@ -307,7 +313,7 @@ void TForm3::ShowFirstPage() {
     core::DocumentNode* windowNode = BoundWindowNode();
     if (item == nullptr || windowNode == nullptr) return;
     // The window shows the first page; the preview hears it from the document.
-    document_.Edit(*windowNode, core::fields::kContent, [item](core::DocumentNode& node) {
+    document_.Draw(*windowNode, [item](core::DocumentNode& node) {
         core::Neir& window = *node.Window();
         core::PictureStore& pictures = node.Tree().Pictures();
         platform::Bitmap& picture = pictures.Window(window).picture;
@@ -320,6 +326,7 @@ void TForm3::ShowFirstPage() {
 // ---- Events ----
 
 void TForm3::RichEdit1Change() {
+    textEdited_ = true;
     if (!changeHandlerAttached_) return;
     if (!Timer1->isActive()) Timer1->start();
 }
@@ -350,13 +357,20 @@ void TForm3::Timer1Timer() {
 
 void TForm3::FormClose() {
     Timer1->stop();
-    const std::string name = Edit2->text().toStdString();
-    const std::string stream =
-        render::WriteRtf(render::RichTextOfDocument(*RichEdit1->document())).toStdString();
-    EditBoundItem(core::fields::kName | core::fields::kContent, [&](core::Wenb& item) {
-        item.name = name;
-        item.stream = stream;
-    });
+    // Only what the user changed is stored: a close after a look is no edit.
+    const bool isNew = !openedName_.has_value();
+    core::FieldMask changed = 0;
+    if (isNew || Edit2->text() != *openedName_) changed |= core::fields::kName;
+    if (isNew || textEdited_) changed |= core::fields::kContent;
+    if (changed != 0) {
+        const std::string name = Edit2->text().toStdString();
+        const std::string stream =
+            render::WriteRtf(render::RichTextOfDocument(*RichEdit1->document())).toStdString();
+        EditBoundItem(changed, [&](core::Wenb& item) {
+            if ((changed & core::fields::kName) != 0) item.name = name;
+            if ((changed & core::fields::kContent) != 0) item.stream = stream;
+        });
+    }
     item_ = nullptr;
     window_ = core::kNoNode;
     if (mainWindow_ != nullptr) mainWindow_->SetMainWindowEnabled(true, this);

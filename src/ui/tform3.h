@@ -2,9 +2,9 @@
 // The rich-text editor "文本编辑": edits the text of one text item of the
 // document it is given. It works on its own copy of the item's text, bound to
 // the item it was opened for: the deferred rendering draws that item's pages
-// into its window, and closing stores the name and text into that item
-// (nothing when the item is gone meanwhile), whatever the item list selects in
-// the meantime. Every change of the item or its window goes through the
+// into its window, and closing stores the name and text into that item when
+// the user changed them (nothing when the item is gone meanwhile), whatever
+// the item list selects in the meantime. Every change of the item or its window goes through the
 // document, so the item list and the preview hear of it.
 
 #include <QCheckBox>
@@ -139,6 +139,10 @@ class TForm3 : public QWidget, private core::DocumentListener {
     core::NodeId window_ = core::kNoNode;
     const core::Wenb* item_ = nullptr;
     bool changeHandlerAttached_ = true;
+    // The name shown when an item was opened, none for a new item; and
+    // whether its text changed since (typing, a format, a file read in).
+    std::optional<QString> openedName_;
+    bool textEdited_ = false;
     core::ProjectDocument::Subscription hearing_;
 };
 

@@ -281,7 +281,7 @@ bool TForm4::RenderIntoWindow(core::DocumentNode& window, core::Biaog& item,
                               const tabledoc::GridModel& table) {
     render::TableBorder border = render::CurrentTableBorder();
     core::Result<void> rendered;
-    document_.Edit(window, core::fields::kContent, [&](core::DocumentNode& node) {
+    document_.Draw(window, [&](core::DocumentNode& node) {
         rendered = render::RenderTableItem(node, table, item, border);
     });
     if (!rendered.ok()) {

@@ -291,6 +291,9 @@ void TForm9::SizeChanged(border::SizeField field) {
         DG.SetColumnCount(border::GridCount(edit.value));
     else
         DG.SetRowCount(border::GridCount(edit.value));
+    // The size the program holds already, shown when the editor binds to it,
+    // is no edit.
+    if (p == nullptr || border::HoldsSize(*p, field, edit.value)) return;
     EditBorder([field, value = edit.value](core::Prgrm& program) {
         border::StoreSize(program, field, value);
     });

@@ -195,7 +195,11 @@ void WindowPage::Edit5Change() {
 }
 
 void WindowPage::Edit2Exit() {
-    if (preview_ != nullptr && Node() != nullptr) preview_->size();
+    if (preview_ == nullptr || Node() == nullptr) return;
+    preview_->size();
+    // The boxes show the place kept, also when leaving them moved nothing
+    // (a size typed as 0 stands as 1 already).
+    if (Node() != nullptr) Refill(*Node());
 }
 
 void WindowPage::ComboBox1Change() {

@@ -78,7 +78,7 @@ void WindowPictureListener::RenderWith(core::DocumentNode& window, const Rendere
     core::Result<void> rendered;
     const bool outer = !rendering_;
     rendering_ = true;
-    document_.Edit(window, core::fields::kPicture, [&](core::DocumentNode& node) {
+    document_.Draw(window, [&](core::DocumentNode& node) {
         // Drawn at the size and place it is shown, played and built.
         const core::PlacedWindowScope placed(node);
         rendered = render(*node.Window());
@@ -124,10 +124,7 @@ core::Result<void> WindowPictureListener::ShowStrip(core::Neir& window, StripDra
                                                     const std::string& source) {
     if (!drawn.ok())
         return core::Failure{render::CannotDrawMessage(window, drawn.failure().message)};
-    // An empty text leaves the content and the image as they were.
-    if (drawn.value())
-        render::ShowSingleLineStrip(window, document_.Pictures(), *std::move(drawn).value(),
-                                    source);
+    render::ShowSingleLineStrip(window, document_.Pictures(), std::move(drawn).value(), source);
     return core::Done();
 }
 
@@ -189,9 +186,13 @@ void WindowPictureListener::DrawStripApart(core::DocumentNode& window) {
     const core::DHWenb* text = record.Content<core::DHWenb>();
     if (text == nullptr) return;
     const core::NodeId id = window.Id();
+    // At the size it is shown, played and built, as RenderWith shows it.
+    const core::WindowRect placed = core::PlacedWindow(window);
     strips_.Start(
         id,
-        [draw = drawStrip_, copy = *text, w = record.w, h = record.h] { return draw(copy, w, h); },
+        [draw = drawStrip_, copy = *text, w = placed.width, h = placed.height] {
+            return draw(copy, w, h);
+        },
         [this, id, source = render::SingleLineSource(record)](StripDrawing::Drawn drawn) {
             ShowStripDrawnApart(id, source, std::move(drawn));
         });
@@ -240,8 +241,8 @@ bool WindowPictureListener::Resized(const core::DocumentNode& window) {
 void WindowPictureListener::NodeChanged(core::DocumentNode& node, core::FieldMask changed) {
     const core::Neir* record = node.Window();
     if (record == nullptr || rendering_) return;
-    // A list window's content is the item it shows: someone has shown one.
-    if ((changed & core::fields::kContent) != 0 && IsListKind(record->Kind()))
+    // A list window drawn: someone has shown one of its items.
+    if ((changed & core::fields::kPicture) != 0 && IsListKind(record->Kind()))
         changedLists_.erase(node.Id());
     if ((changed & core::fields::kGeometry) != 0 && Resized(node)) {
         strips_.Drop(node.Id());
@@ -386,10 +387,17 @@ void WindowPictureListener::Suspend() {
 
 void WindowPictureListener::ShowStoredPictures(core::DocumentNode& screenNode) {
     ForEachWindowIn(screenNode, [this](core::DocumentNode& window) {
+        // A play leaves an animation's last frame in the store at the GIF's
+        // own size: its window shows its first frame filling it again.
+        if (window.Window()->Kind() == core::WindowKind::Animation && listPainter_ != nullptr &&
+            core::ProjectDocument::ItemCount(window) > 0) {
+            ShowListItem(window);
+            return;
+        }
         const size_t row = listPainter_ ? listPainter_->ListedRow(window).value_or(0) : 0;
         const bool outer = !rendering_;
         rendering_ = true;
-        document_.Edit(window, core::fields::kPicture, [row](core::DocumentNode& node) {
+        document_.Draw(window, [row](core::DocumentNode& node) {
             render::ShowStoredPicture(node.Tree().Pictures(), *node.Window(), row);
         });
         if (outer) rendering_ = false;

@@ -110,8 +110,9 @@ class WindowPictureListener : private core::DocumentListener {
 
     // Every window of the screen shows again what the store holds for it
     // (render::ShowStoredPicture): a list window its listed item, or its
-    // first. For the end of a send or an export, whose 停止 leaves the
-    // windows black as a play's end does, though it changed no record.
+    // first; an animation window that item's first frame filling it. For
+    // the end of a send or an export, whose 停止 leaves the windows black as
+    // a play's end does, though it changed no record.
     void ShowStoredPictures(core::DocumentNode& screenNode);
 
     // The deferred re-render once a burst of changes settles: every window

@@ -93,10 +93,7 @@ TEST_F(ProjectModifiedTest, ChangesOfWhatTheFileHoldsMarkItAndNothingElseDoes) {
          },
          true},
         {"a picture drawn again",
-         [](ProjectModifiedTest& t) {
-             t.doc_.Edit(t.Window(), core::fields::kPicture, [](DocumentNode&) {});
-         },
-         false},
+         [](ProjectModifiedTest& t) { t.doc_.Draw(t.Window(), [](DocumentNode&) {}); }, false},
         {"an edit of nothing stored",
          [](ProjectModifiedTest& t) { t.doc_.Edit(t.doc_.Screen(0), 0, [](DocumentNode&) {}); },
          false},

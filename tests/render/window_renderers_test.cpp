@@ -39,6 +39,21 @@ class WindowRenderers : public testing::Test {
         return *window.Content<Record>();
     }
 
+    // The window of an emptied text: no content picture, black inside its
+    // red outline, whatever it showed before.
+    template <class Record>
+    void ExpectEmptied(const Record& record) {
+        const platform::Bitmap* content = Pictures().Find(record);
+        EXPECT_TRUE(content == nullptr || content->Width() == 0) << "nothing to play";
+        const platform::Bitmap& shown = Pictures().Window(window).picture;
+        ASSERT_EQ(shown.Width(), window.w);
+        ASSERT_EQ(shown.Height(), window.h);
+        EXPECT_EQ(shown.Pixel(0, 0), kRed);
+        for (int y = 1; y < window.h - 1; ++y)
+            for (int x = 1; x < window.w - 1; ++x)
+                ASSERT_EQ(shown.Pixel(x, y), 0u) << x << "," << y;
+    }
+
     core::Neir window;
     testsupport::FakeMeasures fake;
     render::CanvasFontMeasures measures;
@@ -164,12 +179,12 @@ TEST_F(WindowRenderers, SingleLineImageShowsTheFirstPage) {
                 << x << "," << y;
     EXPECT_EQ(Pictures().Window(window).picture.Pixel(0, 0), kRed);
 
-    // An empty text leaves the picture alone.
+    // An emptied text empties the window, as it plays: black inside the outline.
     Pictures().Window(window).picture.Fill(0x777777);
     line.stream.clear();
     ASSERT_TRUE(
         testsupport::Succeeded(render::RenderSingleLineWindow(window, Pictures(), measures)));
-    EXPECT_EQ(Pictures().Window(window).picture.Pixel(0, 0), 0x777777u);
+    ExpectEmptied(line);
 }
 
 TEST_F(WindowRenderers, StaticTextAndCountdownReachTheImage) {
@@ -187,7 +202,7 @@ TEST_F(WindowRenderers, StaticTextAndCountdownReachTheImage) {
     text.stream.clear();
     ASSERT_TRUE(
         testsupport::Succeeded(render::RenderStaticTextWindow(window, Pictures(), measures)));
-    EXPECT_EQ(Pictures().Window(window).picture.Pixel(0, 0), 0x777777u);
+    ExpectEmptied(text);
 
     core::Jis& countdown = Window<core::Jis>(core::WindowKind::Countdown, 64, 16);
     countdown.dax = "12";

@@ -188,6 +188,28 @@ TEST_F(CloseQuestionTest, AnUnchangedProjectEndsAtOnceAndItsFileStaysByteForByte
     }
 }
 
+TEST_F(CloseQuestionTest, TheNextStartOpensTheProjectOpenedLastThoughNothingWasWritten) {
+    const fs::path opened = Utf16Project();
+    const std::string bytes = Bytes(opened);
+    Start();
+    ASSERT_EQ(core::ReadLastProject(Config()), "") << "a first start names no project";
+    Answer({}, {{opened.string()}});
+    main().N3Click();
+    ASSERT_TRUE(dialogs->messages.empty()) << dialogs->messages[0].text;
+    EXPECT_EQ(core::ReadLastProject(Config()), opened.string()) << "named once it is open";
+
+    // Named at the close too, whatever named another file meanwhile.
+    std::ofstream(Config(), std::ios::binary) << (Dir() / "other.qm").string();
+    Answer({}, {});
+    EXPECT_TRUE(main().close());
+    EXPECT_TRUE(dialogs->messages.empty()) << dialogs->messages[0].text;
+    EXPECT_EQ(Bytes(opened), bytes) << "the unchanged project is not written";
+    EXPECT_EQ(core::ReadLastProject(Config()), opened.string());
+
+    Start();
+    EXPECT_EQ(core::ProjectFileName(), opened.string()) << "the next start opens it";
+}
+
 TEST_F(CloseQuestionTest, AChangedProjectWithoutAFileAsksAndEveryAnswerHasAWayOn) {
     struct Case {
         const char* what;

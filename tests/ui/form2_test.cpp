@@ -420,12 +420,14 @@ TEST_F(Form2Test, PlacesItGivesAreOneGeometryChangeOfTheDocument) {
     EXPECT_EQ(Record(), (WindowRect{8, 8, 384, 112}));
     EXPECT_EQ(rerenders, 1) << "a new size is rendered again, once";
 
-    // A move keeps the size: nothing to render again.
+    // A picture put back inside the border where its window stands: no move of
+    // the record, only the picture drawn in place.
     heard.Clear();
     QLabel* picture = form.PictureOf(window->Id());
     picture->setGeometry(500, 8, 384, 112);
     form.size();
-    EXPECT_EQ(heard.nodes, (std::vector<Change>{{window->Id(), core::fields::kGeometry}}));
+    EXPECT_EQ(heard.nodes, (std::vector<Change>{{window->Id(), core::fields::kPicture}}));
+    EXPECT_EQ(Record(), (WindowRect{8, 8, 384, 112}));
     EXPECT_EQ(rerenders, 1);
 
     // The preview's own place goes into its screen.

@@ -34,10 +34,10 @@ class HeardChanges : public core::DocumentListener {
         nodes.clear();
         items.clear();
     }
-    // The window pictures drawn anew: changes of a record's content.
+    // The window pictures drawn anew.
     long Renders() const {
         return std::count_if(nodes.begin(), nodes.end(), [](const NodeChange& change) {
-            return (change.mask & core::fields::kContent) != 0;
+            return (change.mask & core::fields::kPicture) != 0;
         });
     }
 

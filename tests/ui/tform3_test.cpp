@@ -247,6 +247,47 @@ TEST_F(TForm3Test, CloseStoresIntoItsOwnItemWhateverIsSelected) {
     EXPECT_EQ(PlainText(StoredText(Item(0))), QStringLiteral("x"));
 }
 
+// A close stores what the user changed, and nothing when nothing was: the
+// item's bytes stay as they were, and the project is not marked changed.
+TEST_F(TForm3Test, CloseStoresOnlyWhatWasChanged) {
+    struct Case {
+        const char* what;
+        std::function<void(ui::TForm3&)> step;
+        core::FieldMask stored;
+    };
+    const Case cases[] = {
+        {"opened and closed", [](ui::TForm3&) {}, 0},
+        {"the first page drawn", [](ui::TForm3& f) { f.Timer1Timer(); }, 0},
+        {"the name retyped as it was", [](ui::TForm3& f) { f.Edit2->setText("first"); }, 0},
+        {"renamed", [](ui::TForm3& f) { f.Edit2->setText("改名"); }, core::fields::kName},
+        {"typed in", [](ui::TForm3& f) { f.RichEdit1->insertPlainText("x"); },
+         core::fields::kContent},
+        {"a format",
+         [](ui::TForm3& f) {
+             f.RichEdit1->selectAll();
+             f.SpeedButton4Click();
+         },
+         core::fields::kContent},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const core::Wenb before = Item(0);
+        Open(0);
+        tree.MarkUnmodified();
+        c.step(form);
+        form.close();
+        using Change = testsupport::HeardChanges::ItemChange;
+        std::vector<Change> stored;
+        if (c.stored != 0) stored.push_back({windows[0]->Id(), 0, c.stored});
+        EXPECT_EQ(heard.items, stored);
+        EXPECT_EQ(tree.Modified(), c.stored != 0);
+        EXPECT_EQ(Item(0).name == before.name, (c.stored & core::fields::kName) == 0);
+        EXPECT_EQ(Item(0).stream == before.stream, (c.stored & core::fields::kContent) == 0);
+        Item(0).name = "first";
+        Item(0).stream = before.stream;
+    }
+}
+
 // U+FFFC, the layout's mark of an embedded object, read from the item or
 // pasted: the editor shows and draws the text without it, and stores none.
 TEST_F(TForm3Test, AnObjectMarkIsDroppedFromWhatTheEditorShowsDrawsAndStores) {
@@ -270,6 +311,11 @@ TEST_F(TForm3Test, PastedFrameMarksAreDroppedAsTheyAreFromAFile) {
     Item(0).stream = "{\\rtf1 A\\u-560?B\\u-559?}";
     Open(0);
     EXPECT_EQ(form.RichEdit1->toPlainText(), QStringLiteral("AB"));
+    // An edit that leaves the text as read: the close stores what it shows.
+    QTextCursor cursor = form.RichEdit1->textCursor();
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText("x");
+    cursor.deletePreviousChar();
     form.close();
     const QString fromFile = PlainText(StoredText(Item(0)));
     EXPECT_EQ(fromFile, QStringLiteral("AB"));
@@ -309,9 +355,10 @@ TEST_F(TForm3Test, EditsArriveAtItsOwnDocumentWithTheItemsRow) {
     EXPECT_EQ(heard.items,
               (std::vector<Change>{{id, 1, core::fields::kStyle},
                                    {id, 1, core::fields::kStyle},
-                                   {id, 1, core::fields::kName | core::fields::kContent}}));
+                                   {id, 1, core::fields::kName | core::fields::kContent}}))
+        << "the background is part of the text";
     using NodeChange = testsupport::HeardChanges::NodeChange;
-    EXPECT_EQ(heard.nodes, (std::vector<NodeChange>{{id, core::fields::kContent}}))
+    EXPECT_EQ(heard.nodes, (std::vector<NodeChange>{{id, core::fields::kPicture}}))
         << "the background draws the first page at once";
     EXPECT_EQ(edited.name, "新名");
     EXPECT_EQ(edited.topOffset, 4);
