@@ -257,7 +257,7 @@ core::Result<void> RenderSingleLine(core::DHWenb& record, int width, int height,
     if (!font.ok()) return font.failure();
     int offset = 0;
     NumberReader numbers;
-    numbers.Read(record.offset, offset);
+    numbers.Read("上下偏移", record.offset, offset);
     if (numbers.Error()) return *numbers.Error();
     const platform::FontSpec spec = font.value();
     auto laidOut = SingleLineLayout(text, spec, offset, record.tj, width, height, measures);
