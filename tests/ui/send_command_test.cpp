@@ -227,22 +227,26 @@ TEST_F(SendCommandTest, RefusedScreenIsRefusedBeforeAnythingStarts) {
 
 // What the transfer would refuse before it connects is refused before
 // anything is built: a 发送 without a card (after the card search, in its
-// words), or whose bound adapter is not there, builds no file and starts no
-// transfer; its end says why. A 群发 needs no card, and U盘 no link: they build.
+// words), or whose bound adapter is not there (a 群发 too), builds no file and
+// starts no transfer; its end says why. A 群发 needs no card, and U盘 no link:
+// they build.
 TEST_F(SendCommandTest, ASendTheTransferWouldRefuseBuildsNothing) {
     struct Case {
         const char* what;
+        const char* link;
         const char* card;
         const char* adapter;
         void (ui::SendCommand::*send)();
         std::string refusal;  // empty: the build runs
     };
     const Case cases[] = {
-        {"no card", "", "", &ui::SendCommand::ToolButton13Click, ui::kNoCardMessage},
-        {"no such adapter", "00:11:22:33:44:55", "02:00:00:00:00:01",
+        {"no card", "MAC", "", "", &ui::SendCommand::ToolButton13Click, ui::kNoCardMessage},
+        {"no such adapter", "MAC", "00:11:22:33:44:55", "02:00:00:00:00:01",
          &ui::SendCommand::ToolButton13Click, cardlink::kNoMatchingAdapter},
-        {"群发 without a card", "", "", &ui::SendCommand::N32Click, ""},
-        {"U盘 without a card", "", "", &ui::SendCommand::ToolButton2Click, ""},
+        {"群发 without an adapter", "MAC", "00:11:22:33:44:55", "", &ui::SendCommand::N32Click,
+         cardlink::kNoMatchingAdapter},
+        {"群发 over UDP without a card", "IP", "", "", &ui::SendCommand::N32Click, ""},
+        {"U盘 without a card", "MAC", "", "", &ui::SendCommand::ToolButton2Click, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -251,7 +255,7 @@ TEST_F(SendCommandTest, ASendTheTransferWouldRefuseBuildsNothing) {
         searches_ = transfers_ = renders_ = 0;
         std::filesystem::remove(DataFile());
         core::Scrn& screen = *screenNode_->Screen();
-        screen.TS = "MAC";
+        screen.TS = c.link;
         screen.BD = c.card;
         screen.BDMAC = c.adapter;
         (Command().*c.send)();
