@@ -4,8 +4,9 @@
 #include "clock/clock_blocks.h"
 #include "clock/digital_clock.h"
 #include "core/conversion_messages.h"
-#include "core/project_document.h"
 #include "core/globals.h"
+#include "core/project_document.h"
+#include "platform/quoted_input.h"
 #include "render/number_text.h"
 #include "render/window_renderers.h"
 
@@ -14,7 +15,13 @@ namespace clocks {
 namespace {
 
 constexpr const char* kAnalogStyle = "模拟时钟";
-constexpr const char* kNotAClockWindow = "not a date/time window";
+// Why a window gives no clock to compile: 窗口“时间”不是日期/时间窗口, or
+// 窗口“时间”缺少日期/时间的内容记录 (a project that lost it).
+std::string NoClockReason(const core::Neir& window) {
+    const std::string named = "窗口" + platform::QuotedInput(window.Name);
+    if (window.Kind() != core::WindowKind::DateTime) return named + "不是日期/时间窗口";
+    return named + "缺少日期/时间的内容记录";
+}
 
 const core::Shiz* ClockOf(const core::Neir& window) {
     if (window.Kind() != core::WindowKind::DateTime) return nullptr;
@@ -66,8 +73,8 @@ struct AnalogJob {
 core::Result<void> PrepareDigital(DigitalJob& job) {
     auto size = DigitalFontSize(*job.clock);
     if (!size.ok())
-        return core::Failure{core::WindowFieldMessage(
-            job.window->Name, render::kClockFontSizeField, size.failure().message)};
+        return core::Failure{core::WindowFieldMessage(job.window->Name, render::kClockFontSizeField,
+                                                      size.failure().message)};
     job.fontSize = size.value();
     return core::Done();
 }
@@ -90,7 +97,7 @@ core::Result<void> CompileClockWindow(const core::Scrn& screen, const core::Neir
                                       core::ClockLayout& layout, const platform::Bitmap& picture,
                                       encode::SectorSink& sink) {
     const core::Shiz* clock = ClockOf(window);
-    if (clock == nullptr) return core::Failure{std::string(kNotAClockWindow)};
+    if (clock == nullptr) return core::Failure{NoClockReason(window)};
     auto format = ChooseClockFormat(screen, ClockVariant::PerWindow);
     if (!format.ok()) return format.failure();
     ResetCounts(layout);

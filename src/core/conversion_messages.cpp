@@ -50,4 +50,9 @@ std::string WindowFieldMessage(std::string_view window, std::string_view field,
     return "窗口" + platform::QuotedInput(window) + "的" + std::string(field) + "：" + message;
 }
 
+std::string ScreenFieldMessage(std::string_view screen, std::string_view field,
+                               const std::string& message) {
+    return "显示屏" + platform::QuotedInput(screen) + "的" + std::string(field) + "：" + message;
+}
+
 }  // namespace core

@@ -32,4 +32,8 @@ std::string ForField(std::string_view field, const std::string& message);
 std::string WindowFieldMessage(std::string_view window, std::string_view field,
                                const std::string& message);
 
+// 显示屏“屏一”的网关MAC：“02:AB”不是有效的MAC地址 — a field of a named screen.
+std::string ScreenFieldMessage(std::string_view screen, std::string_view field,
+                               const std::string& message);
+
 }  // namespace core

@@ -1,5 +1,8 @@
 #include "core/mac_text.h"
 
+#include "core/conversion_messages.h"
+#include "platform/quoted_input.h"
+
 namespace core {
 
 namespace {
@@ -36,13 +39,52 @@ std::optional<MacAddress> PairsAt(std::string_view text, size_t step) {
     return mac;
 }
 
+// Whether `text` (no blanks around it) begins a MAC written with `step`
+// characters from pair to pair.
+bool BeginsMac(std::string_view text, size_t step) {
+    if (text.size() > kPairs * step - (step - 2)) return false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const bool separator = step == 3 && i % 3 == 2;
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (separator ? (DigitValue(text[i]) || c >= 0x80 || c < 0x20) : !DigitValue(text[i]))
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+MacTyping MacTypingOf(std::string_view text) {
+    if (ParseMac(text)) return MacTyping::Whole;
+    const size_t first = text.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos) return MacTyping::Partial;
+    // Blanks after the text end a MAC only once it is whole.
+    const std::string_view typed = text.substr(first);
+    if (Trimmed(typed).size() != typed.size()) return MacTyping::Never;
+    return BeginsMac(typed, 2) || BeginsMac(typed, 3) ? MacTyping::Partial : MacTyping::Never;
+}
 
 std::optional<MacAddress> ParseMac(std::string_view text) {
     const std::string_view mac = Trimmed(text);
     if (mac.size() == 2 * kPairs) return PairsAt(mac, 2);
     if (mac.size() == 3 * kPairs - 1) return PairsAt(mac, 3);
     return std::nullopt;
+}
+
+std::string NotAMac(std::string_view text) {
+    return platform::QuotedInput(text) + "不是有效的MAC地址";
+}
+
+Result<std::optional<MacAddress>> ReadMacField(std::string_view screen, std::string_view field,
+                                               std::string_view text) {
+    if (Trimmed(text).empty()) return std::optional<MacAddress>();
+    if (const auto mac = ParseMac(text)) return std::optional<MacAddress>(*mac);
+    return Failure{ScreenFieldMessage(screen, field, NotAMac(text))};
+}
+
+bool SameMac(std::string_view a, std::string_view b) {
+    const auto first = ParseMac(a);
+    return first && first == ParseMac(b);
 }
 
 std::string MacText(const MacAddress& mac) {

@@ -82,6 +82,28 @@ std::string TrailingBytes(const ValueReader& in) {
            " 字节处已经完整，其后还有 " + std::to_string(in.Remaining()) + " 字节";
 }
 
+// Where the structure broke: the section that began at byte `at` could not be
+// read as what its marker says (or its marker is none the format has).
+std::string BrokenAt(uint64_t at, std::string_view section) {
+    return std::string(kWrongFileStructure) + "第 " + std::to_string(at) + " 字节起的" +
+           std::string(section) + "读不出";
+}
+
+std::string_view SectionName(Section section) {
+    switch (section) {
+        case Section::Screen:
+            return "显示屏";
+        case Section::Program:
+            return "节目";
+        case Section::Window:
+            return "窗口";
+        case Section::Item:
+            return "窗口内容";
+        default:
+            return "标记";
+    }
+}
+
 class Parser {
   public:
     explicit Parser(ValueReader in) : in_(std::move(in)) {}
@@ -109,7 +131,8 @@ class Parser {
     bool TextFits(std::string_view bytes, const char* kind);
     // The next embedded text, decoded, when it fits.
     std::string EmbeddedText(const char* kind);
-    Failure Refused() const;
+    // A part past its limit says which; any other fault names where it broke.
+    Failure Refused(uint64_t at, Section section) const;
 
     ValueReader in_;
     ParsedProject project_;
@@ -138,7 +161,8 @@ std::string Parser::EmbeddedText(const char* kind) {
     return TextFits(bytes, kind) ? platform::FromGbk(bytes) : std::string();
 }
 
-Failure Parser::Refused() const {
+Failure Parser::Refused(uint64_t at, Section section) const {
+    if (refused_.empty()) return Failure{BrokenAt(at, SectionName(section))};
     return Failure{std::string(kWrongFileStructure) + refused_};
 }
 
@@ -152,12 +176,13 @@ Result<ParsedProject> Parser::Run() {
         return std::move(project_);
     }
     if (!in_.ok() || !first.starts_with(kScreenMarker)) return Failure{kWrongFileType};
-    if (!ReadScreen()) return Refused();
+    if (!ReadScreen()) return Refused(0, Section::Screen);
 
     Section last = Section::Screen;
     for (;;) {
+        const uint64_t at = in_.position();
         const std::string_view marker = in_.Raw(kMaxText);
-        if (!in_.ok()) return Failure{kWrongFileStructure};
+        if (!in_.ok()) return Failure{BrokenAt(at, SectionName(Section::Bad))};
         WindowKind itemKind = WindowKind::None;
         const Section next = SectionOf(marker, last, itemKind);
         bool ok = false;
@@ -180,7 +205,7 @@ Result<ParsedProject> Parser::Run() {
             case Section::Bad:
                 break;
         }
-        if (!ok || !in_.ok() || badName_) return Refused();
+        if (!ok || !in_.ok() || badName_) return Refused(at, next);
         last = next;
     }
 }

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "core/conversion_messages.h"
+#include "core/mac_text.h"
 #include "core/record_texts.h"
 #include "encode/settings_codes.h"
 #include "platform/app_dir.h"
@@ -47,6 +48,10 @@ enum Offset : size_t {
     kDnsServer = 149,   // 4 bytes
     kEndMarker = 508,   // 55 AA 55 AA
 };
+
+// The names the address fields go by in the screen's pages.
+constexpr std::string_view kCardIpField = "内网IP地址";
+constexpr std::string_view kDnsField = "DNS IP地址";
 
 constexpr std::array<int32_t Scrn::*, 12> kBrightnessFields = {
     &Scrn::LD_1_K, &Scrn::LD_1_J, &Scrn::LD_1_Z, &Scrn::LD_2_K, &Scrn::LD_2_J, &Scrn::LD_2_Z,
@@ -118,18 +123,8 @@ std::string PutDottedAddress(CardSettingsBlock& b, size_t at, std::string_view t
     return {};
 }
 
-uint8_t HexDigitValue(char c) {
-    if (c >= '0' && c <= '9') return static_cast<uint8_t>(c - '0');
-    if (c >= 'a' && c <= 'f') return static_cast<uint8_t>(c - 'a' + 10);
-    if (c >= 'A' && c <= 'F') return static_cast<uint8_t>(c - 'A' + 10);
-    return 0;
-}
-
-// Six hex pairs with one separator between them; a missing digit counts as 0.
-void PutMac(CardSettingsBlock& b, size_t at, std::string_view text) {
-    const auto digit = [&](size_t i) { return i < text.size() ? HexDigitValue(text[i]) : 0; };
-    for (size_t pair = 0; pair < 6; ++pair)
-        b[at + pair] = static_cast<uint8_t>(digit(pair * 3) * 16 + digit(pair * 3 + 1));
+void PutMac(CardSettingsBlock& b, size_t at, const core::MacAddress& mac) {
+    std::copy(mac.begin(), mac.end(), b.begin() + static_cast<long>(at));
 }
 
 void PutText(CardSettingsBlock& b, size_t at, const std::string& gbk) {
@@ -159,7 +154,7 @@ core::Result<CardSettingsBlock> EncodeCardSettings(const Scrn& s,
     b[kDotClock] = DotClockCode(s.DPL);
     PutU32(b, kProgramCount, 1);
     if (std::string error = PutDottedAddress(b, kCardIp, s.IP); !error.empty())
-        return core::Failure{error};
+        return core::Failure{core::ScreenFieldMessage(s.Name, kCardIpField, error)};
     PutU32(b, kFirstFreeSector, FirstFreeSector(widthUnits, dataFileSize));
     b[kOfflineFrameRate] = Low8(s.tj_sd);
     b[kRefresh] = Low8(s.sx_sd);
@@ -173,10 +168,13 @@ core::Result<CardSettingsBlock> EncodeCardSettings(const Scrn& s,
     b[kNameLength] = static_cast<uint8_t>(name.size());
     PutText(b, kName, name);
     PutText(b, kPassword, platform::ToGbkLimited(s.TSMM, kCardPasswordBytes));
-    if (!s.WGMAC.empty()) PutMac(b, kGatewayMac, platform::ToGbk(s.WGMAC));
+    // The gateway's MAC is read as every MAC is; empty leaves the bytes 0.
+    const auto gateway = core::ReadMacField(s.Name, core::kGatewayMacField, s.WGMAC);
+    if (!gateway.ok()) return gateway.failure();
+    if (gateway.value()) PutMac(b, kGatewayMac, *gateway.value());
     if (!s.DNS.empty()) {
         if (std::string error = PutDottedAddress(b, kDnsServer, s.DNS); !error.empty())
-            return core::Failure{error};
+            return core::Failure{core::ScreenFieldMessage(s.Name, kDnsField, error)};
     }
     for (size_t i = 0; i < 4; ++i) b[kEndMarker + i] = i % 2 == 0 ? 0x55 : 0xAA;
     return b;

@@ -1,6 +1,8 @@
 #include "encode/screen_format.h"
 
 #include "core/record_texts.h"
+#include "core/screen_settings_rules.h"
+#include "platform/quoted_input.h"
 
 namespace encode {
 namespace {
@@ -33,7 +35,7 @@ ScreenFormatCheck ScreenFormat(const ScreenShape& s, PlaneUse use) {
     // frame bank, so the red plane must stop there whenever green is written.
     check.capacity = layout.writeGreen ? kDualColourCapacity : kSingleColourCapacity;
     if (s.width <= 0 || s.height <= 0) {
-        check.reason = "屏幕的宽度和高度必须大于0!";
+        check.reason = std::string(core::kSizeNotPositive);
         return check;
     }
     check.planeSize = layout.PlaneSize(s.width);
@@ -51,7 +53,13 @@ ScreenFormatCheck ScreenFormat(const ScreenShape& s, PlaneUse use) {
 }
 
 ScreenFormatCheck ScreenFormat(const core::Scrn& s, PlaneUse use) {
-    return ScreenFormat(ScreenShape{s.Type, s.MS, s.SM, s.ZL, s.w, s.h}, use);
+    ScreenFormatCheck check = ScreenFormat(ScreenShape{s.Type, s.MS, s.SM, s.ZL, s.w, s.h}, use);
+    // A size a box never takes comes from a file: the screen and the size
+    // it holds are named.
+    if (check.reason == core::kSizeNotPositive)
+        check.reason = "显示屏" + platform::QuotedInput(s.Name) + "的尺寸 " + std::to_string(s.w) +
+                       " x " + std::to_string(s.h) + "：" + check.reason;
+    return check;
 }
 
 }  // namespace encode

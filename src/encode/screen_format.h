@@ -38,7 +38,8 @@ struct ScreenFormatCheck {
 
 ScreenFormatCheck ScreenFormat(const ScreenShape& screen, PlaneUse use = PlaneUse::Pages);
 
-// The same for a screen record.
+// The same for a screen record; a size of 0 or below is named with the screen
+// and its size: 显示屏“屏一”的尺寸 0 x 32：屏幕的宽度和高度必须大于0!
 ScreenFormatCheck ScreenFormat(const core::Scrn& screen, PlaneUse use = PlaneUse::Pages);
 
 }  // namespace encode

@@ -9,6 +9,8 @@ inline constexpr char kCannotOpenAdapter[] = "不能打开指定的网络适配�
 inline constexpr char kSendFailed[] = "发送数据错误";
 inline constexpr char kPasswordRefused[] = "通讯密码验证失败!";
 inline constexpr char kDataFileUnreadable[] = "打开数据文件错误!";
+// A card whose MAC starts with a refused manufacturer's prefix.
+inline constexpr char kCardFault[] = "控制卡故障!";
 // The card's replies came more often than it was asked: they carry no block
 // number, so which blocks it wrote cannot be told.
 inline constexpr char kRepliesRepeated[] = "控制卡的应答重复到达,不能确认数据已写入控制卡!";

@@ -39,9 +39,11 @@ RawOpenParameters OpenParametersFor(RawExchange exchange) {
 std::optional<MatchedAdapter> MatchAdapter(std::span<const platform::Adapter> adapters,
                                            std::string_view localMacText,
                                            const AdapterMacReader& macOf) {
+    const std::optional<MacAddress> wanted = core::ParseMac(localMacText);
+    if (!wanted) return std::nullopt;
     for (const platform::Adapter& adapter : adapters) {
         const std::optional<MacAddress> mac = macOf(adapter.name);
-        if (mac && MacTextMatches(localMacText, *mac)) return MatchedAdapter{adapter.name, *mac};
+        if (mac && *mac == *wanted) return MatchedAdapter{adapter.name, *mac};
     }
     return std::nullopt;
 }

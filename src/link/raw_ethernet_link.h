@@ -46,9 +46,9 @@ struct MatchedAdapter {
     MacAddress mac{};
 };
 
-// The first adapter, in list order, whose MAC in upper-case hex is the
-// bound local MAC text (`BDMAC`); an adapter whose MAC cannot be read never
-// matches.
+// The first adapter, in list order, whose MAC is the one the bound local MAC
+// text (`BDMAC`) names, in any spelling core::ParseMac takes; an adapter whose
+// MAC cannot be read never matches, and a text that names no MAC matches none.
 using AdapterMacReader = std::function<std::optional<MacAddress>(const std::string& device)>;
 std::optional<MatchedAdapter> MatchAdapter(std::span<const platform::Adapter> adapters,
                                            std::string_view localMacText,

@@ -12,6 +12,7 @@
 #include "link/messages.h"
 #include "link/raw_ethernet_link.h"
 #include "link/reply_record_keeper.h"
+#include "link/transfer_checks.h"
 #include "link/transfer_wait.h"
 #include "link/udp_link.h"
 #include "platform/dialogs.h"
@@ -149,17 +150,14 @@ TransferResult SendData::Transfer() {
     }
     if (stop()) return {TransferEnd::Stopped};
 
-    const TransferLink link = LinkOf(plan);
-    const bool serial = link == TransferLink::Serial;
-    // The serial link sends nothing to connect: only a group send goes on.
-    if (serial && !plan.broadcast) return Failed(kConnectFailed);
-    // Its commands then go over the screen's network link; only the end
-    // command goes through the serial device.
-    const TransferLink kind = serial ? NetworkLinkOf(plan) : link;
-    if (const std::string unnamed = UnnamedCardReason(plan, kind); !unnamed.empty())
-        return Failed(unnamed);
-    if (!plan.broadcast && IsRefusedManufacturer(plan.boundCard, plan.refusedManufacturers))
-        return Failed("控制卡故障!");
+    // What the send checked before its build, checked again: the plan is
+    // the transfer's own. The adapter is matched where the link opens.
+    if (std::string refused = TransferRefusal(plan, false); !refused.empty())
+        return Failed(std::move(refused));
+    const bool serial = LinkOf(plan) == TransferLink::Serial;
+    // A serial group send's commands go over the screen's network link; only
+    // the end command goes through the serial device.
+    const TransferLink kind = serial ? NetworkLinkOf(plan) : LinkOf(plan);
     if (plan.linkType == core::texts::kLinkRelay && kind == TransferLink::Udp) {
         if (const auto reached = PointAtRelayCard(plan, setup_.relay, stop); !reached.ok()) {
             if (stop()) return {TransferEnd::Stopped};

@@ -162,11 +162,11 @@ std::optional<uint32_t> FaceTextColour(const std::string& name) {
 core::Result<FaceSettings> ReadFaceSettings(const core::Shiz& clock) {
     FaceSettings face;
     NumberReader numbers;
-    numbers.Read(clock.gud_dax, face.fontSize);
-    numbers.Read(clock.shib_x, face.hourMarkWidth);
-    numbers.Read(clock.shib_y, face.hourMarkHeight);
-    numbers.Read(clock.fenb_x, face.minuteMarkWidth);
-    numbers.Read(clock.fenb_y, face.minuteMarkHeight);
+    numbers.Read("刻度字号", clock.gud_dax, face.fontSize);
+    numbers.Read("时标宽度", clock.shib_x, face.hourMarkWidth);
+    numbers.Read("时标高度", clock.shib_y, face.hourMarkHeight);
+    numbers.Read("分标宽度", clock.fenb_x, face.minuteMarkWidth);
+    numbers.Read("分标高度", clock.fenb_y, face.minuteMarkHeight);
     if (numbers.Error()) return *numbers.Error();
     face.text = clock.gud;
     face.fontName = clock.gud_zit;

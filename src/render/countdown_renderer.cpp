@@ -32,12 +32,12 @@ int64_t WallClockMs(const QDateTime& t) {
 core::Result<QDateTime> CountdownTarget(const core::Jis& c) {
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
     NumberReader numbers;
-    numbers.Read(c.daod_nian, year);
-    numbers.Read(c.daod_yue, month);
-    numbers.Read(c.daod_ri, day);
-    numbers.Read(c.daod_shi, hour);
-    numbers.Read(c.daod_fen, minute);
-    numbers.Read(c.daod_miao, second);
+    numbers.Read("起始日期的年", c.daod_nian, year);
+    numbers.Read("起始日期的月", c.daod_yue, month);
+    numbers.Read("起始日期的日", c.daod_ri, day);
+    numbers.Read("起始时间的时", c.daod_shi, hour);
+    numbers.Read("起始时间的分", c.daod_fen, minute);
+    numbers.Read("起始时间的秒", c.daod_miao, second);
     if (numbers.Error()) return *numbers.Error();
     const QDate date(year, month, day);
     if (year < 1 || year > 9999 || !date.isValid())

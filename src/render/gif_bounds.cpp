@@ -115,9 +115,17 @@ core::Result<void> CheckGifBounds(const QByteArray& bytes, const std::string& gi
     if (!extent) return core::Done();  // not a GIF: never decoded (MayDecodeGif)
     if (WithinBounds(*extent)) return core::Done();
     std::string message = "动画文件的帧过大或过多，无法显示：" + gifPath;
+    // Each bound the GIF passes is named with what it measured.
     if (extent->frames > kMaxGifFrames)
         message += "（共 " + std::to_string(extent->frames) + " 帧，一个窗口最多播放 " +
                    std::to_string(kMaxGifFrames) + " 帧）";
+    if (extent->largestSide > kMaxGifFrameSide)
+        message += "（一帧宽或高 " + std::to_string(extent->largestSide) + " 像素，最多 " +
+                   std::to_string(kMaxGifFrameSide) + " 像素）";
+    if (extent->decodedPixels > core::kProjectPixelBudget)
+        message += "（" + std::to_string(extent->frames) + " 帧共 " +
+                   std::to_string(extent->decodedPixels) + " 像素，最多 " +
+                   std::to_string(core::kProjectPixelBudget) + " 像素）";
     return core::Failure{message};
 }
 

@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <stdexcept>
 #include <string_view>
 
-#include "core/conversion_messages.h"
+#include "core/number_fields.h"
 
 namespace render {
 
@@ -19,17 +18,16 @@ int32_t SpeedStep(const std::string& level) {
 }
 
 int32_t StrToInt(const std::string& text) {
-    std::string_view digits = text;
-    if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
-    int32_t value = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size())
-        throw std::runtime_error(core::NotAValidValue(text));
-    return value;
+    auto value = core::DecimalText(text);
+    if (!value.ok()) throw std::runtime_error(value.failure().message);
+    return value.value();
 }
 
 uint16_t StayOf(const std::string& text) {
-    return static_cast<uint16_t>(std::clamp(StrToInt(text), 0, 65535));
+    // CheckWindowNumbers refuses a stay outside its range before a play or a
+    // build starts; the clamp only keeps the 16 bits honest.
+    return static_cast<uint16_t>(
+        std::clamp(StrToInt(text), core::kStayNumber.low, core::kStayNumber.high));
 }
 
 int32_t PlayCountOf(const std::string& text) {

@@ -267,7 +267,7 @@ core::Result<std::optional<DrawnStrip>> DrawSingleLine(const core::DHWenb& recor
     if (!font.ok()) return font.failure();
     int offset = 0;
     NumberReader numbers;
-    numbers.Read(record.offset, offset);
+    numbers.Read("上下偏移", record.offset, offset);
     if (numbers.Error()) return *numbers.Error();
     const platform::FontSpec spec = font.value();
     auto laidOut = SingleLineLayout(text, spec, offset, record.tj, width, height, measures);

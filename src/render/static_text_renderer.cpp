@@ -194,8 +194,8 @@ core::Result<void> RenderStaticText(core::JZWenb& record, int width, int height,
     if (record.stream.empty()) return core::Done();
     StaticTextSettings settings;
     NumberReader numbers;
-    numbers.Read(record.hangj, settings.lineSpacing);
-    numbers.Read(record.zij, settings.charSpacing);
+    numbers.Read("行距", record.hangj, settings.lineSpacing);
+    numbers.Read("字距", record.zij, settings.charSpacing);
     auto font = RecordFont(record.zit, record.dax, record.b, record.i, record.u, record.yans);
     if (numbers.Error()) return *numbers.Error();
     if (!font.ok()) return font.failure();

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "core/conversion_messages.h"
 #include "platform/text_parts.h"
 #include "render/number_text.h"
 
@@ -19,7 +20,8 @@ core::Result<platform::FontSpec> RecordFont(const std::string& name, const std::
                                             uint8_t bold, uint8_t italic, uint8_t underline,
                                             const std::string& colour) {
     auto points = WholeNumber(size);
-    if (!points.ok()) return points.failure();
+    if (!points.ok())
+        return core::Failure{core::ForField(kFontSizeField, points.failure().message)};
     platform::FontSpec font;
     font.name = name;
     font.size = points.value();
@@ -78,11 +80,11 @@ void DrawPlacedTexts(platform::Canvas& canvas, const std::vector<PlacedText>& te
     for (const PlacedText& t : texts) canvas.TextOut(t.x, t.y, t.text);
 }
 
-void NumberReader::Read(const std::string& text, int& into) {
+void NumberReader::Read(std::string_view field, const std::string& text, int& into) {
     if (error_) return;
     auto value = WholeNumber(text);
     if (!value.ok())
-        error_ = value.failure();
+        error_ = core::Failure{core::ForField(field, value.failure().message)};
     else
         into = value.value();
 }

@@ -25,9 +25,13 @@ std::optional<uint32_t> ColourOfName(const std::string& name);
 inline constexpr uint32_t kDefaultTextColour = 0x000000;
 inline constexpr uint32_t kDefaultBrushColour = 0xFFFFFF;
 
+// The name the size of a record's font goes by in messages.
+inline constexpr std::string_view kFontSizeField = "字号";
+
 // The font of a text record: its name, its size text converted, its style
 // flags and the colour of its colour name (black for a name outside the
-// list). A size that is no whole number gives the conversion message.
+// list). A size that is no whole number gives the conversion message, named
+// with the field: 字号：“大”不是有效的整数值.
 core::Result<platform::FontSpec> RecordFont(const std::string& name, const std::string& size,
                                             uint8_t bold, uint8_t italic, uint8_t underline,
                                             const std::string& colour);
@@ -63,8 +67,9 @@ void DrawPlacedTexts(platform::Canvas& canvas, const std::vector<PlacedText>& te
 // The first error of a series of number conversions.
 class NumberReader {
   public:
-    // The whole number of `text` into `into`, once no earlier text failed.
-    void Read(const std::string& text, int& into);
+    // The whole number of `text` into `into`, once no earlier text failed;
+    // a failure names the field ("行距：“abc”不是有效的整数值").
+    void Read(std::string_view field, const std::string& text, int& into);
     const std::optional<core::Failure>& Error() const { return error_; }
 
   private:

@@ -12,7 +12,10 @@ cardlink::TransferResult StartGroupTransfer(const std::function<void()>& sendCom
     cardlink::PublishTransferResult(notStarted);
     if (sendCommand) sendCommand();
     const cardlink::TransferResult now = cardlink::LastTransferResult();
-    return now.end == cardlink::TransferEnd::Running ? now : notStarted;
+    // A send refused before anything started ends failed with its reason.
+    const bool told = now.end == cardlink::TransferEnd::Running ||
+                      (now.end == cardlink::TransferEnd::Failed && !now.message.empty());
+    return told ? now : notStarted;
 }
 
 }  // namespace ui

@@ -12,7 +12,8 @@ namespace ui {
 inline constexpr char kSendNotStarted[] = "没有开始发送";
 
 // Runs sendCommand (TForm1::ToolButton13Click for the screen made current);
-// Running when it started a transfer, else failed with kSendNotStarted.
+// Running when it started a transfer, failed with the reason when the command
+// refused with one before anything started, else failed with kSendNotStarted.
 cardlink::TransferResult StartGroupTransfer(const std::function<void()>& sendCommand);
 
 }  // namespace ui

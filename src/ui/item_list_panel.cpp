@@ -129,8 +129,9 @@ ItemListPanel::ItemListPanel(core::ProjectDocument& document, WindowKindPanels& 
     ComboBox3->addItems(BackgroundTexts());
     ComboBox5->addItems(SpeedTexts());
     ComboBox6->addItems(StayTexts());
-    // A stay and a play count are numbers the card holds in 16 bits.
-    for (QComboBox* box : {ComboBox6, &plays, &pause}) TakeOnlyNumbers(*box, 0, kMostStaySteps);
+    TakeOnlyNumbers(*ComboBox6, core::kStayNumber);
+    TakeOnlyNumbers(plays, core::kPlayCountNumber);
+    TakeOnlyNumbers(pause, core::kPauseNumber);
     ComboBox94->addItems({"白色", "黑色"});
 
     // The paged items' boxes below the list.

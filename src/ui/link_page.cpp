@@ -8,6 +8,7 @@
 #include "border/editor_rules.h"
 #include "core/globals.h"
 #include "platform/dialogs.h"
+#include "ui/mac_box.h"
 #include "ui/screen_page_controls.h"
 #include "ui/settings_page_store.h"
 
@@ -37,6 +38,8 @@ LinkPage::LinkPage(QWidget& page, core::ProjectDocument& document, RelaySession&
         grid->addWidget(new QLabel(QString::fromUtf8(captions[i]), &page), row, 0);
         grid->addWidget(edits[i], row, 1);
     }
+    // The card's, the adapter's and the gateway's MAC take only what can be one.
+    for (QLineEdit* mac : {&Edit15, &Edit21, &Edit23}) TakeOnlyMacs(*mac);
     // The secrets are never shown.
     Edit9.setEchoMode(QLineEdit::Password);
     Edit26.setEchoMode(QLineEdit::Password);

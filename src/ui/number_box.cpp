@@ -13,7 +13,8 @@ QValidator::State NumberValidator::validate(QString& input, int&) const {
     const QString digits = negative ? input.mid(1) : input;
     if (digits.isEmpty()) return Intermediate;
     // Checked before conversion: a paste of thousands of digits stops here.
-    const int widest = static_cast<int>(QString::number(std::max(-qint64{low_}, qint64{high_})).size());
+    const int widest =
+        static_cast<int>(QString::number(std::max(-qint64{low_}, qint64{high_})).size());
     if (digits.size() > widest) return Invalid;
     for (const QChar c : digits)
         if (c < '0' || c > '9') return Invalid;
@@ -24,6 +25,10 @@ QValidator::State NumberValidator::validate(QString& input, int&) const {
 
 void TakeOnlyNumbers(QComboBox& box, int low, int high) {
     box.setValidator(new NumberValidator(low, high, &box));  // owned by the box
+}
+
+void TakeOnlyNumbers(QComboBox& box, const core::BoundedNumber& field) {
+    TakeOnlyNumbers(box, field.low, field.high);
 }
 
 bool ShowsWholeValue(const QComboBox& box) {

@@ -7,11 +7,9 @@
 #include <QComboBox>
 #include <QValidator>
 
-namespace ui {
+#include "core/number_fields.h"
 
-// The largest stay, in 100 ms steps, and play count a box takes: the card
-// holds them in 16 bits.
-inline constexpr int kMostStaySteps = 65535;
+namespace ui {
 
 class NumberValidator : public QValidator {
   public:
@@ -26,6 +24,8 @@ class NumberValidator : public QValidator {
 
 // Lets only numbers from `low` to `high` be typed or pasted into the box.
 void TakeOnlyNumbers(QComboBox& box, int low, int high);
+// Lets only the values of the field (core/number_fields.h) be typed or pasted.
+void TakeOnlyNumbers(QComboBox& box, const core::BoundedNumber& field);
 
 // Whether the box's text is a whole value its validator takes (always for a
 // box without one): an emptied box or a lone sign is not.

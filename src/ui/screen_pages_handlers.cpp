@@ -8,6 +8,7 @@
 
 #include "border/editor_rules.h"
 #include "compile/offline_build.h"
+#include "core/mac_text.h"
 #include "core/record_texts.h"
 #include "encode/screen_format.h"
 #include "link/card_discovery.h"
@@ -182,7 +183,7 @@ void ScreenPages::ComboBox52Change() {
     const std::string card = TextOf(ComboBox52);
     std::string local;
     for (const QString& line : cardReplies_.toPlainText().split('\n'))
-        if (cardlink::CardMacOfLine(line.toStdString()) == card)
+        if (core::SameMac(cardlink::CardMacOfLine(line.toStdString()), card))
             local = cardlink::LocalMacOfLine(line.toStdString());
     const auto bind = [&](core::DocumentNode& n) {
         n.Screen()->BD = card;

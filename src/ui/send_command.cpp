@@ -11,6 +11,7 @@
 #include "encode/card_settings.h"
 #include "encode/screen_format.h"
 #include "encode/sector_sink.h"
+#include "link/messages.h"
 #include "link/send_data.h"
 #include "platform/app_dir.h"
 #include "platform/desktop_capture.h"
@@ -84,18 +85,22 @@ void SendCommand::Send(Sender sender) {
         return;
     }
     if (!Encodable(screen, mode)) return;
-    if (mode != compile::ModeClass::Program && !PicturesCurrent(screenNode)) return;
     // A desktop mode sends what lies under the preview; where the desktop
     // cannot be read, the preview's own frame would go out instead.
     if (!udisk && render::IsDesktopMode(screen.MS) && !platform::DesktopCaptureAvailable()) {
         platform::ShowMessage(platform::kNoDesktopCapture);
         return;
     }
+    bool noCardSaid = false;
     if (!udisk && screen.TS == "MAC" && screen.BD.empty()) {
         main_.FindCard(screenNode);
-        if (core::CurrentScreen() == &screen && screen.BD.empty())
+        if (core::CurrentScreen() == &screen && screen.BD.empty()) {
             platform::ShowMessage(kNoCardMessage);
+            noCardSaid = true;
+        }
     }
+    screen.broadcastSend = sender == Sender::Broadcast ? 1 : 0;
+    if (!ChecksBeforeTheWork(screenNode, udisk, noCardSaid)) return;
     compile::FrameBlockBytes = compile::FrameBlockSize(screen.w, screen.SM, screen.ZL).value_or(0);
     // What an earlier build signalled with nobody waiting (a U盘 export) is
     // not this build's end.
@@ -113,7 +118,6 @@ void SendCommand::Send(Sender sender) {
     }
     main_.SetSendButtonsEnabled(false);
     main_.SetMainHeight(121);
-    screen.broadcastSend = sender == Sender::Broadcast ? 1 : 0;
     if (udisk) {
         // U盘 of a partition screen: it is played once here, so the file is
         // whole (and a play that fails ends the export) before this returns.
@@ -131,6 +135,44 @@ void SendCommand::Send(Sender sender) {
     }
     Move(Event::TransferStarted);
     watch_->start();
+}
+
+bool SendCommand::ChecksBeforeTheWork(core::DocumentNode& screenNode, bool udisk, bool noCardSaid) {
+    if (!udisk) {
+        if (const std::string refused = TransferRefusal(); !refused.empty()) {
+            // Without a card the search has said so in its own words.
+            const bool said = noCardSaid && refused == cardlink::kNoCardBound;
+            Refuse(said ? std::string(kNoCardMessage) : refused, said);
+            return false;
+        }
+    }
+    // The player takes the windows' pictures as they are drawn now, and the
+    // build of the program modes draws the same records: a window that cannot
+    // be drawn stops the send before its first sector.
+    const auto drawn = render::DrawCurrentPictures(screenNode, screenNode.Tree().Pictures(),
+                                                   render::CanvasFontMeasures());
+    if (!drawn.ok()) {
+        // An export has no transfer to end.
+        if (udisk)
+            platform::ShowMessage(drawn.failure().message);
+        else
+            Refuse(drawn.failure().message, false);
+        return false;
+    }
+    return true;
+}
+
+std::string SendCommand::TransferRefusal() const {
+    return hooks_.transferRefusal ? hooks_.transferRefusal() : SendDataRefusal();
+}
+
+void SendCommand::Refuse(const std::string& reason, bool said) {
+    if (!said) platform::ShowMessage(reason);
+    cardlink::TransferResult refused;
+    refused.end = cardlink::TransferEnd::Failed;
+    refused.message = reason;
+    cardlink::PublishTransferResult(refused);
+    main_.ShowStatusText(SendOutcomeText(refused, 0));
 }
 
 void SendCommand::PlayIntoFile() {
@@ -217,6 +259,10 @@ void SendCommand::SpeedButton17Click() {
             platform::ShowMessage(kNoCardToConnectMessage);
             return;
         }
+    }
+    if (const std::string refused = TransferRefusal(); !refused.empty()) {
+        Refuse(refused, false);
+        return;
     }
     const compile::ModeClass mode = compile::ModeClassOf(screen.MS);
     if (!Encodable(screen, mode)) return;

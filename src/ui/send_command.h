@@ -1,11 +1,13 @@
 #pragma once
 // The send command of the main window: 发送 (ToolButton13, menu N25), 群发
 // (N32) and U盘 (ToolButton2). It finds the screen of the tree's selection,
-// refuses a screen that cannot be encoded, checks for a bound card, creates
-// the offline data file with its header and starts the data production by
-// mode: the offline build one program per Timer6 tick, or the playback whose
-// frames the encoder appends or streams. Then the transfer starts through a
-// hook. TForm1's handlers call one method each.
+// refuses a screen that cannot be encoded, checks for a bound card, and then
+// checks what the transfer would refuse before it connects and that every
+// window can be drawn, so a refused send builds nothing and a send whose
+// window cannot be drawn sends nothing. Only then it creates the offline data
+// file with its header and starts the data production by mode: the offline build one program per
+// Timer6 tick, or the playback whose frames the encoder appends or streams. Then the transfer
+// starts through a hook. TForm1's handlers call one method each.
 //
 // The GUI returns to its event loop between pages, so Form5's count moves
 // and 停止 is heard; 停止 removes a partial file and tells the waiting
@@ -15,6 +17,7 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "compile/offline_build.h"
@@ -39,6 +42,10 @@ struct SendHooks {
     // core::SendThread; it waits for OfflineDataReadyEvent in the offline modes.
     // Empty: StartSendData (start_transfer.h).
     std::function<void()> startTransfer;
+    // Why that transfer would end before it connects (the binding, the
+    // link), asked before anything is built; empty when it would go on.
+    // Empty: SendDataRefusal (start_transfer.h).
+    std::function<std::string()> transferRefusal;
     // The renderers and clock compilers the build uses, and the player that
     // plays an arbitrary-partition screen once for the U盘 command.
     std::function<compile::ContentHooks()> contentHooks;
@@ -90,6 +97,14 @@ class SendCommand : public QObject {
     QTimer* Timer6;
 
   private:
+    // What can be checked before the work: the transfer's binding and link
+    // (not for U盘), then every window drawable and every number of its
+    // records. false, with the reason said, when the send is refused.
+    bool ChecksBeforeTheWork(core::DocumentNode& screenNode, bool udisk, bool noCardSaid);
+    std::string TransferRefusal() const;
+    // A send refused before anything started: the reason said (unless it
+    // already was), and the transfer's end and the status line say it.
+    void Refuse(const std::string& reason, bool said);
     // Starts the offline data file's build and shows its progress; false,
     // with the message shown, when the build cannot start.
     bool BeginSend();

@@ -71,7 +71,7 @@ SingleLinePanel::SingleLinePanel(core::ProjectDocument& document, QComboBox& eff
     SetUpKindBox(ComboBox18, "ComboBox18", {}, "随机", false);
     SetUpKindBox(ComboBox19, "ComboBox19", SpeedTexts(), "三级", false);
     SetUpKindBox(ComboBox20, "ComboBox20", StayTexts(), "10", true);
-    TakeOnlyNumbers(ComboBox20, 0, kMostStaySteps);
+    TakeOnlyNumbers(ComboBox20, core::kStayNumber);
     SetUpKindBox(ComboBox21, "ComboBox21", ColourTexts({"黑", "红", "绿", "黄"}), "黑", false);
     ShowTextSource(0);
 

@@ -7,6 +7,7 @@
 #include "encode/globals.h"
 #include "link/frame_stream.h"
 #include "link/send_data.h"
+#include "link/transfer_checks.h"
 #include "platform/app_dir.h"
 
 namespace ui {
@@ -25,6 +26,13 @@ class EncoderFrameSource : public cardlink::FrameSource {
 
 }  // namespace
 
+std::string SendDataRefusal(const cardlink::TransferLinkOpener& open) {
+    if (core::CurrentScreen() == nullptr || core::CurrentScreenNode() == nullptr) return {};
+    const cardlink::TransferPlan plan = cardlink::PlanTransfer(
+        *core::CurrentScreen(), static_cast<int>(core::CurrentScreenNode()->Index()));
+    return cardlink::TransferRefusal(plan, !open);
+}
+
 void StartSendData(const cardlink::TransferLinkOpener& open, cardlink::TRvCommDevice* serial) {
     if (core::CurrentScreen() == nullptr || core::CurrentScreenNode() == nullptr) return;
     cardlink::SendDataSetup setup;
@@ -42,11 +50,12 @@ void StartSendData(const cardlink::TransferLinkOpener& open, cardlink::TRvCommDe
                    ? compile::OfflineDataMessage
                    : std::string();
     };
-    setup.stream = [](const cardlink::TransferContext& context, const cardlink::TransferPlan& plan) {
+    setup.stream = [](const cardlink::TransferContext& context,
+                      const cardlink::TransferPlan& plan) {
         EncoderFrameSource source;
-        return cardlink::StreamFrames(context, plan, source,
-                                      [] { return core::GroupSyncActive.load() != 0; },
-                                      &core::FramesSent);
+        return cardlink::StreamFrames(
+            context, plan, source, [] { return core::GroupSyncActive.load() != 0; },
+            &core::FramesSent);
     };
     core::SendThread = std::make_unique<cardlink::SendData>(std::move(setup));
     // Running from now on: the progress dialog and group control never take

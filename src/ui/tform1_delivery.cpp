@@ -75,6 +75,7 @@ void TForm1::AttachDelivery(TForm5& form5, TForm6& form6) {
     groupForm = &form6;
     SendHooks hooks;
     hooks.startTransfer = [this] { StartSendData(delivery.openTransferLink, &RvCommDevice1); };
+    hooks.transferRefusal = [this] { return SendDataRefusal(delivery.openTransferLink); };
     hooks.contentHooks = [] {
         return compile::StandardContentHooks([] { return QDateTime::currentDateTime(); });
     };

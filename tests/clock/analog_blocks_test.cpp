@@ -193,13 +193,18 @@ TEST_F(AnalogBlocks, FaceOutlineFollowsTheWindowsFrame) {
 
 TEST_F(AnalogBlocks, ASizeThatIsNoNumberStopsBeforeAnySector) {
     const auto screen = clocktest::Screen("QM-2A", "脱机+单色", "8扫", "直行", 128, 64);
-    for (auto field : {&core::Shiz::gud_dax, &core::Shiz::shib_x, &core::Shiz::shib_y,
-                       &core::Shiz::fenb_x, &core::Shiz::fenb_y}) {
+    const std::pair<std::string core::Shiz::*, const char*> fields[] = {
+        {&core::Shiz::gud_dax, "刻度字号"},
+        {&core::Shiz::shib_x, "时标宽度"},
+        {&core::Shiz::shib_y, "时标高度"},
+        {&core::Shiz::fenb_x, "分标宽度"},
+        {&core::Shiz::fenb_y, "分标高度"}};
+    for (const auto& [field, name] : fields) {
         auto window = clocktest::AnalogWindow(0, 0, 64, 48);
         ClockOf(*window).*field = "6.5";
         const Compiled c = Compile(screen, *window);
         ASSERT_TRUE(c.error);
-        EXPECT_EQ(*c.error, "“6.5”不是有效的整数值");
+        EXPECT_EQ(*c.error, std::string(name) + "：“6.5”不是有效的整数值");
         EXPECT_TRUE(c.bytes.empty());
     }
 }

@@ -48,6 +48,18 @@ class DigitalBlocks : public ::testing::Test {
     void SetUp() override { clocktest::EnsureFonts(); }
 };
 
+// A 时间 window whose project lost its content record gives no clock: the
+// refusal names the window in the user's language.
+TEST_F(DigitalBlocks, AWindowWithoutItsClockRecordIsRefusedByName) {
+    const auto screen = clocktest::Screen("QM-2A", "脱机+单色", "8扫", "直行", 64, 64);
+    auto window = clocktest::DigitalWindow(0, 0, 64, 16);
+    window->Name = "时间";
+    window->content = std::unique_ptr<core::Shiz>();
+    const Compiled c = Compile(screen, *window, {});
+    EXPECT_EQ(c.error, "窗口“时间”缺少日期/时间的内容记录");
+    EXPECT_TRUE(c.bytes.empty());
+}
+
 TEST_F(DigitalBlocks, WindowWithNoFieldIsBlockZeroAlone) {
     // Newer model, 8扫 直行 (G 8), a window 64 wide at the origin.
     const auto screen = clocktest::Screen("QM-2A", "脱机+单色", "8扫", "直行", 64, 64);

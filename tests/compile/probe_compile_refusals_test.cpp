@@ -35,7 +35,8 @@ class ProbeCompileRefusals : public CompileTest {
             {"compile", QString::fromStdString(project.string()),
              QString::fromStdString(OutPath().string()), "--at", "2026-01-02 03:04:05", "--work",
              QString::fromStdString(Work().string())});
-        const QJsonObject json = QJsonDocument::fromJson(QByteArray::fromStdString(run.out)).object();
+        const QJsonObject json =
+            QJsonDocument::fromJson(QByteArray::fromStdString(run.out)).object();
         return {run.status, json["error"].toString().toStdString()};
     }
 
@@ -46,9 +47,10 @@ class ProbeCompileRefusals : public CompileTest {
     }
 };
 
-// A stay or play count no number (an older or hand-edited project) is never
-// sent as 0: the compile stops naming the window and the field.
-TEST_F(ProbeCompileRefusals, AStayThatIsNoNumberNamesTheWindowAndTheField) {
+// A stay or play count no number, or one its box would refuse (an older or
+// hand-edited project), is never sent as 0 or cut to 16 bits: the compile
+// stops naming the window and the field.
+TEST_F(ProbeCompileRefusals, AStayThatIsNoNumberOrOutOfRangeNamesTheWindowAndTheField) {
     struct Case {
         const char* label;
         core::WindowCommand command;
@@ -83,6 +85,26 @@ TEST_F(ProbeCompileRefusals, AStayThatIsNoNumberNamesTheWindowAndTheField) {
              w.Items<core::Dongh>()->Append(std::move(item));
          },
          "窗口“新闻”的间隔停留：“abc”不是有效的整数值"},
+        {"single line, too long a stay", core::WindowCommand::SingleLineText,
+         [](core::Neir& w, const std::string&) {
+             w.Content<core::DHWenb>()->stream = "新闻";
+             w.Content<core::DHWenb>()->tl = "70000";
+         },
+         "窗口“新闻”的停留：“70000”超出范围（0 到 65535）"},
+        {"picture item, a negative stay", core::WindowCommand::PictureText,
+         [](core::Neir& w, const std::string& picture) {
+             core::Tuw item = core::NewTuw(picture);
+             item.tl = "-1";
+             w.Items<core::Tuw>()->Append(std::move(item));
+         },
+         "窗口“新闻”的停留：“-1”超出范围（0 到 65535）"},
+        {"animation, too many plays", core::WindowCommand::Animation,
+         [](core::Neir& w, const std::string&) {
+             core::Dongh item = core::NewDongh("/nowhere/a.gif", "a");
+             item.cis = "65536";
+             w.Items<core::Dongh>()->Append(std::move(item));
+         },
+         "窗口“新闻”的循环次数：“65536”超出范围（0 到 65535）"},
     };
     platform::Bitmap red(32, 16);
     red.Fill(0x0000FF);
@@ -202,8 +224,7 @@ TEST_F(ProbeCompileRefusals, AFieldNoBuildCanUseIsNamed) {
         screen.Screen()->sd_size = "100000";
         auto& program = AddProgram(screen);
         program.Program()->Time = "1";
-        core::Neir& clock =
-            AddWindow(program, core::WindowCommand::DateTime, 0, 0, 64, 32, "时钟");
+        core::Neir& clock = AddWindow(program, core::WindowCommand::DateTime, 0, 0, 64, 32, "时钟");
         clock.Content<core::Shiz>()->dax = c.clockSize;
         const Run run = Compile();
         EXPECT_EQ(run.status, 1);

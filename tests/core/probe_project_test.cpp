@@ -107,6 +107,42 @@ TEST_F(ProbeProject, BadProjectsAreMessagesAndExitOne) {
     EXPECT_NE(noScreen.err.find("has no screen 2"), std::string::npos) << noScreen.err;
 }
 
+// The gateway MAC reaches the block as the one MAC it names, whatever its
+// spelling; a text that names none gives no block and a message naming the
+// field, in either project form.
+TEST_F(ProbeProject, SettingsBlockReadsTheGatewayMacAsEveryMacIsRead) {
+    const auto encoded = [this](const std::string& mac, const char* form) {
+        tree.Screen(0).Screen()->WGMAC = mac;
+        const std::string path = app.Path(form);
+        if (std::string(form) == "p.xml.qm") {
+            EXPECT_TRUE(WriteProjectXmlFile(tree, path).ok());
+        } else {
+            EXPECT_TRUE(SaveBinaryProject(path, tree).ok);
+        }
+        return RunProbe({"settings-block", "encode", QString::fromStdString(path), "0"});
+    };
+    for (const char* form : {"p.xml.qm", "p.bin.qm"}) {
+        SCOPED_TRACE(form);
+        const ProbeRun plain = encoded("02-AB-CD-EF-00-77", form);
+        ASSERT_EQ(plain.status, 0) << plain.err;
+        // Bytes 143-148 of the block, two hex digits each after {"hex": ".
+        EXPECT_EQ(plain.out.substr(9 + 2 * 143, 12), "02abcdef0077") << plain.out;
+        for (const char* same : {"02ABCDEF0077", "02:AB:CD:EF:00:77", " 02-ab-cd-ef-00-77 "}) {
+            const ProbeRun run = encoded(same, form);
+            EXPECT_EQ(run.status, 0) << same << ": " << run.err;
+            EXPECT_EQ(run.out, plain.out) << same;
+        }
+        for (const char* refused : {"02:AB:CD:EF:00", "2-AB-CD-EF-0-77"}) {
+            const ProbeRun run = encoded(refused, form);
+            EXPECT_EQ(run.status, 1) << refused;
+            EXPECT_EQ(run.out, "") << refused;
+            EXPECT_NE(run.err.find(std::string("的网关MAC：“") + refused + "”不是有效的MAC地址"),
+                      std::string::npos)
+                << run.err;
+        }
+    }
+}
+
 TEST_F(ProbeProject, ProjectReadTakesXmlInAnyEncodingItDeclares) {
     std::string warnings;
     auto written = WriteProjectXml(tree, warnings);

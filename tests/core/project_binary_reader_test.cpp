@@ -135,12 +135,13 @@ TEST_F(BinaryReader, EveryCutGivesAMessageAndChangesNothing) {
         const core::Result<void> result =
             core::ReadBinaryProject(std::string_view(bytes).substr(0, cut), tree);
         ASSERT_FALSE(result.ok()) << cut;
-        ASSERT_TRUE(result.failure().message == core::kWrongFileStructure ||
+        ASSERT_TRUE(result.failure().message.starts_with(core::kWrongFileStructure) ||
                     result.failure().message == core::kWrongFileType)
             << cut << ": " << result.failure().message;
         // Only a cut before the first marker is complete can look like another form.
         if (cut >= 10) {
-            ASSERT_EQ(result.failure().message, core::kWrongFileStructure) << cut;
+            ASSERT_TRUE(result.failure().message.starts_with(core::kWrongFileStructure))
+                << cut << ": " << result.failure().message;
         }
         ASSERT_EQ(Snapshot(tree), before) << cut;
     }
@@ -213,15 +214,17 @@ TEST_F(BinaryReader, BytesAfterACompleteProjectAreRefused) {
         ASSERT_FALSE(opened.ok());
         const std::string& message = opened.failure().message;
         EXPECT_NE(message.find(file.string()), std::string::npos) << message;
-        EXPECT_NE(message.find("第 " + std::to_string(c.project.size()) + " 字节处已经完整，其后还有 " +
-                               std::to_string(size - c.project.size()) + " 字节"),
-                  std::string::npos)
+        EXPECT_NE(
+            message.find("第 " + std::to_string(c.project.size()) + " 字节处已经完整，其后还有 " +
+                         std::to_string(size - c.project.size()) + " 字节"),
+            std::string::npos)
             << message;
         EXPECT_EQ(Snapshot(tree), before);
         // The bytes alone, as a reader of bytes in memory gets them, alike.
-        EXPECT_FALSE(core::ReadBinaryProject(
-                         c.project + c.after + std::string(static_cast<size_t>(c.zeros), '\0'), tree)
-                         .ok());
+        EXPECT_FALSE(
+            core::ReadBinaryProject(
+                c.project + c.after + std::string(static_cast<size_t>(c.zeros), '\0'), tree)
+                .ok());
         EXPECT_EQ(Snapshot(tree), before);
     }
 }
@@ -252,7 +255,9 @@ TEST(BinaryStructure, IsReadNoFurtherThanItIsSound) {
         {"with its pictures", pictures, true, static_cast<qint64>(pictures.size())},
         {"zeros after a sound project", sound + zeros, false, static_cast<qint64>(sound.size())},
         {"the start of a project, then zeros", sound.substr(0, 10) + zeros, false, 4096},
-        {"a picture block longer than the file", pictures.substr(0, pictures.size() - 700) + zeros.substr(0, 100), false, static_cast<qint64>(pictures.size())},
+        {"a picture block longer than the file",
+         pictures.substr(0, pictures.size() - 700) + zeros.substr(0, 100), false,
+         static_cast<qint64>(pictures.size())},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -330,8 +335,36 @@ TEST_F(BinaryReader, SectionsOutOfPlaceAreStructureErrors) {
     for (const Case& c : cases) {
         const core::Result<void> result = core::ReadBinaryProject(c.bytes, tree);
         EXPECT_FALSE(result.ok()) << c.what;
-        EXPECT_EQ(result.failure().message, core::kWrongFileStructure) << c.what;
+        EXPECT_TRUE(
+            result.failure().message.starts_with(std::string(core::kWrongFileStructure) + "第 "))
+            << c.what << ": " << result.failure().message;
         EXPECT_EQ(Snapshot(tree), before) << c.what;
+    }
+}
+
+// A damaged project says where it broke: the byte at which the section that
+// cannot be read begins, and what that section is.
+TEST_F(BinaryReader, AStructureErrorNamesTheByteWhereItBroke) {
+    const size_t screen = Craft{}.Screen().Take().size();
+    const size_t program = Craft{}.Screen().Program().Take().size();
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::string message;
+    } cases[] = {
+        {"window right after a screen", Craft{}.Screen().Window("计时").End().Take(),
+         "文件结构不对!第 " + std::to_string(screen) + " 字节起的标记读不出"},
+        {"window larger than any screen",
+         Craft{}.Screen().Program().Window("计时", 60000, 60000).End().Take(),
+         "文件结构不对!第 " + std::to_string(program) + " 字节起的窗口读不出"},
+        {"screen larger than any panel allows", Craft{}.Screen(65535, 65535).End().Take(),
+         "文件结构不对!第 0 字节起的显示屏读不出"},
+    };
+    MakeDocument();
+    for (const auto& c : cases) {
+        const core::Result<void> result = core::ReadBinaryProject(c.bytes, tree);
+        ASSERT_FALSE(result.ok()) << c.what;
+        EXPECT_EQ(result.failure().message, c.message) << c.what;
     }
 }
 
@@ -416,7 +449,8 @@ TEST_F(BinaryReader, NamesNeverLeaveTheirFolders) {
           Craft{}.Screen().Program().Window("动画").Animation("a.gif", "../../x").End().Take()}) {
         const core::Result<void> result = core::ReadBinaryProject(bytes, tree);
         EXPECT_FALSE(result.ok());
-        EXPECT_EQ(result.failure().message, core::kWrongFileStructure);
+        EXPECT_TRUE(result.failure().message.starts_with(core::kWrongFileStructure))
+            << result.failure().message;
         EXPECT_EQ(Snapshot(tree), before);
     }
     EXPECT_EQ(app.Files(), filesBefore);

@@ -107,10 +107,10 @@ TEST(CardSettingsTest, FieldsLandOnTheirBytes) {
          [](Scrn& s) { s.WGMAC = "00:1A:2b-C3:FF:9e"; },
          143,
          {0x00, 0x1A, 0x2B, 0xC3, 0xFF, 0x9E}},
-        {"gateway MAC with bad digits",
-         [](Scrn& s) { s.WGMAC = "G1:1"; },
+        {"gateway MAC side by side, blanks around",
+         [](Scrn& s) { s.WGMAC = " 02abcdef0077 "; },
          143,
-         {0x01, 0x10, 0, 0, 0, 0}},
+         {0x02, 0xAB, 0xCD, 0xEF, 0x00, 0x77}},
         {"empty gateway and DNS", [](Scrn& s) { s.WGMAC = "", s.DNS = ""; }, 143,
          std::vector<uint8_t>(10, 0)},
         {"DNS", [](Scrn& s) { s.DNS = "8.8.4.4"; }, 149, {8, 8, 4, 4}},
@@ -162,6 +162,37 @@ TEST(CardSettingsTest, AddressTextThatIsNoNumberGivesNoBlock) {
     Scrn s = ScreenForBlock();
     s.DNS = "dns.example";
     EXPECT_FALSE(EncodeCardSettings(s, std::nullopt).ok());
+}
+
+// A gateway MAC is read as every MAC the program reads: a text that names no
+// MAC gives no block, and the refusal names the screen and the field.
+TEST(CardSettingsTest, AGatewayMacThatIsNoMacGivesNoBlock) {
+    for (const char* mac : {"G1:1", "02:AB:CD:EF:00", "2-AB-CD-EF-0-77", "02:AB:CD:EF:00:77:88",
+                            "02ABCDEF007", "02:AB:CD:EF:00:7G"}) {
+        Scrn s = ScreenForBlock();
+        s.Name = "屏一";
+        s.WGMAC = mac;
+        const auto result = EncodeCardSettings(s, std::nullopt);
+        ASSERT_FALSE(result.ok()) << mac;
+        EXPECT_EQ(result.failure().message,
+                  std::string("显示屏“屏一”的网关MAC：“") + mac + "”不是有效的MAC地址");
+    }
+}
+
+// An address that is no number names the screen and the field it is in.
+TEST(CardSettingsTest, AnAddressRefusalNamesTheField) {
+    Scrn s = ScreenForBlock();
+    s.Name = "屏一";
+    s.IP = "";
+    ASSERT_FALSE(EncodeCardSettings(s, std::nullopt).ok());
+    EXPECT_EQ(EncodeCardSettings(s, std::nullopt).failure().message,
+              "显示屏“屏一”的内网IP地址：“”不是有效的整数值");
+    s = ScreenForBlock();
+    s.Name = "屏一";
+    s.DNS = "8.8.x.4";
+    ASSERT_FALSE(EncodeCardSettings(s, std::nullopt).ok());
+    EXPECT_EQ(EncodeCardSettings(s, std::nullopt).failure().message,
+              "显示屏“屏一”的DNS IP地址：“x”不是有效的整数值");
 }
 
 TEST(CardSettingsTest, DecodingACardsBlock) {

@@ -58,6 +58,20 @@ TEST(ScreenFormatTest, AcceptsAndRefusesWithAReason) {
     }
 }
 
+// A size no box takes comes from a project file: the refusal names the
+// screen and the size it holds.
+TEST(ScreenFormatTest, ASizeOfNothingNamesTheScreenAndItsSize) {
+    core::Scrn screen;
+    screen.Name = "屏一";
+    screen.Type = "QM-D";
+    screen.MS = "脱机+单色";
+    screen.SM = "4扫";
+    screen.ZL = "直行";
+    screen.w = 0;
+    screen.h = 32;
+    EXPECT_EQ(ScreenFormat(screen).reason, "显示屏“屏一”的尺寸 0 x 32：屏幕的宽度和高度必须大于0!");
+}
+
 TEST(ScreenFormatTest, RowsBelowTheEighthBandAreLeftOutNotRefused) {
     const ScreenFormatCheck check = ScreenFormat({"QM-D", "脱机+单色", "16扫", "直行", 64, 130});
     EXPECT_TRUE(check.ok);

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QJsonDocument>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 
@@ -81,7 +81,7 @@ TEST_F(ProbeCardTest, RefusalsAndBadArguments) {
     EXPECT_EQ(r.json["message"].toString(), "显示屏没有绑定控制卡,请先绑定!");
     r = Run({"card", "settings-write", kProject, "1"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.json["message"].toString(), "“x”不是有效的整数值");
+    EXPECT_EQ(r.json["message"].toString(), "显示屏“显示屏二”的内网IP地址：“x”不是有效的整数值");
     EXPECT_TRUE(card.ReceivedCommands().empty());
     EXPECT_EQ(Run({"card", "maint", "reboot", kProject, "0"}).status, 64);
     EXPECT_EQ(Run({"card", "calibrate", kProject, "0"}).status, 64);  // no --at

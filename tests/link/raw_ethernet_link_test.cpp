@@ -33,7 +33,15 @@ TEST(MatchAdapter, TakesTheFirstAdapterWhoseMacIsTheBoundText) {
     ASSERT_TRUE(match.has_value());
     EXPECT_EQ(match->device, "eth1");
     EXPECT_EQ(match->mac, (MacAddress{0, 0x11, 0x22, 0x33, 0x44, 0x55}));
-    EXPECT_FALSE(MatchAdapter(adapters, "0a:0b:0c:0d:0e:0f", macOf).has_value());
+    // The local MAC is read as every MAC is: any case, any one separator,
+    // none, blanks around; a text that names no MAC matches no adapter.
+    for (const char* eth0 : {"0a:0b:0c:0d:0e:0f", "0A0B0C0D0E0F", " 0a-0B-0c-0D-0e-0F "}) {
+        const auto lower = MatchAdapter(adapters, eth0, macOf);
+        ASSERT_TRUE(lower.has_value()) << eth0;
+        EXPECT_EQ(lower->device, "eth0") << eth0;
+    }
+    EXPECT_FALSE(MatchAdapter(adapters, "0A:0B:0C:0D:0E", macOf).has_value());
+    EXPECT_FALSE(MatchAdapter(adapters, "A:B:C:D:E:F", macOf).has_value());
     EXPECT_FALSE(MatchAdapter(adapters, "", macOf).has_value());
     EXPECT_FALSE(MatchAdapter({}, "0A:0B:0C:0D:0E:0F", macOf).has_value());
 }

@@ -225,17 +225,19 @@ struct BadNumberCase {
     std::string text;
 };
 
+// The conversion message names the field it is about.
 TEST(AnalogClockFace, SizeTextsThatAreNoWholeNumberGiveTheConversionMessage) {
-    const std::vector<BadNumberCase> cases = {
-        {&core::Shiz::gud_dax, "9a"}, {&core::Shiz::shib_x, ""},    {&core::Shiz::shib_y, "1.5"},
-        {&core::Shiz::fenb_x, "x"},   {&core::Shiz::fenb_y, "--1"},
+    const std::vector<std::pair<BadNumberCase, std::string>> cases = {
+        {{&core::Shiz::gud_dax, "9a"}, "刻度字号"}, {{&core::Shiz::shib_x, ""}, "时标宽度"},
+        {{&core::Shiz::shib_y, "1.5"}, "时标高度"}, {{&core::Shiz::fenb_x, "x"}, "分标宽度"},
+        {{&core::Shiz::fenb_y, "--1"}, "分标高度"},
     };
-    for (const auto& c : cases) {
+    for (const auto& [c, name] : cases) {
         core::Shiz s = FaceRecord();
         s.*c.field = c.text;
         const auto read = ReadFaceSettings(s);
         ASSERT_TRUE(!read.ok()) << c.text;
-        EXPECT_EQ(read.failure().message, "“" + c.text + "”不是有效的整数值");
+        EXPECT_EQ(read.failure().message, name + "：“" + c.text + "”不是有效的整数值");
     }
 }
 

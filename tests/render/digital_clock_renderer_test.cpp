@@ -275,7 +275,7 @@ TEST(DigitalClockRenderer, WritesOnlyTheFieldRectangles) {
     const core::ClockLayout before = layout;
     EXPECT_EQ(testsupport::FailureMessage(render::RenderDigitalClock(
                   clock, 200, 32, kSaturday, true, layout, measures, Pictures().Picture(clock))),
-              "“大”不是有效的整数值");
+              "字号：“大”不是有效的整数值");
     EXPECT_EQ(layout, before);
     EXPECT_EQ(Pictures().Picture(clock).Pixel(0, 0), 0x010203u);
 }

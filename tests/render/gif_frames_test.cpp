@@ -427,7 +427,8 @@ TEST_F(GifFrames, AGifOfMoreFramesThanAWindowPlaysIsRefusedNamingTheCount) {
     EXPECT_TRUE(FolderFiles().empty());
 }
 
-TEST_F(GifFrames, OversizedGifIsRefusedWithOneMessageAndNothingWritten) {
+// The refusal names what the GIF measured against the bound it passes.
+TEST_F(GifFrames, OversizedGifIsRefusedWithOneMessageNamingItsSizeAndNothingWritten) {
     const std::string gif =
         WriteGif("huge.gif", TinyGif(5000, 5000, Repeated(EmptyFrame(0, 0, 5000, 5000), 10)));
     core::Dongh item = core::NewDongh(gif, "H");
@@ -435,7 +436,8 @@ TEST_F(GifFrames, OversizedGifIsRefusedWithOneMessageAndNothingWritten) {
     EXPECT_EQ(FrameCount(item), 0);
     EXPECT_EQ(Extracted(item), 1);
     ASSERT_EQ(dialogs->messages.size(), 1u);
-    EXPECT_EQ(dialogs->messages[0].text, "动画文件的帧过大或过多，无法显示：" + gif);
+    EXPECT_EQ(dialogs->messages[0].text, "动画文件的帧过大或过多，无法显示：" + gif +
+                                             "（10 帧共 250000000 像素，最多 134217728 像素）");
     EXPECT_TRUE(FolderFiles().empty());
 }
 

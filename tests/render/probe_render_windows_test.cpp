@@ -232,9 +232,11 @@ TEST_F(ProbeRenderWindows, LargeGifStillPlaysScaledToItsWindow) {
 TEST_F(ProbeRenderWindows, OversizedGifIsRefusedNamingItAndWritesNoFrame) {
     const ProbeRun run = Render(kHugeAnimation);
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.json["error"].toString(),
-              QString::fromUtf8("动画文件的帧过大或过多，无法显示：") + Path("huge.gif"))
+    const QString error = run.json["error"].toString();
+    EXPECT_TRUE(error.startsWith(QString::fromUtf8("动画文件的帧过大或过多，无法显示：") +
+                                 Path("huge.gif") + QString::fromUtf8("（")))
         << run.out.constData();
+    EXPECT_TRUE(error.endsWith(QString::fromUtf8("像素）"))) << run.out.constData();
     EXPECT_TRUE(QDir(Path("gif")).entryList({"H-*", "H.*"}, QDir::Files).isEmpty());
 }
 
@@ -244,7 +246,8 @@ TEST_F(ProbeRenderWindows, StoppedRenderingsExitWithTheirMessage) {
     EXPECT_TRUE(broken.json["error"].toString().contains("b.gif")) << broken.out.constData();
     const ProbeRun countdown = Render(kBadCountdown);
     EXPECT_EQ(countdown.status, 1);
-    EXPECT_TRUE(countdown.json["error"].toString().startsWith(QString::fromUtf8("倒计时的目标日期无效：")))
+    EXPECT_TRUE(
+        countdown.json["error"].toString().startsWith(QString::fromUtf8("倒计时的目标日期无效：")))
         << countdown.out.constData();
 }
 

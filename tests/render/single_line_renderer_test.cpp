@@ -305,16 +305,21 @@ TEST(SingleLineRenderer, EmptyTextAndBadNumbersKeepTheStrip) {
     EXPECT_EQ(Pictures().Picture(r).Width(), 5);
     EXPECT_EQ(r.tailWidth, 3);
 
+    // A number that fails names its field.
     r.stream = "ab\r\n";
-    for (auto [field, text] : std::vector<std::pair<std::string core::DHWenb::*, std::string>>{
-             {&core::DHWenb::offset, "-"}, {&core::DHWenb::dax, "12pt"}}) {
+    const struct {
+        std::string core::DHWenb::*field;
+        std::string text;
+        std::string name;
+    } bad[] = {{&core::DHWenb::offset, "-", "上下偏移"}, {&core::DHWenb::dax, "12pt", "字号"}};
+    for (const auto& [field, text, name] : bad) {
         core::DHWenb failing = Record("ab\r\n");
         Pictures().Picture(failing) = Pictures().Picture(r);
         failing.tailWidth = 3;
         failing.*field = text;
         EXPECT_EQ(testsupport::FailureMessage(render::RenderSingleLine(
                       failing, 64, 16, measures, Pictures().Picture(failing))),
-                  "“" + text + "”不是有效的整数值");
+                  name + "：“" + text + "”不是有效的整数值");
         EXPECT_EQ(Pictures().Picture(failing).Width(), 5);
         EXPECT_EQ(failing.tailWidth, 3);
     }

@@ -157,15 +157,17 @@ TEST(StaticTextRenderer, EmptyTextAndBadNumbersLeaveThePictureAsItWas) {
     struct Bad {
         std::string core::JZWenb::*field;
         std::string text;
+        std::string name;  // the field's, in the message
     };
-    for (const Bad& bad : std::vector<Bad>{
-             {&core::JZWenb::hangj, "x"}, {&core::JZWenb::zij, "1.5"}, {&core::JZWenb::dax, ""}}) {
+    for (const Bad& bad : std::vector<Bad>{{&core::JZWenb::hangj, "x", "行距"},
+                                           {&core::JZWenb::zij, "1.5", "字距"},
+                                           {&core::JZWenb::dax, "", "字号"}}) {
         core::JZWenb failing = Record("a\r\n");
         Pictures().Picture(failing) = Pictures().Picture(r);
         failing.*bad.field = bad.text;
         EXPECT_EQ(testsupport::FailureMessage(render::RenderStaticText(
                       failing, 10, 10, measures, Pictures().Picture(failing))),
-                  "“" + bad.text + "”不是有效的整数值");
+                  bad.name + "：“" + bad.text + "”不是有效的整数值");
         EXPECT_EQ(Pictures().Picture(failing).Width(), 4);
         EXPECT_EQ(Pictures().Picture(failing).Pixel(0, 0), 0x123456u);
     }

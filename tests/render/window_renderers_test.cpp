@@ -126,7 +126,7 @@ TEST_F(WindowRenderers, FailedRenderingLeavesTheImageAsItWas) {
     layout.analogRects[1] = {1, 1, 1, 1};
     EXPECT_EQ(testsupport::FailureMessage(render::RenderDateTimeWindow(
                   window, Pictures(), "", layout, QDateTime::currentDateTime(), measures)),
-              "“四”不是有效的整数值");
+              "时标宽度：“四”不是有效的整数值");
     EXPECT_EQ(Pictures().Window(window).picture.Pixel(10, 10), 0x445566u);
     EXPECT_EQ(layout.analogRects[1], (core::ClockRect{1, 1, 1, 1}));
 }

@@ -512,10 +512,10 @@ TEST_F(DeliveryTest, AWindowThatCannotBeDrawnMakesTheSendFailWithItsName) {
     EXPECT_TRUE(card_.WrittenSectors().empty());
 }
 
-// A 发送 whose build fails (a window that cannot be drawn), alone and in a
-// group send: the reason is said once, the progress dialog closes by itself
-// once the transfer has ended as failed with that reason, and the window that
-// made way for it is back.
+// A 发送 with a window that cannot be drawn, alone and in a group send, is
+// refused before its first sector is built, so nothing reaches the card
+// however busy the machine: the reason is said once, the send ends failed
+// with it, no progress dialog stays open, and the main window is back.
 TEST_F(DeliveryTest, AFailedBuildLeavesNoDialogOpenAndTheReasonSaidOnce) {
     for (const bool group : {false, true}) {
         SCOPED_TRACE(group ? "脱机群发" : "发送");
@@ -751,8 +751,8 @@ TEST_F(DeliveryTest, ProgressDialogCarriesItsCaptionAndItsTotalFollowsAPartition
                      [&] { shown.insert(progress().Label2->text().toLong()); });
     recorder.start(0);
     main().N25Click();
-    ASSERT_TRUE(WaitFor(
-        [&] { return compile::OfflineDataOutcome != compile::OfflineOutcome::Building; }));
+    ASSERT_TRUE(
+        WaitFor([&] { return compile::OfflineDataOutcome != compile::OfflineOutcome::Building; }));
     recorder.stop();
     shown.insert(progress().Label2->text().toLong());  // as the build ended
     const auto file = Bytes(encode::OfflineDataFilePath(0));

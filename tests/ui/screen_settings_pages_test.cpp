@@ -97,9 +97,9 @@ TEST_F(ScreenSettingsPagesTest, TypedValuesLandInTheBoundScreenOnly) {
     } cases[] = {
         {&link.Edit14, "10.0.0.7", "IP", "10.0.0.7"},
         {&link.Edit15, "00:11:22:33:44:55", "BD", "00:11:22:33:44:55"},
-        {&link.Edit21, "aa-bb", "BDMAC", "aa-bb"},
+        {&link.Edit21, "aa-bb", "BDMAC", "aa-bb"},  // a MAC not yet whole, as typed
         {&link.Edit9, "pw12", "TSMM", "pw12"},
-        {&link.Edit23, "not a mac", "WGMAC", "not a mac"},
+        {&link.Edit23, "02abcdef0077", "WGMAC", "02abcdef0077"},
         {&link.Edit24, "8.8.8.8", "DNS", "8.8.8.8"},
         {&link.Edit25, "user", "USER", "user"},
         {&link.Edit26, "secret", "USER_MM", "secret"},
@@ -119,6 +119,41 @@ TEST_F(ScreenSettingsPagesTest, TypedValuesLandInTheBoundScreenOnly) {
     EXPECT_TRUE(dialogs->messages.empty());
 }
 
+// The MAC boxes take, as typed or pasted, only what is or can still become a
+// MAC as every reader reads one; what never can never reaches the record.
+TEST_F(ScreenSettingsPagesTest, MacBoxesTakeOnlyWhatCanBeAMac) {
+    AddScreenAndSelectFirst();
+    ui::LinkPage& link = pages().link;
+    link.RadioButton19.click();  // every link edit usable
+    const struct {
+        const char* typed;
+        const char* shown;  // what the box holds after the keys
+    } cases[] = {
+        {"02:ab:CD:ef:00:77", "02:ab:CD:ef:00:77"},
+        {"02ABCDEF0077", "02ABCDEF0077"},
+        {"02-AB-CD", "02-AB-CD"},           // not yet whole: stays as typed
+        {"0G2:AB", "02:AB"},                // no G in a MAC
+        {"02::AB", "02:AB"},                // one separator between pairs
+        {"02ABCDEF00778", "02ABCDEF0077"},  // six pairs at most
+        {"02:AB:CD:EF:00:77:", "02:AB:CD:EF:00:77"},
+    };
+    for (QLineEdit* edit : {&link.Edit15, &link.Edit21, &link.Edit23}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(edit->objectName().toStdString() + " " + c.typed);
+            Type(edit, QString::fromUtf8(c.typed));
+            EXPECT_EQ(edit->text().toStdString(), c.shown);
+        }
+        // A paste that can never be a MAC leaves the box as it was.
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        edit->insert("not a mac");
+        EXPECT_EQ(edit->text().toStdString(), "02:AB:CD:EF:00:77");
+    }
+    EXPECT_EQ(screen(0).BD, "02:AB:CD:EF:00:77");
+    EXPECT_EQ(screen(0).BDMAC, "02:AB:CD:EF:00:77");
+    EXPECT_EQ(screen(0).WGMAC, "02:AB:CD:EF:00:77");
+}
+
 TEST_F(ScreenSettingsPagesTest, IntegerBoxesRefuseWhatIsNoNumberAndKeepTheField) {
     Select(0);
     pages().brightness.RadioButton12.click();
@@ -130,8 +165,7 @@ TEST_F(ScreenSettingsPagesTest, IntegerBoxesRefuseWhatIsNoNumberAndKeepTheField)
     Type(&pages().power.ComboBox69, "7x");
     EXPECT_EQ(Records(), With(before, 0, "kg_1_k", 7));
     // Each keystroke converts the whole text: "7" stored, "7x" refused.
-    EXPECT_EQ(Messages(), (std::vector<std::string>{"“”不是有效的整数值",
-                                                    "“7x”不是有效的整数值"}));
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"“”不是有效的整数值", "“7x”不是有效的整数值"}));
     EXPECT_EQ(screen(0).kg_1_k, 7);
     EXPECT_EQ(screen(0).LD_1_K, 6);
 

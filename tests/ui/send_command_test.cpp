@@ -22,6 +22,7 @@
 #include "core/record_texts.h"
 #include "encode/card_settings.h"
 #include "encode/offline_check.h"
+#include "link/messages.h"
 #include "link/send_data.h"
 #include "ui/tform5.h"
 
@@ -227,14 +228,56 @@ TEST_F(SendCommandTest, RefusedScreenIsRefusedBeforeAnythingStarts) {
     EXPECT_TRUE(NoDataFile());
 }
 
-TEST_F(SendCommandTest, UnboundMacScreenSearchesWarnsAndStillBuilds) {
-    screenNode_->Screen()->TS = "MAC";
-    screenNode_->Screen()->BD.clear();
-    Command().ToolButton13Click();
-    WaitForBuild();
-    EXPECT_EQ(searches_, 1);
-    EXPECT_EQ(fixture_.dialogs->Texts(), std::vector<std::string>{ui::kNoCardMessage});
-    EXPECT_TRUE(std::filesystem::exists(DataFile()));
+// What the transfer would refuse before it connects is refused before
+// anything is built: a 发送 without a card (after the card search, in its
+// words), or whose bound adapter is not there (a 群发 too), builds no file and
+// starts no transfer; its end says why. A 群发 needs no card, and U盘 no link:
+// they build.
+TEST_F(SendCommandTest, ASendTheTransferWouldRefuseBuildsNothing) {
+    struct Case {
+        const char* what;
+        const char* link;
+        const char* card;
+        const char* adapter;
+        void (ui::SendCommand::*send)();
+        std::string refusal;  // empty: the build runs
+    };
+    const Case cases[] = {
+        {"no card", "MAC", "", "", &ui::SendCommand::ToolButton13Click, ui::kNoCardMessage},
+        {"no such adapter", "MAC", "00:11:22:33:44:55", "02:00:00:00:00:01",
+         &ui::SendCommand::ToolButton13Click, cardlink::kNoMatchingAdapter},
+        {"群发 without an adapter", "MAC", "00:11:22:33:44:55", "", &ui::SendCommand::N32Click,
+         cardlink::kNoMatchingAdapter},
+        {"群发 over UDP without a card", "IP", "", "", &ui::SendCommand::N32Click, ""},
+        {"U盘 without a card", "MAC", "", "", &ui::SendCommand::ToolButton2Click, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        command_.reset();
+        fixture_.dialogs->messages.clear();
+        searches_ = transfers_ = renders_ = 0;
+        std::filesystem::remove(DataFile());
+        core::Scrn& screen = *screenNode_->Screen();
+        screen.TS = c.link;
+        screen.BD = c.card;
+        screen.BDMAC = c.adapter;
+        (Command().*c.send)();
+        if (c.refusal.empty()) {
+            WaitForBuild();
+            EXPECT_TRUE(std::filesystem::exists(DataFile()));
+            Command().Stop();
+            continue;
+        }
+        EXPECT_FALSE(Command().Building());
+        EXPECT_EQ(fixture_.dialogs->Texts(), std::vector<std::string>{c.refusal});
+        EXPECT_EQ(transfers_, 0);
+        EXPECT_EQ(renders_, 0);
+        EXPECT_TRUE(NoDataFile());
+        EXPECT_FALSE(form5_.isVisible());
+        const cardlink::TransferResult end = cardlink::LastTransferResult();
+        EXPECT_EQ(end.end, cardlink::TransferEnd::Failed);
+        EXPECT_EQ(end.message, c.refusal);
+    }
 }
 
 TEST_F(SendCommandTest, BroadcastFlagFollowsTheLastSend) {

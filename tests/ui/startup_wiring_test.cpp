@@ -189,6 +189,7 @@ TEST_F(StartUpWiring, EveryHookStartUpInstallsIsSet) {
     ASSERT_NE(main().sendCommand, nullptr);
     const ui::SendHooks& send = main().sendCommand->InstalledHooks();
     hooks.insert(hooks.end(), {{"SendHooks.startTransfer", bool(send.startTransfer)},
+                               {"SendHooks.transferRefusal", bool(send.transferRefusal)},
                                {"SendHooks.contentHooks", bool(send.contentHooks)},
                                {"SendHooks.playScreenOnce", bool(send.playScreenOnce)}});
     hooks.insert(hooks.end(), {{"TForm5.mainWindow", ui::Form5->MainWindow().IsSet()}});

@@ -366,6 +366,7 @@ int SendCommand(const Args& raw) {
     };
     hooks.playScreenOnce = compile::StandardPlayScreenOnce(QDateTime::currentDateTime());
     hooks.startTransfer = [open] { ui::StartSendData(open); };
+    hooks.transferRefusal = [open] { return ui::SendDataRefusal(open); };
     ProbeMainWindow mainWindow(player);
     ui::SendCommand command(tree, progress, mainWindow, hooks);
     tree.Select(&screenNode);
