@@ -417,10 +417,13 @@ void TForm2::KeepPlace(QPoint topLeft) {
     if (!document_.TakeCurrentScreenFromSelection()) return;  // an empty tree keeps no position
     const QPoint place = PlaceOnPrimary(topLeft);
     core::DocumentNode& screenNode = *document_.CurrentScreenNode();
-    document_.Edit(screenNode, core::fields::kGeometry, [place](core::DocumentNode& n) {
-        n.Screen()->x = place.x();
-        n.Screen()->y = place.y();
-    });
+    // A press and release on the preview that moved nothing is no edit.
+    const core::Scrn& screen = *screenNode.Screen();
+    if (screen.x != place.x() || screen.y != place.y())
+        document_.Edit(screenNode, core::fields::kGeometry, [place](core::DocumentNode& n) {
+            n.Screen()->x = place.x();
+            n.Screen()->y = place.y();
+        });
     // The preview stands where the screen now is: nothing to ask for.
     shown_ = ShownScreen::Of(screenNode);
 }

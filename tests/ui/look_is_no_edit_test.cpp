@@ -269,6 +269,11 @@ TEST_F(LookTest, LookingAtEveryPartOfAProjectChangesNothing) {
     }
 
     DocumentNode& program = doc().Screen(0).Child(0);
+    look("a click on the preview beside its windows", [&] {
+        ClickNode(program.Child(6));  // a window chosen, as a click in the tree leaves it
+        const QPoint corner(ui::Form2->width() - 2, ui::Form2->height() - 2);
+        QTest::mouseClick(ui::Form2, Qt::LeftButton, {}, corner);
+    });
     look("预览 and 停止", [&] {
         ClickNode(program);
         PlayAWhile();
