@@ -42,6 +42,7 @@ struct LinkCounters {
     long pauses = 0;
     long drained = 0;
     long foreignDropped = 0;
+    long quickReplies = 0;  // datagrams read while polling a quick card
 };
 
 // Whether a raw frame is a reply: from the card asked, or, after a broadcast

@@ -262,10 +262,40 @@ RequestKey KeyOf(const TransferContext& c, RequestKind kind, size_t block = 0) {
     return {kind, c.serial * (1L << 32) + static_cast<long>(block)};
 }
 
+// The file read in runs of blocks: one read serves many blocks, and the
+// blocks read again after the upload find their run as the first time.
+class FileRuns {
+  public:
+    explicit FileRuns(const platform::ReadOnlyFile& file) : file_(file) {}
+
+    // Copies `count` bytes from `offset` into `to`; false when the file ends
+    // before them or the read fails.
+    bool Copy(uint64_t offset, uint8_t* to, size_t count, uint64_t size) {
+        if (offset < at_ || offset + count > at_ + run_.size()) {
+            const uint64_t start = offset / kRunBytes * kRunBytes;
+            const uint64_t length = std::min<uint64_t>(kRunBytes, size - std::min(size, start));
+            run_.resize(static_cast<size_t>(length));
+            if (length < offset - start + count || !file_.ReadAt(start, run_.data(), run_.size())) {
+                run_.clear();
+                return false;
+            }
+            at_ = start;
+        }
+        std::copy_n(run_.begin() + static_cast<std::ptrdiff_t>(offset - at_), count, to);
+        return true;
+    }
+
+  private:
+    static constexpr uint64_t kRunBytes = 64 * kPayloadSize;
+    const platform::ReadOnlyFile& file_;
+    std::vector<uint8_t> run_;
+    uint64_t at_ = 0;
+};
+
 // One upload of a file, block by block.
 struct Upload {
     const Replies& r;
-    const platform::ReadOnlyFile& file;
+    FileRuns file;
     size_t size = 0;
     int tries = 0;
     // Writes of earlier transfers on their way to the card when the upload
@@ -283,11 +313,12 @@ uint32_t SectorOf(size_t block) {
 Outcome WriteBlock(Upload& u, size_t k) {
     const TransferContext& c = u.r.c;
     // A short last block (one sector) is padded with zeros.
-    c.frame.ClearPayload();
     const size_t count = std::min(kPayloadSize, u.size - k * kPayloadSize);
     auto payload = c.frame.Payload();
-    if (!u.file.ReadAt(uint64_t{k} * kPayloadSize, payload.data(), count))
+    if (!u.file.Copy(uint64_t{k} * kPayloadSize, payload.data(), count, u.size))
         return Outcome::Unreadable;
+    std::fill(payload.begin() + static_cast<std::ptrdiff_t>(count),
+              payload.begin() + static_cast<std::ptrdiff_t>(kPayloadSize), uint8_t{0});
     const uint32_t sector = SectorOf(k);
     c.frame.SetCommand(Command::WriteBlock, SectorLow(sector), SectorHigh(sector));
     u.written[sector] = c.link.Clock().Now();
@@ -496,7 +527,7 @@ TransferResult UploadOfflineFile(const TransferContext& c, const TransferPlan& p
     }
 
     Upload upload{replies,
-                  *file,
+                  FileRuns(*file),
                   size,
                   c.kind == TransferLink::Udp ? 11 : 21,
                   c.replies->Writes(c.link.Clock().Now()),

@@ -130,11 +130,8 @@ std::vector<ReplyLedger::OpenSend> ReplyLedger::OverdueSends(TimePoint at) {
 }
 
 std::vector<ReplyLedger::Write> ReplyLedger::Writes(TimePoint at) {
-    std::lock_guard lock(mutex_);
-    Expire(at);
     std::vector<Write> writes;
-    for (const auto& [kind, held] : held_)
-        held.ForEach([&writes](const Write& write) { writes.push_back(write); });
+    ForEachWrite(at, [&writes](const Write& write) { writes.push_back(write); });
     return writes;
 }
 

@@ -113,6 +113,13 @@ class ReplyLedger {
     // The writes not yet shown to have reached the card that still can: at
     // most HeldWrites::kMost of each kind, the oldest of each first.
     std::vector<Write> Writes(TimePoint at);
+    // The same, each visited in that order, with nothing copied.
+    template <typename Visit>
+    void ForEachWrite(TimePoint at, Visit visit) {
+        std::lock_guard lock(mutex_);
+        Expire(at);
+        for (const auto& [kind, held] : held_) held.ForEach(visit);
+    }
     // When `write` (one of Writes()) was shown to have reached the card; none
     // while it was not, or once its limit ran out.
     std::optional<TimePoint> Landed(const Write& write, TimePoint at);

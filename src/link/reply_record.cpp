@@ -8,9 +8,9 @@
 #include <array>
 #include <charconv>
 #include <fstream>
-#include <sstream>
 #include <string_view>
 #include <system_error>
+#include <type_traits>
 
 namespace cardlink {
 
@@ -138,7 +138,13 @@ bool ParseLine(std::string_view line, std::chrono::milliseconds lateLimit, Reply
 std::string Sum(std::string_view body) {
     const QByteArray hash = QCryptographicHash::hash(
         QByteArrayView(body.data(), static_cast<qsizetype>(body.size())), QCryptographicHash::Sha1);
-    return hash.toHex().left(kSumDigits).toStdString();
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string sum(kSumDigits, '0');
+    for (size_t i = 0; i < kSumDigits; ++i) {
+        const auto byte = static_cast<uint8_t>(hash[static_cast<qsizetype>(i / 2)]);
+        sum[i] = kDigits[i % 2 == 0 ? byte >> 4 : byte & 0x0F];
+    }
+    return sum;
 }
 
 // The lines before the end line, once the end line's sum is theirs; none when
@@ -221,9 +227,45 @@ std::filesystem::path ReplyRecordFile(const std::filesystem::path& folder,
     return folder / ReplyRecordName(card);
 }
 
+namespace {
+
+// Appends numbers and words to one string: a record is written before every
+// send, so its text is made without a stream.
+class RecordText {
+  public:
+    explicit RecordText(std::string& text) : text_(text) {}
+    RecordText& operator<<(std::string_view words) {
+        text_.append(words);
+        return *this;
+    }
+    RecordText& operator<<(char c) {
+        text_.push_back(c);
+        return *this;
+    }
+    template <typename Number>
+    requires std::is_integral_v<Number> RecordText& operator<<(Number number) {
+        char digits[24];
+        const auto [end, error] = std::to_chars(digits, digits + sizeof digits, number);
+        text_.append(digits, end);
+        return *this;
+    }
+
+  private:
+    std::string& text_;
+};
+
+}  // namespace
+
 std::string FormatReplyRecord(const ReplyRecord& record) {
-    std::ostringstream out;
-    out << kHeader << "\ncard " << Hex(record.card) << "\nmark " << record.mark << "\nboot "
+    return FormatReplyRecordOf(record, Hex(record.card));
+}
+
+std::string FormatReplyRecordOf(const ReplyRecord& record, std::string_view cardHex) {
+    std::string text;
+    text.reserve(128 + 16 * (record.open.size() + record.overdue.size()) +
+                 32 * record.writes.size());
+    RecordText out(text);
+    out << kHeader << "\ncard " << cardHex << "\nmark " << record.mark << "\nboot "
         << record.written.boot << "\nwritten " << record.written.sinceBoot.count() << '\n';
     for (const ReplyRecord::Send& send : record.open)
         out << "open " << send.kind << ' ' << send.age.count() << '\n';
@@ -236,10 +278,13 @@ std::string FormatReplyRecord(const ReplyRecord& record) {
             out << "write " << write.kind << ' ' << write.address;
         out << ' ' << write.age.count() << '\n';
     }
-    std::string text = out.str();
     const std::string sum = Sum(text);
-    text.append(kEnd).append(" ").append(sum).append("\n");
+    out << kEnd << ' ' << sum << '\n';
     return text;
+}
+
+std::string ReplyRecordCardHex(const std::string& card) {
+    return Hex(card);
 }
 
 std::optional<ReplyRecord> ParseReplyRecord(const std::string& bytes,

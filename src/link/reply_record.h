@@ -22,6 +22,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace cardlink {
@@ -98,6 +99,10 @@ std::filesystem::path ReplyRecordFile(const std::filesystem::path& folder, const
 // record either, nor one of an earlier form). Newlines after the last line
 // are allowed: a record rewritten in place is padded with them.
 std::string FormatReplyRecord(const ReplyRecord& record);
+// The same with the card given as ReplyRecordCardHex(card), whatever
+// `record.card` holds: a keeper writing before every send makes that once.
+std::string FormatReplyRecordOf(const ReplyRecord& record, std::string_view cardHex);
+std::string ReplyRecordCardHex(const std::string& card);
 std::optional<ReplyRecord> ParseReplyRecord(const std::string& bytes,
                                             std::chrono::milliseconds lateLimit);
 

@@ -5,7 +5,6 @@
 #include <QRandomGenerator>
 #include <algorithm>
 #include <cerrno>
-#include <map>
 #include <utility>
 
 #include "link/request_kinds.h"
@@ -78,8 +77,10 @@ ReplyRecordKeeper::ReplyRecordKeeper(CardLock lock, std::filesystem::path file,
       mostOpen_(std::move(mostOpen)),
       clock_(std::move(clock)) {
     // A record that was there, empty, was cut.
-    for (const CardLock::LockedFile& locked : lock_.Files())
+    for (const CardLock::LockedFile& locked : lock_.Files()) {
         found_.push_back(locked.existed ? ReadRecord(locked.fd) : std::string());
+        cardHex_.push_back(ReplyRecordCardHex(locked.card));
+    }
 }
 
 void ReplyRecordKeeper::TakeOver(ReplyLedger& ledger, ReplyLedger::TimePoint now) const {
@@ -173,14 +174,25 @@ ReplyRecord::Write Recorded(const BlockWrite& write, ReplyLedger::TimePoint now)
 std::vector<ReplyRecord::Write> WritesOnTheWay(ReplyLedger& ledger, ReplyLedger::TimePoint now,
                                                int kind, size_t copies,
                                                std::optional<long> address) {
-    std::map<int, HeldWrites> held;
-    for (const ReplyLedger::Write& write : ledger.Writes(now)) held[write.kind].Add(write);
-    if (address)
-        for (size_t i = 0; i < copies; ++i)
-            held[kind].Add({0, kind, *address, *address, now, std::nullopt});
     std::vector<ReplyRecord::Write> writes;
-    for (const auto& [writeKind, kept] : held)
-        kept.ForEach([&](const BlockWrite& write) { writes.push_back(Recorded(write, now)); });
+    // Only the kind about to be written changes: the others go as they are,
+    // every kind in its order.
+    HeldWrites ofKind;
+    bool added = !address;
+    const auto addOfKind = [&] {
+        for (size_t i = 0; i < copies; ++i)
+            ofKind.Add({0, kind, *address, *address, now, std::nullopt});
+        ofKind.ForEach([&](const BlockWrite& write) { writes.push_back(Recorded(write, now)); });
+        added = true;
+    };
+    ledger.ForEachWrite(now, [&](const BlockWrite& write) {
+        if (!added && write.kind > kind) addOfKind();
+        if (!added && write.kind == kind)
+            ofKind.Add(write);
+        else
+            writes.push_back(Recorded(write, now));
+    });
+    if (!added) addOfKind();
     return writes;
 }
 
@@ -199,34 +211,33 @@ std::string ReplyRecordKeeper::Write(ReplyLedger& ledger, ReplyLedger::TimePoint
     open.writes = WritesOnTheWay(ledger, now, kind, copies, address);
     // Every held name's record has the same writing (and mark), so a process
     // that takes over more than one of them counts it once.
-    for (CardLock::LockedFile& file : lock_.Files()) {
-        if (file.use != CardNames::Use::Kept) continue;
-        if (std::string failed = WriteRecord(file, open, exact); !failed.empty()) return failed;
+    auto& files = lock_.Files();
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (files[i].use != CardNames::Use::Kept) continue;
+        if (std::string failed = WriteRecord(files[i], cardHex_[i], open, exact); !failed.empty())
+            return failed;
     }
     written_ = true;
     ledger.SetRecordMark(open.mark);
     return {};
 }
 
-std::string ReplyRecordKeeper::WriteRecord(CardLock::LockedFile& held, const ReplyRecord& open,
-                                           bool exact) {
-    ReplyRecord record = open;
-    record.card = held.card;
-    const std::string text = FormatReplyRecord(record);
-    std::string bytes = text;
+std::string ReplyRecordKeeper::WriteRecord(CardLock::LockedFile& held, const std::string& cardHex,
+                                           const ReplyRecord& open, bool exact) {
+    std::string bytes = FormatReplyRecordOf(open, cardHex);
+    const size_t length = bytes.size();
     // Rewritten in place and padded to the length there, so the file never
     // holds a part of two records, whenever the process dies; `exact` then
     // cuts the padding off. What was there larger than a record is no record
     // to keep whole.
-    if (bytes.size() < held.length && held.length <= kMostReplyRecordBytes)
-        bytes.append(held.length - bytes.size(), '\n');
+    if (length < held.length && held.length <= kMostReplyRecordBytes)
+        bytes.append(held.length - length, '\n');
     if (!WriteAll(held.fd, bytes)) return Failed(held.card, errno);
-    if (exact && text.size() < held.length) {
-        if (::ftruncate(held.fd, static_cast<off_t>(text.size())) != 0)
-            return Failed(held.card, errno);
-        held.length = text.size();
+    if (exact && length < held.length) {
+        if (::ftruncate(held.fd, static_cast<off_t>(length)) != 0) return Failed(held.card, errno);
+        held.length = length;
     }
-    held.length = std::max(held.length, text.size());
+    held.length = std::max(held.length, length);
     return {};
 }
 

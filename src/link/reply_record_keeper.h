@@ -92,7 +92,8 @@ class ReplyRecordKeeper {
                         const std::string& found) const;
     std::string Write(ReplyLedger& ledger, ReplyLedger::TimePoint now, int kind, size_t copies,
                       std::optional<long> address, bool exact);
-    std::string WriteRecord(CardLock::LockedFile& file, const ReplyRecord& open, bool exact);
+    std::string WriteRecord(CardLock::LockedFile& file, const std::string& cardHex,
+                            const ReplyRecord& open, bool exact);
     std::string Failed(const std::string& card, int error);
 
     CardLock lock_;
@@ -100,6 +101,8 @@ class ReplyRecordKeeper {
     // What each locked file held when the lock was taken, in the lock's order;
     // a file made just now holds nothing.
     std::vector<std::string> found_;
+    // Each locked file's card as the record names it, in the lock's order.
+    std::vector<std::string> cardHex_;
     std::vector<int> mostOpen_;
     BootClock clock_;
     bool written_ = false;  // this transfer wrote its records

@@ -129,6 +129,8 @@ bool UdpLink::Send(const OutgoingFrame& frame) {
                  reinterpret_cast<const sockaddr*>(&*cardAddress_), sizeof *cardAddress_);
     if (written != static_cast<ssize_t>(bytes.size())) return false;
     ++counters_.sends;
+    sentAt_ = std::chrono::steady_clock::now();
+    sentOnClock_ = Clock().Now();
     return true;
 }
 
@@ -138,11 +140,27 @@ bool UdpLink::WaitReadable(std::chrono::milliseconds wait) const {
            (waiting.revents & POLLIN) != 0;
 }
 
+ssize_t UdpLink::PollQuickReply(sockaddr_in& from) {
+    if (!quickCard_) return -1;
+    const auto until = sentAt_ + kQuickReply;
+    do {
+        socklen_t size = sizeof from;
+        const ssize_t got = ::recvfrom(fd_, buffer_.data(), buffer_.size(), MSG_DONTWAIT,
+                                       reinterpret_cast<sockaddr*>(&from), &size);
+        if (got >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return got;
+    } while (std::chrono::steady_clock::now() < until);
+    return -1;
+}
+
 ssize_t UdpLink::ReceiveWithin(std::chrono::milliseconds wait, sockaddr_in& from) {
     socklen_t size = sizeof from;
     auto* address = reinterpret_cast<sockaddr*>(&from);
     if (wait.count() <= 0)
         return ::recvfrom(fd_, buffer_.data(), buffer_.size(), MSG_DONTWAIT, address, &size);
+    if (const ssize_t got = PollQuickReply(from); got >= 0) {
+        ++counters_.quickReplies;
+        return got;
+    }
     // A blocking read that gives up after the wait: one system call, where a
     // poll and a read would be two. The time-out is set only when it changes.
     if (wait != receiveTimeout_) {
@@ -184,6 +202,7 @@ std::optional<ReceivedFrame> UdpLink::ReadOne(std::chrono::milliseconds wait) {
             if (wait.count() == 0 || left().count() == 0) return std::nullopt;
             continue;
         }
+        quickCard_ = clock.Now() - sentOnClock_ <= kQuickReply;
         ReceivedFrame frame;
         frame.bytes.assign(kUdpOffset, 0);
         frame.bytes.insert(frame.bytes.end(), buffer_.begin(), buffer_.begin() + got);

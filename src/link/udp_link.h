@@ -2,12 +2,16 @@
 // The UDP link: a datagram is the frame from byte 42 on. Sent from the local
 // bind port (8453 unless set otherwise) to the card's address and port; only
 // datagrams from that address and port are taken as replies. A wait is one
-// poll of the socket, so an upload costs a few system calls per block.
+// blocking read of the socket, so an upload costs a few system calls per
+// block. A card that answered its last request within kQuickReply is polled
+// for that long before the read sleeps: waking a sleeping thread costs more
+// than such a card takes to answer, and a slower card is never polled.
 
 #include <netinet/in.h>
 #include <sys/types.h>
 
 #include <QAbstractSocket>
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -21,6 +25,8 @@ struct UdpEndpoint {
 };
 
 inline constexpr uint16_t kCardUdpPort = 8453;
+// The longest after a send that the card's answer is polled for.
+inline constexpr std::chrono::microseconds kQuickReply{200};
 
 // Where the program's UDP socket binds: all IPv4 addresses, port 8453. Tests
 // point it at loopback and a free port.
@@ -68,6 +74,9 @@ class UdpLink : public FrameLink {
     // One datagram into buffer_ within `wait` (0: only one waiting now): its
     // size, or -1 when none came.
     ssize_t ReceiveWithin(std::chrono::milliseconds wait, sockaddr_in& from);
+    // A datagram read while polling up to kQuickReply after the last send;
+    // -1 once that passed (or the card was slow) with none.
+    ssize_t PollQuickReply(sockaddr_in& from);
     void Pause(std::chrono::microseconds pause);
 
     int fd_ = -1;
@@ -75,6 +84,11 @@ class UdpLink : public FrameLink {
     std::optional<sockaddr_in> cardAddress_;
     std::vector<uint8_t> buffer_ = std::vector<uint8_t>(65536);
     std::chrono::milliseconds receiveTimeout_{0};  // the socket's read time-out
+    // The last send, in real time (how long to poll) and on the link's clock
+    // (how fast the card answered).
+    std::chrono::steady_clock::time_point sentAt_;
+    platform::WaitClock::TimePoint sentOnClock_;
+    bool quickCard_ = false;  // the card's last answer came within kQuickReply
     LinkCounters counters_;
 };
 

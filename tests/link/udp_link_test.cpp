@@ -136,6 +136,51 @@ TEST_F(UdpLoopback, ABlockGoesOutAsA1032ByteDatagram) {
     EXPECT_EQ(card.Received().back().size(), kUdpOffset + 1032);
 }
 
+// A clock the test moves by hand; its waits wait in real time.
+class HandClock final : public platform::WaitClock {
+  public:
+    TimePoint Now() const override { return now; }
+    void Sleep(Duration) override {}
+    bool WaitFor(Duration span, const EventWait& wait) override {
+        return wait(std::chrono::ceil<std::chrono::milliseconds>(span));
+    }
+    TimePoint now{};
+};
+
+// A card that answered within kQuickReply of its request is polled for its
+// next answer; one that took longer is waited for asleep, until it is quick
+// again. The answers are there before each read, so only the card's speed on
+// the link's clock decides.
+TEST_F(UdpLoopback, OnlyACardThatAnsweredQuicklyIsPolledForItsNextAnswer) {
+    HandClock clock;
+    link->SetClock(clock);
+    frame.SetCommand(Command::Connect);
+    const auto exchange = [&](std::chrono::microseconds answerTook) {
+        ASSERT_TRUE(link->Send(frame.ForCommand()));
+        ASSERT_TRUE(link->WaitReadable(std::chrono::seconds(30)));
+        clock.now += answerTook;
+        const auto reply = link->Receive(PollPolicy::Timed(1000ms));
+        ASSERT_TRUE(reply && ReplyMatches(reply->bytes, Reply::Connected));
+    };
+    struct Step {
+        std::chrono::microseconds answerTook;
+        long polledSoFar;
+    };
+    const Step steps[] = {
+        {0us, 0},                // nothing known of the card yet
+        {kQuickReply, 1},        // quick last time: polled
+        {kQuickReply + 1us, 2},  // still polled; slow this time
+        {0us, 2},                // waited for asleep; quick again
+        {0us, 3},
+    };
+    for (const Step& step : steps) {
+        exchange(step.answerTook);
+        EXPECT_EQ(link->Counters().quickReplies, step.polledSoFar)
+            << "after an answer that took " << step.answerTook.count() << " us";
+    }
+    EXPECT_EQ(link->Counters().reads, 5);
+}
+
 TEST(UdpLink, AnEmptyDatagramFromTheCardIsNoReply) {
     QUdpSocket card;
     ASSERT_TRUE(card.bind(QHostAddress::LocalHost, 0));

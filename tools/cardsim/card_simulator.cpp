@@ -97,12 +97,11 @@ void CardSimulator::WriteBlock(std::span<const uint8_t> frame) {
     // An offline block covers two sectors from card sector (B << 16) | A.
     const uint32_t sector = static_cast<uint32_t>(b) << 16 | a;
     for (uint32_t i = 0; i < 2; ++i) {
-        std::array<uint8_t, kSectorSize> bytes{};
-        const size_t from = i * kSectorSize;
-        if (from < payload.size())
-            std::copy_n(payload.begin() + from, std::min(kSectorSize, payload.size() - from),
-                        bytes.begin());
-        sectors_[sector + i] = bytes;
+        auto& bytes = sectors_[sector + i];
+        const size_t from = std::min(i * kSectorSize, payload.size());
+        const size_t count = std::min(kSectorSize, payload.size() - from);
+        std::copy_n(payload.begin() + static_cast<std::ptrdiff_t>(from), count, bytes.begin());
+        std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(count), bytes.end(), uint8_t{0});
     }
 }
 
@@ -205,8 +204,9 @@ std::optional<Answer> CardSimulator::Handle(std::span<const uint8_t> frame) {
 
 std::vector<Answer> CardSimulator::ApplyFaults(Answer answer) {
     if (!faultsApply_) {
-        std::vector<Answer> answers{answer};
+        std::vector<Answer> answers;
         if (faults_.duplicate) answers.push_back(answer);
+        answers.push_back(std::move(answer));
         return answers;
     }
     if (faults_.silent > 0) {

@@ -46,15 +46,18 @@ UdpCardServer::UdpCardServer(CardSimulator& card, const std::string& address, ui
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
         const timeval look{0, 20000};
         ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &look, sizeof look);
-        std::vector<uint8_t> buffer(65536);
+        // The datagram is read in place behind the Ethernet and IP header
+        // bytes a raw frame has, which a UDP datagram lacks (zeros).
+        std::vector<uint8_t> buffer(cardlink::kUdpOffset + 65536, 0);
         while (!stop_) {
             sockaddr_in sender{};
             socklen_t size = sizeof sender;
-            const ssize_t got = ::recvfrom(fd, buffer.data(), buffer.size(), 0,
+            const ssize_t got = ::recvfrom(fd, buffer.data() + cardlink::kUdpOffset,
+                                           buffer.size() - cardlink::kUdpOffset, 0,
                                            reinterpret_cast<sockaddr*>(&sender), &size);
             if (got < 0) continue;
-            std::vector<uint8_t> frame(cardlink::kUdpOffset, 0);
-            frame.insert(frame.end(), buffer.begin(), buffer.begin() + got);
+            const std::span<const uint8_t> frame(buffer.data(),
+                                                 cardlink::kUdpOffset + static_cast<size_t>(got));
             for (const Answer& answer : card_.Receive(frame, false)) {
                 if (answer.late) std::this_thread::sleep_for(card_.CurrentFaults().lateDelay);
                 if (answer.held && !card_.AwaitRelease(stop_)) continue;
