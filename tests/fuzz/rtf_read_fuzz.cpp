@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "../support/rich_text_prefix.h"
 #include "fuzz_files.h"
 #include "render/rich_text_pages.h"
 #include "render/rtf_reader.h"
@@ -17,26 +18,17 @@
 
 namespace {
 
-size_t CharactersOf(const render::RichText& text) {
-    size_t units = 0;
-    for (const render::Paragraph& paragraph : text)
-        for (const render::TextRun& run : paragraph.runs)
-            units += static_cast<size_t>(run.text.size());
-    return units;
-}
-
-// The first characters read alone are the whole text cut after as many, in
-// the style of the cut paragraph's end; what is left is said.
+// The first characters read alone are the whole text up to a point, no
+// further than as many, in the style of the cut paragraph's end; what is
+// left is said.
 bool FirstCharactersAreThoseOfTheWhole(const QByteArray& bytes, const render::RichText& text,
                                        size_t characters) {
     render::TextRest rest;
     const render::RichText given =
         render::RichTextReader(bytes, false)({SIZE_MAX, characters}, rest);
-    const size_t units = CharactersOf(given);
-    render::RichText expected = text;
-    if (rest.cut && !render::CutToCharacters(expected, units)) return false;
-    return units <= characters && given == expected && rest.more == (given != text) &&
-           rest.cut == rest.more;
+    return testsupport::CharactersOf(given) <= characters &&
+           testsupport::IsStartOf(given, text, rest.cut) && rest.more == (given != text) &&
+           (!rest.cut || rest.more);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <set>
 
 #include "../support/qt_app.h"
+#include "../support/rich_text_prefix.h"
 #include "render/rtf_reader.h"
 
 namespace render {
@@ -450,13 +451,6 @@ TEST_F(RichTextPagesTest, ATextIsReadNoFurtherThanItsPagesGo) {
     EXPECT_EQ(few.furthest, 300u);
 }
 
-size_t CharactersOf(const RichText& text) {
-    size_t units = 0;
-    for (const render::Paragraph& paragraph : text)
-        for (const render::TextRun& run : paragraph.runs) units += run.text.size();
-    return units;
-}
-
 // A reader of `text` that hands out a 1024th of the characters asked for,
 // so that the layout's reads cut the paragraphs of a short text as they cut
 // one of megabytes, counting the most characters it handed out at once.
@@ -468,7 +462,7 @@ struct ShrinkingReader {
         return [this](render::TextExtent extent, render::TextRest& rest) {
             extent.characters = std::max<size_t>(1, extent.characters / 1024);
             const RichText given = render::ParagraphsOf(text)(extent, rest);
-            furthest = std::max(furthest, CharactersOf(given));
+            furthest = std::max(furthest, testsupport::CharactersOf(given));
             return given;
         };
     }
@@ -531,7 +525,7 @@ TEST_F(RichTextPagesTest, ALongParagraphIsReadNoFurtherThanItsPagesGo) {
             EXPECT_EQ(cutNeeded, wholeNeeded);
             EXPECT_EQ(cut.Image(), whole.Image());
             EXPECT_TRUE(cutNeeded.atLeast);
-            EXPECT_LT(shrinking.furthest, CharactersOf(text) / 2);
+            EXPECT_LT(shrinking.furthest, testsupport::CharactersOf(text) / 2);
             if (cutNeeded != wholeNeeded || cut.Image() != whole.Image()) return;
         }
     }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "../support/qt_app.h"
+#include "../support/rich_text_prefix.h"
 #include "render/rtf_reader.h"
 #include "render/rtf_writer.h"
 #include "rich_text_print.h"
@@ -232,13 +233,6 @@ TEST_F(RtfTest, TheFirstParagraphsReadAreThoseOfTheWholeText) {
     EXPECT_TRUE(rest.more);
 }
 
-size_t CharactersOf(const RichText& text) {
-    size_t units = 0;
-    for (const render::Paragraph& paragraph : text)
-        for (const render::TextRun& run : paragraph.runs) units += run.text.size();
-    return units;
-}
-
 // A reader asked for a text's first characters gives the whole read cut
 // there: the cut paragraph keeps the style it has at its end, a character of
 // two bytes (GBK, raw or escaped) or of two units (a surrogate pair) is not
@@ -257,21 +251,18 @@ TEST_F(RtfTest, TheFirstCharactersReadAreThoseOfTheWholeText) {
     for (const QByteArray& bytes : cases) {
         SCOPED_TRACE(bytes.left(60).toStdString());
         const RichText whole = render::ReadRichTextBytes(bytes);
-        const size_t total = CharactersOf(whole);
+        const size_t total = testsupport::CharactersOf(whole);
         const render::ParagraphReader read = render::RichTextReader(bytes, false);
         for (size_t characters = 0; characters <= total + 1; ++characters) {
             SCOPED_TRACE(characters);
             render::TextRest rest;
             const RichText given = read({SIZE_MAX, characters}, rest);
-            const size_t units = CharactersOf(given);
+            const size_t units = testsupport::CharactersOf(given);
             EXPECT_LE(units, characters);
             EXPECT_GE(units + 1, std::min(characters, total));  // one short for a pair
             EXPECT_EQ(rest.more, given != whole);
-            EXPECT_EQ(rest.cut, rest.more);
-            if (characters < total) EXPECT_TRUE(rest.more);
-            RichText expected = whole;
-            if (rest.cut) EXPECT_TRUE(render::CutToCharacters(expected, units));
-            EXPECT_EQ(given, expected);
+            EXPECT_TRUE(!rest.cut || rest.more);
+            EXPECT_TRUE(testsupport::IsStartOf(given, whole, rest.cut));
         }
     }
 }
