@@ -256,45 +256,79 @@ RichText JoinedIntoOneLine(const RichText& text) {
 }
 
 ParagraphReader ParagraphsOf(const RichText& text) {
-    return [&text](size_t most, bool& more) {
-        more = text.size() > most;
-        return more ? RichText(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(most))
-                    : text;
+    return [&text](TextExtent most, TextRest& rest) {
+        rest = {text.size() > most.paragraphs, false};
+        RichText first = rest.more
+                             ? RichText(text.begin(),
+                                        text.begin() + static_cast<std::ptrdiff_t>(most.paragraphs))
+                             : text;
+        if (CutToCharacters(first, most.characters)) rest = {true, true};
+        return first;
     };
 }
 
 RichText RichTextOfPlainText(const QString& text) {
-    bool more = false;
-    return RichTextOfPlainText(text, SIZE_MAX, more);
+    TextRest rest;
+    return RichTextOfPlainText(text, {}, rest);
 }
 
-RichText RichTextOfPlainText(const QString& text, size_t most, bool& more) {
+RichText RichTextOfPlainText(const QString& text, TextExtent most, TextRest& rest) {
     RichText paragraphs(1);
     QString line;
-    more = false;
+    rest = {};
+    // One unit past the characters asked for says whether there are more.
+    const size_t reach = most.characters < SIZE_MAX ? most.characters + 1 : SIZE_MAX;
+    size_t units = 0;
     const auto endParagraph = [&] {
         AppendRun(paragraphs.back(), line, CharStyle{});
         line.clear();
-        if (paragraphs.size() == most) {
-            more = true;
+        if (paragraphs.size() == most.paragraphs) {
+            rest.more = true;
             return false;
         }
         paragraphs.emplace_back();
         return true;
     };
-    for (qsizetype i = 0; i < text.size(); ++i) {
+    for (qsizetype i = 0; i < text.size() && units < reach; ++i) {
         const QChar c = text[i];
         if (c == QChar('\r')) {
             if (i + 1 < text.size() && text[i + 1] == QChar('\n')) ++i;
-            if (!endParagraph()) return paragraphs;
+            if (!endParagraph()) break;
         } else if (c == QChar('\n')) {
-            if (!endParagraph()) return paragraphs;
+            if (!endParagraph()) break;
         } else if (c.unicode() >= 0x20 || c == QChar('\t')) {
             line += c;
+            ++units;
         }
     }
-    AppendRun(paragraphs.back(), line, CharStyle{});
+    if (!line.isEmpty()) AppendRun(paragraphs.back(), line, CharStyle{});
+    if (CutToCharacters(paragraphs, most.characters)) rest = {true, true};
     return paragraphs;
+}
+
+bool CutToCharacters(RichText& text, size_t characters) {
+    size_t left = characters;
+    for (auto paragraph = text.begin(); paragraph != text.end(); ++paragraph) {
+        std::vector<TextRun>& runs = paragraph->runs;
+        for (auto run = runs.begin(); run != runs.end(); ++run) {
+            const auto size = static_cast<size_t>(run->text.size());
+            if (size <= left) {
+                left -= size;
+                continue;
+            }
+            auto keep = static_cast<qsizetype>(left);
+            if (keep > 0 && run->text[keep - 1].isHighSurrogate()) --keep;
+            run->text.truncate(keep);
+            runs.erase(keep > 0 ? run + 1 : run, runs.end());
+            text.erase(paragraph + 1, text.end());
+            return true;
+        }
+        if (left == 0 && paragraph + 1 != text.end()) {
+            text.erase(paragraph + 1, text.end());
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace render

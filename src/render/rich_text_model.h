@@ -63,10 +63,26 @@ struct Paragraph {
 // A document always has at least one paragraph.
 using RichText = std::vector<Paragraph>;
 
-// Reads a text's first `most` paragraphs, or all it has when they are fewer,
-// and says in `more` whether it has others: a layout that stops at its last
-// page takes no more of a text than that page needs.
-using ParagraphReader = std::function<RichText(size_t most, bool& more)>;
+// How much of a text a read gives: its first `paragraphs` paragraphs, or all
+// it has when they are fewer, and of their text no more than `characters`
+// UTF-16 units (a pair of surrogates is never split). The paragraph in which
+// they run out is cut there, with its style as the whole paragraph has it;
+// the paragraphs after it are left out.
+struct TextExtent {
+    size_t paragraphs = SIZE_MAX;
+    size_t characters = SIZE_MAX;
+};
+
+// What a read says of the text past what it gave.
+struct TextRest {
+    bool more = false;  // the text has more than was given
+    bool cut = false;   // of it, the rest of the last paragraph given
+};
+
+// Reads as much of a text as `most` asks for, and says what is left in
+// `rest`: a layout that stops at its last page takes no more of a text than
+// that page needs, even of one long paragraph.
+using ParagraphReader = std::function<RichText(TextExtent most, TextRest& rest)>;
 
 // The reader of a text at hand.
 ParagraphReader ParagraphsOf(const RichText& text);
@@ -95,8 +111,12 @@ RichText JoinedIntoOneLine(const RichText& text);
 
 // Plain text of a non-RTF file: paragraphs at CR LF, LF or CR, default style.
 RichText RichTextOfPlainText(const QString& text);
-// Its first `most` paragraphs, and in `more` whether it has others.
-RichText RichTextOfPlainText(const QString& text, size_t most, bool& more);
+// As much of it as `most` asks for, and in `rest` what is left.
+RichText RichTextOfPlainText(const QString& text, TextExtent most, TextRest& rest);
+
+// Cuts `text` to at most `characters` UTF-16 units, as TextExtent says;
+// true when anything was left out.
+bool CutToCharacters(RichText& text, size_t characters);
 
 // The paragraph style kept in a block format, and the layout it implies.
 void SetParagraphStyle(QTextBlockFormat& format, const ParagraphStyle& style);

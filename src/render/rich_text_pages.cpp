@@ -94,6 +94,10 @@ class PageCount {
 struct Placement {
     std::vector<PlacedLine> lines;
     bool stopped = false;  // at the first line past the pages of the stop
+    // Stopped: where the line after the last one placed ends, laid out as it
+    // would be, in the same paragraph; the paragraph's end when it has none.
+    // No line placed depends on the text from there on.
+    int reach = 0;
 };
 
 // Lays the blocks out at `width` and places the lines that hold characters
@@ -118,12 +122,15 @@ Placement PlaceLines(QTextDocument& layout, qreal width, Breaks breaks, bool lef
         lines->setTextOption(option);
         const std::optional<LongWords> words =
             breaks == Breaks::Words ? std::optional<LongWords>(block.text()) : std::nullopt;
-        lines->beginLayout();
-        for (QTextLine line = lines->createLine(); line.isValid(); line = lines->createLine()) {
+        const auto layOut = [&](QTextLine& line) {
             if (words)
                 LayOutWordLine(*lines, line, width, option, *words);
             else
                 line.setLineWidth(width);
+        };
+        lines->beginLayout();
+        for (QTextLine line = lines->createLine(); line.isValid(); line = lines->createLine()) {
+            layOut(line);
             const qreal natural = std::ceil(line.height());
             const qreal advance = LineAdvance(style, natural);
             // A line spacing read from a file can be any size; lines past the
@@ -146,6 +153,11 @@ Placement PlaceLines(QTextDocument& layout, qreal width, Breaks breaks, bool lef
             const bool past = stop->column ? entry.box.top >= int64_t{stop->pages} * stop->height
                                            : pages.Pages() > stop->pages;
             if (past) {
+                QTextLine next = lines->createLine();
+                if (next.isValid()) layOut(next);
+                placement.reach =
+                    block.position() +
+                    (next.isValid() ? next.textStart() + next.textLength() : block.length() - 1);
                 lines->endLayout();
                 placement.stopped = true;
                 return placement;
@@ -278,6 +290,23 @@ platform::Bitmap DrawColumn(const Placement& placement, const BoxedRuns& boxed,
 // with these few beside them.
 constexpr size_t kFirstParagraphs = 64;
 
+// The same of the characters, doubled each time: a single paragraph of
+// megabytes is laid out only as far as its lines reach the stop.
+constexpr size_t kFirstCharacters = size_t{1} << 16;
+
+// A paragraph cut short lays out as the whole one does up to a little before
+// the cut: how far a line goes depends on the next word, and a character's
+// shape and its break on those next to it. The text within this many
+// characters of the cut counts for nothing.
+constexpr int kCutMargin = 64;
+
+TextExtent Grown(TextExtent extent) {
+    const auto times = [](size_t n, size_t factor) {
+        return n <= SIZE_MAX / factor ? n * factor : SIZE_MAX;
+    };
+    return {times(extent.paragraphs, 4), times(extent.characters, 2)};
+}
+
 // A layout document of the text's first paragraphs whose lines, placed up to
 // `stop`, reach it; of all its paragraphs when they do not.
 struct StoppedLayout {
@@ -286,15 +315,27 @@ struct StoppedLayout {
     Placement placement;
 };
 
+// Whether the lines placed up to the stop are those of the whole text: the
+// text read goes on past what they depend on.
+bool ClearOfCut(const StoppedLayout& layout, const TextRest& rest) {
+    if (!rest.more) return true;
+    if (!layout.placement.stopped) return false;
+    if (!rest.cut) return true;
+    const QTextDocument& document = *layout.document;
+    const int reach = layout.placement.reach;
+    return reach < document.lastBlock().position() ||
+           reach <= document.characterCount() - 1 - kCutMargin;
+}
+
 StoppedLayout LayOutUpTo(const ParagraphReader& read, const PageGeometry& page, PageStop stop) {
-    for (size_t most = kFirstParagraphs;; most = most <= SIZE_MAX / 4 ? most * 4 : SIZE_MAX) {
-        bool more = false;
-        const RichText paragraphs = read(most, more);
+    for (TextExtent most{kFirstParagraphs, kFirstCharacters};; most = Grown(most)) {
+        TextRest rest;
+        const RichText paragraphs = read(most, rest);
         StoppedLayout layout{std::make_unique<QTextDocument>(), {}, {}};
         FillDocument(*layout.document, paragraphs, FontUnits::LayoutPixels);
         layout.boxed = MarkBoxedText(*layout.document);
         layout.placement = PlaceLines(*layout.document, page.width, Breaks::Words, false, stop);
-        if (layout.placement.stopped || !more) return layout;
+        if (ClearOfCut(layout, rest)) return layout;
     }
 }
 
@@ -412,9 +453,9 @@ platform::Bitmap RenderRichText(const ParagraphReader& read, const PageGeometry&
     clamped.topOffset = std::max(0, page.topOffset);
     if (mode == RichTextMode::SingleLine) {
         // One line of every paragraph, measured whole.
-        bool more = false;
+        TextRest rest;
         QTextDocument layout;
-        FillDocument(layout, JoinedIntoOneLine(read(SIZE_MAX, more)), FontUnits::LayoutPixels);
+        FillDocument(layout, JoinedIntoOneLine(read({}, rest)), FontUnits::LayoutPixels);
         const BoxedText boxed = MarkBoxedText(layout);
         return RenderSingleLine(layout, boxed.runs, clamped, background, neededPages);
     }

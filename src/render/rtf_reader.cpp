@@ -113,20 +113,32 @@ class Reader {
     explicit Reader(const QByteArray& bytes) : bytes_(bytes) { text_.emplace_back(); }
 
     RichText Read() {
-        bool more = false;
-        return Read(SIZE_MAX, more);
+        TextRest rest;
+        return Read({}, rest);
     }
 
     // Paragraphs end one at a time, and an ended one is never changed again:
     // once the paragraph after the most asked for has begun, those before it
-    // are as a whole read leaves them.
-    RichText Read(size_t most, bool& more) {
-        while (pos_ < bytes_.size() && text_.size() <= most) Step();
-        more = text_.size() > most;
-        if (more)
-            text_.resize(most);
+    // are as a whole read leaves them. Once more text than the characters
+    // asked for is read, the paragraph being read is the last given, and the
+    // rest of it is read for its style alone: its text is left out, and costs
+    // nothing.
+    RichText Read(TextExtent most, TextRest& rest) {
+        size_t paragraphs = most.paragraphs;
+        while (pos_ < bytes_.size() && text_.size() <= paragraphs) {
+            Step();
+            if (!full_ && !trailExpected_ && units_ + pendingUnits_ > most.characters) {
+                full_ = true;
+                paragraphs = std::min(paragraphs, text_.size());
+            }
+        }
+        const bool begunNext = text_.size() > paragraphs;
+        if (begunNext)
+            text_.resize(paragraphs);
         else
             Flush();
+        const bool cut = CutToCharacters(text_, most.characters) || leftOut_;
+        rest = {begunNext || cut, cut};
         return std::move(text_);
     }
 
@@ -224,7 +236,7 @@ class Reader {
         if (ConsumeUnit() || Skipping()) return;
         switch (state_.destination) {
             case Destination::Body:
-                PendByte(c);
+                PendByte(c, !trailExpected_);
                 NoteTextByte(c, CurrentCodePage());
                 break;
             case Destination::FontTable:
@@ -249,22 +261,35 @@ class Reader {
         }
     }
 
-    void PendByte(char c) {
+    // Left out past the characters asked for, a byte is pending all the
+    // same, so that what a pending byte changes (when text is flushed, and
+    // with it whether a byte is the second of a character) stays as it was.
+    // `starts`: the byte starts a character (is not the second byte of one).
+    void PendByte(char c, bool starts) {
         const CharStyle style = CurrentStyle();
         const int codePage = CurrentCodePage();
-        if (!pending_.isEmpty() && (style != pendingStyle_ || codePage != pendingCodePage_))
-            Flush();
+        if (Pending() && (style != pendingStyle_ || codePage != pendingCodePage_)) Flush();
         pendingStyle_ = style;
         pendingCodePage_ = codePage;
+        if (full_) {
+            leftOut_ = pendingLeftOut_ = true;
+            return;
+        }
         pending_.append(c);
+        if (starts) ++pendingUnits_;
     }
+
+    bool Pending() const { return !pending_.isEmpty() || pendingLeftOut_; }
 
     void Flush() {
         trailExpected_ = false;
+        pendingLeftOut_ = false;
         if (pending_.isEmpty()) return;
-        AppendRun(text_.back(), WithoutControls(decoder_.Decode(pending_, pendingCodePage_)),
-                  pendingStyle_);
+        const QString text = WithoutControls(decoder_.Decode(pending_, pendingCodePage_));
+        units_ += static_cast<size_t>(text.size());
+        AppendRun(text_.back(), text, pendingStyle_);
         pending_.clear();
+        pendingUnits_ = 0;
     }
 
     void AppendText(const QString& text) {
@@ -275,6 +300,11 @@ class Reader {
             return;
         }
         if (state_.destination != Destination::Body) return;
+        if (full_) {
+            leftOut_ = true;
+            return;
+        }
+        units_ += static_cast<size_t>(text.size());
         AppendRun(text_.back(), text, CurrentStyle());
     }
 
@@ -529,6 +559,11 @@ class Reader {
     uint32_t colourValue_ = 0;
     bool colourSet_ = false;
     QByteArray pending_;
+    size_t pendingUnits_ = 0;      // the characters the pending bytes start
+    bool pendingLeftOut_ = false;  // bytes would be pending but were left out
+    size_t units_ = 0;             // of the text given
+    bool full_ = false;            // the characters asked for are read
+    bool leftOut_ = false;         // text was left out past them
     CharStyle pendingStyle_;
     int pendingCodePage_ = 0;
     CodePageDecoder decoder_;
@@ -544,8 +579,8 @@ RichText ReadRtf(const QByteArray& bytes) {
     return Reader(bytes).Read();
 }
 
-RichText ReadRtf(const QByteArray& bytes, size_t most, bool& more) {
-    return Reader(bytes).Read(most, more);
+RichText ReadRtf(const QByteArray& bytes, TextExtent most, TextRest& rest) {
+    return Reader(bytes).Read(most, rest);
 }
 
 RichText ReadPlainText(const QByteArray& bytes) {
@@ -555,10 +590,13 @@ RichText ReadPlainText(const QByteArray& bytes) {
 ParagraphReader RichTextReader(QByteArray bytes, bool plain) {
     if (plain || !LooksLikeRtf(bytes)) {
         auto text = std::make_shared<const QString>(platform::DecodeOutsideText(bytes));
-        return [text](size_t most, bool& more) { return RichTextOfPlainText(*text, most, more); };
+        return [text](TextExtent most, TextRest& rest) {
+            return RichTextOfPlainText(*text, most, rest);
+        };
     }
-    return
-        [bytes = std::move(bytes)](size_t most, bool& more) { return ReadRtf(bytes, most, more); };
+    return [bytes = std::move(bytes)](TextExtent most, TextRest& rest) {
+        return ReadRtf(bytes, most, rest);
+    };
 }
 
 RichText ReadRichTextBytes(const QByteArray& bytes) {

@@ -28,13 +28,13 @@ RichText ReadPlainText(const QByteArray& bytes);
 // start with "{\rtf", else plain text.
 RichText ReadRichTextBytes(const QByteArray& bytes);
 
-// The first `most` paragraphs of ReadRtf, read no further than they go, and
-// in `more` whether the text has others.
-RichText ReadRtf(const QByteArray& bytes, size_t most, bool& more);
+// As much of ReadRtf as `most` asks for, read no further than it goes (the
+// rest of a cut paragraph only for its style), and in `rest` what is left.
+RichText ReadRtf(const QByteArray& bytes, TextExtent most, TextRest& rest);
 
 // A reader of the paragraphs ReadRichTextBytes (or, for `plain`, ReadPlainText)
-// makes of the bytes, which reads them only as far as the paragraphs asked for
-// (a plain text is decoded once).
+// makes of the bytes, which reads them only as far as the text asked for (a
+// plain text is decoded once).
 ParagraphReader RichTextReader(QByteArray bytes, bool plain);
 
 }  // namespace render

@@ -150,6 +150,21 @@ TEST_F(HugeFilesTest, GifDrawingDrawsNothingOfAHugeFile) {
     EXPECT_EQ(RunLimited("gif-drawing", path), "0");
 }
 
+// A text of one paragraph the size of a file's limit is laid out no further
+// than the pages kept: its text past them is never held, nor laid out.
+TEST_F(HugeFilesTest, ALongParagraphIsLaidOutOnlyAsFarAsItsPagesGo) {
+    const std::string words = QByteArray("lorem ipsum dolor sit amet ")
+                                  .repeated(core::kMaxTextFileBytes / 28)
+                                  .toStdString();
+    for (const auto& [file, text] : {std::pair<const char*, std::string>{"long.txt", words},
+                                     {"long.rtf", "{\\rtf1\\ansi " + words + "}"}}) {
+        const std::string path = Path(file);
+        std::ofstream(path, std::ios::binary) << text;
+        EXPECT_EQ(RunLimited("text-pages", path), "9+") << file;
+        std::filesystem::remove(path);
+    }
+}
+
 // A document of a few hundred bytes giving a thousand million rows (or any
 // count above the grid's limits) is refused before the grid takes it.
 TEST_F(HugeFilesTest, TableDocumentsAskingForMoreRowsThanTheGridHoldsAreRefused) {
@@ -171,7 +186,8 @@ TEST_F(HugeFilesTest, TableDocumentsAskingForMoreRowsThanTheGridHoldsAreRefused)
         const std::string said = RunLimited("grid-rows", path);
         // Refused for what it asks, not for its size.
         EXPECT_EQ(said, c.opens ? std::to_string(c.rows)
-                                : "无法打开文件“" + path + "”：表格的行数或列数超过上限（100000 行、10000 列）")
+                                : "无法打开文件“" + path +
+                                      "”：表格的行数或列数超过上限（100000 行、10000 列）")
             << c.rows;
     }
 }

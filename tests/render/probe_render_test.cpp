@@ -13,6 +13,7 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 
+#include "../support/address_sanitizer.h"
 #include "../support/qt_app.h"
 #include "core/document_tree.h"
 #include "core/new_window.h"
@@ -227,6 +228,7 @@ TEST_F(ProbeRenderTest, RtfRoundtripPrintsWhatItReadAndWritesItBack) {
         {"align": "center", "line_rule": "exact", "line_value": 300, "runs": []}]})")
                                      .object();
     EXPECT_EQ(run.json, expected);
+    EXPECT_EQ(run.out, QJsonDocument(run.json).toJson(QJsonDocument::Indented));
     const ProbeRun again = RunProbe({"rtf", "roundtrip", Path("out.rtf"), Path("again.rtf")});
     EXPECT_EQ(again.json, expected);
 
@@ -237,6 +239,43 @@ TEST_F(ProbeRenderTest, RtfRoundtripPrintsWhatItReadAndWritesItBack) {
     EXPECT_EQ(RunProbe({"rtf", "roundtrip", Path("plain.txt"), Path("o.rtf")}).status, 2);
     EXPECT_EQ(RunProbe({"rtf", "roundtrip", Path("none.rtf"), Path("o.rtf")}).status, 1);
     EXPECT_EQ(RunProbe({"rtf", "roundtrip", Path("in.rtf"), Path("no/such/dir/o.rtf")}).status, 1);
+}
+
+// The answer is written as Qt's indented JSON writer writes what was read,
+// byte for byte: escapes, characters past ASCII and outside the first plane,
+// sizes with fractions, empty paragraphs.
+TEST_F(ProbeRenderTest, RtfRoundtripAnswerIsQtsIndentedJson) {
+    const char* const texts[] = {
+        "{\\rtf1\\ansi \\fs1 a\"b\\\\c\\par\\fs3277\\b\\i\\ul \\u-10179?\\u-8704?\\u127?}",
+        "{\\rtf1\\ansi{\\fonttbl{\\f0 A\\'22B\\\\;}}\\f0\\fs25 \\tab\\line x\\par\\par}",
+        "{\\rtf1\\ansi\\ansicpg936 \\'c4\\'e3\\u8232?\\u65279?\\emdash}",
+        "{\\rtf1}",
+    };
+    for (const char* text : texts) {
+        QFile in(Path("in.rtf"));
+        ASSERT_TRUE(in.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        in.write(text);
+        in.close();
+        const ProbeRun run = RunProbe({"rtf", "roundtrip", Path("in.rtf"), Path("out.rtf")});
+        ASSERT_EQ(run.status, 0) << text << run.out.constData();
+        EXPECT_EQ(run.out, QJsonDocument(run.json).toJson(QJsonDocument::Indented)) << text;
+    }
+}
+
+// A text of many short paragraphs takes the probe memory in proportion to
+// the text: its answer, many times the text's size, is not held whole.
+TEST_F(ProbeRenderTest, RtfRoundtripOfManyParagraphsStaysInASmallAddressSpace) {
+    if (testsupport::kAddressSanitizer) GTEST_SKIP() << "no address-space bound under ASan";
+    constexpr int kParagraphs = 200'000;
+    QFile in(Path("long.rtf"));
+    ASSERT_TRUE(in.open(QIODevice::WriteOnly));
+    in.write("{\\rtf1\\ansi " + QByteArray("x\\par ").repeated(kParagraphs) + "}");
+    in.close();
+    const ProbeRun run =
+        RunProbe({"rtf", "roundtrip", Path("long.rtf"), Path("out.rtf")}, rlim_t{400} << 20);
+    ASSERT_EQ(run.status, 0) << run.out.left(300).constData();
+    EXPECT_EQ(run.out.count("\"text\": \"x\""), kParagraphs);
+    EXPECT_TRUE(run.out.endsWith("        }\n    ]\n}\n"));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #ifdef VORLENTA_PROBE
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <QByteArray>
 #include <QJsonDocument>
@@ -22,8 +23,15 @@ struct ProbeRun {
     QByteArray out;
 };
 
-inline ProbeRun RunProbe(const QStringList& args) {
+// `addressSpace` bytes, when given, bound the probe's address space: a
+// command that takes more fails instead of passing.
+inline ProbeRun RunProbe(const QStringList& args, rlim_t addressSpace = 0) {
     QProcess process;
+    if (addressSpace > 0)
+        process.setChildProcessModifier([addressSpace] {
+            const rlimit space{addressSpace, addressSpace};
+            ::setrlimit(RLIMIT_AS, &space);
+        });
     process.start(VORLENTA_PROBE, args);
     const int status = ExitCodeAtEnd(process, "the probe: " + CommandText("probe", args));
     const QByteArray out = process.readAllStandardOutput();

@@ -13,6 +13,8 @@
 #include <set>
 
 #include "../support/qt_app.h"
+#include "../support/rich_text_prefix.h"
+#include "render/rtf_reader.h"
 
 namespace render {
 
@@ -409,8 +411,9 @@ struct CountingReader {
     size_t furthest = 0;  // the most handed out at once
 
     render::ParagraphReader Reader() {
-        return [this](size_t most, bool& more) {
-            more = paragraphs > most;
+        return [this](render::TextExtent extent, render::TextRest& rest) {
+            const size_t most = extent.paragraphs;
+            rest.more = paragraphs > most;
             const RichText text = ExactLines(static_cast<int>(std::min(most, paragraphs)), twips);
             read += text.size();
             furthest = std::max(furthest, text.size());
@@ -446,6 +449,107 @@ TEST_F(RichTextPagesTest, ATextIsReadNoFurtherThanItsPagesGo) {
     render::RenderRichText(few.Reader(), {24, 20, 0}, RichTextMode::Pages, kRed, needed);
     EXPECT_EQ(needed, (render::NeededPages{300, false}));
     EXPECT_EQ(few.furthest, 300u);
+}
+
+// A reader of `text` that hands out a 1024th of the characters asked for,
+// so that the layout's reads cut the paragraphs of a short text as they cut
+// one of megabytes, counting the most characters it handed out at once.
+struct ShrinkingReader {
+    const RichText& text;
+    size_t furthest = 0;
+
+    render::ParagraphReader Reader() {
+        return [this](render::TextExtent extent, render::TextRest& rest) {
+            extent.characters = std::max<size_t>(1, extent.characters / 1024);
+            const RichText given = render::ParagraphsOf(text)(extent, rest);
+            furthest = std::max(furthest, testsupport::CharactersOf(given));
+            return given;
+        };
+    }
+};
+
+// Paragraphs of `count` repetitions of `piece`, in a paragraph style and a
+// character style of their own each.
+RichText Repeated(std::initializer_list<std::pair<const char*, int>> pieces,
+                  render::Align align = render::Align::Left) {
+    RichText text;
+    render::CharStyle style;
+    for (const auto& [piece, count] : pieces) {
+        render::Paragraph paragraph;
+        paragraph.style.align = align;
+        render::AppendRun(paragraph, QString::fromUtf8(piece).repeated(count), style);
+        style.bold = !style.bold;
+        style.points += 3;
+        text.push_back(paragraph);
+    }
+    return text;
+}
+
+// Each layout mode, the pages kept running from one to forty, so the last
+// page ends at every point of a text's first lines and the reads cut it there.
+std::vector<std::pair<RichTextMode, int>> Kept() {
+    std::vector<std::pair<RichTextMode, int>> kept;
+    for (const RichTextMode mode : {RichTextMode::Pages, RichTextMode::Column})
+        for (int pages = 1; pages <= 40; ++pages) kept.emplace_back(mode, pages);
+    return kept;
+}
+
+// A paragraph is read no further than its lines reach past the last page
+// kept (with a margin past the next line, whose end depends on the word after
+// it), and its pages are those of the whole text: words, justified lines, a
+// word wider than the window (broken anywhere), one crossing the cut, text
+// without spaces, a short paragraph before the long one.
+TEST_F(RichTextPagesTest, ALongParagraphIsReadNoFurtherThanItsPagesGo) {
+    const RichText texts[] = {
+        Repeated({{"lorem ipsum dolor sit amet ", 200}}),
+        Repeated({{"lorem ipsum dolor sit amet ", 200}}, render::Align::Justify),
+        Repeated({{"x", 6000}}),
+        Repeated({{"ab ", 10}, {"ab cd ", 30}, {"w", 3000}}),
+        Repeated({{"你好世界，", 1000}}, render::Align::Center),
+        Repeated({{"a\tb\nc ", 800}}, render::Align::Right),
+    };
+    for (const RichText& text : texts) {
+        SCOPED_TRACE(text.back().runs.front().text.left(20).toStdString());
+        for (const auto& [mode, pages] : Kept()) {
+            SCOPED_TRACE(static_cast<int>(mode));
+            SCOPED_TRACE(pages);
+            render::PageGeometry limited{64, 20, 2};
+            limited.maxPixels = 64 * 20 * pages;
+            ShrinkingReader shrinking{text};
+            render::NeededPages cutNeeded;
+            const platform::Bitmap cut =
+                render::RenderRichText(shrinking.Reader(), limited, mode, kRed, cutNeeded);
+            render::NeededPages wholeNeeded;
+            const platform::Bitmap whole =
+                render::RenderRichText(text, limited, mode, kRed, wholeNeeded);
+            EXPECT_EQ(cutNeeded, wholeNeeded);
+            EXPECT_EQ(cut.Image(), whole.Image());
+            EXPECT_TRUE(cutNeeded.atLeast);
+            EXPECT_LT(shrinking.furthest, testsupport::CharactersOf(text) / 2);
+            if (cutNeeded != wholeNeeded || cut.Image() != whole.Image()) return;
+        }
+    }
+}
+
+// The readers of files take part: a paragraph of RTF (aligned at its end)
+// and of plain text longer than the layout's first read gives the pages of
+// its whole layout.
+TEST_F(RichTextPagesTest, ALongParagraphOfAFileGivesThePagesOfTheWholeText) {
+    const QByteArray words = QByteArray("lorem ipsum dolor sit amet ").repeated(12'000);
+    for (const QByteArray& bytes : {"{\\rtf1\\ansi " + words + "\\qc}", words}) {
+        SCOPED_TRACE(bytes.left(20).toStdString());
+        render::PageGeometry limited{400, 16, 0};
+        limited.maxPixels = int64_t{400} * 16 * 2000;
+        render::NeededPages cutNeeded;
+        const platform::Bitmap cut = render::RenderRichText(
+            render::RichTextReader(bytes, false), limited, RichTextMode::Pages, kRed, cutNeeded);
+        render::NeededPages wholeNeeded;
+        const platform::Bitmap whole = render::RenderRichText(
+            render::ReadRichTextBytes(bytes), limited, RichTextMode::Pages, kRed, wholeNeeded);
+        EXPECT_EQ(cutNeeded, wholeNeeded);
+        EXPECT_TRUE(cutNeeded.atLeast);
+        EXPECT_EQ(cut.Image(), whole.Image());
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "../support/qt_app.h"
+#include "../support/rich_text_prefix.h"
 #include "render/rtf_reader.h"
 #include "render/rtf_writer.h"
 #include "rich_text_print.h"
@@ -220,16 +221,50 @@ TEST_F(RtfTest, TheFirstParagraphsReadAreThoseOfTheWholeText) {
         const render::ParagraphReader read = render::RichTextReader(bytes, false);
         for (size_t most = 1; most <= whole.size() + 1; ++most) {
             SCOPED_TRACE(most);
-            bool more = false;
-            const RichText first = read(most, more);
-            EXPECT_EQ(more, whole.size() > most);
+            render::TextRest rest;
+            const RichText first = read({most}, rest);
+            EXPECT_EQ(rest.more, whole.size() > most);
             EXPECT_EQ(first, RichText(whole.begin(), whole.begin() + std::min(most, whole.size())));
         }
     }
     // Read as plain text when asked, whatever the bytes start with.
-    bool more = false;
-    EXPECT_EQ(Outline(render::RichTextReader("{\\rtf1 a\nb}", true)(1, more)), U("{\\rtf1 a"));
-    EXPECT_TRUE(more);
+    render::TextRest rest;
+    EXPECT_EQ(Outline(render::RichTextReader("{\\rtf1 a\nb}", true)({1}, rest)), U("{\\rtf1 a"));
+    EXPECT_TRUE(rest.more);
+}
+
+// A reader asked for a text's first characters gives the whole read cut
+// there: the cut paragraph keeps the style it has at its end, a character of
+// two bytes (GBK, raw or escaped) or of two units (a surrogate pair) is not
+// split, and what is left is said.
+TEST_F(RtfTest, TheFirstCharactersReadAreThoseOfTheWholeText) {
+    QStringEncoder gbk("GBK");
+    const QByteArray cases[] = {
+        Fixture("styles_spacing.rtf"),
+        "{\\rtf1 abc {\\b de}f\\qc\\sl-300 gh\\par\\pard ij\\par\\par}",
+        "{\\rtf1 a\\par b\\line c\\tab d\\par}",
+        "{\\rtf1\\ansi\\ansicpg936 \\'c4\\'e3\\'ba\\'c3x" + gbk.encode(U("你好")) + "y\\qr}",
+        "{\\rtf1 a\\u-10179?\\u-8704?b\\u-10179?\\u-8704?}",
+        "a\r\nbc\rd\n\nef",
+        gbk.encode(U("你好\n世界")),
+    };
+    for (const QByteArray& bytes : cases) {
+        SCOPED_TRACE(bytes.left(60).toStdString());
+        const RichText whole = render::ReadRichTextBytes(bytes);
+        const size_t total = testsupport::CharactersOf(whole);
+        const render::ParagraphReader read = render::RichTextReader(bytes, false);
+        for (size_t characters = 0; characters <= total + 1; ++characters) {
+            SCOPED_TRACE(characters);
+            render::TextRest rest;
+            const RichText given = read({SIZE_MAX, characters}, rest);
+            const size_t units = testsupport::CharactersOf(given);
+            EXPECT_LE(units, characters);
+            EXPECT_GE(units + 1, std::min(characters, total));  // one short for a pair
+            EXPECT_EQ(rest.more, given != whole);
+            EXPECT_TRUE(!rest.cut || rest.more);
+            EXPECT_TRUE(testsupport::IsStartOf(given, whole, rest.cut));
+        }
+    }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 // wrong arguments.
 #include <sys/resource.h>
 
+#include <QGuiApplication>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -32,6 +33,8 @@
 #include "render/gif_drawing.h"
 #include "render/gif_frames.h"
 #include "render/item_pages.h"
+#include "render/rich_text_pages.h"
+#include "render/rtf_reader.h"
 #include "tabledoc/grid.h"
 #include "tabledoc/grid_members.h"
 
@@ -67,6 +70,23 @@ std::string TextItem(const Arguments& a) {
     return render::PrepareTuwItem(item, {64, 32}, pages).failure().message;
 }
 
+// The pages a text file (plain text for ".txt") needs in a window of
+// 64 x 32 that keeps eight of them: "9+" for nine or more.
+std::string TextPages(const Arguments& a) {
+    int argc = 1;
+    char name[] = "limited_reader";
+    char* argv[] = {name, nullptr};
+    const QGuiApplication app(argc, argv);  // the layout's fonts
+    const auto bytes = core::ReadWholeFile(a.path, core::kMaxTextFileBytes);
+    if (!bytes.ok()) return bytes.failure().message;
+    render::PageGeometry page{64, 32, 0};
+    page.maxPixels = 64 * 32 * 8;
+    render::NeededPages needed;
+    render::RenderRichText(render::RichTextReader(bytes.value(), a.path.ends_with(".txt")), page,
+                           render::RichTextMode::Pages, 0, needed);
+    return std::to_string(needed.count) + (needed.atLeast ? "+" : "");
+}
+
 // What the grid said opening the file; " (opened)" when it opened it.
 std::string GridOpen(const Arguments& a) {
     std::string said;
@@ -95,6 +115,7 @@ const std::map<std::string, Reader, std::less<>>& Readers() {
         {"pattern",
          [](const Arguments& a) { return border::ReadPicture(a.path).failure().message; }},
         {"text-item", TextItem},
+        {"text-pages", TextPages},
         {"text",
          [](const Arguments& a) {
              return core::ReadWholeFile(a.path, core::kMaxTextFileBytes).failure().message;
