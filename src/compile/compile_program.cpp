@@ -377,6 +377,7 @@ class ProgramCompiler {
         bool overrideRead = false;
         for (const auto& held : items->Items()) {
             Item& item = *held;
+            const bool drawnHere = pictures_.Picture(item).IsEmpty();
             if (auto error = Prepare(window, item); !error.ok()) return error;
             const int pages = static_cast<int>(item.lastPage) + 1;
             window.pageCount += pages;
@@ -395,6 +396,7 @@ class ProgramCompiler {
                     return error;
                 state.page = static_cast<uint32_t>(p + 1);
             }
+            if (drawnHere) setup_.drawnPictures.Written(pictures_.Picture(item));
         }
         return core::Done();
     }

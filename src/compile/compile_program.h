@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "compile/content_hooks.h"
+#include "compile/drawn_pictures.h"
 #include "core/document_tree.h"
 #include "core/screen_records.h"
 #include "encode/sector_sink.h"
@@ -28,6 +29,8 @@ struct CompileSetup {
     const ContentHooks& hooks;
     // The picture files this build has read.
     PictureReads& pictureReads;
+    // The item pages this build drew.
+    DrawnPictures& drawnPictures;
     // The unattended mode's override folder; none outside that mode.
     std::optional<std::filesystem::path> overrides;
     // Where the animation frame files are ("gif" in the data folder).

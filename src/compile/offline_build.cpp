@@ -103,6 +103,7 @@ OfflineBuild::OfflineBuild(core::DocumentNode& screenNode, ModeClass mode, Offli
       target_(std::move(target)),
       options_(std::move(options)),
       pictureReads_(options_.readPicture),
+      drawnPictures_(options_.keptDrawnBytes),
       file_(*target_.sink) {
     for (const auto& child : screenNode.Children()) programs_.push_back(child->Id());
     if (mode_ == ModeClass::Program) AnnouncePictures(screenNode, pictureReads_);
@@ -177,7 +178,8 @@ bool OfflineBuild::Tick() {
     core::ProgramDocument().SetPlayProgramNode(program);
     ++programsCompiled_;
     Screen().programCount = programsCompiled_;
-    const CompileSetup setup{Screen(), Sink(), options_.hooks, pictureReads_, options_.overrides,
+    const CompileSetup setup{Screen(),           Sink(),          options_.hooks,
+                             pictureReads_,      drawnPictures_,  options_.overrides,
                              options_.gifFolder, [this] {
                                  if (stopRequested_) return false;
                                  if (options_.betweenPages && !options_.betweenPages())

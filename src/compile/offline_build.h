@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "compile/content_hooks.h"
+#include "compile/drawn_pictures.h"
 #include "core/document_tree.h"
 #include "encode/offline_data_file.h"
 #include "encode/offline_layout.h"
@@ -68,6 +69,8 @@ struct BuildOptions {
     std::function<bool()> betweenPages;
     // Reads one picture file; none: core::ReadValidPicture.
     PictureReads::Reader readPicture;
+    // The most item pages the build drew that it keeps (DrawnPictures).
+    qint64 keptDrawnBytes = kKeptDrawnPictureBytes;
 };
 
 class OfflineBuild {
@@ -142,6 +145,7 @@ class OfflineBuild {
     OfflineTarget target_;
     BuildOptions options_;
     PictureReads pictureReads_;
+    DrawnPictures drawnPictures_;
     encode::OfflineDataFile file_;
     std::vector<core::NodeId> programs_;  // as the build started
     size_t next_ = 0;

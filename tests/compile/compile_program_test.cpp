@@ -136,6 +136,37 @@ TEST_F(CompileTest, PictureTextPagesCarryTheirEffectAndLeaveTheItemUnframed) {
     EXPECT_EQ(core::ProgramDocument().Play().ItemOf(item).page, 3u);
 }
 
+// Item pages the build drew where the project held none stay up to a budget;
+// past it each goes once its pages are in the file, so a build of many items
+// holds one item's pages at a time. Pages the project held (an item the
+// editor showed) stay, and the file is the same whatever stays.
+TEST_F(CompileTest, PagesTheBuildDrewStayOnlyWithinTheirBudget) {
+    auto& screen = AddScreen();
+    core::Neir& window = AddWindow(AddProgram(screen), core::WindowCommand::PictureText);
+    auto& items = *window.Items<core::Tuw>();
+    constexpr size_t kItems = 6;
+    for (size_t i = 0; i < kItems; ++i) items.Append(core::NewTuw("a.bmp"));
+    fakes_.pages = 2;
+    const auto keptPages = [&] {
+        std::vector<bool> kept;
+        for (const auto& item : items.Items())
+            kept.push_back(!tree_.Pictures().Picture(*item).IsEmpty());
+        return kept;
+    };
+    ASSERT_EQ(Build(screen).state, compile::OfflineBuild::State::Done);
+    const auto whole = ReadBytes(OutPath());
+    EXPECT_EQ(keptPages(), std::vector<bool>(kItems, true)) << "within the budget all stay";
+
+    for (const auto& item : items.Items()) tree_.Pictures().Picture(*item) = platform::Bitmap();
+    const core::Tuw& shown = *items.Items()[4];
+    tree_.Pictures().Picture(shown) = FakePages(window.w, window.h, 2);
+    compile::BuildOptions options = Options();
+    options.keptDrawnBytes = 2 * FakePages(window.w, window.h, 2).Image().sizeInBytes();
+    ASSERT_EQ(Build(screen, options).state, compile::OfflineBuild::State::Done);
+    EXPECT_EQ(ReadBytes(OutPath()), whole);
+    EXPECT_EQ(keptPages(), (std::vector<bool>{true, true, false, false, true, false}));
+}
+
 TEST_F(CompileTest, CompilesThePictureThePreviewRendererFilled) {
     auto& screen = AddScreen();
     core::Neir& window = AddWindow(AddProgram(screen), core::WindowCommand::StaticText);
