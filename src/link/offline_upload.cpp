@@ -266,14 +266,15 @@ RequestKey KeyOf(const TransferContext& c, RequestKind kind, size_t block = 0) {
 // blocks read again after the upload find their run as the first time.
 class FileRuns {
   public:
-    explicit FileRuns(const platform::ReadOnlyFile& file) : file_(file) {}
+    // `size`: the file's length when the upload began.
+    FileRuns(const platform::ReadOnlyFile& file, uint64_t size) : file_(file), size_(size) {}
 
     // Copies `count` bytes from `offset` into `to`; false when the file ends
     // before them or the read fails.
-    bool Copy(uint64_t offset, uint8_t* to, size_t count, uint64_t size) {
+    bool Copy(uint64_t offset, uint8_t* to, size_t count) {
         if (offset < at_ || offset + count > at_ + run_.size()) {
             const uint64_t start = offset / kRunBytes * kRunBytes;
-            const uint64_t length = std::min<uint64_t>(kRunBytes, size - std::min(size, start));
+            const uint64_t length = std::min<uint64_t>(kRunBytes, size_ - std::min(size_, start));
             run_.resize(static_cast<size_t>(length));
             if (length < offset - start + count || !file_.ReadAt(start, run_.data(), run_.size())) {
                 run_.clear();
@@ -288,6 +289,7 @@ class FileRuns {
   private:
     static constexpr uint64_t kRunBytes = 64 * kPayloadSize;
     const platform::ReadOnlyFile& file_;
+    uint64_t size_;
     std::vector<uint8_t> run_;
     uint64_t at_ = 0;
 };
@@ -315,7 +317,7 @@ Outcome WriteBlock(Upload& u, size_t k) {
     // A short last block (one sector) is padded with zeros.
     const size_t count = std::min(kPayloadSize, u.size - k * kPayloadSize);
     auto payload = c.frame.Payload();
-    if (!u.file.Copy(uint64_t{k} * kPayloadSize, payload.data(), count, u.size))
+    if (!u.file.Copy(uint64_t{k} * kPayloadSize, payload.data(), count))
         return Outcome::Unreadable;
     std::fill(payload.begin() + static_cast<std::ptrdiff_t>(count),
               payload.begin() + static_cast<std::ptrdiff_t>(kPayloadSize), uint8_t{0});
@@ -527,7 +529,7 @@ TransferResult UploadOfflineFile(const TransferContext& c, const TransferPlan& p
     }
 
     Upload upload{replies,
-                  FileRuns(*file),
+                  FileRuns(*file, size),
                   size,
                   c.kind == TransferLink::Udp ? 11 : 21,
                   c.replies->Writes(c.link.Clock().Now()),

@@ -138,13 +138,7 @@ bool ParseLine(std::string_view line, std::chrono::milliseconds lateLimit, Reply
 std::string Sum(std::string_view body) {
     const QByteArray hash = QCryptographicHash::hash(
         QByteArrayView(body.data(), static_cast<qsizetype>(body.size())), QCryptographicHash::Sha1);
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string sum(kSumDigits, '0');
-    for (size_t i = 0; i < kSumDigits; ++i) {
-        const auto byte = static_cast<uint8_t>(hash[static_cast<qsizetype>(i / 2)]);
-        sum[i] = kDigits[i % 2 == 0 ? byte >> 4 : byte & 0x0F];
-    }
-    return sum;
+    return hash.toHex().left(kSumDigits).toStdString();
 }
 
 // The lines before the end line, once the end line's sum is theirs; none when
