@@ -317,8 +317,7 @@ Outcome WriteBlock(Upload& u, size_t k) {
     // A short last block (one sector) is padded with zeros.
     const size_t count = std::min(kPayloadSize, u.size - k * kPayloadSize);
     auto payload = c.frame.Payload();
-    if (!u.file.Copy(uint64_t{k} * kPayloadSize, payload.data(), count))
-        return Outcome::Unreadable;
+    if (!u.file.Copy(uint64_t{k} * kPayloadSize, payload.data(), count)) return Outcome::Unreadable;
     std::fill(payload.begin() + static_cast<std::ptrdiff_t>(count),
               payload.begin() + static_cast<std::ptrdiff_t>(kPayloadSize), uint8_t{0});
     const uint32_t sector = SectorOf(k);
