@@ -1,6 +1,7 @@
 #include "border/painter.h"
 
 #include "border/pattern.h"
+#include "core/project_whole.h"
 #include "core/record_texts.h"
 #include "platform/canvas.h"
 
@@ -41,8 +42,7 @@ const std::string& ModelOf(const core::DocumentNode& programNode) {
 }  // namespace
 
 bool IsFixedStyleModel(const std::string& model) {
-    using namespace core::texts;
-    return model == kModelQmA || model == kModelQmAPlus || model == kModelQmB || model == kModelQmC;
+    return core::IsFixedStyleModel(model);
 }
 
 BorderTiles MakeBorderTiles(const core::Prgrm& program) {

@@ -7,7 +7,6 @@
 #include "compile/page_pictures.h"
 #include "compile/unattended_override.h"
 #include "core/globals.h"
-#include "core/placed_window.h"
 #include "core/project_document.h"
 #include "encode/border_data.h"
 #include "encode/code_tables.h"
@@ -147,8 +146,6 @@ class ProgramCompiler {
     }
 
     core::Result<void> CompileWindow(core::DocumentNode& windowNode) {
-        // Built where it is shown and sent: inside the screen, clear of the border.
-        const core::PlacedWindowScope placed(windowNode);
         core::Neir& window = *windowNode.Window();
         // A stay that is no number stops the build: the card must not get 0.
         if (auto checked = render::CheckWindowNumbers(window); !checked.ok()) return checked;

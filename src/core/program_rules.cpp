@@ -1,8 +1,5 @@
 #include "core/program_rules.h"
 
-#include "core/picture_store.h"
-#include "core/window_placement.h"
-
 namespace core {
 
 ProgramPanelEnables AfterProgramCheck(ProgramPanelEnables enables, ProgramCheck check,
@@ -52,33 +49,6 @@ ProgramPanelEnables FillProgramEnables(ProgramPanelEnables enables, const Progra
             enables = AfterProgramCheck(enables, check, states.second);
     enables.playTime = !next.over;
     return enables;
-}
-
-void ClampProgramWindows(ProjectDocument& document, DocumentNode& programNode) {
-    const Prgrm* program = programNode.Program();
-    const DocumentNode* screenNode = programNode.Parent();
-    if (program == nullptr || screenNode == nullptr || screenNode->Screen() == nullptr) return;
-    const Scrn& screen = *screenNode->Screen();
-    for (const auto& child : programNode.Children()) {
-        Neir* window = child->Window();
-        if (window == nullptr) continue;
-        const WindowRect before{window->x, window->y, window->w, window->h};
-        const WindowRect after = ClampWindowToScreen(before, *program, screen);
-        if (after == before) continue;
-        document.Edit(*child, fields::kGeometry, [&](DocumentNode& node) {
-            Neir& w = *node.Window();
-            w.x = after.left;
-            w.y = after.top;
-            w.w = after.width;
-            w.h = after.height;
-            // The image moves with the window; a new size starts black.
-            PictureStore& pictures = node.Tree().Pictures();
-            if (after.width != before.width || after.height != before.height)
-                PlacePreviewImage(pictures, w, node.Id());
-            pictures.Window(w).left = w.x;
-            pictures.Window(w).top = w.y;
-        });
-    }
 }
 
 }  // namespace core

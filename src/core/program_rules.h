@@ -1,10 +1,7 @@
 #pragma once
 // Rules of the program panel that need no widgets: which of its controls are
-// enabled after its check boxes were clicked (or set by the panel fill), and
-// the border clamp that a change of the border style applies to every window
-// of the program.
+// enabled after its check boxes were clicked (or set by the panel fill).
 
-#include "core/project_document.h"
 #include "core/screen_records.h"
 
 namespace core {
@@ -47,11 +44,5 @@ ProgramChecks ChecksOf(const Prgrm& program);
 // enabled exactly when 等待节目播完 is unchecked.
 ProgramPanelEnables FillProgramEnables(ProgramPanelEnables before, const ProgramChecks& shown,
                                        const Prgrm& program);
-
-// The border clamp of a border-style change: every window of the program, in
-// tree order, is kept inside its screen less the program's border thickness
-// (ClampWindowToScreen), and the window records and their preview images take
-// the clamped rectangle at once. Windows already inside are not touched.
-void ClampProgramWindows(ProjectDocument& document, DocumentNode& programNode);
 
 }  // namespace core

@@ -9,6 +9,7 @@
 #include "core/file_io.h"
 #include "core/project_binary_reader.h"
 #include "core/project_document.h"
+#include "core/project_whole.h"
 #include "core/project_xml_reader.h"
 #include "platform/file_errors.h"
 #include "platform/out_of_memory.h"
@@ -84,6 +85,8 @@ std::string ProjectTooLargeReason(ProjectForm form) {
 
 void InstallProject(ProjectDocument& document, ProjectContent& project, ProjectForm form,
                     OpenMode mode) {
+    // Made whole before it joins the document: no edit, no view hears it.
+    MakeWhole(project);
     if (mode == OpenMode::Replace) document.Clear();
     // An empty project adds nothing and selects nothing.
     if (project.empty()) return;

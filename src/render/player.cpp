@@ -3,7 +3,6 @@
 #include <Qt>
 
 #include "core/globals.h"
-#include "core/placed_window.h"
 #include "core/project_document.h"
 #include "core/record_texts.h"
 #include "render/effect_lists.h"
@@ -79,8 +78,6 @@ FrameReport Player::show() {
                                 play};
             for (const auto& windowNode : programNode.Children()) {
                 core::ProgramDocument().SetPlayWindowNode(windowNode.get());
-                // Played where it is shown and built.
-                const core::PlacedWindowScope placed(*windowNode);
                 core::Neir& window = *windowNode->Window();
                 const bool held = StageMode == 1 && StageHold == 1;
                 report.windows.push_back(held ? HeldWindow(window, play)

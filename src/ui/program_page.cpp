@@ -5,7 +5,6 @@
 #include <QHBoxLayout>
 #include <QSignalBlocker>
 
-#include "border/margin_rule.h"
 #include "border/painter.h"
 #include "ui/globals.h"
 #include "ui/item_list_panel.h"
@@ -174,7 +173,6 @@ void ProgramPage::FillProgramArea(core::DocumentNode& node) {
     Bind(node);
     Refill(node);
     if (Form9 != nullptr) Form9->BindProgram(node);
-    border::SettleBorderMargin(Document(), node);
 }
 
 void ProgramPage::Refill(core::DocumentNode& node) {

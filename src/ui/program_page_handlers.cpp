@@ -4,8 +4,8 @@
 #include <stdexcept>
 #include <utility>
 
-#include "border/margin_rule.h"
 #include "core/program_rules.h"
+#include "core/project_whole.h"
 #include "platform/dialogs.h"
 #include "render/play_numbers.h"
 #include "ui/globals.h"
@@ -103,8 +103,7 @@ void ProgramPage::CheckBox2Click() {
 void ProgramPage::ComboBox85Change() {
     const std::string style = ComboBox85.currentText().toStdString();
     EditProgram(core::fields::kBorder, [&](core::Prgrm& p) { p.bk = style; });
-    if (core::DocumentNode* program = BoundProgram())
-        border::SettleBorderMargin(Document(), *program);
+    if (core::DocumentNode* program = BoundProgram()) core::KeepWhole(Document(), *program);
 }
 
 void ProgramPage::ComboBox96Change() {
@@ -112,9 +111,8 @@ void ProgramPage::ComboBox96Change() {
     if (program == nullptr) return;
     const std::string style = ComboBox96.currentText().toStdString();
     EditProgram(core::fields::kBorder, [&](core::Prgrm& p) { p.bk = style; });
-    border::SettleBorderMargin(Document(), *program);
-    // The windows keep clear of the border at once.
-    core::ClampProgramWindows(Document(), *program);
+    // The margin and the windows follow the new style at once.
+    core::KeepWhole(Document(), *program);
 }
 
 void ProgramPage::ComboBox86Change() {

@@ -175,16 +175,6 @@ void ScreenPages::ShowScreen(const core::Scrn& screen) {
 void ScreenPages::Fill(core::DocumentNode& node) {
     if (node.Level() != core::NodeLevel::Screen) return;
     Bind(node);
-    // The size edits run their rules on the stored size: it is rounded and
-    // capped as typing it would be, but the refresh rate stays.
-    const core::Scrn& stored = *node.Screen();
-    const int32_t w = core::FitStoredSize(stored.w, core::SizeAxis::Width);
-    const int32_t h = core::FitStoredSize(stored.h, core::SizeAxis::Height);
-    if (w != stored.w || h != stored.h)
-        Write(core::fields::kGeometry, [&](core::DocumentNode& n) {
-            core::StoreFittedSize(*n.Screen(), core::SizeAxis::Width, w);
-            core::StoreFittedSize(*n.Screen(), core::SizeAxis::Height, h);
-        });
     const core::Scrn& screen = *node.Screen();
     ShowScreen(screen);
     ShowWiringPicture(std::string(

@@ -10,13 +10,13 @@
 #include <set>
 #include <vector>
 
-#include "border/margin_rule.h"
 #include "border/painter.h"
 #include "core/globals.h"
 #include "core/kept_changes.h"
 #include "core/mosaic_orders.h"
 #include "core/project_binary_writer.h"
 #include "core/project_open.h"
+#include "core/project_whole.h"
 #include "core/project_xml_commands.h"
 #include "core/project_xml_file.h"
 #include "platform/app_dir.h"
@@ -277,11 +277,6 @@ void TForm1::PanelUpdate() {
             FillScreenPanel(*node);
             ++hubFills.screen;
             imageXY(node);
-            // The border of the program the preview shows; a fixed-style
-            // model's program loses its border thickness here, border editor
-            // or not.
-            if (core::DocumentNode* program = border::BorderProgramNode(node))
-                border::SettleBorderMargin(document, *program);
             break;
         case core::NodeLevel::Program:
             ShowPanel(&Panel3);
@@ -293,9 +288,6 @@ void TForm1::PanelUpdate() {
             FillWindowPanel(*node);
             ShowPanel(&Panel2);
             imageXY(node);
-            // The program's border margin is settled before the window is
-            // kept inside it (at start-up too, before the border editor exists).
-            if (node->Parent() != nullptr) border::SettleBorderMargin(document, *node->Parent());
             if (preview != nullptr) preview->ShowPlaced();
             break;
     }
@@ -349,13 +341,14 @@ void TForm1::AddWindowClick(core::WindowCommand command) {
     core::DocumentNode& program =
         selected->Level() == core::NodeLevel::Program ? *selected : *selected->Parent();
     // The window takes the size of its own program's screen.
-    auto window = core::NewWindow(command, *program.ScreenNode().Screen());
+    const core::Scrn& screen = *program.ScreenNode().Screen();
+    auto window = core::NewWindow(command, screen);
+    // The user's new window starts inside the screen, clear of the border.
+    core::PlaceWindow(*window, *program.Program(), screen);
     core::DocumentNode& node = document.AddWindow(program, std::move(window));
     tree.ExpandAll(program);
     document.Select(&node);
     PanelUpdate();
-    // The user's new window starts inside the screen, clear of the border.
-    if (preview != nullptr) preview->size();
     if (command == core::WindowCommand::Text) itemList->NewTextItem(node);
     // The window's outline on its picture.
     document.Edit(node, core::fields::kStyle,

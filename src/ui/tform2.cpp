@@ -14,7 +14,7 @@
 
 #include "border/painter.h"
 #include "core/file_io.h"
-#include "core/placed_window.h"
+#include "core/project_whole.h"
 #include "platform/app_dir.h"
 #include "platform/dialogs.h"
 #include "render/main_window_place.h"
@@ -257,10 +257,7 @@ QLabel* TForm2::UpdateWindowPicture(core::DocumentNode& window) {
     }
     const core::PreviewImage& image = window.Tree().Pictures().Window(*record);
     const platform::Bitmap& bitmap = image.picture;
-    // Shown where it plays: inside the screen and clear of the border.
-    const core::WindowRect placed =
-        core::PlacedAsWindow(window, {image.left, image.top, bitmap.Width(), bitmap.Height()});
-    picture->setGeometry(placed.left, placed.top, placed.width, placed.height);
+    picture->setGeometry(image.left, image.top, bitmap.Width(), bitmap.Height());
     picture->setPixmap(QPixmap::fromImage(bitmap.Image()));
     return picture;
 }
@@ -319,6 +316,9 @@ void TForm2::imageXYWH(const core::WindowRect& image) {
     core::WindowRect place = image;
     place.width = core::WindowSizeFromBox(place.width, screen.w);
     place.height = core::WindowSizeFromBox(place.height, screen.h);
+    // A move or resize keeps the window inside its screen and its program's
+    // border, so the record holds where it plays.
+    place = core::PlacedInside(*window, place);
     // The window page and the window's picture follow the record by listening.
     // A window shown where it stands (a click on it, its selection) is no move.
     const core::Neir& record = *window->Window();
@@ -360,13 +360,11 @@ void TForm2::RepaintPicture(core::DocumentNode& window, QLabel& picture) {
 
 void TForm2::size() {
     core::DocumentNode* window = SelectedWindow();
-    const core::Scrn* screen = document_.CurrentScreen();
     QLabel* picture = window != nullptr ? PictureOf(window->Id()) : nullptr;
-    if (picture == nullptr || screen == nullptr) return;
-    const core::WindowRect clamped =
-        core::ClampWindowToScreen(RectOf(*picture), *window->Parent()->Program(), *screen);
-    PlaceWindowPicture(*window, clamped);
-    imageXYWH(clamped);
+    if (picture == nullptr) return;
+    imageXYWH(RectOf(*picture));
+    // The picture stands where the record now holds the window.
+    PlaceWindowPicture(*window, core::RecordRect(*window->Window()));
 }
 
 void TForm2::ShowPlaced() {
@@ -405,7 +403,9 @@ void TForm2::FormMouseUp() {
     PreviewDragging = false;
     // Where the drag last put the preview: a late answer of the window system
     // to an earlier step may still stand in pos().
-    KeepPlace(dragTarget_.value_or(pos()));
+    // A click that dragged nothing leaves the screen's place as it is, though
+    // the preview be shown elsewhere (kept wholly on the desktop).
+    if (dragTarget_) KeepPlace(*dragTarget_);
     dragTarget_.reset();
 }
 

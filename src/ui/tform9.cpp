@@ -10,10 +10,10 @@
 #include <charconv>
 #include <optional>
 
-#include "border/margin_rule.h"
 #include "border/painter.h"
 #include "border/pattern.h"
 #include "border/stamp.h"
+#include "core/project_whole.h"
 #include "core/record_texts.h"
 #include "platform/app_dir.h"
 #include "platform/dialogs.h"
@@ -304,6 +304,8 @@ bool TForm9::EditBorder(const std::function<void(core::Prgrm&)>& change) {
     if (node == nullptr) return false;
     document_.Edit(*node, core::fields::kBorder,
                    [&change](core::DocumentNode& n) { change(*n.Program()); });
+    // A new thickness moves the margin the windows keep.
+    core::KeepWhole(document_, *node);
     return true;
 }
 
@@ -316,10 +318,9 @@ void TForm9::Timer1Timer() {
     RimToForm2(border::BorderProgramNode(document_.Selected()));
 }
 
-void TForm9::RimToForm2(core::DocumentNode* programNode) {
-    // A fixed-style model draws its border itself: the program keeps no
-    // border margin. The preview paints the border on its own.
-    if (programNode != nullptr) border::SettleBorderMargin(document_, *programNode);
+void TForm9::RimToForm2(core::DocumentNode* /*programNode*/) {
+    // The preview paints the border on its own; the records already hold
+    // the margin the model takes.
 }
 
 void TForm9::Button1Click() {

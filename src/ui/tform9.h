@@ -66,8 +66,9 @@ class TForm9 : public QWidget {
     void Timer1Timer();
     // A thumbnail or picker entry: loads its preset into the bound program.
     void PresetClick(std::string_view sender, int entryIndex = -1);
-    // Settles the border of `programNode` as the preview shows it: a
-    // fixed-style model loses its border thickness there.
+    // Where the border used to be settled for the preview; the records hold
+    // the settled border already (the reader and every edit keep it), and
+    // the preview paints it on its own.
     void RimToForm2(core::DocumentNode* programNode);
 
     // The thumbnail of a sender name (cy1 .. cy99, Image1 .. Image816).

@@ -3,7 +3,6 @@
 #include <utility>
 #include <vector>
 
-#include "core/placed_window.h"
 #include "platform/dialogs.h"
 #include "render/current_pictures.h"
 #include "render/drawn_source.h"
@@ -78,11 +77,7 @@ void WindowPictureListener::RenderWith(core::DocumentNode& window, const Rendere
     core::Result<void> rendered;
     const bool outer = !rendering_;
     rendering_ = true;
-    document_.Draw(window, [&](core::DocumentNode& node) {
-        // Drawn at the size and place it is shown, played and built.
-        const core::PlacedWindowScope placed(node);
-        rendered = render(*node.Window());
-    });
+    document_.Draw(window, [&](core::DocumentNode& node) { rendered = render(*node.Window()); });
     if (outer) rendering_ = false;
     ++renders_;
     sizes_[window.Id()] = {record->w, record->h};
@@ -186,13 +181,9 @@ void WindowPictureListener::DrawStripApart(core::DocumentNode& window) {
     const core::DHWenb* text = record.Content<core::DHWenb>();
     if (text == nullptr) return;
     const core::NodeId id = window.Id();
-    // At the size it is shown, played and built, as RenderWith shows it.
-    const core::WindowRect placed = core::PlacedWindow(window);
     strips_.Start(
         id,
-        [draw = drawStrip_, copy = *text, w = placed.width, h = placed.height] {
-            return draw(copy, w, h);
-        },
+        [draw = drawStrip_, copy = *text, w = record.w, h = record.h] { return draw(copy, w, h); },
         [this, id, source = render::SingleLineSource(record)](StripDrawing::Drawn drawn) {
             ShowStripDrawnApart(id, source, std::move(drawn));
         });

@@ -1,6 +1,6 @@
-// Windows that reach into their program's flowing border are built inside
-// it, as they are shown and sent, while their records keep the file's
-// places: the build of the file's places, the build of the same windows
+// Windows that reach into their program's flowing border are read inside
+// it: the records of a project read hold where the windows are shown, played,
+// built and sent. The build of the file read, the build of the same windows
 // placed inside the border and `probe compile` of the file give the same
 // bytes.
 #include <gtest/gtest.h>
@@ -36,7 +36,7 @@ class PlacedWindowsTest : public CompileTest {
         tree_.Clear();
         core::DocumentNode& screen = AddScreen("脱机+单色", "QM-E", 256, 64);
         core::DocumentNode& program = AddProgram(screen);
-        program.Program()->bk = "单点顺";
+        program.Program()->bk = "顺时针";
         program.Program()->rim_w = 24;
         program.Program()->rim_h = 8;
         for (const Window& window : kWindows) {
@@ -62,17 +62,25 @@ class PlacedWindowsTest : public CompileTest {
     }
 };
 
-TEST_F(PlacedWindowsTest, WindowsInTheBorderAreBuiltInsideItAndTheirRecordsKeepTheFilesPlaces) {
+TEST_F(PlacedWindowsTest, WindowsInTheBorderAreReadAndBuiltInsideIt) {
     const std::vector<uint8_t> placed = Built(BorderedScreen(true));
     ASSERT_FALSE(placed.empty());
 
-    core::DocumentNode& screen = BorderedScreen(false);
+    BorderedScreen(false);
+    const auto file = Work() / "file.qm";
+    ASSERT_TRUE(core::WriteProjectXmlFile(tree_.Tree(), file.string()).ok());
+    tree_.Clear();
+    ASSERT_TRUE(core::LoadProjectFile(tree_, file.string()).ok());
+    ASSERT_EQ(tree_.ScreenCount(), 1u);
+    core::DocumentNode& screen = tree_.Screen(0);
+    std::vector<Place> inside;
+    for (const Window& window : kWindows) inside.push_back(window.placed);
+    EXPECT_EQ(Records(screen), inside) << "read, the records hold where the windows play";
+    EXPECT_FALSE(tree_.Modified()) << "making a project whole is no edit";
     const std::vector<uint8_t> fromFile = Built(screen);
     EXPECT_TRUE(fromFile == placed) << "built where they are shown and sent: " << fromFile.size()
                                     << " bytes against " << placed.size();
-    std::vector<Place> files;
-    for (const Window& window : kWindows) files.push_back(window.file);
-    EXPECT_EQ(Records(screen), files) << "the build leaves the records as they were";
+    EXPECT_EQ(Records(screen), inside) << "the build leaves the records as they were";
 }
 
 // `probe compile` builds the file as the program's 发送 does. Real renderers

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "core/new_window.h"
+#include "core/picture_store.h"
+#include "core/project_document.h"
+#include "core/project_whole.h"
 #include "core/window_placement.h"
 
 namespace {
@@ -83,7 +86,7 @@ struct ClampFixture {
             n.Program()->bk = style;
             n.Program()->rim_h = static_cast<uint8_t>(rimH);
         });
-        core::ClampProgramWindows(document, *program);
+        core::KeepWhole(document, *program);
     }
 };
 

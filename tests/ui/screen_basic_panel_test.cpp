@@ -302,7 +302,7 @@ TEST_F(ScreenBasicTest, PresetsSetTheSevenBoxesAndTheRecord) {
     EXPECT_EQ(p.checkedPreset, 5u) << "selecting the screen recognises P12_12";
 }
 
-TEST_F(ScreenBasicTest, SelectingScreensChangesNoRecordBeyondTheSizeRounding) {
+TEST_F(ScreenBasicTest, SelectingScreensChangesNoRecord) {
     main().N22Click();
     main().N11Click();
     core::Scrn& wide = screen(0);
@@ -318,12 +318,13 @@ TEST_F(ScreenBasicTest, SelectingScreensChangesNoRecordBeyondTheSizeRounding) {
     const QJsonObject second = core::ToJson(screen(1));
 
     SelectScreen(0);
-    EXPECT_EQ(wide.w, 1000);
-    EXPECT_EQ(wide.h, 96);
+    // A reader fits the size; a page shows what the record holds.
+    EXPECT_EQ(wide.w, 1001);
+    EXPECT_EQ(wide.h, 101);
     EXPECT_EQ(wide.sx_sd, 9) << "selecting never resets the refresh rate";
-    EXPECT_EQ(pages().Edit12.text(), "1000");
+    EXPECT_EQ(pages().Edit12.text(), "1001");
     EXPECT_EQ(Picture(), "none") << "the screen's own wiring, none without one";
-    EXPECT_EQ(ui::Form2->QWidget::size(), QSize(1000, 96));
+    EXPECT_EQ(ui::Form2->QWidget::size(), QSize(1001, 101));
     EXPECT_EQ(ui::Form2->windowOpacity(), opacity) << "the mode rule does not run";
     const QJsonObject first = core::ToJson(wide);
 

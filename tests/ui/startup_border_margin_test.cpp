@@ -1,15 +1,19 @@
 // A project whose older-model screen has a program with a flowing border
 // keeps its windows where they were, loaded at start-up (before the border
 // editor exists) as when opened later: the program loses its border
-// thickness before any window is kept inside the border, and the save at
-// close writes the same places. On a model that draws the border itself,
-// windows reaching into it keep the file's places in their records too
-// (choosing each window included), nothing marks the project changed, the
-// preview shows them inside the border, and the close leaves the file byte
-// for byte.
+// thickness and the save at close writes the same places. On a model with a
+// border of its own, a project whose windows reach into the border, or whose
+// screen is of a size the size rule fits, is read whole: the records hold
+// the places the windows play at and the fitted size, while nothing marks
+// the project changed, every look (each node chosen, 预览 and 停止, the X
+// box entered unchanged) leaves it so, and the close leaves the file byte
+// for byte. A style the model does not have is no border: nothing moves.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTest>
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -27,6 +31,7 @@
 #include "ui/globals.h"
 #include "ui/startup.h"
 #include "ui/tform2.h"
+#include "ui/window_page.h"
 
 namespace {
 
@@ -39,11 +44,12 @@ Place PlaceOf(const core::DocumentNode& window) {
     return {w.x, w.y, w.w, w.h};
 }
 
-// A screen of `model`, w x h, with one program bordered "单点顺" 8 cells
+// A screen of `model`, w x h, with one program bordered `style` 8 cells
 // thick, and static texts at `places`, written as `name` in the test folder.
 std::filesystem::path WriteBorderedProject(const testsupport::StartUpFixture& fixture,
                                            const char* model, int w, int h,
-                                           const std::vector<Place>& places, const char* name) {
+                                           const std::vector<Place>& places, const char* name,
+                                           const char* style = "单点顺") {
     core::ProjectDocument project;
     core::Scrn screen = core::NewScreen();
     screen.Type = model;
@@ -51,7 +57,7 @@ std::filesystem::path WriteBorderedProject(const testsupport::StartUpFixture& fi
     screen.h = h;
     core::DocumentNode& screenNode = project.AddScreen(std::move(screen));
     core::Prgrm program = core::NewProgram();
-    program.bk = "单点顺";
+    program.bk = style;
     program.rim_w = 24;
     program.rim_h = 8;
     core::DocumentNode& programNode = project.AddProgram(screenNode, std::move(program));
@@ -157,31 +163,88 @@ std::string Bytes(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-class LoadInsideBorder : public ::testing::Test, public BorderedStart {
+struct WholeCase {
+    const char* what;
+    const char* style;
+    int w, h;                   // the screen as the file has it
+    int wholeW, wholeH;         // as it is read
+    std::vector<Place> places;  // the windows as the file has them
+    std::vector<Place> whole;   // as they are read, shown and played
+};
+
+const WholeCase kWholeCases[] = {
+    {"windows into a clockwise border",
+     "顺时针",
+     256,
+     64,
+     256,
+     64,
+     {std::begin(kIntoTheBorder), std::end(kIntoTheBorder)},
+     {std::begin(kInsideTheBorder), std::end(kInsideTheBorder)}},
+    {"a style the model does not have: no border, nothing moves",
+     "单点顺",
+     256,
+     64,
+     256,
+     64,
+     {std::begin(kIntoTheBorder), std::end(kIntoTheBorder)},
+     {std::begin(kIntoTheBorder), std::end(kIntoTheBorder)}},
+    {"a screen of 1000 x 100", "无", 1000, 100, 1000, 96, {{0, 0, 1000, 100}}, {{0, 0, 1000, 96}}},
+    {"a screen of 1001 x 101", "无", 1001, 101, 1000, 96, {{0, 0, 500, 101}}, {{0, 0, 500, 96}}},
+};
+
+class ReadWhole : public ::testing::TestWithParam<WholeCase>, public BorderedStart {
   protected:
     ui::TForm1& main() { return forms_->Main(); }
     core::ProjectDocument& doc() { return core::ProgramDocument(); }
 
-    // The records as the file has them and the pictures inside the border,
-    // with no change, after every window was chosen in the tree.
-    void ExpectLoadedUnchanged(const char* how) {
+    void ExpectUnmarked(const std::string& after) {
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(doc().Modified()) << after;
+        EXPECT_EQ(main().windowTitle().indexOf('*'), -1)
+            << after << ": " << main().windowTitle().toStdString();
+    }
+
+    // The records and pictures whole, with no change, after each node was
+    // chosen, 预览 and 停止, and the X box of each window entered unchanged.
+    void ExpectReadWholeAndLookedAtUnchanged(const char* how) {
         SCOPED_TRACE(how);
+        const WholeCase& c = GetParam();
         ASSERT_EQ(doc().ScreenCount(), 1u);
-        const core::DocumentNode& program = doc().Screen(0).Child(0);
-        ASSERT_EQ(program.ChildCount(), std::size(kIntoTheBorder));
-        for (size_t i = 0; i < std::size(kIntoTheBorder); ++i) {
-            const core::DocumentNode& window = program.Child(i);
+        core::DocumentNode& screen = doc().Screen(0);
+        EXPECT_EQ(screen.Screen()->w, c.wholeW);
+        EXPECT_EQ(screen.Screen()->h, c.wholeH);
+        core::DocumentNode& program = screen.Child(0);
+        if (std::string(c.style) != "无")
+            EXPECT_EQ(program.Program()->rim_h, c.whole == c.places ? 0 : 8);
+        ASSERT_EQ(program.ChildCount(), c.whole.size());
+        ExpectUnmarked("read");
+        for (core::DocumentNode* node : {&screen, &program}) {
+            main().tree.TreeView1.setCurrentIndex(main().tree.IndexOf(node));
+            ExpectUnmarked("chosen: " + node->Caption());
+        }
+        for (size_t i = 0; i < c.whole.size(); ++i) {
+            core::DocumentNode& window = program.Child(i);
             main().tree.TreeView1.setCurrentIndex(main().tree.IndexOf(&window));
-            EXPECT_EQ(PlaceOf(window), kIntoTheBorder[i]) << "window " << i;
+            ExpectUnmarked("window " + std::to_string(i) + " chosen");
+            EXPECT_EQ(PlaceOf(window), c.whole[i]) << "window " << i;
             const QLabel* picture = ui::Form2->PictureOf(window.Id());
             ASSERT_NE(picture, nullptr);
             const QRect shown = picture->geometry();
-            EXPECT_EQ((Place{shown.x(), shown.y(), shown.width(), shown.height()}),
-                      kInsideTheBorder[i])
-                << "window " << i << " is shown inside the border";
+            EXPECT_EQ((Place{shown.x(), shown.y(), shown.width(), shown.height()}), c.whole[i])
+                << "window " << i << " is shown where it plays";
+            QLineEdit& x = main().windowPage.Edit2;
+            x.setFocus();
+            QTest::keyClick(&x, Qt::Key_Return);
+            ExpectUnmarked("the X box of window " + std::to_string(i) + " entered unchanged");
+            EXPECT_EQ(PlaceOf(window), c.whole[i]) << "window " << i;
         }
-        EXPECT_FALSE(doc().Modified());
-        EXPECT_EQ(main().windowTitle().indexOf('*'), -1) << main().windowTitle().toStdString();
+        main().tree.TreeView1.setCurrentIndex(main().tree.IndexOf(&program));
+        main().menu.ToolButton12->click();
+        EXPECT_TRUE(main().PlayControls().Playing());
+        main().menu.ToolButton15->click();
+        EXPECT_FALSE(main().PlayControls().Playing());
+        ExpectUnmarked("预览 and 停止");
     }
 
     void ExpectTheCloseLeavesTheFile(const std::filesystem::path& file, const std::string& bytes) {
@@ -191,15 +254,14 @@ class LoadInsideBorder : public ::testing::Test, public BorderedStart {
     }
 };
 
-TEST_F(LoadInsideBorder, ReadAtStartUpOrOpenedTheRecordsKeepTheFilesPlaces) {
-    const auto file =
-        WriteBorderedProject(*this, "QM-E", 256, 64,
-                             {std::begin(kIntoTheBorder), std::end(kIntoTheBorder)}, "边框内.qm");
+TEST_P(ReadWhole, ReadAtStartUpOrOpenedAndLookedAtTheFileStaysAsItWas) {
+    const WholeCase& c = GetParam();
+    const auto file = WriteBorderedProject(*this, "QM-E", c.w, c.h, c.places, "整.qm", c.style);
     const std::string bytes = Bytes(file);
 
     std::ofstream(Config(), std::ios::binary) << file.string();
     Start();
-    ExpectLoadedUnchanged("read at start-up");
+    ExpectReadWholeAndLookedAtUnchanged("read at start-up");
     ExpectTheCloseLeavesTheFile(file, bytes);
 
     forms_.reset();
@@ -209,8 +271,10 @@ TEST_F(LoadInsideBorder, ReadAtStartUpOrOpenedTheRecordsKeepTheFilesPlaces) {
     dialogs->fileAnswers = {{file.string()}};
     main().N3Click();
     dialogs->messages.clear();
-    ExpectLoadedUnchanged("opened");
+    ExpectReadWholeAndLookedAtUnchanged("opened");
     ExpectTheCloseLeavesTheFile(file, bytes);
 }
+
+INSTANTIATE_TEST_SUITE_P(Projects, ReadWhole, ::testing::ValuesIn(kWholeCases));
 
 }  // namespace

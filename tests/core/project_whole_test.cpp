@@ -1,0 +1,159 @@
+// A project made whole: the border margin each model takes, the rules a
+// reader applies before the records join a document, and the rules an edit
+// applies through the document, each only where it changes something.
+#include "core/project_whole.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/document_listener.h"
+#include "core/new_window.h"
+#include "core/project_document.h"
+#include "core/screen_records.h"
+
+namespace {
+
+TEST(BorderMarginRule, FixedStyleModelsAndStylesTheModelLacksTakeNoMargin) {
+    const struct {
+        const char* model;
+        const char* style;
+        bool noMargin;
+    } cases[] = {
+        {"QM-A", "单点顺", true},  {"QM-A+", "单点顺", true}, {"QM-B", "单点顺", true},
+        {"QM-C", "单点顺", true},  {"QM-B", "无", false},     {"QM-B", "顺时针", true},
+        {"QM-D", "单点顺", true},  {"QM-E", "单点顺", true},  {"QM-2C", "红绿黄闪烁", true},
+        {"QM-E", "顺时针", false}, {"QM-D", "静止", false},   {"QM-2C", "闪烁", false},
+        {"QM-E", "无", false},     {"QM-E", "", true},
+    };
+    for (const auto& c : cases) {
+        core::Scrn screen = core::NewScreen();
+        screen.Type = c.model;
+        core::Prgrm program = core::NewProgram();
+        program.bk = c.style;
+        EXPECT_EQ(core::BorderTakesNoMargin(program, screen), c.noMargin)
+            << c.model << " " << c.style;
+    }
+}
+
+// What a reader read: a screen of 1001 x 101, a program bordered 顺时针 8
+// thick and one whose style its model lacks, windows reaching into the
+// border and past the screen.
+core::ProjectContent ReadContent() {
+    core::ProjectContent project(1);
+    core::ScreenContent& screen = project[0];
+    screen.screen = std::make_unique<core::Scrn>(core::NewScreen());
+    screen.screen->Type = "QM-E";
+    screen.screen->w = 1001;
+    screen.screen->h = 101;
+    for (const char* style : {"顺时针", "单点顺"}) {
+        core::ProgramContent program;
+        program.program = std::make_unique<core::Prgrm>(core::NewProgram());
+        program.program->bk = style;
+        program.program->rim_w = 24;
+        program.program->rim_h = 8;
+        for (const core::WindowRect& r :
+             {core::WindowRect{0, 0, 1001, 101}, core::WindowRect{8, 8, 100, 40},
+              core::WindowRect{2000, 50, 10, 10}}) {
+            auto window = core::NewWindow(core::WindowCommand::StaticText, *screen.screen);
+            window->x = r.left;
+            window->y = r.top;
+            window->w = r.width;
+            window->h = r.height;
+            program.windows.push_back(std::move(window));
+        }
+        screen.programs.push_back(std::move(program));
+    }
+    return project;
+}
+
+TEST(MadeWhole, AReaderFitsTheScreenSettlesTheBorderAndPlacesTheWindows) {
+    core::ProjectContent project = ReadContent();
+    core::MakeWhole(project);
+    const core::Scrn& screen = *project[0].screen;
+    EXPECT_EQ(screen.w, 1000);
+    EXPECT_EQ(screen.h, 96);
+    const struct {
+        size_t program;
+        int rimH;
+        std::vector<core::WindowRect> windows;
+    } expected[] = {
+        {0, 8, {{8, 8, 984, 80}, {8, 8, 100, 40}, {8, 50, 10, 10}}},
+        // A style the model lacks is no border: no margin, nothing moved for one.
+        {1, 0, {{0, 0, 1000, 96}, {8, 8, 100, 40}, {0, 50, 10, 10}}},
+    };
+    for (const auto& e : expected) {
+        const core::ProgramContent& program = project[0].programs[e.program];
+        EXPECT_EQ(program.program->rim_h, e.rimH) << e.program;
+        for (size_t i = 0; i < e.windows.size(); ++i)
+            EXPECT_EQ(core::RecordRect(*program.windows[i]), e.windows[i])
+                << "program " << e.program << " window " << i;
+    }
+    // Whole already: a second pass changes nothing.
+    core::ProjectContent again = ReadContent();
+    core::MakeWhole(again);
+    core::MakeWhole(again);
+    EXPECT_EQ(core::RecordRect(*again[0].programs[0].windows[0]),
+              (core::WindowRect{8, 8, 984, 80}));
+}
+
+class Heard : public core::DocumentListener {
+  public:
+    void NodeChanged(core::DocumentNode& node, core::FieldMask changed) override {
+        heard.push_back({&node, changed});
+    }
+    std::vector<std::pair<core::DocumentNode*, core::FieldMask>> heard;
+};
+
+// No window needs to exist to settle a margin, and a rule that changes
+// nothing makes no edit.
+TEST(KeptWhole, AnEditOfAModelSettlesTheMarginAndPlacesTheWindowsThroughTheDocument) {
+    core::ProjectDocument document;
+    core::Scrn screen = core::NewScreen();
+    screen.Type = "QM-E";
+    screen.w = 256;
+    screen.h = 64;
+    core::DocumentNode& screenNode = document.AddScreen(std::move(screen));
+    core::Prgrm program = core::NewProgram();
+    program.bk = "单点顺";
+    program.rim_w = 24;
+    program.rim_h = 8;
+    core::DocumentNode& programNode = document.AddProgram(screenNode, std::move(program));
+    Heard ear;
+    const auto subscription = document.Subscribe(ear);
+    core::KeepWhole(document, programNode);
+    ASSERT_EQ(ear.heard.size(), 1u);
+    EXPECT_EQ(ear.heard[0].first, &programNode);
+    EXPECT_EQ(programNode.Program()->rim_h, 0);
+    EXPECT_TRUE(document.Modified());
+
+    document.MarkUnmodified();
+    ear.heard.clear();
+    core::KeepWhole(document, screenNode);  // whole already
+    EXPECT_TRUE(ear.heard.empty());
+    EXPECT_FALSE(document.Modified());
+
+    // A border of the model's own: the window reaching into it comes inside.
+    document.Edit(programNode, core::fields::kBorder, [](core::DocumentNode& n) {
+        n.Program()->bk = "顺时针";
+        n.Program()->rim_h = 8;
+    });
+    auto window = core::NewWindow(core::WindowCommand::StaticText, *screenNode.Screen());
+    window->x = 0;
+    window->y = 0;
+    window->w = 256;
+    window->h = 64;
+    core::DocumentNode& windowNode = document.AddWindow(programNode, std::move(window));
+    ear.heard.clear();
+    core::KeepWhole(document, screenNode);
+    ASSERT_EQ(ear.heard.size(), 1u);
+    EXPECT_EQ(ear.heard[0].first, &windowNode);
+    EXPECT_EQ(ear.heard[0].second, core::fields::kGeometry);
+    EXPECT_EQ(core::RecordRect(*windowNode.Window()), (core::WindowRect{8, 8, 240, 48}));
+    const core::PreviewImage& image = document.Pictures().Window(*windowNode.Window());
+    EXPECT_EQ(image.left, 8);
+    EXPECT_EQ(image.picture.Width(), 240);
+    EXPECT_EQ(image.picture.Height(), 48);
+}
+
+}  // namespace
