@@ -31,6 +31,7 @@
 #include "render/table_document.h"
 #include "render/table_text.h"
 #include "tabledoc/grid.h"
+#include "tabledoc/grid_members.h"
 
 namespace {
 

@@ -12,7 +12,9 @@
 #include <QTreeView>
 
 #include "app_support.h"
+#include "core/new_window.h"
 #include "core/project_document.h"
+#include "core/project_whole.h"
 #include "core/records_json.h"
 #include "ui/forms.h"
 #include "ui/globals.h"
@@ -461,6 +463,48 @@ TEST_F(ScreenBasicTest, OpeningAProjectChoosesTheEffectListsOfTheScreenRead) {
 
 // The pages are a view of their screen: whatever path edits it, the pages
 // show it at once, and nobody has to run the hub's fill for that.
+// A new model or size keeps the screen's programs and windows whole in the
+// user's own step: the model settles the border margin, and a size typed
+// whole (the box left) places the windows, not each keystroke on the way.
+TEST_F(ScreenBasicTest, AModelOrSizeTheUserGivesKeepsTheProgramsAndWindowsWhole) {
+    core::DocumentNode& screenNode = doc().Screen(0);
+    doc().Edit(screenNode, core::fields::kSettings, [](core::DocumentNode& n) {
+        n.Screen()->Type = "QM-E";
+        n.Screen()->w = 256;
+        n.Screen()->h = 64;
+    });
+    core::Prgrm bordered = core::NewProgram();
+    bordered.bk = "顺时针";
+    bordered.rim_w = 24;
+    bordered.rim_h = 8;
+    core::DocumentNode& program = doc().AddProgram(screenNode, std::move(bordered));
+    auto made = core::NewWindow(core::WindowCommand::StaticText, screen());
+    made->x = 8;
+    made->y = 8;
+    made->w = 240;
+    made->h = 48;
+    const core::Neir& window = *doc().AddWindow(program, std::move(made)).Window();
+    SelectScreen(0);
+    doc().MarkUnmodified();
+
+    Pick(pages().ComboBox56, "QM-B");
+    EXPECT_EQ(program.Program()->rim_h, 0) << "the model draws its own border";
+    EXPECT_EQ(core::RecordRect(window), (core::WindowRect{8, 8, 240, 48}));
+    EXPECT_TRUE(doc().Modified());
+
+    Pick(pages().ComboBox56, "QM-E");
+    doc().Edit(program, core::fields::kBorder,
+               [](core::DocumentNode& n) { n.Program()->rim_h = 8; });
+    Retype(pages().Edit12, "128");
+    EXPECT_EQ(screen().w, 128);
+    EXPECT_EQ(core::RecordRect(window), (core::WindowRect{8, 8, 240, 48}))
+        << "no window moves while the size is being typed";
+    QTest::keyClick(&pages().Edit12, Qt::Key_Return);
+    EXPECT_EQ(core::RecordRect(window), (core::WindowRect{8, 8, 112, 48}));
+    const core::PreviewImage& image = doc().Pictures().Window(window);
+    EXPECT_EQ(image.picture.Width(), 112) << "the picture follows the window";
+}
+
 TEST_F(ScreenBasicTest, EditsOfTheScreenFromElsewhereShowWithoutAFill) {
     main().N22Click();
     SelectScreen(0);
