@@ -107,6 +107,8 @@ class MadeWholeSign : public ::testing::Test {
         screen.MS = mode;
         screen.w = 256;
         screen.h = 64;
+        // Room for what a play of the partition mode builds as it goes.
+        screen.sd_size = "64000";
         core::DocumentNode& screenNode = project.AddScreen(std::move(screen));
         core::Prgrm program = core::NewProgram();
         program.bk = "顺时针";
