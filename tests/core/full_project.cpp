@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/content_records.h"
+#include "core/project_whole.h"
 #include "platform/app_dir.h"
 
 namespace core::testing {
@@ -64,7 +65,7 @@ Prgrm FullProgram(const char* name) {
     p.Name = name;
     p.Time = "125";
     p.Over = 0;
-    p.bk = "红绿双点交替";
+    p.bk = "闪烁";  // a style of the screen's model: its rim is a margin
     p.bk_sd = 37;
     p.rim_w = 17;
     p.rim_h = 5;
@@ -275,27 +276,34 @@ DocumentNode& AddFullScreen(Target& tree, int index) {
     return node;
 }
 
+// A window as a reader leaves it: inside its screen and its program's border.
+template <class Target>
+void AddPlaced(Target& tree, DocumentNode& program, std::unique_ptr<Neir> window) {
+    PlaceWindow(*window, *program.Program(), *program.Parent()->Screen());
+    tree.AddWindow(program, std::move(window));
+}
+
 template <class Target>
 void Build(Target& tree) {
     DocumentNode& screen = AddFullScreen(tree, 0);
     DocumentNode& first = tree.AddProgram(screen, FullProgram("早间节目"));
-    tree.AddWindow(first, PictureWindow());
-    tree.AddWindow(first, TextWindow());
-    tree.AddWindow(first, SingleLineWindow("单行窗口", 5));
-    tree.AddWindow(first, StaticWindow());
-    tree.AddWindow(first, AnimationWindow());
-    tree.AddWindow(first, TableWindow());
-    tree.AddWindow(first, ClockWindow());
-    tree.AddWindow(first, CountdownWindow());
+    AddPlaced(tree, first, PictureWindow());
+    AddPlaced(tree, first, TextWindow());
+    AddPlaced(tree, first, SingleLineWindow("单行窗口", 5));
+    AddPlaced(tree, first, StaticWindow());
+    AddPlaced(tree, first, AnimationWindow());
+    AddPlaced(tree, first, TableWindow());
+    AddPlaced(tree, first, ClockWindow());
+    AddPlaced(tree, first, CountdownWindow());
     DocumentNode& second = tree.AddProgram(screen, FullProgram("晚间节目"));
-    tree.AddWindow(second, Window("温湿度", "温湿度", 9));
-    tree.AddWindow(second, Window("风速", "风速计", 10));
-    tree.AddWindow(second, SingleLineWindow("动态数据", 11));
-    tree.AddWindow(second, Window("空图文", "图文", 12));
-    tree.AddWindow(second, Window("空文本", "文本", 13));
-    tree.AddWindow(second, Window("空动画", "动画", 14));
-    tree.AddWindow(second, Window("空表格", "表格", 15));
-    tree.AddWindow(second, Window("无内容", "计时", 16));
+    AddPlaced(tree, second, Window("温湿度", "温湿度", 9));
+    AddPlaced(tree, second, Window("风速", "风速计", 10));
+    AddPlaced(tree, second, SingleLineWindow("动态数据", 11));
+    AddPlaced(tree, second, Window("空图文", "图文", 12));
+    AddPlaced(tree, second, Window("空文本", "文本", 13));
+    AddPlaced(tree, second, Window("空动画", "动画", 14));
+    AddPlaced(tree, second, Window("空表格", "表格", 15));
+    AddPlaced(tree, second, Window("无内容", "计时", 16));
     DocumentNode& other = AddFullScreen(tree, 1);
     tree.AddProgram(other, FullProgram("空节目"));
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -159,6 +161,7 @@ TEST_F(BinaryWriter, SizesTheReaderRefusesAreNotSaved) {
         core::Scrn screen = core::NewScreen();
         screen.Name = "屏";
         screen.w = c.screenW;
+        screen.h = core::kMaxPictureHeight;  // room for the tallest window
         screen.x = -20;  // kept as its low 16 bits, with a note
         core::DocumentNode& screenNode = tree.AddScreen(std::move(screen));
         core::DocumentNode& program = tree.AddProgram(screenNode, core::NewProgram());
@@ -185,7 +188,8 @@ TEST_F(BinaryWriter, SizesTheReaderRefusesAreNotSaved) {
         const auto read = core::OpenProjectFile(opened, file.string(), core::OpenMode::Replace);
         ASSERT_TRUE(read.ok()) << read.failure().message;
         EXPECT_EQ(opened.Screen(0).Screen()->w, c.screenW);
-        EXPECT_EQ(opened.Screen(0).Child(0).Child(0).Window()->h, c.windowH);
+        // Read, a window is never smaller than 1 x 1.
+        EXPECT_EQ(opened.Screen(0).Child(0).Child(0).Window()->h, std::max(c.windowH, 1));
     }
 }
 
