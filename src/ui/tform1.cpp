@@ -357,9 +357,8 @@ void TForm1::AddWindowClick(core::WindowCommand command) {
     // The user's new window starts inside the screen, clear of the border.
     if (preview != nullptr) preview->size();
     if (command == core::WindowCommand::Text) itemList->NewTextItem(node);
-    // The window's outline on its picture.
-    document.Edit(node, core::fields::kStyle,
-                  [](core::DocumentNode& n) { render::DrawWindowBorder(*n.Window()); });
+    // The window's outline on its picture: a drawing, no edit of its record.
+    document.Draw(node, [](core::DocumentNode& n) { render::DrawWindowBorder(*n.Window()); });
 }
 
 void TForm1::SpeedButton6Click() {
