@@ -35,6 +35,7 @@ struct Tuw {
     // text's top offset in pixels and the single-line choice.
     int32_t topOffset = 2;
     uint8_t singleLine = 0;
+    bool operator==(const Tuw&) const = default;
 };
 
 // A rich-text item of a text window, shown page by page.
@@ -52,6 +53,7 @@ struct Wenb {
     // pixels and the single-line choice.
     int32_t topOffset = 2;
     uint8_t singleLine = 0;
+    bool operator==(const Wenb&) const = default;
 };
 
 // A table document item of a table window, shown page by page.
@@ -64,6 +66,7 @@ struct Biaog {
     std::string tl;
     uint32_t lastPage = 0;
     uint8_t qc = 0;
+    bool operator==(const Biaog&) const = default;
 };
 
 // A GIF animation item of an animation window.
@@ -73,6 +76,7 @@ struct Dongh {
     std::string tl;          // stay after each play, decimal, 100 ms steps
     std::string bianh;       // stem of the frame files "gif/<bianh>-<n>.bmp"
     std::string gldys;       // colour removed from the frames: "白色" or "黑色"
+    bool operator==(const Dongh&) const = default;
 };
 
 // The content of a single-line text window (also of the dynamic-data window).
@@ -94,6 +98,7 @@ struct DHWenb {
     uint16_t digitWidth = 0;  // runtime: width of "0" in the window's font
     std::string offset;       // vertical shift in pixels, decimal, -9..9
     MemoryStream stream;      // the text, lines ended by CR LF
+    bool operator==(const DHWenb&) const = default;
 };
 
 // The content of a static text window.
@@ -110,6 +115,7 @@ struct JZWenb {
     uint8_t i = 0;
     uint8_t u = 0;
     MemoryStream stream;  // the text's lines, each ended by CR LF
+    bool operator==(const JZWenb&) const = default;
 };
 
 // The content of a date/time window: a digital or an analog clock.
@@ -149,6 +155,7 @@ struct Shiz {
     uint8_t b = 0;
     uint8_t i = 0;
     uint8_t u = 0;
+    bool operator==(const Shiz&) const = default;
 };
 
 // The content of a countdown window: the time left until a target moment.
@@ -171,6 +178,7 @@ struct Jis {
     std::string daod_shi;
     std::string daod_fen;
     std::string daod_miao;
+    bool operator==(const Jis&) const = default;
 };
 
 // New items, as the playlist commands make them.

@@ -32,7 +32,8 @@ inline constexpr BoundedNumber kPauseNumber{"间隔停留", 0, 65535};
 Result<int32_t> DecimalText(std::string_view text);
 
 // The field's value in its text; else the conversion or range message
-// (“70000”超出范围（0 到 65535）), without the field's name.
+// (“70000”超出范围（0 到 65535）), without the field's name. Digits too many
+// for any integer are past the range.
 Result<int32_t> ReadBoundedNumber(const BoundedNumber& field, std::string_view text);
 
 }  // namespace core

@@ -5,6 +5,7 @@
 // stays valid while the item is in the list, whatever is added, removed or
 // moved around it. Removing an item releases it with its stream.
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -18,6 +19,21 @@ class Playlist {
     Playlist() = default;
     Playlist(Playlist&&) noexcept = default;
     Playlist& operator=(Playlist&&) noexcept = default;
+
+    // A list holding equal items in the same order; what a list holds, not
+    // where it holds it.
+    bool operator==(const Playlist& other) const {
+        return std::equal(items_.begin(), items_.end(), other.items_.begin(), other.items_.end(),
+                          [](const auto& a, const auto& b) { return *a == *b; });
+    }
+
+    // A list of copies of the items, in the same order.
+    Playlist Copy() const {
+        Playlist copy;
+        copy.items_.reserve(items_.size());
+        for (const auto& item : items_) copy.items_.push_back(std::make_unique<Item>(*item));
+        return copy;
+    }
 
     bool Empty() const { return items_.empty(); }
     size_t Size() const { return items_.size(); }

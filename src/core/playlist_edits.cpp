@@ -1,6 +1,7 @@
 #include "core/playlist_edits.h"
 
 #include <type_traits>
+#include <variant>
 
 #include "core/record_texts.h"
 
@@ -96,6 +97,27 @@ bool ApplyEffectTo(ProjectDocument& document, DocumentNode& window, Playlist<Ite
 }
 
 }  // namespace
+
+std::string ItemFieldText(const DocumentNode& window, size_t row, ItemField field) {
+    const Neir* record = window.Window();
+    if (record == nullptr) return {};
+    return std::visit(
+        [&](const auto& content) -> std::string {
+            using Content = std::decay_t<decltype(content)>;
+            if constexpr (requires { content.At(row); }) {
+                if (row >= content.Size() || !HasField(content.At(row), field)) return {};
+                auto& item = content.At(row);
+                if constexpr (std::is_same_v<Content, Playlist<Dongh>>)
+                    return *AnimationField(item, field);
+                else
+                    return field == ItemField::Clear ? std::to_string(item.qc)
+                                                     : *PagedField(item, field);
+            } else {
+                return {};
+            }
+        },
+        record->content);
+}
 
 bool SetItemField(ProjectDocument& document, DocumentNode& window, size_t row, ItemField field,
                   const std::string& value) {

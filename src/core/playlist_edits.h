@@ -30,6 +30,10 @@ enum class ItemField {
 bool SetItemField(ProjectDocument& document, DocumentNode& window, size_t row, ItemField field,
                   const std::string& value);
 
+// The text of the field of item `row` of the window's list (the clearing
+// flag as "1" or "0"); "" when there is no such item or field.
+std::string ItemFieldText(const DocumentNode& window, size_t row, ItemField field);
+
 // "脱机+单色" and "脱机+双色" only; the arbitrary-partition variants play each
 // item's own effect.
 bool IsPlainOfflineMode(const std::string& mode);

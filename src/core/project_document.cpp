@@ -5,6 +5,8 @@
 #include <utility>
 #include <variant>
 
+#include "core/node_snapshot.h"
+
 namespace core {
 
 // --- listeners ---
@@ -79,6 +81,9 @@ void ProjectDocument::Clear() {
 }
 
 void ProjectDocument::Move(DocumentNode& node, DocumentNode* newParent, DocumentNode* before) {
+    // Before its own next sibling (or at the end it stands at) the node
+    // stays where it is: no move.
+    if (newParent == node.Parent() && before == node.NextSibling()) return;
     tree_.Move(node, newParent, before);
 }
 
@@ -150,7 +155,9 @@ void ProjectDocument::NodeMoved(DocumentNode& node) {
 
 void ProjectDocument::Edit(DocumentNode& node, FieldMask changed,
                            const std::function<void(DocumentNode&)>& change) {
+    const NodeSnapshot held(node);
     change(node);
+    if (held.Holds(node)) return;
     Tell([&](DocumentListener& l) { l.NodeChanged(node, changed); });
     Changed(changed);
 }
@@ -186,6 +193,10 @@ bool WithPlaylist(DocumentNode& window, const Action& action) {
 
 }  // namespace
 
+bool ProjectDocument::SameItems(DocumentNode& window, size_t a, size_t b) {
+    return WithPlaylist(window, [&](const auto& list) { return list.At(a) == list.At(b); });
+}
+
 size_t ProjectDocument::ItemCount(const DocumentNode& window) {
     size_t count = 0;
     WithPlaylist(const_cast<DocumentNode&>(window), [&](const auto& list) {
@@ -210,6 +221,7 @@ bool ProjectDocument::RemoveItem(DocumentNode& window, size_t row) {
 
 bool ProjectDocument::MoveItemUp(DocumentNode& window, size_t row) {
     if (row == 0 || row >= ItemCount(window)) return false;
+    if (SameItems(window, row, row - 1)) return true;
     WithPlaylist(window, [&](auto& list) { return list.MoveUp(list.At(row)); });
     Tell([&](DocumentListener& l) { l.ItemMoved(window, row, row - 1); });
     Changed(fields::kAll);
@@ -218,6 +230,7 @@ bool ProjectDocument::MoveItemUp(DocumentNode& window, size_t row) {
 
 bool ProjectDocument::MoveItemDown(DocumentNode& window, size_t row) {
     if (row + 1 >= ItemCount(window)) return false;
+    if (SameItems(window, row, row + 1)) return true;
     WithPlaylist(window, [&](auto& list) { return list.MoveDown(list.At(row)); });
     Tell([&](DocumentListener& l) { l.ItemMoved(window, row, row + 1); });
     Changed(fields::kAll);

@@ -99,7 +99,8 @@ class ProjectDocument : private TreeObserver {
     void Delete(DocumentNode& node);
     // Releases every node (the file name stays).
     void Clear();
-    // As DocumentTree::Move, MoveUp, MoveDown.
+    // As DocumentTree::Move, MoveUp, MoveDown; a move to where the node
+    // stands is none.
     void Move(DocumentNode& node, DocumentNode* newParent, DocumentNode* before);
     bool MoveUp(DocumentNode& node);
     bool MoveDown(DocumentNode& node);
@@ -107,7 +108,10 @@ class ProjectDocument : private TreeObserver {
     // --- records ---
     // Applies `change` to the node's record and tells every listener which
     // fields it changed: an edit of the project, unless `changed` is empty.
-    // Only the user's edits come here; a view showing something draws.
+    // Only the user's edits come here; a view showing something draws. A
+    // change after which the node holds what it held (a box set to the value
+    // it showed) is none: no listener hears of it and the project stays as
+    // it was.
     void Edit(DocumentNode& node, FieldMask changed,
               const std::function<void(DocumentNode&)>& change);
 
@@ -125,11 +129,13 @@ class ProjectDocument : private TreeObserver {
     // Releases the item at `row`; false when there is none.
     bool RemoveItem(DocumentNode& window, size_t row);
     // Swaps the item at `row` with its neighbour; false when there is none.
+    // Two equal items swapped leave the list as it was: no change.
     bool MoveItemUp(DocumentNode& window, size_t row);
     bool MoveItemDown(DocumentNode& window, size_t row);
     // Applies `change` to the item at `row` of the window's playlist of `Item`
     // and tells every listener which fields it changed; false (nothing done)
-    // when the window holds no such item.
+    // when the window holds no such item. An item that holds afterwards what
+    // it held is unchanged: no listener hears of it.
     template <class Item>
     bool EditItem(DocumentNode& window, size_t row, FieldMask changed,
                   const std::function<void(Item&)>& change);
@@ -182,6 +188,8 @@ class ProjectDocument : private TreeObserver {
 
   private:
     void SetModified(bool modified);
+    // Whether the window's items at rows `a` and `b` hold the same.
+    static bool SameItems(DocumentNode& window, size_t a, size_t b);
     // A change of the project in `changed` (none when it is empty).
     void Changed(FieldMask changed);
 
@@ -240,7 +248,9 @@ bool ProjectDocument::EditItem(DocumentNode& window, size_t row, FieldMask chang
     Neir* record = window.Window();
     Playlist<Item>* list = record != nullptr ? record->Items<Item>() : nullptr;
     if (list == nullptr || row >= list->Size()) return false;
+    const Item held = list->At(row);
     change(list->At(row));
+    if (list->At(row) == held) return true;
     Tell([&](DocumentListener& l) { l.ItemChanged(window, row, changed); });
     Changed(changed);
     return true;

@@ -69,6 +69,8 @@ struct Scrn {
     int32_t kg_7_k = 0, kg_7_g = 0;
     uint8_t broadcastSend = 0;  // runtime: 1 while a send goes to every card by broadcast
     int32_t programCount = 0;   // runtime: programs the offline build has compiled
+
+    bool operator==(const Scrn&) const = default;
 };
 
 // Flowing-border pattern size: 24 columns of 8 cells, stored column by column.
@@ -107,6 +109,8 @@ struct Prgrm {
     int32_t miao = 0;         // end hour
     int32_t miao1 = 0;        // end minute
     uint8_t played = 0;       // runtime: had its turn in the current rotation
+
+    bool operator==(const Prgrm&) const = default;
 };
 
 // A screen as the new-screen command makes it; its frame has no size yet.

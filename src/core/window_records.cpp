@@ -1,6 +1,8 @@
 #include "core/window_records.h"
 
 #include <array>
+#include <tuple>
+#include <type_traits>
 #include <utility>
 
 #include "core/record_texts.h"
@@ -27,7 +29,66 @@ constexpr std::array kKindTexts{
     KindText{WindowKind::Countdown, kKindCountdown},
 };
 
+// Equal when both are null or both hold equal records.
+template <class Record>
+bool SameHeld(const std::unique_ptr<Record>& a, const std::unique_ptr<Record>& b) {
+    return a == nullptr || b == nullptr ? a == b : *a == *b;
+}
+
+template <class Record>
+std::unique_ptr<Record> CopyHeld(const std::unique_ptr<Record>& held) {
+    return held != nullptr ? std::make_unique<Record>(*held) : nullptr;
+}
+
+template <class Record>
+bool SameHeld(const Record& a, const Record& b) {
+    return a == b;
+}
+
+std::monostate CopyHeld(std::monostate) {
+    return {};
+}
+
+template <class Item>
+Playlist<Item> CopyHeld(const Playlist<Item>& list) {
+    return list.Copy();
+}
+
 }  // namespace
+
+bool Neir::operator==(const Neir& other) const {
+    const auto fields = [](const Neir& n) {
+        return std::tie(n.Name, n.typet, n.Biank, n.BiankColor, n.x, n.y, n.w, n.h, n.pickedEffect,
+                        n.pageCount);
+    };
+    if (fields(*this) != fields(other) || content.index() != other.content.index() ||
+        !SameHeld(clockLayout, other.clockLayout))
+        return false;
+    return std::visit(
+        [&other](const auto& held) {
+            using Held = std::decay_t<decltype(held)>;
+            return SameHeld(held, std::get<Held>(other.content));
+        },
+        content);
+}
+
+Neir CopyOfWindow(const Neir& window) {
+    Neir copy;
+    copy.Name = window.Name;
+    copy.typet = window.typet;
+    copy.Biank = window.Biank;
+    copy.BiankColor = window.BiankColor;
+    copy.x = window.x;
+    copy.y = window.y;
+    copy.w = window.w;
+    copy.h = window.h;
+    copy.pickedEffect = window.pickedEffect;
+    copy.content = std::visit([](const auto& held) -> WindowContent { return CopyHeld(held); },
+                              window.content);
+    copy.pageCount = window.pageCount;
+    copy.clockLayout = CopyHeld(window.clockLayout);
+    return copy;
+}
 
 WindowKind KindOfTypet(const std::string& typet) {
     for (const auto& k : kKindTexts)

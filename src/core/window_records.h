@@ -63,6 +63,10 @@ struct Neir {
     WindowKind Kind() const { return KindOfTypet(typet); }
     bool IsDynamicData() const;
 
+    // Holds the same: equal fields, an equal playlist or content record, an
+    // equal layout copy (what they hold, not where they are held).
+    bool operator==(const Neir& other) const;
+
     // The playlist when the window holds a list of `Item`, else null.
     template <class Item>
     Playlist<Item>* Items() {
@@ -80,6 +84,9 @@ struct Neir {
         return held != nullptr ? held->get() : nullptr;
     }
 };
+
+// A window holding copies of what `window` holds.
+Neir CopyOfWindow(const Neir& window);
 
 // What a reader gives a window of `kind` before it reads the content: an empty
 // playlist for the list kinds, no record for the one-record kinds.

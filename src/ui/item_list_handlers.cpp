@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/animation_stem.h"
+#include "core/conversion_messages.h"
 #include "core/playlist_edits.h"
 #include "core/table_file_name.h"
 #include "platform/app_dir.h"
@@ -441,9 +442,21 @@ void ItemListPanel::ComboBox5Change() {
     SetSelectedItem(true, core::ItemField::Speed, ComboBox5->currentText().toStdString());
 }
 
+void ItemListPanel::SetSelectedNumber(bool paged, core::ItemField field, QComboBox& box,
+                                      const core::BoundedNumber& number) {
+    const core::DocumentNode* window = Node();
+    const std::optional<size_t> row = SelectedRow();
+    if (window == nullptr || !row) return;
+    const auto named = [&](const std::string& message) {
+        return core::WindowFieldMessage(window->Window()->Name, number.name, message);
+    };
+    const QString kept = QString::fromStdString(core::ItemFieldText(*window, *row, field));
+    if (!TypedBoxNumber(box, number, named, kept)) return;
+    SetSelectedItem(paged, field, box.currentText().toStdString());
+}
+
 void ItemListPanel::ComboBox6Change() {
-    if (!ShowsWholeValue(*ComboBox6)) return;  // emptied while typed in
-    SetSelectedItem(true, core::ItemField::Stay, ComboBox6->currentText().toStdString());
+    SetSelectedNumber(true, core::ItemField::Stay, *ComboBox6, core::kStayNumber);
 }
 
 void ItemListPanel::CheckBox1Click() {
@@ -451,13 +464,11 @@ void ItemListPanel::CheckBox1Click() {
 }
 
 void ItemListPanel::ComboBox29Change() {
-    if (!ShowsWholeValue(plays_)) return;  // emptied while typed in
-    SetSelectedItem(false, core::ItemField::PlayCount, plays_.currentText().toStdString());
+    SetSelectedNumber(false, core::ItemField::PlayCount, plays_, core::kPlayCountNumber);
 }
 
 void ItemListPanel::ComboBox30Change() {
-    if (!ShowsWholeValue(pause_)) return;  // emptied while typed in
-    SetSelectedItem(false, core::ItemField::Stay, pause_.currentText().toStdString());
+    SetSelectedNumber(false, core::ItemField::Stay, pause_, core::kPauseNumber);
 }
 
 void ItemListPanel::ComboBox94Change() {

@@ -6,6 +6,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "ui/box_entry.h"
 #include "ui/number_box.h"
 
 namespace ui {
@@ -51,8 +52,7 @@ void OnUserText(QComboBox& box, QObject* context, const std::function<void()>& h
 }
 
 void ShowBoxText(QComboBox& box, const QString& text) {
-    const QSignalBlocker blocker(&box);
-    box.setEditText(text);
+    ShowEntry(box, text);
     box.setProperty(kHandledText, QVariant());
 }
 

@@ -17,6 +17,7 @@
 #include <optional>
 
 #include "core/content_records.h"
+#include "core/number_fields.h"
 #include "core/playlist_edits.h"
 #include "core/result.h"
 #include "core/window_records.h"
@@ -141,6 +142,10 @@ class ItemListPanel : public QObject, public NodeBinding {
     // One field of the selected item; `paged`: a box of picture-text, text
     // and table items, else of animation items.
     void SetSelectedItem(bool paged, core::ItemField field, const std::string& value);
+    // The same for a number box: a number past the field's range is refused,
+    // naming the window and the field, and the box shows the item's value.
+    void SetSelectedNumber(bool paged, core::ItemField field, QComboBox& box,
+                           const core::BoundedNumber& number);
 
     WindowKindPanels& panels_;
     QComboBox& effect_;

@@ -6,6 +6,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/shapeable_text.h"
+#include "ui/box_entry.h"
 #include "ui/refused_value.h"
 
 namespace ui {
@@ -54,13 +55,7 @@ constexpr const char* kHandledText = "handledText";
 }  // namespace
 
 void ShowStoredText(QComboBox& box, const std::string& text) {
-    const QSignalBlocker blocker(&box);
-    const QString shown = Qt8(text);
-    if (box.currentText() != shown) {
-        const int index = box.findText(shown);
-        if (index >= 0) box.setCurrentIndex(index);
-        if (box.currentText() != shown) box.setEditText(shown);
-    }
+    ShowEntry(box, Qt8(text));
     box.setProperty(kHandledText, box.currentText());
 }
 

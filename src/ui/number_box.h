@@ -1,11 +1,15 @@
 #pragma once
-// A box whose value is a number takes only such numbers as typed or pasted:
-// digits (a minus sign where the range goes below 0) whose value lies in the
-// range. Anything else never reaches the box, so a project never holds it.
-// An emptied box is still being typed in: its text is no value to store.
+// A box whose value is a number takes only numbers as typed or pasted: digits
+// (a minus sign where the range goes below 0). Anything else never reaches
+// the box. A number past the range reaches it only to be refused by name
+// (TypedBoxNumber), so a project never holds it and the user learns why. An
+// emptied box is still being typed in: its text is no value to store.
 
 #include <QComboBox>
 #include <QValidator>
+#include <functional>
+#include <optional>
+#include <string>
 
 #include "core/number_fields.h"
 
@@ -28,7 +32,17 @@ void TakeOnlyNumbers(QComboBox& box, int low, int high);
 void TakeOnlyNumbers(QComboBox& box, const core::BoundedNumber& field);
 
 // Whether the box's text is a whole value its validator takes (always for a
-// box without one): an emptied box or a lone sign is not.
+// box without one): an emptied box, a lone sign or a number past the range is
+// not.
 bool ShowsWholeValue(const QComboBox& box);
+
+// The field's value the box shows, as typed; nothing to store while the box
+// is emptied or holds a lone sign. A number past the field's range is
+// refused: `named` makes its message name the field where it is (窗口“图文”的
+// 停留：“70000”超出范围（0 到 65535）), and the box shows `kept`, the
+// record's text, again.
+std::optional<int32_t> TypedBoxNumber(QComboBox& box, const core::BoundedNumber& field,
+                                      const std::function<std::string(const std::string&)>& named,
+                                      const QString& kept);
 
 }  // namespace ui

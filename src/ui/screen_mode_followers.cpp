@@ -4,18 +4,21 @@
 #include <QSignalBlocker>
 
 #include "render/effect_lists.h"
+#include "ui/box_entry.h"
 
 namespace ui {
 
 namespace {
 
 void Offer(QComboBox& box, render::EffectList list) {
-    const QSignalBlocker blocker(&box);
     const QString text = box.currentText();
-    box.clear();
-    for (const std::string_view name : list)
-        box.addItem(QString::fromUtf8(name.data(), static_cast<int>(name.size())));
-    box.setEditText(text);
+    {
+        const QSignalBlocker blocker(&box);
+        box.clear();
+        for (const std::string_view name : list)
+            box.addItem(QString::fromUtf8(name.data(), static_cast<int>(name.size())));
+    }
+    ShowEntry(box, text);
 }
 
 // The program page shows the border-style box of the model's kind.

@@ -2,6 +2,8 @@
 
 #include <QSignalBlocker>
 
+#include "ui/box_entry.h"
+
 namespace ui {
 
 void Name(QWidget& control, QWidget& page, const char* name) {
@@ -28,9 +30,7 @@ void ShowText(QLineEdit& edit, const std::string& text) {
 }
 
 void ShowText(QComboBox& box, const std::string& text) {
-    const QSignalBlocker blocker(&box);
-    const QSignalBlocker editBlocker(box.lineEdit());
-    box.setEditText(QString::fromStdString(text));
+    ShowEntry(box, QString::fromStdString(text));
 }
 
 void ShowNumber(QComboBox& box, int32_t value) {

@@ -10,6 +10,7 @@
 #include "core/screen_settings_rules.h"
 #include "render/wiring_pictures.h"
 #include "render/wiring_rules.h"
+#include "ui/box_entry.h"
 #include "ui/globals.h"
 #include "ui/tform2.h"
 
@@ -152,10 +153,7 @@ void ScreenPages::ShowText(QLineEdit& edit, const std::string& text) {
 }
 
 void ScreenPages::ShowText(QComboBox& box, const std::string& text) {
-    const QString shown = QString::fromStdString(text);
-    if (box.currentText() == shown) return;
-    const QSignalBlocker blocker(&box);
-    box.setEditText(shown);
+    ShowEntry(box, QString::fromStdString(text));
 }
 
 void ScreenPages::ShowScreen(const core::Scrn& screen) {

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 #include <functional>
 
+#include "core/conversion_messages.h"
 #include "core/document_limits.h"
 #include "core/file_io.h"
 #include "platform/dialogs.h"
@@ -164,7 +165,17 @@ void SingleLinePanel::Wire() {
     store(ComboBox15, &DHWenb::zit, fields::kStyle);
     store(ComboBox16, &DHWenb::dax, fields::kStyle, render::NumberField::FontSize);
     store(ComboBox17, &DHWenb::yans, fields::kStyle);
-    store(ComboBox20, &DHWenb::tl, fields::kEffect);
+    OnTextChange(ComboBox20, [this](const QString& text) {
+        const core::DocumentNode* node = record.Node();
+        if (node == nullptr) return;
+        const auto named = [node](const std::string& message) {
+            return core::WindowFieldMessage(node->Window()->Name, core::kStayNumber.name, message);
+        };
+        if (!TypedBoxNumber(ComboBox20, core::kStayNumber, named,
+                            Qt8(KeptText(record, &DHWenb::tl))))
+            return;
+        record.Write(fields::kEffect, [&](DHWenb& r) { r.tl = text.toStdString(); });
+    });
     store(ComboBox21, &DHWenb::bj, fields::kStyle);
     OnTextChange(ComboBox18, [this](const QString&) { ComboBox18Change(); });
     OnTextChange(ComboBox19, [this](const QString&) { ComboBox19Change(); });

@@ -350,9 +350,8 @@ void TForm1::AddWindowClick(core::WindowCommand command) {
     document.Select(&node);
     PanelUpdate();
     if (command == core::WindowCommand::Text) itemList->NewTextItem(node);
-    // The window's outline on its picture.
-    document.Edit(node, core::fields::kStyle,
-                  [](core::DocumentNode& n) { render::DrawWindowBorder(*n.Window()); });
+    // The window's outline on its picture: a drawing, no edit of its record.
+    document.Draw(node, [](core::DocumentNode& n) { render::DrawWindowBorder(*n.Window()); });
 }
 
 void TForm1::SpeedButton6Click() {

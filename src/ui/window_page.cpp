@@ -8,6 +8,7 @@
 #include "render/play_numbers.h"
 #include "render/window_outline.h"
 #include "render/window_place.h"
+#include "ui/box_entry.h"
 #include "ui/refused_value.h"
 #include "ui/tform2.h"
 
@@ -93,10 +94,8 @@ void WindowPage::Refill(core::DocumentNode& node) {
         edit->setText(text);
     }
     for (const auto& [box, text] :
-         {std::pair{&ComboBox1, window.Biank}, std::pair{&ComboBox2, window.BiankColor}}) {
-        const QSignalBlocker blocker(box);
-        box->setEditText(QString::fromStdString(text));
-    }
+         {std::pair{&ComboBox1, window.Biank}, std::pair{&ComboBox2, window.BiankColor}})
+        ShowEntry(*box, QString::fromStdString(text));
 }
 
 void WindowPage::PlaceHandles(bool x, bool y) {

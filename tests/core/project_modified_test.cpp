@@ -53,8 +53,11 @@ class ProjectModifiedTest : public ::testing::Test {
         DocumentNode& screen = doc_.AddScreen(core::NewScreen());
         DocumentNode& program = doc_.AddProgram(screen, core::NewProgram());
         doc_.AddWindow(program, core::NewWindow(WindowCommand::Text, *screen.Screen()));
-        doc_.AddItem(Window(), core::Wenb{});
-        doc_.AddItem(Window(), core::Wenb{});
+        for (const char* name : {"甲", "乙"}) {
+            core::Wenb item;
+            item.name = name;
+            doc_.AddItem(Window(), std::move(item));
+        }
         doc_.AddScreen(core::NewScreen());
         doc_.MarkUnmodified();
     }
@@ -112,6 +115,138 @@ TEST_F(ProjectModifiedTest, ChangesOfWhatTheFileHoldsMarkItAndNothingElseDoes) {
         EXPECT_EQ(recorder.heard, c.modifies ? std::vector<bool>{true} : std::vector<bool>{});
         c.step(*this);
         EXPECT_EQ(recorder.heard.size(), c.modifies ? 1u : 0u) << "said once, when it changes";
+    }
+}
+
+// Hears every change the document reports of nodes and items.
+class ChangeRecorder : public core::DocumentListener {
+  public:
+    void NodeChanged(DocumentNode&, core::FieldMask) override { heard.push_back("node"); }
+    void NodeMoved(DocumentNode&) override { heard.push_back("moved"); }
+    void ItemChanged(DocumentNode&, size_t, core::FieldMask) override { heard.push_back("item"); }
+    void ItemMoved(DocumentNode&, size_t, size_t) override { heard.push_back("item moved"); }
+    void ModifiedChanged(bool) override { heard.push_back("modified"); }
+    std::vector<std::string> heard;
+};
+
+// A write of what a node or an item holds already (a box set to the value it
+// shows, a field put back in the one step) is no change: nobody hears of it
+// and the project stays unmodified. Whatever differs afterwards, the
+// content of a window, a runtime field, the tree image, is one.
+TEST_F(ProjectModifiedTest, AWriteOfTheValueHeldIsNoChange) {
+    DocumentNode& line =
+        doc_.AddWindow(doc_.Screen(0).Child(0),
+                       core::NewWindow(WindowCommand::SingleLineText, *doc_.Screen(0).Screen()));
+    struct Case {
+        const char* what;
+        std::function<void(ProjectModifiedTest&, DocumentNode& line)> step;
+        std::vector<std::string> heard;  // after the step (empty: no change)
+    };
+    const std::vector<std::string> edited = {"node", "modified"};
+    const std::vector<std::string> editedItem = {"item", "modified"};
+    const Case cases[] = {
+        {"a screen's mode as it is",
+         [](ProjectModifiedTest& t, DocumentNode&) {
+             t.doc_.Edit(t.doc_.Screen(0), core::fields::kSettings,
+                         [](DocumentNode& n) { n.Screen()->MS = std::string(n.Screen()->MS); });
+         },
+         {}},
+        {"a screen's mode changed",
+         [](ProjectModifiedTest& t, DocumentNode&) {
+             t.doc_.Edit(t.doc_.Screen(0), core::fields::kSettings,
+                         [](DocumentNode& n) { n.Screen()->MS = "同步+单色"; });
+         },
+         edited},
+        {"a program's speed as it is",
+         [](ProjectModifiedTest& t, DocumentNode&) {
+             t.doc_.Edit(t.doc_.Screen(0).Child(0), core::fields::kBorder,
+                         [](DocumentNode& n) { n.Program()->bk_sd += 0; });
+         },
+         {}},
+        {"a field changed and put back",
+         [](ProjectModifiedTest& t, DocumentNode&) {
+             t.doc_.Edit(t.Window(), core::fields::kGeometry, [](DocumentNode& n) {
+                 n.Window()->x += 5;
+                 n.Window()->x -= 5;
+             });
+         },
+         {}},
+        {"a window's items as they are",
+         [](ProjectModifiedTest& t, DocumentNode&) {
+             t.doc_.Edit(t.Window(), core::fields::kContent, [](DocumentNode& n) {
+                 core::Wenb& item = n.Window()->Items<core::Wenb>()->At(1);
+                 item.name = std::string(item.name);
+             });
+         },
+         {}},
+        {"an item of a window changed",
+         [](ProjectModifiedTest& t, DocumentNode&) {
+             t.doc_.Edit(t.Window(), core::fields::kContent, [](DocumentNode& n) {
+                 n.Window()->Items<core::Wenb>()->At(1).stream = "丙";
+             });
+         },
+         edited},
+        {"a content record as it is",
+         [](ProjectModifiedTest& t, DocumentNode& line) {
+             t.doc_.Edit(line, core::fields::kEffect, [](DocumentNode& n) {
+                 core::DHWenb& r = *n.Window()->Content<core::DHWenb>();
+                 r.tl = std::string(r.tl);
+             });
+         },
+         {}},
+        {"a content record changed",
+         [](ProjectModifiedTest& t, DocumentNode& line) {
+             t.doc_.Edit(line, core::fields::kEffect,
+                         [](DocumentNode& n) { n.Window()->Content<core::DHWenb>()->tl = "70"; });
+         },
+         edited},
+        {"a runtime field changed, nothing stored",
+         [](ProjectModifiedTest& t, DocumentNode&) {
+             t.doc_.Edit(t.doc_.Screen(0), 0, [](DocumentNode& n) { n.Screen()->connected = 1; });
+         },
+         {"node"}},
+        {"the tree image changed",
+         [](ProjectModifiedTest& t, DocumentNode&) {
+             t.doc_.Edit(t.doc_.Screen(1), core::fields::kName,
+                         [](DocumentNode& n) { n.SetImageIndex(core::kScreenNoAnswerImage); });
+         },
+         edited},
+        {"an item's stay as it is",
+         [](ProjectModifiedTest& t, DocumentNode&) {
+             EXPECT_TRUE(t.doc_.EditItem<core::Wenb>(t.Window(), 0, core::fields::kTiming,
+                                                     [](core::Wenb& item) { item.tl = "0"; }));
+             EXPECT_TRUE(t.doc_.EditItem<core::Wenb>(t.Window(), 0, core::fields::kTiming,
+                                                     [](core::Wenb& item) { item.tl = "0"; }));
+         },
+         editedItem},
+        {"a program moved to where it stands",
+         [](ProjectModifiedTest& t, DocumentNode&) {
+             DocumentNode& program = t.doc_.Screen(0).Child(0);
+             t.doc_.Move(program, &t.doc_.Screen(0), program.NextSibling());
+         },
+         {}},
+        {"a screen moved to the end it stands at",
+         [](ProjectModifiedTest& t, DocumentNode&) {
+             t.doc_.Move(t.doc_.Screen(1), nullptr, nullptr);
+         },
+         {}},
+        {"two equal items swapped",
+         [](ProjectModifiedTest& t, DocumentNode&) {
+             t.doc_.EditItem<core::Wenb>(t.Window(), 1, core::fields::kName,
+                                         [](core::Wenb& item) { item.name = "甲"; });
+             t.doc_.MarkUnmodified();
+             EXPECT_TRUE(t.doc_.MoveItemDown(t.Window(), 0));
+         },
+         {"item", "modified", "modified"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        doc_.MarkUnmodified();
+        ChangeRecorder recorder;
+        const auto heard = doc_.Subscribe(recorder);
+        c.step(*this, line);
+        EXPECT_EQ(recorder.heard, c.heard);
+        EXPECT_EQ(doc_.Modified(), c.heard == edited || c.heard == editedItem);
     }
 }
 

@@ -511,7 +511,8 @@ TEST_F(ItemListTest, GifFilesGetTheirStemsAndTheAnimationToolOnlyAsSet) {
 }
 
 // 循环次数 and 间隔停留 take only numbers, typed or pasted: the item keeps its
-// count and stay, which a play and a build read as numbers.
+// count and stay, which a play and a build read as numbers. A number past the
+// range is refused naming the window and the field.
 TEST_F(ItemListTest, AnimationCountAndStayTakeOnlyNumbers) {
     DocumentNode& window = AddWindow(main().tree.N21);
     doc().AddItem(window, core::NewDongh("/g/a.gif", "a1"));
@@ -520,7 +521,9 @@ TEST_F(ItemListTest, AnimationCountAndStayTakeOnlyNumbers) {
     const struct {
         QComboBox* box;
         const std::string* field;
-    } boxes[] = {{&main().ComboBox29, &item.cis}, {&main().ComboBox30, &item.tl}};
+        const char* name;
+    } boxes[] = {{&main().ComboBox29, &item.cis, "循环次数"},
+                 {&main().ComboBox30, &item.tl, "间隔停留"}};
     for (const auto& b : boxes) {
         QLineEdit& edit = *b.box->lineEdit();
         edit.selectAll();
@@ -528,11 +531,16 @@ TEST_F(ItemListTest, AnimationCountAndStayTakeOnlyNumbers) {
         ASSERT_EQ(*b.field, "25");
         for (const QString& pasted : {QString("abc"), QString("-1"), QString("65536"),
                                       QString(32767, '9')}) {
+            dialogs->messages.clear();
             QGuiApplication::clipboard()->setText(pasted);
             edit.selectAll();
             edit.paste();
             EXPECT_EQ(b.box->currentText(), "25") << pasted.left(8).toStdString();
             EXPECT_EQ(*b.field, "25");
+            const bool number = pasted.front().isDigit();
+            const std::string named = "窗口“" + window.Window()->Name + "”的" + b.name + "：“";
+            ASSERT_EQ(dialogs->Texts().size(), number ? 1u : 0u) << pasted.left(8).toStdString();
+            if (number) EXPECT_EQ(dialogs->Texts()[0].rfind(named, 0), 0u) << dialogs->Texts()[0];
         }
         QTest::keyClicks(&edit, "x");
         EXPECT_EQ(*b.field, "25");

@@ -6,11 +6,17 @@
 // they stand: an emptied text empties its window, and after 停止 every window
 // shows what it showed before 预览.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -20,6 +26,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -66,6 +73,62 @@ int LitPixels(const QImage& shown) {
     return lit;
 }
 
+// Where a file's bytes live and when they were last written: a file written
+// again, even with the same bytes, shows in either.
+struct FileStamp {
+    ino_t inode = 0;
+    fs::file_time_type written;
+    bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp StampOf(const fs::path& path) {
+    struct stat status {};
+    EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
+    return {status.st_ino, fs::last_write_time(path)};
+}
+
+// Sets a box to the text it shows, as a user does who leaves it as it was:
+// the box's line left, then the entry it shows picked from its list again
+// (a text no entry reads typed over itself); a line edit's text typed over
+// itself and the line left. The same as `probe ui`'s set of that text.
+void SetToShown(QWidget& control) {
+    if (auto* box = qobject_cast<QComboBox*>(&control)) {
+        const QString shown = box->currentText();
+        if (QLineEdit* line = box->lineEdit()) emit line->editingFinished();
+        const int entry = box->findText(shown);
+        if (entry >= 0) {
+            box->setCurrentIndex(entry);
+            emit box->activated(entry);
+            emit box->textActivated(shown);
+        } else if (box->isEditable() && !box->lineEdit()->isReadOnly()) {
+            emit box->currentTextChanged(shown);
+            emit box->lineEdit()->textEdited(shown);
+        }
+        return;
+    }
+    if (auto* edit = qobject_cast<QLineEdit*>(&control)) {
+        edit->setText(edit->text());
+        emit edit->textEdited(edit->text());
+        emit edit->editingFinished();
+    }
+}
+
+// The boxes and line edits of the window a user can set now: shown, enabled,
+// a line edit that takes typing and is no box's or spin box's own line.
+std::vector<QWidget*> SettableBoxes(QWidget& window) {
+    std::vector<QWidget*> found;
+    for (QComboBox* box : window.findChildren<QComboBox*>())
+        if (box->isVisible() && box->isEnabled()) found.push_back(box);
+    for (QLineEdit* edit : window.findChildren<QLineEdit*>()) {
+        QWidget* parent = edit->parentWidget();
+        if (qobject_cast<QComboBox*>(parent) != nullptr ||
+            qobject_cast<QAbstractSpinBox*>(parent) != nullptr)
+            continue;
+        if (edit->isVisible() && edit->isEnabled() && !edit->isReadOnly()) found.push_back(edit);
+    }
+    return found;
+}
+
 // A click of the left button on a row of a view, as the user gives it.
 void ClickRow(QAbstractItemView& view, const QModelIndex& index) {
     view.scrollTo(index);
@@ -95,6 +158,7 @@ class LookTest : public ::testing::Test, public testsupport::StartUpFixture {
         QImage red(64, 32, QImage::Format_RGB888);
         red.fill(Qt::red);
         ASSERT_TRUE(red.save(QString::fromStdString(File("red.bmp")), "BMP"));
+        ASSERT_TRUE(red.save(QString::fromStdString(File("b.jpg")), "JPG"));
         std::ofstream(File("gif.gif"), std::ios::binary)
             << testsupport::TinyGif(
                    32, 32, {testsupport::SolidFrame(32, 32, 1), testsupport::SolidFrame(32, 32, 2)})
@@ -136,21 +200,33 @@ class LookTest : public ::testing::Test, public testsupport::StartUpFixture {
         AddWindow(made, program, WindowCommand::Countdown, 320, 0, 64, 32);
         DocumentNode& pictures =
             AddWindow(made, program, WindowCommand::PictureText, 0, 32, 64, 32);
-        made.AddItem(pictures, core::NewTuw(File("red.bmp")));
-        made.AddItem(pictures, core::NewTuw(File("red.bmp")));
+        // Settings that are not their lists' first entries, as a user leaves them.
+        const auto later = [](auto item) {
+            item.bj = "红";
+            item.tj = "左移";
+            item.sd = "五级";
+            item.tl = "30";
+            return item;
+        };
+        made.AddItem(pictures, later(core::NewTuw(File("red.bmp"))));
+        made.AddItem(pictures, core::NewTuw(File("b.jpg")));
         DocumentNode& texts = AddWindow(made, program, WindowCommand::Text, 64, 32, 64, 32);
         for (const char* name : {"甲", "乙"}) {
             core::Wenb item = core::NewWenb();
             item.name = name;
             item.stream = kRtf;
-            made.AddItem(texts, std::move(item));
+            made.AddItem(texts, later(std::move(item)));
         }
         DocumentNode& gifs = AddWindow(made, program, WindowCommand::Animation, 128, 32, 64, 64);
-        made.AddItem(gifs, core::NewDongh(File("gif.gif"), "12-05-17-09-30-05-0"));
+        core::Dongh gif = core::NewDongh(File("gif.gif"), "12-05-17-09-30-05-0");
+        gif.cis = "3";
+        gif.tl = "20";
+        gif.gldys = "黑色";
+        made.AddItem(gifs, std::move(gif));
         DocumentNode& tables = AddWindow(made, program, WindowCommand::Table, 192, 32, 64, 32);
         core::Biaog table = core::NewBiaog(File("rtf/table.biaog"));
         table.name = "表格";
-        made.AddItem(tables, std::move(table));
+        made.AddItem(tables, later(std::move(table)));
         DocumentNode& second = made.AddProgram(screen, core::NewProgram());
         AddWindow(made, second, WindowCommand::StaticText, 8, 8, 64, 32)
             .Window()
@@ -319,6 +395,154 @@ TEST_F(LookTest, LookingAtEveryPartOfAProjectChangesNothing) {
     EXPECT_TRUE(dialogs->messages.empty()) << dialogs->messages[0].text;
     EXPECT_TRUE(Bytes(project) == bytes) << "the file as it was";
     EXPECT_EQ(core::ReadLastProject(Config()), project.string());
+}
+
+// Every box and line of every page of every node (each tab of a page, each
+// item of a list) set again to the text it shows is no edit: the title never
+// marks a change, the close asks nothing, and the file is neither changed nor
+// written again.
+TEST_F(LookTest, EveryBoxSetToWhatItShowsChangesNothing) {
+    const fs::path project = WriteProject();
+    const std::string bytes = Bytes(project);
+    const FileStamp stamp = StampOf(project);
+    Start(project);
+    ASSERT_EQ(main().windowTitle(), "look.qm - RUZidaz");
+    dialogs->messages.clear();
+
+    std::vector<std::string> marked;  // "node: box" that marked the project changed
+    std::set<std::string> set;        // the boxes set, by name
+    const auto setEvery = [&](const std::string& where) {
+        for (QWidget* control : SettableBoxes(main())) {
+            const std::string name = control->objectName().toStdString();
+            set.insert(name);
+            SetToShown(*control);
+            QCoreApplication::processEvents();
+            if (doc().Modified()) {
+                marked.push_back(where + ": " + name);
+                doc().MarkUnmodified();  // the next box is judged on its own
+            }
+        }
+    };
+    const auto setOnEveryTab = [&](const std::string& where) {
+        setEvery(where);
+        for (QTabWidget* tabs : main().findChildren<QTabWidget*>()) {
+            if (!tabs->isVisible()) continue;
+            for (int tab = 0; tab < tabs->count(); ++tab) {
+                tabs->setCurrentIndex(tab);
+                setEvery(where + " " + tabs->tabText(tab).toStdString());
+            }
+            tabs->setCurrentIndex(0);
+        }
+    };
+
+    main().tree.TreeView1.expandAll();
+    std::vector<QPersistentModelIndex> rows;
+    CollectRows(*main().tree.TreeView1.model(), {}, rows);
+    for (const QPersistentModelIndex& row : rows) {
+        const std::string caption = row.data().toString().toStdString();
+        ClickRow(main().tree.TreeView1, row);
+        doc().MarkUnmodified();  // a look is judged by its own test
+        const int items = main().kindPanels.TreeView2.topLevelItemCount();
+        if (doc().Selected()->Window() == nullptr || items == 0) setOnEveryTab(caption);
+        for (int item = 0; item < items; ++item) {
+            ClickItem(item);
+            setOnEveryTab(caption + " item " + std::to_string(item));
+        }
+    }
+    EXPECT_EQ(marked, std::vector<std::string>{}) << "boxes that marked the project changed";
+    EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{}) << "no shown value refused";
+    // The walk reached the boxes of every page: the screen's, the program's,
+    // the window's and each kind's.
+    for (const char* name : {"ComboBox53", "ComboBox56", "Edit8", "Edit12", "Edit6", "ComboBox86",
+                             "Edit1", "Edit2", "ComboBox1", "ComboBox3", "ComboBox4", "ComboBox5",
+                             "ComboBox6", "ComboBox29", "ComboBox30", "ComboBox94", "ComboBox20"})
+        EXPECT_TRUE(set.count(name) == 1) << name << " was never set";
+    EXPECT_EQ(main().windowTitle(), "look.qm - RUZidaz");
+
+    dialogs->messages.clear();
+    EXPECT_TRUE(main().close());
+    EXPECT_TRUE(dialogs->messages.empty()) << dialogs->messages[0].text;
+    EXPECT_TRUE(Bytes(project) == bytes) << "the file as it was";
+    EXPECT_TRUE(StampOf(project) == stamp) << "the file not written again";
+}
+
+// A box shows the record's value as its current entry: a user who clicks into
+// the effect box of a picture window and then on another item picks nothing.
+TEST_F(LookTest, LeavingTheEffectBoxForAnotherItemChangesNothing) {
+    const fs::path project = WriteProject();
+    const std::string bytes = Bytes(project);
+    const FileStamp stamp = StampOf(project);
+    Start(project);
+    ClickNode(doc().Screen(0).Child(0).Child(4));
+    QComboBox& effect = main().ComboBox4;
+    ASSERT_EQ(effect.currentText(), "左移");
+    EXPECT_EQ(effect.itemText(effect.currentIndex()), "左移") << "the entry the list highlights";
+
+    main().activateWindow();
+    ASSERT_TRUE(
+        testsupport::WaitFor("the main window active", [&] { return main().isActiveWindow(); }));
+    QTest::mouseClick(effect.lineEdit(), Qt::LeftButton);
+    ASSERT_TRUE(effect.lineEdit()->hasFocus());
+    ClickItem(1);
+    ASSERT_FALSE(effect.lineEdit()->hasFocus()) << "the box was left";
+    EXPECT_EQ(main().kindPanels.TreeView2.currentItem()->text(0).toStdString(), "b.jpg");
+    EXPECT_EQ(main().windowTitle(), "look.qm - RUZidaz");
+
+    dialogs->messages.clear();
+    EXPECT_TRUE(main().close());
+    EXPECT_TRUE(dialogs->messages.empty()) << dialogs->messages[0].text;
+    EXPECT_TRUE(Bytes(project) == bytes) << "the file as it was";
+    EXPECT_TRUE(StampOf(project) == stamp) << "the file not written again";
+}
+
+// A number past a box's range, typed or pasted, is refused naming the window,
+// the field and the range; the item keeps what it held before it.
+TEST_F(LookTest, ANumberPastItsBoxsRangeIsRefusedByName) {
+    Start(WriteProject());
+    DocumentNode& program = doc().Screen(0).Child(0);
+    DocumentNode& pictures = program.Child(4);
+    DocumentNode& gifs = program.Child(6);
+    const auto stay = [](DocumentNode& w) { return w.Window()->Items<core::Tuw>()->At(0).tl; };
+    const auto plays = [](DocumentNode& w) { return w.Window()->Items<core::Dongh>()->At(0).cis; };
+    const auto pause = [](DocumentNode& w) { return w.Window()->Items<core::Dongh>()->At(0).tl; };
+    const auto lineStay = [](DocumentNode& w) { return w.Window()->Content<core::DHWenb>()->tl; };
+    struct Case {
+        const char* field;
+        DocumentNode& window;
+        QComboBox& box;
+        std::function<std::string(DocumentNode&)> held;
+    };
+    const Case cases[] = {
+        {"停留", pictures, *main().itemList->ComboBox6, stay},
+        {"循环次数", gifs, main().ComboBox29, plays},
+        {"间隔停留", gifs, main().ComboBox30, pause},
+        {"停留", program.Child(0), main().singleLinePanel->ComboBox20, lineStay},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        const std::string refusal =
+            "窗口“" + c.window.Window()->Name + "”的" + c.field + "：“70000”超出范围（0 到 65535）";
+        ClickNode(c.window);
+        QLineEdit& line = *c.box.lineEdit();
+
+        dialogs->messages.clear();
+        const std::string before = c.held(c.window);
+        QGuiApplication::clipboard()->setText("70000");
+        line.selectAll();
+        line.paste();
+        EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{refusal}) << "pasted";
+        EXPECT_EQ(c.held(c.window), before);
+        EXPECT_EQ(c.box.currentText().toStdString(), before);
+
+        // Typed key by key, 7000 is a value on the way.
+        dialogs->messages.clear();
+        line.selectAll();
+        QTest::keyClicks(&line, "70000");
+        EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{refusal}) << "typed";
+        EXPECT_EQ(c.held(c.window), "7000");
+        EXPECT_EQ(c.box.currentText(), "7000");
+    }
+    QGuiApplication::clipboard()->clear();
 }
 
 TEST_F(LookTest, AnEmptiedTextEmptiesItsWindow) {

@@ -261,7 +261,8 @@ TEST_F(TreeViewKeepsStateTest, ARenameChangesOnlyTheCaption) {
     const QPersistentModelIndex row(panel_.IndexOf(&w2));
     RowLog log(panel_.model);
     QSignalSpy changed(&panel_.model, &QAbstractItemModel::dataChanged);
-    project_.doc.Edit(w2, core::fields::kStyle, [](DocumentNode&) {});
+    project_.doc.Edit(w2, core::fields::kStyle,
+                      [](DocumentNode& n) { n.Window()->BiankColor = "红"; });
     EXPECT_EQ(changed.count(), 0) << "a style edit leaves the caption alone";
 
     project_.doc.Edit(w2, core::fields::kName,

@@ -419,8 +419,10 @@ TEST_F(TextPanelsTest, SingleLineBoxesStoreTheirFields) {
     EXPECT_TRUE(dialogs->messages.empty());
 }
 
-// 停留 takes only a stay the card holds, typed or pasted: anything else never
-// reaches the box, so the box keeps its number and the record its stay.
+// 停留 takes only a stay the card holds, typed or pasted: what is no number
+// never reaches the box, and a number past the range is refused naming the
+// window, the field and the range; the box keeps its number and the record
+// its stay.
 TEST_F(TextPanelsTest, StayTakesOnlyNumbersTypedOrPasted) {
     Select(*singleLine_);
     ui::SingleLinePanel& p = *main().singleLinePanel;
@@ -428,41 +430,55 @@ TEST_F(TextPanelsTest, StayTakesOnlyNumbersTypedOrPasted) {
     const struct {
         const char* label;
         std::function<void(QLineEdit&)> enter;
+        const char* said;  // the refusal's quoted value, none for a key dropped
     } refused[] = {
-        {"typed letters", [](QLineEdit& e) { QTest::keyClicks(&e, "abc"); }},
+        {"typed letters", [](QLineEdit& e) { QTest::keyClicks(&e, "abc"); }, nullptr},
         {"typed over all",
          [](QLineEdit& e) {
              e.selectAll();
              QTest::keyClicks(&e, "abc");
-         }},
+         },
+         nullptr},
         {"a sign",
          [](QLineEdit& e) {
              e.selectAll();
              QTest::keyClicks(&e, "-");
-         }},
+         },
+         nullptr},
         {"pasted letters",
          [](QLineEdit& e) {
              QGuiApplication::clipboard()->setText("abc");
              e.selectAll();
              e.paste();
-         }},
+         },
+         nullptr},
         {"pasted 32767 digits",
          [](QLineEdit& e) {
              QGuiApplication::clipboard()->setText(QString(32767, '7'));
              e.selectAll();
              e.paste();
-         }},
+         },
+         "“7777777777"},
         // Typed key by key, "7000" is a stay on the way; pasted whole, 70000 is none.
         {"pasted above the range",
          [](QLineEdit& e) {
              QGuiApplication::clipboard()->setText("70000");
              e.selectAll();
              e.paste();
-         }},
+         },
+         "“70000”超出范围（0 到 65535）"},
     };
+    const std::string window = "窗口“" + singleLine_->Window()->Name + "”的停留：";
     for (const auto& c : refused) {
         SCOPED_TRACE(c.label);
+        dialogs->messages.clear();
         ExpectOnly<core::DHWenb>(*singleLine_, [&] { c.enter(*p.ComboBox20.lineEdit()); }, {});
+        if (c.said == nullptr) {
+            EXPECT_TRUE(dialogs->messages.empty()) << "a key dropped as typed";
+        } else {
+            ASSERT_EQ(dialogs->Texts().size(), 1u);
+            EXPECT_EQ(dialogs->Texts()[0].rfind(window + c.said, 0), 0u) << dialogs->Texts()[0];
+        }
         EXPECT_EQ(p.ComboBox20.currentText(), "40");
         EXPECT_EQ(RecordOf<core::DHWenb>(*singleLine_).tl, "40");
     }
@@ -472,7 +488,7 @@ TEST_F(TextPanelsTest, StayTakesOnlyNumbersTypedOrPasted) {
                              [&] { QTest::keyClicks(p.ComboBox20.lineEdit(), "65535"); },
                              {{"tl", "65535"}});
     QGuiApplication::clipboard()->clear();
-    EXPECT_TRUE(dialogs->messages.empty()) << "refused as typed, with no message";
+    EXPECT_TRUE(dialogs->messages.empty());
 }
 
 TEST_F(TextPanelsTest, OffsetWaitsForTheNumberAndRefusesText) {
