@@ -150,7 +150,7 @@ class ScreenPages : public NodeBinding {
     // Writes the bound screen's record; false when no screen is bound. The
     // warning follows every write.
     bool WriteScreen(core::FieldMask changed, const std::function<void(core::Scrn&)>& change);
-    void StoreText(std::string core::Scrn::*field, const QComboBox& box);
+    void StoreText(std::string core::Scrn::*field, QComboBox& box);
     void SizeRule(QLineEdit& edit, core::SizeAxis axis);
     const core::Scrn* BoundScreen() const;
 

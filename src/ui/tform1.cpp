@@ -25,6 +25,7 @@
 #include "render/effect_lists.h"
 #include "render/window_outline.h"
 #include "ui/globals.h"
+#include "ui/limit_refusals.h"
 #include "ui/once_messages.h"
 #include "ui/startup.h"
 #include "ui/tform2.h"
@@ -324,6 +325,7 @@ void TForm1::FillWindowPanel(core::DocumentNode& node) {
 // --- adding, deleting, moving ---
 
 void TForm1::N22Click() {
+    if (!MayAdd(document.Tree(), core::ProjectPart::Screen)) return;
     Panel2.hide();
     Panel3.hide();
     newXSP();
@@ -339,6 +341,7 @@ void TForm1::N11Click() {
         PanelUpdate();
     }
     core::DocumentNode& selected = *document.Selected();
+    if (!MayAdd(document.Tree(), core::ProjectPart::Program)) return;
     document.AddProgram(selected.ScreenNode(), core::NewProgram());
     tree.ExpandAll(selected);
 }
@@ -350,6 +353,10 @@ void TForm1::AddWindowClick(core::WindowCommand command) {
         selected->Level() == core::NodeLevel::Program ? *selected : *selected->Parent();
     // The window takes the size of its own program's screen.
     auto window = core::NewWindow(command, *program.ScreenNode().Screen());
+    // A text window starts with its first text item.
+    if (!MayAddWindow(document.Tree(), *window) ||
+        (command == core::WindowCommand::Text && !MayAdd(document.Tree(), core::ProjectPart::Item)))
+        return;
     core::DocumentNode& node = document.AddWindow(program, std::move(window));
     tree.ExpandAll(program);
     document.Select(&node);
