@@ -9,8 +9,11 @@
 // from a file is checked here before anything of that size is allocated:
 // a crafted file must not make a small project take gigabytes.
 
+#include <QStringView>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace core {
 
@@ -104,11 +107,12 @@ inline constexpr int64_t kMaxProjectItems = 65536;
 inline constexpr int kMaxXmlAttributes = 1000;
 
 // The longest value an XML project gives (a name, a number, an item's path, an
-// element's text, an element's name), counted in the document's code units
-// before the parser makes a string of it. A longer path cannot be opened (a
-// path on Linux has at most 4096 bytes), and the binary form keeps 511 bytes
-// of a name or any other text.
-inline constexpr int64_t kMaxXmlValueUnits = 4096;
+// element's text, an element's name), in characters (ValueLength) as the
+// parser makes them, whatever their spelling in the file, counted before the
+// parser makes a string of it. A longer path cannot be opened (a path on
+// Linux has at most 4096 bytes), and the binary form keeps 511 bytes of a
+// name or any other text. The boxes and the writers keep to it too.
+inline constexpr int64_t kMaxXmlValueChars = 4096;
 
 // The most characters a single-line window draws: its strip is laid out and
 // drawn whole, which for this many takes a second or two and tens of MB; a
@@ -128,6 +132,16 @@ inline constexpr int32_t kMaxGifFrames = 4096;
 // list walked from the start (a real picture carries a handful; an ICC profile
 // is cut into at most 255).
 inline constexpr int64_t kMaxKeptJpegSegments = 4096;
+
+// The length of a value as kMaxXmlValueChars counts it: its Unicode
+// characters, one for each whatever its encoding (three bytes of UTF-8, two
+// code units of UTF-16 beyond the first 65,536).
+int64_t ValueLength(QStringView value);
+int64_t ValueLength(std::string_view utf8);
+
+// "有 5000 个字符，超过能用的 4096 个", for a value of `length` characters;
+// nothing when it fits.
+std::optional<std::string> ValueTooLong(int64_t length);
 
 // A side of a screen or window that no project may hold.
 struct RefusedSide {

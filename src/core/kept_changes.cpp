@@ -7,15 +7,15 @@
 #include <QDateTime>
 #include <algorithm>
 #include <cerrno>
-#include <deque>
 #include <optional>
 #include <system_error>
 
 #include "core/file_io.h"
+#include "core/folders_lock.h"
+#include "core/own_folder.h"
 #include "core/project_xml_file.h"
 #include "platform/app_dir.h"
 #include "platform/files/file_messages.h"
-#include "platform/files/folder_lock.h"
 
 namespace core {
 
@@ -46,24 +46,31 @@ std::optional<std::vector<std::string>> ReadNote(const fs::path& note) {
     return files;
 }
 
-// Every folder of `folders` there is, locked in their order: one copy of the
-// program at a time reads, decides and writes their notes and the config.
-class FoldersLock {
-  public:
-    explicit FoldersLock(const std::vector<fs::path>& folders) {
-        for (const fs::path& folder : folders) locks_.emplace_back(folder.string());
-    }
+std::vector<fs::path> PathsOf(const std::vector<KeptChangesFolder>& folders) {
+    std::vector<fs::path> paths;
+    for (const KeptChangesFolder& folder : folders) paths.push_back(folder.path);
+    return paths;
+}
 
-  private:
-    std::deque<platform::FolderLock> locks_;
-};
+// The folder made when missing; why it cannot take a file, when it cannot.
+Result<void> HaveFolder(const KeptChangesFolder& folder) {
+    if (folder.own) {
+        auto opened = OpenOwnFolder(folder.path);
+        if (!opened.ok()) return opened.failure();
+        return Done();
+    }
+    std::error_code ignored;
+    fs::create_directories(folder.path, ignored);
+    return Done();
+}
 
 // Adds `kept` to the note in `folder`; a note that is there but cannot be
 // read is left as it is.
-Result<void> AddNote(const fs::path& folder, const std::string& kept) {
-    std::error_code ignored;
-    fs::create_directories(folder, ignored);
-    const fs::path note = NoteIn(folder);
+Result<void> AddNote(const KeptChangesFolder& folder, const std::string& kept) {
+    const fs::path note = NoteIn(folder.path);
+    if (auto had = HaveFolder(folder); !had.ok())
+        return Failure{platform::FileErrorMessage(platform::FileAction::Write, note.string(),
+                                                  had.failure().message)};
     QByteArray bytes;
     if (Present(note)) {
         auto earlier = ReadWholeFile(note.string(), kMaxNoteBytes);
@@ -79,20 +86,22 @@ Result<void> AddNote(const fs::path& folder, const std::string& kept) {
 // Tells the next start of `kept`: a note in the first folder that takes it,
 // and "led_config.ini" naming it unless another copy's kept changes, noted
 // and not yet told, are what it names.
-Result<void> NameForNextStart(const std::string& kept, const std::vector<fs::path>& folders) {
-    const FoldersLock lock(folders);
+Result<void> NameForNextStart(const std::string& kept,
+                              const std::vector<KeptChangesFolder>& folders) {
+    const auto lock = FoldersLock::Take(PathsOf(folders));
+    if (!lock.ok()) return Failure{KeptChangesMessage({kept}) + "\n" + lock.failure().message};
     std::vector<std::string> pending;
-    for (const fs::path& folder : folders) {
-        if (auto noted = ReadNote(NoteIn(folder)))
+    for (const KeptChangesFolder& folder : folders) {
+        if (auto noted = ReadNote(NoteIn(folder.path)))
             pending.insert(pending.end(), noted->begin(), noted->end());
     }
-    const std::string config = (folders.front() / "led_config.ini").string();
+    const std::string config = (folders.front().path / "led_config.ini").string();
     const std::string named = ReadLastProject(config);
     std::string failures;
     if (named.empty() || std::find(pending.begin(), pending.end(), named) == pending.end())
         if (auto recorded = WriteLastProject(config, kept); !recorded.ok())
             failures = recorded.failure().message;
-    for (const fs::path& folder : folders) {
+    for (const KeptChangesFolder& folder : folders) {
         auto noted = AddNote(folder, kept);
         if (noted.ok()) return Done();
         failures += (failures.empty() ? "" : "\n") + noted.failure().message;
@@ -102,8 +111,8 @@ Result<void> NameForNextStart(const std::string& kept, const std::vector<fs::pat
 
 }  // namespace
 
-std::vector<fs::path> KeptChangesFolders() {
-    return {platform::DataDir(), platform::RuntimeDir(), platform::HomeDir()};
+std::vector<KeptChangesFolder> KeptChangesFolders() {
+    return {{platform::DataDir()}, {platform::RuntimeDir(), true}, {platform::HomeDir()}};
 }
 
 std::string KeptProjectStem() {
@@ -130,7 +139,7 @@ Result<fs::path> ClaimUnusedProjectName(const fs::path& folder, const std::strin
 }
 
 Result<std::string> SaveProjectUnasked(ProjectDocument& document,
-                                       const std::vector<fs::path>& folders) {
+                                       const std::vector<KeptChangesFolder>& folders) {
     std::string failures;
     const auto failed = [&failures](const std::string& message) {
         failures += (failures.empty() ? "" : "\n") + message;
@@ -144,10 +153,14 @@ Result<std::string> SaveProjectUnasked(ProjectDocument& document,
         failed(written.failure().message);
     }
     const std::string stem = KeptProjectStem();
-    for (const fs::path& folder : folders) {
-        std::error_code ignored;
-        fs::create_directories(folder, ignored);
-        auto claimed = ClaimUnusedProjectName(folder, stem);
+    for (const KeptChangesFolder& folder : folders) {
+        if (auto had = HaveFolder(folder); !had.ok()) {
+            failed(platform::FileErrorMessage(platform::FileAction::Create,
+                                              (folder.path / (stem + ".qm")).string(),
+                                              had.failure().message));
+            continue;
+        }
+        auto claimed = ClaimUnusedProjectName(folder.path, stem);
         if (!claimed.ok()) {
             failed(claimed.failure().message);
             continue;
@@ -155,6 +168,7 @@ Result<std::string> SaveProjectUnasked(ProjectDocument& document,
         const std::string path = claimed.value().string();
         auto written = WriteProjectXmlFile(document.Tree(), path);
         if (!written.ok()) {
+            std::error_code ignored;
             fs::remove(claimed.value(), ignored);  // the empty file that claimed the name
             failed(written.failure().message);
             continue;
@@ -167,11 +181,12 @@ Result<std::string> SaveProjectUnasked(ProjectDocument& document,
     return Failure{failures};
 }
 
-std::vector<std::string> TakeKeptChangesNotes(const std::vector<fs::path>& folders) {
-    const FoldersLock lock(folders);
+std::vector<std::string> TakeKeptChangesNotes(const std::vector<KeptChangesFolder>& folders) {
+    const auto lock = FoldersLock::Take(PathsOf(folders));
+    if (!lock.ok()) return {};
     std::vector<std::string> kept;
-    for (const fs::path& folder : folders) {
-        const fs::path note = NoteIn(folder);
+    for (const KeptChangesFolder& folder : folders) {
+        const fs::path note = NoteIn(folder.path);
         // Only a note read goes: anything else under its name stays.
         auto noted = ReadNote(note);
         if (!noted) continue;

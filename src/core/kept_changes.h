@@ -14,9 +14,17 @@
 
 namespace core {
 
+// A folder changes may be kept in, made when it is missing.
+struct KeptChangesFolder {
+    std::filesystem::path path;
+    // The runtime folder: had as its every user has it (core/own_folder.h),
+    // made closed to others, and not used when it is open to them.
+    bool own = false;
+};
+
 // Where changes are kept, in the order tried: the data folder, the runtime
 // folder, the home folder. The first is the one "led_config.ini" lies in.
-std::vector<std::filesystem::path> KeptChangesFolders();
+std::vector<KeptChangesFolder> KeptChangesFolders();
 
 // `未保存的项目-<date>-<time>`, of now.
 std::string KeptProjectStem();
@@ -34,11 +42,12 @@ Result<std::filesystem::path> ClaimUnusedProjectName(const std::filesystem::path
 // it unless that cannot be written or it names another copy's kept changes
 // that no start has seen yet. The file written, or every reason none could be.
 Result<std::string> SaveProjectUnasked(ProjectDocument& document,
-                                       const std::vector<std::filesystem::path>& folders);
+                                       const std::vector<KeptChangesFolder>& folders);
 
 // The kept files the notes in `folders` name, oldest first; the notes go, so
-// each is told once.
-std::vector<std::string> TakeKeptChangesNotes(const std::vector<std::filesystem::path>& folders);
+// each is told once. While another copy holds the folders past the lock's
+// wait (core/folders_lock.h), none is taken: a later start tells them.
+std::vector<std::string> TakeKeptChangesNotes(const std::vector<KeptChangesFolder>& folders);
 
 // What the next start says of them.
 std::string KeptChangesMessage(const std::vector<std::string>& keptFiles);

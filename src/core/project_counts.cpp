@@ -63,7 +63,10 @@ bool ProjectCounter::Add(ProjectPart part) {
     return true;
 }
 
-std::optional<std::string> TooManyIn(const DocumentTree& tree) {
+namespace {
+
+// The screens, programs, windows and items of `tree`, by ProjectPart.
+std::array<int64_t, 4> PartsOf(const DocumentTree& tree) {
     std::array<int64_t, 4> counts{};
     const auto count = [&](ProjectPart part, int64_t n) { counts[static_cast<size_t>(part)] += n; };
     for (const auto& screen : tree.Screens()) {
@@ -76,6 +79,13 @@ std::optional<std::string> TooManyIn(const DocumentTree& tree) {
             }
         }
     }
+    return counts;
+}
+
+}  // namespace
+
+std::optional<std::string> TooManyIn(const DocumentTree& tree) {
+    const std::array<int64_t, 4> counts = PartsOf(tree);
     for (const ProjectPart part :
          {ProjectPart::Screen, ProjectPart::Program, ProjectPart::Window, ProjectPart::Item})
         if (counts[static_cast<size_t>(part)] > MostOf(part))
@@ -105,6 +115,16 @@ std::optional<std::string> TextTooLargeIn(const DocumentTree& tree) {
                    " 字节，超过能用的 " + std::to_string(kMaxTextFileBytes) + " 字节";
     }
     return std::nullopt;
+}
+
+std::optional<std::string> AddRefusal(const DocumentTree& tree, ProjectPart part, int64_t adding) {
+    if (PartsOf(tree)[static_cast<size_t>(part)] + adding <= MostOf(part)) return std::nullopt;
+    return std::string("无法添加") + NameOf(part) + "：" + TooMany(part, std::nullopt);
+}
+
+std::optional<std::string> WindowAddRefusal(const DocumentTree& tree, const Neir& window) {
+    if (auto refused = AddRefusal(tree, ProjectPart::Window, 1)) return refused;
+    return AddRefusal(tree, ProjectPart::Item, ItemsOf(window));
 }
 
 }  // namespace core

@@ -11,6 +11,7 @@
 namespace core {
 
 class DocumentTree;
+struct Neir;
 
 enum class ProjectPart { Screen, Program, Window, Item };
 
@@ -30,6 +31,13 @@ class ProjectCounter {
   private:
     std::array<int64_t, 4> counts_{};
 };
+
+// Why `adding` more of `part` cannot go into the project of `tree`: the add
+// is refused where the readers would refuse the project ("无法添加窗口：
+// 项目的窗口超过能用的 16384 个"); nothing when they fit.
+std::optional<std::string> AddRefusal(const DocumentTree& tree, ProjectPart part, int64_t adding);
+// The same for a new window with the content record it starts with.
+std::optional<std::string> WindowAddRefusal(const DocumentTree& tree, const Neir& window);
 
 // Why a project of this tree could not be read back; nothing when it can.
 std::optional<std::string> TooManyIn(const DocumentTree& tree);

@@ -9,6 +9,7 @@
 
 #include "core/document_limits.h"
 #include "core/file_io.h"
+#include "core/folders_lock.h"
 #include "core/project_counts.h"
 #include "core/project_item_files.h"
 #include "core/project_open.h"
@@ -41,10 +42,15 @@ Result<SaveWarning> WriteLastProject(const std::string& ledConfig,
     return WriteFileAtomically(ledConfig, QByteArray::fromStdString(projectFileName));
 }
 
-Result<SaveWarning> RememberWorkingFile(const ProjectDocument& document) {
+Result<SaveWarning> RememberWorkingFile(const ProjectDocument& document,
+                                        platform::WaitClock& clock) {
     const std::string& working = document.FileName();
+    if (working.empty()) return SaveWarning();
+    // Another copy ending now may be naming its kept changes there.
+    const auto lock = FoldersLock::Take({platform::DataDir()}, clock);
     const std::string config = LedConfigPath();
-    if (working.empty() || ReadLastProject(config) == working) return SaveWarning();
+    if (!lock.ok()) return WriteError(config, lock.failure().message);
+    if (ReadLastProject(config) == working) return SaveWarning();
     return WriteLastProject(config, working);
 }
 
@@ -97,7 +103,7 @@ SaveResult SaveProjectXml(ProjectDocument& document, const ProjectNameAsker& ask
     document.MarkUnmodified();
     std::string warnings;
     AddWarning(warnings, written.value());
-    auto recorded = WriteLastProject(LedConfigPath(), projectFileName);
+    auto recorded = RememberWorkingFile(document);
     if (!recorded.ok()) return {SaveOutcome::Failed, recorded.failure().message};
     AddWarning(warnings, recorded.value());
     return {SaveOutcome::Saved, warnings};

@@ -14,6 +14,7 @@
 #include "core/file_io.h"
 #include "core/project_document.h"
 #include "core/result.h"
+#include "platform/wait_clock.h"
 
 namespace core {
 
@@ -67,7 +68,10 @@ Result<SaveWarning> WriteLastProject(const std::string& ledConfig,
 // Lets "led_config.ini" in the data folder name the document's working file
 // (after 打开, at a close), so that the next start opens it, whether or not
 // the file was written now. A project without a file leaves it as it is, and
-// so does one it names already.
-Result<SaveWarning> RememberWorkingFile(const ProjectDocument& document);
+// so does one it names already. The data folder is locked meanwhile
+// (core/folders_lock.h): when another copy holds it past the wait, nothing is
+// written and the message says so.
+Result<SaveWarning> RememberWorkingFile(const ProjectDocument& document,
+                                        platform::WaitClock& clock = platform::RealWaitClock());
 
 }  // namespace core

@@ -29,6 +29,23 @@ class Units {
         count_ = bytes.size() / width_;
     }
 
+    // The characters the parser makes of the units [from, to): decoded as
+    // the document is, each reference ("&amp;", "&#x540D;") one character
+    // where `references` (not in a CDATA section).
+    int64_t Characters(qsizetype from, qsizetype to, bool references) const {
+        QStringDecoder decoder = Decoder();
+        constexpr qsizetype kChunk = qsizetype{1} << 16;
+        int64_t characters = 0;
+        bool inReference = false;
+        for (qsizetype at = from; at < to; at += kChunk) {
+            const QByteArray raw = bytes_.mid(at * width_, std::min(kChunk, to - at) * width_);
+            QString text = decoder.decode(raw);
+            if (references) text = OneCharacterAReference(text, inReference);
+            characters += ValueLength(text);
+        }
+        return characters;
+    }
+
     qsizetype Count() const { return count_; }
     char16_t At(qsizetype i) const {
         if (i >= count_) return 0;
@@ -59,6 +76,46 @@ class Units {
     }
 
   private:
+    // The decoder of the document's encoding: UTF-16 by its mark or first
+    // unit, else the encoding its declaration names, else UTF-8.
+    QStringDecoder Decoder() const {
+        if (width_ == 2)
+            return QStringDecoder(littleEndian_ ? QStringDecoder::Utf16LE
+                                                : QStringDecoder::Utf16BE);
+        const qsizetype end = bytes_.startsWith("<?xml") ? bytes_.indexOf("?>") : -1;
+        const QByteArray declaration = end > 0 ? bytes_.first(end) : QByteArray();
+        qsizetype open = declaration.indexOf("encoding");
+        while (open >= 0 && open < declaration.size() && declaration[open] != '"' &&
+               declaration[open] != '\'')
+            ++open;
+        if (open >= 0 && open < declaration.size()) {
+            const qsizetype close = declaration.indexOf(declaration[open], open + 1);
+            if (close > open) {
+                QStringDecoder declared(declaration.mid(open + 1, close - open - 1));
+                if (declared.isValid()) return declared;
+            }
+        }
+        return QStringDecoder(QStringDecoder::Utf8);
+    }
+
+    // `text` with each reference in it one character; `inReference` carries
+    // a reference cut by the end of `text` over to the next piece.
+    static QString OneCharacterAReference(const QString& text, bool& inReference) {
+        QString kept;
+        kept.reserve(text.size());
+        for (const QChar unit : text) {
+            if (inReference) {
+                inReference = unit != u';';
+            } else if (unit == u'&') {
+                inReference = true;
+                kept += unit;
+            } else {
+                kept += unit;
+            }
+        }
+        return kept;
+    }
+
     const QByteArray& bytes_;
     qsizetype width_ = 1;
     bool littleEndian_ = false;
@@ -81,12 +138,12 @@ qsizetype After(const Units& units, qsizetype i, std::u16string_view end) {
 // item (5).
 constexpr int kStoredDepth = 5;
 
-// A value longer than kMaxXmlValueUnits: where, and how long.
+// A value longer than kMaxXmlValueChars: where, and how long.
 struct LongValue {
     enum class Kind { Name, Attribute, Text } kind;
     qsizetype nameStart;  // the element's name
     qsizetype nameEnd;
-    qsizetype units;
+    int64_t characters;
 };
 
 class ShapeScan {
@@ -112,10 +169,21 @@ class ShapeScan {
     void Long(LongValue value) {
         if (!longValue) longValue = value;
     }
-    void Text(qsizetype from, qsizetype to) {
-        if (depth_ < 1 || depth_ > kStoredDepth || to - from <= kMaxXmlValueUnits) return;
+    // The characters of the units [from, to) when they are more than a
+    // value may hold; a character takes at least one unit, so fewer units
+    // are never counted.
+    std::optional<int64_t> TooLong(qsizetype from, qsizetype to, bool references) const {
+        if (to - from <= kMaxXmlValueChars) return std::nullopt;
+        const int64_t characters = units_.Characters(from, to, references);
+        if (characters <= kMaxXmlValueChars) return std::nullopt;
+        return characters;
+    }
+    void Text(qsizetype from, qsizetype to, bool references) {
+        if (depth_ < 1 || depth_ > kStoredDepth || longValue) return;
+        const auto length = TooLong(from, to, references);
+        if (!length) return;
         const auto [nameStart, nameEnd] = open_[static_cast<size_t>(depth_)];
-        Long({LongValue::Kind::Text, nameStart, nameEnd, to - from});
+        Long({LongValue::Kind::Text, nameStart, nameEnd, *length});
     }
 
     const Units& units_;
@@ -131,9 +199,9 @@ qsizetype ShapeScan::TagEnd(qsizetype i, int& equals, const LongValue& where) {
         if (c == u'>') return i + 1;
         if (c == u'"' || c == u'\'') {
             const qsizetype end = After(units_, i + 1, std::u16string_view(&c, 1));
-            if (end - i - 2 > kMaxXmlValueUnits) {
+            if (const auto length = longValue ? std::nullopt : TooLong(i + 1, end - 1, true)) {
                 LongValue value = where;
-                value.units = end - i - 2;
+                value.characters = *length;
                 Long(value);
             }
             i = end;
@@ -152,7 +220,7 @@ void ShapeScan::Run() {
         if (units_.At(i) != u'<') {
             const qsizetype start = i;
             while (i < units_.Count() && units_.At(i) != u'<') ++i;
-            Text(start, i);
+            Text(start, i, true);
             continue;
         }
         int equals = 0;
@@ -162,7 +230,7 @@ void ShapeScan::Run() {
         } else if (units_.Starts(i, u"<![CDATA[")) {
             const qsizetype start = i + 9;
             i = After(units_, start, u"]]>");
-            Text(start, std::max(start, i - 3));
+            Text(start, std::max(start, i - 3), false);
         } else if (units_.Starts(i, u"<?")) {
             i = After(units_, i + 2, u"?>");
         } else if (units_.Starts(i, u"</")) {
@@ -174,8 +242,8 @@ void ShapeScan::Run() {
             const qsizetype start = i;
             qsizetype nameEnd = i + 1;
             while (nameEnd < units_.Count() && !IsNameEnd(units_.At(nameEnd))) ++nameEnd;
-            if (nameEnd - start - 1 > kMaxXmlValueUnits)
-                Long({LongValue::Kind::Name, start + 1, nameEnd, nameEnd - start - 1});
+            if (const auto length = longValue ? std::nullopt : TooLong(start + 1, nameEnd, false))
+                Long({LongValue::Kind::Name, start + 1, nameEnd, *length});
             i = TagEnd(nameEnd, equals, {LongValue::Kind::Attribute, start + 1, nameEnd, 0});
             if (equals > kMaxXmlAttributes && !crowded)
                 crowded = CrowdedTag{NameOf(start + 1, nameEnd), units_.LineOf(start)};
@@ -193,8 +261,7 @@ void ShapeScan::Run() {
 std::string LongValueText(const ShapeScan& scan, const LongValue& value) {
     const std::string where = "第 " + std::to_string(scan.LineOf(value.nameStart)) + " 行";
     const std::string name = platform::QuotedInput(scan.NameOf(value.nameStart, value.nameEnd));
-    const std::string length = "有 " + std::to_string(value.units) + " 个字符，超过能用的 " +
-                               std::to_string(kMaxXmlValueUnits) + " 个";
+    const std::string length = ValueTooLong(value.characters).value_or("");
     switch (value.kind) {
         case LongValue::Kind::Name:
             return where + "的元素名" + name + length;

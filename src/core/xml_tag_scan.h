@@ -30,10 +30,11 @@ std::optional<CrowdedTag> FindCrowdedTag(const QByteArray& bytes);
 
 // Why a project of these bytes is refused before it is parsed, read in the
 // same pass: a start tag of more than kMaxXmlAttributes attributes, a name,
-// an attribute value or an element's text of more than kMaxXmlValueUnits
-// (core/document_limits.h), more screens, programs, windows or items than a
-// project holds (core/project_counts.h). The message names the line and
-// quotes at most the start of a name. Nothing when the parser may have it.
+// an attribute value or an element's text of more than kMaxXmlValueChars
+// characters as the parser makes them (core/document_limits.h), more
+// screens, programs, windows or items than a project holds
+// (core/project_counts.h). The message names the line and quotes at most the
+// start of a name. Nothing when the parser may have it.
 std::optional<std::string> XmlShapeRefusal(const QByteArray& bytes);
 
 }  // namespace core

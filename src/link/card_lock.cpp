@@ -6,9 +6,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <system_error>
 #include <utility>
 
+#include "core/own_folder.h"
 #include "link/reply_record.h"
 #include "platform/file_errors.h"
 
@@ -16,10 +16,6 @@ namespace cardlink {
 
 namespace {
 
-constexpr char kIsLink[] = "是符号链接";
-constexpr char kNotAFolder[] = "不是文件夹";
-constexpr char kNotTheUsers[] = "不属于当前用户";
-constexpr char kOpenToOthers[] = "允许其他用户访问";
 constexpr char kHardLinked[] = "有多个硬链接";
 // Another process may let go of the record (and remove it) between its open
 // here and the lock: the open is tried again on the name's new file.
@@ -34,45 +30,9 @@ struct Descriptor {
     int Release() { return std::exchange(fd, -1); }
 };
 
-// What is wrong with the folder, when it is not one of the user's own.
-std::string FolderReason(const std::filesystem::path& folder, const char* what) {
-    return "文件夹“" + folder.string() + "”" + what;
-}
-
-// Why `folder` could not be opened as a folder.
-std::string FolderOpenReason(const std::filesystem::path& folder, int error) {
-    struct stat facts {};
-    if (::lstat(folder.c_str(), &facts) == 0) {
-        if (S_ISLNK(facts.st_mode)) return FolderReason(folder, kIsLink);
-        if (!S_ISDIR(facts.st_mode)) return FolderReason(folder, kNotAFolder);
-    }
-    return platform::ErrnoReason(error);
-}
-
-// The folder of the record, made when missing; its descriptor, or why not.
-core::Result<int> OpenFolder(const std::filesystem::path& folder) {
-    std::error_code ignored;
-    std::filesystem::create_directories(folder.parent_path(), ignored);
-    const bool made = ::mkdir(folder.c_str(), 0700) == 0;
-    if (!made && errno != EEXIST) return core::Failure{platform::ErrnoReason(errno)};
-    Descriptor dir{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)};
-    if (dir.fd < 0) return core::Failure{FolderOpenReason(folder, errno)};
-    struct stat facts {};
-    if (::fstat(dir.fd, &facts) != 0) return core::Failure{platform::ErrnoReason(errno)};
-    if (facts.st_uid != ::geteuid()) return core::Failure{FolderReason(folder, kNotTheUsers)};
-    // Only a folder the program made is given its mode (the umask may have
-    // taken from it); one that was there is the user's to set.
-    if (made) {
-        if (::fchmod(dir.fd, 0700) != 0) return core::Failure{platform::ErrnoReason(errno)};
-    } else if ((facts.st_mode & 077) != 0) {
-        return core::Failure{FolderReason(folder, kOpenToOthers)};
-    }
-    return dir.Release();
-}
-
 // The reason a record's name holds no record the program may write.
 std::string RecordReason(int error) {
-    if (error == ELOOP) return kIsLink;
+    if (error == ELOOP) return core::kIsLink;
     if (error == EISDIR) return platform::kNotARegularFile;
     return platform::ErrnoReason(error);
 }
@@ -91,7 +51,7 @@ struct OpenedRecord {
 // Why the file open as `fd` is no record of the user's own; empty when it is.
 std::string NotOwnRecord(const struct stat& facts) {
     if (!S_ISREG(facts.st_mode)) return platform::kNotARegularFile;
-    if (facts.st_uid != ::geteuid()) return kNotTheUsers;
+    if (facts.st_uid != ::geteuid()) return core::kNotTheUsers;
     // Another name of the same file may lie anywhere on the file system: what
     // is written here would change it.
     if (facts.st_nlink > 1) return kHardLinked;
@@ -110,7 +70,7 @@ struct OwnFile {
 core::Result<OwnFile> OpenOwnFile(int folder, const std::string& name, bool make) {
     OwnFile file;
     if (::fstatat(folder, name.c_str(), &file.facts, AT_SYMLINK_NOFOLLOW) == 0) {
-        if (S_ISLNK(file.facts.st_mode)) return core::Failure{kIsLink};
+        if (S_ISLNK(file.facts.st_mode)) return core::Failure{core::kIsLink};
         if (!S_ISREG(file.facts.st_mode)) return core::Failure{platform::kNotARegularFile};
     } else if (!make && errno == ENOENT) {
         return file;
@@ -197,13 +157,13 @@ std::string CardBusyWithGroupSend(const std::string& card) {
 
 core::Result<CardLock> CardLock::Take(const std::filesystem::path& folder, const CardNames& card) {
     const std::string& first = card.First();
-    auto dir = OpenFolder(folder);
+    auto dir = core::OpenOwnFolder(folder);
     if (!dir.ok()) {
         return core::Failure{platform::FileErrorMessage(platform::FileAction::Write,
                                                         ReplyRecordFile(folder, first).string(),
                                                         dir.failure().message)};
     }
-    CardLock lock(dir.value());
+    CardLock lock(std::move(dir).value().Release());
     // Each name's file, in one order in every process, then the common lock.
     std::string refused;
     for (const CardNames::Name& name : card.InLockOrder())

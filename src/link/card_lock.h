@@ -6,12 +6,13 @@
 // Each name the transfer knows its card by (card_names.h) is one lock: the
 // file of the name's reply record (reply_record.h), locked from the lock's
 // taking to its end. The files lie in a folder of the user's own: a real
-// folder (no link), owned by the user and closed to everyone else. The folder
-// is made with mode 0700 when missing; one that is there is checked, never
-// changed. It is opened once and used by its descriptor, and each file in it
-// is opened without following a link and refused when it has another name too
-// (a hard link, which may lie anywhere), so nothing outside the folder is
-// ever written or changed.
+// folder (no link), owned by the user and closed to everyone else, had as
+// every user of the runtime folder has it (core/own_folder.h): made with mode
+// 0700 when missing, checked, never changed, when there. It is opened once
+// and used by its descriptor, and each file in it is opened without
+// following a link and refused when it has another name too (a hard link,
+// which may lie anywhere), so nothing outside the folder is ever written or
+// changed.
 //
 // Every transfer also holds the folder's common lock file: a transfer to one
 // card shares it with the others, a 群发, which reaches every card, holds it

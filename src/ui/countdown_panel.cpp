@@ -6,6 +6,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "ui/limit_refusals.h"
 #include "ui/shapeable_input.h"
 
 namespace ui {
@@ -148,6 +149,8 @@ void CountdownPanel::Refill(core::DocumentNode& /*window*/) {
 }
 
 void CountdownPanel::Edit20Change() {
+    const Jis* stored = record.Get();
+    if (stored == nullptr || !TakesText(Edit20, ShownText(stored->gud))) return;
     const std::string text = Edit20.text().toStdString();
     record.Write(fields::kContent, [&](Jis& r) { r.gud = text; });
 }

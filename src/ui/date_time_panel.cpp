@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "ui/digit_key_filter.h"
+#include "ui/limit_refusals.h"
 #include "ui/shapeable_input.h"
 
 namespace ui {
@@ -303,6 +304,8 @@ void DateTimePanel::ComboBox31Change() {
 }
 
 void DateTimePanel::Edit17Change() {
+    const Shiz* stored = record.Get();
+    if (stored == nullptr || !TakesText(Edit17, ShownText(stored->gud))) return;
     const std::string text = Edit17.text().toStdString();
     record.Write(fields::kContent, [&](Shiz& r) { r.gud = text; });
 }

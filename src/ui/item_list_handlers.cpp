@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QSignalBlocker>
 #include <utility>
+#include <vector>
 
 #include "core/animation_stem.h"
 #include "core/conversion_messages.h"
@@ -20,6 +21,7 @@
 #include "render/window_outline.h"
 #include "ui/globals.h"
 #include "ui/item_list_panel.h"
+#include "ui/limit_refusals.h"
 #include "ui/number_box.h"
 #include "ui/tform3.h"
 #include "ui/tform4.h"
@@ -270,6 +272,7 @@ void ItemListPanel::SelectLast(const core::DocumentNode& window) {
 }
 
 void ItemListPanel::NewTextItem(core::DocumentNode& window) {
+    if (!MayAdd(Document().Tree(), core::ProjectPart::Item)) return;
     core::Wenb* item = Document().AddItem(window, core::NewWenb());
     if (item == nullptr) return;
     SelectLast(window);
@@ -279,6 +282,7 @@ void ItemListPanel::NewTextItem(core::DocumentNode& window) {
 }
 
 void ItemListPanel::NewTableItem(core::DocumentNode& window) {
+    if (!MayAdd(Document().Tree(), core::ProjectPart::Item)) return;
     auto path = core::NewTableFileName();
     if (!path.ok()) {
         platform::ShowMessage(path.failure().message);
@@ -294,14 +298,17 @@ void ItemListPanel::SpeedButton11Click() {
     core::DocumentNode* window = ListedWindowOf({core::WindowKind::PictureText});
     if (window == nullptr) return;
     std::string refused;
+    std::vector<std::string> playable;
     for (const std::string& path : platform::OpenFilesDialog(kPlayableFilter)) {
         // Only the types the player can show become items.
         if (!render::IsPlayablePictureTextType(core::FileExtension(path))) {
             refused += "\n" + path;
             continue;
         }
-        Document().AddItem(*window, core::NewTuw(path));
+        playable.push_back(path);
     }
+    if (MayAdd(Document().Tree(), core::ProjectPart::Item, static_cast<int64_t>(playable.size())))
+        for (const std::string& path : playable) Document().AddItem(*window, core::NewTuw(path));
     if (!refused.empty()) platform::ShowMessage("不能播放的文件类型：" + refused);
 }
 
@@ -309,6 +316,8 @@ void ItemListPanel::SpeedButton34Click() {
     core::DocumentNode* window = ListedWindowOf({core::WindowKind::Animation});
     if (window == nullptr) return;
     const std::vector<std::string> files = platform::OpenFilesDialog(kGifFilter);
+    if (!MayAdd(Document().Tree(), core::ProjectPart::Item, static_cast<int64_t>(files.size())))
+        return;
     const QDateTime now = QDateTime::currentDateTime();
     for (size_t i = 0; i < files.size(); ++i)
         Document().AddItem(*window,

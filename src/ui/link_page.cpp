@@ -141,32 +141,32 @@ void LinkPage::RadioButton19Click() {
 }
 
 void LinkPage::Edit14Change() {
-    StoreText(*this, Edit14.text(), &core::Scrn::IP);
+    StoreText(*this, Edit14, &core::Scrn::IP);
 }
 void LinkPage::Edit15Change() {
-    StoreText(*this, Edit15.text(), &core::Scrn::BD);
+    StoreText(*this, Edit15, &core::Scrn::BD);
 }
 void LinkPage::Edit21Change() {
-    StoreText(*this, Edit21.text(), &core::Scrn::BDMAC);
+    StoreText(*this, Edit21, &core::Scrn::BDMAC);
 }
 void LinkPage::Edit9Change() {
-    StoreText(*this, Edit9.text(), &core::Scrn::TSMM);
+    StoreText(*this, Edit9, &core::Scrn::TSMM);
 }
 void LinkPage::Edit23Change() {
-    StoreText(*this, Edit23.text(), &core::Scrn::WGMAC);
+    StoreText(*this, Edit23, &core::Scrn::WGMAC);
 }
 void LinkPage::Edit24Change() {
-    StoreText(*this, Edit24.text(), &core::Scrn::DNS);
+    StoreText(*this, Edit24, &core::Scrn::DNS);
 }
 void LinkPage::Edit25Change() {
-    StoreText(*this, Edit25.text(), &core::Scrn::USER);
+    StoreText(*this, Edit25, &core::Scrn::USER);
 }
 void LinkPage::Edit26Change() {
-    StoreText(*this, Edit26.text(), &core::Scrn::USER_MM);
+    StoreText(*this, Edit26, &core::Scrn::USER_MM);
 }
 
 void LinkPage::ComboBox13Change() {
-    StoreText(*this, ComboBox13.currentText(), &core::Scrn::COM);
+    StoreText(*this, ComboBox13, &core::Scrn::COM);
 }
 
 void LinkPage::ComboBox14Change() {

@@ -10,6 +10,7 @@
 #include "render/play_numbers.h"
 #include "ui/globals.h"
 #include "ui/item_list_panel.h"
+#include "ui/limit_refusals.h"
 #include "ui/program_page.h"
 #include "ui/refused_value.h"
 #include "ui/tform9.h"
@@ -87,11 +88,15 @@ void ProgramPage::StoreScheduleBox(QComboBox& box, int32_t core::Prgrm::*field) 
 }
 
 void ProgramPage::Edit6Change() {
+    const core::DocumentNode* node = BoundProgram();
+    if (node == nullptr || !TakesText(Edit6, QString::fromStdString(node->Program()->Name))) return;
     const std::string name = Edit6.text().toStdString();
     EditProgram(core::fields::kName, [&](core::Prgrm& p) { p.Name = name; });
 }
 
 void ProgramPage::Edit7Change() {
+    const core::DocumentNode* node = BoundProgram();
+    if (node == nullptr || !TakesText(Edit7, QString::fromStdString(node->Program()->Time))) return;
     const std::string time = Edit7.text().toStdString();
     EditProgram(core::fields::kTiming, [&](core::Prgrm& p) { p.Time = time; });
 }

@@ -153,7 +153,7 @@ class ScreenPages : public NodeBinding {
     // The bound screen's programs and windows after an edit of its model or
     // size: margins settled and windows placed, each only where it changes.
     void KeepScreenWhole();
-    void StoreText(std::string core::Scrn::*field, const QComboBox& box);
+    void StoreText(std::string core::Scrn::*field, QComboBox& box);
     void SizeRule(QLineEdit& edit, core::SizeAxis axis);
     const core::Scrn* BoundScreen() const;
 

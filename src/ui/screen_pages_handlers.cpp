@@ -15,6 +15,7 @@
 #include "link/card_discovery.h"
 #include "render/wiring_rules.h"
 #include "ui/globals.h"
+#include "ui/limit_refusals.h"
 #include "ui/refused_value.h"
 #include "ui/screen_pages.h"
 #include "ui/tform2.h"
@@ -116,12 +117,16 @@ bool ScreenPages::WriteScreen(core::FieldMask changed,
     return true;
 }
 
-void ScreenPages::StoreText(std::string core::Scrn::*field, const QComboBox& box) {
+void ScreenPages::StoreText(std::string core::Scrn::*field, QComboBox& box) {
+    const core::Scrn* screen = BoundScreen();
+    if (screen == nullptr || !TakesText(box, QString::fromStdString(screen->*field))) return;
     const std::string text = TextOf(box);
     WriteScreen(core::fields::kSettings, [&](core::Scrn& s) { s.*field = text; });
 }
 
 void ScreenPages::Edit8Change() {
+    const core::Scrn* screen = BoundScreen();
+    if (screen == nullptr || !TakesText(Edit8, QString::fromStdString(screen->Name))) return;
     const std::string name = TextOf(Edit8);
     WriteScreen(core::fields::kName, [&](core::Scrn& s) { s.Name = name; });
 }

@@ -5,6 +5,7 @@
 
 #include "core/screen_page_rules.h"
 #include "platform/dialogs.h"
+#include "ui/limit_refusals.h"
 #include "ui/refused_value.h"
 
 namespace ui {
@@ -20,9 +21,26 @@ void StorePosition(NodeBinding& page, const QSlider& slider, int32_t core::Scrn:
     EditScreen(page, [&](core::Scrn& s) { core::StorePosition(s, field, position); });
 }
 
-void StoreText(NodeBinding& page, const QString& text, std::string core::Scrn::*field) {
+namespace {
+
+template <class Control>
+void StoreTextOf(NodeBinding& page, Control& control, const QString& text,
+                 std::string core::Scrn::*field) {
+    const core::DocumentNode* node = page.Node();
+    if (node == nullptr || node->Screen() == nullptr) return;
+    if (!TakesText(control, QString::fromStdString(node->Screen()->*field))) return;
     const std::string value = text.toStdString();
     EditScreen(page, [&](core::Scrn& s) { core::StoreText(s, field, value); });
+}
+
+}  // namespace
+
+void StoreText(NodeBinding& page, QLineEdit& edit, std::string core::Scrn::*field) {
+    StoreTextOf(page, edit, edit.text(), field);
+}
+
+void StoreText(NodeBinding& page, QComboBox& box, std::string core::Scrn::*field) {
+    StoreTextOf(page, box, box.currentText(), field);
 }
 
 void StoreNumber(NodeBinding& page, QComboBox& box, int32_t core::Scrn::*field) {

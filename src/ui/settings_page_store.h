@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QSlider>
 #include <functional>
 #include <string>
@@ -18,7 +19,10 @@ namespace ui {
 // Applies `change` to the bound screen.
 void EditScreen(NodeBinding& page, const std::function<void(core::Scrn&)>& change);
 void StorePosition(NodeBinding& page, const QSlider& slider, int32_t core::Scrn::*field);
-void StoreText(NodeBinding& page, const QString& text, std::string core::Scrn::*field);
+// A control's text; one longer than a project holds is refused, naming the
+// limit, and the field keeps what it held.
+void StoreText(NodeBinding& page, QLineEdit& edit, std::string core::Scrn::*field);
+void StoreText(NodeBinding& page, QComboBox& box, std::string core::Scrn::*field);
 // A box's text as a decimal integer; a text that is not one leaves the field
 // as it was and shows the conversion message.
 void StoreNumber(NodeBinding& page, QComboBox& box, int32_t core::Scrn::*field);

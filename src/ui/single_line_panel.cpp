@@ -14,6 +14,7 @@
 #include "platform/files/file_messages.h"
 #include "render/effect_lists.h"
 #include "render/single_line_renderer.h"
+#include "ui/limit_refusals.h"
 #include "ui/number_box.h"
 
 namespace ui {
@@ -142,6 +143,7 @@ class KeyDownWatch : public QObject {
 
 void SingleLinePanel::ComboBox20KeyDown() {
     if (!ShowsWholeValue(ComboBox20)) return;  // emptied while typed in
+    if (!TakesText(ComboBox20, QString::fromStdString(KeptText(record, &DHWenb::tl)))) return;
     const std::string text = ComboBox20.currentText().toStdString();
     record.Write(fields::kEffect, [&](DHWenb& r) { r.tl = text; });
 }

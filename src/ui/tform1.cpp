@@ -25,6 +25,7 @@
 #include "render/effect_lists.h"
 #include "render/window_outline.h"
 #include "ui/globals.h"
+#include "ui/limit_refusals.h"
 #include "ui/once_messages.h"
 #include "ui/startup.h"
 #include "ui/tform2.h"
@@ -316,6 +317,7 @@ void TForm1::FillWindowPanel(core::DocumentNode& node) {
 // --- adding, deleting, moving ---
 
 void TForm1::N22Click() {
+    if (!MayAdd(document.Tree(), core::ProjectPart::Screen)) return;
     Panel2.hide();
     Panel3.hide();
     newXSP();
@@ -331,6 +333,7 @@ void TForm1::N11Click() {
         PanelUpdate();
     }
     core::DocumentNode& selected = *document.Selected();
+    if (!MayAdd(document.Tree(), core::ProjectPart::Program)) return;
     document.AddProgram(selected.ScreenNode(), core::NewProgram());
     tree.ExpandAll(selected);
 }
@@ -343,6 +346,10 @@ void TForm1::AddWindowClick(core::WindowCommand command) {
     // The window takes the size of its own program's screen.
     const core::Scrn& screen = *program.ScreenNode().Screen();
     auto window = core::NewWindow(command, screen);
+    // A text window starts with its first text item.
+    if (!MayAddWindow(document.Tree(), *window) ||
+        (command == core::WindowCommand::Text && !MayAdd(document.Tree(), core::ProjectPart::Item)))
+        return;
     // The user's new window starts inside the screen, clear of the border.
     core::PlaceWindow(*window, *program.Program(), screen);
     core::DocumentNode& node = document.AddWindow(program, std::move(window));

@@ -17,6 +17,7 @@
 #include "render/table_size_limit.h"
 #include "render/table_text.h"
 #include "tabledoc/grid_document.h"
+#include "ui/limit_refusals.h"
 #include "ui/owned_window.h"
 #include "ui/startup.h"
 
@@ -248,7 +249,10 @@ void TForm4::FormClose() {
     session_.reset();
     DeZeDU_bak1.SetTable(nullptr);
     if (item == nullptr) return;  // the item has gone: nothing to write into
-    const std::string name = Edit1.text().toStdString();
+    // A name longer than a project holds is refused; the item keeps its own.
+    const auto longName = LongTextRefusal(Edit1.text());
+    if (longName) platform::ShowRefusal(*longName);
+    const std::string name = longName ? session.openedName : Edit1.text().toStdString();
     const bool changed = session.isNew || name != session.openedName ||
                          DocumentBytes(session.grid.Model()) != session.openedDocument;
     if (!changed) return;

@@ -9,6 +9,7 @@
 #include "render/window_outline.h"
 #include "render/window_place.h"
 #include "ui/box_entry.h"
+#include "ui/limit_refusals.h"
 #include "ui/refused_value.h"
 #include "ui/tform2.h"
 
@@ -173,6 +174,10 @@ void WindowPage::StoreOutline(const QComboBox& box, bool colour) {
 }
 
 void WindowPage::Edit1Change() {
+    const core::DocumentNode* node = Node();
+    if (node == nullptr || node->Window() == nullptr ||
+        !TakesText(Edit1, QString::fromStdString(node->Window()->Name)))
+        return;
     const std::string name = Edit1.text().toStdString();
     Write(core::fields::kName, [&name](core::DocumentNode& n) { n.Window()->Name = name; });
 }

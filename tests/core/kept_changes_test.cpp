@@ -39,9 +39,10 @@ class KeptChangesTest : public ::testing::Test {
 
     fs::path Root() const { return fs::path(app_.Path("")).parent_path(); }
     // The three folders, each under the test's own.
-    std::vector<fs::path> Folders() const {
-        return {Root() / "data", Root() / "run", Root() / "home"};
+    std::vector<core::KeptChangesFolder> Folders() const {
+        return {{Root() / "data"}, {Root() / "run", true}, {Root() / "home"}};
     }
+    fs::path Folder(size_t i) const { return Folders()[i].path; }
     // A folder nothing can be made in, whoever runs the test: a file
     // stands where it would be.
     void Block(const fs::path& folder) const { Put(folder, "not a folder"); }
@@ -77,17 +78,17 @@ TEST_F(KeptChangesTest, TheChangesGoWhereTheyCanBeWrittenAndTheNextStartIsTold) 
         fs::remove_all(Root() / "data");
         fs::remove_all(Root() / "run");
         fs::remove_all(Root() / "home");
-        for (int i = 0; i < c.blocked; ++i) Block(Folders()[static_cast<size_t>(i)]);
+        for (int i = 0; i < c.blocked; ++i) Block(Folder(static_cast<size_t>(i)));
         core::ProjectDocument document;
         Change(document, c.what);
 
         const auto kept = core::SaveProjectUnasked(document, Folders());
         ASSERT_TRUE(kept.ok()) << kept.failure().message;
-        EXPECT_EQ(fs::path(kept.value()).parent_path(), Folders()[static_cast<size_t>(c.blocked)]);
+        EXPECT_EQ(fs::path(kept.value()).parent_path(), Folder(static_cast<size_t>(c.blocked)));
         EXPECT_EQ(ScreenName(kept.value()), c.what) << "the changes are in it";
         EXPECT_EQ(document.FileName(), kept.value());
         EXPECT_FALSE(document.Modified());
-        const fs::path config = Folders()[0] / "led_config.ini";
+        const fs::path config = Folder(0) / "led_config.ini";
         if (c.blocked == 0)
             EXPECT_EQ(core::ReadLastProject(config), kept.value()) << "the next start opens it";
 
@@ -95,20 +96,20 @@ TEST_F(KeptChangesTest, TheChangesGoWhereTheyCanBeWrittenAndTheNextStartIsTold) 
             << "the next start says where they are";
         EXPECT_TRUE(core::TakeKeptChangesNotes(Folders()).empty()) << "once";
         for (int i = 0; i < c.blocked; ++i)
-            EXPECT_EQ(Bytes(Folders()[static_cast<size_t>(i)]), "not a folder");
+            EXPECT_EQ(Bytes(Folder(static_cast<size_t>(i))), "not a folder");
     }
 
     // Nowhere to write: every reason is given, and the project stays changed.
     fs::remove_all(Root() / "data");
     fs::remove_all(Root() / "run");
     fs::remove_all(Root() / "home");
-    for (const fs::path& folder : Folders()) Block(folder);
+    for (const core::KeptChangesFolder& folder : Folders()) Block(folder.path);
     core::ProjectDocument document;
     Change(document, "无处");
     const auto kept = core::SaveProjectUnasked(document, Folders());
     ASSERT_FALSE(kept.ok());
-    for (const fs::path& folder : Folders())
-        EXPECT_NE(kept.failure().message.find(folder.string()), std::string::npos)
+    for (const core::KeptChangesFolder& folder : Folders())
+        EXPECT_NE(kept.failure().message.find(folder.path.string()), std::string::npos)
             << kept.failure().message;
     EXPECT_TRUE(document.Modified());
 }
@@ -124,7 +125,7 @@ TEST_F(KeptChangesTest, ASecondCopyEndingAfterTheFirstKeepsItsOwnFileAndBothAreT
     ASSERT_NE(one.value(), two.value());
     EXPECT_EQ(ScreenName(one.value()), "第一");
     EXPECT_EQ(ScreenName(two.value()), "第二");
-    const fs::path config = Folders()[0] / "led_config.ini";
+    const fs::path config = Folder(0) / "led_config.ini";
     EXPECT_EQ(core::ReadLastProject(config), one.value())
         << "the first copy's kept changes are not named away";
     EXPECT_EQ(core::TakeKeptChangesNotes(Folders()),

@@ -13,7 +13,9 @@
 
 #include "../support/address_sanitizer.h"
 #include "../support/process_wait.h"
+#include "core/document_limits.h"
 #include "core/document_tree.h"
+#include "core/new_window.h"
 #include "core/project_binary_writer.h"
 #include "core/project_xml_file.h"
 #include "core/project_xml_writer.h"
@@ -158,6 +160,38 @@ TEST_F(ProbeProject, ProjectReadTakesXmlInAnyEncodingItDeclares) {
             const ProbeRun run = RunProbe({"project", "read", Path("p.qm")});
             EXPECT_EQ(run.status, 0) << run.out;
             EXPECT_NE(run.out.find("第二屏"), std::string::npos) << run.out;
+        }
+    }
+}
+
+// A window's name is as long as its characters, in the file's every
+// encoding: 4096 "名" read, one more is refused naming the count.
+TEST_F(ProbeProject, ProjectReadCountsAValuesCharacters) {
+    for (const int64_t length : {kMaxXmlValueChars, kMaxXmlValueChars + 1}) {
+        SCOPED_TRACE(length);
+        DocumentTree named;
+        DocumentNode& program = named.AddProgram(named.AddScreen(NewScreen()), NewProgram());
+        auto window = NewWindow(WindowCommand::PictureText, *program.Parent()->Screen());
+        window->Name = "窗";
+        named.AddWindow(program, std::move(window));
+        std::string warnings;
+        QByteArray bytes = WriteProjectXml(named, warnings).value();
+        bytes.replace("Name=\"窗\"", "Name=\"" + QString(length, QChar(u'名')).toUtf8() + "\"");
+        for (const char* encoding : {"UTF-8", "UTF-16LE", "GB18030"}) {
+            SCOPED_TRACE(encoding);
+            QByteArray declared = bytes;
+            declared.replace("encoding=\"UTF-8\"", QByteArray("encoding=\"") + encoding + "\"");
+            QStringEncoder encoder(encoding);
+            WriteBytes(app.Path("p.qm"), encoder.encode(QString::fromUtf8(declared)));
+            const ProbeRun run = RunProbe({"project", "read", Path("p.qm")});
+            if (length == kMaxXmlValueChars) {
+                EXPECT_EQ(run.status, 0) << run.err.substr(0, 300);
+                continue;
+            }
+            EXPECT_EQ(run.status, 1);
+            EXPECT_NE((run.out + run.err).find("的属性值有 4097 个字符，超过能用的 4096 个"),
+                      std::string::npos)
+                << run.out.substr(0, 300) << run.err.substr(0, 300);
         }
     }
 }

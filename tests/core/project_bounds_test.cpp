@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QStringEncoder>
 #include <functional>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "core/project_binary_values.h"
 #include "core/project_binary_writer.h"
 #include "core/project_open.h"
+#include "core/project_xml_file.h"
 #include "core/project_xml_reader.h"
 #include "core/project_xml_writer.h"
 #include "core/screen_records.h"
@@ -246,7 +248,7 @@ TEST(ProjectCounts, NeitherWriterWritesAProjectPastACount) {
 // program uses is refused before the parser makes a string of it; the
 // message is short whatever the length.
 TEST(ProjectValues, AnXmlValuePastItsLengthIsRefusedQuotingAtMostItsStart) {
-    const int64_t most = kMaxXmlValueUnits;
+    const int64_t most = kMaxXmlValueChars;
     const QByteArray longValue = Repeated("a", most + 1);
     const QByteArray fits = Repeated("a", most);
     const struct {
@@ -278,6 +280,85 @@ TEST(ProjectValues, AnXmlValuePastItsLengthIsRefusedQuotingAtMostItsStart) {
         EXPECT_NE(said.find("超过能用的 " + std::to_string(most) + " 个"), std::string::npos);
         EXPECT_LT(said.size(), 2000u);
         EXPECT_EQ(XmlRefusal(c.project(fits)).find("超过能用的"), std::string::npos);
+    }
+}
+
+// The limit counts the characters the parser makes, however the file spells
+// them: a character of three UTF-8 bytes, of two UTF-16 code units or of two
+// GBK bytes is one, and so is a reference; inside CDATA "&amp;" is five.
+TEST(ProjectValues, AValueIsCountedInTheCharactersItHoldsWhateverItsSpelling) {
+    const int64_t most = kMaxXmlValueChars;
+    const auto windowNamed = [](const QByteArray& name) {
+        return "<显示屏><节目><内容 Name=\"" + name + "\"/></节目></显示屏>";
+    };
+    const auto utf8 = [](const QByteArray& body) { return Document(body); };
+    const auto gbk = [](const QByteArray& body) {
+        QStringEncoder encoder("GBK");
+        return "<?xml version=\"1.0\" encoding=\"GBK\"?>\n" +
+               QByteArray(encoder.encode(
+                   QString::fromUtf8("<Halvorin数据文件>" + body + "</Halvorin数据文件>")));
+    };
+    const auto utf16 = [](const QByteArray& body) {
+        QStringEncoder encoder(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
+        return QByteArray(encoder.encode(
+            QString::fromUtf8("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<Halvorin数据文件>" +
+                              body + "</Halvorin数据文件>")));
+    };
+    const struct {
+        const char* what;
+        QByteArray character;  // one character as the file spells it
+        std::function<QByteArray(const QByteArray&)> document;
+        std::function<QByteArray(const QByteArray&)> body;
+    } cases[] = {
+        {"three bytes of UTF-8", "名", utf8, windowNamed},
+        {"four bytes of UTF-8", "𝄞", utf8, windowNamed},
+        {"a named reference", "&amp;", utf8, windowNamed},
+        {"a character reference", "&#x540D;", utf8, windowNamed},
+        {"two bytes of GBK", "名", gbk, windowNamed},
+        {"UTF-16", "名", utf16, windowNamed},
+        {"two code units of UTF-16", "𝄞", utf16, windowNamed},
+        {"a reference in an element's text", "&lt;", utf8,
+         [](const QByteArray& text) {
+             return "<显示屏><节目><内容 typet=\"静止文本\"><静止文本>" + text +
+                    "</静止文本></内容></节目></显示屏>";
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(XmlRefusal(c.document(c.body(Repeated(c.character, most)))), "");
+        const std::string said = XmlRefusal(c.document(c.body(Repeated(c.character, most + 1))));
+        EXPECT_NE(said.find("有 " + std::to_string(most + 1) + " 个字符，超过能用的 " +
+                            std::to_string(most) + " 个"),
+                  std::string::npos)
+            << said.substr(0, 200);
+    }
+    // In CDATA nothing is a reference: each of its characters counts.
+    const QByteArray cdata = "<显示屏><节目><内容 typet=\"静止文本\"><静止文本><![CDATA[" +
+                             Repeated("&amp;", most / 5 + 1) +
+                             "]]></静止文本></内容></节目></显示屏>";
+    EXPECT_NE(
+        XmlRefusal(Document(cdata)).find("有 " + std::to_string(5 * (most / 5 + 1)) + " 个字符"),
+        std::string::npos);
+}
+
+// A name the program holds is written so that it reads back: the writer
+// escapes "&" and "<", and the reader counts each escape as the one character
+// it stands for.
+TEST(ProjectValues, ANameAtTheLimitIsSavedAndReadBackWhateverItsCharacters) {
+    TempAppDir app;
+    for (const char* character : {"名", "&", "<", "𝄞"}) {
+        SCOPED_TRACE(character);
+        ProjectDocument document;
+        Scrn screen = NewScreen();
+        for (int64_t k = 0; k < kMaxXmlValueChars; ++k) screen.Name += character;
+        document.AddScreen(std::move(screen));
+        const std::string file = app.Path("limit.qm");
+        const auto written = WriteProjectXmlFile(document.Tree(), file);
+        ASSERT_TRUE(written.ok()) << written.failure().message.substr(0, 200);
+        ProjectDocument reopened;
+        const auto opened = OpenProjectFile(reopened, file, OpenMode::Replace);
+        ASSERT_TRUE(opened.ok()) << opened.failure().message.substr(0, 200);
+        EXPECT_EQ(reopened.Screen(0).Screen()->Name, document.Screen(0).Screen()->Name);
     }
 }
 
