@@ -9,6 +9,7 @@
 // from a file is checked here before anything of that size is allocated:
 // a crafted file must not make a small project take gigabytes.
 
+#include <QStringView>
 #include <cstdint>
 #include <optional>
 
@@ -109,6 +110,20 @@ inline constexpr int kMaxXmlAttributes = 1000;
 // path on Linux has at most 4096 bytes), and the binary form keeps 511 bytes
 // of a name or any other text.
 inline constexpr int64_t kMaxXmlValueUnits = 4096;
+
+// The length of a value of an XML project as kMaxXmlValueUnits counts it, once
+// the parser has made a string of it: the code units it takes in a document
+// of UTF-8, the form the writer gives. Every check of a parsed value's length
+// asks here.
+inline int64_t XmlValueLength(QStringView value) {
+    int64_t units = 0;
+    for (const QChar c : value) {
+        const char16_t u = c.unicode();
+        // A surrogate pair is one character of four bytes, two for each half.
+        units += u < 0x80 ? 1 : u < 0x800 || c.isSurrogate() ? 2 : 3;
+    }
+    return units;
+}
 
 // The most characters a single-line window draws: its strip is laid out and
 // drawn whole, which for this many takes a second or two and tens of MB; a

@@ -31,6 +31,21 @@ class ProjectCounter {
     std::array<int64_t, 4> counts_{};
 };
 
+// Counts every part of a reader's input, past the limits too, so that a
+// refusal names the whole count.
+class ProjectTally {
+  public:
+    void Add(ProjectPart part) { ++counts_[static_cast<size_t>(part)]; }
+    // Whether some part is past its limit already.
+    bool Past() const;
+    // The first part (screens, programs, windows, items) past its limit, with
+    // its count; nothing when every part fits.
+    std::optional<std::string> Refusal() const;
+
+  private:
+    std::array<int64_t, 4> counts_{};
+};
+
 // Why a project of this tree could not be read back; nothing when it can.
 std::optional<std::string> TooManyIn(const DocumentTree& tree);
 
