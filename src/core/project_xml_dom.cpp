@@ -126,8 +126,7 @@ bool TreeBuilder::ValuesFit() {
     if (const int64_t length = XmlValueLength(reader_.name()); length > kMaxXmlValueUnits)
         return refuse(XmlValuePlace::ElementName, length);
     for (const QXmlStreamAttribute& attribute : reader_.attributes())
-        if (const int64_t length = XmlValueLength(attribute.value());
-            length > kMaxXmlValueUnits)
+        if (const int64_t length = XmlValueLength(attribute.value()); length > kMaxXmlValueUnits)
             return refuse(XmlValuePlace::Attribute, length);
     return true;
 }
@@ -140,8 +139,7 @@ bool TreeBuilder::End() {
     if (closed.element == nullptr) return true;
     if (closed.textLength > kMaxXmlValueUnits)
         return Refuse(LongXmlValue(XmlValuePlace::Text, closed.line,
-                                   ShownName(closed.element->name),
-                                   closed.textLength));
+                                   ShownName(closed.element->name), closed.textLength));
     closed.element->text = closed.element->text.trimmed();
     return true;
 }

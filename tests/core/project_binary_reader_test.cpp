@@ -428,12 +428,11 @@ TEST_F(BinaryReader, ItemFilesOfOneNameAreNumberedInOrderPastTheTakenOnes) {
             for (const auto& item : pictures->Items())
                 named.emplace_back(std::filesystem::path(item->FileN).filename().string(),
                                    binary_test::ReadFile(item->FileN));
-    EXPECT_EQ(named, (std::vector<std::pair<std::string, std::string>>{
-                         {"2base.bmp", "A"},
-                         {"4base.bmp", "B"},
-                         {"12base.bmp", "C"},
-                         {"5base.bmp", "D"},
-                         {"22base.bmp", "E"}}));
+    EXPECT_EQ(named, (std::vector<std::pair<std::string, std::string>>{{"2base.bmp", "A"},
+                                                                       {"4base.bmp", "B"},
+                                                                       {"12base.bmp", "C"},
+                                                                       {"5base.bmp", "D"},
+                                                                       {"22base.bmp", "E"}}));
     EXPECT_EQ(binary_test::ReadFile(tuw / "1base.bmp"), "earlier");
     EXPECT_EQ(binary_test::ReadFile(tuw / "3base.bmp"), "earlier");
     // Another folder numbers on its own.

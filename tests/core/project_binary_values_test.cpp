@@ -263,7 +263,8 @@ TEST(BinaryNames, NumberedNamesSkipTakenOnes) {
     EXPECT_EQ(names.Next("a.bmp"), folder / "4a.bmp");
     // A name given is taken even before anything is written there: "1" +
     // "2a.bmp" does not meet the "12a.bmp" given before it.
-    for (int k = 5; k <= 12; ++k) EXPECT_EQ(names.Next("a.bmp"), folder / (std::to_string(k) + "a.bmp"));
+    for (int k = 5; k <= 12; ++k)
+        EXPECT_EQ(names.Next("a.bmp"), folder / (std::to_string(k) + "a.bmp"));
     EXPECT_EQ(names.Next("2a.bmp"), folder / "22a.bmp");
     EXPECT_EQ(names.Next("b.bmp"), folder / "1b.bmp");
 }
@@ -285,7 +286,8 @@ TEST(BinaryNames, NamingManyFilesOfOneNameLooksAtEachNumberOnce) {
             return std::stoi(name) <= c.taken;
         });
         for (int k = 1; k <= c.named; ++k)
-            EXPECT_EQ(names.Next("a.bmp"), std::filesystem::path("f") / (std::to_string(c.taken + k) + "a.bmp"));
+            EXPECT_EQ(names.Next("a.bmp"),
+                      std::filesystem::path("f") / (std::to_string(c.taken + k) + "a.bmp"));
         EXPECT_EQ(looks, c.taken + c.named);
     }
 }

@@ -160,8 +160,8 @@ TEST(ProjectCounts, AnXmlProjectWithADocumentTypeDefinitionIsRefused) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(XmlRefusal(c.bytes),
-                  "第 " + std::to_string(c.line) + " 行有文档类型定义（DOCTYPE），项目文件中不能有");
+        EXPECT_EQ(XmlRefusal(c.bytes), "第 " + std::to_string(c.line) +
+                                           " 行有文档类型定义（DOCTYPE），项目文件中不能有");
     }
 }
 
