@@ -2,6 +2,7 @@
 
 #include <QRandomGenerator>
 #include <system_error>
+#include <utility>
 
 namespace core::binary {
 
@@ -21,10 +22,19 @@ bool NameTaken(const std::filesystem::path& path) {
            std::filesystem::file_type::not_found;
 }
 
-std::filesystem::path NumberedFreeName(const std::filesystem::path& folder, std::string_view name) {
-    for (long n = 1;; ++n) {
-        auto candidate = folder / (std::to_string(n) + std::string(name));
-        if (!NameTaken(candidate)) return candidate;
+NumberedNames::NumberedNames(std::filesystem::path folder, TakenTest taken)
+    : folder_(std::move(folder)), taken_(std::move(taken)) {}
+
+std::filesystem::path NumberedNames::Next(std::string_view name) {
+    long& n = next_.try_emplace(std::string(name), 1).first->second;
+    for (;; ++n) {
+        std::string candidate = std::to_string(n) + std::string(name);
+        if (given_.contains(candidate)) continue;
+        auto path = folder_ / candidate;
+        if (taken_(path)) continue;
+        given_.insert(std::move(candidate));
+        ++n;
+        return path;
     }
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <map>
 
 #include "core/document_limits.h"
 #include "core/document_tree.h"
@@ -380,8 +381,13 @@ Result<void> CheckBinaryProjectStructure(QIODevice& file) {
 
 Result<void> ExtractFiles(ParsedProject& project) {
     std::vector<std::filesystem::path> written;
+    written.reserve(project.files.size());
+    // One namer for each folder, made once: it knows the names it gave.
+    std::map<std::string_view, NumberedNames> namers;
     for (const PendingFile& file : project.files) {
-        const std::filesystem::path folder = platform::WorkFolder(file.folder);
+        auto namer = namers.find(file.folder);
+        if (namer == namers.end())
+            namer = namers.try_emplace(file.folder, platform::WorkFolder(file.folder)).first;
         std::filesystem::path path;
         std::string failure;
         // A name taken meanwhile by someone else is skipped like a taken one.
@@ -394,7 +400,7 @@ Result<void> ExtractFiles(ParsedProject& project) {
                 }
                 path = std::move(drawn).value();
             } else {
-                path = NumberedFreeName(folder, file.name);
+                path = namer->second.Next(file.name);
             }
             failure.clear();
             const std::string reason = WriteNewFile(path, file.bytes);

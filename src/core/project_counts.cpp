@@ -65,8 +65,31 @@ bool ProjectCounter::Add(ProjectPart part) {
 
 namespace {
 
+constexpr ProjectPart kEveryPart[] = {ProjectPart::Screen, ProjectPart::Program,
+                                      ProjectPart::Window, ProjectPart::Item};
+
+// The first part of `counts` past its limit.
+std::optional<std::string> FirstTooMany(const std::array<int64_t, 4>& counts) {
+    for (const ProjectPart part : kEveryPart)
+        if (counts[static_cast<size_t>(part)] > MostOf(part))
+            return TooMany(part, counts[static_cast<size_t>(part)]);
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool ProjectTally::Past() const {
+    return std::ranges::any_of(kEveryPart, [this](ProjectPart part) {
+        return counts_[static_cast<size_t>(part)] > MostOf(part);
+    });
+}
+
+std::optional<std::string> ProjectTally::Refusal() const {
+    return FirstTooMany(counts_);
+}
+
 // The screens, programs, windows and items of `tree`, by ProjectPart.
-std::array<int64_t, 4> PartsOf(const DocumentTree& tree) {
+static std::array<int64_t, 4> PartsOf(const DocumentTree& tree) {
     std::array<int64_t, 4> counts{};
     const auto count = [&](ProjectPart part, int64_t n) { counts[static_cast<size_t>(part)] += n; };
     for (const auto& screen : tree.Screens()) {
@@ -82,15 +105,8 @@ std::array<int64_t, 4> PartsOf(const DocumentTree& tree) {
     return counts;
 }
 
-}  // namespace
-
 std::optional<std::string> TooManyIn(const DocumentTree& tree) {
-    const std::array<int64_t, 4> counts = PartsOf(tree);
-    for (const ProjectPart part :
-         {ProjectPart::Screen, ProjectPart::Program, ProjectPart::Window, ProjectPart::Item})
-        if (counts[static_cast<size_t>(part)] > MostOf(part))
-            return TooMany(part, counts[static_cast<size_t>(part)]);
-    return std::nullopt;
+    return FirstTooMany(PartsOf(tree));
 }
 
 std::optional<std::string> TextTooLargeIn(const DocumentTree& tree) {

@@ -39,6 +39,21 @@ std::optional<std::string> AddRefusal(const DocumentTree& tree, ProjectPart part
 // The same for a new window with the content record it starts with.
 std::optional<std::string> WindowAddRefusal(const DocumentTree& tree, const Neir& window);
 
+// Counts every part of a reader's input, past the limits too, so that a
+// refusal names the whole count.
+class ProjectTally {
+  public:
+    void Add(ProjectPart part) { ++counts_[static_cast<size_t>(part)]; }
+    // Whether some part is past its limit already.
+    bool Past() const;
+    // The first part (screens, programs, windows, items) past its limit, with
+    // its count; nothing when every part fits.
+    std::optional<std::string> Refusal() const;
+
+  private:
+    std::array<int64_t, 4> counts_{};
+};
+
 // Why a project of this tree could not be read back; nothing when it can.
 std::optional<std::string> TooManyIn(const DocumentTree& tree);
 

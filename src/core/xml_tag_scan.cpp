@@ -140,7 +140,7 @@ constexpr int kStoredDepth = 5;
 
 // A value longer than kMaxXmlValueChars: where, and how long.
 struct LongValue {
-    enum class Kind { Name, Attribute, Text } kind;
+    XmlValuePlace kind;
     qsizetype nameStart;  // the element's name
     qsizetype nameEnd;
     int64_t characters;
@@ -155,7 +155,7 @@ class ShapeScan {
     std::optional<CrowdedTag> crowded;
     std::optional<LongValue> longValue;
     // Start tags at depths 2 to 5 (screens, programs, windows, items).
-    std::array<int64_t, kStoredDepth + 1> elements{};
+    ProjectTally parts;
 
     std::string NameOf(qsizetype start, qsizetype end) const {
         // Only its start is ever shown.
@@ -183,7 +183,7 @@ class ShapeScan {
         const auto length = TooLong(from, to, references);
         if (!length) return;
         const auto [nameStart, nameEnd] = open_[static_cast<size_t>(depth_)];
-        Long({LongValue::Kind::Text, nameStart, nameEnd, *length});
+        Long({XmlValuePlace::Text, nameStart, nameEnd, *length});
     }
 
     const Units& units_;
@@ -224,7 +224,7 @@ void ShapeScan::Run() {
             continue;
         }
         int equals = 0;
-        const LongValue none{LongValue::Kind::Attribute, 0, 0, 0};
+        const LongValue none{XmlValuePlace::Attribute, 0, 0, 0};
         if (units_.Starts(i, u"<!--")) {
             i = After(units_, i + 4, u"-->");
         } else if (units_.Starts(i, u"<![CDATA[")) {
@@ -243,12 +243,12 @@ void ShapeScan::Run() {
             qsizetype nameEnd = i + 1;
             while (nameEnd < units_.Count() && !IsNameEnd(units_.At(nameEnd))) ++nameEnd;
             if (const auto length = longValue ? std::nullopt : TooLong(start + 1, nameEnd, false))
-                Long({LongValue::Kind::Name, start + 1, nameEnd, *length});
-            i = TagEnd(nameEnd, equals, {LongValue::Kind::Attribute, start + 1, nameEnd, 0});
+                Long({XmlValuePlace::ElementName, start + 1, nameEnd, *length});
+            i = TagEnd(nameEnd, equals, {XmlValuePlace::Attribute, start + 1, nameEnd, 0});
             if (equals > kMaxXmlAttributes && !crowded)
                 crowded = CrowdedTag{NameOf(start + 1, nameEnd), units_.LineOf(start)};
             const int depth = depth_ + 1;
-            if (depth <= kStoredDepth) ++elements[static_cast<size_t>(depth)];
+            if (depth >= 2 && depth <= kStoredDepth) parts.Add(static_cast<ProjectPart>(depth - 2));
             const bool empty = i >= 2 && units_.At(i - 2) == u'/';
             if (!empty) {
                 depth_ = depth;
@@ -258,22 +258,23 @@ void ShapeScan::Run() {
     }
 }
 
-std::string LongValueText(const ShapeScan& scan, const LongValue& value) {
-    const std::string where = "第 " + std::to_string(scan.LineOf(value.nameStart)) + " 行";
-    const std::string name = platform::QuotedInput(scan.NameOf(value.nameStart, value.nameEnd));
-    const std::string length = ValueTooLong(value.characters).value_or("");
-    switch (value.kind) {
-        case LongValue::Kind::Name:
-            return where + "的元素名" + name + length;
-        case LongValue::Kind::Attribute:
-            return where + "的元素" + name + "的属性值" + length;
-        case LongValue::Kind::Text:
+}  // namespace
+
+std::string LongXmlValue(XmlValuePlace place, long long line, const std::string& element,
+                         int64_t length) {
+    const std::string where = "第 " + std::to_string(line) + " 行";
+    const std::string name = platform::QuotedInput(element);
+    const std::string said = ValueTooLong(length).value_or("");
+    switch (place) {
+        case XmlValuePlace::ElementName:
+            return where + "的元素名" + name + said;
+        case XmlValuePlace::Attribute:
+            return where + "的元素" + name + "的属性值" + said;
+        case XmlValuePlace::Text:
             break;
     }
-    return where + "起的元素" + name + "的文字" + length;
+    return where + "起的元素" + name + "的文字" + said;
 }
-
-}  // namespace
 
 std::optional<CrowdedTag> FindCrowdedTag(const QByteArray& bytes) {
     const Units units(bytes);
@@ -290,13 +291,10 @@ std::optional<std::string> XmlShapeRefusal(const QByteArray& bytes) {
         return "第 " + std::to_string(scan.crowded->line) + " 行的元素" +
                platform::QuotedInput(scan.crowded->name) + "有超过 " +
                std::to_string(kMaxXmlAttributes) + " 个属性";
-    if (scan.longValue) return LongValueText(scan, *scan.longValue);
-    const ProjectPart parts[] = {ProjectPart::Screen, ProjectPart::Program, ProjectPart::Window,
-                                 ProjectPart::Item};
-    for (size_t k = 0; k < std::size(parts); ++k)
-        if (const int64_t count = scan.elements[k + 2]; count > MostOf(parts[k]))
-            return TooMany(parts[k], count);
-    return std::nullopt;
+    if (const auto& value = scan.longValue)
+        return LongXmlValue(value->kind, scan.LineOf(value->nameStart),
+                            scan.NameOf(value->nameStart, value->nameEnd), value->characters);
+    return scan.parts.Refusal();
 }
 
 }  // namespace core

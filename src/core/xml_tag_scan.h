@@ -8,6 +8,7 @@
 // parser sees it.
 
 #include <QByteArray>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -20,6 +21,14 @@ struct CrowdedTag {
     std::string name;  // the element's name, as far as it can be decoded
     long long line = 1;
 };
+
+// Where in an element a value past kMaxXmlValueChars stands.
+enum class XmlValuePlace { ElementName, Attribute, Text };
+
+// "第 5 行的元素“内容”的属性值有 N 个字符，超过能用的 4096 个" (…的文字…,
+// …的元素名…): the line, the element's name (its start quoted) and the length.
+std::string LongXmlValue(XmlValuePlace place, long long line, const std::string& element,
+                         int64_t length);
 
 // The first start tag of more than kMaxXmlAttributes attributes, or nothing.
 // The document is taken as UTF-16 when it starts with a byte-order mark or

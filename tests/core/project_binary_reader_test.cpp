@@ -399,6 +399,46 @@ TEST_F(BinaryReader, ItemsFollowTheirWindowInOrder) {
     EXPECT_EQ(tree.Selected(), windows[2]);
 }
 
+// Each item file gets the first free number before its name, whatever the
+// folder held before and whatever names the project's other files got.
+TEST_F(BinaryReader, ItemFilesOfOneNameAreNumberedInOrderPastTheTakenOnes) {
+    const auto tuw = app.Path() / "tuw";
+    binary_test::WriteFile(tuw / "1base.bmp", "earlier");
+    binary_test::WriteFile(tuw / "3base.bmp", "earlier");
+    const std::string bytes = Craft{}
+                                  .Screen()
+                                  .Program()
+                                  .Window("图文")
+                                  .Picture("D:\\a\\base.bmp", "A")
+                                  .Picture("base.bmp", "B")
+                                  .Picture("2base.bmp", "C")
+                                  .Program()
+                                  .Window("图文")
+                                  .Picture("E:\\base.bmp", "D")
+                                  .Picture("2base.bmp", "E")
+                                  .Window("动画")
+                                  .Animation("base.bmp", "stem")
+                                  .End()
+                                  .Take();
+    const auto result = core::ReadBinaryProject(bytes, tree);
+    ASSERT_TRUE(result.ok()) << result.failure().message;
+    std::vector<std::pair<std::string, std::string>> named;  // file name, its bytes
+    for (const core::DocumentNode* window : tree.NodesOfLevel(core::NodeLevel::Window))
+        if (const auto* pictures = window->Window()->Items<core::Tuw>())
+            for (const auto& item : pictures->Items())
+                named.emplace_back(std::filesystem::path(item->FileN).filename().string(),
+                                   binary_test::ReadFile(item->FileN));
+    EXPECT_EQ(named, (std::vector<std::pair<std::string, std::string>>{{"2base.bmp", "A"},
+                                                                       {"4base.bmp", "B"},
+                                                                       {"12base.bmp", "C"},
+                                                                       {"5base.bmp", "D"},
+                                                                       {"22base.bmp", "E"}}));
+    EXPECT_EQ(binary_test::ReadFile(tuw / "1base.bmp"), "earlier");
+    EXPECT_EQ(binary_test::ReadFile(tuw / "3base.bmp"), "earlier");
+    // Another folder numbers on its own.
+    EXPECT_TRUE(std::filesystem::exists(app.Path() / "dongh" / "1base.bmp"));
+}
+
 TEST_F(BinaryReader, HooksHearOfEachScreenAndTheLastWindow) {
     std::vector<std::string> screens;
     std::vector<core::DocumentNode*> updated;

@@ -255,12 +255,41 @@ TEST(BinaryNames, FileNamePartAndPlainNames) {
 TEST(BinaryNames, NumberedNamesSkipTakenOnes) {
     QTemporaryDir dir;
     const std::filesystem::path folder = dir.path().toStdString();
-    EXPECT_EQ(core::binary::NumberedFreeName(folder, "a.bmp"), folder / "1a.bmp");
     std::ofstream(folder / "1a.bmp") << "x";
-    EXPECT_EQ(core::binary::NumberedFreeName(folder, "a.bmp"), folder / "2a.bmp");
     // A dangling link counts as taken, so nothing is written through it.
-    std::filesystem::create_symlink(folder / "nowhere", folder / "2a.bmp");
-    EXPECT_EQ(core::binary::NumberedFreeName(folder, "a.bmp"), folder / "3a.bmp");
+    std::filesystem::create_symlink(folder / "nowhere", folder / "3a.bmp");
+    core::binary::NumberedNames names(folder);
+    EXPECT_EQ(names.Next("a.bmp"), folder / "2a.bmp");
+    EXPECT_EQ(names.Next("a.bmp"), folder / "4a.bmp");
+    // A name given is taken even before anything is written there: "1" +
+    // "2a.bmp" does not meet the "12a.bmp" given before it.
+    for (int k = 5; k <= 12; ++k)
+        EXPECT_EQ(names.Next("a.bmp"), folder / (std::to_string(k) + "a.bmp"));
+    EXPECT_EQ(names.Next("2a.bmp"), folder / "22a.bmp");
+    EXPECT_EQ(names.Next("b.bmp"), folder / "1b.bmp");
+}
+
+// The files of a project that share a name cost one look at each number,
+// however many there are: naming them grows with their count, not its square.
+TEST(BinaryNames, NamingManyFilesOfOneNameLooksAtEachNumberOnce) {
+    const struct {
+        const char* what;
+        int taken;  // files "1a.bmp" .. already there
+        int named;
+    } cases[] = {{"an empty folder", 0, 2000}, {"a folder of earlier reads", 3000, 2000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        int64_t looks = 0;
+        core::binary::NumberedNames names("f", [&](const std::filesystem::path& path) {
+            ++looks;
+            const std::string name = path.filename().string();
+            return std::stoi(name) <= c.taken;
+        });
+        for (int k = 1; k <= c.named; ++k)
+            EXPECT_EQ(names.Next("a.bmp"),
+                      std::filesystem::path("f") / (std::to_string(c.taken + k) + "a.bmp"));
+        EXPECT_EQ(looks, c.taken + c.named);
+    }
 }
 
 }  // namespace

@@ -127,6 +127,94 @@ TEST(ProjectCounts, AnXmlProjectPastACountIsRefusedNamingTheCountAndTheLimit) {
     }
 }
 
+// A document type definition is refused before anything it declares is used:
+// its entities would stand for windows, items and values the bytes do not
+// show, so a file of kilobytes would read as more than any limit allows.
+TEST(ProjectCounts, AnXmlProjectWithADocumentTypeDefinitionIsRefused) {
+    static const Tags t = WrittenTags();
+    const QByteArray head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    const auto withEntity = [&](const QByteArray& entity, const QByteArray& body) {
+        return head + "<!DOCTYPE Halvorin数据文件 [\n<!ENTITY e \"" + entity +
+               "\">\n]>\n<Halvorin数据文件>" + body + "</Halvorin数据文件>";
+    };
+    const auto used = [](int64_t n) { return Repeated("&e;", n); };
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        long long line;
+    } cases[] = {
+        {"20000 windows",
+         withEntity(Repeated("<内容/>", 25),
+                    t.screen + ">" + t.program + ">" + used(800) + "</节目></显示屏>"),
+         2},
+        {"70000 items",
+         withEntity(Repeated("<图文/>", 50), t.screen + ">" + t.program + ">" + t.window + ">" +
+                                                 used(1400) + "</内容></节目></显示屏>"),
+         2},
+        {"a name of 5200000 characters",
+         withEntity(Repeated("a", 4000), t.screen + " Name=\"" + used(1300) + "\"/>"), 2},
+        {"a declaration of nothing",
+         head + "<!-- a comment\n-->\n<!DOCTYPE Halvorin数据文件>\n<Halvorin数据文件/>", 4},
+        {"a declaration over lines",
+         head + "\n<!DOCTYPE Halvorin数据文件 [\n<!ATTLIST 显示屏 Name CDATA \"a\">\n]>\n"
+                "<Halvorin数据文件/>",
+         3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(XmlRefusal(c.bytes), "第 " + std::to_string(c.line) +
+                                           " 行有文档类型定义（DOCTYPE），项目文件中不能有");
+    }
+}
+
+// A document in an encoding whose bytes hide the markup (UTF-7 writes "<" as
+// "+ADw-") is counted as the parser reads it: its parts and values meet the
+// same limits, in the same words, as those of a plain UTF-8 file.
+QByteArray Utf7Document(const QByteArray& body) {
+    QByteArray hidden = body;
+    hidden.replace("+", "+-").replace("<", "+ADw-").replace(">", "+AD4-").replace("\"", "+ACI-");
+    return "<?xml version=\"1.0\" encoding=\"UTF-7\"?>\n" + hidden;
+}
+
+TEST(ProjectCounts, PartsAndValuesAreCountedAsTheParserReadsThem) {
+    const auto windows = [](int64_t n) {
+        return Utf7Document("<r><s><p>" + Repeated("<w/>", n) + "</p></s></r>");
+    };
+    const auto items = [](int64_t n) {
+        return Utf7Document("<r><s><p><w>" + Repeated("<i/>", n) + "</w></p></s></r>");
+    };
+    const QByteArray longValue = Repeated("a", kMaxXmlValueChars + 1);
+    const std::string most = std::to_string(kMaxXmlValueChars);
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        std::string said;  // "" when no limit is met
+    } cases[] = {
+        {"windows at the limit", windows(kMaxProjectWindows), ""},
+        {"windows past it", windows(kMaxProjectWindows + 1),
+         "项目有 16385 个窗口，超过能用的 16384 个"},
+        {"items past it", items(kMaxProjectItems * 2), "项目有 131072 个条目，超过能用的 65536 个"},
+        {"a long attribute value",
+         Utf7Document("<r><s>\n<p><w Name=\"" + longValue + "\"/></p></s></r>"),
+         "第 3 行的元素“w”的属性值有 4097 个字符，超过能用的 " + most + " 个"},
+        {"a long text",
+         Utf7Document("<r><s>\n<p><w><t>" + longValue.first(2000) + "<!-- -->" +
+                      longValue.sliced(2000) + "</t></w></p></s></r>"),
+         "第 3 行起的元素“t”的文字有 4097 个字符，超过能用的 " + most + " 个"},
+        {"a long element name", Utf7Document("<r><s><" + longValue + "/></s></r>"),
+         "第 2 行的元素名“aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa…”有 4097 个字符，超过能用的 " +
+             most + " 个"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string said = XmlRefusal(c.bytes);
+        if (c.said.empty())
+            EXPECT_EQ(said.find("超过能用的"), std::string::npos) << said;
+        else
+            EXPECT_EQ(said, c.said);
+    }
+}
+
 // A binary project of one screen and one program (both without a picture),
 // then what `write` adds, parsed.
 Result<binary::ParsedProject> ParsedBinary(
