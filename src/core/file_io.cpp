@@ -2,15 +2,14 @@
 
 #include <unistd.h>
 
-#include <QBuffer>
 #include <QFile>
-#include <QImageReader>
 #include <QImageWriter>
 #include <algorithm>
 #include <cerrno>
 
 #include "core/document_limits.h"
 #include "core/jpeg_markers.h"
+#include "core/picture_decoder.h"
 #include "platform/file_errors.h"
 #include "platform/files/atomic_file.h"
 #include "platform/regular_file.h"
@@ -140,17 +139,12 @@ Result<QImage> ReadPictureFile(const std::string& path, const char* format) {
     if (!bytes.ok()) return bytes.failure();
     if (auto segments = CheckJpegSegments(bytes.value(), path); !segments.ok())
         return segments.failure();
-    QBuffer buffer(&bytes.value());
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, format);
-    reader.setAutoTransform(false);
-    // Any picture within the budget decodes, whatever the decoder's default.
-    reader.setAllocationLimit(kPictureDecodeMiB);
+    PictureDecoder decoder(bytes.value(), format);
     // The header's size, before anything of the picture's size is allocated.
-    if (const QSize size = reader.size();
+    if (const QSize size = decoder.Size();
         size.isValid() && int64_t{size.width()} * size.height() > kMaxPicturePixels)
         return TooManyPixelsError(path, size.width(), size.height());
-    return reader.read();
+    return decoder.Read();
 }
 
 Result<QImage> ReadValidPicture(const std::string& path, const char* format) {

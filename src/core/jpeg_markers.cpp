@@ -1,5 +1,7 @@
 #include "core/jpeg_markers.h"
 
+#include <algorithm>
+
 #include "core/document_limits.h"
 #include "platform/files/file_messages.h"
 
@@ -8,45 +10,53 @@ namespace core {
 namespace {
 
 constexpr uint8_t kMarkerStart = 0xFF;
+constexpr uint8_t kStuffedZero = 0x00;
+constexpr uint8_t kStartOfImage = 0xD8;
 constexpr uint8_t kStartOfScan = 0xDA;
 constexpr uint8_t kEndOfImage = 0xD9;
 constexpr uint8_t kComment = 0xFE;
 constexpr uint8_t kExif = 0xE1;  // APP1
 constexpr uint8_t kIcc = 0xE2;   // APP2
+constexpr uint8_t kFirstFrameMarker = 0xC0;
 
 bool StandsAlone(uint8_t marker) {
-    // Start of image, the restart markers and TEM carry no length.
-    return marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01;
+    // The restart markers and TEM carry no length; nor do the reserved codes
+    // below the frame markers, which the decoder passes over as stray bytes
+    // where it meets them between restart intervals (and refuses elsewhere).
+    return (marker >= 0xD0 && marker <= 0xD7) || marker < kFirstFrameMarker;
 }
 
 bool IsKept(uint8_t marker) {
     return marker == kComment || marker == kExif || marker == kIcc;
 }
 
+// Walks the markers as the decoder finds them: after the start of image it
+// looks for the next FF, passes over fill bytes (FF FF ...) and stuffed
+// zeros (FF 00), and takes what follows as a marker. A byte that starts no
+// marker, before or after a segment or in a scan's coded data, is passed
+// over as the decoder passes over it ("extraneous bytes before marker"), so
+// no stray byte hides the segments behind it.
 class SegmentWalk {
   public:
     explicit SegmentWalk(QByteArrayView bytes) : bytes_(bytes) {}
 
     JpegSegments Count(int64_t keptStopAt) {
         qsizetype at = 2;
-        bool inScan = false;
         while (found_.kept < keptStopAt) {
-            // Inside entropy-coded data everything but a marker is skipped;
-            // outside it, a byte that starts no marker ends the walk.
-            if (inScan) at = NextMarkerStart(at);
-            if (at >= bytes_.size() || Byte(at) != kMarkerStart) break;
+            at = bytes_.indexOf(static_cast<char>(kMarkerStart), at);
+            if (at < 0) break;
             while (at < bytes_.size() && Byte(at) == kMarkerStart) ++at;  // fill bytes
             if (at >= bytes_.size()) break;
             const uint8_t marker = Byte(at++);
-            if (inScan && (marker == 0x00 || (marker >= 0xD0 && marker <= 0xD7))) continue;
-            if (marker == kEndOfImage) break;
-            if (StandsAlone(marker)) continue;
+            if (marker == kStuffedZero || StandsAlone(marker)) continue;
+            // The decoder ends at the end of image and refuses a second start.
+            if (marker == kEndOfImage || marker == kStartOfImage) break;
             if (at + 2 > bytes_.size()) break;
             const int length = Byte(at) << 8 | Byte(at + 1);
-            if (length < 2) break;
-            Note(marker, length);
-            at += length;
-            inScan = marker == kStartOfScan;
+            // A length below its own two bytes holds nothing; the decoder
+            // goes on after it.
+            if (length >= 2) Note(marker, length);
+            at += std::max(length, 2);
         }
         return found_;
     }
@@ -59,15 +69,6 @@ class SegmentWalk {
         if (!IsKept(marker)) return;
         ++found_.kept;
         found_.keptBytes += length - 2;
-    }
-
-    qsizetype NextMarkerStart(qsizetype at) const {
-        while (at < bytes_.size()) {
-            if (Byte(at) == kMarkerStart && at + 1 < bytes_.size() && Byte(at + 1) != 0x00)
-                return at;
-            ++at;
-        }
-        return at;
     }
 
     QByteArrayView bytes_;

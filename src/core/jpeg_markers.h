@@ -6,6 +6,9 @@
 // tiny comments would take minutes. A real picture carries a handful (an ICC
 // profile is cut into at most 255), so a file with more is refused unread.
 // Their bytes, and the scans of a progressive picture, are bounded as well.
+// The walk finds the markers where the decoder finds them: it passes over the
+// bytes that start no marker as the decoder does, so no stray byte between two
+// segments hides the rest of the file from the count.
 
 #include <QByteArrayView>
 #include <cstdint>
@@ -27,14 +30,13 @@ struct JpegSegments {
     int64_t scans = 0;
 };
 
-// The segments of a JPEG up to its end marker or the first byte that cannot
-// belong, counting no further than `keptStopAt` kept segments; all zero for
-// anything that does not start as a JPEG.
+// The segments of a JPEG up to its end marker (or a second start marker, or
+// a segment cut by the file's end), counting no further than `keptStopAt`
+// kept segments; all zero for anything that does not start as a JPEG.
 JpegSegments CountJpegSegments(QByteArrayView bytes, int64_t keptStopAt);
 
-// How many comment, Exif (APP1) and ICC (APP2) segments the JPEG holds, up
-// to its end marker or the first byte that cannot belong, counting no further
-// than `stopAt`.
+// How many comment, Exif (APP1) and ICC (APP2) segments the JPEG holds, as
+// CountJpegSegments finds them, counting no further than `stopAt`.
 int64_t CountKeptJpegSegments(QByteArrayView bytes, int64_t stopAt);
 
 // Refuses a JPEG of more kept segments than kMaxKeptJpegSegments, of more

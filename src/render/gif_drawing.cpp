@@ -1,12 +1,11 @@
 #include "render/gif_drawing.h"
 
-#include <QBuffer>
 #include <QImage>
-#include <QImageReader>
 #include <QPainter>
 
 #include "core/document_limits.h"
 #include "core/file_io.h"
+#include "core/picture_decoder.h"
 #include "render/gif_bounds.h"
 
 namespace render {
@@ -20,12 +19,10 @@ int DrawGifFramesStretched(const std::string& gifPath, platform::Bitmap& image,
     if (!bytes.ok()) return 0;
     const int32_t measured = DecodableGifFrames(bytes.value());
     if (measured == 0) return 0;
-    QBuffer buffer(&bytes.value());
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "gif");
+    core::PictureDecoder decoder(bytes.value(), "gif");
     int frames = 0;
     QImage frame;
-    while (frames < measured && reader.read(&frame)) {
+    while (frames < measured && decoder.ReadFrame(frame)) {
         QPainter painter(&image.Image());
         painter.drawImage(QRect(0, 0, image.Width(), image.Height()), frame);
         painter.end();

@@ -1,14 +1,13 @@
 #include "render/gif_frames.h"
 
-#include <QBuffer>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QPainter>
 
 #include "core/document_limits.h"
 #include "core/file_io.h"
+#include "core/picture_decoder.h"
 #include "core/project_binary_names.h"
 #include "platform/app_dir.h"
 #include "platform/dialogs.h"
@@ -111,13 +110,11 @@ GifExtraction ExtractGifFramesInto(const std::filesystem::path& folder, const st
             return result;
         }
 
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "gif");
-    QImage frame;
+    // Frames within the bounds decode as any picture within the budget does.
+    core::PictureDecoder decoder(bytes, "gif");
     const int32_t measured = DecodableGifFrames(bytes);
-    while (result.frameCount < measured && reader.read(&frame)) {
+    QImage frame;
+    while (result.frameCount < measured && decoder.ReadFrame(frame)) {
         const auto path = *GifFrameFile(folder, stem, result.frameCount);
         ++result.frameCount;
         std::error_code ec;

@@ -11,8 +11,10 @@
 
 #include "../support/probe_run.h"
 #include "../support/special_files.h"
+#include "../support/tiny_gif.h"
 #include "compile_fixture.h"
 #include "core/content_records.h"
+#include "core/document_limits.h"
 #include "core/project_xml_file.h"
 
 namespace compiletest {
@@ -201,6 +203,91 @@ TEST_F(ProbeCompileRefusals, APictureItemThatCannotBeDrawnStopsPlayRenderAndBuil
                       .toString()
                       .toStdString(),
                   expected);
+    }
+}
+
+// A window of any kind that cannot be drawn stops the build, the play (before
+// its first frame) and the rendering of the window with the same words: the
+// window's name and the reason.
+TEST_F(ProbeCompileRefusals, AWindowThatCannotBeDrawnStopsPlayRenderAndBuildAlike) {
+    const auto gif = [this](const char* name, const QByteArray& bytes) {
+        return File(name, bytes.toStdString());
+    };
+    const testsupport::GifFrame dot = testsupport::SolidFrame(1, 1, 1);
+    const std::string tooLarge = gif("large.gif", testsupport::TinyGif(1, 1, {dot}));
+    // Past the GIF file limit without filling the disk: the file is sparse.
+    ASSERT_TRUE(std::filesystem::exists(tooLarge));
+    std::filesystem::resize_file(tooLarge, core::kMaxGifFileBytes + 1);
+    const struct Case {
+        const char* label;
+        core::WindowCommand command;
+        std::function<void(core::Neir&)> fill;
+        std::string reason;  // how the reason after the window's name starts
+    } cases[] = {
+        {"a single line past its characters", core::WindowCommand::SingleLineText,
+         [](core::Neir& w) {
+             w.Content<core::DHWenb>()->stream = std::string(core::kMaxSingleLineChars + 1, 'a');
+         },
+         "单行文本有 1048577 个字符，超过能画的 1048576 个"},
+        {"a GIF of more frames than a window plays", core::WindowCommand::Animation,
+         [&](core::Neir& w) {
+             const std::string path =
+                 gif("frames.gif",
+                     testsupport::TinyGif(1, 1,
+                                          std::vector<testsupport::GifFrame>(
+                                              static_cast<size_t>(core::kMaxGifFrames) + 1, dot)));
+             w.Items<core::Dongh>()->Append(core::NewDongh(path, "F"));
+         },
+         "动画文件的帧过大或过多，无法显示：" + (Work() / "frames.gif").string()},
+        {"a GIF wider than a frame may be", core::WindowCommand::Animation,
+         [&](core::Neir& w) {
+             const std::string path =
+                 gif("wide.gif", testsupport::TinyGif(core::kMaxGifFrameSide + 1, 1, {dot}));
+             w.Items<core::Dongh>()->Append(core::NewDongh(path, "W"));
+         },
+         "动画文件的帧过大或过多，无法显示：" + (Work() / "wide.gif").string()},
+        {"a GIF file past its bytes", core::WindowCommand::Animation,
+         [&](core::Neir& w) { w.Items<core::Dongh>()->Append(core::NewDongh(tooLarge, "L")); },
+         "无法打开文件“" + tooLarge + "”：文件太大"},
+        {"a table whose document is gone", core::WindowCommand::Table,
+         [&](core::Neir& w) {
+             w.Items<core::Biaog>()->Append(core::NewBiaog((Work() / "gone.biaog").string()));
+         },
+         ""},
+    };
+    const auto project = Work() / "p.xml";
+    const QString projectArg = QString::fromStdString(project.string());
+    const QString work = QString::fromStdString(Work().string());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        tree_.Clear();
+        core::Neir& window = AddWindow(AddProgram(AddScreen()), c.command, 0, 0, 32, 16, "坏窗");
+        c.fill(window);
+        const std::string named = "窗口“坏窗”无法绘制：";
+        const Run build = Compile();
+        EXPECT_EQ(build.status, 1);
+        EXPECT_EQ(build.error.rfind(named + c.reason, 0), 0u) << build.error;
+        EXPECT_GT(build.error.size(), named.size());
+
+        const auto play = testsupport::RunProbe(
+            VORLENTA_PROBE, {"play", projectArg, "--frames", "3", "--work", work});
+        EXPECT_EQ(play.status, 1) << play.out;
+        const QByteArray lines = QByteArray::fromStdString(play.out).trimmed();
+        EXPECT_EQ(lines.count('\n'), 0) << "played before it stopped: " << play.out;
+        const QJsonObject stopped = QJsonDocument::fromJson(lines.split('\n').last()).object();
+        EXPECT_EQ(stopped["frame"].toInt(-1), 0) << play.out;
+        EXPECT_EQ(stopped["stopped"].toString().toStdString(), build.error) << play.out;
+
+        const auto render = testsupport::RunProbe(
+            VORLENTA_PROBE,
+            {"render", projectArg, "0", "0", "0",
+             QString::fromStdString((Work() / "out.png").string()), "--work", work});
+        EXPECT_EQ(render.status, 1);
+        EXPECT_EQ(QJsonDocument::fromJson(QByteArray::fromStdString(render.out))
+                      .object()["error"]
+                      .toString()
+                      .toStdString(),
+                  build.error);
     }
 }
 

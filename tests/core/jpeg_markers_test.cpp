@@ -50,18 +50,57 @@ TEST(JpegSegments, CountsWhatTheDecoderKeepsAndStopsWhereTheFileStops) {
         {QByteArray("\xFF\xD8\xFF\xFF\xFF") + Segment(0xFE, "a").mid(1), 1},
         // Segments between the scans of a progressive picture count too.
         {QByteArray("\xFF\xD8") + scan + Segment(0xFE, "a") + scan + Segment(0xFE, "b"), 2},
-        // Nothing after the end marker, nor after a byte that starts no marker.
+        // Nothing after the end marker.
         {Comments(2) + Segment(0xFE, "late"), 2},
-        {QByteArray("\xFF\xD8") + Segment(0xFE, "a") + "junk" + Segment(0xFE, "b"), 1},
-        // A cut length or one below its own two bytes ends the walk.
+        // A cut length ends the walk; one below its own two bytes holds
+        // nothing, and the decoder goes on after it.
         {QByteArray("\xFF\xD8") + Segment(0xFE, "a") + QByteArray("\xFF\xFE\x00", 3), 1},
-        {QByteArray("\xFF\xD8\xFF\xFE\x00\x01", 6) + Segment(0xFE, "a"), 0},
+        {QByteArray("\xFF\xD8\xFF\xFE\x00\x01", 6) + Segment(0xFE, "a"), 1},
         {QByteArray("GIF89a"), 0},
         {QByteArray(), 0},
     };
     for (const auto& [bytes, kept] : cases)
         EXPECT_EQ(core::CountKeptJpegSegments(bytes, 1000), kept) << bytes.toHex().toStdString();
     EXPECT_EQ(core::CountKeptJpegSegments(Comments(50), 7), 7);
+}
+
+// The decoder passes over bytes that start no marker wherever it meets them
+// (after the start of image, between segments, in or after a scan's coded
+// data) and decodes what follows: the segments behind them count as well.
+TEST(JpegSegments, BytesThatStartNoMarkerHideNothingBehindThem) {
+    const QByteArray start("\xFF\xD8");
+    const QByteArray a = Segment(0xFE, "a");
+    const QByteArray b = Segment(0xFE, "b");
+    // A scan's header and coded data with a stuffed zero and a restart.
+    const QByteArray scan =
+        Segment(0xDA, QByteArray(10, '\x01')) + QByteArray("\x12\xFF\x00\x34\xFF\xD3\x56", 7);
+    const struct {
+        const char* shape;
+        QByteArray bytes;
+        int64_t kept;
+        int64_t scans;
+    } cases[] = {
+        {"a zero after the start", start + QByteArray(1, '\0') + a + b, 2, 0},
+        {"text between segments", start + a + "junk" + b, 2, 0},
+        {"a stray byte before a scan", start + a + "\x07" + scan + b, 2, 1},
+        {"fill bytes and a stuffed zero between segments",
+         start + a + QByteArray("\xFF\xFF\xFF\x00\x33", 5) + b, 2, 0},
+        {"fill before a restart and stuffing in coded data",
+         start + scan + QByteArray("\xFF\xFF\xD0\x00\xFF\x00", 6) + b + scan, 1, 2},
+        // A reserved code carries no length: what follows it is read.
+        {"a reserved code in coded data", start + scan + "\xFF\x02" + b, 1, 1},
+        {"bytes after the coded data", start + scan + "tail" + b + "\x01" + scan, 1, 2},
+        {"a stray byte before the end", start + a + "\x01\xFF\xD9" + b, 1, 0},
+        {"a second start ends the walk", start + a + start + b, 1, 0},
+        {"a marker start as the last byte", start + a + "\x05\xFF", 1, 0},
+        {"stray bytes only", start + QByteArray(64, '\x42'), 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shape);
+        const core::JpegSegments found = core::CountJpegSegments(c.bytes, 1000);
+        EXPECT_EQ(found.kept, c.kept) << c.bytes.toHex().toStdString();
+        EXPECT_EQ(found.scans, c.scans) << c.bytes.toHex().toStdString();
+    }
 }
 
 TEST(JpegSegments, AFileOfMoreThanTheLimitIsRefusedNamingItAndTheReason) {
@@ -98,6 +137,11 @@ QByteArray Scans(int count) {
     return out + QByteArray("\xFF\xD9");
 }
 
+// The JPEG with a byte that starts no marker after its start marker.
+QByteArray WithStrayByte(QByteArray jpeg) {
+    return jpeg.insert(2, '\0');
+}
+
 // SOI, `count` comment segments of the largest size, EOI.
 QByteArray LargestComments(int count) {
     QByteArray out("\xFF\xD8");
@@ -127,6 +171,13 @@ TEST(JpegSegments, ScansAndKeptBytesPastTheirLimitsAreRefusedNamingThem) {
         {LargestComments(static_cast<int>(fullComments) + 1),
          "JPEG 图片的注释和附加数据有 " + std::to_string(keptBytes) + " 字节，超过 " +
              std::to_string(core::kMaxKeptJpegBytes) + " 字节"},
+        // A stray byte the decoder passes over hides none of them.
+        {WithStrayByte(Scans(1'000)), "JPEG 图片有 1000 遍扫描，超过 100 遍"},
+        {WithStrayByte(LargestComments(static_cast<int>(fullComments) + 1)),
+         "JPEG 图片的注释和附加数据有 " + std::to_string(keptBytes) + " 字节，超过 " +
+             std::to_string(core::kMaxKeptJpegBytes) + " 字节"},
+        {WithStrayByte(Comments(static_cast<int>(core::kMaxKeptJpegSegments) + 1)),
+         "JPEG 图片的注释和附加数据段超过 4096 段"},
     };
     QTemporaryDir folder;
     const std::string path = folder.filePath("p.jpg").toStdString();
@@ -148,7 +199,8 @@ TEST(JpegSegments, ScansAndKeptBytesPastTheirLimitsAreRefusedNamingThem) {
               "无法打开文件“" + path + "”：JPEG 图片有 10000 遍扫描，超过 100 遍");
 }
 
-TEST(JpegSegments, ARealProgressivePictureReads) {
+// A progressive JPEG of 64 x 32 pixels as Qt writes it.
+QByteArray ProgressiveJpeg() {
     testsupport::EnsureQtApp<QGuiApplication>();
     QImage picture(64, 32, QImage::Format_RGB888);
     for (int y = 0; y < 32; ++y)
@@ -158,11 +210,32 @@ TEST(JpegSegments, ARealProgressivePictureReads) {
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "jpg");
     writer.setProgressiveScanWrite(true);
-    ASSERT_TRUE(writer.write(picture));
+    EXPECT_TRUE(writer.write(picture));
+    return bytes;
+}
+
+TEST(JpegSegments, ARealProgressivePictureReads) {
+    const QByteArray bytes = ProgressiveJpeg();
     const int64_t scans = core::CountJpegSegments(bytes, 1000).scans;
     EXPECT_GT(scans, 1);
     EXPECT_LE(scans, core::kMaxJpegScans);
     EXPECT_TRUE(core::CheckJpegSegments(bytes, "p.jpg").ok());
+}
+
+// What the walk passes over the decoder passes over too: a real progressive
+// picture with stray bytes after its start and before its first scan still
+// decodes, and the walk finds every scan it has without them.
+TEST(JpegSegments, ARealPictureWithStrayBytesDecodesAndCountsAllItsScans) {
+    const QByteArray bytes = ProgressiveJpeg();
+    QByteArray stray = bytes;
+    stray.insert(static_cast<qsizetype>(stray.indexOf("\xFF\xDA")), "junk");
+    stray.insert(2, '\0');
+    QImage decoded;
+    ASSERT_TRUE(decoded.loadFromData(stray, "jpg"));
+    EXPECT_EQ(decoded.size(), QSize(64, 32));
+    const int64_t scans = core::CountJpegSegments(bytes, 1000).scans;
+    EXPECT_GT(scans, 1);
+    EXPECT_EQ(core::CountJpegSegments(stray, 1000).scans, scans);
 }
 
 TEST(JpegSegments, ARealPictureWithCommentsStillReads) {

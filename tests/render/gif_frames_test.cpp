@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QImageReader>
 #include <QTemporaryDir>
 #include <filesystem>
 #include <fstream>
@@ -14,10 +15,12 @@
 #include "../support/file_size_limit.h"
 #include "../support/qt_app.h"
 #include "../support/result_checks.h"
+#include "../support/scoped_message_handler.h"
 #include "../support/tiny_gif.h"
 #include "platform/app_dir.h"
 #include "platform/dialogs.h"
 #include "render/gif_bounds.h"
+#include "render/gif_drawing.h"
 
 namespace {
 
@@ -27,6 +30,20 @@ using testsupport::SolidFrame;
 using testsupport::TinyGif;
 
 constexpr QRgb kBlack = 0xFF000000, kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF;
+
+// The decoder's process-wide allocation limit set for a scope, and put back.
+class ScopedAllocationLimit {
+  public:
+    explicit ScopedAllocationLimit(int mebibytes) : previous_(QImageReader::allocationLimit()) {
+        QImageReader::setAllocationLimit(mebibytes);
+    }
+    ~ScopedAllocationLimit() { QImageReader::setAllocationLimit(previous_); }
+    ScopedAllocationLimit(const ScopedAllocationLimit&) = delete;
+    ScopedAllocationLimit& operator=(const ScopedAllocationLimit&) = delete;
+
+  private:
+    int previous_;
+};
 
 class GifFrames : public testing::Test {
   protected:
@@ -439,6 +456,24 @@ TEST_F(GifFrames, OversizedGifIsRefusedWithOneMessageNamingItsSizeAndNothingWrit
     EXPECT_EQ(dialogs->messages[0].text, "动画文件的帧过大或过多，无法显示：" + gif +
                                              "（10 帧共 250000000 像素，最多 134217728 像素）");
     EXPECT_TRUE(FolderFiles().empty());
+}
+
+// The decoder's own default refuses a picture above 128 MB; a GIF within the
+// picture budget decodes as every picture within it does: a 6000 x 6000
+// screen gives its frame to the quick look and to the extraction, and the
+// decoder has nothing to warn about.
+TEST_F(GifFrames, AGifWithinThePictureBudgetDecodesWhateverTheDecodersDefault) {
+    const ScopedAllocationLimit decoderDefault(128);
+    const testsupport::ScopedMessageCollector warnings;
+    const std::string gif = WriteGif("big.gif", TinyGif(6000, 6000, {SolidFrame(1, 1, 1)}));
+    platform::Bitmap look(8, 8);
+    EXPECT_EQ(render::DrawGifFramesStretched(gif, look), 1);
+    const render::GifExtraction extraction = render::ExtractGifFramesInto(folder, gif, "B");
+    EXPECT_EQ(extraction.message.value_or(""), "");
+    EXPECT_EQ(extraction.frameCount, 1);
+    EXPECT_EQ(QImageReader(QString::fromStdString((folder / "B-0.bmp").string())).size(),
+              QSize(6000, 6000));
+    EXPECT_EQ(warnings.Count("allocation limit"), 0);
 }
 
 }  // namespace

@@ -221,11 +221,13 @@ TEST_F(ProbePlayback, PlayInStageModeStepsOncePerPress) {
 TEST_F(ProbePlayback, PlayStopsOnABadStayAndSaysWhy) {
     const QString project = WriteProject(Path("p.qm"), "abc");
     const ProbeRun run = RunProbe({"play", project, "--frames", "20", "--work", dir.path()});
-    ASSERT_EQ(run.status, 1);         // as a build that stops
-    ASSERT_EQ(run.lines.size(), 5u);  // four steps, then the completing one fails
-    EXPECT_EQ(run.lines[4]["frame"].toInt(), 4);
-    EXPECT_EQ(run.lines[4]["stopped"].toString().toStdString(),
-              "“abc”不是有效的整数值");
+    ASSERT_EQ(run.status, 1);  // as a build that stops
+    // Checked before the first frame, as 预览 and a build check it, naming
+    // the window and the field.
+    ASSERT_EQ(run.lines.size(), 1u);
+    EXPECT_EQ(run.lines[0]["frame"].toInt(), 0);
+    EXPECT_EQ(run.lines[0]["stopped"].toString().toStdString(),
+              "窗口“图文1”的停留：“abc”不是有效的整数值");
 }
 
 TEST_F(ProbePlayback, PlayRefusesAMissingProjectOrScreen) {

@@ -98,7 +98,7 @@ TEST_F(ProbeRenderTableTest, PagesOfTheItemsOwnDocument) {
         EXPECT_TRUE(failed.json.contains("error")) << item;
     }
     EXPECT_EQ(Probe(project, {"--item", "1"}).json.value("error").toString(),
-              "“x9”不是有效的整数值");
+              "窗口“表格”无法绘制：“x9”不是有效的整数值");
 }
 
 }  // namespace

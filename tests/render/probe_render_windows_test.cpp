@@ -233,8 +233,9 @@ TEST_F(ProbeRenderWindows, OversizedGifIsRefusedNamingItAndWritesNoFrame) {
     const ProbeRun run = Render(kHugeAnimation);
     EXPECT_EQ(run.status, 1);
     const QString error = run.json["error"].toString();
-    EXPECT_TRUE(error.startsWith(QString::fromUtf8("动画文件的帧过大或过多，无法显示：") +
-                                 Path("huge.gif") + QString::fromUtf8("（")))
+    EXPECT_TRUE(error.startsWith(
+        QString::fromUtf8("窗口“动画”无法绘制：动画文件的帧过大或过多，无法显示：") +
+        Path("huge.gif") + QString::fromUtf8("（")))
         << run.out.constData();
     EXPECT_TRUE(error.endsWith(QString::fromUtf8("像素）"))) << run.out.constData();
     EXPECT_TRUE(QDir(Path("gif")).entryList({"H-*", "H.*"}, QDir::Files).isEmpty());
@@ -243,6 +244,9 @@ TEST_F(ProbeRenderWindows, OversizedGifIsRefusedNamingItAndWritesNoFrame) {
 TEST_F(ProbeRenderWindows, StoppedRenderingsExitWithTheirMessage) {
     const ProbeRun broken = Render(kBrokenAnimation);
     EXPECT_EQ(broken.status, 1);
+    EXPECT_TRUE(
+        broken.json["error"].toString().startsWith(QString::fromUtf8("窗口“动画”无法绘制：")))
+        << broken.out.constData();
     EXPECT_TRUE(broken.json["error"].toString().contains("b.gif")) << broken.out.constData();
     const ProbeRun countdown = Render(kBadCountdown);
     EXPECT_EQ(countdown.status, 1);

@@ -24,8 +24,10 @@
 #include "core/mosaic_orders.h"
 #include "core/project_document.h"
 #include "platform/app_dir.h"
+#include "render/current_pictures.h"
 #include "render/effect_lists.h"
 #include "render/flat_page_renderers.h"
+#include "render/font_measures.h"
 #include "render/globals.h"
 #include "render/play_reset.h"
 #include "render/player.h"
@@ -228,6 +230,16 @@ int PlayCommand(const Args& args) {
     platform::Bitmap& frame = tree.Pictures().Frame(screen);
     frame.SetSize(screen.w, screen.h);
     if (options->flags.count("--stage")) render::StageMode = 1;
+    // The play takes every window as its record holds it now, checked as a
+    // build checks it: a window that cannot be drawn stops the play before
+    // its first frame, with its name and the reason.
+    if (auto drawn = render::DrawCurrentPictures(*core::CurrentScreenNode(), tree.Pictures(),
+                                                 render::CanvasFontMeasures());
+        !drawn.ok()) {
+        Line("{\"frame\": 0, \"stopped\": " + JsonString(drawn.failure().message) + "}");
+        core::ProgramDocument().SetCurrentScreenFromNode(nullptr);
+        return 1;
+    }
 
     render::ContentRenderers blank;
     std::optional<render::FlatPageRenderers> flat;

@@ -17,6 +17,7 @@
 #include "core/project_document.h"
 #include "platform/app_dir.h"
 #include "platform/canvas.h"
+#include "render/current_pictures.h"
 #include "render/window_outline.h"
 #include "render_kinds.h"
 
@@ -157,6 +158,10 @@ int Render(const Options& options, const std::filesystem::path& work) {
 }
 
 }  // namespace
+
+core::Failure CannotDraw(const RenderRequest& request, const std::string& reason) {
+    return {render::CannotDrawMessage(request.window, reason)};
+}
 
 int RenderCommand(const Args& args) {
     const auto parsed = ParseOptions(args);

@@ -43,6 +43,10 @@ struct RenderedPages {
 
 // The pages, or why the window or item gave none.
 using RenderOutcome = core::Result<RenderedPages>;
+
+// A window whose drawing failed, named with the reason as a build and a play
+// name it ("窗口“…”无法绘制：…").
+core::Failure CannotDraw(const RenderRequest& request, const std::string& reason);
 using KindRenderer = RenderOutcome (*)(const RenderRequest& request);
 
 // render_items.cpp: picture-text and text items, as playback prepares them.

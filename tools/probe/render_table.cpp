@@ -13,7 +13,7 @@ RenderOutcome RenderTableItemKind(const RenderRequest& request) {
     const core::Biaog& item = items->At(request.item);
     auto rendered = render::RenderTableFile(item.FileName, request.window.w, request.window.h,
                                             render::CurrentTableBorder());
-    if (!rendered.ok()) return rendered.failure();
+    if (!rendered.ok()) return CannotDraw(request, rendered.failure().message);
     return RenderedPages{std::move(rendered).value().pages, {}};
 }
 

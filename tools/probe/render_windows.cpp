@@ -52,7 +52,7 @@ RenderOutcome RenderStaticTextWindow(const RenderRequest& request) {
     if (auto rendered = render::RenderStaticText(record, window.w, window.h,
                                                  render::CanvasFontMeasures(), picture);
         !rendered.ok())
-        return rendered.failure();
+        return CannotDraw(request, rendered.failure().message);
     return RenderedPages{picture, {}};
 }
 
@@ -65,7 +65,7 @@ RenderOutcome RenderSingleLineWindow(const RenderRequest& request) {
     if (auto rendered = render::RenderSingleLine(record, window.w, window.h,
                                                  render::CanvasFontMeasures(), strip);
         !rendered.ok())
-        return rendered.failure();
+        return CannotDraw(request, rendered.failure().message);
     return RenderedPages{
         strip, {{"tail_width", record.tailWidth}, {"digit_width", record.digitWidth}}, true};
 }
@@ -119,15 +119,15 @@ RenderOutcome RenderAnimationItem(const RenderRequest& request) {
     core::ItemPlay& state = request.windowNode.Tree().Play().Item(item);
     state.frameCount = frameCount;
     state.extracted = 1;
-    if (extraction.message) return core::Failure{*extraction.message};
+    if (extraction.message) return CannotDraw(request, *extraction.message);
     // Each frame stretched over the window by nearest pixel, as the tick shows it.
     const int w = request.window.w, h = request.window.h;
     platform::Bitmap pages(w, frameCount * h);
     for (int n = 0; n < frameCount; ++n) {
         const auto path = render::GifFrameFile(folder, item.bianh, n);
-        const QImage image = core::ReadPictureOrNull(path->string(), "bmp");
-        if (image.isNull()) return core::Failure{"cannot load frame " + path->string()};
-        const platform::Bitmap frame(image);
+        auto image = core::ReadValidPicture(path->string(), "bmp");
+        if (!image.ok()) return CannotDraw(request, image.failure().message);
+        const platform::Bitmap frame(image.value());
         platform::CopyPixels(pages, {0, n * h, w, (n + 1) * h}, frame,
                              {0, 0, frame.Width(), frame.Height()});
     }

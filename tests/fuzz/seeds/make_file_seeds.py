@@ -130,6 +130,49 @@ def picture_seeds():
     put("picture_files", "empty", b"")
 
 
+# --- JPEG ---
+
+def jpeg_segment(marker, body):
+    return b"\xFF" + bytes([marker]) + struct.pack(">H", len(body) + 2) + body
+
+
+def jpeg_tables():
+    """A flat quantization table and one-code Huffman tables: DC difference
+    category 0 and AC symbol 0 (end of block, or a band's end), each "0"."""
+    dqt = jpeg_segment(0xDB, b"\x00" + b"\x01" * 64)
+    one_code = b"\x01" + b"\x00" * 15 + b"\x00"
+    return dqt + jpeg_segment(0xC4, b"\x00" + one_code) + jpeg_segment(0xC4, b"\x10" + one_code)
+
+
+def jpeg_frame(marker):
+    """An 8 x 8 grey picture: one component, one block."""
+    return jpeg_segment(marker, b"\x08\x00\x08\x00\x08\x01\x01\x11\x00")
+
+
+def jpeg_scan(start, end, data):
+    return jpeg_segment(0xDA, b"\x01\x01\x00" + bytes([start, end, 0])) + data
+
+
+def jpeg_seeds():
+    # Decodable pictures with bytes the decoder passes over: after the start,
+    # between segments, fill bytes and stuffed zeros before a marker.
+    put("picture_files", "jpeg_baseline_stray_bytes.jpg",
+        b"\xFF\xD8\x00" + jpeg_segment(0xFE, b"grey") + b"junk" + jpeg_tables() +
+        b"\xFF\xFF\xFF\x00\x01" + jpeg_frame(0xC0) + b"\x07" + jpeg_scan(0, 63, b"\x3F") +
+        b"tail\xFF\xD9")
+    put("picture_files", "jpeg_progressive_stray_bytes.jpg",
+        b"\xFF\xD8\x00" + jpeg_tables() + jpeg_frame(0xC2) + jpeg_scan(0, 0, b"\x7F") + b"\x00" +
+        jpeg_segment(0xE1, b"Exif\x00\x00") + b"\x05" + jpeg_scan(1, 63, b"\x7F") + b"\xFF\xD9")
+    # Shapes of the walk: scans past their limit behind one stray byte, coded
+    # data with restarts, stuffing and a reserved code, a second start.
+    coded = b"\x12\xFF\x00\x34\xFF\xD3\x56\xFF\x02\x9A"
+    put("picture_files", "jpeg_stray_byte_many_scans.jpg",
+        b"\xFF\xD8\x00" + jpeg_frame(0xC2) + jpeg_scan(0, 0, coded) * 120 + b"\xFF\xD9")
+    put("picture_files", "jpeg_comments_after_stray_bytes.jpg",
+        b"\xFF\xD8" + b"".join(jpeg_segment(0xFE, b"c%d" % n) + b"\x00" for n in range(40)) +
+        b"\xFF\xD8" + jpeg_segment(0xFE, b"after a second start") + b"\xFF\xD9")
+
+
 # --- texts ---
 
 def text_seeds():
@@ -178,6 +221,7 @@ def settings_seeds():
 def main():
     gif_seeds()
     picture_seeds()
+    jpeg_seeds()
     text_seeds()
     network_seeds()
     settings_seeds()
