@@ -1,6 +1,10 @@
 // A table with a text in every cell rendered into 64-pixel pages: the time for
 // 1000 rows should stay within about twice the time for 500 (no reopening or
-// re-walking of the table per page).
+// re-walking of the table per page). A table at both its limits (100000 rows,
+// 10000 columns) costs the cells its pages show: with no sizes of its own
+// (a document of 2 KB) nothing shows and it takes milliseconds; of 2-pixel
+// cells in the largest window, the pages kept (2^27 pixels) are full of cells
+// and the rows past them cost nothing.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -36,6 +40,26 @@ void BM_RenderTablePages(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_RenderTablePages)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity();
+
+// The largest table: every row `extent` high and every column `extent` wide
+// (0: none of its own, as a document without sizes gives).
+tabledoc::GridModel LargestTable(int extent) {
+    tabledoc::GridModel m = render::NewTableGrid({}).Model();
+    m.rowCount = tabledoc::kMaxGridRows;
+    m.columnCount = tabledoc::kMaxGridColumns;
+    m.rowHeights.assign(extent == 0 ? 0 : static_cast<size_t>(m.rowCount), extent);
+    m.columnWidths.assign(extent == 0 ? 0 : static_cast<size_t>(m.columnCount), extent);
+    return m;
+}
+
+void BM_RenderLargestTable(benchmark::State& state) {
+    const tabledoc::GridModel m = LargestTable(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        auto pages = render::RenderTablePages(m, 1800, 512, {});
+        benchmark::DoNotOptimize(pages);
+    }
+}
+BENCHMARK(BM_RenderLargestTable)->Arg(0)->Arg(2)->Arg(16)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -109,6 +109,12 @@ std::optional<std::string> TooManyIn(const DocumentTree& tree) {
     return FirstTooMany(PartsOf(tree));
 }
 
+std::optional<std::string> TextTooLarge(int64_t bytes) {
+    if (bytes <= kMaxTextFileBytes) return std::nullopt;
+    return "文字有 " + std::to_string(bytes) + " 字节，超过能用的 " +
+           std::to_string(kMaxTextFileBytes) + " 字节";
+}
+
 std::optional<std::string> TextTooLargeIn(const DocumentTree& tree) {
     for (const DocumentNode* node : tree.NodesOfLevel(NodeLevel::Window)) {
         const Neir& window = *node->Window();
@@ -126,9 +132,7 @@ std::optional<std::string> TextTooLargeIn(const DocumentTree& tree) {
                 }
             },
             window.content);
-        if (largest > kMaxTextFileBytes)
-            return "窗口“" + window.Name + "”的文字有 " + std::to_string(largest) +
-                   " 字节，超过能用的 " + std::to_string(kMaxTextFileBytes) + " 字节";
+        if (auto why = TextTooLarge(largest)) return "窗口“" + window.Name + "”的" + *why;
     }
     return std::nullopt;
 }

@@ -62,7 +62,7 @@ Result<void> LoadProjectFile(ProjectDocument& document, const std::string& path)
 
 Result<SaveWarning> WriteProjectXmlFile(const DocumentTree& tree, const std::string& path) {
     // A file the reader would refuse is never written; the earlier one stays.
-    for (const auto& refused : {TooManyIn(tree), TextTooLargeIn(tree)})
+    for (const auto& refused : {TooManyIn(tree), TextTooLargeIn(tree), UnwritableXmlValueIn(tree)})
         if (refused) return WriteError(path, *refused);
     NewItemFilesGuard newFiles(tree);
     std::string warnings;

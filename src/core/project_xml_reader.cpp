@@ -5,9 +5,11 @@
 #include "core/document_limits.h"
 #include "core/file_io.h"
 #include "core/project_binary_names.h"
+#include "core/project_counts.h"
 #include "core/project_paths.h"
 #include "core/project_xml_dom.h"
 #include "core/project_xml_fields.h"
+#include "platform/file_errors.h"
 #include "platform/outside_text.h"
 
 namespace core {
@@ -78,11 +80,25 @@ void TakePicture(PictureBudget& budget, int32_t w, int32_t h, const Location& wh
     if (!budget.Take(w, h)) throw ReadFailure{{"项目中显示屏和窗口的总面积太大", where.Path()}};
 }
 
-QByteArray LoadItemFile(const XmlElement& element, const Location& where) {
-    const std::string path = MapStoredPath(element.text.toStdString());
+std::string ItemFilePath(const XmlElement& element) {
+    return MapStoredPath(element.text.toStdString());
+}
+
+QByteArray LoadItemFile(const std::string& path, const Location& where) {
     auto bytes = ReadWholeFile(path, kMaxTextFileBytes);
     if (!bytes.ok()) throw ReadFailure{{bytes.failure().message, where.Path() + "，文本文件"}};
     return std::move(bytes).value();
+}
+
+// A single-line or static text as the window keeps it and a save writes it
+// again, refused when that form would be too large to read back.
+std::string LoadItemText(const XmlElement& element, const Location& where) {
+    const std::string path = ItemFilePath(element);
+    std::string stream = DecodeItemText(LoadItemFile(path, where));
+    if (const auto why = TextTooLarge(static_cast<int64_t>(stream.size())))
+        throw ReadFailure{{platform::FileErrorMessage(platform::FileAction::Open, path, *why),
+                           where.Path() + "，文本文件"}};
+    return stream;
 }
 
 // Reads an item or content element into a new record: its attributes by
@@ -98,9 +114,9 @@ std::unique_ptr<Record> ReadItemElement(const XmlElement& element, const Locatio
                                where.Attribute(QStringLiteral("bianh"))}};
     }
     if constexpr (std::is_same_v<Record, Wenb>)
-        record->stream = LoadItemFile(element, where).toStdString();
+        record->stream = LoadItemFile(ItemFilePath(element), where).toStdString();
     if constexpr (std::is_same_v<Record, DHWenb> || std::is_same_v<Record, JZWenb>)
-        record->stream = DecodeItemText(LoadItemFile(element, where));
+        record->stream = LoadItemText(element, where);
     return record;
 }
 

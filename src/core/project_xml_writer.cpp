@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QXmlStreamWriter>
+#include <optional>
 
 #include "core/project_item_files.h"
 #include "core/project_xml_fields.h"
@@ -10,21 +11,74 @@ namespace core {
 
 namespace {
 
-// XML 1.0 has no place for most control characters; a text holding one
-// would make the file unreadable, so it becomes "?".
-QString XmlSafe(QString text) {
-    for (QChar& c : text) {
-        const char16_t u = c.unicode();
-        if (u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') c = u'?';
-        if (u == 0xFFFE || u == 0xFFFF) c = u'?';
+// The first character of `text` that XML 1.0 has no place for, even as a
+// character reference: a control character other than the tab and the line
+// breaks, U+FFFE, U+FFFF, or half of a surrogate pair.
+std::optional<char32_t> UnwritableCharacter(const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
+        const bool control = u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r';
+        if (control || u == 0xFFFE || u == 0xFFFF) return u;
+        if (QChar::isHighSurrogate(u) && i + 1 < text.size() &&
+            QChar::isLowSurrogate(text[i + 1].unicode())) {
+            ++i;
+            continue;
+        }
+        if (QChar::isSurrogate(u)) return u;
     }
-    return text;
+    return std::nullopt;
+}
+
+// Why `owner`'s `field` cannot be written; none when it can.
+std::optional<std::string> UnwritableValue(const std::string& owner, const QString& field,
+                                           const QString& value) {
+    const auto character = UnwritableCharacter(value);
+    if (!character) return std::nullopt;
+    const QString code = QStringLiteral("U+%1").arg(static_cast<uint>(*character), 4, 16,
+                                                   QLatin1Char('0'));
+    return owner + "的 " + field.toStdString() + " 有字符 " + code.toUpper().toStdString() +
+           "，XML 项目文件存不下";
+}
+
+template <class Record>
+std::optional<std::string> UnwritableField(const XmlFieldTable<Record>& table, const Record& record,
+                                           const std::string& owner) {
+    for (const auto& field : table)
+        if (auto why = UnwritableValue(owner, field.name, field.write(record))) return why;
+    return std::nullopt;
+}
+
+// An item's fields and the path its element holds.
+template <class Record>
+std::optional<std::string> UnwritableItem(const Record& record, const std::string& owner) {
+    if (auto why = UnwritableField(FieldsOf<Record>(), record, owner)) return why;
+    if constexpr (requires { record.FileName; })
+        return UnwritableValue(owner, QStringLiteral("文件名"),
+                               QString::fromStdString(record.FileName));
+    return std::nullopt;
+}
+
+std::optional<std::string> UnwritableWindow(const Neir& window) {
+    const std::string owner = "窗口“" + window.Name + "”";
+    if (auto why = UnwritableField(WindowFields(), window, owner)) return why;
+    const std::string itemOwner = owner + "的条目";
+    return std::visit(
+        [&](const auto& content) -> std::optional<std::string> {
+            if constexpr (requires { content.Items(); }) {
+                for (const auto& item : content.Items())
+                    if (auto why = UnwritableItem(*item, itemOwner)) return why;
+            } else if constexpr (requires { content.get(); }) {
+                if (content) return UnwritableItem(*content, itemOwner);
+            }
+            return std::nullopt;
+        },
+        window.content);
 }
 
 template <class Record>
 void WriteAttributes(QXmlStreamWriter& xml, const XmlFieldTable<Record>& table,
                      const Record& record) {
-    for (const auto& field : table) xml.writeAttribute(field.name, XmlSafe(field.write(record)));
+    for (const auto& field : table) xml.writeAttribute(field.name, field.write(record));
 }
 
 // Writes the files an item needs and gives its element text: the path of
@@ -54,7 +108,7 @@ Result<void> WriteItemElement(QXmlStreamWriter& xml, const char* kind, Record& r
     xml.writeStartElement(QString::fromUtf8(kind));
     WriteAttributes(xml, FieldsOf<Record>(), record);
     if (const std::string* path = text.value())
-        xml.writeCharacters(XmlSafe(QString::fromStdString(*path)));
+        xml.writeCharacters(QString::fromStdString(*path));
     xml.writeEndElement();
     return Done();
 }
@@ -116,7 +170,26 @@ Result<void> WriteScreenElement(QXmlStreamWriter& xml, const DocumentNode& scree
 
 }  // namespace
 
+std::optional<std::string> UnwritableXmlValueIn(const DocumentTree& tree) {
+    for (const auto& screen : tree.Screens()) {
+        const Scrn& record = *screen->Screen();
+        if (auto why = UnwritableField(ScreenFields(), record, "显示屏“" + record.Name + "”"))
+            return why;
+        for (const auto& program : screen->Children()) {
+            const Prgrm& programRecord = *program->Program();
+            if (auto why = UnwritableField(ProgramFields(), programRecord,
+                                           "节目“" + programRecord.Name + "”"))
+                return why;
+            for (const auto& window : program->Children())
+                if (auto why = UnwritableWindow(*window->Window())) return why;
+        }
+    }
+    return std::nullopt;
+}
+
 Result<QByteArray> WriteProjectXml(const DocumentTree& tree, std::string& warnings) {
+    // Nothing is written in place of what the file cannot hold.
+    if (auto why = UnwritableXmlValueIn(tree)) return Failure{*why};
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);

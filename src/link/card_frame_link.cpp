@@ -4,6 +4,7 @@
 #include <array>
 
 #include "compile/frame_encoder.h"
+#include "core/file_io.h"
 #include "core/globals.h"
 #include "core/mac_text.h"
 #include "core/project_document.h"
@@ -225,7 +226,7 @@ CardLinkPicture ComposeCardLinkPicture(const core::Scrn& screen, const std::stri
         // A name that would leave the folder counts as a missing file.
         const auto path = UnattendedBitmapPath(folder, screen.Name);
         if (!path) return picture;
-        const QImage image(QString::fromStdString(path->string()), "BMP");
+        const QImage image = core::ReadPictureOrNull(path->string(), "BMP");
         if (image.isNull()) return picture;  // missing, or not (yet) a whole bitmap
         picture.bitmap = FitToScreen(image, screen.w, screen.h);
         return picture;

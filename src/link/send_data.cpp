@@ -119,7 +119,7 @@ void SendData::Finish(TransferResult result) {
     // The unattended mode shows a transfer's message in its own status line:
     // nobody is there to close a box.
     if (!result.message.empty() && !messageShown_ && !core::UnattendedMode)
-        platform::ShowMessage(result.message);
+        platform::ShowOutcome(result.end == TransferEnd::Done, result.message);
     {
         std::lock_guard lock(mutex_);
         result_ = result;

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include "core/file_io.h"
+
 namespace cardlink {
 
 namespace {
@@ -72,11 +74,12 @@ UnattendedTick UnattendedCheck::Check(const UnattendedScreen& screen, size_t ind
         tick.label = kUnattendedWrongMode;
         return tick;
     }
-    const QImage image(QString::fromStdString(path->string()), "BMP");
-    if (image.isNull()) {  // still being written, or no bitmap: not taken yet
-        tick.label = kUnattendedFileMissing;
+    auto read = core::ReadValidPicture(path->string(), "BMP");
+    if (!read.ok()) {  // still being written, or no bitmap: not taken yet
+        tick.label = read.failure().message;
         return tick;
     }
+    const QImage image = std::move(read).value();
     seen_[screen.name] = *time;
     tick.label = kUnattendedSending + screen.name;
     tick.action = desktop ? UnattendedAction::SendFrame : UnattendedAction::SendProgram;

@@ -4,7 +4,8 @@
 // screen's file and says what to do when it changed. One last-write time is
 // kept per screen, so an unchanged file is never sent again, and a file is
 // taken only once it decodes: a half-written one waits for the screen's next
-// turn. The caller sends (a frame for the desktop modes, the project for the
+// turn, its label naming the file and why it was not taken (the one picture
+// reader's words: not a picture, too large, too many pixels). The caller sends (a frame for the desktop modes, the project for the
 // offline modes) and shows the label.
 
 #include <filesystem>

@@ -70,6 +70,14 @@ void ShowRefusal(const std::string& text) {
     CurrentDialogs()->Show({text, {}, Buttons::Ok, Severity::Refusal});
 }
 
+void ShowNotice(const std::string& text, const std::string& caption) {
+    CurrentDialogs()->Show({text, caption, Buttons::Ok, Severity::Notice});
+}
+
+void ShowOutcome(bool done, const std::string& text) {
+    CurrentDialogs()->Show({text, {}, Buttons::Ok, done ? Severity::Notice : Severity::Refusal});
+}
+
 void ShowSaveWarning(SaveWarning& warning) {
     if (const std::string text = warning.Take(); !text.empty()) ShowMessage(text);
 }

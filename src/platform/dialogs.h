@@ -19,14 +19,18 @@ namespace platform {
 // SaveDiscardCancel shows 保存 / 不保存 / 取消, answered Yes / No / Cancel.
 enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, SaveDiscardCancel };
 enum class Reply { Ok, Cancel, Yes, No };
-// A notice tells; a refusal says that what the user asked for was not done.
+// A notice tells; a refusal says that what the user asked for was not done
+// (a value refused, an action that failed or could not start). A message is a
+// refusal unless it is shown as a notice: the program's messages mostly say
+// why something was not done, and one whose kind nobody chose must not pass
+// for good news.
 enum class Severity { Notice, Refusal };
 
 struct Message {
     std::string text;
     std::string caption;  // empty: the application's title
     Buttons buttons = Buttons::Ok;
-    Severity severity = Severity::Notice;
+    Severity severity = Severity::Refusal;
     bool operator==(const Message&) const = default;
 };
 
@@ -73,9 +77,15 @@ std::shared_ptr<Dialogs> InstallDialogs(std::shared_ptr<Dialogs> dialogs);
 std::shared_ptr<Dialogs> CurrentDialogs();
 
 // The program's calls.
+// A message of the program: a refusal (see Severity).
 void ShowMessage(const std::string& text);
 // Says why a value typed or an action asked for was not taken.
 void ShowRefusal(const std::string& text);
+// Tells something that refuses nothing: what was done, a reading, the
+// program's own description.
+void ShowNotice(const std::string& text, const std::string& caption = {});
+// The end of an action: a notice when it was done, else a refusal.
+void ShowOutcome(bool done, const std::string& text);
 // Takes what a save that counts still has to say and shows it, when it has
 // anything to say.
 void ShowSaveWarning(SaveWarning& warning);

@@ -6,11 +6,19 @@
 // drawn from the top and cut at the bottom; a window 0 high or 0 wide gives
 // no page. Of a cell only its text, back colour, text colour and font size
 // are drawn: every text is one line centred in its cell, in the CJK face.
+//
+// The pages take at most the pixels of a rendered text; the rows past the
+// last page kept are not drawn. Only what can show is looked at: the columns
+// that fit, the rows of the pages kept and, of those, the cells with an
+// inside to fill, and the merged blocks of the cells the document holds. So
+// a table's cost follows the cells its pages show, whatever its row and
+// column counts.
 
 #include <cstdint>
 #include <string>
 #include <variant>
 
+#include "core/document_limits.h"
 #include "core/result.h"
 #include "platform/bitmap.h"
 #include "render/table_border.h"
@@ -25,9 +33,11 @@ struct TablePages {
 };
 
 // `current` is the editor's border, kept when the first data cell has none.
-// Fails with the conversion message of a cell's bad "fontsize".
+// Fails with the conversion message of a bad "fontsize" of a cell drawn.
+// `maxPixels` bounds the pages: as many whole pages as it holds, at least one.
 core::Result<TablePages> RenderTablePages(const tabledoc::GridModel& model, int width, int height,
-                                          const TableBorder& current);
+                                          const TableBorder& current,
+                                          int64_t maxPixels = core::kProjectPixelBudget);
 
 // The point size a cell's "fontsize" text gives: the default cell font's size
 // when empty, none when the text is not a whole decimal number.

@@ -37,7 +37,7 @@ void RunSramTestCommand(core::Scrn& screen, const std::string& pictureFolder,
     const cardlink::SramTestResult r =
         cardlink::RunSramTest(*opened.link, frame, screen.connected, picture, {}, replyWait);
     if (r.ok)
-        platform::MessageBox(r.message, cardlink::kTimingCaption, platform::Buttons::Ok);
+        platform::ShowNotice(r.message, cardlink::kTimingCaption);
     else
         platform::ShowMessage(r.message);
 }
@@ -48,7 +48,7 @@ void SendRawFrameCommand(const cardlink::CommandFrame& frame) {
     const auto index = cardlink::DeveloperFrameAdapter(platform::AdapterList);
     if (!index) return platform::ShowMessage(cardlink::kNoAdapterFound);
     const platform::Adapter& adapter = platform::AdapterList[*index];
-    platform::ShowMessage(adapter.description);
+    platform::ShowNotice(adapter.description);
     const auto mac = platform::AdapterMac(adapter.name);
     auto link = cardlink::RawEthernetLink::Open(
         platform::Pcap, {adapter.name, mac.value_or(cardlink::MacAddress{})},

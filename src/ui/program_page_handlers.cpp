@@ -176,7 +176,7 @@ void ProgramPage::ComboBox95Change() {
 }
 
 void ProgramPage::ComboBoxEx1Click() {
-    platform::ShowMessage("ok");
+    platform::ShowNotice("ok");
 }
 
 void ProgramPage::Button18Click() {

@@ -181,7 +181,7 @@ void ScreenSettingsPages::Button23Click() {
                         encode::ApplyCardSettings(settings, *n.Screen());
                     });
             }
-            if (!result.message.empty()) platform::ShowMessage(result.message);
+            if (!result.message.empty()) platform::ShowOutcome(result.ok, result.message);
         });
 }
 

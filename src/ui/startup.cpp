@@ -116,7 +116,7 @@ StartupProject LoadLastProject() {
     const StartupProject loaded = LoadStartupProject(core::LedConfigPath(), actions);
     // Changes an earlier end kept without a question: where they are, once.
     if (const auto kept = core::TakeKeptChangesNotes(core::KeptChangesFolders()); !kept.empty())
-        platform::ShowMessage(core::KeptChangesMessage(kept));
+        platform::ShowNotice(core::KeptChangesMessage(kept));
     return loaded;
 }
 

@@ -453,7 +453,7 @@ void TForm1::N5Click() {
     std::string text = SavedCopyNote(core::BinaryProjectPath(*name), document.FileName());
     for (const auto& note : saved.notes) text += "\n" + note;
     if (!saved.warning.empty()) text += "\n" + saved.warning;
-    platform::ShowMessage(text);
+    platform::ShowNotice(text);
 }
 
 void TForm1::N6Click() {
@@ -461,7 +461,7 @@ void TForm1::N6Click() {
 }
 
 void TForm1::N9Click() {
-    platform::ShowMessage("RUZidaz LED 控制系统\n");
+    platform::ShowNotice("RUZidaz LED 控制系统\n");
 }
 
 void TForm1::ToolButton18Click() {

@@ -47,7 +47,7 @@ void RunMaintenanceCommand(TForm1& form, QObject* control, cardlink::Maintenance
                        const cardlink::CardCommandRunner::Post& post) {
             // UART使能 tells its success before the disconnect goes out.
             const auto show = [post](const std::string& text) {
-                post([text] { platform::ShowMessage(text); });
+                post([text] { platform::ShowNotice(text); });
             };
             return cardlink::RunMaintenance(link, frame, connected, command,
                                             cardlink::LocalTimeOf(now()), show);

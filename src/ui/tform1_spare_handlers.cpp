@@ -66,12 +66,12 @@ void TForm1::DHWenbUpdate() {}
 
 void TForm1::Button25Click() {
     if (const auto text = core::CounterTicksText(core::HighResolutionCounterFrequency()))
-        platform::ShowMessage(*text);
+        platform::ShowNotice(*text);
 }
 
 void TForm1::Button28Click() {
     if (const auto days = core::WholeDaysSince(core::kDayCountOrigin, QDateTime::currentDateTime()))
-        platform::ShowMessage(std::to_string(*days));
+        platform::ShowNotice(std::to_string(*days));
 }
 
 void TForm1::SpeedButton20Click() {

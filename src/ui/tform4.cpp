@@ -325,7 +325,7 @@ void TForm4::Button2Click() {
 }
 
 void TForm4::Button3Click() {
-    platform::ShowMessage(kTableAboutText);
+    platform::ShowNotice(kTableAboutText);
 }
 
 void TForm4::DaZiGrid1GridCellEndEdit() {

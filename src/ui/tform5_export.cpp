@@ -203,7 +203,7 @@ void TForm5::ComboBox2Enter() {
 void TForm5::Button3Click() {
     const cardlink::ExportResult r =
         cardlink::CopyToUdisk(exportData_, ComboBox2->currentText().toStdString());
-    platform::ShowMessage(r.message);
+    platform::ShowOutcome(r.ok, r.message);
     if (!r.warning.empty()) platform::ShowMessage(r.warning);
 }
 
@@ -212,7 +212,7 @@ void TForm5::Button4Click() {
     for (size_t i = 0; i < texts.size(); ++i) texts[i] = Edits[i]->text().toStdString();
     const cardlink::ExportResult r = cardlink::WriteTimeFile(ComboBox2->currentText().toStdString(),
                                                              cardlink::TimeFileText(texts));
-    platform::ShowMessage(r.message);
+    platform::ShowOutcome(r.ok, r.message);
     if (!r.warning.empty()) platform::ShowMessage(r.warning);
 }
 
@@ -277,7 +277,7 @@ void TForm5::Button2Click() {
             Label4->setText(QString::number(written));
             QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         });
-    platform::ShowMessage(r.message);
+    platform::ShowOutcome(r.ok, r.message);
     if (r.ok) CloseDialog();
 }
 

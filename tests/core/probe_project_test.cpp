@@ -204,6 +204,47 @@ TEST_F(ProbeProject, ProjectReadTakesABinaryProjectWithoutScreens) {
     EXPECT_NE(run.out.find("\"screens\": [\n    ]"), std::string::npos) << run.out;
 }
 
+// A value the binary form holds but XML cannot (a control character of a
+// field) is never written as something else: write-xml fails naming the
+// record, the field and the character, and leaves no file; a value XML holds
+// (a tab, the line breaks) reads back as it was.
+TEST_F(ProbeProject, WriteXmlRefusesAValueXmlCannotHoldAndKeepsTheRest) {
+    struct Case {
+        const char* what;
+        std::string rg;
+        const char* refusal;  // nullptr: written, and read back the same
+    };
+    const Case cases[] = {
+        {"a vertical tab", "G\x0bR", "显示屏“1”的 RG 有字符 U+000B，XML 项目文件存不下"},
+        {"an escape", "\x1b", "显示屏“1”的 RG 有字符 U+001B，XML 项目文件存不下"},
+        {"a tab and the line breaks", "G\tR\r\n+", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DocumentTree source;
+        Scrn screen = NewScreen();
+        screen.Name = "1";
+        screen.RG = c.rg;
+        source.AddScreen(std::move(screen));
+        ASSERT_TRUE(SaveBinaryProject(app.Path("control.bin.qm"), source).ok);
+        std::filesystem::remove(app.Path("control.qm"));
+        const ProbeRun run =
+            RunProbe({"project", "write-xml", Path("control.bin.qm"), Path("control.qm")});
+        EXPECT_FALSE(run.crashed);
+        if (c.refusal != nullptr) {
+            EXPECT_EQ(run.status, 1) << run.out;
+            EXPECT_NE(run.out.find(c.refusal), std::string::npos) << run.out;
+            EXPECT_FALSE(std::filesystem::exists(app.Path("control.qm")));
+            continue;
+        }
+        ASSERT_EQ(run.status, 0) << run.out;
+        const ProbeRun binary = RunProbe({"project", "read", Path("control.bin.qm")});
+        const ProbeRun xml = RunProbe({"project", "read", Path("control.qm")});
+        EXPECT_EQ(xml.status, 0) << xml.out;
+        EXPECT_EQ(xml.out, binary.out);
+    }
+}
+
 // The largest resident size of the probes this process has run and waited for.
 long ChildrenPeakKilobytes() {
     rusage usage{};

@@ -290,6 +290,80 @@ TEST(ProjectValues, ABinaryProjectsTextPastTheTextFileLimitIsRefused) {
     }
 }
 
+// A static text is counted as the window keeps it and a save writes it (UTF-8,
+// every line break CR LF): a file of LF lines or of GBK whose kept form is
+// past the limit is refused when the project is opened, naming the file and
+// the size; one whose kept form fits opens and saves again.
+TEST(ProjectValues, AStaticTextIsCountedInTheFormASaveWrites) {
+    TempAppDir app;
+    // 63 letters and LF: each line gains a CR when it is kept.
+    const QByteArray line = QByteArray(63, 'a') + '\n';
+    const int64_t fitting = kMaxTextFileBytes / 65;
+    struct Case {
+        const char* what;
+        QByteArray file;
+        int64_t kept;  // the bytes of the kept form
+        bool opens;
+    };
+    const Case cases[] = {
+        {"LF lines whose CR LF form passes the limit", Repeated(line, kMaxTextFileBytes / 64),
+         kMaxTextFileBytes / 64 * 65, false},
+        {"LF lines whose CR LF form fits", Repeated(line, fitting), fitting * 65, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProjectDocument source;
+        DocumentNode& program = source.AddProgram(source.AddScreen(NewScreen()), NewProgram());
+        auto window = NewWindow(WindowCommand::StaticText, *program.Parent()->Screen());
+        window->w = window->h = 0;
+        window->Content<JZWenb>()->stream = "short";
+        source.AddWindow(program, std::move(window));
+        std::string name = app.Path("static.qm");
+        ASSERT_EQ(SaveXmlAs(source, name, {}).outcome, SaveOutcome::Saved);
+        const std::string textFile =
+            source.Screen(0).Child(0).Child(0).Window()->Content<JZWenb>()->FileName;
+        WriteBytes(textFile, c.file);
+
+        ProjectDocument read;
+        const auto opened = OpenProjectFile(read, name, OpenMode::Replace);
+        if (!c.opens) {
+            ASSERT_FALSE(opened.ok());
+            EXPECT_NE(opened.failure().message.find(
+                          "无法打开文件“" + textFile + "”：文字有 " + std::to_string(c.kept) +
+                          " 字节，超过能用的 " + std::to_string(kMaxTextFileBytes) + " 字节"),
+                      std::string::npos)
+                << opened.failure().message;
+            continue;
+        }
+        ASSERT_TRUE(opened.ok()) << opened.failure().message;
+        const JZWenb& text = *read.Screen(0).Child(0).Child(0).Window()->Content<JZWenb>();
+        EXPECT_EQ(static_cast<int64_t>(text.stream.size()), c.kept);
+        const auto saved = WriteProjectXmlFile(read.Tree(), app.Path("again.qm"));
+        EXPECT_TRUE(saved.ok()) << saved.failure().message;
+    }
+}
+
+// A static text held in a binary project is counted as the window keeps it,
+// in UTF-8: GBK characters within the limit whose UTF-8 passes it are refused.
+TEST(ProjectValues, ABinaryProjectsTextIsCountedInUtf8) {
+    TempAppDir app;
+    auto window = NewWindow(WindowCommand::StaticText, NewScreen());
+    window->w = window->h = 0;
+    // "文" is 2 bytes of GBK and 3 of UTF-8.
+    const int64_t characters = kMaxTextFileBytes / 2;
+    std::string text;
+    text.reserve(static_cast<size_t>(characters) * 3);
+    for (int64_t k = 0; k < characters; ++k) text += "文";
+    window->Content<JZWenb>()->stream = std::move(text);
+    const auto parsed =
+        ParsedBinary([&](auto& out, auto& notes) { WriteBinaryWindow(out, *window, notes); });
+    ASSERT_FALSE(parsed.ok());
+    EXPECT_EQ(parsed.failure().message, std::string(kWrongFileStructure) + "静止文本的文字有 " +
+                                            std::to_string(characters * 3) +
+                                            " 字节，超过能用的 " +
+                                            std::to_string(kMaxTextFileBytes) + " 字节");
+}
+
 // Nor a window's text larger than a text file the readers take.
 TEST(ProjectValues, NeitherWriterWritesATextPastTheTextFileLimit) {
     TempAppDir app;

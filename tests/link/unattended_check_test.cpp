@@ -99,12 +99,14 @@ TEST_F(UnattendedFolder, MissingUnreadableAndWrongModeFiles) {
         std::ofstream(Folder() / "half.bmp") << "BM\x10";  // a writer is still at it
         fs::last_write_time(Folder() / "half.bmp", t0);
     }
+    const std::string notAPicture =
+        "无法打开文件“" + (Folder() / "half.bmp").string() + "”：不是有效的图片";
     const std::vector<Case> cases = {
         {"not there", {"没有", "同步+单色(桌面)", 4, 2}, "指定的文件不存在!", "指定的文件不存在!"},
-        {"does not decode",
+        {"does not decode: named, with why",
          {"half", "同步+单色(桌面)", 4, 2},
-         "指定的文件不存在!",
-         "指定的文件不存在!"},
+         notAPicture,
+         notAPicture},
         {"leaves the folder",
          {"../outside", "同步+单色(桌面)", 4, 2},
          "指定的文件不存在!",

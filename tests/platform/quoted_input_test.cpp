@@ -53,7 +53,7 @@ TEST(QuotedInput, AMessageKeepsItsLineBreaksAndShowsOtherControls) {
 
 TEST(QuotedInput, ARefusalIsShownAsOne) {
     platform::ScopedScriptedDialogs script;
-    platform::ShowMessage("已保存");
+    platform::ShowNotice("已保存");
     platform::ShowRefusal("“abc”不是有效的整数值");
     ASSERT_EQ(script->messages.size(), 2u);
     EXPECT_EQ(script->messages[0].severity, platform::Severity::Notice);

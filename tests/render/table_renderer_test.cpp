@@ -267,6 +267,77 @@ TEST_F(TableRendererTest, EdgeShapes) {
     }
 }
 
+// Only the cells that can show are looked at: a cell of a column or row
+// narrower than 2 pixels has no inside, so its font size is never read (a bad
+// one fails only a cell that is drawn), and the lines of such columns and rows
+// fall where their neighbours' do.
+TEST_F(TableRendererTest, CellsWithoutAnInsideAreNotRead) {
+    struct Case {
+        const char* what;
+        int32_t row;
+        int32_t column;
+        bool fails;
+    };
+    const Case cases[] = {
+        {"a column 0 wide", 3, 1, false},
+        {"a column 1 wide", 3, 2, false},
+        {"a row 0 high", 1, 3, false},
+        {"a row 1 high", 2, 3, false},
+        {"a cell drawn", 3, 3, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tabledoc::GridModel m = TableOf({0, 1, 16}, {0, 1, 16});
+        SetCellTextUtf8(m, c.row, c.column, "x");
+        tabledoc::CellSetTextFontProperty(m, c.row, c.column, "fontsize", "big");
+        const auto rendered = RenderTablePages(m, 64, 32, {});
+        EXPECT_EQ(rendered.ok(), !c.fails);
+        if (!rendered.ok()) continue;
+        // The table is 17 wide and 17 high, centred: x0 = 24, y0 = 8.
+        ExpectPixels(rendered.value().pages, {{24, 20, kYellow, "the left outline"},
+                                              {25, 20, kYellow, "the lines of columns 1 and 2"},
+                                              {26, 20, kBlack, "inside column 3"},
+                                              {41, 20, kYellow, "the right outline"},
+                                              {30, 9, kYellow, "the lines of rows 1 and 2"},
+                                              {30, 10, kBlack, "inside row 3"}});
+    }
+}
+
+// A table at both its limits, every row and column without a size of its own
+// (a document of 2 KB): its pages are the cells that show, whatever the counts.
+TEST_F(TableRendererTest, ATableAtBothLimitsIsDrawnAsTheCellsItShows) {
+    tabledoc::GridModel m = TableOf({}, {});
+    m.rowCount = tabledoc::kMaxGridRows;
+    m.columnCount = tabledoc::kMaxGridColumns;
+    m.rowHeights.clear();
+    m.columnWidths.clear();
+    SetCellTextUtf8(m, 50000, 5000, "x");
+    tabledoc::CellSetTextFontProperty(m, 50000, 5000, "fontsize", "big");
+    const TablePages pages = Render(m, 64, 32);
+    ASSERT_EQ(pages.pageCount, 1);
+    // Every line falls on the outline's point at the centre; nothing else shows.
+    const int black = CountColour(pages.pages, kBlack);
+    EXPECT_GE(black, 64 * 32 - 1);
+    EXPECT_EQ(black + CountColour(pages.pages, kYellow), 64 * 32);
+}
+
+// The pages take at most the pixels given: the rows past the last page kept
+// are not drawn, and a page that alone passes them is still kept.
+TEST_F(TableRendererTest, PagesPastThePixelLimitAreNotDrawn) {
+    const tabledoc::GridModel m = TableOf({20}, std::vector<int>(10, 30));
+    struct Case {
+        int64_t maxPixels;
+        int pageCount;
+    };
+    for (const Case& c : {Case{64 * 32 * 10, 10}, Case{64 * 32 * 4 + 5, 4}, Case{1, 1}}) {
+        SCOPED_TRACE(c.maxPixels);
+        auto rendered = RenderTablePages(m, 64, 32, {}, c.maxPixels);
+        ASSERT_TRUE(rendered.ok()) << rendered.failure().message;
+        EXPECT_EQ(rendered.value().pageCount, c.pageCount);
+        EXPECT_EQ(rendered.value().pages.Height(), c.pageCount * 32);
+    }
+}
+
 TEST_F(TableRendererTest, BorderComesFromTheFirstDataCell) {
     tabledoc::GridModel m = TableOf({16, 16}, {16});
     for (int c = 1; c <= 2; ++c) tabledoc::CellSetBorder(m, 1, c, 15, 0, kRed, 2);

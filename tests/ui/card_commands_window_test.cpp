@@ -387,6 +387,9 @@ TEST_F(CardCommandsWindowTest, CommandsRefuseWithoutACardOrWhileTheLinkIsBusy) {
              [&] { main().settingsPages->Button24Click(); }, [&] { main().N33Click(); }})
         command();
     EXPECT_EQ(dialogs->Texts(), std::vector<std::string>(5, cardlink::kNoCardBound));
+    // Each was refused: said with the warning icon.
+    for (const platform::Message& said : dialogs->messages)
+        EXPECT_EQ(said.severity, platform::Severity::Refusal) << said.text;
 
     dialogs->messages.clear();
     doc().Clear();  // an empty tree: nothing happens

@@ -270,6 +270,8 @@ TEST_F(SendCommandTest, ASendTheTransferWouldRefuseBuildsNothing) {
         }
         EXPECT_FALSE(Command().Building());
         EXPECT_EQ(fixture_.dialogs->Texts(), std::vector<std::string>{c.refusal});
+        for (const platform::Message& said : fixture_.dialogs->messages)
+            EXPECT_EQ(said.severity, platform::Severity::Refusal) << said.text;
         EXPECT_EQ(transfers_, 0);
         EXPECT_EQ(renders_, 0);
         EXPECT_TRUE(NoDataFile());

@@ -8,6 +8,7 @@
 
 #include "commands.h"
 #include "platform/gbk.h"
+#include "render/table_document.h"
 #include "tabledoc/cell_section.h"
 #include "tabledoc/grid.h"
 
@@ -203,7 +204,8 @@ std::string Dump(const tabledoc::Grid& g, int32_t result) {
     return j.Text();
 }
 
-// Opens a document; prints the result and gives false when it was not read.
+// Opens a document; prints the result and, in the words every reader of a
+// table document uses, why it was not read, and gives false then.
 bool Open(tabledoc::Grid& grid, const std::string& path, int32_t& result) {
     grid.SetMessageHandler([](std::string_view text, std::string_view caption) {
         std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(caption.size()), caption.data(),
@@ -211,7 +213,8 @@ bool Open(tabledoc::Grid& grid, const std::string& path, int32_t& result) {
     });
     result = grid.GridOpenFile(path, "");
     if (result == 1) return true;
-    std::printf("{\"result\": %d}\n", result);
+    Line("{\"result\": " + std::to_string(result) + ", \"error\": " +
+         JsonString(render::TableOpenMessage(path, grid.LastOpenRefusal())) + "}");
     return false;
 }
 
