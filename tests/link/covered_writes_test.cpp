@@ -18,7 +18,10 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 
 #include "cardsim/card_simulator.h"
@@ -284,19 +287,41 @@ TEST_F(CoveredWrites, ARawGroupSendConfirmsNothingAndItsWritesAreOnTheirWay) {
     EXPECT_EQ(sent.message, kSentUnconfirmed);
     EXPECT_FALSE(card.Sector(kLostSector)) << "both copies of the block were lost";
 
-    // Killed with a block's copy held, then a send to the card.
-    Reset();
-    const Network holding{[](auto raw) { return IsBlockAt(raw, kLostSector); }};
-    const TransferResult killed = Transfer(earlierFile, Reach::EveryCardRaw, holding, 30);
-    ASSERT_EQ(killed.end, TransferEnd::Stopped) << killed.message;
-    ASSERT_TRUE(held);
-    Network network;
-    network.release = [](auto raw) { return IsBlockAt(raw, kLostSector + 2); };
-    const TransferResult result = Transfer(nextFile, Reach::Card, network);
-    EXPECT_EQ(released, 1);
-    EXPECT_EQ(result.end, TransferEnd::Done) << result.message;
-    const auto [wrong, theirs] = Wrong(next, earlier);
-    EXPECT_EQ(wrong, 0u) << theirs << " sectors hold the earlier file";
+    // Killed with a block's copy held: its record holds that write, which
+    // the next transfer, to the card, covers. The held copy reaches the card
+    // after that transfer wrote the block, or never; its answer is one no
+    // send of the next accounts for.
+    for (const bool release : {true, false}) {
+        SCOPED_TRACE(release ? "the held write released" : "never released");
+        Reset();
+        const Network holding{[](auto raw) { return IsBlockAt(raw, kLostSector); }};
+        const TransferResult killed = Transfer(earlierFile, Reach::EveryCardRaw, holding, 30);
+        ASSERT_EQ(killed.end, TransferEnd::Stopped) << killed.message;
+        ASSERT_TRUE(held);
+        const std::filesystem::path recordFile =
+            ReplyRecordFile(records.path().toStdString(), kEveryCard);
+        std::ifstream in(recordFile, std::ios::binary);
+        const auto record =
+            ParseReplyRecord({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()},
+                             kLateReplyLimit);
+        ASSERT_TRUE(record);
+        EXPECT_TRUE(std::any_of(record->writes.begin(), record->writes.end(), [](const auto& w) {
+            return w.address <= kLostSector && kLostSector <= w.last.value_or(w.address);
+        })) << "the held write is not in the record";
+
+        Network network;
+        if (release) network.release = [](auto raw) { return IsBlockAt(raw, kLostSector + 2); };
+        const TransferResult result = Transfer(nextFile, Reach::Card, network);
+        EXPECT_EQ(released, release ? 1 : 0);
+        const auto [wrong, theirs] = Wrong(next, earlier);
+        if (release) {
+            EXPECT_EQ(result.message, kRepliesRepeated);
+        } else {
+            EXPECT_EQ(result.end, TransferEnd::Done) << result.message;
+            EXPECT_EQ(wrong, 0u) << theirs << " sectors hold the earlier file";
+        }
+        if (result.end == TransferEnd::Done) EXPECT_EQ(theirs, 0u);
+    }
 }
 
 }  // namespace
