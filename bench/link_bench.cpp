@@ -2,7 +2,11 @@
 // once: what the link code itself costs per frame. Beside it, in one run, a
 // whole 4 MB upload by the transfer thread to the simulated card over UDP
 // loopback, and a bare loopback exchange (a datagram and its reply, none of
-// the program's code) as the ceiling that upload is measured against.
+// the program's code) as the ceiling that upload is measured against. The
+// bare exchange waits for each reply in two ways: asleep in the read, and as
+// the upload's link waits for a card that answers quickly (polled for up to
+// kQuickReply after the send, then asleep). Only the second waits as the
+// upload does: the upload's own cost is its time over that one's.
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <netinet/in.h>
@@ -12,6 +16,8 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <fstream>
 #include <numeric>
 #include <thread>
@@ -128,8 +134,29 @@ int LoopbackSocket(sockaddr_in& address) {
     return fd;
 }
 
-// A block-sized datagram and a short reply over loopback, nothing else.
+// How the bare exchange waits for a reply.
+enum class BareWait : int64_t {
+    Asleep = 0,  // one blocking read
+    Polled = 1,  // as the upload's link: polled up to kQuickReply, then asleep
+};
+
+// Reads the reply to a datagram sent at `sent` the way `wait` says.
+ssize_t ReadReply(int host, std::vector<char>& buffer, BareWait wait,
+                  std::chrono::steady_clock::time_point sent) {
+    if (wait == BareWait::Polled) {
+        const auto until = sent + kQuickReply;
+        do {
+            const ssize_t got = ::recv(host, buffer.data(), buffer.size(), MSG_DONTWAIT);
+            if (got >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return got;
+        } while (std::chrono::steady_clock::now() < until);
+    }
+    return ::recv(host, buffer.data(), buffer.size(), 0);
+}
+
+// A block-sized datagram and a short reply over loopback, nothing else,
+// each reply waited for as the argument (BareWait) says.
 void BM_BareLoopbackExchange(benchmark::State& state) {
+    const auto wait = static_cast<BareWait>(state.range(0));
     sockaddr_in cardAddress{};
     sockaddr_in hostAddress{};
     const int card = LoopbackSocket(cardAddress);
@@ -160,7 +187,8 @@ void BM_BareLoopbackExchange(benchmark::State& state) {
         for (size_t k = 0; k < kUploadBytes / 1024; ++k) {
             ::sendto(host, block.data(), block.size(), 0,
                      reinterpret_cast<const sockaddr*>(&cardAddress), sizeof cardAddress);
-            benchmark::DoNotOptimize(::recv(host, buffer.data(), buffer.size(), 0));
+            const auto sent = std::chrono::steady_clock::now();
+            benchmark::DoNotOptimize(ReadReply(host, buffer, wait, sent));
             ++exchanges;
         }
     }
@@ -171,6 +199,11 @@ void BM_BareLoopbackExchange(benchmark::State& state) {
     state.counters["blocks_per_second"] =
         benchmark::Counter(static_cast<double>(exchanges), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_BareLoopbackExchange)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BareLoopbackExchange)
+    ->ArgName("polled")
+    ->Arg(static_cast<int64_t>(BareWait::Asleep))
+    ->Arg(static_cast<int64_t>(BareWait::Polled))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

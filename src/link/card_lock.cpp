@@ -1,11 +1,16 @@
 #include "link/card_lock.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <memory>
+#include <string_view>
+#include <system_error>
 #include <utility>
 
 #include "core/own_folder.h"
@@ -46,6 +51,7 @@ struct OpenedRecord {
     int fd = -1;
     bool existed = false;  // the file was there before this open
     size_t length = 0;
+    std::chrono::system_clock::time_point written;
 };
 
 // Why the file open as `fd` is no record of the user's own; empty when it is.
@@ -94,7 +100,8 @@ core::Result<OwnFile> OpenOwnFile(int folder, const std::string& name, bool make
 // The record `name` in `folder`, made when missing and `make`, and locked for
 // this transfer alone: a second transfer to the card, in whatever process,
 // would share it, and the first to end would remove what the other keeps open.
-core::Result<OpenedRecord> OpenRecord(int folder, const std::string& name, bool make) {
+core::Result<OpenedRecord> OpenRecord(int folder, const std::string& name, bool make,
+                                      bool shared = false) {
     auto own = OpenOwnFile(folder, name, make);
     if (!own.ok()) return core::Failure{own.failure().message};
     OpenedRecord opened;
@@ -105,7 +112,7 @@ core::Result<OpenedRecord> OpenRecord(int folder, const std::string& name, bool 
     }
     opened.existed = own.value().existed;
     const struct stat facts = own.value().facts;
-    if (::flock(record.fd, LOCK_EX | LOCK_NB) != 0) {
+    if (::flock(record.fd, (shared ? LOCK_SH : LOCK_EX) | LOCK_NB) != 0) {
         if (errno != EWOULDBLOCK) return core::Failure{platform::ErrnoReason(errno)};
         opened.lock = OpenedRecord::Lock::Busy;
         return opened;
@@ -121,6 +128,10 @@ core::Result<OpenedRecord> OpenRecord(int folder, const std::string& name, bool 
     struct stat now {};
     if (::fstat(record.fd, &now) != 0) return core::Failure{platform::ErrnoReason(errno)};
     opened.length = static_cast<size_t>(now.st_size);
+    opened.written = std::chrono::system_clock::time_point(
+        std::chrono::duration_cast<std::chrono::system_clock::duration>(
+            std::chrono::seconds(now.st_mtim.tv_sec) +
+            std::chrono::nanoseconds(now.st_mtim.tv_nsec)));
     opened.fd = record.Release();
     return opened;
 }
@@ -141,6 +152,25 @@ core::Result<int> LockCards(int folder, bool everyCard, const std::string& card,
         return core::Failure{everyCard ? CardBusy(kEveryCard) : CardBusyWithGroupSend(card)};
     }
     return lock.Release();
+}
+
+// The names of the card records in `folder` (its descriptor), in one order.
+std::vector<std::string> RecordNames(int folder) {
+    std::vector<std::string> names;
+    const int listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listed < 0) return names;
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir(::fdopendir(listed), ::closedir);
+    if (!dir) {
+        ::close(listed);
+        return names;
+    }
+    while (const dirent* entry = ::readdir(dir.get())) {
+        const std::string_view name = entry->d_name;
+        if (name.starts_with(kRecordPrefix) && name.ends_with(kRecordSuffix))
+            names.emplace_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 }  // namespace
@@ -176,43 +206,76 @@ core::Result<CardLock> CardLock::Take(const std::filesystem::path& folder, const
         else
             refused = common.failure().message;
     }
+    // Under the common lock no transfer of the other reach runs: what their
+    // records hold is what they left.
+    if (refused.empty()) refused = lock.LockCovered(folder, card);
     if (refused.empty()) return lock;
     lock.RemoveMade();
     return core::Failure{refused};
 }
 
 std::string CardLock::Lock(const std::filesystem::path& folder, const CardNames::Name& name) {
-    const bool kept = name.use == CardNames::Use::Kept;
-    const std::string file = ReplyRecordFile(folder, name.name).string();
+    return LockFile(folder, name.name, ReplyRecordName(name.name), name.use, CardBusy(name.name));
+}
+
+std::string CardLock::LockFile(const std::filesystem::path& folder, const std::string& card,
+                               const std::string& file, CardNames::Use use,
+                               const std::string& busy) {
+    const bool kept = use == CardNames::Use::Kept;
+    const bool covered = use == CardNames::Use::Covered;
+    const std::string path = (folder / file).string();
     for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
-        auto opened = OpenRecord(folder_, ReplyRecordName(name.name), kept);
+        auto opened = OpenRecord(folder_, file, kept, covered);
         if (!opened.ok()) {
-            return platform::FileErrorMessage(platform::FileAction::Write, file,
+            return platform::FileErrorMessage(platform::FileAction::Write, path,
                                               opened.failure().message);
         }
         const OpenedRecord& record = opened.value();
         if (record.lock == OpenedRecord::Lock::Missing) return {};
-        if (record.lock == OpenedRecord::Lock::Busy) return CardBusy(name.name);
+        if (record.lock == OpenedRecord::Lock::Busy) return busy;
         if (record.lock == OpenedRecord::Lock::Moved) continue;
-        files_.push_back({name.name, name.use, record.fd, record.existed, record.length});
+        files_.push_back(
+            {card, file, use, record.fd, record.existed, record.length, record.written});
         return {};
     }
     if (!kept) return {};  // removed each time: its holders left nothing open
-    return CardBusy(name.name);
+    return busy;
+}
+
+std::string CardLock::LockCovered(const std::filesystem::path& folder, const CardNames& card) {
+    const std::string& first = card.First();
+    if (!card.ReachesEveryCard()) {
+        return LockFile(folder, kEveryCard, ReplyRecordName(kEveryCard), CardNames::Use::Covered,
+                        CardBusyWithGroupSend(first));
+    }
+    // Every record but the 群发's own names: each card's, whatever it is.
+    std::vector<std::string> own;
+    for (const LockedFile& file : files_) own.push_back(file.name);
+    for (const CardNames::Name& name : card.InLockOrder())
+        own.push_back(ReplyRecordName(name.name));
+    for (const std::string& file : RecordNames(folder_)) {
+        if (std::find(own.begin(), own.end(), file) != own.end()) continue;
+        if (std::string refused =
+                LockFile(folder, {}, file, CardNames::Use::Covered, CardBusy(kEveryCard));
+            !refused.empty())
+            return refused;
+    }
+    return {};
 }
 
 void CardLock::RemoveMade() {
     // Still locked: no other transfer has them, and a record left empty would
     // count as cut, the most open, for the next.
     for (const LockedFile& file : files_)
-        if (!file.existed) ::unlinkat(folder_, ReplyRecordName(file.card).c_str(), 0);
+        if (!file.existed) ::unlinkat(folder_, file.name.c_str(), 0);
 }
 
 bool CardLock::RemoveFiles() {
     bool removed = true;
     for (const LockedFile& file : files_) {
-        const bool gone =
-            ::unlinkat(folder_, ReplyRecordName(file.card).c_str(), 0) == 0 || errno == ENOENT;
+        // Another reach's record is as true for its other cards.
+        if (file.use == CardNames::Use::Covered) continue;
+        const bool gone = ::unlinkat(folder_, file.name.c_str(), 0) == 0 || errno == ENOENT;
         removed = removed && gone;
     }
     return removed;

@@ -16,8 +16,11 @@
 //
 // Every transfer also holds the folder's common lock file: a transfer to one
 // card shares it with the others, a 群发, which reaches every card, holds it
-// alone, so the two never run at once.
+// alone, so the two never run at once. Under it, a transfer to one card holds
+// the 群发's record, when there, shared with the other such transfers, and a
+// 群发 holds every other record in the folder (CardNames::Use::Covered).
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -40,11 +43,14 @@ class CardLock {
   public:
     // The file of one name, open and locked.
     struct LockedFile {
-        std::string card;
+        std::string card;  // empty for a covered record found in the folder
+        std::string name;  // the file's name in the folder
         CardNames::Use use = CardNames::Use::Kept;
         int fd = -1;
         bool existed = false;  // the file was there before the lock was taken
         size_t length = 0;     // its length when taken; its owner keeps it up to date
+        // When it was last written, by the system clock, when taken.
+        std::chrono::system_clock::time_point written;
     };
 
     // Takes the card's lock under each of its names in `folder` (made when
@@ -71,6 +77,13 @@ class CardLock {
     // Opens and locks the file of `name`; empty when done or, a former name's,
     // not there; else the refusal.
     std::string Lock(const std::filesystem::path& folder, const CardNames::Name& name);
+    // Opens and locks the file `file` of the card `card` (empty: named by the
+    // file alone) for `use`; the same answers, `busy` while another holds it.
+    std::string LockFile(const std::filesystem::path& folder, const std::string& card,
+                         const std::string& file, CardNames::Use use, const std::string& busy);
+    // The records of the other reach this transfer covers, locked shared;
+    // empty when done, else the refusal.
+    std::string LockCovered(const std::filesystem::path& folder, const CardNames& card);
     // A lock refused: the files it made go.
     void RemoveMade();
     void Release();

@@ -8,7 +8,9 @@
 // MAC is how the card is reached, and a UDP screen that names its bound card
 // is a second road to the same card. A UDP transfer also holds the card's
 // address and port, so a screen that names no card still meets the one that
-// does. A 群发 reaches every card: its one name stands against every other.
+// does. A 群发 reaches every card: its one name stands against every other,
+// and what it left on its way may land on any card, so a transfer to one
+// card covers the 群发's record too, and a 群发 covers every card's.
 // What stays apart is a card that one screen reaches by its address alone and
 // another by its MAC alone: nothing the program has ties the two.
 
@@ -43,6 +45,11 @@ struct CardNames {
     enum class Use {
         Kept,    // its record made when missing and kept true
         Former,  // its record taken over when there, never written
+        // The record of a transfer of the other reach (a 群发's, for a
+        // transfer to one card; each card's, for a 群发): its writes may
+        // land on this transfer's card. Taken over when there, never written
+        // nor removed: it is as true for every other card it names.
+        Covered,
     };
     struct Name {
         std::string name;

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <vector>
 
 namespace cardlink {
 
@@ -43,6 +44,9 @@ class HeldWrites {
     static constexpr size_t kMost = kExact + 1;
 
     void Add(const BlockWrite& write);
+    // Takes the newest `count` writes kept one by one out (fewer when fewer
+    // are), oldest first.
+    std::vector<BlockWrite> TakeNewest(size_t count);
     // Forgets the writes that can land no more at `at`.
     void Expire(BlockWrite::TimePoint at, std::chrono::milliseconds limit);
     bool Empty() const { return !folded_ && exact_.empty(); }

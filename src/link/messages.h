@@ -17,6 +17,9 @@ inline constexpr char kRepliesRepeated[] = "控制卡的应答重复到达,不�
 // Answers came after their sends' 30 s had run out (the card was that slow,
 // or the program stood still meanwhile): which request each answers cannot be
 // told either.
+// A raw-Ethernet 群发 reads no answer: every card may answer, and which did
+// cannot be told, so nothing it sent is confirmed.
+inline constexpr char kSentUnconfirmed[] = "已发送，未确认";
 inline constexpr char kRepliesLate[] =
     "控制卡没有在30秒内应答,迟到的应答不能计数,不能确认数据已写入控制卡!";
 

@@ -23,6 +23,8 @@ const char* TransferEndName(TransferEnd end) {
             return "failed";
         case TransferEnd::Stopped:
             return "stopped";
+        case TransferEnd::Unconfirmed:
+            return "unconfirmed";
     }
     return "failed";
 }
@@ -52,13 +54,28 @@ bool StopAsked(const TransferContext& c) {
 // The outcome of one request tried a number of times.
 enum class Outcome { Accepted, SendFailed, NotAccepted, Stopped, Repeated, Unreadable };
 
+// Goes before each copy of a send the ledger counts; false stops the transfer.
+bool BeforeSend(const TransferContext& c, int kind, size_t copies, std::optional<long> address) {
+    return !c.beforeSend || c.beforeSend(kind, copies, address);
+}
+
 // A group send: the frame twice to every card, 100 ms apart, no reply read;
-// `pauseAfter` waits once more before the drain (a data block).
-Outcome SendToAll(const TransferContext& c, const OutgoingFrame& frame, bool pauseAfter) {
+// `pauseAfter` waits once more before the drain (a data block). A block's
+// copies are writes on their way that no reply will ever show landed: the
+// record holds each until its limit runs out.
+Outcome SendToAll(const TransferContext& c, const OutgoingFrame& frame, std::optional<long> address,
+                  bool pauseAfter) {
     c.link.Drain();
-    if (!c.link.Send(frame)) return Outcome::SendFailed;
+    // Each copy's write is in the record before it goes.
+    const auto announce = [&] { return !address || BeforeSend(c, kUnconfirmedWrite, 1, address); };
+    const auto wrote = [&] {
+        if (address) c.replies->WroteUnread(*address, c.link.Clock().Now());
+    };
+    if (!announce() || !c.link.Send(frame)) return Outcome::SendFailed;
+    wrote();
     c.sleep(kGroupPause);
-    c.link.Send(frame);  // the second copy's fate is not looked at
+    if (!announce()) return Outcome::SendFailed;
+    if (c.link.Send(frame)) wrote();  // the second copy's fate is not looked at
     if (pauseAfter) c.sleep(kGroupPause);
     c.link.Drain();
     return Outcome::Accepted;
@@ -223,8 +240,7 @@ Outcome TryUntil(const Replies& r, const OutgoingFrame& frame, const Wanted& wan
             copies = std::min(r.c.replies->OpenOthers(wanted.key, r.c.link.Clock().Now()) + 1,
                               kMostCopies);
         }
-        if (r.c.beforeSend && !r.c.beforeSend(wanted.key.kind, copies, wanted.address))
-            return Outcome::SendFailed;
+        if (!BeforeSend(r.c, wanted.key.kind, copies, wanted.address)) return Outcome::SendFailed;
         for (size_t copy = 0; copy < copies; ++copy) {
             if (!r.c.link.Send(frame)) return Outcome::SendFailed;
             r.c.replies->Sent(wanted.key, r.c.link.Clock().Now(), wanted.address);
@@ -232,6 +248,9 @@ Outcome TryUntil(const Replies& r, const OutgoingFrame& frame, const Wanted& wan
         if (const Outcome heard = Await(r, wanted, send, tries); heard != Outcome::NotAccepted)
             return heard;
         if (TakePending(r, wanted, true)) return Outcome::Accepted;
+        // The network may hold these writes still: a reply repeated later
+        // balances the count as well as theirs, so no count shows they landed.
+        if (wanted.address) r.c.replies->Unconfirmed(wanted.key.kind, copies);
         if (r.timeouts != nullptr) ++*r.timeouts;
     }
     return Outcome::NotAccepted;
@@ -253,7 +272,8 @@ void AwaitEndAnswer(const Replies& r) {
 
 Outcome Request(const Replies& r, const OutgoingFrame& frame, const Wanted& wanted, int tries,
                 bool pauseAfter) {
-    if (r.c.broadcast && r.c.kind == TransferLink::Raw) return SendToAll(r.c, frame, pauseAfter);
+    if (r.c.broadcast && r.c.kind == TransferLink::Raw)
+        return SendToAll(r.c, frame, wanted.address, pauseAfter);
     return TryUntil(r, frame, wanted, tries);
 }
 
@@ -586,6 +606,11 @@ TransferResult UploadOfflineFile(const TransferContext& c, const TransferPlan& p
     if (!endSent && result.end == TransferEnd::Done) {
         result.end = TransferEnd::Failed;
         result.message = kSendFailed;
+    }
+    // No answer was read: whatever went out, nothing is confirmed.
+    if (result.end == TransferEnd::Done && c.broadcast && c.kind == TransferLink::Raw) {
+        result.end = TransferEnd::Unconfirmed;
+        result.message = kSentUnconfirmed;
     }
     return result;
 }

@@ -51,7 +51,8 @@ struct TransferContext {
     // Called before each send the ledger counts, with the kind, how many
     // copies go and the card address of the block they write (none for a
     // send that writes nothing): false stops the transfer before they go
-    // (the card's reply record could not be kept). None: the sends go.
+    // (the card's reply record could not be kept). None: the sends go. The
+    // kind kUnconfirmedWrite: a write that goes with no reply read for it.
     std::function<bool(int kind, size_t copies, std::optional<long> address)> beforeSend;
 };
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "link/request_kinds.h"
+
 namespace cardlink {
 
 long ReplyLedger::NextSerial() {
@@ -148,6 +150,22 @@ std::optional<ReplyLedger::TimePoint> ReplyLedger::Landed(const Write& write, Ti
                          [](const Landing& landing, uint64_t id) { return landing.through < id; });
     if (first == landings.end()) return std::nullopt;
     return first->at;
+}
+
+void ReplyLedger::Unconfirmed(int kind, size_t count) {
+    std::lock_guard lock(mutex_);
+    const auto found = held_.find(kind);
+    if (found == held_.end() || kind == kUnconfirmedWrite) return;
+    for (BlockWrite write : found->second.TakeNewest(count)) {
+        write.kind = kUnconfirmedWrite;
+        held_[kUnconfirmedWrite].Add(write);
+    }
+}
+
+void ReplyLedger::WroteUnread(long address, TimePoint at) {
+    std::lock_guard lock(mutex_);
+    Expire(at);
+    AddWrite(kUnconfirmedWrite, address, address, at);
 }
 
 void ReplyLedger::AdoptWrite(int kind, long address, TimePoint sent, std::optional<long> last) {

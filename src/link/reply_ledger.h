@@ -123,6 +123,15 @@ class ReplyLedger {
     // When `write` (one of Writes()) was shown to have reached the card; none
     // while it was not, or once its limit ran out.
     std::optional<TimePoint> Landed(const Write& write, TimePoint at);
+    // The newest `count` writes of `kind` (the copies of one try, whose wait
+    // ran out with no reply of theirs) may be held on the way: a later moment
+    // when every send of the kind had a reply proves nothing of them, since a
+    // reply the network repeated balances the count as well as theirs. They
+    // stay, as kUnconfirmedWrite, until their limit runs out.
+    void Unconfirmed(int kind, size_t count);
+    // A write to the block at `address` that no reply is read for (a group
+    // send's): it stays, as kUnconfirmedWrite, until its limit runs out.
+    void WroteUnread(long address, TimePoint at);
     // Takes over a write another process left on its way, of `kind`, to the
     // block at `address`, or to every block from there to `last`.
     void AdoptWrite(int kind, long address, TimePoint sent,

@@ -213,7 +213,8 @@ std::string ReplyRecordName(const std::string& card) {
     // the file, whatever characters it holds.
     const QByteArray hash =
         QCryptographicHash::hash(QByteArray::fromStdString(card), QCryptographicHash::Sha1);
-    return "card-" + hash.toHex().left(24).toStdString() + ".replies";
+    return std::string(kRecordPrefix) + hash.toHex().left(24).toStdString() +
+           std::string(kRecordSuffix);
 }
 
 std::filesystem::path ReplyRecordFile(const std::filesystem::path& folder,

@@ -89,7 +89,10 @@ inline constexpr long kHighestRecordedAddress = 0xFFFFFFFFL;
 inline constexpr int kMostRecordedKinds = 64;
 inline constexpr long long kLatestRecordedMs = 10'000'000'000'000LL - 1;
 
-// The record's file name for a card.
+// The record's file name for a card: the prefix, a hash of the card's name,
+// the suffix.
+inline constexpr std::string_view kRecordPrefix = "card-";
+inline constexpr std::string_view kRecordSuffix = ".replies";
 std::string ReplyRecordName(const std::string& card);
 std::filesystem::path ReplyRecordFile(const std::filesystem::path& folder, const std::string& card);
 

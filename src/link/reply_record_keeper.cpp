@@ -5,6 +5,7 @@
 #include <QRandomGenerator>
 #include <algorithm>
 #include <cerrno>
+#include <set>
 #include <utility>
 
 #include "link/request_kinds.h"
@@ -85,14 +86,27 @@ ReplyRecordKeeper::ReplyRecordKeeper(CardLock lock, std::filesystem::path file,
 
 void ReplyRecordKeeper::TakeOver(ReplyLedger& ledger, ReplyLedger::TimePoint now) const {
     const auto& files = lock_.Files();
-    for (size_t i = 0; i < files.size(); ++i)
-        if (files[i].existed) TakeOverRecord(ledger, now, files[i].card, found_[i]);
+    // Records of one writing (a card's names, written alike) count once.
+    std::set<uint64_t> taken{ledger.RecordMark()};
+    for (size_t i = 0; i < files.size(); ++i) {
+        // A covered record names whichever card it is; it counts all the same.
+        const bool covered = files[i].use == CardNames::Use::Covered;
+        if (!files[i].existed) continue;
+        // Nobody rewrites a covered record that cannot be read: once it is
+        // older than any send it may hold, it holds nothing that may come.
+        const auto age = std::chrono::system_clock::now() - files[i].written;
+        if (covered && !ParseReplyRecord(found_[i], ledger.LateLimit()) &&
+            age > 2 * ledger.LateLimit())
+            continue;
+        TakeOverRecord(ledger, now, covered ? nullptr : &files[i].card, found_[i], taken);
+    }
 }
 
 void ReplyRecordKeeper::TakeOverRecord(ReplyLedger& ledger, ReplyLedger::TimePoint now,
-                                       const std::string& card, const std::string& found) const {
+                                       const std::string* card, const std::string& found,
+                                       std::set<uint64_t>& taken) const {
     const auto record = ParseReplyRecord(found, ledger.LateLimit());
-    if (!record || record->card != card) {
+    if (!record || (card != nullptr && record->card != *card)) {
         // Cut, too large, of another form or of another card: whatever it was
         // may have left the most open, just now, writing any block.
         for (const int kind : mostOpen_) ledger.Adopt(kind, now);
@@ -101,7 +115,7 @@ void ReplyRecordKeeper::TakeOverRecord(ReplyLedger& ledger, ReplyLedger::TimePoi
     }
     // The ledger holds it already: it wrote it, or took over another name's
     // record of the same writing.
-    if (record->mark == ledger.RecordMark()) return;
+    if (!taken.insert(record->mark).second) return;
     const BootTime boot = clock_();
     // A restart takes longer than any late reply: those sends are answered or lost.
     if (OfEarlierBoot(record->written, boot)) return;
@@ -137,7 +151,7 @@ std::string ReplyRecordKeeper::BeforeSend(ReplyLedger& ledger, ReplyLedger::Time
 std::string ReplyRecordKeeper::Leave(ReplyLedger& ledger, ReplyLedger::TimePoint now) {
     // Writes that may still land are open sends too; an overdue send keeps
     // the record for its late answer.
-    if (ledger.Open(now) == 0 && ledger.OverdueSends(now).empty()) {
+    if (ledger.Open(now) == 0 && ledger.OverdueSends(now).empty() && ledger.Writes(now).empty()) {
         // Former names' records too: what they held is answered or past.
         if (lock_.RemoveFiles()) {
             ledger.SetRecordMark(0);
@@ -203,7 +217,9 @@ std::string ReplyRecordKeeper::Write(ReplyLedger& ledger, ReplyLedger::TimePoint
     ReplyRecord open{{}, NewMark(), clock_(), {}, {}, {}};
     for (const ReplyLedger::OpenSend& send : ledger.OpenSends(now))
         open.open.push_back({send.kind, AgeAt(send.sent, now)});
-    open.open.insert(open.open.end(), copies, ReplyRecord::Send{kind, {}});
+    // A write no reply is read for is no send the next transfer may hear answered.
+    if (kind != kUnconfirmedWrite)
+        open.open.insert(open.open.end(), copies, ReplyRecord::Send{kind, {}});
     KeepNewest(open.open, kMostRecordedSends);
     for (const ReplyLedger::OpenSend& send : ledger.OverdueSends(now))
         open.overdue.push_back({send.kind, AgeAt(send.sent, now)});

@@ -29,6 +29,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -88,8 +89,9 @@ class ReplyRecordKeeper {
   private:
     ReplyRecordKeeper(CardLock lock, std::filesystem::path file, std::vector<int> mostOpen,
                       BootClock clock);
-    void TakeOverRecord(ReplyLedger& ledger, ReplyLedger::TimePoint now, const std::string& card,
-                        const std::string& found) const;
+    // `card`: the card the record must name; none for any.
+    void TakeOverRecord(ReplyLedger& ledger, ReplyLedger::TimePoint now, const std::string* card,
+                        const std::string& found, std::set<uint64_t>& taken) const;
     std::string Write(ReplyLedger& ledger, ReplyLedger::TimePoint now, int kind, size_t copies,
                       std::optional<long> address, bool exact);
     std::string WriteRecord(CardLock::LockedFile& file, const std::string& cardHex,

@@ -8,7 +8,9 @@
 
 namespace cardlink {
 
-enum class TransferEnd { Running, Done, Failed, Stopped };
+// Unconfirmed: everything went out, but no answer was read (a raw-Ethernet
+// 群发), so nothing is known to have reached a card; never done.
+enum class TransferEnd { Running, Done, Failed, Stopped, Unconfirmed };
 
 struct TransferResult {
     TransferEnd end = TransferEnd::Running;
@@ -22,6 +24,7 @@ struct TransferResult {
     int unanswered = 0;
 };
 
-const char* TransferEndName(TransferEnd end);  // "running", "done", "failed", "stopped"
+// "running", "done", "failed", "stopped", "unconfirmed"
+const char* TransferEndName(TransferEnd end);
 
 }  // namespace cardlink

@@ -17,7 +17,9 @@
 #include "cardsim/card_simulator.h"
 #include "cardsim/udp_card_server.h"
 #include "core/globals.h"
+#include "link/fake_link.h"
 #include "link/messages.h"
+#include "link/offline_upload.h"
 #include "link/reply_ledger.h"
 #include "link/send_data.h"
 #include "link/udp_link.h"
@@ -147,6 +149,55 @@ class ThroughARelay : public testing::Test {
     }
 };
 
+// A relay on the in-memory link: each request reaches the card, and each of
+// its answers the program, a number of the link's reads later, each read that
+// finds nothing a slice (a tenth of a second) of a wait on the link's stepped
+// clock; chosen block requests are lost once.
+class ThroughASteppedRelay : public testing::Test {
+  protected:
+    ThroughASteppedRelay() {
+        file = TestFile(2);
+        std::ofstream(DataFile(), std::ios::binary)
+            .write(reinterpret_cast<const char*>(file.data()),
+                   static_cast<std::streamsize>(file.size()));
+    }
+    std::string DataFile() const { return dir.filePath("显示屏0.bin").toStdString(); }
+
+    // One upload to `card` through the relay; `dropped` counts the requests lost.
+    TransferResult Send(cardsim::CardSimulator& card, int delay, std::vector<uint32_t> lost,
+                        int& dropped) {
+        FakeLink link;
+        link.ExpectCard(card.Config().mac);
+        const auto drop = testsupport::DropBlockOnce(std::move(lost));
+        link.SetResponder([&](std::span<const uint8_t> raw, FakeLink& on) {
+            // The relay carries the UDP datagram: the frame from byte 42 on.
+            if (drop(raw.subspan(kCommandOffset))) {
+                ++dropped;
+                return;
+            }
+            for (cardsim::Answer& answer : card.Receive(raw))
+                on.Deliver(std::move(answer.frame), card.Config().mac, 2 * delay);
+        });
+        CommandFrame frame(32000);
+        frame.SetAddresses(card.Config().mac, link.LocalMac());
+        TransferPlan plan;
+        plan.password = card.Config().password;
+        plan.dataFile = DataFile();
+        TransferContext context{
+            link,   frame, TransferLink::Udp,
+            false,  {},    [&link](std::chrono::milliseconds ms) { link.Clock().Sleep(ms); },
+            nullptr};
+        context.serial = context.replies->NextSerial();
+        uint8_t connected = 0;
+        const TransferResult connect = ConnectForTransfer(context, plan, connected);
+        if (connect.end != TransferEnd::Running) return connect;
+        return UploadOfflineFile(context, plan);
+    }
+
+    QTemporaryDir dir;
+    std::vector<uint8_t> file;
+};
+
 // Every reply twice, 10 ms apart, and one block's first request lost: the
 // second copy of an earlier reply must not stand in for the lost block.
 TEST_F(ThroughARelay, RepeatedRepliesWithALostBlockNeverEndDoneWithAHole) {
@@ -196,20 +247,22 @@ TEST_F(ThroughARelay, AFailedTransfersLateRepliesNeverConfirmTheNextAfterARestar
 
 // The relay's own delay longer than a try's wait, with blocks lost once:
 // every late reply is accounted, and the upload still ends done and whole.
-TEST_F(ThroughARelay, SlowRepliesWithLostBlocksStillDeliverTheWholeFile) {
-    ASSERT_TRUE(server.Running()) << server.Error();
-    WriteFile(2);
+// On the in-memory link and its stepped clock (below), so that no load of the
+// machine stretches the relay's delay.
+TEST_F(ThroughASteppedRelay, SlowRepliesWithLostBlocksStillDeliverTheWholeFile) {
     struct Case {
-        std::chrono::milliseconds delay;
+        int delay;  // reads each way; an idle read is a tenth of a second
         std::vector<uint32_t> lost;
     };
-    for (const Case& c :
-         {Case{Scaled(120ms), {3844}}, Case{Scaled(120ms), {3842}}, Case{Scaled(30ms), {}}}) {
-        testsupport::DelayingRelay relay(server.Port(), c.delay,
-                                         testsupport::DropBlockOnce(c.lost));
-        const TransferResult result = Send(relay);
-        EXPECT_EQ(relay.Dropped(), static_cast<int>(c.lost.size()));
-        ExpectDoneAndWhole(result);
+    for (const Case& c : {Case{12, {3844}}, Case{12, {3842}}, Case{3, {}}}) {
+        SCOPED_TRACE(std::to_string(c.delay) + " reads each way");
+        cardsim::CardSimulator card;
+        int dropped = 0;
+        const TransferResult result = Send(card, c.delay, c.lost, dropped);
+        EXPECT_EQ(dropped, static_cast<int>(c.lost.size()));
+        EXPECT_EQ(result.end, TransferEnd::Done) << result.message;
+        EXPECT_EQ(Stored(card, file.size()), file);
+        EXPECT_EQ(result.blocks, static_cast<int>((file.size() + 1023) / 1024));
     }
 }
 

@@ -87,7 +87,9 @@ TEST_F(OfflineUpload, GroupSendSendsEachStepTwiceAndTheEndOnce) {
     frame.SetAddresses(kBroadcastMac, fake.LocalMac());
     fake.ExpectCard(std::nullopt);
     const TransferResult r = Run();
-    EXPECT_EQ(r.end, TransferEnd::Done);
+    // No answer was read: nothing is confirmed.
+    EXPECT_EQ(r.end, TransferEnd::Unconfirmed);
+    EXPECT_EQ(r.message, kSentUnconfirmed);
     EXPECT_EQ(card.ReceivedCommands(),
               (std::vector<uint8_t>{0x01, 0x01, 0x0A, 0x0A, 0x03, 0x03, 0x03, 0x03, 0x03, 0x03,
                                     0x02}));

@@ -10,7 +10,9 @@
 // The probes run on a clock ten times as fast (their 30 s limit takes 3 s),
 // the relay in real time: a run in which the machine's load stretched a hold
 // of the relay past that limit is one the README says no count can see, and
-// is run again.
+// is run again on a slower clock, down to the program's own, where the limit
+// takes 30 s: a run that even there saw a hold past it fails, as nothing
+// could be judged.
 #ifdef VORLENTA_PROBE
 
 #include <gtest/gtest.h>
@@ -47,10 +49,9 @@ namespace {
 
 using testsupport::DelayingRelay;
 
-// How many times faster than the relay the probes' clock runs.
+// How many times faster than the relay the probes' clock runs at first; a
+// run the load stretched goes again at a third of the speed, down to 1.
 constexpr int kClockSpeed = 10;
-// Runs of a case before it gives up finding one that no load stretched.
-constexpr int kMostRuns = 5;
 
 bool IsBlock(std::span<const uint8_t> datagram) {
     return !datagram.empty() && datagram[0] == 0x03;
@@ -70,10 +71,11 @@ std::vector<QJsonObject> Lines(const QByteArray& out) {
     return lines;
 }
 
-// Starts `program` with the probes' clock sped up.
-void Start(QProcess& process, const QString& program, const QStringList& args) {
+// Starts `program` with the probes' clock `speed` times as fast.
+void Start(QProcess& process, const QString& program, const QStringList& args,
+           int speed = kClockSpeed) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("VORLENTA_PROBE_CLOCK_SPEED", QString::number(kClockSpeed));
+    environment.insert("VORLENTA_PROBE_CLOCK_SPEED", QString::number(speed));
     process.setProcessEnvironment(environment);
     process.start(program, args);
 }
@@ -130,7 +132,7 @@ class ProbeSendRecord : public testing::Test {
     // ended on its own first.
     void KillFirstSendWhen(uint16_t port, const char* what, const std::function<bool()>& enough) {
         QProcess first;
-        Start(first, VORLENTA_PROBE, Args(port));
+        Start(first, VORLENTA_PROBE, Args(port), speed);
         EXPECT_TRUE(testsupport::WaitFor(what, [&] {
             return enough() || first.waitForFinished(5) || first.state() == QProcess::NotRunning;
         }));
@@ -139,14 +141,14 @@ class ProbeSendRecord : public testing::Test {
         ASSERT_TRUE(testsupport::WaitForEnd(first, "the first send, killed"));
     }
     // Runs `program` with `args` to its end; the lines it printed.
-    static std::vector<QJsonObject> FinishLines(const QString& program, const QStringList& args) {
+    std::vector<QJsonObject> FinishLines(const QString& program, const QStringList& args) const {
         QProcess process;
-        Start(process, program, args);
+        Start(process, program, args, speed);
         EXPECT_TRUE(testsupport::WaitForEnd(process, testsupport::CommandText(program, args)));
         return Lines(process.readAllStandardOutput());
     }
     // The same; the last line it printed.
-    static QJsonObject Finish(const QString& program, const QStringList& args) {
+    QJsonObject Finish(const QString& program, const QStringList& args) const {
         const auto lines = FinishLines(program, args);
         return lines.empty() ? QJsonObject() : lines.back();
     }
@@ -179,17 +181,27 @@ class ProbeSendRecord : public testing::Test {
     // Runs `once` (on a fresh card and work folder, with a relay it makes)
     // until one run's relay held nothing past the probes' limit: such a run
     // is judged by its own checks. A run that a busy machine stretched past
-    // the limit shows nothing and goes again.
-    static void UntilWithinTheLimit(const std::function<void(Card&, bool& withinLimit)>& once) {
-        for (int run = 1; run <= kMostRuns; ++run) {
+    // the limit shows nothing and goes again on a slower clock; one stretched
+    // on the program's own clock fails: nothing was judged.
+    void UntilWithinTheLimit(const std::function<void(Card&, bool& withinLimit)>& once) {
+        for (speed = kClockSpeed;; speed = std::max(1, speed / 3)) {
             Card fresh;
             bool within = false;
             once(fresh, within);
-            if (within || testing::Test::HasFailure()) return;
-            std::printf("run %d: the load stretched a hold past the limit; again\n", run);
+            if (within || testing::Test::HasFailure()) break;
+            if (speed == 1) {
+                ADD_FAILURE() << "the load stretched a hold past the limit of the program's own "
+                                 "clock: nothing judged";
+                break;
+            }
+            std::printf("at %d times the speed the load stretched a hold past the limit; again\n",
+                        speed);
         }
-        GTEST_SKIP() << "every run was stretched past the limit by the machine's load";
+        speed = kClockSpeed;
     }
+
+    // How many times faster than the relay the probes' clock runs now.
+    int speed = kClockSpeed;
 
     QTemporaryDir dir;
     const QString project = dir.filePath("p.xml");
@@ -232,8 +244,7 @@ TEST_F(ProbeSendRecord, AKilledProcesssHeldRepliesNeverConfirmTheNextProcesssLos
 
             *second = true;
             const QJsonObject next = Finish(VORLENTA_PROBE, Args(relay.Port()));
-            withinLimit =
-                testsupport::WithinLateLimit(relay, kClockSpeed, cardlink::kLateReplyLimit);
+            withinLimit = testsupport::WithinLateLimit(relay, speed, cardlink::kLateReplyLimit);
             if (!withinLimit) return;
             EXPECT_TRUE(*released && *dropped) << "the second sent no block";
             const bool done = next["result"].toString() == "done";
@@ -276,8 +287,7 @@ TEST_F(ProbeSendRecord, AKilledProcesssHeldWritesNeverLandUnderTheNextProcesssDo
 
             *second = true;
             const QJsonObject next = Finish(VORLENTA_PROBE, Args(relay.Port(), other));
-            withinLimit =
-                testsupport::WithinLateLimit(relay, kClockSpeed, cardlink::kLateReplyLimit);
+            withinLimit = testsupport::WithinLateLimit(relay, speed, cardlink::kLateReplyLimit);
             if (!withinLimit) return;
             EXPECT_TRUE(*released) << "the second never passed the held block";
             const std::vector<uint8_t> built = Built();

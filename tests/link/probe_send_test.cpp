@@ -268,34 +268,35 @@ TEST_F(ProbeSend, ThroughARelayTheScreenLogsInAndTheCardTheRelayNamesHoldsTheFil
 // holds the whole file.
 //
 // The relay holds in real time. A run shows nothing, and goes again on a card
-// of its own, when the machine's load let the first's replies in within its
-// tries (it then wrote the block the second loses itself) or stretched a hold
-// past the probes' 30 s.
+// of its own and a slower clock (down to the program's own, the relay's holds
+// as long on it), when the machine's load let the first's replies in within
+// its tries (it then wrote the block the second loses itself) or stretched a
+// hold past the probes' 30 s; on the program's own clock such a run fails:
+// nothing was judged.
 TEST_F(ProbeSend, AnEarlierProcesssLateRepliesNeverConfirmABlock) {
-    constexpr int kSpeed = 10;
     constexpr uint32_t kLost = 3842;
+    constexpr std::chrono::milliseconds kLate{12000};  // on the program's clock
     const QString project = Project("脱机+单色");
-    for (int run = 1; run <= 5; ++run) {
+    for (const int speed : {10, 3, 1}) {
         cardsim::CardSimulator fresh;
         cardsim::UdpCardServer freshServer{fresh, "127.0.0.1", 0};
         auto second = std::make_shared<std::atomic<bool>>(false);
-        const auto rules =
-            testsupport::LateRepliesThenALostBlock(second, std::chrono::milliseconds(1200), kLost);
+        const auto rules = testsupport::LateRepliesThenALostBlock(second, kLate / speed, kLost);
         testsupport::DelayingRelay relay(freshServer.Port(), rules);
         const QStringList args{project, "--udp", QString("127.0.0.1:%1").arg(relay.Port()),
                                "--work", dir.filePath("work")};
 
-        const SendRun first = Run(args, kSpeed);
+        const SendRun first = Run(args, speed);
         EXPECT_EQ(first.Last()["result"].toString(), "failed");
         EXPECT_EQ(first.Last()["message"].toString(), "通讯超时!");
         const bool firstWroteTheLostBlock = fresh.Sector(kLost).has_value();
         *second = true;
-        const SendRun next = Run(args, kSpeed);
+        const SendRun next = Run(args, speed);
         const auto file = File();
         ASSERT_FALSE(file.empty());
         if (firstWroteTheLostBlock ||
-            !testsupport::WithinLateLimit(relay, kSpeed, cardlink::kLateReplyLimit)) {
-            std::printf("run %d: the load made it show nothing; again\n", run);
+            !testsupport::WithinLateLimit(relay, speed, cardlink::kLateReplyLimit)) {
+            std::printf("at %d times the speed the load made it show nothing; again\n", speed);
             continue;
         }
         EXPECT_EQ(relay.Dropped(), 1);
@@ -313,7 +314,7 @@ TEST_F(ProbeSend, AnEarlierProcesssLateRepliesNeverConfirmABlock) {
         }
         return;
     }
-    GTEST_SKIP() << "every run was one that shows nothing";
+    ADD_FAILURE() << "the load made every run show nothing, the last on the program's own clock";
 }
 
 TEST_F(ProbeSend, BadArgumentsAndAMissingScreen) {

@@ -80,10 +80,15 @@ class StripDrawingTest : public ::testing::Test, public testsupport::StartUpFixt
         const platform::Bitmap& preview = doc().Pictures().Window(*window_->Window()).picture;
         return preview.IsEmpty() ? 0 : preview.Pixel(preview.Width() / 2, preview.Height() / 2);
     }
-    // The keys, then the pause the listener's timer waits for, ended here.
-    void TypeAndPause(const char* keys) {
+    // The keys, their pause not yet over: the listener's timer never ends it
+    // by itself, however long the machine takes to run the test's waits.
+    void Type(const char* keys) {
         QTest::keyClicks(&panel_.Memo1, keys);
         pictures_.Timer2.stop();
+    }
+    // The keys, then the pause the listener's timer waits for, ended here.
+    void TypeAndPause(const char* keys) {
+        Type(keys);
         pictures_.Timer2Timer();
     }
 
@@ -105,7 +110,7 @@ TEST_F(StripDrawingTest, AKeyIsTakenWhileADrawingRunsAndThatDrawingIsNeverShown)
     const int renders = pictures_.Renders();
 
     // The drawing is held; the key goes into the memo and the record now.
-    QTest::keyClicks(&panel_.Memo1, "b");
+    Type("b");
     EXPECT_EQ(panel_.Memo1.toPlainText(), "ab");
     EXPECT_EQ(Record().stream, "ab");
 
