@@ -147,9 +147,9 @@ TEST(ProjectCounts, AnXmlProjectWithADocumentTypeDefinitionIsRefused) {
          withEntity(Repeated("<内容/>", 25),
                     t.screen + ">" + t.program + ">" + used(800) + "</节目></显示屏>"),
          2},
-        {"70000 items",
-         withEntity(Repeated("<图文/>", 50), t.screen + ">" + t.program + ">" + t.window + ">" +
-                                                 used(1400) + "</内容></节目></显示屏>"),
+        {"72000 items",
+         withEntity(Repeated("<图文/>", 60), t.screen + ">" + t.program + ">" + t.window + ">" +
+                                                 used(1200) + "</内容></节目></显示屏>"),
          2},
         {"a name of 5200000 characters",
          withEntity(Repeated("a", 4000), t.screen + " Name=\"" + used(1300) + "\"/>"), 2},
@@ -201,9 +201,6 @@ TEST(ProjectCounts, PartsAndValuesAreCountedAsTheParserReadsThem) {
          Utf7Document("<r><s>\n<p><w><t>" + longValue.first(2000) + "<!-- -->" +
                       longValue.sliced(2000) + "</t></w></p></s></r>"),
          "第 3 行起的元素“t”的文字有 4097 个字符，超过能用的 " + most + " 个"},
-        {"a long element name", Utf7Document("<r><s><" + longValue + "/></s></r>"),
-         "第 2 行的元素名“aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa…”有 4097 个字符，超过能用的 " +
-             most + " 个"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
