@@ -41,11 +41,14 @@ Result<SaveWarning> WriteLastProject(const std::string& ledConfig,
     return WriteFileAtomically(ledConfig, QByteArray::fromStdString(projectFileName));
 }
 
-Result<SaveWarning> RememberWorkingFile(const ProjectDocument& document) {
-    const std::string& working = document.FileName();
+Result<SaveWarning> RememberProjectFile(const std::string& project) {
     const std::string config = LedConfigPath();
-    if (working.empty() || ReadLastProject(config) == working) return SaveWarning();
-    return WriteLastProject(config, working);
+    if (project.empty() || ReadLastProject(config) == project) return SaveWarning();
+    return WriteLastProject(config, project);
+}
+
+Result<SaveWarning> RememberWorkingFile(const ProjectDocument& document) {
+    return RememberProjectFile(document.FileName());
 }
 
 Result<void> LoadProjectFile(ProjectDocument& document, const std::string& path) {

@@ -64,10 +64,14 @@ std::string ReadLastProject(const std::filesystem::path& ledConfig);
 Result<SaveWarning> WriteLastProject(const std::string& ledConfig,
                                      const std::string& projectFileName);
 
-// Lets "led_config.ini" in the data folder name the document's working file
-// (after 打开, at a close), so that the next start opens it, whether or not
-// the file was written now. A project without a file leaves it as it is, and
-// so does one it names already.
+// Lets "led_config.ini" in the data folder name `project` (the file 打开
+// opened, XML or binary), so that the next start opens it. Nothing is written
+// when it names that file already.
+Result<SaveWarning> RememberProjectFile(const std::string& project);
+
+// RememberProjectFile of the document's working file (at a close), whether
+// or not the file was written now. A project without a file leaves
+// "led_config.ini" as it is.
 Result<SaveWarning> RememberWorkingFile(const ProjectDocument& document);
 
 }  // namespace core
