@@ -40,8 +40,9 @@ EndWithTheSignals::EndWithTheSignals(platform::EndSignals& endSignals, QWidget& 
     : signals_(endSignals) {
     signals_.OnSignal([&main, end = std::move(endWithoutQuestions)](int) {
         EndUnasked(main, end);
-        // Whatever window is open or hidden, the program ends.
-        QCoreApplication::quit();
+        // Whatever window is open or hidden, and whichever loop runs (a
+        // modal window's too), the program ends.
+        QCoreApplication::exit(0);
     });
 }
 

@@ -417,6 +417,10 @@ TEST_F(CloseQuestionTest, AnEndWithoutQuestionsKeepsTheChangesForTheNextStart) {
              ASSERT_EQ(::kill(::getpid(), SIGTERM), 0);
              ASSERT_TRUE(testsupport::WaitFor("the end by the signal",
                                               [&main] { return !main.isVisible(); }));
+             // The end told every loop to end; the application's loop run
+             // and ended here leaves the next start's loops free to run.
+             QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+             QApplication::exec();
          }},
     };
     endSignals_ = std::make_unique<platform::EndSignals>();

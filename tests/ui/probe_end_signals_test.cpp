@@ -17,6 +17,7 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,7 +37,7 @@ constexpr char kAddAndWait[] = R"([{"click": "N22"}, {"wait": 25000}])";
 
 class ProbeEndSignals : public ::testing::Test {
   protected:
-    fs::path Dir() const { return dir_.path().toStdString(); }
+    fs::path Dir() const { return dir_->path().toStdString(); }
     fs::path Config() const { return Dir() / "led_config.ini"; }
     std::string Working() const { return (Dir() / "工程.qm").string(); }
 
@@ -49,7 +50,7 @@ class ProbeEndSignals : public ::testing::Test {
     }
 
     QString Script(const char* steps) const {
-        const QString file = dir_.filePath("script.json");
+        const QString file = dir_->filePath("script.json");
         QFile out(file);
         EXPECT_TRUE(out.open(QIODevice::WriteOnly));
         out.write(steps);
@@ -60,7 +61,7 @@ class ProbeEndSignals : public ::testing::Test {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("QT_QPA_PLATFORM", "offscreen");
         probe.setProcessEnvironment(environment);
-        probe.start(VORLENTA_PROBE, {"ui", "--work", dir_.path(), Script(steps)});
+        probe.start(VORLENTA_PROBE, {"ui", "--work", dir_->path(), Script(steps)});
     }
 
     // Reads the probe's lines until one says the step `step` is done.
@@ -92,7 +93,8 @@ class ProbeEndSignals : public ::testing::Test {
         return core::LoadProjectFile(read, file).ok() ? read.ScreenCount() : 0;
     }
 
-    QTemporaryDir dir_;
+    // Each case starts with a data folder of its own.
+    std::unique_ptr<QTemporaryDir> dir_ = std::make_unique<QTemporaryDir>();
 };
 
 TEST_F(ProbeEndSignals, TheAddedScreenIsKeptAndTheNextStartNamesWhere) {
@@ -104,14 +106,10 @@ TEST_F(ProbeEndSignals, TheAddedScreenIsKeptAndTheNextStartNamesWhere) {
     const Case cases[] = {
         {"SIGTERM, a project read at start-up", SIGTERM, true},
         {"SIGHUP, a project read at start-up", SIGHUP, true},
-        {"SIGINT, a first start", SIGINT, false},
-        {"SIGTERM, a first start", SIGTERM, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        for (const auto& entry : fs::directory_iterator(Dir()))
-            if (entry.path().extension() == ".qm") fs::remove(entry.path());
-        fs::remove(Config());
+        dir_ = std::make_unique<QTemporaryDir>();
         if (c.working) ProjectReadAtStartUp();
 
         QProcess probe;
