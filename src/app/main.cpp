@@ -1,10 +1,10 @@
 #include <QApplication>
-#include <exception>
+#include <cstdio>
 
 #include "platform/dialogs.h"
-#include "platform/out_of_memory.h"
-#include "ui/forms.h"
+#include "platform/end_signals.h"
 #include "ui/guarded_application.h"
+#include "ui/program_run.h"
 #include "ui/qt_dialogs.h"
 #include "ui/startup.h"
 
@@ -13,13 +13,13 @@ int main(int argc, char** argv) {
     ui::GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8("RUZidaz"));
     platform::InstallDialogs(std::make_shared<ui::QtDialogs>());
-    try {
-        ui::Forms forms;
-        forms.Main().show();
-        QApplication::exec();
-        ui::StopWorkerThreads();  // also when the loop ended without the close event
-    } catch (const std::exception& failure) {
-        platform::ShowRefusal(platform::FailureWords(failure, "程序无法继续运行"));
-    }
-    return 0;
+    // From here a signal that asks the program to end keeps the work first.
+    platform::EndSignals endSignals;
+    if (!endSignals.NotTaken().empty()) std::fprintf(stderr, "%s\n", endSignals.NotTaken().c_str());
+    ui::StartUpOptions options;
+    options.endSignals = &endSignals;
+    const int status = ui::RunProgram(options, [] { return QApplication::exec(); });
+    // Ended by a signal: the process ends by it, as its sender expects.
+    endSignals.EndAsSignalled();
+    return status;
 }

@@ -15,9 +15,10 @@ SaveOutcome SaveProject() {
     return result.outcome;
 }
 
-void LoadProjectFileOrThrow(const std::string& path) {
-    if (auto loaded = LoadProjectFile(ProgramDocument(), path); !loaded.ok())
-        throw std::runtime_error(loaded.failure().message);
+ProjectForm LoadProjectFileOrThrow(const std::string& path) {
+    auto opened = OpenProjectFile(ProgramDocument(), path, OpenMode::Append);
+    if (!opened.ok()) throw std::runtime_error(opened.failure().message);
+    return opened.value();
 }
 
 }  // namespace core

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "core/project_open.h"
 #include "core/project_xml_file.h"
 
 namespace core {
@@ -18,6 +19,7 @@ SaveOutcome SaveProject();
 // Appends the project at `path` to the program's document and names the
 // document after it when it is XML; a file that fails to load leaves the
 // document as it was and throws its message (the start-up load shows it).
-void LoadProjectFileOrThrow(const std::string& path);
+// The form read.
+ProjectForm LoadProjectFileOrThrow(const std::string& path);
 
 }  // namespace core

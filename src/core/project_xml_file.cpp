@@ -42,16 +42,19 @@ Result<SaveWarning> WriteLastProject(const std::string& ledConfig,
     return WriteFileAtomically(ledConfig, QByteArray::fromStdString(projectFileName));
 }
 
-Result<SaveWarning> RememberWorkingFile(const ProjectDocument& document,
-                                        platform::WaitClock& clock) {
-    const std::string& working = document.FileName();
-    if (working.empty()) return SaveWarning();
+Result<SaveWarning> RememberProjectFile(const std::string& project, platform::WaitClock& clock) {
+    if (project.empty()) return SaveWarning();
     // Another copy ending now may be naming its kept changes there.
     const auto lock = FoldersLock::Take({platform::DataDir()}, clock);
     const std::string config = LedConfigPath();
     if (!lock.ok()) return WriteError(config, lock.failure().message);
-    if (ReadLastProject(config) == working) return SaveWarning();
-    return WriteLastProject(config, working);
+    if (ReadLastProject(config) == project) return SaveWarning();
+    return WriteLastProject(config, project);
+}
+
+Result<SaveWarning> RememberWorkingFile(const ProjectDocument& document,
+                                        platform::WaitClock& clock) {
+    return RememberProjectFile(document.FileName(), clock);
 }
 
 Result<void> LoadProjectFile(ProjectDocument& document, const std::string& path) {

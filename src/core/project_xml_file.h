@@ -65,12 +65,16 @@ std::string ReadLastProject(const std::filesystem::path& ledConfig);
 Result<SaveWarning> WriteLastProject(const std::string& ledConfig,
                                      const std::string& projectFileName);
 
-// Lets "led_config.ini" in the data folder name the document's working file
-// (after 打开, at a close), so that the next start opens it, whether or not
-// the file was written now. A project without a file leaves it as it is, and
-// so does one it names already. The data folder is locked meanwhile
-// (core/folders_lock.h): when another copy holds it past the wait, nothing is
-// written and the message says so.
+// Lets "led_config.ini" in the data folder name `project` (the file 打开
+// opened, XML or binary, or the working file at a close), so that the next
+// start opens it. Nothing is written when it names that file already. The
+// data folder is locked meanwhile (core/folders_lock.h): when another copy
+// holds it past the wait, nothing is written and the message says so.
+Result<SaveWarning> RememberProjectFile(const std::string& project,
+                                        platform::WaitClock& clock = platform::RealWaitClock());
+
+// RememberProjectFile of the document's working file, whether or not the file
+// was written now. A project without a file leaves "led_config.ini" as it is.
 Result<SaveWarning> RememberWorkingFile(const ProjectDocument& document,
                                         platform::WaitClock& clock = platform::RealWaitClock());
 

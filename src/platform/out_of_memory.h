@@ -17,4 +17,13 @@ std::string OutOfMemory(std::string_view step);
 // OutOfMemory(step), any other as its own text.
 std::string FailureWords(const std::exception& failure, std::string_view step);
 
+// Why a step failed, for the words after its "：": "内存不足" for an
+// allocation failure, the system's reason for a system error (a thread or a
+// lock that could not be had), else the failure's own text.
+std::string FailureReason(const std::exception& failure);
+
+// The same for whatever was caught (in a catch block): "未知的错误" for what
+// is no std::exception.
+std::string CaughtFailureReason();
+
 }  // namespace platform

@@ -99,12 +99,16 @@ Forms::Forms(const StartUpOptions& options) {
     form1_->ConnectItemEditors();
     TForm1* mainForm = form1_.get();
     CloseWithTheSession(*form1_, [mainForm] { mainForm->EndWithoutQuestions(); });
+    if (options.endSignals != nullptr)
+        endWithTheSignals_ = std::make_unique<EndWithTheSignals>(
+            *options.endSignals, *form1_, [mainForm] { mainForm->EndWithoutQuestions(); });
     // What start-up made or loaded is the project as it stands: nothing yet
     // to save.
     document.MarkUnmodified();
 }
 
 Forms::~Forms() {
+    endWithTheSignals_.reset();
     // The send command reaches the progress dialog, which goes first.
     if (form1_) form1_->sendCommand.reset();
     Drop(form11_, Form11);

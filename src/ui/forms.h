@@ -26,6 +26,9 @@ namespace ui {
 struct StartUpOptions {
     // The packet-capture library names tried in order.
     std::vector<std::string> pcapLibraryNames = platform::DefaultPcapLibraryNames();
+    // The signals that ask the program to end, when it takes them: they end
+    // it as a session end that allows no question.
+    platform::EndSignals* endSignals = nullptr;
 };
 
 class Forms {
@@ -55,6 +58,8 @@ class Forms {
     std::unique_ptr<TForm9> form9_;
     std::unique_ptr<TForm10> form10_;
     std::unique_ptr<TForm11> form11_;
+    // Goes before the windows it ends.
+    std::unique_ptr<EndWithTheSignals> endWithTheSignals_;
 };
 
 }  // namespace ui

@@ -1,23 +1,21 @@
 #include "ui/guarded_application.h"
 
-#include <new>
-
 #include "platform/dialogs.h"
 #include "platform/out_of_memory.h"
 
 namespace ui {
 
-bool DeliverOrSayOutOfMemory(const std::function<bool()>& deliver) {
+bool DeliverOrSayWhyNot(const std::function<bool()>& deliver) {
     try {
         return deliver();
-    } catch (const std::bad_alloc&) {
-        platform::ShowRefusal(platform::OutOfMemory("这一步未能完成"));
+    } catch (...) {
+        platform::ShowRefusal("这一步未能完成：" + platform::CaughtFailureReason());
         return false;
     }
 }
 
 bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
-    return DeliverOrSayOutOfMemory([&] { return QApplication::notify(receiver, event); });
+    return DeliverOrSayWhyNot([&] { return QApplication::notify(receiver, event); });
 }
 
 }  // namespace ui

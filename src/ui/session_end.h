@@ -8,11 +8,29 @@
 #include <QWidget>
 #include <functional>
 
+#include "platform/end_signals.h"
+
 namespace ui {
 
 // Installed once at start-up, for the life of `main` (the main window);
 // `endWithoutQuestions` runs the close's work when no question is allowed.
 void CloseWithTheSession(QWidget& main, std::function<void()> endWithoutQuestions);
+
+// While it lives, a signal that asks the program to end (SIGTERM, SIGHUP,
+// SIGINT, taken by `signals`) ends it as a session end that allows no
+// question: `endWithoutQuestions` keeps the changes, then the main window
+// closes and the program ends.
+class EndWithTheSignals {
+  public:
+    EndWithTheSignals(platform::EndSignals& endSignals, QWidget& main,
+                      std::function<void()> endWithoutQuestions);
+    ~EndWithTheSignals();
+    EndWithTheSignals(const EndWithTheSignals&) = delete;
+    EndWithTheSignals& operator=(const EndWithTheSignals&) = delete;
+
+  private:
+    platform::EndSignals& signals_;
+};
 
 // While it lives, the program ends only through the main window's close (its
 // question, its save) or the session's end: closing the last visible window

@@ -92,8 +92,9 @@ StartupProject LoadStartupProject(const std::filesystem::path& configFile,
         actions.newScreen();
         return StartupProject::ProjectMissing;
     }
+    core::ProjectForm form = core::ProjectForm::Xml;
     try {
-        actions.loadProject(path);
+        form = actions.loadProject(path);
     } catch (const std::exception& failure) {
         platform::ShowMessage(platform::FailureWords(failure, "无法打开项目文件“" + path + "”"));
         // The project stays unnamed, so a later save cannot overwrite the file
@@ -101,7 +102,7 @@ StartupProject LoadStartupProject(const std::filesystem::path& configFile,
         if (actions.documentEmpty && actions.documentEmpty()) actions.newScreen();
         return StartupProject::LoadFailed;
     }
-    core::ProgramDocument().SetFileName(path);
+    core::ProgramDocument().SetFileName(form == core::ProjectForm::Xml ? path : std::string());
     return StartupProject::Loaded;
 }
 
@@ -109,8 +110,9 @@ StartupProject LoadLastProject() {
     StartupProjectActions actions;
     actions.newScreen = [] { Form1->newXSP(); };
     actions.loadProject = [](const std::string& path) {
-        core::LoadProjectFileOrThrow(path);
+        const core::ProjectForm form = core::LoadProjectFileOrThrow(path);
         if (Form1 != nullptr) Form1->ShowLoadedProject();
+        return form;
     };
     actions.documentEmpty = [] { return core::ProgramDocument().Empty(); };
     const StartupProject loaded = LoadStartupProject(core::LedConfigPath(), actions);

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/project_open.h"
+
 namespace ui {
 
 // The process-wide state start-up sets before any window is made: every
@@ -47,13 +49,14 @@ enum class StartupProject {
 
 struct StartupProjectActions {
     std::function<void()> newScreen;                           // a default screen
-    std::function<void(const std::string& path)> loadProject;  // may throw
+    // May throw; the form of the project read.
+    std::function<core::ProjectForm(const std::string& path)> loadProject;
     std::function<bool()> documentEmpty;                       // no screen in the document
 };
 
 // The start-up load through the config file: its whole content is the path
 // of the last project. Names the program's document after the file only when
-// a project loaded.
+// an XML project loaded: a binary one has no working file, as after 打开.
 StartupProject LoadStartupProject(const std::filesystem::path& configFile,
                                   const StartupProjectActions& actions);
 

@@ -4,10 +4,31 @@
 #include <memory>
 #include <utility>
 
+#include "platform/out_of_memory.h"
+
 namespace ui {
+
+namespace {
+
+// What `draw` drew, or why it could not: nothing it throws leaves it.
+StripDrawing::Drawn DrawnOrWhyNot(const StripDrawing::Draw& draw) {
+    try {
+        return draw();
+    } catch (...) {
+        return core::Failure{platform::CaughtFailureReason()};
+    }
+}
+
+}  // namespace
+
+StripDrawing::StripDrawing(ThreadStart startThread) : startThread_(std::move(startThread)) {}
 
 StripDrawing::~StripDrawing() {
     if (thread_.joinable()) thread_.join();
+}
+
+std::thread StripDrawing::StartThread(std::function<void()> body) {
+    return std::thread(std::move(body));
 }
 
 void StripDrawing::Start(core::NodeId window, Draw draw, Deliver deliver) {
@@ -39,12 +60,34 @@ void StripDrawing::RunNext() {
     running_ = {next->window, next->generation};
     // The thread before has posted its strip and ended, or is about to.
     if (thread_.joinable()) thread_.join();
-    thread_ = std::thread([this, next] {
-        auto drawn = std::make_shared<Drawn>(next->draw());
-        QMetaObject::invokeMethod(
-            &context_, [this, next, drawn] { Finished(std::move(*next), std::move(*drawn)); },
-            Qt::QueuedConnection);
-    });
+    try {
+        thread_ = startThread_([this, next] { DrawAndPost(next); });
+    } catch (...) {
+        // No thread: the drawing fails, said from the loop as any other.
+        Post(next, core::Failure{"无法开始绘制：" + platform::CaughtFailureReason()});
+    }
+}
+
+void StripDrawing::DrawAndPost(const std::shared_ptr<Job>& job) {
+    try {
+        Post(job, DrawnOrWhyNot(job->draw));
+        return;
+    } catch (...) {
+        // No memory left to say why: the shortest word of it is tried next.
+    }
+    try {
+        Post(job, core::Failure{std::string(platform::kOutOfMemory)});
+    } catch (...) {
+        // Nothing can be posted: the thread ends without taking the program
+        // with it.
+    }
+}
+
+void StripDrawing::Post(const std::shared_ptr<Job>& job, Drawn drawn) {
+    auto held = std::make_shared<Drawn>(std::move(drawn));
+    QMetaObject::invokeMethod(
+        &context_, [this, job, held] { Finished(std::move(*job), std::move(*held)); },
+        Qt::QueuedConnection);
 }
 
 void StripDrawing::Finished(Job job, Drawn drawn) {

@@ -5,12 +5,15 @@
 // ends after its window asked for a later one, or was dropped, is stale: its
 // strip is thrown away, never shown. The latest drawing asked for a window
 // starts once the one running ends. Deliveries run on the thread that made
-// this object, from its event loop.
+// this object, from its event loop. A drawing that fails (it throws, runs out
+// of memory, or its thread cannot be made) is delivered as a failure saying
+// why, never thrown at its caller or out of the thread.
 
 #include <QObject>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <thread>
 
@@ -28,7 +31,11 @@ class StripDrawing {
     // Runs on this object's thread, for a drawing still current.
     using Deliver = std::function<void(Drawn)>;
 
-    StripDrawing() = default;
+    // Starts a thread running `body`; throws std::system_error when none can
+    // be made, as std::thread does.
+    using ThreadStart = std::function<std::thread(std::function<void()> body)>;
+
+    explicit StripDrawing(ThreadStart startThread = StartThread);
     // Waits for the drawing running; what it draws is thrown away.
     ~StripDrawing();
     StripDrawing(const StripDrawing&) = delete;
@@ -50,10 +57,16 @@ class StripDrawing {
         Draw draw;
         Deliver deliver;
     };
+    static std::thread StartThread(std::function<void()> body);
     bool Current(core::NodeId window, uint64_t generation) const;
     void RunNext();
+    // On the drawing thread: draws and posts what was drawn, or why not.
+    void DrawAndPost(const std::shared_ptr<Job>& job);
+    // Hands `drawn` to Finished through the event queue.
+    void Post(const std::shared_ptr<Job>& job, Drawn drawn);
     void Finished(Job job, Drawn drawn);
 
+    ThreadStart startThread_;
     std::map<core::NodeId, uint64_t> generations_;
     std::map<core::NodeId, Job> waiting_;
     std::optional<std::pair<core::NodeId, uint64_t>> running_;

@@ -395,14 +395,17 @@ void TForm1::SpeedButton10Click() {
 
 namespace {
 
-// The next start opens the working file: "led_config.ini" names it, said
-// when it cannot.
-void NameWorkingFileForNextStart(const core::ProjectDocument& document) {
-    auto remembered = core::RememberWorkingFile(document);
+// "led_config.ini" names what the next start opens; said when it cannot.
+void SayWhetherRemembered(core::Result<core::SaveWarning> remembered) {
     if (!remembered.ok())
         platform::ShowMessage(remembered.failure().message);
     else
         platform::ShowSaveWarning(remembered.value());
+}
+
+// The next start opens the working file.
+void NameWorkingFileForNextStart(const core::ProjectDocument& document) {
+    SayWhetherRemembered(core::RememberWorkingFile(document));
 }
 
 }  // namespace
@@ -420,11 +423,16 @@ void TForm1::N3Click() {
     // The open replaces the project: changes not in a file are the user's to keep.
     if (!MayLeaveProject(LeaveBy::Open)) return;
     auto& project = checked.value();
-    if (auto installed = core::InstallCheckedProject(document, project, core::OpenMode::Replace);
-        !installed.ok())
+    auto installed = core::InstallCheckedProject(document, project, core::OpenMode::Replace);
+    if (!installed.ok()) {
+        // The project stays as it was, its changes with it.
         platform::ShowMessage(installed.failure().message);
-    else
-        NameWorkingFileForNextStart(document);
+        PanelUpdate();
+        return;
+    }
+    // The next start opens what was opened, a binary project too (which
+    // then has no working file either).
+    SayWhetherRemembered(core::RememberProjectFile(project.path));
     PanelUpdate();
     ShowLoadedProject();
     // Showing the project drew it; the project is as its file holds it.

@@ -5,8 +5,11 @@
 // asked at keeps the changes for the next start. The title names the file
 // 保存 writes and marks what it does not hold yet; 另存为 says it wrote a copy.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QStringEncoder>
 #include <QTimer>
 #include <filesystem>
@@ -16,12 +19,15 @@
 #include <string>
 #include <vector>
 
+#include "../support/event_loop_wait.h"
 #include "app_support.h"
+#include "core/new_window.h"
 #include "core/project_binary_writer.h"
 #include "core/project_document.h"
 #include "core/project_open.h"
 #include "core/project_xml_file.h"
 #include "core/project_xml_writer.h"
+#include "platform/end_signals.h"
 #include "ui/forms.h"
 #include "ui/globals.h"
 #include "ui/main_menu.h"
@@ -66,6 +72,7 @@ class CloseQuestionTest : public ::testing::Test, public testsupport::StartUpFix
         ResetProgramDocument();
         ui::StartUpOptions options;
         options.pcapLibraryNames = {"/nonexistent/libpcap.so.0.8"};
+        options.endSignals = endSignals_.get();
         forms_ = std::make_unique<ui::Forms>(options);
         startUpMessages_ = dialogs->Texts();
         dialogs->messages.clear();
@@ -126,6 +133,26 @@ class CloseQuestionTest : public ::testing::Test, public testsupport::StartUpFix
     core::ProjectDocument& doc() { return core::ProgramDocument(); }
     std::string Project() const { return (Dir() / "工程.qm").string(); }
 
+    // A picture window's project in the binary form, holding its picture.
+    fs::path BinaryProjectWithAPicture() const {
+        QImage red(8, 8, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        const fs::path picture = Dir() / "red.bmp";
+        EXPECT_TRUE(red.save(QString::fromStdString(picture.string()), "BMP"));
+        core::DocumentTree tree;
+        core::DocumentNode& screen = tree.AddScreen(core::NewScreen());
+        core::DocumentNode& program = tree.AddProgram(screen, core::NewProgram());
+        auto window = core::NewWindow(core::WindowCommand::PictureText, *screen.Screen());
+        window->Items<core::Tuw>()->Append(core::NewTuw(picture.string()));
+        tree.AddWindow(program, std::move(window));
+        const fs::path path = Dir() / "pictures.qm";
+        EXPECT_TRUE(core::SaveBinaryProject(path, tree).ok);
+        return path;
+    }
+
+    // The signals the program's start takes, when a test gives them; they
+    // outlive the windows.
+    std::unique_ptr<platform::EndSignals> endSignals_;
     std::unique_ptr<ui::Forms> forms_;
     std::vector<std::string> startUpMessages_;
 };
@@ -208,6 +235,63 @@ TEST_F(CloseQuestionTest, TheNextStartOpensTheProjectOpenedLastThoughNothingWasW
 
     Start();
     EXPECT_EQ(core::ProjectFileName(), opened.string()) << "the next start opens it";
+}
+
+// A binary project 打开 opened is what the next start opens; neither start
+// makes it a working file, so no 保存 writes XML over it unasked.
+TEST_F(CloseQuestionTest, TheNextStartOpensABinaryProjectOpenedWithoutMakingItTheWorkingFile) {
+    const std::string earlier = Utf16Project().string();
+    const fs::path binary = BinaryProjectWithAPicture();
+    const std::string bytes = Bytes(binary);
+    std::ofstream(Config(), std::ios::binary) << earlier;
+    Start();
+    ASSERT_EQ(core::ProjectFileName(), earlier);
+    Answer({}, {{binary.string()}});
+    main().N3Click();
+    ASSERT_TRUE(dialogs->messages.empty()) << dialogs->messages[0].text;
+    EXPECT_EQ(core::ReadLastProject(Config()), binary.string()) << "named once it is open";
+    EXPECT_EQ(core::ProjectFileName(), "");
+    const std::string opened = Captions(doc().Tree());
+    Answer({}, {});
+    EXPECT_TRUE(main().close());
+    EXPECT_EQ(core::ReadLastProject(Config()), binary.string());
+
+    Start();
+    EXPECT_EQ(Captions(doc().Tree()), opened) << "the next start opens it";
+    EXPECT_EQ(core::ProjectFileName(), "") << "still no working file";
+    EXPECT_EQ(main().windowTitle(), "RUZidaz");
+    Edit();
+    Answer({Reply::Yes}, {{}});  // 保存, then the name asked is cancelled
+    EXPECT_FALSE(main().close());
+    ASSERT_EQ(dialogs->fileRequests.size(), 1u) << "保存 asks a name";
+    EXPECT_EQ(Bytes(binary), bytes);
+}
+
+// An 打开 whose project cannot be put in place (its picture cannot be
+// written out) leaves the project as it was, its changes still unsaved, and
+// the next start as it was.
+TEST_F(CloseQuestionTest, AnOpenThatFailsLeavesTheProjectWithItsChanges) {
+    const fs::path binary = BinaryProjectWithAPicture();
+    Start();
+    Edit();
+    const std::string edited = Captions(doc().Tree());
+    const std::string config = Bytes(Config());
+    fs::remove_all(Dir() / "tuw");
+    std::ofstream(Dir() / "tuw") << "a file where the pictures' folder goes";
+    Answer({Reply::No}, {{binary.string()}});  // 不保存 what the open replaces
+    main().N3Click();
+    ASSERT_EQ(dialogs->messages.size(), 2u);
+    EXPECT_NE(dialogs->messages[1].text.find("tuw"), std::string::npos)
+        << dialogs->messages[1].text;
+    EXPECT_EQ(Captions(doc().Tree()), edited);
+    EXPECT_TRUE(doc().Modified()) << "the changes are still the user's to keep";
+    EXPECT_EQ(main().windowTitle(), "未命名 * - RUZidaz");
+    EXPECT_EQ(Bytes(Config()), config);
+
+    Answer({Reply::Cancel}, {});
+    EXPECT_FALSE(main().close()) << "the close still asks";
+    ASSERT_EQ(dialogs->messages.size(), 1u);
+    EXPECT_EQ(dialogs->messages[0].text, kCloseQuestion);
 }
 
 TEST_F(CloseQuestionTest, AChangedProjectWithoutAFileAsksAndEveryAnswerHasAWayOn) {
@@ -328,7 +412,19 @@ TEST_F(CloseQuestionTest, AnEndWithoutQuestionsKeepsTheChangesForTheNextStart) {
              main.close();
          }},
         {"the application quits past the close", [](ui::TForm1&) { AboutToQuit(); }},
+        {"a signal asks the program to end",
+         [](ui::TForm1& main) {
+             ASSERT_EQ(::kill(::getpid(), SIGTERM), 0);
+             ASSERT_TRUE(testsupport::WaitFor("the end by the signal",
+                                              [&main] { return !main.isVisible(); }));
+             // The end told every loop to end; the application's loop run
+             // and ended here leaves the next start's loops free to run.
+             QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+             QApplication::exec();
+         }},
     };
+    endSignals_ = std::make_unique<platform::EndSignals>();
+    ASSERT_EQ(endSignals_->NotTaken(), "");
     for (const auto& [what, end] : ends) {
         SCOPED_TRACE(what);
         for (const fs::path& file : ProjectFiles()) fs::remove(file);

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QThread>
+#include <cerrno>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <new>
 #include <stdexcept>
+#include <system_error>
 
 #include "app_support.h"
 #include "core/format_int.h"
@@ -35,6 +38,7 @@ struct LoadRecorder {
             loaded.push_back(path);
             if (failLoad) throw std::runtime_error("文件结构不对!");
             if (runOutOfMemory) throw std::bad_alloc();
+            return core::ProjectForm::Xml;
         };
         actions.documentEmpty = [this] { return newScreens == 0; };
         return actions;
@@ -117,15 +121,37 @@ TEST_F(StartupLoadTest, ALoadThatRunsOutOfMemorySaysSoNamingTheFile) {
     EXPECT_EQ(recorder.newScreens, 1);
 }
 
-// An event whose handling runs out of memory is given up, said with the
-// warning icon, and the program goes on.
-TEST_F(StartupLoadTest, AnEventThatRunsOutOfMemoryIsGivenUpAndSaid) {
-    EXPECT_FALSE(ui::DeliverOrSayOutOfMemory([]() -> bool { throw std::bad_alloc(); }));
-    ASSERT_EQ(dialogs->messages.size(), 1u);
-    EXPECT_EQ(dialogs->messages[0].text, "这一步未能完成：内存不足");
-    EXPECT_EQ(dialogs->messages[0].severity, platform::Severity::Refusal);
-    EXPECT_TRUE(ui::DeliverOrSayOutOfMemory([] { return true; }));
-    EXPECT_EQ(dialogs->messages.size(), 1u);
+// An event whose handling fails, however, is given up, said with the
+// warning icon naming what failed, and the program goes on.
+TEST_F(StartupLoadTest, AnEventThatFailsIsGivenUpAndSaid) {
+    struct Case {
+        const char* what;
+        std::function<bool()> deliver;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"out of memory", []() -> bool { throw std::bad_alloc(); }, "这一步未能完成：内存不足"},
+        {"a failure with its text",
+         []() -> bool { throw std::runtime_error("无法读取文件“a.qm”"); },
+         "这一步未能完成：无法读取文件“a.qm”"},
+        {"a system error",
+         []() -> bool { throw std::system_error(EAGAIN, std::generic_category()); },
+         "这一步未能完成：资源暂时不可用"},
+        {"a library's own failure", []() -> bool { throw std::out_of_range("vector"); },
+         "这一步未能完成：vector"},
+        {"no std::exception at all", []() -> bool { throw 42; }, "这一步未能完成：未知的错误"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs->messages.clear();
+        EXPECT_FALSE(ui::DeliverOrSayWhyNot(c.deliver));
+        ASSERT_EQ(dialogs->messages.size(), 1u);
+        EXPECT_EQ(dialogs->messages[0].text, c.said);
+        EXPECT_EQ(dialogs->messages[0].severity, platform::Severity::Refusal);
+    }
+    dialogs->messages.clear();
+    EXPECT_TRUE(ui::DeliverOrSayWhyNot([] { return true; }));
+    EXPECT_TRUE(dialogs->messages.empty());
 }
 
 TEST_F(StartupLoadTest, WithoutAProjectReaderTheNamedFileIsLeftAlone) {

@@ -7,9 +7,15 @@
 #include <QComboBox>
 #include <QTest>
 #include <atomic>
+#include <cerrno>
 #include <condition_variable>
 #include <mutex>
+#include <new>
+#include <optional>
+#include <stdexcept>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "../support/event_loop_wait.h"
@@ -26,9 +32,14 @@ namespace {
 // it began: each drawing waits until the test lets it end.
 class HeldDrawer {
   public:
+    // The drawings from now on run out of memory, as a strip too large for
+    // what is left does.
+    std::atomic<bool> runOutOfMemory = false;
+
     ui::StripDrawing::Drawn Draw(const core::DHWenb& record, int width, int height) {
         std::unique_lock lock(mutex_);
         texts_.push_back(record.stream);
+        if (runOutOfMemory) throw std::bad_alloc();
         const auto colour = static_cast<uint32_t>(texts_.size());
         began_ = texts_.size();
         opened_.wait(lock, [this] { return open_; });
@@ -149,6 +160,69 @@ TEST_F(StripDrawingTest, ADrawingOfAWindowRemovedMeanwhileIsThrownAway) {
     ASSERT_TRUE(
         testsupport::WaitFor("the drawing to end", [this] { return !pictures_.DrawingApart(); }));
     EXPECT_EQ(pictures_.Renders(), renders);
+}
+
+// A drawing that fails on its thread is said as a window that cannot be
+// drawn; the program goes on, and the next drawing is shown.
+TEST_F(StripDrawingTest, ADrawingThatRunsOutOfMemoryIsSaidNamingTheWindow) {
+    drawer_.Open();
+    drawer_.runOutOfMemory = true;
+    const std::string name = window_->Window()->Name;
+    TypeAndPause("a");
+    ASSERT_TRUE(
+        testsupport::WaitFor("the drawing to fail", [this] { return !pictures_.DrawingApart(); }));
+    ASSERT_EQ(dialogs->messages.size(), 1u);
+    EXPECT_EQ(dialogs->messages[0].text, "窗口“" + name + "”无法绘制：内存不足");
+
+    drawer_.runOutOfMemory = false;
+    TypeAndPause("b");
+    ASSERT_TRUE(
+        testsupport::WaitFor("the next drawing", [this] { return !pictures_.DrawingApart(); }));
+    EXPECT_EQ(Shown(), 2u);
+}
+
+class StripDrawingFailures : public ::testing::Test, public testsupport::StartUpFixture {};
+
+// However a drawing fails, its failure is delivered from the loop, never
+// thrown at the one who asked for it nor out of its thread, and the drawing
+// is done with.
+TEST_F(StripDrawingFailures, EveryFailureIsDeliveredAsWhyTheDrawingFailed) {
+    const auto startThread = [](std::function<void()> body) {
+        return std::thread(std::move(body));
+    };
+    const auto noThread = [](std::function<void()>) -> std::thread {
+        throw std::system_error(EAGAIN, std::generic_category());
+    };
+    const auto drawn = []() -> ui::StripDrawing::Drawn {
+        return std::optional<render::DrawnStrip>();
+    };
+    struct Case {
+        const char* what;
+        ui::StripDrawing::ThreadStart start;
+        ui::StripDrawing::Draw draw;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"no thread can be made", noThread, drawn, "无法开始绘制：资源暂时不可用"},
+        {"the drawing runs out of memory", startThread,
+         []() -> ui::StripDrawing::Drawn { throw std::bad_alloc(); }, "内存不足"},
+        {"the drawing throws its own failure", startThread,
+         []() -> ui::StripDrawing::Drawn { throw std::runtime_error("字体无法加载"); },
+         "字体无法加载"},
+        {"the drawing throws what is no failure", startThread,
+         []() -> ui::StripDrawing::Drawn { throw 7; }, "未知的错误"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui::StripDrawing drawing(c.start);
+        std::optional<ui::StripDrawing::Drawn> delivered;
+        EXPECT_NO_THROW(
+            drawing.Start(1, c.draw, [&](ui::StripDrawing::Drawn d) { delivered = std::move(d); }));
+        ASSERT_TRUE(testsupport::WaitFor("the delivery", [&] { return delivered.has_value(); }));
+        ASSERT_FALSE(delivered->ok());
+        EXPECT_EQ(delivered->failure().message, c.reason);
+        EXPECT_FALSE(drawing.Busy());
+    }
 }
 
 }  // namespace
