@@ -316,9 +316,6 @@ void TForm2::imageXYWH(const core::WindowRect& image) {
     core::WindowRect place = image;
     place.width = core::WindowSizeFromBox(place.width, screen.w);
     place.height = core::WindowSizeFromBox(place.height, screen.h);
-    // A move or resize keeps the window inside its screen and its program's
-    // border, so the record holds where it plays.
-    place = core::PlacedInside(*window, place);
     // The window page and the window's picture follow the record by listening.
     // A window shown where it stands (a click on it, its selection) is no move.
     const core::Neir& record = *window->Window();
@@ -362,7 +359,9 @@ void TForm2::size() {
     core::DocumentNode* window = SelectedWindow();
     QLabel* picture = window != nullptr ? PictureOf(window->Id()) : nullptr;
     if (picture == nullptr) return;
-    imageXYWH(RectOf(*picture));
+    // The move or resize ends inside the screen and the program's border, so
+    // the record holds where the window plays.
+    imageXYWH(core::PlacedInside(*window, RectOf(*picture)));
     // The picture stands where the record now holds the window.
     PlaceWindowPicture(*window, core::RecordRect(*window->Window()));
 }

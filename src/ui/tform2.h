@@ -90,13 +90,13 @@ class TForm2 : public QWidget, private core::DocumentListener {
     void ShowHandles();
     void HideHandles();
 
-    // The selected window takes a picture's rectangle as its place, kept
-    // inside its screen and its program's border, through the document (no
-    // edit when that is where it stands); its handles follow, and a new size
-    // is rendered again.
+    // The selected window takes a picture's rectangle as its place, through
+    // the document (no edit when that is where it stands); its handles
+    // follow, and a new size is rendered again.
     void imageXYWH(const core::WindowRect& image);
     // The end of the user's move or resize of the selected window (only when
-    // a window is selected): its picture's rectangle becomes its place.
+    // a window is selected): its picture's rectangle, kept inside its screen
+    // and its program's border, becomes its place.
     void size();
     // The selected window's picture and handles where it is shown, the
     // record left as it is: choosing a window is no edit.

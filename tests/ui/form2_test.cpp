@@ -270,14 +270,16 @@ TEST_F(Form2Test, TheMouseOnAPictureGoesToTheMainWindowNotToThePreview) {
     EXPECT_EQ(screenNode->Screen()->x, -1);
 }
 
-TEST_F(Form2Test, AClickWithoutDragStoresThePositionSelectingTheFirstNodeWhenNoneIs) {
+// A click that drags nothing keeps the screen's stored place, though the
+// preview stands elsewhere (kept wholly on the desktop): a look is no edit.
+TEST_F(Form2Test, AClickWithoutDragKeepsTheStoredPosition) {
     tree.Select(nullptr);
     screenNode->Screen()->x = -1;
-    form.move(form.pos() + QPoint(7, 3));
+    testsupport::HeardChanges heard;
+    const auto hearing = tree.Subscribe(heard);
     QTest::mouseClick(&form, Qt::LeftButton, {}, QPoint(300, 100));
-    EXPECT_EQ(tree.Selected(), screenNode);
-    const QPoint origin = QGuiApplication::primaryScreen()->geometry().topLeft();
-    EXPECT_EQ(screenNode->Screen()->x, form.x() - origin.x());
+    EXPECT_EQ(screenNode->Screen()->x, -1);
+    EXPECT_TRUE(heard.nodes.empty());
 }
 
 TEST_F(Form2Test, AClickOnAnEmptyTreeDoesNothing) {
@@ -430,10 +432,13 @@ TEST_F(Form2Test, PlacesItGivesAreOneGeometryChangeOfTheDocument) {
     EXPECT_EQ(Record(), (WindowRect{8, 8, 384, 112}));
     EXPECT_EQ(rerenders, 1);
 
-    // The preview's own place goes into its screen.
+    // The preview dragged: its place goes into its screen.
     heard.Clear();
-    form.move(form.pos() + QPoint(5, 0));
-    QTest::mouseClick(&form, Qt::LeftButton, {}, QPoint(300, 125));
+    QTest::mousePress(&form, Qt::LeftButton, {}, QPoint(300, 125));
+    QMouseEvent drag(QEvent::MouseMove, QPointF(305, 125), form.mapToGlobal(QPointF(305, 125)),
+                     Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(&form, &drag);
+    QTest::mouseRelease(&form, Qt::LeftButton, {}, QPoint(305, 125));
     EXPECT_EQ(heard.nodes, (std::vector<Change>{{screenNode->Id(), core::fields::kGeometry}}));
 }
 

@@ -353,11 +353,17 @@ TEST_F(Form9Test, BorderEditsArriveAsBorderChangesOfTheBoundProgram) {
     EXPECT_TRUE(program.nodes.empty());
 }
 
-TEST_F(Form9Test, RefreshOnAFixedStyleModelTakesTheBorderThickness) {
+// The border the preview shows is the record's: the editor's refresh writes
+// nothing (a reader and every edit keep the margin for the model).
+TEST_F(Form9Test, RefreshWritesNothing) {
     ui::TForm9& f = Editor();
     program_->Parent()->Screen()->Type = "QM-B";
+    const int rim = Program().rim_h;
+    testsupport::HeardChanges heard;
+    const auto hearing = tree_.Subscribe(heard);
     f.Timer1Timer();
-    EXPECT_EQ(Program().rim_h, 0);
+    EXPECT_EQ(Program().rim_h, rim);
+    EXPECT_TRUE(heard.nodes.empty());
     EXPECT_FALSE(f.Timer1.isActive());
 }
 

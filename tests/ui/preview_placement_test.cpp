@@ -127,7 +127,7 @@ TEST_F(PreviewPlacementTest, DraggingAPictureMovesTheWindowWithinThePreview) {
         QMouseEvent move(QEvent::MouseMove, picture.mapFromGlobal(global), global, Qt::NoButton,
                          Qt::LeftButton, {});
         QApplication::sendEvent(&picture, &move);
-        EXPECT_EQ(Picture(), c.released) << "shown inside the screen and the border";
+        EXPECT_EQ(Picture(), c.whileDragged) << "the picture shows the record";
         EXPECT_EQ(Record(), c.whileDragged) << "the record follows step by step";
         EXPECT_EQ(Page(), c.whileDragged);
         QTest::mouseRelease(&picture, Qt::LeftButton, {}, picture.mapFromGlobal(global));
@@ -235,7 +235,7 @@ TEST_F(PreviewPlacementTest, TypedPlacesAndSizesAreClampedWhenTheEditIsLeft) {
         c.edit->selectAll();
         QTest::keyClicks(c.edit, c.typed);
         EXPECT_EQ(Record(), c.whileTyped);
-        EXPECT_EQ(Picture(), c.left) << "shown inside the screen and the border at once";
+        EXPECT_EQ(Picture(), c.whileTyped) << "the picture shows the record";
         Leave(*c.edit);
         EXPECT_EQ(Record(), c.left);
         EXPECT_EQ(Picture(), c.left);

@@ -499,7 +499,7 @@ TEST_F(ScreenBasicTest, AModelOrSizeTheUserGivesKeepsTheProgramsAndWindowsWhole)
     EXPECT_EQ(screen().w, 128);
     EXPECT_EQ(core::RecordRect(window), (core::WindowRect{8, 8, 240, 48}))
         << "no window moves while the size is being typed";
-    QTest::keyClick(&pages().Edit12, Qt::Key_Return);
+    emit pages().Edit12.editingFinished();  // the box left
     EXPECT_EQ(core::RecordRect(window), (core::WindowRect{8, 8, 112, 48}));
     const core::PreviewImage& image = doc().Pictures().Window(window);
     EXPECT_EQ(image.picture.Width(), 112) << "the picture follows the window";

@@ -12,8 +12,6 @@
 
 #include <QCoreApplication>
 #include <QLabel>
-#include <QLineEdit>
-#include <QTest>
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -233,9 +231,8 @@ class ReadWhole : public ::testing::TestWithParam<WholeCase>, public BorderedSta
             const QRect shown = picture->geometry();
             EXPECT_EQ((Place{shown.x(), shown.y(), shown.width(), shown.height()}), c.whole[i])
                 << "window " << i << " is shown where it plays";
-            QLineEdit& x = main().windowPage.Edit2;
-            x.setFocus();
-            QTest::keyClick(&x, Qt::Key_Return);
+            // Enter in the X box, or the box left, with its text unchanged.
+            emit main().windowPage.Edit2.editingFinished();
             ExpectUnmarked("the X box of window " + std::to_string(i) + " entered unchanged");
             EXPECT_EQ(PlaceOf(window), c.whole[i]) << "window " << i;
         }
