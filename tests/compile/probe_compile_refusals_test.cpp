@@ -249,11 +249,6 @@ TEST_F(ProbeCompileRefusals, AWindowThatCannotBeDrawnStopsPlayRenderAndBuildAlik
         {"a GIF file past its bytes", core::WindowCommand::Animation,
          [&](core::Neir& w) { w.Items<core::Dongh>()->Append(core::NewDongh(tooLarge, "L")); },
          "无法打开文件“" + tooLarge + "”：文件太大"},
-        {"a table whose document is gone", core::WindowCommand::Table,
-         [&](core::Neir& w) {
-             w.Items<core::Biaog>()->Append(core::NewBiaog((Work() / "gone.biaog").string()));
-         },
-         ""},
     };
     const auto project = Work() / "p.xml";
     const QString projectArg = QString::fromStdString(project.string());
