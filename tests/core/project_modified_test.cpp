@@ -85,7 +85,13 @@ TEST_F(ProjectModifiedTest, ChangesOfWhatTheFileHoldsMarkItAndNothingElseDoes) {
                          [](DocumentNode& n) { n.Window()->Name = "新"; });
          },
          true},
-        {"an item added", [](ProjectModifiedTest& t) { t.doc_.AddItem(t.Window(), core::Wenb{}); },
+        {"an item added",
+         [](ProjectModifiedTest& t) {
+             // Each a name of its own: items that differ are moved below.
+             core::Wenb item;
+             item.name = std::to_string(ProjectDocument::ItemCount(t.Window()));
+             t.doc_.AddItem(t.Window(), std::move(item));
+         },
          true},
         {"an item removed", [](ProjectModifiedTest& t) { t.doc_.RemoveItem(t.Window(), 0); }, true},
         {"an item moved", [](ProjectModifiedTest& t) { t.doc_.MoveItemDown(t.Window(), 0); }, true},
@@ -232,8 +238,9 @@ TEST_F(ProjectModifiedTest, AWriteOfTheValueHeldIsNoChange) {
          {}},
         {"two equal items swapped",
          [](ProjectModifiedTest& t, DocumentNode&) {
+             const core::Wenb first = t.Window().Window()->Items<core::Wenb>()->At(0);
              t.doc_.EditItem<core::Wenb>(t.Window(), 1, core::fields::kName,
-                                         [](core::Wenb& item) { item.name = "甲"; });
+                                         [&first](core::Wenb& item) { item = first; });
              t.doc_.MarkUnmodified();
              EXPECT_TRUE(t.doc_.MoveItemDown(t.Window(), 0));
          },

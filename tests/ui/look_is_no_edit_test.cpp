@@ -209,7 +209,7 @@ class LookTest : public ::testing::Test, public testsupport::StartUpFixture {
             return item;
         };
         made.AddItem(pictures, later(core::NewTuw(File("red.bmp"))));
-        made.AddItem(pictures, core::NewTuw(File("b.jpg")));
+        made.AddItem(pictures, later(core::NewTuw(File("b.jpg"))));
         DocumentNode& texts = AddWindow(made, program, WindowCommand::Text, 64, 32, 64, 32);
         for (const char* name : {"甲", "乙"}) {
             core::Wenb item = core::NewWenb();
