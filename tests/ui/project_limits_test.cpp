@@ -125,7 +125,7 @@ TEST_F(ProjectLimitsTest, TheNameAndTextBoxesRefuseAValuePastItsLengthNamingIt) 
     main().tree.N13->trigger();
     DocumentNode& window = program.Child(0);
     const QString fits = QString(core::kMaxXmlValueChars, QChar(u'名'));
-    const QString tooLong = fits + u"名";
+    const QString tooLong = fits + QChar(u'名');
     const std::string refused = "有 4097 个字符，超过能用的 4096 个";
     struct Case {
         const char* what;
