@@ -48,7 +48,7 @@ TEST(ProbeTabledocDump, ADocumentNotReadSaysWhy) {
     const Case cases[] = {
         {"marker.biaog", DocumentWithABadMarker(), 0},
         {"cut.biaog", whole.substr(0, whole.size() / 2), -1},
-        {"text.biaog", "not a table", -1},
+        {"text.biaog", "not a table", -2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
