@@ -34,8 +34,8 @@ std::optional<std::string> UnwritableValue(const std::string& owner, const QStri
                                            const QString& value) {
     const auto character = UnwritableCharacter(value);
     if (!character) return std::nullopt;
-    const QString code = QStringLiteral("U+%1").arg(static_cast<uint>(*character), 4, 16,
-                                                   QLatin1Char('0'));
+    const QString code =
+        QStringLiteral("U+%1").arg(static_cast<uint>(*character), 4, 16, QLatin1Char('0'));
     return owner + "的 " + field.toStdString() + " 有字符 " + code.toUpper().toStdString() +
            "，XML 项目文件存不下";
 }
@@ -107,8 +107,7 @@ Result<void> WriteItemElement(QXmlStreamWriter& xml, const char* kind, Record& r
     if (!text.ok()) return text.failure();
     xml.writeStartElement(QString::fromUtf8(kind));
     WriteAttributes(xml, FieldsOf<Record>(), record);
-    if (const std::string* path = text.value())
-        xml.writeCharacters(QString::fromStdString(*path));
+    if (const std::string* path = text.value()) xml.writeCharacters(QString::fromStdString(*path));
     xml.writeEndElement();
     return Done();
 }

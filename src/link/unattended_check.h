@@ -5,8 +5,9 @@
 // kept per screen, so an unchanged file is never sent again, and a file is
 // taken only once it decodes: a half-written one waits for the screen's next
 // turn, its label naming the file and why it was not taken (the one picture
-// reader's words: not a picture, too large, too many pixels). The caller sends (a frame for the desktop modes, the project for the
-// offline modes) and shows the label.
+// reader's words: not a picture, too large, too many pixels). The caller
+// sends (a frame for the desktop modes, the project for the offline modes)
+// and shows the label.
 
 #include <filesystem>
 #include <functional>

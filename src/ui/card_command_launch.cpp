@@ -107,7 +107,8 @@ void RunCardExchange(const CardCommandTools& tools, QObject* control, cardlink::
                       [&document, id, connected](const CardCommandResult& result) {
                           if (core::DocumentNode* started = document.Find(id))
                               StoreConnected(document, *started, *connected);
-                          if (!result.message.empty()) platform::ShowOutcome(result.ok, result.message);
+                          if (!result.message.empty())
+                              platform::ShowOutcome(result.ok, result.message);
                       });
 }
 

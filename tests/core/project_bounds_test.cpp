@@ -325,9 +325,9 @@ TEST(ProjectValues, AStaticTextIsCountedInTheFormASaveWrites) {
         const auto opened = OpenProjectFile(read, name, OpenMode::Replace);
         if (!c.opens) {
             ASSERT_FALSE(opened.ok());
-            EXPECT_NE(opened.failure().message.find(
-                          "无法打开文件“" + textFile + "”：文字有 " + std::to_string(c.kept) +
-                          " 字节，超过能用的 " + std::to_string(kMaxTextFileBytes) + " 字节"),
+            EXPECT_NE(opened.failure().message.find("无法打开文件“" + textFile + "”：文字有 " +
+                                                    std::to_string(c.kept) + " 字节，超过能用的 " +
+                                                    std::to_string(kMaxTextFileBytes) + " 字节"),
                       std::string::npos)
                 << opened.failure().message;
             continue;
@@ -356,8 +356,7 @@ TEST(ProjectValues, ABinaryProjectsTextIsCountedInUtf8) {
         ParsedBinary([&](auto& out, auto& notes) { WriteBinaryWindow(out, *window, notes); });
     ASSERT_FALSE(parsed.ok());
     EXPECT_EQ(parsed.failure().message, std::string(kWrongFileStructure) + "静止文本的文字有 " +
-                                            std::to_string(characters * 3) +
-                                            " 字节，超过能用的 " +
+                                            std::to_string(characters * 3) + " 字节，超过能用的 " +
                                             std::to_string(kMaxTextFileBytes) + " 字节");
 }
 

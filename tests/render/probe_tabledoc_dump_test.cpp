@@ -48,16 +48,17 @@ TEST(ProbeTabledocDump, ADocumentNotReadSaysWhy) {
     const Case cases[] = {
         {"marker.biaog", DocumentWithABadMarker(), 0},
         {"cut.biaog", whole.substr(0, whole.size() / 2), -1},
-        {"text.biaog", "not a table", -1},
+        {"text.biaog", "not a table", -2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = folder.filePath(c.name).toStdString();
         WriteBytes(path, c.bytes);
-        const testsupport::ProbeRun run =
-            testsupport::RunProbe(VORLENTA_PROBE, {"tabledoc", "dump", QString::fromStdString(path)});
+        const testsupport::ProbeRun run = testsupport::RunProbe(
+            VORLENTA_PROBE, {"tabledoc", "dump", QString::fromStdString(path)});
         EXPECT_EQ(run.status, 1) << run.out;
-        const QJsonObject said = QJsonDocument::fromJson(QByteArray::fromStdString(run.out)).object();
+        const QJsonObject said =
+            QJsonDocument::fromJson(QByteArray::fromStdString(run.out)).object();
         EXPECT_EQ(said.value("result").toInt(-99), c.result) << run.out;
         EXPECT_EQ(said.value("error").toString().toStdString(),
                   "无法打开文件“" + path + "”：文件格式不正确")

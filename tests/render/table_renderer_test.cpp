@@ -279,10 +279,8 @@ TEST_F(TableRendererTest, CellsWithoutAnInsideAreNotRead) {
         bool fails;
     };
     const Case cases[] = {
-        {"a column 0 wide", 3, 1, false},
-        {"a column 1 wide", 3, 2, false},
-        {"a row 0 high", 1, 3, false},
-        {"a row 1 high", 2, 3, false},
+        {"a column 0 wide", 3, 1, false}, {"a column 1 wide", 3, 2, false},
+        {"a row 0 high", 1, 3, false},    {"a row 1 high", 2, 3, false},
         {"a cell drawn", 3, 3, true},
     };
     for (const Case& c : cases) {
