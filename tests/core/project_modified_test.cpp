@@ -302,7 +302,7 @@ TEST_F(ProjectModifiedTest, AnUnaskedSaveKeepsTheChangesForTheNextStart) {
         fs::remove(config);
         doc_.SetFileName(c.fileName);
         doc_.AddScreen(core::NewScreen());
-        const auto kept = core::SaveProjectUnasked(doc_, {folder});
+        const auto kept = core::SaveProjectUnasked(doc_, {core::KeptChangesFolder{folder}});
         ASSERT_TRUE(kept.ok()) << kept.failure().message;
         // (The save names the items' text files in their records.)
         const std::string fields = StoredFields(doc_);
@@ -323,7 +323,7 @@ TEST_F(ProjectModifiedTest, AnUnaskedSaveKeepsTheChangesForTheNextStart) {
     // A second keep never takes the first one's file.
     doc_.SetFileName("");
     doc_.AddScreen(core::NewScreen());
-    const auto second = core::SaveProjectUnasked(doc_, {folder});
+    const auto second = core::SaveProjectUnasked(doc_, {core::KeptChangesFolder{folder}});
     ASSERT_TRUE(second.ok());
     EXPECT_EQ(newProjects().size(), 2u);
 }
