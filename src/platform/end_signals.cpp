@@ -104,6 +104,10 @@ int EndSignals::Taken() const {
     return installed_ ? firstSignal.load() : 0;
 }
 
+void EndSignals::EndTakenNow() {
+    if (installed_) Drain();
+}
+
 void EndSignals::Drain() {
     char bytes[16];
     while (::read(read_.get(), bytes, sizeof bytes) > 0) {

@@ -41,6 +41,12 @@ class EndSignals {
     // The first signal taken; 0 when none came.
     int Taken() const;
 
+    // Runs the end of a signal taken whose wake the event loop has not read
+    // yet, as the loop would have: for a caller that sees Taken() between
+    // steps of its own, outside the loop. Nothing when no signal came or its
+    // end has run.
+    void EndTakenNow();
+
     // After the program's end: ends the process by the signal taken, as its
     // own action would have (the parent sees it end by that signal). Nothing
     // when no signal came.

@@ -68,6 +68,29 @@ TEST(EndSignals, EachSignalReachesTheLoopOnceAndTheEarlierHandlingComesBack) {
     }
 }
 
+// A caller that works between steps of its own, outside the event loop,
+// sees a signal taken before the loop reads its wake: the end runs there,
+// with the work done so far, and the loop does not run it again.
+TEST(EndSignals, ASignalTakenOutsideTheLoopEndsThereOnce) {
+    testsupport::EnsureGuiApp();
+    const ScopedHandling own(SIGTERM, CountedElsewhere);
+    std::vector<int> ended;
+    platform::EndSignals endSignals;
+    ASSERT_EQ(endSignals.NotTaken(), "");
+    endSignals.EndTakenNow();
+    EXPECT_TRUE(ended.empty()) << "nothing without a signal";
+    endSignals.OnSignal([&](int taken) { ended.push_back(taken); });
+    // Raised on this thread, the handler has run when it returns.
+    ASSERT_EQ(::raise(SIGTERM), 0);
+    ASSERT_EQ(endSignals.Taken(), SIGTERM);
+    EXPECT_TRUE(ended.empty()) << "the loop has not run";
+    endSignals.EndTakenNow();
+    EXPECT_EQ(ended, std::vector<int>{SIGTERM});
+    QCoreApplication::processEvents();
+    endSignals.EndTakenNow();
+    EXPECT_EQ(ended.size(), 1u) << "the end runs once";
+}
+
 TEST(EndSignals, ASignalIgnoredAtTheStartStaysIgnored) {
     testsupport::EnsureGuiApp();
     const ScopedHandling ignored(SIGHUP, SIG_IGN);

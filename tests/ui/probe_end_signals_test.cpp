@@ -106,6 +106,8 @@ TEST_F(ProbeEndSignals, TheAddedScreenIsKeptAndTheNextStartNamesWhere) {
     const Case cases[] = {
         {"SIGTERM, a project read at start-up", SIGTERM, true},
         {"SIGHUP, a project read at start-up", SIGHUP, true},
+        {"SIGINT, a first start", SIGINT, false},
+        {"SIGTERM, a first start", SIGTERM, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
