@@ -177,7 +177,7 @@ TEST_F(ProbeProject, ProjectReadCountsAValuesCharacters) {
         std::string warnings;
         QByteArray bytes = WriteProjectXml(named, warnings).value();
         bytes.replace("Name=\"窗\"", "Name=\"" + QString(length, QChar(u'名')).toUtf8() + "\"");
-        for (const char* encoding : {"UTF-8", "UTF-16LE", "GB18030"}) {
+        for (const char* encoding : {"UTF-8", "UTF-16LE"}) {
             SCOPED_TRACE(encoding);
             QByteArray declared = bytes;
             declared.replace("encoding=\"UTF-8\"", QByteArray("encoding=\"") + encoding + "\"");

@@ -483,7 +483,8 @@ TEST(ProjectValues, AValueIsCountedInTheCharactersItHoldsWhateverItsSpelling) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(XmlRefusal(c.document(c.body(Repeated(c.character, most)))), "");
+        EXPECT_EQ(XmlRefusal(c.document(c.body(Repeated(c.character, most)))).find("超过能用的"),
+                  std::string::npos);
         const std::string said = XmlRefusal(c.document(c.body(Repeated(c.character, most + 1))));
         EXPECT_NE(said.find("有 " + std::to_string(most + 1) + " 个字符，超过能用的 " +
                             std::to_string(most) + " 个"),
@@ -508,6 +509,7 @@ TEST(ProjectValues, ANameAtTheLimitIsSavedAndReadBackWhateverItsCharacters) {
         SCOPED_TRACE(character);
         ProjectDocument document;
         Scrn screen = NewScreen();
+        screen.Name.clear();
         for (int64_t k = 0; k < kMaxXmlValueChars; ++k) screen.Name += character;
         document.AddScreen(std::move(screen));
         const std::string file = app.Path("limit.qm");

@@ -209,20 +209,33 @@ TEST_F(ProjectXmlFormat, TableItemTextIsIgnoredAndTextItemTextCounts) {
     EXPECT_EQ(item.FileName, texts->At(0).FileName);
 }
 
-TEST(ProjectXmlWrite, ControlCharactersBecomeQuestionMarks) {
+// XML cannot hold a control character other than tab, CR and LF: the save
+// refuses it by name rather than write a "?" in its place, and a tab is kept.
+TEST(ProjectXmlWrite, ControlCharactersAreRefusedAndTabsKept) {
     TempAppDir app;
+    const std::string file = app.Path("c.qm");
+    {
+        ProjectDocument tree;
+        Scrn screen = NewScreen();
+        screen.Name = std::string(
+            "A\x01"
+            "B\tC");
+        tree.AddScreen(std::move(screen));
+        const auto written = WriteProjectXmlFile(tree.Tree(), file);
+        ASSERT_FALSE(written.ok());
+        EXPECT_NE(written.failure().message.find("U+0001"), std::string::npos)
+            << written.failure().message;
+        EXPECT_FALSE(std::filesystem::exists(file));
+    }
     ProjectDocument tree;
     Scrn screen = NewScreen();
-    screen.Name = std::string(
-        "A\x01"
-        "B\tC");
+    screen.Name = "B\tC";
     tree.AddScreen(std::move(screen));
-    const std::string file = app.Path("c.qm");
     ASSERT_TRUE(WriteProjectXmlFile(tree.Tree(), file).ok());
     auto read = ReadProjectXml(ReadBytes(file));
     ASSERT_TRUE(std::holds_alternative<ProjectContent>(read))
         << std::get<ProjectReadError>(read).message;
-    EXPECT_EQ(std::get<ProjectContent>(read)[0].screen->Name, "A?B\tC");
+    EXPECT_EQ(std::get<ProjectContent>(read)[0].screen->Name, "B\tC");
 }
 
 TEST(ProjectXmlRead, ElementsAreReadByLevelWhateverTheirNames) {
