@@ -111,8 +111,15 @@ class ProbeSendCardLock : public testing::Test {
         ASSERT_TRUE(testsupport::WaitForWritten(card, "the card"));
         ASSERT_EQ(::kill(static_cast<pid_t>(holder.processId()), SIGCONT), 0);
         const QJsonObject done = testsupport::ProbeSendResult(holder);
-        EXPECT_EQ(done["result"].toString(), "done")
-            << done["message"].toString().toStdString() << "; " << Ending(holder);
+        // A raw 群发 reads no answer: it confirms nothing, so it is never done.
+        if (first.broadcast) {
+            EXPECT_EQ(done["result"].toString(), "failed") << Ending(holder);
+            EXPECT_TRUE(done["message"].toString().startsWith(QString::fromUtf8("已发送，未确认")))
+                << done["message"].toString().toStdString();
+        } else {
+            EXPECT_EQ(done["result"].toString(), "done")
+                << done["message"].toString().toStdString() << "; " << Ending(holder);
+        }
 
         const testsupport::CardStorage storage =
             testsupport::EndCardAndReadStorage(card, dump);

@@ -328,7 +328,8 @@ TEST_F(StartUpWiring, SelectingAWindowOfABorderedQmBProgramKeepsItsPlace) {
     const core::Neir& kept = *windowNode.Window();
     EXPECT_EQ(std::vector<int>({kept.x, kept.y, kept.w, kept.h}),
               std::vector<int>({0, 0, 400, 128}));
-    EXPECT_EQ(programNode.Program()->rim_h, 0);
+    // A look writes nothing: the margin is the reader's and the edits' to settle.
+    EXPECT_EQ(programNode.Program()->rim_h, 8);
     EXPECT_EQ(main().windowPage.Edit2.text(), "0");
     EXPECT_EQ(main().windowPage.Edit4.text(), "400");
 }

@@ -483,6 +483,7 @@ TEST_F(TextPanelsTest, StayTakesOnlyNumbersTypedOrPasted) {
         EXPECT_EQ(RecordOf<core::DHWenb>(*singleLine_).tl, "40");
     }
     // An emptied box is being typed in: the stay stays until a number comes.
+    dialogs->messages.clear();
     ExpectOnly<core::DHWenb>(*singleLine_, [&] { p.ComboBox20.lineEdit()->clear(); }, {});
     ExpectOnly<core::DHWenb>(*singleLine_,
                              [&] { QTest::keyClicks(p.ComboBox20.lineEdit(), "65535"); },
