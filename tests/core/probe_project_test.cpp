@@ -177,10 +177,11 @@ TEST_F(ProbeProject, ProjectReadCountsAValuesCharacters) {
         std::string warnings;
         QByteArray bytes = WriteProjectXml(named, warnings).value();
         bytes.replace("Name=\"窗\"", "Name=\"" + QString(length, QChar(u'名')).toUtf8() + "\"");
-        for (const char* encoding : {"UTF-8", "UTF-16LE"}) {
+        for (const char* encoding : {"UTF-8", "UTF-16LE", "GB18030"}) {
             SCOPED_TRACE(encoding);
-            QByteArray declared = bytes;
-            declared.replace("encoding=\"UTF-8\"", QByteArray("encoding=\"") + encoding + "\"");
+            // The writer gives no declaration: the file's encoding is named here.
+            const QByteArray declared =
+                QByteArray("<?xml version=\"1.0\" encoding=\"") + encoding + "\"?>\n" + bytes;
             QStringEncoder encoder(encoding);
             WriteBytes(app.Path("p.qm"), encoder.encode(QString::fromUtf8(declared)));
             const ProbeRun run = RunProbe({"project", "read", Path("p.qm")});
