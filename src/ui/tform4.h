@@ -1,7 +1,7 @@
 #pragma once
 // The table editor "tr": three toolbars over the grid of one table item's
 // document. Opened for an item, it works on a table of that item's own
-// (DECISIONS: one model per item); every action changes the table through the
+// (one model per item); every action changes the table through the
 // editor's rules and redraws the item into its window; the close writes the
 // item's document and name when they changed. Works on the project document it
 // is given, through which the item list and the preview hear every change.
