@@ -1,12 +1,14 @@
 // The exchange loop over the in-memory link with a card that answers at
-// once: what the link code itself costs per frame. Beside it, in one run, a
-// whole 4 MB upload by the transfer thread to the simulated card over UDP
-// loopback, and a bare loopback exchange (a datagram and its reply, none of
-// the program's code) as the ceiling that upload is measured against. The
-// bare exchange waits for each reply in two ways: asleep in the read, and as
-// the upload's link waits for a card that answers quickly (polled for up to
-// kQuickReply after the send, then asleep). Only the second waits as the
-// upload does: the upload's own cost is its time over that one's.
+// once: what the link code itself costs per frame. Beside it a whole 4 MB
+// upload by the transfer thread to the simulated card over UDP loopback, and
+// a bare loopback exchange (a datagram and its reply, none of the program's
+// code) as the ceiling that upload is measured against. The bare exchange
+// waits for each reply in two ways: asleep in the read, and as the upload's
+// link waits for a card that answers quickly (polled for up to kQuickReply
+// after the send, then asleep). Only the second waits as the upload does: the
+// upload's own cost is its time over that one's. The upload's benchmark runs
+// both bare exchanges between its uploads and reports its time over each, so
+// that a load that comes and goes weighs on all three alike.
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <netinet/in.h>
@@ -21,6 +23,7 @@
 #include <fstream>
 #include <numeric>
 #include <thread>
+#include <variant>
 
 #include "../tests/support/loopback_transfer_link.h"
 #include "cardsim/card_simulator.h"
@@ -70,6 +73,7 @@ void BM_BlockExchange(benchmark::State& state) {
 BENCHMARK(BM_BlockExchange)->Arg(4096)->Arg(16000);
 
 constexpr size_t kUploadBytes = 4 * 1024 * 1024;
+constexpr size_t kUploadBlocks = kUploadBytes / 1024;
 constexpr size_t kBlockDatagram = 1066 - 42;  // a block frame from byte 42 on
 constexpr size_t kReplyDatagram = 64;
 
@@ -81,43 +85,55 @@ QCoreApplication& App() {
     return app;
 }
 
+using Seconds = std::chrono::duration<double>;
+
 // 发送's upload of a 4 MB offline file, connect to end command, over UDP
 // loopback to the simulated card, keeping the card's record of unanswered
-// sends before every send as 发送 does.
-void BM_UdpUpload(benchmark::State& state) {
-    App();
-    cardsim::CardSimulator card({.storageKb = 8192, .recordFrames = false});
-    cardsim::UdpCardServer server(card, "127.0.0.1", 0);
-    QTemporaryDir dir;
-    TransferPlan plan;
-    plan.model = "QM-D";
-    plan.mode = "脱机+单色";
-    plan.linkType = "IP";
-    plan.cardAddress = "127.0.0.1";
-    plan.cardPort = server.Port();
-    plan.password = card.Config().password;
-    plan.dataFile = dir.filePath("显示屏0.bin").toStdString();
-    std::ofstream(plan.dataFile, std::ios::binary) << std::string(kUploadBytes, '\x5A');
-    int64_t blocks = 0;
-    for (auto _ : state) {
+// sends as 发送 does (or, for comparison, keeping none).
+class UdpUpload {
+  public:
+    explicit UdpUpload(bool keepRecord)
+        : card_({.storageKb = 8192, .recordFrames = false}),
+          server_(card_, "127.0.0.1", 0),
+          keepRecord_(keepRecord) {
+        App();
+        plan_.model = "QM-D";
+        plan_.mode = "脱机+单色";
+        plan_.linkType = "IP";
+        plan_.cardAddress = "127.0.0.1";
+        plan_.cardPort = server_.Port();
+        plan_.password = card_.Config().password;
+        plan_.dataFile = dir_.filePath("显示屏0.bin").toStdString();
+        std::ofstream(plan_.dataFile, std::ios::binary) << std::string(kUploadBytes, '\x5A');
+    }
+
+    // One whole upload: its time, or why it did not end done.
+    std::variant<Seconds, std::string> Run() {
         SendDataSetup setup;
-        setup.plan = plan;
+        setup.plan = plan_;
         setup.open = testsupport::OpenLoopbackTransferLink;
         setup.waitForData = [](const std::function<bool()>&) { return true; };
-        setup.replyRecords = dir.filePath("run").toStdString();
+        if (keepRecord_) setup.replyRecords = dir_.filePath("run").toStdString();
         SendData thread(std::move(setup));
+        const auto start = std::chrono::steady_clock::now();
         thread.start();
         thread.wait();
-        if (thread.Result().end != TransferEnd::Done) {
-            state.SkipWithError(thread.Result().message.c_str());
-            break;
-        }
-        blocks += thread.Result().blocks;
+        const Seconds took = std::chrono::steady_clock::now() - start;
+        if (thread.Result().end != TransferEnd::Done) return thread.Result().message;
+        blocks_ += thread.Result().blocks;
+        return took;
     }
-    state.counters["blocks_per_second"] =
-        benchmark::Counter(static_cast<double>(blocks), benchmark::Counter::kIsRate);
-}
-BENCHMARK(BM_UdpUpload)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+    int64_t Blocks() const { return blocks_; }
+
+  private:
+    cardsim::CardSimulator card_;
+    cardsim::UdpCardServer server_;
+    QTemporaryDir dir_;
+    TransferPlan plan_;
+    bool keepRecord_;
+    int64_t blocks_ = 0;
+};
 
 // A socket bound to a free loopback port; -1 when none.
 int LoopbackSocket(sockaddr_in& address) {
@@ -140,70 +156,129 @@ enum class BareWait : int64_t {
     Polled = 1,  // as the upload's link: polled up to kQuickReply, then asleep
 };
 
-// Reads the reply to a datagram sent at `sent` the way `wait` says.
-ssize_t ReadReply(int host, std::vector<char>& buffer, BareWait wait,
-                  std::chrono::steady_clock::time_point sent) {
-    if (wait == BareWait::Polled) {
-        const auto until = sent + kQuickReply;
-        do {
-            const ssize_t got = ::recv(host, buffer.data(), buffer.size(), MSG_DONTWAIT);
-            if (got >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return got;
-        } while (std::chrono::steady_clock::now() < until);
+// A block-sized datagram and a short reply over loopback, nothing else: an
+// echo thread stands for the card.
+class BareExchange {
+  public:
+    BareExchange() : card_(LoopbackSocket(cardAddress_)), host_(LoopbackSocket(hostAddress_)) {
+        if (Ready()) echo_ = std::thread([this] { Echo(); });
     }
-    return ::recv(host, buffer.data(), buffer.size(), 0);
-}
+    ~BareExchange() {
+        stop_ = true;
+        if (echo_.joinable()) echo_.join();
+        if (card_ >= 0) ::close(card_);
+        if (host_ >= 0) ::close(host_);
+    }
+    BareExchange(const BareExchange&) = delete;
+    BareExchange& operator=(const BareExchange&) = delete;
 
-// A block-sized datagram and a short reply over loopback, nothing else,
-// each reply waited for as the argument (BareWait) says.
-void BM_BareLoopbackExchange(benchmark::State& state) {
-    const auto wait = static_cast<BareWait>(state.range(0));
-    sockaddr_in cardAddress{};
-    sockaddr_in hostAddress{};
-    const int card = LoopbackSocket(cardAddress);
-    const int host = LoopbackSocket(hostAddress);
-    if (card < 0 || host < 0) {
+    bool Ready() const { return card_ >= 0 && host_ >= 0; }
+
+    // As many exchanges as an upload has blocks, each reply waited for as
+    // `wait` says.
+    Seconds Run(BareWait wait) {
+        const auto start = std::chrono::steady_clock::now();
+        for (size_t k = 0; k < kUploadBlocks; ++k) {
+            ::sendto(host_, block_.data(), block_.size(), 0,
+                     reinterpret_cast<const sockaddr*>(&cardAddress_), sizeof cardAddress_);
+            benchmark::DoNotOptimize(ReadReply(wait, std::chrono::steady_clock::now()));
+        }
+        return std::chrono::steady_clock::now() - start;
+    }
+
+  private:
+    ssize_t ReadReply(BareWait wait, std::chrono::steady_clock::time_point sent) {
+        if (wait == BareWait::Polled) {
+            const auto until = sent + kQuickReply;
+            do {
+                const ssize_t got = ::recv(host_, buffer_.data(), buffer_.size(), MSG_DONTWAIT);
+                if (got >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return got;
+            } while (std::chrono::steady_clock::now() < until);
+        }
+        return ::recv(host_, buffer_.data(), buffer_.size(), 0);
+    }
+
+    void Echo() {
+        std::vector<char> buffer(2048);
+        const std::vector<char> reply(kReplyDatagram, 'r');
+        timeval look{0, 100000};
+        ::setsockopt(card_, SOL_SOCKET, SO_RCVTIMEO, &look, sizeof look);
+        while (!stop_) {
+            sockaddr_in from{};
+            socklen_t length = sizeof from;
+            if (::recvfrom(card_, buffer.data(), buffer.size(), 0,
+                           reinterpret_cast<sockaddr*>(&from), &length) > 0)
+                ::sendto(card_, reply.data(), reply.size(), 0, reinterpret_cast<sockaddr*>(&from),
+                         length);
+        }
+    }
+
+    sockaddr_in cardAddress_{};
+    sockaddr_in hostAddress_{};
+    int card_;
+    int host_;
+    std::atomic<bool> stop_{false};
+    std::thread echo_;
+    const std::vector<char> block_ = std::vector<char>(kBlockDatagram, 'b');
+    std::vector<char> buffer_ = std::vector<char>(2048);
+};
+
+// The upload (argument 1: keeping the record, 0: without it), and beside
+// it, iteration by iteration so that both meet the same load, the bare
+// exchange of as many blocks waiting both ways. The counters are the
+// upload's time over each bare exchange's: over the polled one, the upload's
+// own cost, since it waits as the upload does; over the asleep one, what the
+// quick poll buys back of it.
+void BM_UdpUpload(benchmark::State& state) {
+    UdpUpload upload(state.range(0) != 0);
+    BareExchange bare;
+    if (!bare.Ready()) {
         state.SkipWithError("no loopback socket");
         return;
     }
-    std::atomic<bool> stop{false};
-    std::thread echo([&] {
-        std::vector<char> buffer(2048);
-        const std::vector<char> reply(kReplyDatagram, 'r');
-        timeval wait{0, 100000};
-        ::setsockopt(card, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
-        while (!stop) {
-            sockaddr_in from{};
-            socklen_t length = sizeof from;
-            if (::recvfrom(card, buffer.data(), buffer.size(), 0,
-                           reinterpret_cast<sockaddr*>(&from), &length) > 0)
-                ::sendto(card, reply.data(), reply.size(), 0, reinterpret_cast<sockaddr*>(&from),
-                         length);
-        }
-    });
-    const std::vector<char> block(kBlockDatagram, 'b');
-    std::vector<char> buffer(2048);
-    int64_t exchanges = 0;
+    Seconds uploads{0};
+    Seconds polled{0};
+    Seconds asleep{0};
     for (auto _ : state) {
-        for (size_t k = 0; k < kUploadBytes / 1024; ++k) {
-            ::sendto(host, block.data(), block.size(), 0,
-                     reinterpret_cast<const sockaddr*>(&cardAddress), sizeof cardAddress);
-            const auto sent = std::chrono::steady_clock::now();
-            benchmark::DoNotOptimize(ReadReply(host, buffer, wait, sent));
-            ++exchanges;
+        const auto took = upload.Run();
+        if (const auto* why = std::get_if<std::string>(&took)) {
+            state.SkipWithError(why->c_str());
+            return;
         }
+        state.SetIterationTime(std::get<Seconds>(took).count());
+        uploads += std::get<Seconds>(took);
+        polled += bare.Run(BareWait::Polled);
+        asleep += bare.Run(BareWait::Asleep);
     }
-    stop = true;
-    echo.join();
-    ::close(card);
-    ::close(host);
     state.counters["blocks_per_second"] =
-        benchmark::Counter(static_cast<double>(exchanges), benchmark::Counter::kIsRate);
+        benchmark::Counter(static_cast<double>(upload.Blocks()) / std::max(uploads.count(), 1e-9));
+    state.counters["over_bare_polled"] = uploads / std::max(polled, Seconds(1e-9));
+    state.counters["over_bare_asleep"] = uploads / std::max(asleep, Seconds(1e-9));
+}
+BENCHMARK(BM_UdpUpload)
+    ->ArgName("record")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+
+// The bare exchange alone, waiting as the argument (BareWait) says.
+void BM_BareLoopbackExchange(benchmark::State& state) {
+    const auto wait = static_cast<BareWait>(state.range(0));
+    BareExchange bare;
+    if (!bare.Ready()) {
+        state.SkipWithError("no loopback socket");
+        return;
+    }
+    for (auto _ : state) state.SetIterationTime(bare.Run(wait).count());
+    state.counters["blocks_per_second"] = benchmark::Counter(
+        static_cast<double>(state.iterations() * kUploadBlocks), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_BareLoopbackExchange)
     ->ArgName("polled")
     ->Arg(static_cast<int64_t>(BareWait::Asleep))
     ->Arg(static_cast<int64_t>(BareWait::Polled))
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+    ->UseManualTime();
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "link/card_session.h"
 #include "link/messages.h"
+#include "link/reply_record.h"
 #include "link/reply_table.h"
 #include "link/request_kinds.h"
 
@@ -111,6 +112,8 @@ struct Wanted {
     std::chrono::milliseconds after{0};
     // The card address of the block the request writes; none for the others.
     std::optional<long> address;
+    // The card address of the block written after this one, when one is.
+    std::optional<long> next;
 };
 
 // The replies of one transfer: the context and what tells the kinds apart.
@@ -150,29 +153,47 @@ const char* UnaccountedMessage(const TransferContext& c) {
     return unaccounted > late ? kRepliesRepeated : kRepliesLate;
 }
 
-// Accounts a reply in the ledger: true when it answers `wanted`.
-bool Hear(const Replies& r, const ReceivedFrame& reply, const Wanted& wanted, bool sent) {
+// The copies of a request that went in one try: when the first went (on
+// the system's clock, as arrivals are stamped), and how many.
+struct Copies {
+    std::chrono::system_clock::time_point first;
+    size_t count = 0;
+};
+
+// Accounts a reply in the ledger: true when it answers `wanted`. `after`: the
+// copies just sent, when the reply was read after them; a reply stamped as
+// come before they went answers none of them and is accounted as it would
+// have been before they went. On a link that stamps every arrival, a reply
+// without a stamp is taken as come before: it never answers.
+bool Hear(const Replies& r, const ReceivedFrame& reply, const Wanted& wanted, const Copies* after) {
+    const bool before = after != nullptr && r.c.link.StampsArrivals() &&
+                        (!reply.arrived || *reply.arrived < after->first);
+    const bool sent = after != nullptr && !before;
     const int kind = KindOf(reply.bytes, r.password);
+    const auto account = [&](int accounted) {
+        const size_t newer = before && accounted == wanted.key.kind ? after->count : 0;
+        return r.c.replies->Account(accounted, r.c.link.Clock().Now(), newer);
+    };
     if (kind == kOtherExchange) return false;
     if (kind == kUnknownText) {
         if (r.otherText == nullptr) return false;
         // Over UDP the password query's answer with another password: it
         // answers a query, so it is accounted as one, and never accepted.
-        r.c.replies->Account(kPasswordRequest, r.c.link.Clock().Now());
+        account(kPasswordRequest);
         if (sent) *r.otherText = true;
         return false;
     }
-    const auto owner = r.c.replies->Account(kind, r.c.link.Clock().Now());
+    const auto owner = account(kind);
     if (kind != wanted.key.kind || !sent) return false;
     return !wanted.strict || owner == wanted.key;
 }
 
 // What came while nothing was waiting is accounted before the next send, so
-// it never answers that send.
-bool TakePending(const Replies& r, const Wanted& wanted, bool sent) {
+// it never answers that send; `after` as Hear's.
+bool TakePending(const Replies& r, const Wanted& wanted, const Copies* after) {
     bool answered = false;
     while (auto reply = r.c.link.Receive(PollPolicy{}))
-        answered = Hear(r, *reply, wanted, sent) || answered;
+        answered = Hear(r, *reply, wanted, after) || answered;
     return answered;
 }
 
@@ -197,7 +218,7 @@ Outcome Settle(const Replies& r, const Wanted& wanted) {
         if (StopAsked(r.c)) return Outcome::Stopped;
         if (Repeats(r)) return Outcome::Repeated;
         if (auto reply = ReadUntil(r, r.c.link.Clock().Now() + kStopSlice))
-            Hear(r, *reply, wanted, false);
+            Hear(r, *reply, wanted, nullptr);
     }
     return Outcome::Accepted;
 }
@@ -205,9 +226,15 @@ Outcome Settle(const Replies& r, const Wanted& wanted) {
 // One wait after send `send` of `tries`. Replies that earlier sends account
 // for, and other texts, do not end it; a stop request does, within a slice.
 // A block's first wait is too short to name; every other wait says which try
-// it is and how long the tries left can last.
-Outcome Await(const Replies& r, const Wanted& wanted, int send, int tries) {
+// it is and how long the tries left can last. When the record was written
+// ahead for the next block (`ahead`), a reply slower than kAheadLasts
+// takes that claim back: the record then holds what went, so a process
+// killed in a long wait leaves no write that never went.
+Outcome Await(const Replies& r, const Wanted& wanted, const Copies& copies, int send, int tries,
+              bool ahead) {
     const auto deadline = r.c.link.Clock().Now() + kReplyWait;
+    std::optional<ReplyLedger::TimePoint> withdraw;
+    if (ahead) withdraw = r.c.link.Clock().Now() + kAheadLasts;
     const bool named = wanted.what != WaitingFor::Block || send > 1;
     if (!named) Tell(r, {});
     while (r.c.link.Clock().Now() < deadline) {
@@ -216,10 +243,14 @@ Outcome Await(const Replies& r, const Wanted& wanted, int send, int tries) {
                 deadline - r.c.link.Clock().Now() + (tries - send) * kReplyWait + wanted.after);
             Tell(r, {wanted.what, send, tries, 0, left});
         }
-        const auto reply = ReadUntil(r, deadline);
-        if (reply && Hear(r, *reply, wanted, true)) return Outcome::Accepted;
+        const auto reply = ReadUntil(r, withdraw ? std::min(*withdraw, deadline) : deadline);
+        if (reply && Hear(r, *reply, wanted, &copies)) return Outcome::Accepted;
         if (wanted.strict && Repeats(r)) return Outcome::Repeated;
         if (StopAsked(r.c)) return Outcome::Stopped;
+        if (withdraw && r.c.link.Clock().Now() >= *withdraw) {
+            r.c.ahead(wanted.key.kind, std::nullopt);
+            withdraw.reset();
+        }
     }
     return Outcome::NotAccepted;
 }
@@ -229,7 +260,9 @@ Outcome Await(const Replies& r, const Wanted& wanted, int send, int tries) {
 // goes out once for each of them and once more: its own reply is then among
 // what comes back, and the ledger tells when it came.
 Outcome TryUntil(const Replies& r, const OutgoingFrame& frame, const Wanted& wanted, int tries) {
-    TakePending(r, wanted, false);
+    // A link that stamps arrivals tells what came before a send when it is
+    // read after it: no read before each send is needed for that.
+    if (!r.c.link.StampsArrivals()) TakePending(r, wanted, nullptr);
     for (int send = 1; send <= tries; ++send) {
         if (StopAsked(r.c)) return Outcome::Stopped;
         size_t copies = 1;
@@ -241,13 +274,17 @@ Outcome TryUntil(const Replies& r, const OutgoingFrame& frame, const Wanted& wan
                               kMostCopies);
         }
         if (!BeforeSend(r.c, wanted.key.kind, copies, wanted.address)) return Outcome::SendFailed;
+        const Copies sent{std::chrono::system_clock::now(), copies};
         for (size_t copy = 0; copy < copies; ++copy) {
             if (!r.c.link.Send(frame)) return Outcome::SendFailed;
             r.c.replies->Sent(wanted.key, r.c.link.Clock().Now(), wanted.address);
         }
-        if (const Outcome heard = Await(r, wanted, send, tries); heard != Outcome::NotAccepted)
+        const bool ahead = wanted.next && r.c.ahead;
+        if (ahead) r.c.ahead(wanted.key.kind, wanted.next);
+        if (const Outcome heard = Await(r, wanted, sent, send, tries, ahead);
+            heard != Outcome::NotAccepted)
             return heard;
-        if (TakePending(r, wanted, true)) return Outcome::Accepted;
+        if (TakePending(r, wanted, &sent)) return Outcome::Accepted;
         // The network may hold these writes still: a reply repeated later
         // balances the count as well as theirs, so no count shows they landed.
         if (wanted.address) r.c.replies->Unconfirmed(wanted.key.kind, copies);
@@ -266,7 +303,7 @@ void AwaitEndAnswer(const Replies& r) {
         const auto reply = ReadUntil(r, deadline);
         if (!reply) continue;
         if (ReplyMatches(reply->bytes, Reply::Disconnected)) return;
-        Hear(r, *reply, {}, false);
+        Hear(r, *reply, {}, nullptr);
     }
 }
 
@@ -307,7 +344,7 @@ class FileRuns {
     }
 
   private:
-    static constexpr uint64_t kRunBytes = 64 * kPayloadSize;
+    static constexpr uint64_t kRunBytes = 1024 * kPayloadSize;
     const platform::ReadOnlyFile& file_;
     uint64_t size_;
     std::vector<uint8_t> run_;
@@ -331,8 +368,9 @@ uint32_t SectorOf(size_t block) {
     return kFirstCardSector + 2 * static_cast<uint32_t>(block);
 }
 
-// Writes block `k` of the file until the card confirms it.
-Outcome WriteBlock(Upload& u, size_t k) {
+// Writes block `k` of the file until the card confirms it; `next`: the
+// block written after it, when one is.
+Outcome WriteBlock(Upload& u, size_t k, std::optional<size_t> next = std::nullopt) {
     const TransferContext& c = u.r.c;
     // A short last block (one sector) is padded with zeros.
     const size_t count = std::min(kPayloadSize, u.size - k * kPayloadSize);
@@ -343,9 +381,11 @@ Outcome WriteBlock(Upload& u, size_t k) {
     const uint32_t sector = SectorOf(k);
     c.frame.SetCommand(Command::WriteBlock, SectorLow(sector), SectorHigh(sector));
     u.written[sector] = c.link.Clock().Now();
+    std::optional<long> nextSector;
+    if (next) nextSector = SectorOf(*next);
     return Request(u.r, BlockToSend(c.frame.Bytes().first(kFullFrameSize)),
-                   {KeyOf(c, kBlockRequest, k), true, WaitingFor::Block, {}, sector}, u.tries,
-                   true);
+                   {KeyOf(c, kBlockRequest, k), true, WaitingFor::Block, {}, sector, nextSector},
+                   u.tries, true);
 }
 
 // Notes which earlier writes the card's replies have shown landed.
@@ -403,7 +443,7 @@ Outcome WriteAgainOverEarlierWrites(Upload& u) {
                  std::chrono::ceil<std::chrono::milliseconds>(last - now)});
         if (StopAsked(r.c)) return Outcome::Stopped;
         if (Repeats(r)) return Outcome::Repeated;
-        if (auto reply = ReadUntil(r, first)) Hear(r, *reply, {}, false);
+        if (auto reply = ReadUntil(r, first)) Hear(r, *reply, {}, nullptr);
     }
 }
 
@@ -567,7 +607,8 @@ TransferResult UploadOfflineFile(const TransferContext& c, const TransferPlan& p
     };
     for (size_t k = 0; k < blocks; ++k) {
         if (k == 0) firstSent = c.link.Clock().Now();
-        const Outcome outcome = WriteBlock(upload, k);
+        const Outcome outcome =
+            WriteBlock(upload, k, k + 1 < blocks ? std::optional<size_t>(k + 1) : std::nullopt);
         if (outcome == Outcome::Stopped) {
             result.end = TransferEnd::Stopped;
             return result;
@@ -596,7 +637,7 @@ TransferResult UploadOfflineFile(const TransferContext& c, const TransferPlan& p
         result.uploadTime =
             std::chrono::duration_cast<std::chrono::milliseconds>(c.link.Clock().Now() - firstSent);
     // A repeat that shows only now may have stood in for a block's answer.
-    TakePending(replies, {}, false);
+    TakePending(replies, {}, nullptr);
     const bool endSent = SendEndCommand(c);
     if (endSent && !c.serialLink && !c.broadcast) AwaitEndAnswer(replies);
     if (Repeats(replies)) {

@@ -54,6 +54,13 @@ struct TransferContext {
     // (the card's reply record could not be kept). None: the sends go. The
     // kind kUnconfirmedWrite: a write that goes with no reply read for it.
     std::function<bool(int kind, size_t copies, std::optional<long> address)> beforeSend;
+    // Called after a block's copies went, while their reply is waited for,
+    // with the kind and card address of the block likely to go next: the
+    // record may be written for it (and the blocks after it) then, off the
+    // way between the reply and that send. A send that then goes otherwise
+    // is written for as ever. Told no address when the reply is slow to
+    // come: the record then holds again only what went.
+    std::function<void(int kind, std::optional<long> address)> ahead;
 };
 
 // The read after each send: polled on raw Ethernet, one wait of 1 s over UDP.

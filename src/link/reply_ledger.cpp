@@ -40,16 +40,20 @@ void ReplyLedger::Sent(const RequestKey& key, TimePoint at, std::optional<long> 
     const auto place = std::upper_bound(open_.begin(), open_.end(), at,
                                         [](TimePoint t, const Entry& e) { return t < e.sent; });
     open_.insert(place, Entry{key, at});
+    ++(address ? gained_.writingSends : gained_.other);
     if (address) AddWrite(key.kind, *address, *address, at);
 }
 
-std::optional<RequestKey> ReplyLedger::Account(int kind, TimePoint at) {
+std::optional<RequestKey> ReplyLedger::Account(int kind, TimePoint at, size_t before) {
     std::lock_guard lock(mutex_);
     Expire(at);
-    const auto oldest = std::find_if(open_.begin(), open_.end(), [&](const Entry& e) {
-        return e.key.kind == kind && e.sent <= at;
-    });
-    if (oldest == open_.end()) {
+    // The first of the kind's newest `before` sends: the reply is none of theirs.
+    auto newest = open_.end();
+    for (size_t skipped = 0; skipped < before && newest != open_.begin();)
+        if ((--newest)->key.kind == kind) ++skipped;
+    const auto oldest = std::find_if(
+        open_.begin(), newest, [&](const Entry& e) { return e.key.kind == kind && e.sent <= at; });
+    if (oldest == newest) {
         ++unexplained_[kind];
         const auto overdue = std::find_if(overdue_.begin(), overdue_.end(),
                                           [&](const Entry& e) { return e.key.kind == kind; });
@@ -61,14 +65,17 @@ std::optional<RequestKey> ReplyLedger::Account(int kind, TimePoint at) {
     }
     const RequestKey key = oldest->key;
     open_.erase(oldest);
-    // Every send of the kind has had its reply: as many replies came as
-    // requests went, so each request reached the card.
-    const bool answered = std::none_of(open_.begin(), open_.end(),
-                                       [&](const Entry& e) { return e.key.kind == kind; });
-    if (answered) {
+    // Every send of the kind before the newest ones has had its reply: as
+    // many replies came as requests went, so each of those reached the card.
+    const auto left = std::count_if(open_.begin(), open_.end(),
+                                    [&](const Entry& e) { return e.key.kind == kind; });
+    if (static_cast<size_t>(left) <= before) {
         HeldWrites& held = held_[kind];
-        if (!held.Empty()) landings_[kind].push_back({at, lastWrite_});
+        const std::vector<BlockWrite> newer = held.TakeNewest(before);
+        if (!held.Empty())
+            landings_[kind].push_back({at, newer.empty() ? lastWrite_ : newer.front().id - 1});
         held = HeldWrites();
+        for (const BlockWrite& write : newer) held.Add(write);
     }
     return key;
 }
@@ -156,6 +163,7 @@ void ReplyLedger::Unconfirmed(int kind, size_t count) {
     std::lock_guard lock(mutex_);
     const auto found = held_.find(kind);
     if (found == held_.end() || kind == kUnconfirmedWrite) return;
+    ++gained_.other;
     for (BlockWrite write : found->second.TakeNewest(count)) {
         write.kind = kUnconfirmedWrite;
         held_[kUnconfirmedWrite].Add(write);
@@ -165,11 +173,13 @@ void ReplyLedger::Unconfirmed(int kind, size_t count) {
 void ReplyLedger::WroteUnread(long address, TimePoint at) {
     std::lock_guard lock(mutex_);
     Expire(at);
+    ++gained_.other;
     AddWrite(kUnconfirmedWrite, address, address, at);
 }
 
 void ReplyLedger::AdoptWrite(int kind, long address, TimePoint sent, std::optional<long> last) {
     std::lock_guard lock(mutex_);
+    ++gained_.other;
     AddWrite(kind, address, last.value_or(address), sent);
 }
 
@@ -180,6 +190,18 @@ void ReplyLedger::Adopt(int kind, TimePoint sent) {
         request = -++adopted_;
     }
     Sent(RequestKey{kind, request}, sent);
+}
+
+ReplyLedger::Gains ReplyLedger::Gained() const {
+    std::lock_guard lock(mutex_);
+    return gained_;
+}
+
+size_t ReplyLedger::OpenOf(int kind, TimePoint at) {
+    std::lock_guard lock(mutex_);
+    Expire(at);
+    return static_cast<size_t>(std::count_if(open_.begin(), open_.end(),
+                                             [&](const Entry& e) { return e.key.kind == kind; }));
 }
 
 uint64_t ReplyLedger::RecordMark() const {

@@ -79,7 +79,10 @@ class ReplyLedger {
     void Sent(const RequestKey& key, TimePoint at, std::optional<long> address = std::nullopt);
     // A reply of `kind` came at `at`: accounted to the oldest open send of
     // the kind, whose key is returned; none when no open send explains it.
-    std::optional<RequestKey> Account(int kind, TimePoint at);
+    // `before`: the reply is known to have come before the kind's newest
+    // `before` sends went (each with its write, if they write), though it is
+    // read after: it is accounted as it would have been before they went.
+    std::optional<RequestKey> Account(int kind, TimePoint at, size_t before = 0);
     // Open sends of key's kind other than key's own: replies that may still
     // come before key's own.
     size_t OpenOthers(const RequestKey& key, TimePoint at);
@@ -137,6 +140,19 @@ class ReplyLedger {
     void AdoptWrite(int kind, long address, TimePoint sent,
                     std::optional<long> last = std::nullopt);
 
+    // What the ledger gained so far (its replies, and the limits running out,
+    // only take away): sends that write a block, each with its write, and
+    // everything else (other sends, adoptions, writes held unconfirmed or
+    // unread). While it stays, a record of the ledger holds all it holds.
+    struct Gains {
+        uint64_t writingSends = 0;
+        uint64_t other = 0;
+        friend bool operator==(const Gains&, const Gains&) = default;
+    };
+    Gains Gained() const;
+    // Open sends of `kind`.
+    size_t OpenOf(int kind, TimePoint at);
+
     // The mark of the reply record this ledger last wrote or took over (0 for
     // none): a record with this mark holds nothing the ledger lacks.
     uint64_t RecordMark() const;
@@ -164,6 +180,7 @@ class ReplyLedger {
     // By kind, oldest first, as long as a write they landed could land.
     std::map<int, std::deque<Landing>> landings_;
     uint64_t lastWrite_ = 0;
+    Gains gained_;
     std::map<int, size_t> unexplained_;
     std::map<int, size_t> late_;
     long serial_ = 0;

@@ -78,6 +78,12 @@ struct ReplyRecord {
     bool addressed = true;
 };
 
+// How long a send written into the record ahead of its going may wait to go,
+// its time in the record that much early: the record counts in milliseconds.
+// And how many blocks a record written ahead holds.
+inline constexpr std::chrono::milliseconds kAheadLasts{1};
+inline constexpr long kAheadBlocks = 32;
+
 // The most a record holds: bytes, open sends, overdue sends, writes, kinds of
 // send, the highest card address, and the latest boot-clock time it may
 // carry (centuries; a larger one is no record).

@@ -143,9 +143,40 @@ void ReplyRecordKeeper::TakeOverRecord(ReplyLedger& ledger, ReplyLedger::TimePoi
     ledger.SetRecordMark(record->mark);
 }
 
+bool ReplyRecordKeeper::AheadHolds(ReplyLedger& ledger, ReplyLedger::TimePoint now, int kind,
+                                   size_t copies, std::optional<long> address,
+                                   std::chrono::microseconds lasting, size_t open) const {
+    if (!ahead_ || ahead_->kind != kind || copies > 1 || !address || *address < ahead_->first ||
+        *address > ahead_->last || now - ahead_->at > lasting)
+        return false;
+    const ReplyLedger::Gains gained = ledger.Gained();
+    return gained.other == ahead_->gained.other &&
+           gained.writingSends == ahead_->gained.writingSends + ahead_->spent &&
+           ledger.OpenOf(kind, now) <= open;
+}
+
 std::string ReplyRecordKeeper::BeforeSend(ReplyLedger& ledger, ReplyLedger::TimePoint now, int kind,
                                           size_t copies, std::optional<long> address) {
-    return Write(ledger, now, kind, copies, address, !written_);
+    if (written_ && AheadHolds(ledger, now, kind, copies, address, kAheadLasts, 0)) {
+        ahead_->spent += copies;
+        return {};
+    }
+    return Store(ledger, Compose(ledger, now, kind, copies, address), !written_);
+}
+
+std::string ReplyRecordKeeper::Ahead(ReplyLedger& ledger, ReplyLedger::TimePoint now, int kind,
+                                     std::optional<long> address) {
+    if (!written_) return {};
+    if (!address) return Store(ledger, Compose(ledger, now, kind, 0, std::nullopt), false);
+    // Still standing when the send comes, a moment after the reply to the
+    // one open now: half the time is left for that.
+    if (AheadHolds(ledger, now, kind, 1, address, std::chrono::microseconds(kAheadLasts) / 2, 1))
+        return {};
+    const long last = *address + 2 * (kAheadBlocks - 1);
+    const ReplyLedger::Gains gained = ledger.Gained();
+    std::string failed = Store(ledger, Compose(ledger, now, kind, 1, address, last), false);
+    if (failed.empty()) ahead_ = {kind, *address, last, now, gained, 0};
+    return failed;
 }
 
 std::string ReplyRecordKeeper::Leave(ReplyLedger& ledger, ReplyLedger::TimePoint now) {
@@ -158,7 +189,7 @@ std::string ReplyRecordKeeper::Leave(ReplyLedger& ledger, ReplyLedger::TimePoint
             return {};
         }
     }
-    return Write(ledger, now, 0, 0, std::nullopt, true);
+    return Store(ledger, Compose(ledger, now, 0, 0, std::nullopt), true);
 }
 
 namespace {
@@ -183,11 +214,11 @@ ReplyRecord::Write Recorded(const BlockWrite& write, ReplyLedger::TimePoint now)
 }
 
 // The ledger's writes still on their way and the `copies` about to go to the
-// block at `address`, as the ledger will hold them once those went: never
+// blocks from `address` to `last`, as the ledger will hold them once those went: never
 // more than HeldWrites::kMost of a kind, however many are on their way.
 std::vector<ReplyRecord::Write> WritesOnTheWay(ReplyLedger& ledger, ReplyLedger::TimePoint now,
-                                               int kind, size_t copies,
-                                               std::optional<long> address) {
+                                               int kind, size_t copies, std::optional<long> address,
+                                               long last) {
     std::vector<ReplyRecord::Write> writes;
     // Only the kind about to be written changes: the others go as they are,
     // every kind in its order.
@@ -195,7 +226,7 @@ std::vector<ReplyRecord::Write> WritesOnTheWay(ReplyLedger& ledger, ReplyLedger:
     bool added = !address;
     const auto addOfKind = [&] {
         for (size_t i = 0; i < copies; ++i)
-            ofKind.Add({0, kind, *address, *address, now, std::nullopt});
+            ofKind.Add({0, kind, *address, last, now, std::nullopt});
         ofKind.ForEach([&](const BlockWrite& write) { writes.push_back(Recorded(write, now)); });
         added = true;
     };
@@ -212,8 +243,9 @@ std::vector<ReplyRecord::Write> WritesOnTheWay(ReplyLedger& ledger, ReplyLedger:
 
 }  // namespace
 
-std::string ReplyRecordKeeper::Write(ReplyLedger& ledger, ReplyLedger::TimePoint now, int kind,
-                                     size_t copies, std::optional<long> address, bool exact) {
+ReplyRecord ReplyRecordKeeper::Compose(ReplyLedger& ledger, ReplyLedger::TimePoint now, int kind,
+                                       size_t copies, std::optional<long> address,
+                                       std::optional<long> last) {
     ReplyRecord open{{}, NewMark(), clock_(), {}, {}, {}};
     for (const ReplyLedger::OpenSend& send : ledger.OpenSends(now))
         open.open.push_back({send.kind, AgeAt(send.sent, now)});
@@ -224,17 +256,23 @@ std::string ReplyRecordKeeper::Write(ReplyLedger& ledger, ReplyLedger::TimePoint
     for (const ReplyLedger::OpenSend& send : ledger.OverdueSends(now))
         open.overdue.push_back({send.kind, AgeAt(send.sent, now)});
     KeepNewest(open.overdue, kMostRecordedOverdue);
-    open.writes = WritesOnTheWay(ledger, now, kind, copies, address);
+    open.writes =
+        WritesOnTheWay(ledger, now, kind, copies, address, last.value_or(address.value_or(0)));
+    return open;
+}
+
+std::string ReplyRecordKeeper::Store(ReplyLedger& ledger, const ReplyRecord& record, bool exact) {
+    ahead_.reset();
     // Every held name's record has the same writing (and mark), so a process
     // that takes over more than one of them counts it once.
     auto& files = lock_.Files();
     for (size_t i = 0; i < files.size(); ++i) {
         if (files[i].use != CardNames::Use::Kept) continue;
-        if (std::string failed = WriteRecord(files[i], cardHex_[i], open, exact); !failed.empty())
+        if (std::string failed = WriteRecord(files[i], cardHex_[i], record, exact); !failed.empty())
             return failed;
     }
     written_ = true;
-    ledger.SetRecordMark(open.mark);
+    ledger.SetRecordMark(record.mark);
     return {};
 }
 

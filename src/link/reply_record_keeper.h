@@ -17,6 +17,17 @@
 // before the computer last started count as expired: a restart takes longer
 // than any reply may come late.
 //
+// A block send may be written down ahead, while the transfer waits for the
+// reply to the one before (Ahead): the record then holds, besides what is
+// open, one send to come and a write to each of the next kAheadBlocks
+// blocks. The write before each of those sends is left out while that holds
+// all the send needs: nothing of its kind open, no more than one copy, its
+// block among those, nothing gained by the ledger since but the blocks sent
+// so, and no more than kAheadLasts passed since the writing. The record
+// stays true before every send; the time of a send written ahead may be that
+// much early, against a limit of many seconds, and a process killed then
+// leaves the blocks ahead written down, which the next transfer writes again.
+
 // Writes are cheap: one small write in place per send, padded with newlines to
 // the length already there, of a size that no count of writes on their way
 // changes (held_writes.h). A process killed in the middle of a write over
@@ -72,8 +83,19 @@ class ReplyRecordKeeper {
     // sends of `kind` about to go (writing the block at `address`, if any),
     // into each held record. Empty on success, else the message that ends the
     // transfer.
+    // Nothing is written when the record written last holds all of that.
     std::string BeforeSend(ReplyLedger& ledger, ReplyLedger::TimePoint now, int kind, size_t copies,
                            std::optional<long> address = std::nullopt);
+
+    // Writes down ahead the block send of `kind` to `address` likely to go
+    // next and the blocks after it (card addresses two apart), on top of
+    // every send still open, unless the record holds them already: called
+    // while a reply is waited for, it takes the writing off the way between
+    // the reply and the next send. No address: the record holds again only
+    // what went. Empty on success, else why not; before the first BeforeSend
+    // it writes nothing.
+    std::string Ahead(ReplyLedger& ledger, ReplyLedger::TimePoint now, int kind,
+                      std::optional<long> address);
 
     // The transfer's end: the held records hold what is open, and they (and
     // the former ones) are removed when nothing is, nor overdue. Empty on success, else
@@ -92,8 +114,17 @@ class ReplyRecordKeeper {
     // `card`: the card the record must name; none for any.
     void TakeOverRecord(ReplyLedger& ledger, ReplyLedger::TimePoint now, const std::string* card,
                         const std::string& found, std::set<uint64_t>& taken) const;
-    std::string Write(ReplyLedger& ledger, ReplyLedger::TimePoint now, int kind, size_t copies,
-                      std::optional<long> address, bool exact);
+    // The record of what is open and `copies` sends of `kind` about to go,
+    // writing the blocks from `address` to `last` (none: no block).
+    ReplyRecord Compose(ReplyLedger& ledger, ReplyLedger::TimePoint now, int kind, size_t copies,
+                        std::optional<long> address, std::optional<long> last = std::nullopt);
+    // Whether the sends written down ahead hold a send of `copies` of `kind`
+    // to `address` at `now`, as long as `lasting` after their writing, with
+    // no more than `open` sends of the kind open.
+    bool AheadHolds(ReplyLedger& ledger, ReplyLedger::TimePoint now, int kind, size_t copies,
+                    std::optional<long> address, std::chrono::microseconds lasting,
+                    size_t open) const;
+    std::string Store(ReplyLedger& ledger, const ReplyRecord& record, bool exact);
     std::string WriteRecord(CardLock::LockedFile& file, const std::string& cardHex,
                             const ReplyRecord& open, bool exact);
     std::string Failed(const std::string& card, int error);
@@ -108,6 +139,18 @@ class ReplyRecordKeeper {
     std::vector<int> mostOpen_;
     BootClock clock_;
     bool written_ = false;  // this transfer wrote its records
+    // The block sends the records hold ahead since this keeper last wrote
+    // them: their kind, the blocks, when, what the ledger had gained then, and
+    // how many sends went since standing on them.
+    struct Ahead {
+        int kind = 0;
+        long first = 0;
+        long last = 0;
+        ReplyLedger::TimePoint at;
+        ReplyLedger::Gains gained;
+        uint64_t spent = 0;
+    };
+    std::optional<struct Ahead> ahead_;
     std::string failure_;
 };
 

@@ -198,6 +198,11 @@ TransferResult SendData::Transfer() {
                                         address);
             return unkept.empty();
         };
+        // A failed write ahead is written again before the send, which
+        // then says why.
+        context.ahead = [&](int sendKind, std::optional<long> address) {
+            record->Ahead(*context.replies, onLink.Clock().Now(), sendKind, address);
+        };
     }
     TransferResult result = TransferOnLink(context, kind);
     if (record) {

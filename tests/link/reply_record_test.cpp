@@ -11,8 +11,10 @@
 
 #include <QCryptographicHash>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 
@@ -434,6 +436,99 @@ TEST_F(ReplyRecords, EveryWriteOnItsWayReachesTheNextProcessHoweverMany) {
             ASSERT_TRUE(covered) << "the write to " << address << " sent " << i + 1 << "th";
         }
     }
+}
+
+// Written down ahead while block 0's reply is awaited, block 1 and the
+// blocks after it go with no write of their own, the record as it was, and
+// a process killed then leaves every block that may have gone to the next.
+// A send the record does not hold so is written before it as ever, and a
+// slow reply takes the blocks ahead back.
+TEST_F(ReplyRecords, BlocksWrittenDownAheadGoWithoutAWriteWhileTheRecordHoldsThem) {
+    constexpr int kBlock = 3;
+    constexpr long kFirst = 3840;
+    const auto later = t0 + 100us;
+    // Block 0 sent, block 1 written down ahead, block 0 answered.
+    const auto start = [&](ReplyLedger& ledger, ReplyRecordKeeper& keeper) {
+        keeper.TakeOver(ledger, t0);
+        ASSERT_EQ(keeper.BeforeSend(ledger, t0, kBlock, 1, kFirst), "");
+        ledger.Sent({kBlock, 0}, t0, kFirst);
+        ASSERT_EQ(keeper.Ahead(ledger, t0, kBlock, kFirst + 2), "");
+    };
+    {
+        ReplyLedger ledger;
+        ReplyRecordKeeper keeper = Keeper();
+        start(ledger, keeper);
+        const std::string ahead = ReadAll(File());
+        const auto record = ParseReplyRecord(ahead, 30s);
+        ASSERT_TRUE(record);
+        EXPECT_EQ(record->open.size(), 2u) << "block 0 and the one to come";
+        const auto reaches = [&](long block) {
+            return std::any_of(record->writes.begin(), record->writes.end(), [&](const auto& w) {
+                return w.address <= block && block <= w.last.value_or(w.address);
+            });
+        };
+        EXPECT_TRUE(reaches(kFirst));
+        // Blocks 1 to kAheadBlocks.
+        EXPECT_TRUE(reaches(kFirst + 2 * kAheadBlocks));
+        EXPECT_FALSE(reaches(kFirst + 2 * (kAheadBlocks + 1)));
+        // Blocks 1 and 2 go, each after its reply, with nothing written.
+        for (long block = 1; block <= 2; ++block) {
+            ledger.Account(kBlock, later);
+            ASSERT_EQ(keeper.BeforeSend(ledger, later, kBlock, 1, kFirst + 2 * block), "");
+            ledger.Sent({kBlock, block}, later, kFirst + 2 * block);
+            ASSERT_EQ(keeper.Ahead(ledger, later, kBlock, kFirst + 2 * block + 2), "");
+            EXPECT_EQ(ReadAll(File()), ahead) << "block " << block;
+        }
+    }  // killed with block 2 on its way: the next process waits for it
+    const auto writes = TakenOver()->Writes(later);
+    EXPECT_TRUE(std::any_of(writes.begin(), writes.end(),
+                            [&](const auto& w) { return w.Reaches(kFirst + 4); }));
+    const struct {
+        const char* name;
+        std::function<void(ReplyLedger&)> meanwhile;
+        ReplyLedger::TimePoint at;
+        size_t copies;
+        long block;
+    } written[] = {
+        {"block 0 not answered", [](ReplyLedger&) {}, later, 1, 1},
+        {"later than the record holds it", [later](ReplyLedger& l) { l.Account(kBlock, later); },
+         t0 + kAheadLasts + 1us, 1, 1},
+        {"two copies", [later](ReplyLedger& l) { l.Account(kBlock, later); }, later, 2, 1},
+        {"a block past those ahead", [later](ReplyLedger& l) { l.Account(kBlock, later); }, later,
+         1, kAheadBlocks + 1},
+        {"the ledger took a write over meanwhile",
+         [later, this](ReplyLedger& l) {
+             l.Account(kBlock, later);
+             l.AdoptWrite(kBlock, kFirst + 200, t0);
+         },
+         later, 1, 1},
+    };
+    for (const auto& c : written) {
+        std::filesystem::remove(File());
+        ReplyLedger ledger;
+        ReplyRecordKeeper keeper = Keeper();
+        start(ledger, keeper);
+        const std::string ahead = ReadAll(File());
+        c.meanwhile(ledger);
+        ASSERT_EQ(keeper.BeforeSend(ledger, c.at, kBlock, c.copies, kFirst + 2 * c.block), "");
+        EXPECT_NE(ReadAll(File()), ahead) << c.name;
+        const auto record = ParseReplyRecord(ReadAll(File()), 30s);
+        ASSERT_TRUE(record) << c.name;
+        EXPECT_TRUE(std::any_of(record->writes.begin(), record->writes.end(), [&](const auto& w) {
+            const long block = kFirst + 2 * c.block;
+            return w.address <= block && block <= w.last.value_or(w.address);
+        })) << c.name;
+    }
+    // A slow reply: the record then holds block 0 alone.
+    std::filesystem::remove(File());
+    ReplyLedger ledger;
+    ReplyRecordKeeper keeper = Keeper();
+    start(ledger, keeper);
+    ASSERT_EQ(keeper.Ahead(ledger, t0 + kAheadLasts, kBlock, std::nullopt), "");
+    const auto record = ParseReplyRecord(ReadAll(File()), 30s);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->open.size(), 1u);
+    for (const auto& w : record->writes) EXPECT_EQ(w.last.value_or(w.address), kFirst);
 }
 
 // A record of this form names a write that reaches a span of blocks by its
