@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QJsonDocument>
@@ -67,9 +68,12 @@ class ProbeRenderTableTest : public ::testing::Test {
     };
 
     Run Probe(const QString& project, const QStringList& more) {
-        const QStringList args = QStringList{"render", project,         "0",      "0",
-                                             "0",      Path("out.png"), "--work", folder_.path()} +
-                                 more;
+        return Command(QStringList{"render", project, "0", "0", "0", Path("out.png"), "--work",
+                                   folder_.path()} +
+                       more);
+    }
+
+    Run Command(const QStringList& args) {
         QProcess process;
         process.start(VORLENTA_PROBE, args);
         const int status =
@@ -99,6 +103,30 @@ TEST_F(ProbeRenderTableTest, PagesOfTheItemsOwnDocument) {
     }
     EXPECT_EQ(Probe(project, {"--item", "1"}).json.value("error").toString(),
               "窗口“表格”无法绘制：“x9”不是有效的整数值");
+}
+
+// A table whose document is gone is no table to show: every path that draws
+// the window for the card stops alike, naming the window and the file.
+TEST_F(ProbeRenderTableTest, AMissingDocumentStopsEveryPathAlike) {
+    const QString project = WriteProject({Path("missing.biaog")});
+    ASSERT_TRUE(QDir().mkpath(Path("udisk")));
+    const QString said = QString::fromUtf8("窗口“表格”无法绘制：无法打开文件“") +
+                         Path("missing.biaog") + QString::fromUtf8("”：没有那个文件或目录");
+    const struct {
+        QStringList command;
+        const char* key;  // where the command's JSON puts the reason
+    } runs[] = {
+        {{"render", project, "0", "0", "0", Path("out.png"), "--work", folder_.path()}, "error"},
+        {{"compile", project, Path("out.bin"), "--work", folder_.path()}, "error"},
+        {{"export", "udisk", project, Path("udisk"), "--work", folder_.path()}, "error"},
+        {{"play", project, "--frames", "2", "--work", folder_.path()}, "stopped"},
+    };
+    for (const auto& c : runs) {
+        SCOPED_TRACE(c.command.first().toStdString());
+        const Run run = Command(c.command);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.json.value(c.key).toString().toStdString(), said.toStdString());
+    }
 }
 
 }  // namespace
