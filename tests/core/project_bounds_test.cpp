@@ -197,29 +197,29 @@ TEST(ProjectCounts, PartsAndValuesAreCountedAsTheParserReadsThem) {
         QByteArray body;
         std::string said;  // "" when no limit is met
     } cases[] = {
-        {"windows at the limit", "<r><s><p>" + Repeated("<w/>", kMaxProjectWindows) + "</p></s></r>",
-         ""},
+        {"windows at the limit",
+         "<r><s><p>" + Repeated("<w/>", kMaxProjectWindows) + "</p></s></r>", ""},
         {"windows past it", "<r><s><p>" + Repeated("<w/>", kMaxProjectWindows + 1) + "</p></s></r>",
          "项目有 16385 个窗口，超过能用的 16384 个"},
         {"items past it",
          "<r><s><p><w>" + Repeated("<i/>", kMaxProjectItems * 2) + "</w></p></s></r>",
          "项目有 131072 个条目，超过能用的 65536 个"},
-        {"a value at its length", "<r><s>\n<p><w Name=\"" + longValue.sliced(1) + "\"/></p></s></r>",
-         ""},
+        {"a value at its length",
+         "<r><s>\n<p><w Name=\"" + longValue.sliced(1) + "\"/></p></s></r>", ""},
         {"a long attribute value", "<r><s>\n<p><w Name=\"" + longValue + "\"/></p></s></r>",
          "第 3 行的元素“w”的属性值有 4097 个字符，超过能用的 " + most + " 个"},
         {"a long text",
          "<r><s>\n<p><w><t>" + longValue.first(2000) + "<!-- -->" + longValue.sliced(2000) +
              "</t></w></p></s></r>",
          "第 3 行起的元素“t”的文字有 4097 个字符，超过能用的 " + most + " 个"},
-        {"a tag of the most attributes", "<r><s>\n<p" + attributes(kMaxXmlAttributes) + "/></s></r>",
-         ""},
+        {"a tag of the most attributes",
+         "<r><s>\n<p" + attributes(kMaxXmlAttributes) + "/></s></r>", ""},
         {"a tag of one more", "<r><s>\n<p" + attributes(kMaxXmlAttributes + 1) + "/></s></r>",
          "第 3 行的元素“p”有超过 1000 个属性"},
     };
     using Spelling = QByteArray (*)(const QByteArray&);
-    for (const auto& [encoding, spelling] : {std::pair<const char*, Spelling>{"UTF-7", Utf7Document},
-                                             {"UTF-32", Utf32Document}}) {
+    for (const auto& [encoding, spelling] :
+         {std::pair<const char*, Spelling>{"UTF-7", Utf7Document}, {"UTF-32", Utf32Document}}) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(encoding) + ": " + c.what);
             const std::string said = XmlRefusal(spelling(c.body));

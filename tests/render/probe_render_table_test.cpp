@@ -123,7 +123,8 @@ TEST_F(ProbeRenderTableTest, ATableThatCannotBeDrawnStopsEveryPathAlike) {
     } tables[] = {
         {"missing.biaog", QString::fromUtf8("无法打开文件“") + Path("missing.biaog") +
                               QString::fromUtf8("”：没有那个文件或目录")},
-        {"tall.biaog", QString::fromUtf8("表格有 65537 页，共 134219776 像素，超过 134217728 像素")},
+        {"tall.biaog",
+         QString::fromUtf8("表格有 65537 页，共 134219776 像素，超过 134217728 像素")},
     };
     for (const auto& table : tables) {
         const QString project = WriteProject({Path(table.document)});

@@ -330,10 +330,11 @@ TEST_F(TableRendererTest, PagesPastThePixelLimitRefuseTheTable) {
         std::string said;  // "" when drawn
         int pageCount;
     };
-    for (const Case& c : {Case{&tenPages, 64 * 32 * 10, "", 10},
-                          Case{&tenPages, 64 * 32 * 10 - 1, "表格有 10 页，共 20480 像素，超过 20479 像素", 0},
-                          Case{&tenPages, 1, "表格有 10 页，共 20480 像素，超过 1 像素", 0},
-                          Case{&onePage, 1, "", 1}}) {
+    for (const Case& c :
+         {Case{&tenPages, 64 * 32 * 10, "", 10},
+          Case{&tenPages, 64 * 32 * 10 - 1, "表格有 10 页，共 20480 像素，超过 20479 像素", 0},
+          Case{&tenPages, 1, "表格有 10 页，共 20480 像素，超过 1 像素", 0},
+          Case{&onePage, 1, "", 1}}) {
         SCOPED_TRACE(c.maxPixels);
         auto rendered = RenderTablePages(*c.model, 64, 32, {}, c.maxPixels);
         if (!c.said.empty()) {
