@@ -4,8 +4,8 @@
 // grows with the square of their number: a tag of hundreds of thousands of
 // attributes takes minutes; it makes a string of every value, whatever its
 // length, and a record of every element. What a project cannot use is found
-// here, in one pass over the bytes, and the document refused before the
-// parser sees it.
+// here, in one pass over the text the parser will read (core/xml_text.h),
+// and the document refused before the parser sees it.
 
 #include <QByteArray>
 #include <cstdint>
