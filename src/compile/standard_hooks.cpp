@@ -65,7 +65,8 @@ ContentHooks StandardContentHooks(std::function<QDateTime()> now, PageNote note)
     hooks.prepareBiaog = [](core::PictureStore&, core::Neir&,
                             core::Biaog& item) -> core::Result<void> {
         if (core::ProgramDocument().PlayWindowNode() == nullptr) return core::Done();
-        return render::RenderTableItemOfWindow(*core::ProgramDocument().PlayWindowNode(), item);
+        return render::RenderTableItemOfWindow(*core::ProgramDocument().PlayWindowNode(), item,
+                                               render::MissingTable::Refused);
     };
     hooks.renderStrip = [](core::PictureStore& pictures, core::Neir& window) -> core::Result<void> {
         return render::RenderSingleLineWindow(window, pictures, render::CanvasFontMeasures());

@@ -6,6 +6,7 @@
 #include "core/document_limits.h"
 #include "core/project_counts.h"
 #include "core/xml_tag_scan.h"
+#include "core/xml_text.h"
 
 namespace core {
 
@@ -164,8 +165,11 @@ Result<XmlElement> TreeBuilder::Finish() {
 }  // namespace
 
 Result<XmlElement> ParseXmlDocument(const QByteArray& bytes) {
-    if (auto refused = XmlShapeRefusal(bytes)) return Failure{std::move(*refused)};
-    QXmlStreamReader reader(bytes);
+    // One text for the scan and the parser, whatever the file's encoding.
+    const XmlText text = XmlText::Of(bytes);
+    if (auto refused = XmlShapeRefusal(text)) return Failure{std::move(*refused)};
+    QXmlStreamReader reader;
+    text.AddTo(reader);
     TreeBuilder tree(reader);
     while (!reader.atEnd())
         if (!tree.Take(reader.readNext())) break;

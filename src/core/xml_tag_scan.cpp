@@ -6,9 +6,11 @@
 #include <iterator>
 #include <string_view>
 #include <utility>
+#include <variant>
 
 #include "core/document_limits.h"
 #include "core/project_counts.h"
+#include "core/xml_text.h"
 #include "platform/outside_text.h"
 #include "platform/quoted_input.h"
 
@@ -16,32 +18,28 @@ namespace core {
 
 namespace {
 
-// The document as a sequence of code units of one or two bytes.
+// The document as a sequence of code units: the bytes of UTF-8, or the
+// UTF-16 units of a text decoded from another encoding (core/xml_text.h).
 class Units {
   public:
-    explicit Units(const QByteArray& bytes) : bytes_(bytes) {
-        if (bytes.startsWith("\xFF\xFE") || bytes.startsWith(QByteArray("<\0", 2))) {
-            width_ = 2;
-            littleEndian_ = true;
-        } else if (bytes.startsWith("\xFE\xFF") || bytes.startsWith(QByteArray("\0<", 2))) {
-            width_ = 2;
-        }
-        count_ = bytes.size() / width_;
+    explicit Units(const XmlText& text) : text_(text.Form()) {
+        count_ = std::visit([](const auto& units) { return units.size(); }, text_);
     }
 
-    // The characters the parser makes of the units [from, to): decoded as
-    // the document is, each reference ("&amp;", "&#x540D;") one character
-    // where `references` (not in a CDATA section).
+    // The characters the parser makes of the units [from, to): each
+    // reference ("&amp;", "&#x540D;") one character where `references` (not
+    // in a CDATA section).
     int64_t Characters(qsizetype from, qsizetype to, bool references) const {
-        QStringDecoder decoder = Decoder();
+        if (const auto* text = std::get_if<QString>(&text_))
+            return Characters(QStringView(*text).sliced(from, to - from), references);
+        QStringDecoder decoder(QStringDecoder::Utf8);
         constexpr qsizetype kChunk = qsizetype{1} << 16;
         int64_t characters = 0;
         bool inReference = false;
+        const QByteArray& bytes = std::get<QByteArray>(text_);
         for (qsizetype at = from; at < to; at += kChunk) {
-            const QByteArray raw = bytes_.mid(at * width_, std::min(kChunk, to - at) * width_);
-            QString text = decoder.decode(raw);
-            if (references) text = OneCharacterAReference(text, inReference);
-            characters += ValueLength(text);
+            const QString piece = decoder.decode(bytes.mid(at, std::min(kChunk, to - at)));
+            characters += Characters(piece, references, inReference);
         }
         return characters;
     }
@@ -49,10 +47,8 @@ class Units {
     qsizetype Count() const { return count_; }
     char16_t At(qsizetype i) const {
         if (i >= count_) return 0;
-        const auto* b = reinterpret_cast<const unsigned char*>(bytes_.constData()) + i * width_;
-        if (width_ == 1) return b[0];
-        return littleEndian_ ? static_cast<char16_t>(b[0] | b[1] << 8)
-                             : static_cast<char16_t>(b[0] << 8 | b[1]);
+        if (const auto* text = std::get_if<QString>(&text_)) return text->at(i).unicode();
+        return static_cast<unsigned char>(std::get<QByteArray>(text_)[i]);
     }
     bool Starts(qsizetype i, std::u16string_view text) const {
         for (size_t k = 0; k < text.size(); ++k)
@@ -61,12 +57,9 @@ class Units {
     }
     // The units [from, to) as text.
     std::string Text(qsizetype from, qsizetype to) const {
-        const QByteArray raw = bytes_.mid(from * width_, (to - from) * width_);
-        if (width_ == 2) {
-            QStringDecoder utf16(littleEndian_ ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
-            return QString(utf16.decode(raw)).toStdString();
-        }
-        return platform::OutsideTextUtf8(raw);
+        if (const auto* text = std::get_if<QString>(&text_))
+            return text->sliced(from, to - from).toStdString();
+        return platform::OutsideTextUtf8(std::get<QByteArray>(text_).mid(from, to - from));
     }
     long long LineOf(qsizetype i) const {
         long long line = 1;
@@ -76,49 +69,29 @@ class Units {
     }
 
   private:
-    // The decoder of the document's encoding: UTF-16 by its mark or first
-    // unit, else the encoding its declaration names, else UTF-8.
-    QStringDecoder Decoder() const {
-        if (width_ == 2)
-            return QStringDecoder(littleEndian_ ? QStringDecoder::Utf16LE
-                                                : QStringDecoder::Utf16BE);
-        const qsizetype end = bytes_.startsWith("<?xml") ? bytes_.indexOf("?>") : -1;
-        const QByteArray declaration = end > 0 ? bytes_.first(end) : QByteArray();
-        qsizetype open = declaration.indexOf("encoding");
-        while (open >= 0 && open < declaration.size() && declaration[open] != '"' &&
-               declaration[open] != '\'')
-            ++open;
-        if (open >= 0 && open < declaration.size()) {
-            const qsizetype close = declaration.indexOf(declaration[open], open + 1);
-            if (close > open) {
-                QStringDecoder declared(declaration.mid(open + 1, close - open - 1));
-                if (declared.isValid()) return declared;
-            }
-        }
-        return QStringDecoder(QStringDecoder::Utf8);
+    static int64_t Characters(QStringView text, bool references) {
+        bool inReference = false;
+        return Characters(text, references, inReference);
     }
-
-    // `text` with each reference in it one character; `inReference` carries
-    // a reference cut by the end of `text` over to the next piece.
-    static QString OneCharacterAReference(const QString& text, bool& inReference) {
+    // The characters of `text`, each reference one where `references`;
+    // `inReference` carries a reference cut by the end of `text` over to the
+    // next piece.
+    static int64_t Characters(QStringView text, bool references, bool& inReference) {
+        if (!references) return ValueLength(text);
         QString kept;
         kept.reserve(text.size());
         for (const QChar unit : text) {
             if (inReference) {
                 inReference = unit != u';';
-            } else if (unit == u'&') {
-                inReference = true;
-                kept += unit;
             } else {
+                inReference = unit == u'&';
                 kept += unit;
             }
         }
-        return kept;
+        return ValueLength(kept);
     }
 
-    const QByteArray& bytes_;
-    qsizetype width_ = 1;
-    bool littleEndian_ = false;
+    const std::variant<QByteArray, QString>& text_;
     qsizetype count_ = 0;
 };
 
@@ -277,14 +250,19 @@ std::string LongXmlValue(XmlValuePlace place, long long line, const std::string&
 }
 
 std::optional<CrowdedTag> FindCrowdedTag(const QByteArray& bytes) {
-    const Units units(bytes);
+    const XmlText text = XmlText::Of(bytes);
+    const Units units(text);
     ShapeScan scan(units);
     scan.Run();
     return scan.crowded;
 }
 
 std::optional<std::string> XmlShapeRefusal(const QByteArray& bytes) {
-    const Units units(bytes);
+    return XmlShapeRefusal(XmlText::Of(bytes));
+}
+
+std::optional<std::string> XmlShapeRefusal(const XmlText& text) {
+    const Units units(text);
     ShapeScan scan(units);
     scan.Run();
     if (scan.crowded)

@@ -4,8 +4,8 @@
 // grows with the square of their number: a tag of hundreds of thousands of
 // attributes takes minutes; it makes a string of every value, whatever its
 // length, and a record of every element. What a project cannot use is found
-// here, in one pass over the bytes, and the document refused before the
-// parser sees it.
+// here, in one pass over the text the parser will read (core/xml_text.h),
+// and the document refused before the parser sees it.
 
 #include <QByteArray>
 #include <cstdint>
@@ -13,6 +13,7 @@
 #include <string>
 
 #include "core/document_limits.h"
+#include "core/xml_text.h"
 
 namespace core {
 
@@ -31,9 +32,8 @@ std::string LongXmlValue(XmlValuePlace place, long long line, const std::string&
                          int64_t length);
 
 // The first start tag of more than kMaxXmlAttributes attributes, or nothing.
-// The document is taken as UTF-16 when it starts with a byte-order mark or
-// "<" beside a zero byte, else as bytes of an encoding that keeps ASCII as
-// it is (UTF-8, GBK); comments, CDATA sections, processing instructions,
+// The document is read as the parser reads it, in any encoding
+// (core/xml_text.h); comments, CDATA sections, processing instructions,
 // declarations and quoted values are passed over.
 std::optional<CrowdedTag> FindCrowdedTag(const QByteArray& bytes);
 
@@ -45,5 +45,7 @@ std::optional<CrowdedTag> FindCrowdedTag(const QByteArray& bytes);
 // (core/project_counts.h). The message names the line and quotes at most the
 // start of a name. Nothing when the parser may have it.
 std::optional<std::string> XmlShapeRefusal(const QByteArray& bytes);
+// The same, for a text already taken as the parser reads it.
+std::optional<std::string> XmlShapeRefusal(const XmlText& text);
 
 }  // namespace core

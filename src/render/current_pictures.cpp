@@ -34,7 +34,9 @@ core::Result<void> CurrentItemPictures(core::DocumentNode& windowNode) {
     core::Result<void> drawn;
     if (auto* tables = window.Items<core::Biaog>())
         for (const auto& item : tables->Items())
-            if (drawn = RenderTableItemOfWindow(windowNode, *item); !drawn.ok()) break;
+            if (drawn = RenderTableItemOfWindow(windowNode, *item, MissingTable::Refused);
+                !drawn.ok())
+                break;
     if (auto* animations = window.Items<core::Dongh>())
         for (const auto& item : animations->Items())
             if (drawn = ExtractCurrentGifFrames(*item, windowNode.Tree().Play().Item(*item));

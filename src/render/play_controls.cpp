@@ -70,16 +70,20 @@ void PlayControls::StartPreview() {
     if (frame.Width() != core::CurrentScreen()->w || frame.Height() != core::CurrentScreen()->h)
         frame.SetSize(core::CurrentScreen()->w, core::CurrentScreen()->h);
     Call(hooks_.lockEditing);
-    // The play shows every window as its record holds it now.
-    if (auto drawn =
-            DrawCurrentPictures(*tree_.CurrentScreenNode(), tree_.Pictures(), CanvasFontMeasures());
-        !drawn.ok()) {
-        platform::ShowMessage(drawn.failure().message);
-        Call(hooks_.unlockEditing);
-        return;
-    }
+    if (!DrawScreenToPlay().ok()) return;
     StartPacing();
     if (hooks_.playingChanged) hooks_.playingChanged(true);
+}
+
+core::Result<void> PlayControls::DrawScreenToPlay() {
+    // The play shows every window as its record holds it now.
+    auto drawn =
+        DrawCurrentPictures(*tree_.CurrentScreenNode(), tree_.Pictures(), CanvasFontMeasures());
+    if (!drawn.ok()) {
+        platform::ShowMessage(drawn.failure().message);
+        Call(hooks_.unlockEditing);
+    }
+    return drawn;
 }
 
 void PlayControls::StartBare() {
@@ -89,6 +93,7 @@ void PlayControls::StartBare() {
     core::ProgramDocument().Pictures().Frame(screen).SetSize(screen.w, screen.h);
     Call(hooks_.lockEditing);
     StopPacing();  // one pacing thread at a time
+    if (!DrawScreenToPlay().ok()) return;
     Timer1.start();
     Timer4.start();
     PaceThread = std::make_unique<mytimer>(false, static_cast<unsigned>(screen.tb_sd + 25), this,

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/project_document.h"
+#include "core/result.h"
 #include "render/player.h"
 
 namespace render {
@@ -60,7 +61,8 @@ class PlayControls : public QObject {
     void StartForSend();
     // A bare preview: the selection's screen (the first node when nothing is
     // selected) plays with the clocks and stays counting, but the frame-rate
-    // text, the buttons and the window height are left as they are.
+    // text, the buttons and the window height are left as they are. A window
+    // that cannot be drawn stops it as it stops 预览.
     void StartBare();
     // 暂停 (ToolButton14, N26): lets one stage step through.
     void Pause();
@@ -94,6 +96,10 @@ class PlayControls : public QObject {
 
   private:
     void StartPacing();
+    // Every window of the current screen drawn as its record holds it now,
+    // as each start of a play does before its first frame; a window that
+    // cannot be drawn is named with its reason and editing unlocked again.
+    core::Result<void> DrawScreenToPlay();
     void StopPlaying(bool giveControlsBack);
 
     core::ProjectDocument& tree_;

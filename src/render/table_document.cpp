@@ -64,9 +64,11 @@ tabledoc::Grid NewTableGrid(const TableBorder& border) {
     return grid;
 }
 
-core::Result<tabledoc::Grid> ReadTableGrid(const std::string& path, const TableBorder& border) {
+core::Result<tabledoc::Grid> ReadTableGrid(const std::string& path, const TableBorder& border,
+                                           MissingTable missing) {
     std::error_code ec;
-    if (path.empty() || !std::filesystem::exists(path, ec)) return NewTableGrid(border);
+    if (missing == MissingTable::New && (path.empty() || !std::filesystem::exists(path, ec)))
+        return NewTableGrid(border);
     tabledoc::Grid grid;
     // The grid shows nothing while it opens: the caller says once which file
     // could not be opened and why.
@@ -77,7 +79,7 @@ core::Result<tabledoc::Grid> ReadTableGrid(const std::string& path, const TableB
 }
 
 std::optional<tabledoc::Grid> OpenTableGrid(const std::string& path, const TableBorder& border) {
-    auto read = ReadTableGrid(path, border);
+    auto read = ReadTableGrid(path, border, MissingTable::New);
     if (read.ok()) return std::move(read).value();
     ShowGridMessage(read.failure().message, tabledoc::kFormatMessageCaption);
     return std::nullopt;

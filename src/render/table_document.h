@@ -33,10 +33,22 @@ void ApplyEditorGridDefaults(tabledoc::GridModel& model, const TableBorder& bord
 // A new table: 12 data rows by 6 data columns with the editor's defaults.
 tabledoc::Grid NewTableGrid(const TableBorder& border);
 
-// The item's document. A file that does not exist yet (a new item's) gives a
-// new table; a file that cannot be read gives TableOpenMessage.
-core::Result<tabledoc::Grid> ReadTableGrid(const std::string& path, const TableBorder& border);
-// The same, the message shown (caption "tip") instead of given.
+// What an item whose document file does not exist stands for.
+enum class MissingTable {
+    // A new table: the editor's, and the views' of an item not saved yet.
+    New,
+    // Nothing: what is played, sent or compiled shows the file as it is, and
+    // a missing one is refused as any file that cannot be read.
+    Refused,
+};
+
+// The item's document. A file that does not exist gives a new table or
+// TableOpenMessage, as `missing` says; a file that cannot be read gives
+// TableOpenMessage.
+core::Result<tabledoc::Grid> ReadTableGrid(const std::string& path, const TableBorder& border,
+                                           MissingTable missing);
+// The editor's read (a missing file a new table), the message shown
+// (caption "tip") instead of given.
 std::optional<tabledoc::Grid> OpenTableGrid(const std::string& path, const TableBorder& border);
 
 // Writes the grid to `path` atomically; the message on failure, when the

@@ -26,7 +26,7 @@ core::Result<void> RenderTableItemPages(const tabledoc::GridModel& model, core::
 void PrepareTableItemForPlay(core::PictureStore& pictures, const core::Neir& window,
                              core::Biaog& item) {
     TableBorder border = CurrentTableBorder();
-    auto read = ReadTableGrid(item.FileName, border);
+    auto read = ReadTableGrid(item.FileName, border, MissingTable::Refused);
     if (!read.ok()) throw std::runtime_error(read.failure().message);
     const platform::Bitmap& image = pictures.Window(window).picture;
     if (auto rendered = RenderTableItemPages(read.value().Model(), item, image.Width(),
@@ -63,17 +63,20 @@ core::Result<void> RenderTableItem(core::DocumentNode& windowNode,
 }
 
 core::Result<void> RenderTableItemFromFile(core::PictureStore& pictures, core::Biaog& item,
-                                           core::Neir& window, TableBorder& border) {
-    auto read = ReadTableGrid(item.FileName, border);
+                                           core::Neir& window, TableBorder& border,
+                                           MissingTable missing) {
+    auto read = ReadTableGrid(item.FileName, border, missing);
     if (!read.ok()) return read.failure();
     return RenderTableItem(pictures, read.value().Model(), item, window, border);
 }
 
-core::Result<void> RenderTableItemOfWindow(core::DocumentNode& windowNode, core::Biaog& item) {
+core::Result<void> RenderTableItemOfWindow(core::DocumentNode& windowNode, core::Biaog& item,
+                                           MissingTable missing) {
     core::Neir* window = windowNode.Window();
     if (window == nullptr || window->Kind() != core::WindowKind::Table) return core::Done();
     TableBorder border = CurrentTableBorder();
-    auto rendered = RenderTableItemFromFile(windowNode.Tree().Pictures(), item, *window, border);
+    auto rendered =
+        RenderTableItemFromFile(windowNode.Tree().Pictures(), item, *window, border, missing);
     if (rendered.ok()) windowNode.Tree().Play().Item(item).prepared = 1;
     SetCurrentTableBorder(border);
     return rendered;
@@ -81,7 +84,8 @@ core::Result<void> RenderTableItemOfWindow(core::DocumentNode& windowNode, core:
 
 void ShowTableItem(core::PictureStore& pictures, core::Biaog& item, core::Neir& window) {
     TableBorder border = CurrentTableBorder();
-    if (const auto rendered = RenderTableItemFromFile(pictures, item, window, border);
+    if (const auto rendered =
+            RenderTableItemFromFile(pictures, item, window, border, MissingTable::New);
         !rendered.ok())
         platform::ShowMessage(rendered.failure().message);
     SetCurrentTableBorder(border);
@@ -92,7 +96,8 @@ void RerenderTableWindow(core::PictureStore& pictures, core::Neir& window) {
     if (items == nullptr) return;
     TableBorder border = CurrentTableBorder();
     for (const auto& item : items->Items())
-        if (const auto rendered = RenderTableItemFromFile(pictures, *item, window, border);
+        if (const auto rendered =
+                RenderTableItemFromFile(pictures, *item, window, border, MissingTable::New);
             !rendered.ok())
             platform::ShowMessage(rendered.failure().message);
     SetCurrentTableBorder(border);
@@ -100,10 +105,9 @@ void RerenderTableWindow(core::PictureStore& pictures, core::Neir& window) {
 
 core::Result<TablePages> RenderTableFile(const std::string& path, int width, int height,
                                          const TableBorder& border) {
-    tabledoc::Grid grid;
-    if (grid.GridOpenFile(path, "") != 1)
-        return core::Failure{TableOpenMessage(path, grid.LastOpenRefusal())};
-    return RenderTablePages(grid.Model(), width, height, border);
+    const auto read = ReadTableGrid(path, border, MissingTable::Refused);
+    if (!read.ok()) return read.failure();
+    return RenderTablePages(read.value().Model(), width, height, border);
 }
 
 }  // namespace render

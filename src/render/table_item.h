@@ -11,6 +11,7 @@
 #include "core/result.h"
 #include "core/window_records.h"
 #include "render/table_border.h"
+#include "render/table_document.h"
 #include "render/table_renderer.h"
 #include "tabledoc/grid_model.h"
 
@@ -25,8 +26,8 @@ core::Result<void> RenderTableItemPages(const tabledoc::GridModel& model, core::
 
 // The table window's tick: the item's pages from its own document with the
 // editor's current border, the window's image left to the tick. Throws
-// std::runtime_error with the message when the document cannot be read or a
-// "fontsize" is not a number, leaving the item as it was.
+// std::runtime_error with the message when the document is missing or cannot
+// be read or a "fontsize" is not a number, leaving the item as it was.
 void PrepareTableItemForPlay(core::PictureStore& pictures, const core::Neir& window,
                              core::Biaog& item);
 
@@ -44,14 +45,18 @@ core::Result<void> RenderTableItem(core::DocumentNode& windowNode,
                                    TableBorder& border);
 
 // Opens the item's document into a grid of its own and renders it; a file
-// that cannot be read keeps the item's pages. Gives the message to show.
+// that cannot be read (or is missing, as `missing` says) keeps the item's
+// pages. Gives the message to show.
 core::Result<void> RenderTableItemFromFile(core::PictureStore& pictures, core::Biaog& item,
-                                           core::Neir& window, TableBorder& border);
+                                           core::Neir& window, TableBorder& border,
+                                           MissingTable missing);
 
-// The table item of a window node with the editor's current border, as the
-// item list's update, the deferred re-render and the table tick call it;
-// gives the message to show.
-core::Result<void> RenderTableItemOfWindow(core::DocumentNode& windowNode, core::Biaog& item);
+// The table item of a window node with the editor's current border: for the
+// item list's update and the re-render after a resize a missing document is
+// a new table (MissingTable::New); for what is played, sent or compiled it is
+// refused (MissingTable::Refused). Gives the message to show.
+core::Result<void> RenderTableItemOfWindow(core::DocumentNode& windowNode, core::Biaog& item,
+                                           MissingTable missing);
 
 // The table branch of the item list's update: the selected item of a table
 // window shown in the window's image, with the editor's current border.
@@ -62,8 +67,9 @@ void ShowTableItem(core::PictureStore& pictures, core::Biaog& item, core::Neir& 
 void RerenderTableWindow(core::PictureStore& pictures, core::Neir& window);
 
 // The pages of a table document file, for tools that render without a
-// window: the grid's format message when the file cannot be opened, or the
-// conversion message of a bad "fontsize".
+// window, read as a play reads it (a missing file refused): the grid's
+// format message when the file cannot be opened, or the conversion message
+// of a bad "fontsize".
 core::Result<TablePages> RenderTableFile(const std::string& path, int width, int height,
                                          const TableBorder& border);
 

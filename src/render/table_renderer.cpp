@@ -58,9 +58,9 @@ int64_t ColumnExtent(const GridModel& m, int32_t column) {
     return Extent(tabledoc::ColumnGetWidth(m, column));
 }
 
-// The pages' rows, no more than `keep` pages. A row taller than the window
-// stands alone on its page, so the walk always moves on.
-std::vector<PageRows> PageBreaks(const GridModel& m, int height, int64_t keep) {
+// The pages' rows. A row taller than the window stands alone on its page, so
+// the walk always moves on and there are never more pages than rows.
+std::vector<PageRows> PageBreaks(const GridModel& m, int height) {
     std::vector<PageRows> pages;
     const int32_t rows = tabledoc::RowGetCount(m);
     int32_t first = 1;
@@ -73,7 +73,7 @@ std::vector<PageRows> PageBreaks(const GridModel& m, int height, int64_t keep) {
         }
         if (last < first && first < rows) last = first;
         pages.push_back({first, last});
-        if (rows <= last + 1 || static_cast<int64_t>(pages.size()) >= keep) return pages;
+        if (rows <= last + 1) return pages;
         first = last + 1;
     }
 }
@@ -385,9 +385,13 @@ core::Result<TablePages> RenderTablePages(const GridModel& model, int width, int
     TablePages result;
     result.border = BorderOf(model, current);
     if (width <= 0 || height <= 0) return result;
+    const std::vector<PageRows> pages = PageBreaks(model, height);
+    const int64_t pixels = static_cast<int64_t>(pages.size()) * width * height;
+    if (pages.size() > 1 && pixels > maxPixels)
+        return core::Failure{"表格有 " + std::to_string(pages.size()) + " 页，共 " +
+                             std::to_string(pixels) + " 像素，超过 " + std::to_string(maxPixels) +
+                             " 像素"};
     const TableLayout layout(model, width, result.border);
-    const int64_t keep = std::max<int64_t>(1, maxPixels / (int64_t{width} * height));
-    const std::vector<PageRows> pages = PageBreaks(model, height, keep);
     platform::Bitmap image(width, height);
     result.pages = platform::Bitmap(width, static_cast<int>(pages.size()) * height);
     for (size_t k = 0; k < pages.size(); ++k) {

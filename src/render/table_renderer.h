@@ -33,8 +33,9 @@ struct TablePages {
 };
 
 // `current` is the editor's border, kept when the first data cell has none.
-// Fails with the conversion message of a bad "fontsize" of a cell drawn.
-// `maxPixels` bounds the pages: as many whole pages as it holds, at least one.
+// Fails with the conversion message of a bad "fontsize" of a cell drawn, or
+// when the pages together pass `maxPixels` ("表格有 N 页，共 P 像素，超过 M
+// 像素"): no page is dropped unsaid. One page is drawn whatever its size.
 core::Result<TablePages> RenderTablePages(const tabledoc::GridModel& model, int width, int height,
                                           const TableBorder& current,
                                           int64_t maxPixels = core::kProjectPixelBudget);

@@ -69,7 +69,7 @@ render::ItemPreviewHooks PreviewHooks() {
         ShowAnimationFrame(window.Tree(), *window.Window(), item);
     };
     hooks.tableItem = [](core::DocumentNode& window, core::Biaog& item) {
-        return render::RenderTableItemOfWindow(window, item);
+        return render::RenderTableItemOfWindow(window, item, render::MissingTable::New);
     };
     return hooks;
 }
@@ -191,7 +191,7 @@ void ItemListPanel::RerenderListWindow(core::DocumentNode& window,
     render::ResizeHooks resize;
     resize.panelUpdate = panelUpdate;
     resize.tableItem = [](core::DocumentNode& node, core::Biaog& item) {
-        return render::RenderTableItemOfWindow(node, item);
+        return render::RenderTableItemOfWindow(node, item, render::MissingTable::New);
     };
     // The panel shows the selected window's item again; any other list
     // window (one a program's border clamp resized) shows its first item at

@@ -228,7 +228,8 @@ const StoredPagesTest::Kind StoredPagesTest::kTable{
     [](StoredPagesTest& t, core::Neir& w, int v) { t.WriteTable(w, v); },
     [](StoredPagesTest&, core::DocumentNode& node) {
         auto& item = node.Window()->Items<core::Biaog>()->At(0);
-        ASSERT_TRUE(render::RenderTableItemOfWindow(node, item).ok());
+        ASSERT_TRUE(
+            render::RenderTableItemOfWindow(node, item, render::MissingTable::Refused).ok());
     },
     [](StoredPagesTest& t) { std::ofstream(t.TablePath(), std::ios::trunc) << "not a table"; }};
 

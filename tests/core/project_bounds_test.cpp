@@ -176,39 +176,58 @@ QByteArray Utf7Document(const QByteArray& body) {
     return "<?xml version=\"1.0\" encoding=\"UTF-7\"?>\n" + hidden;
 }
 
+// UTF-32 puts three zero bytes beside every ASCII character; big-endian,
+// with its byte-order mark.
+QByteArray Utf32Document(const QByteArray& body) {
+    QStringEncoder encoder(QStringEncoder::Utf32BE, QStringEncoder::Flag::WriteBom);
+    return encoder.encode(
+        QString::fromUtf8("<?xml version=\"1.0\" encoding=\"UTF-32\"?>\n" + body));
+}
+
 TEST(ProjectCounts, PartsAndValuesAreCountedAsTheParserReadsThem) {
-    const auto windows = [](int64_t n) {
-        return Utf7Document("<r><s><p>" + Repeated("<w/>", n) + "</p></s></r>");
-    };
-    const auto items = [](int64_t n) {
-        return Utf7Document("<r><s><p><w>" + Repeated("<i/>", n) + "</w></p></s></r>");
-    };
     const QByteArray longValue = Repeated("a", kMaxXmlValueChars + 1);
     const std::string most = std::to_string(kMaxXmlValueChars);
+    const auto attributes = [](int n) {
+        QByteArray out;
+        for (int k = 0; k < n; ++k) out += " a" + QByteArray::number(k) + "=\"\"";
+        return out;
+    };
     const struct {
         const char* what;
-        QByteArray bytes;
+        QByteArray body;
         std::string said;  // "" when no limit is met
     } cases[] = {
-        {"windows at the limit", windows(kMaxProjectWindows), ""},
-        {"windows past it", windows(kMaxProjectWindows + 1),
+        {"windows at the limit",
+         "<r><s><p>" + Repeated("<w/>", kMaxProjectWindows) + "</p></s></r>", ""},
+        {"windows past it", "<r><s><p>" + Repeated("<w/>", kMaxProjectWindows + 1) + "</p></s></r>",
          "项目有 16385 个窗口，超过能用的 16384 个"},
-        {"items past it", items(kMaxProjectItems * 2), "项目有 131072 个条目，超过能用的 65536 个"},
-        {"a long attribute value",
-         Utf7Document("<r><s>\n<p><w Name=\"" + longValue + "\"/></p></s></r>"),
+        {"items past it",
+         "<r><s><p><w>" + Repeated("<i/>", kMaxProjectItems * 2) + "</w></p></s></r>",
+         "项目有 131072 个条目，超过能用的 65536 个"},
+        {"a value at its length",
+         "<r><s>\n<p><w Name=\"" + longValue.sliced(1) + "\"/></p></s></r>", ""},
+        {"a long attribute value", "<r><s>\n<p><w Name=\"" + longValue + "\"/></p></s></r>",
          "第 3 行的元素“w”的属性值有 4097 个字符，超过能用的 " + most + " 个"},
         {"a long text",
-         Utf7Document("<r><s>\n<p><w><t>" + longValue.first(2000) + "<!-- -->" +
-                      longValue.sliced(2000) + "</t></w></p></s></r>"),
+         "<r><s>\n<p><w><t>" + longValue.first(2000) + "<!-- -->" + longValue.sliced(2000) +
+             "</t></w></p></s></r>",
          "第 3 行起的元素“t”的文字有 4097 个字符，超过能用的 " + most + " 个"},
+        {"a tag of the most attributes",
+         "<r><s>\n<p" + attributes(kMaxXmlAttributes) + "/></s></r>", ""},
+        {"a tag of one more", "<r><s>\n<p" + attributes(kMaxXmlAttributes + 1) + "/></s></r>",
+         "第 3 行的元素“p”有超过 1000 个属性"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        const std::string said = XmlRefusal(c.bytes);
-        if (c.said.empty())
-            EXPECT_EQ(said.find("超过能用的"), std::string::npos) << said;
-        else
-            EXPECT_EQ(said, c.said);
+    using Spelling = QByteArray (*)(const QByteArray&);
+    for (const auto& [encoding, spelling] :
+         {std::pair<const char*, Spelling>{"UTF-7", Utf7Document}, {"UTF-32", Utf32Document}}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(encoding) + ": " + c.what);
+            const std::string said = XmlRefusal(spelling(c.body));
+            if (c.said.empty())
+                EXPECT_EQ(said.find("超过能用的"), std::string::npos) << said;
+            else
+                EXPECT_EQ(said, c.said);
+        }
     }
 }
 

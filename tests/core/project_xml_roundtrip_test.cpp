@@ -151,7 +151,7 @@ TEST_F(ProjectXmlRoundTrip, DeclaredEncodingsAreHonoured) {
     const QString text = QStringDecoder("GBK").decode(gbk);
     ASSERT_TRUE(text.contains(u"显示屏一"));
     WriteBytes(app.Path("rtf/1.rtf"), "x");
-    for (const char* encoding : {"GB2312", "GB18030", "UTF-16", "UTF-8"}) {
+    for (const char* encoding : {"GB2312", "GB18030", "UTF-16", "UTF-8", "UTF-7", "UTF-32"}) {
         SCOPED_TRACE(encoding);
         QString declared = text;
         declared.replace(QStringLiteral("encoding=\"GBK\""),

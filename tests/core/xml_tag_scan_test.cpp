@@ -63,6 +63,13 @@ TEST(CrowdedTags, TheFirstTagPastTheLimitIsFoundWithItsNameAndLine) {
         {"UTF-16 with its mark", Utf16Le(head + "<显示屏" + Attributes(limit + 1) + "/>"), "显示屏",
          3},
         {"UTF-16 at the limit", Utf16Le(head + "<显示屏" + Attributes(limit) + "/>"), nullptr, 0},
+        // GBK bytes 81 5D are one character: their "]" ends no CDATA section,
+        // and the quote after it opens no value that would swallow the
+        // attributes' own quotes.
+        {"GBK, a character ending in ']' inside CDATA",
+         QByteArray("<?xml version=\"1.0\" encoding=\"GBK\"?><a><![CDATA[\x81\x5D]><a x=\"]]>\n<") +
+             platform::ToGbk("显示屏").c_str() + Attributes(limit + 1) + "/>\"</a>",
+         "显示屏", 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

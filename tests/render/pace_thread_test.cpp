@@ -123,7 +123,7 @@ TEST_F(Controls, AFrameThatFailsStopsPlaybackAndSaysWhyOnce) {
 // A play shows every window as its record holds it when it starts: a text
 // changed since its strip was drawn is drawn again, and a window its renderer
 // refuses keeps the play from starting, named with the reason, and editing is
-// unlocked again.
+// unlocked again. 预览 and the bare preview start alike.
 TEST_F(Controls, APreviewStartsFromTheRecordsAsTheyAreOrNamesTheWindowItCannotDraw) {
     platform::ScopedScriptedDialogs dialogs;
     core::DocumentNode& program = Program();
@@ -134,28 +134,45 @@ TEST_F(Controls, APreviewStartsFromTheRecordsAsTheyAreOrNamesTheWindowItCannotDr
     core::Neir& line = *tree_.AddWindow(program, std::move(made)).Window();
     core::DHWenb& text = *line.Content<core::DHWenb>();
     const platform::Bitmap& strip = tree_.Pictures().Picture(text);
-    text.stream = "AB";
-    ASSERT_TRUE(
-        render::RenderSingleLineWindow(line, tree_.Pictures(), render::CanvasFontMeasures()).ok());
-    const int shortWidth = strip.Width();
-    text.stream = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-    tree_.Select(&program);
-    controls_->StartPreview();
-    EXPECT_TRUE(controls_->Playing());
-    EXPECT_GT(strip.Width(), shortWidth);
-    controls_->Stop();
-    EXPECT_TRUE(dialogs->messages.empty());
+    const std::string size = text.dax;
+    const struct {
+        const char* what;
+        void (render::PlayControls::*start)();
+        const char* startLog;  // what the start tells the window when it plays
+    } starts[] = {
+        {"预览", &render::PlayControls::StartPreview, "lock playing "},
+        {"bare", &render::PlayControls::StartBare, "lock "},
+    };
+    for (const auto& c : starts) {
+        SCOPED_TRACE(c.what);
+        text.dax = size;
+        text.stream = "AB";
+        ASSERT_TRUE(
+            render::RenderSingleLineWindow(line, tree_.Pictures(), render::CanvasFontMeasures())
+                .ok());
+        const int shortWidth = strip.Width();
+        text.stream = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+        tree_.Select(&program);
+        log_.clear();
+        ((*controls_).*c.start)();
+        EXPECT_TRUE(controls_->Playing());
+        EXPECT_EQ(log_, c.startLog);
+        EXPECT_GT(strip.Width(), shortWidth);
+        controls_->Stop();
+        EXPECT_TRUE(dialogs->messages.empty());
 
-    text.dax = "大";
-    const auto refused =
-        render::RenderSingleLineWindow(line, tree_.Pictures(), render::CanvasFontMeasures());
-    ASSERT_FALSE(refused.ok());
-    log_.clear();
-    controls_->StartPreview();
-    EXPECT_FALSE(controls_->Playing());
-    EXPECT_EQ(log_, "lock unlock ");
-    EXPECT_EQ(dialogs->Texts(),
-              std::vector<std::string>{"窗口“新闻”无法绘制：" + refused.failure().message});
+        text.dax = "大";
+        const auto refused =
+            render::RenderSingleLineWindow(line, tree_.Pictures(), render::CanvasFontMeasures());
+        ASSERT_FALSE(refused.ok());
+        log_.clear();
+        ((*controls_).*c.start)();
+        EXPECT_FALSE(controls_->Playing());
+        EXPECT_EQ(log_, "lock unlock ");
+        EXPECT_EQ(dialogs->Texts(),
+                  std::vector<std::string>{"窗口“新闻”无法绘制：" + refused.failure().message});
+        dialogs->messages.clear();
+    }
 }
 
 TEST_F(Controls, StageKeysAndPauseReleaseTheHoldAndTheModeToggles) {

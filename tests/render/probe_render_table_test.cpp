@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QJsonDocument>
@@ -14,6 +15,7 @@
 
 #include "../support/process_wait.h"
 #include "../support/qt_app.h"
+#include "core/document_limits.h"
 #include "core/document_tree.h"
 #include "core/new_window.h"
 #include "core/project_xml_file.h"
@@ -67,9 +69,12 @@ class ProbeRenderTableTest : public ::testing::Test {
     };
 
     Run Probe(const QString& project, const QStringList& more) {
-        const QStringList args = QStringList{"render", project,         "0",      "0",
-                                             "0",      Path("out.png"), "--work", folder_.path()} +
-                                 more;
+        return Command(QStringList{"render", project, "0", "0", "0", Path("out.png"), "--work",
+                                   folder_.path()} +
+                       more);
+    }
+
+    Run Command(const QStringList& args) {
         QProcess process;
         process.start(VORLENTA_PROBE, args);
         const int status =
@@ -99,6 +104,48 @@ TEST_F(ProbeRenderTableTest, PagesOfTheItemsOwnDocument) {
     }
     EXPECT_EQ(Probe(project, {"--item", "1"}).json.value("error").toString(),
               "窗口“表格”无法绘制：“x9”不是有效的整数值");
+}
+
+// A table that cannot be drawn stops every path that draws the window for
+// the card alike, naming the window and why: a document that is gone, or
+// pages past the pixel limit (one row of 30 to each page of 32, 2048 pixels
+// a page), which are never dropped unsaid.
+TEST_F(ProbeRenderTableTest, ATableThatCannotBeDrawnStopsEveryPathAlike) {
+    tabledoc::Grid tall = render::NewTableGrid({});
+    const int32_t pages = static_cast<int32_t>(core::kProjectPixelBudget / (64 * 32)) + 1;
+    tabledoc::RowSetCount(tall.Model(), pages + 1);
+    for (int32_t r = 1; r <= pages; ++r) tabledoc::RowSetHeight(tall.Model(), r, 30);
+    ASSERT_EQ(tall.GridSaveFile(Path("tall.biaog").toStdString(), ""), 1);
+    ASSERT_TRUE(QDir().mkpath(Path("udisk")));
+    const struct {
+        const char* document;
+        QString said;
+    } tables[] = {
+        {"missing.biaog", QString::fromUtf8("无法打开文件“") + Path("missing.biaog") +
+                              QString::fromUtf8("”：没有那个文件或目录")},
+        {"tall.biaog",
+         QString::fromUtf8("表格有 65537 页，共 134219776 像素，超过 134217728 像素")},
+    };
+    for (const auto& table : tables) {
+        const QString project = WriteProject({Path(table.document)});
+        const std::string said = "窗口“表格”无法绘制：" + table.said.toStdString();
+        const struct {
+            QStringList command;
+            const char* key;  // where the command's JSON puts the reason
+        } runs[] = {
+            {{"render", project, "0", "0", "0", Path("out.png"), "--work", folder_.path()},
+             "error"},
+            {{"compile", project, Path("out.bin"), "--work", folder_.path()}, "error"},
+            {{"export", "udisk", project, Path("udisk"), "--work", folder_.path()}, "error"},
+            {{"play", project, "--frames", "2", "--work", folder_.path()}, "stopped"},
+        };
+        for (const auto& c : runs) {
+            SCOPED_TRACE(std::string(table.document) + ": " + c.command.first().toStdString());
+            const Run run = Command(c.command);
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.json.value(c.key).toString().toStdString(), said);
+        }
+    }
 }
 
 }  // namespace

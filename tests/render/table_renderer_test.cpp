@@ -319,17 +319,29 @@ TEST_F(TableRendererTest, ATableAtBothLimitsIsDrawnAsTheCellsItShows) {
     EXPECT_EQ(black + CountColour(pages.pages, kYellow), 64 * 32);
 }
 
-// The pages take at most the pixels given: the rows past the last page kept
-// are not drawn, and a page that alone passes them is still kept.
-TEST_F(TableRendererTest, PagesPastThePixelLimitAreNotDrawn) {
-    const tabledoc::GridModel m = TableOf({20}, std::vector<int>(10, 30));
+// Pages past the pixel limit are not dropped unsaid: the table is refused,
+// naming its pages and their pixels. One page is drawn whatever the limit.
+TEST_F(TableRendererTest, PagesPastThePixelLimitRefuseTheTable) {
+    const tabledoc::GridModel tenPages = TableOf({20}, std::vector<int>(10, 30));
+    const tabledoc::GridModel onePage = TableOf({20}, {30});
     struct Case {
+        const tabledoc::GridModel* model;
         int64_t maxPixels;
+        std::string said;  // "" when drawn
         int pageCount;
     };
-    for (const Case& c : {Case{64 * 32 * 10, 10}, Case{64 * 32 * 4 + 5, 4}, Case{1, 1}}) {
+    for (const Case& c :
+         {Case{&tenPages, 64 * 32 * 10, "", 10},
+          Case{&tenPages, 64 * 32 * 10 - 1, "表格有 10 页，共 20480 像素，超过 20479 像素", 0},
+          Case{&tenPages, 1, "表格有 10 页，共 20480 像素，超过 1 像素", 0},
+          Case{&onePage, 1, "", 1}}) {
         SCOPED_TRACE(c.maxPixels);
-        auto rendered = RenderTablePages(m, 64, 32, {}, c.maxPixels);
+        auto rendered = RenderTablePages(*c.model, 64, 32, {}, c.maxPixels);
+        if (!c.said.empty()) {
+            ASSERT_FALSE(rendered.ok());
+            EXPECT_EQ(rendered.failure().message, c.said);
+            continue;
+        }
         ASSERT_TRUE(rendered.ok()) << rendered.failure().message;
         EXPECT_EQ(rendered.value().pageCount, c.pageCount);
         EXPECT_EQ(rendered.value().pages.Height(), c.pageCount * 32);
