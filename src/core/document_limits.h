@@ -106,6 +106,16 @@ inline constexpr int64_t kMaxProjectItems = 65536;
 // 208 bytes one attribute each) has fewer than 250.
 inline constexpr int kMaxXmlAttributes = 1000;
 
+// The levels an XML project's elements nest. The format uses five (the root,
+// screens, programs, windows, items) and the reader keeps no element below
+// an item, but the parser keeps a record of every element open: a file of a
+// few MB nesting millions of levels would take it hundreds of MB.
+inline constexpr int64_t kMaxXmlDepth = 64;
+
+// The elements below the items of an XML project, which the format has none
+// of: the reader reads them only to drop them.
+inline constexpr int64_t kMaxXmlElementsBelowItems = 65536;
+
 // The longest value an XML project gives (a name, a number, an item's path, an
 // element's text, an element's name), in characters (ValueLength) as the
 // parser makes them, whatever their spelling in the file, counted before the

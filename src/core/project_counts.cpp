@@ -78,6 +78,14 @@ std::optional<std::string> FirstTooMany(const std::array<int64_t, 4>& counts) {
 
 }  // namespace
 
+void ProjectTally::AddElement(int64_t depth) {
+    deepest_ = std::max(deepest_, depth);
+    if (depth > kXmlItemDepth)
+        ++belowItems_;
+    else if (depth >= 2)
+        ++counts_[static_cast<size_t>(depth - 2)];
+}
+
 bool ProjectTally::Past() const {
     return std::ranges::any_of(kEveryPart, [this](ProjectPart part) {
         return counts_[static_cast<size_t>(part)] > MostOf(part);
@@ -85,7 +93,14 @@ bool ProjectTally::Past() const {
 }
 
 std::optional<std::string> ProjectTally::Refusal() const {
-    return FirstTooMany(counts_);
+    if (auto tooMany = FirstTooMany(counts_)) return tooMany;
+    if (deepest_ > kMaxXmlDepth)
+        return "项目的元素嵌套有 " + std::to_string(deepest_) + " 层，超过能用的 " +
+               std::to_string(kMaxXmlDepth) + " 层";
+    if (belowItems_ > kMaxXmlElementsBelowItems)
+        return "项目在条目之下有 " + std::to_string(belowItems_) + " 个元素，超过能用的 " +
+               std::to_string(kMaxXmlElementsBelowItems) + " 个";
+    return std::nullopt;
 }
 
 // The screens, programs, windows and items of `tree`, by ProjectPart.

@@ -39,19 +39,30 @@ std::optional<std::string> AddRefusal(const DocumentTree& tree, ProjectPart part
 // The same for a new window with the content record it starts with.
 std::optional<std::string> WindowAddRefusal(const DocumentTree& tree, const Neir& window);
 
-// Counts every part of a reader's input, past the limits too, so that a
-// refusal names the whole count.
+// The depths of an XML project's elements the format uses: the root (1),
+// screens (2), programs (3), windows (4) and items (5).
+inline constexpr int64_t kXmlItemDepth = 5;
+
+// Counts the elements of an XML project as they are read, past the limits
+// too, so that a refusal names the whole count: the screens, programs,
+// windows and items by their depth, the elements below an item (the format
+// has none; they are read and dropped) and the deepest level. The look at
+// the text before it is parsed and the parser's own reading count alike.
 class ProjectTally {
   public:
-    void Add(ProjectPart part) { ++counts_[static_cast<size_t>(part)]; }
+    // One more element, `depth` levels deep (the root 1).
+    void AddElement(int64_t depth);
     // Whether some part is past its limit already.
     bool Past() const;
-    // The first part (screens, programs, windows, items) past its limit, with
-    // its count; nothing when every part fits.
+    // The first part (screens, programs, windows, items) past its limit,
+    // with its count, else the levels or the elements below the items past
+    // theirs; nothing when every count fits.
     std::optional<std::string> Refusal() const;
 
   private:
     std::array<int64_t, 4> counts_{};
+    int64_t belowItems_ = 0;
+    int64_t deepest_ = 0;
 };
 
 // Why a project of this tree could not be read back; nothing when it can.

@@ -14,7 +14,7 @@ namespace {
 
 // Root (1), screen (2), program (3), window (4), item (5); the shape scan
 // counts the same depths.
-constexpr int kStoredDepth = 5;
+constexpr int64_t kStoredDepth = kXmlItemDepth;
 
 // The parser's own text is English and technical; the user is told in the
 // program's words where the file stops making sense.
@@ -76,7 +76,7 @@ class TreeBuilder {
     XmlElement root_;
     bool haveRoot_ = false;
     std::vector<Open> open_;  // elements open down to kStoredDepth, outermost first
-    int depth_ = 0;
+    int64_t depth_ = 0;
     ProjectTally parts_;
     std::optional<std::string> refusal_;
 };
@@ -102,8 +102,8 @@ bool TreeBuilder::Take(QXmlStreamReader::TokenType token) {
 
 bool TreeBuilder::Start() {
     ++depth_;
+    parts_.AddElement(depth_);
     if (depth_ > kStoredDepth) return true;
-    if (depth_ >= 2) parts_.Add(static_cast<ProjectPart>(depth_ - 2));
     XmlElement* parent = open_.empty() ? nullptr : open_.back().element;
     XmlElement* element = nullptr;
     if (depth_ == 1) {
@@ -133,7 +133,7 @@ bool TreeBuilder::ValuesFit() {
 }
 
 bool TreeBuilder::End() {
-    const int depth = depth_--;
+    const int64_t depth = depth_--;
     if (depth > kStoredDepth) return true;
     const Open closed = open_.back();
     open_.pop_back();
@@ -166,13 +166,13 @@ Result<XmlElement> TreeBuilder::Finish() {
 
 Result<XmlElement> ParseXmlDocument(const QByteArray& bytes) {
     // One text for the scan and the parser, whatever the file's encoding.
-    const XmlText text = XmlText::Of(bytes);
-    if (auto refused = XmlShapeRefusal(text)) return Failure{std::move(*refused)};
+    const auto text = XmlText::Of(bytes);
+    if (!text.ok()) return text.failure();
+    if (auto refused = XmlShapeRefusal(text.value())) return Failure{std::move(*refused)};
     QXmlStreamReader reader;
-    text.AddTo(reader);
     TreeBuilder tree(reader);
-    while (!reader.atEnd())
-        if (!tree.Take(reader.readNext())) break;
+    text.value().Parse(reader,
+                       [&tree](QXmlStreamReader::TokenType token) { return tree.Take(token); });
     return tree.Finish();
 }
 

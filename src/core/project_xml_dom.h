@@ -21,11 +21,12 @@ struct XmlElement {
     std::vector<XmlElement> children;
 };
 
-// Parses a whole document in whatever encoding its declaration names (UTF-8
-// when it has none). The result is the document element; a failure says in
-// the program's words what is wrong and on which line. An element of more
-// than kMaxXmlAttributes attributes (core/xml_tag_scan.h) is refused, naming
-// it, before the parser reads any of the document.
+// Parses a whole document, decoded once (core/xml_text.h): by its mark, else
+// in the encoding its declaration names (UTF-8 when it names none). The
+// result is the document element; a failure says in the program's words what
+// is wrong and on which line. An element of more than kMaxXmlAttributes
+// attributes, a value too long, too many parts or levels (core/xml_tag_scan.h)
+// are refused, naming them, before the parser reads any of the document.
 Result<XmlElement> ParseXmlDocument(const QByteArray& bytes);
 
 }  // namespace core

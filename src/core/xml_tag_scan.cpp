@@ -1,98 +1,66 @@
 #include "core/xml_tag_scan.h"
 
-#include <QStringDecoder>
 #include <algorithm>
 #include <array>
 #include <iterator>
 #include <string_view>
 #include <utility>
-#include <variant>
 
 #include "core/document_limits.h"
 #include "core/project_counts.h"
 #include "core/xml_text.h"
-#include "platform/outside_text.h"
 #include "platform/quoted_input.h"
 
 namespace core {
 
 namespace {
 
-// The document as a sequence of code units: the bytes of UTF-8, or the
-// UTF-16 units of a text decoded from another encoding (core/xml_text.h).
+// The decoded document (core/xml_text.h) as the scan reads it.
 class Units {
   public:
-    explicit Units(const XmlText& text) : text_(text.Form()) {
-        count_ = std::visit([](const auto& units) { return units.size(); }, text_);
-    }
+    explicit Units(QStringView text) : text_(text) {}
 
     // The characters the parser makes of the units [from, to): each
     // reference ("&amp;", "&#x540D;") one character where `references` (not
-    // in a CDATA section).
+    // in a CDATA section), a line end CR LF one, as the parser makes it one
+    // LF, and a pair of surrogates one.
     int64_t Characters(qsizetype from, qsizetype to, bool references) const {
-        if (const auto* text = std::get_if<QString>(&text_))
-            return Characters(QStringView(*text).sliced(from, to - from), references);
-        QStringDecoder decoder(QStringDecoder::Utf8);
-        constexpr qsizetype kChunk = qsizetype{1} << 16;
         int64_t characters = 0;
         bool inReference = false;
-        const QByteArray& bytes = std::get<QByteArray>(text_);
-        for (qsizetype at = from; at < to; at += kChunk) {
-            const QString piece = decoder.decode(bytes.mid(at, std::min(kChunk, to - at)));
-            characters += Characters(piece, references, inReference);
+        for (qsizetype i = from; i < to; ++i) {
+            const QChar unit = text_[i];
+            if (inReference) {
+                inReference = unit != u';';
+                continue;
+            }
+            inReference = references && unit == u'&';
+            if (unit.isLowSurrogate()) continue;
+            if (unit == u'\r' && i + 1 < to && text_[i + 1] == u'\n') continue;
+            ++characters;
         }
         return characters;
     }
 
-    qsizetype Count() const { return count_; }
-    char16_t At(qsizetype i) const {
-        if (i >= count_) return 0;
-        if (const auto* text = std::get_if<QString>(&text_)) return text->at(i).unicode();
-        return static_cast<unsigned char>(std::get<QByteArray>(text_)[i]);
-    }
+    qsizetype Count() const { return text_.size(); }
+    char16_t At(qsizetype i) const { return i < text_.size() ? text_[i].unicode() : 0; }
     bool Starts(qsizetype i, std::u16string_view text) const {
-        for (size_t k = 0; k < text.size(); ++k)
-            if (At(i + static_cast<qsizetype>(k)) != text[k]) return false;
-        return true;
+        return text_.sliced(std::min(i, text_.size())).startsWith(QStringView(text));
     }
     // The units [from, to) as text.
     std::string Text(qsizetype from, qsizetype to) const {
-        if (const auto* text = std::get_if<QString>(&text_))
-            return text->sliced(from, to - from).toStdString();
-        return platform::OutsideTextUtf8(std::get<QByteArray>(text_).mid(from, to - from));
+        return text_.sliced(from, to - from).toString().toStdString();
     }
+    // The line of unit i as the parser counts lines: a line end is LF, CR LF
+    // or a CR alone.
     long long LineOf(qsizetype i) const {
         long long line = 1;
-        for (qsizetype k = 0; k < i; ++k)
-            if (At(k) == u'\n') ++line;
+        for (qsizetype k = 0; k < i && k < text_.size(); ++k)
+            if (text_[k] == u'\n' || (text_[k] == u'\r' && At(k + 1) != u'\n')) ++line;
         return line;
     }
 
   private:
-    static int64_t Characters(QStringView text, bool references) {
-        bool inReference = false;
-        return Characters(text, references, inReference);
-    }
-    // The characters of `text`, each reference one where `references`;
-    // `inReference` carries a reference cut by the end of `text` over to the
-    // next piece.
-    static int64_t Characters(QStringView text, bool references, bool& inReference) {
-        if (!references) return ValueLength(text);
-        QString kept;
-        kept.reserve(text.size());
-        for (const QChar unit : text) {
-            if (inReference) {
-                inReference = unit != u';';
-            } else {
-                inReference = unit == u'&';
-                kept += unit;
-            }
-        }
-        return ValueLength(kept);
-    }
-
-    const std::variant<QByteArray, QString>& text_;
-    qsizetype count_ = 0;
+    QStringView text_;
 };
 
 bool IsNameEnd(char16_t c) {
@@ -109,7 +77,7 @@ qsizetype After(const Units& units, qsizetype i, std::u16string_view end) {
 
 // The depths the reader keeps: root (1), screen (2), program (3), window (4),
 // item (5).
-constexpr int kStoredDepth = 5;
+constexpr int64_t kStoredDepth = kXmlItemDepth;
 
 // A value longer than kMaxXmlValueChars: where, and how long.
 struct LongValue {
@@ -127,7 +95,7 @@ class ShapeScan {
 
     std::optional<CrowdedTag> crowded;
     std::optional<LongValue> longValue;
-    // Start tags at depths 2 to 5 (screens, programs, windows, items).
+    // Every start tag, by its depth.
     ProjectTally parts;
 
     std::string NameOf(qsizetype start, qsizetype end) const {
@@ -160,7 +128,7 @@ class ShapeScan {
     }
 
     const Units& units_;
-    int depth_ = 0;
+    int64_t depth_ = 0;
     std::array<std::pair<qsizetype, qsizetype>, kStoredDepth + 1> open_{};
 };
 
@@ -220,8 +188,8 @@ void ShapeScan::Run() {
             i = TagEnd(nameEnd, equals, {XmlValuePlace::Attribute, start + 1, nameEnd, 0});
             if (equals > kMaxXmlAttributes && !crowded)
                 crowded = CrowdedTag{NameOf(start + 1, nameEnd), units_.LineOf(start)};
-            const int depth = depth_ + 1;
-            if (depth >= 2 && depth <= kStoredDepth) parts.Add(static_cast<ProjectPart>(depth - 2));
+            const int64_t depth = depth_ + 1;
+            parts.AddElement(depth);
             const bool empty = i >= 2 && units_.At(i - 2) == u'/';
             if (!empty) {
                 depth_ = depth;
@@ -250,19 +218,22 @@ std::string LongXmlValue(XmlValuePlace place, long long line, const std::string&
 }
 
 std::optional<CrowdedTag> FindCrowdedTag(const QByteArray& bytes) {
-    const XmlText text = XmlText::Of(bytes);
-    const Units units(text);
+    const auto text = XmlText::Of(bytes);
+    if (!text.ok()) return std::nullopt;
+    const Units units(text.value().Text());
     ShapeScan scan(units);
     scan.Run();
     return scan.crowded;
 }
 
 std::optional<std::string> XmlShapeRefusal(const QByteArray& bytes) {
-    return XmlShapeRefusal(XmlText::Of(bytes));
+    const auto text = XmlText::Of(bytes);
+    if (!text.ok()) return text.failure().message;
+    return XmlShapeRefusal(text.value());
 }
 
 std::optional<std::string> XmlShapeRefusal(const XmlText& text) {
-    const Units units(text);
+    const Units units(text.Text());
     ShapeScan scan(units);
     scan.Run();
     if (scan.crowded)

@@ -3,9 +3,9 @@
 // checks every attribute of a tag against the ones before it, a cost that
 // grows with the square of their number: a tag of hundreds of thousands of
 // attributes takes minutes; it makes a string of every value, whatever its
-// length, and a record of every element. What a project cannot use is found
-// here, in one pass over the text the parser will read (core/xml_text.h),
-// and the document refused before the parser sees it.
+// length, and a record of every element open. What a project cannot use is
+// found here, in one pass over the text the parser will read
+// (core/xml_text.h), and the document refused before the parser sees it.
 
 #include <QByteArray>
 #include <cstdint>
@@ -38,10 +38,13 @@ std::string LongXmlValue(XmlValuePlace place, long long line, const std::string&
 std::optional<CrowdedTag> FindCrowdedTag(const QByteArray& bytes);
 
 // Why a project of these bytes is refused before it is parsed, read in the
-// same pass: a start tag of more than kMaxXmlAttributes attributes, a name,
-// an attribute value or an element's text of more than kMaxXmlValueChars
-// characters as the parser makes them (core/document_limits.h), more
-// screens, programs, windows or items than a project holds
+// same pass: an encoding its declaration names that the reader does not
+// know (core/xml_text.h), a start tag of more than kMaxXmlAttributes
+// attributes, a name, an attribute value or an element's text of more than
+// kMaxXmlValueChars characters as the parser makes them (its line ends and
+// references replaced; core/document_limits.h), more screens, programs,
+// windows or items than a project holds, elements nested deeper than
+// kMaxXmlDepth or more than kMaxXmlElementsBelowItems below the items
 // (core/project_counts.h). The message names the line and quotes at most the
 // start of a name. Nothing when the parser may have it.
 std::optional<std::string> XmlShapeRefusal(const QByteArray& bytes);

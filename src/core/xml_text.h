@@ -1,40 +1,49 @@
 #pragma once
-// The text of an XML project as it is read. The shape scan
-// (core/xml_tag_scan.h) and the parser must see one and the same text: the
-// scan finds markup by its ASCII characters, which only UTF-8 keeps as they
-// are in every byte. A document in any other encoding the parser knows
-// (UTF-16, UTF-32, UTF-7, GBK, ...) could hide its markup from a look at
-// its bytes, or show markup that is not there (a GBK character may end in
-// "]"), so it is decoded here, once, and both read the decoded text; the
-// parser then keeps to it whatever the document's declaration names.
+// The text of an XML project as it is read. The encoding is decided here,
+// once, and the shape scan (core/xml_tag_scan.h) and the parser read the one
+// decoded text: the parser is given characters, never bytes, so it decides
+// nothing again, whatever the document's declaration names. Were the bytes
+// left to it, a name the scan cannot read ("UTF&#45;7", which the parser
+// takes as "UTF-7" once it has replaced the reference) would have the two
+// read different documents: a crowded tag the scan never saw, or markup
+// hidden from it in the bytes of UTF-16, UTF-7 or GBK (a GBK character may
+// end in "]").
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 #include <QXmlStreamReader>
-#include <variant>
+#include <functional>
+
+#include "core/result.h"
 
 namespace core {
 
 class XmlText {
   public:
-    // The bytes as they stand when they are read as UTF-8: no byte-order
-    // mark or first "<" names another encoding and the declaration names
-    // none or UTF-8, or an encoding no decoder knows (which the parser
-    // refuses in its own words). Else the text decoded by the mark or, when
-    // there is none, by the encoding the declaration names.
-    static XmlText Of(const QByteArray& bytes);
+    // The text of `bytes`, decoded by their byte-order mark, else by the
+    // encoding their first "<" shows (UTF-16, UTF-32), else by the encoding
+    // their declaration names, UTF-8 when it names none. A declaration that
+    // names an encoding other than by a plain name (a letter, then letters,
+    // digits, ".", "_" and "-") of one the reader knows is refused, the name
+    // quoted: "文件声明的编码“UTF&#45;7”无法识别".
+    static Result<XmlText> Of(const QByteArray& bytes);
 
-    // Either form, for the scan.
-    const std::variant<QByteArray, QString>& Form() const { return text_; }
+    QStringView Text() const { return text_; }
 
-    // Gives the text to a reader that has read nothing yet; a decoded text
-    // is read as it is, the encoding named in its declaration left aside.
-    void AddTo(QXmlStreamReader& reader) const;
+    // Reads the text with `reader`, which has read nothing yet, handing
+    // `take` every token until it returns false, the document ends or the
+    // reader fails (its error says why). The parser gets the text in pieces,
+    // so it holds no second copy of a whole large document, and it processes
+    // no namespaces: the project format has none, and the parser's cost of
+    // looking a prefix up grows with the declarations open above it.
+    void Parse(QXmlStreamReader& reader,
+               const std::function<bool(QXmlStreamReader::TokenType)>& take) const;
 
   private:
-    explicit XmlText(std::variant<QByteArray, QString> text) : text_(std::move(text)) {}
+    explicit XmlText(QString text) : text_(std::move(text)) {}
 
-    std::variant<QByteArray, QString> text_;
+    QString text_;
 };
 
 }  // namespace core
