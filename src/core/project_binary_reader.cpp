@@ -127,9 +127,9 @@ class Parser {
 
     // Counts one more `part`; false, saying why, past what a project holds.
     bool Count(ProjectPart part);
-    // Whether a text of `bytes` bytes is no larger than a text file read
-    // (kMaxTextFileBytes); fails the read, saying why, when it is.
-    bool TextFits(int64_t bytes, const char* kind);
+    // Whether a text is no larger than a text file read (kMaxTextFileBytes):
+    // `tooLarge` says why it is, failing the read.
+    bool TextFits(std::optional<std::string> tooLarge, const char* kind);
     // The next embedded text, decoded, when it fits.
     std::string EmbeddedText(const char* kind);
     // A part past its limit says which; any other fault names where it broke.
@@ -149,22 +149,22 @@ bool Parser::Count(ProjectPart part) {
     return false;
 }
 
-bool Parser::TextFits(int64_t bytes, const char* kind) {
-    const auto why = TextTooLarge(bytes);
-    if (!why) return true;
-    refused_ = std::string(kind) + "的" + *why;
+bool Parser::TextFits(std::optional<std::string> tooLarge, const char* kind) {
+    if (!tooLarge) return true;
+    refused_ = std::string(kind) + "的" + *tooLarge;
     in_.Fail();
     return false;
 }
 
 std::string Parser::EmbeddedText(const char* kind) {
     const std::string_view bytes = in_.Embedded();
-    // Counted as the window keeps the text and a save writes it (UTF-8, which
-    // takes more bytes than GBK for most characters), after the held bytes,
-    // which that form never takes fewer of, are counted first.
-    if (!TextFits(static_cast<int64_t>(bytes.size()), kind)) return {};
-    std::string text = platform::FromGbk(bytes);
-    return TextFits(static_cast<int64_t>(text.size()), kind) ? text : std::string();
+    // Kept, counted and saved as the XML reader keeps a text file's (UTF-8,
+    // which takes more bytes than GBK for most characters, every line break
+    // CR LF), after the held bytes, which that form never takes fewer of,
+    // are counted first.
+    if (!TextFits(TextTooLarge(static_cast<int64_t>(bytes.size())), kind)) return {};
+    const std::string text = platform::FromGbk(bytes);
+    return TextFits(KeptTextTooLarge(text), kind) ? KeptText(text) : std::string();
 }
 
 Failure Parser::Refused(uint64_t at, Section section) const {
@@ -293,7 +293,7 @@ bool Parser::ReadItem(WindowKind kind) {
             return ReadListItem<Wenb>(window, [&](Wenb& item) {
                 PagedItemFields(in_, item);
                 const std::string_view rtf = in_.Embedded();
-                if (!TextFits(static_cast<int64_t>(rtf.size()), "文本")) return;
+                if (!TextFits(TextTooLarge(static_cast<int64_t>(rtf.size())), "文本")) return;
                 Extract("rtf", {}, rtf, [&item, rtf](const std::string& path) {
                     item.FileName = path;
                     item.stream.assign(rtf);

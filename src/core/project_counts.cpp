@@ -5,6 +5,7 @@
 
 #include "core/document_limits.h"
 #include "core/document_tree.h"
+#include "platform/outside_text.h"
 
 namespace core {
 
@@ -128,6 +129,22 @@ std::optional<std::string> TextTooLarge(int64_t bytes) {
     if (bytes <= kMaxTextFileBytes) return std::nullopt;
     return "文字有 " + std::to_string(bytes) + " 字节，超过能用的 " +
            std::to_string(kMaxTextFileBytes) + " 字节";
+}
+
+std::string KeptText(std::string_view utf8) {
+    return platform::WithLineBreaks(utf8, "\r\n");
+}
+
+std::optional<std::string> KeptTextTooLarge(std::string_view utf8) {
+    // Each LF or CR that is not half of a CR LF gains a byte.
+    int64_t bytes = static_cast<int64_t>(utf8.size());
+    for (size_t n = 0; n < utf8.size(); ++n) {
+        if (utf8[n] == '\r' && n + 1 < utf8.size() && utf8[n + 1] == '\n')
+            ++n;
+        else if (utf8[n] == '\r' || utf8[n] == '\n')
+            ++bytes;
+    }
+    return TextTooLarge(bytes);
 }
 
 std::optional<std::string> TextTooLargeIn(const DocumentTree& tree) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace core {
 
@@ -75,6 +76,13 @@ std::optional<std::string> TooManyIn(const DocumentTree& tree);
 // alone, or that is written in GBK, is refused when it is opened if its
 // saved form would be.
 std::optional<std::string> TextTooLarge(int64_t bytes);
+
+// A single-line or static text as a window keeps it and a save writes it,
+// whichever reader took it: the UTF-8 `utf8` with every line break (CR LF,
+// LF, a CR alone) made CR LF.
+std::string KeptText(std::string_view utf8);
+// TextTooLarge for `utf8` in that form, counted without making it.
+std::optional<std::string> KeptTextTooLarge(std::string_view utf8);
 
 // A window whose text (a single-line or static text, a text item) is larger
 // than a text file the readers take (kMaxTextFileBytes), named with its size;

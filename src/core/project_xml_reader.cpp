@@ -94,11 +94,11 @@ QByteArray LoadItemFile(const std::string& path, const Location& where) {
 // again, refused when that form would be too large to read back.
 std::string LoadItemText(const XmlElement& element, const Location& where) {
     const std::string path = ItemFilePath(element);
-    std::string stream = DecodeItemText(LoadItemFile(path, where));
-    if (const auto why = TextTooLarge(static_cast<int64_t>(stream.size())))
+    const std::string text = platform::OutsideTextUtf8(LoadItemFile(path, where));
+    if (const auto why = KeptTextTooLarge(text))
         throw ReadFailure{{platform::FileErrorMessage(platform::FileAction::Open, path, *why),
                            where.Path() + "，文本文件"}};
-    return stream;
+    return KeptText(text);
 }
 
 // Reads an item or content element into a new record: its attributes by
@@ -179,7 +179,7 @@ ScreenContent ReadScreenElement(const XmlElement& element, const Location& where
 std::string DecodeItemText(const QByteArray& bytes) {
     // The memos keep their lines ended by CR LF; a file's own line ends are
     // taken alike, whatever system wrote it.
-    return platform::WithLineBreaks(platform::OutsideTextUtf8(bytes), "\r\n");
+    return KeptText(platform::OutsideTextUtf8(bytes));
 }
 
 std::variant<ProjectContent, ProjectReadError> ReadProjectXml(const QByteArray& bytes) {
