@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QRegularExpression>
 #include <QStringEncoder>
+#include <array>
 #include <functional>
+#include <random>
 #include <string>
 
 #include "core/document_limits.h"
@@ -14,6 +17,7 @@
 #include "core/project_binary_reader.h"
 #include "core/project_binary_values.h"
 #include "core/project_binary_writer.h"
+#include "core/project_counts.h"
 #include "core/project_open.h"
 #include "core/project_xml_file.h"
 #include "core/project_xml_reader.h"
@@ -231,6 +235,130 @@ TEST(ProjectCounts, PartsAndValuesAreCountedAsTheParserReadsThem) {
     }
 }
 
+// The reader decides the encoding once, from the name its declaration gives.
+// A name the parser would read otherwise than as it stands (a reference in
+// it, which the parser replaces first), or one the reader knows no encoding
+// of, is refused by the name as written, before any of the text is read.
+TEST(XmlEncodingNames, AnEncodingNotNamedPlainlyOrNotKnownIsRefusedByItsName) {
+    const auto declaring = [](const QByteArray& name, const QByteArray& body) {
+        return "<?xml version=\"1.0\" encoding=\"" + name + "\"?>\n" + body;
+    };
+    const QByteArray crowded = "<r>\n<s" + Repeated(" b=\"\"", kMaxXmlAttributes + 1) + "/></r>";
+    const QByteArray hidden = Utf7Document(crowded).sliced(Utf7Document("").size());
+    QStringEncoder utf16(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        const char* name;  // as the message quotes it
+    } cases[] = {
+        {"a reference over UTF-7 that hides a crowded tag", declaring("UTF&#45;7", hidden),
+         "UTF&#45;7"},
+        {"a reference over EBCDIC", declaring("IBM&#48;37", "\x4c\x99\x61\x6e"), "IBM&#48;37"},
+        {"a hexadecimal reference", declaring("UTF&#x2D;8", crowded), "UTF&#x2D;8"},
+        {"a name no decoder knows", declaring("NO-SUCH-CODE", crowded), "NO-SUCH-CODE"},
+        {"an empty name", declaring("", crowded), ""},
+        {"a blank in the name", declaring("UTF 8", crowded), "UTF 8"},
+        {"a second name", "<?xml version=\"1.0\" encoding=\"UTF-8\" encoding=\"UTF&#45;7\"?><r/>",
+         "UTF&#45;7"},
+        {"UTF-16 with its mark", utf16.encode(QString::fromUtf8(declaring("UTF&#45;16", crowded))),
+         "UTF&#45;16"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(XmlRefusal(c.bytes), std::string("文件声明的编码“") + c.name + "”无法识别");
+    }
+}
+
+// The parser reads the text the reader decoded: a mark outweighs the name a
+// declaration gives, and a body in the encoding the declaration names is read
+// in it, the declaration itself in ASCII.
+TEST(XmlEncodingNames, TheParserReadsTheTextTheReaderDecoded) {
+    static const Tags t = WrittenTags();
+    const QString named = QString::fromUtf8(t.screen).replace(
+        QRegularExpression(QStringLiteral("Name=\"[^\"]*\"")), QStringLiteral("Name=\"名屏\""));
+    const auto project = [&](const char* declared) {
+        return QStringLiteral(
+                   "<?xml version=\"1.0\" encoding=\"%1\"?>\n<Halvorin数据文件>%2/>"
+                   "</Halvorin数据文件>")
+            .arg(QLatin1String(declared), named);
+    };
+    QStringEncoder utf16(QStringEncoder::Utf16BE, QStringEncoder::Flag::WriteBom);
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"a UTF-8 mark, GBK named", "\xEF\xBB\xBF" + project("GBK").toUtf8()},
+        {"a UTF-16 mark, UTF-8 named", utf16.encode(project("UTF-8"))},
+        {"GB18030 named", QStringEncoder("GB18030").encode(project("GB18030"))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto read = ReadProjectXml(c.bytes);
+        const auto* project = std::get_if<ProjectContent>(&read);
+        ASSERT_NE(project, nullptr) << std::get<ProjectReadError>(read).message;
+        ASSERT_EQ(project->size(), 1u);
+        EXPECT_EQ(project->front().screen->Name, "名屏");
+    }
+    // EBCDIC: the letters of a crowded tag are seen where the parser sees them.
+    QStringEncoder ebcdic("IBM037");
+    ASSERT_TRUE(ebcdic.isValid());
+    const QByteArray crowded =
+        "<?xml version=\"1.0\" encoding=\"IBM037\"?>" +
+        QByteArray(ebcdic.encode(QStringLiteral("<r><s%1/></r>")
+                                     .arg(QString(" b=\"\"").repeated(kMaxXmlAttributes + 1))));
+    EXPECT_EQ(XmlRefusal(crowded), "第 1 行的元素“s”有超过 1000 个属性");
+}
+
+// The format nests five levels (the root, screens, programs, windows, items);
+// what lies below an item is read only to be dropped. The one tally of the
+// elements counts the levels and the elements below the items as it counts
+// the parts, past their limits too, and the parser processes no namespaces.
+TEST(XmlNesting, LevelsAndElementsBelowTheItemsAreRefusedPastTheirLimits) {
+    static const Tags t = WrittenTags();
+    const auto underItem = [](const QByteArray& inside) {
+        return Document(t.screen + ">" + t.program + ">" + t.window + ">" + t.item + ">" + inside +
+                        "</图文></内容></节目></显示屏>");
+    };
+    const auto nested = [](int64_t levels, const QByteArray& open, const QByteArray& close) {
+        return Repeated(open, levels) + Repeated(close, levels);
+    };
+    const int64_t below = kMaxXmlDepth - kXmlItemDepth;
+    const QByteArray declaring = "<p:a xmlns:p=\"urn:p\" xmlns:n=\"urn:n\" n:x=\"1\">";
+    const std::string depth = "，超过能用的 " + std::to_string(kMaxXmlDepth) + " 层";
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        std::string said;  // "" when it reads
+    } cases[] = {
+        {"levels at the limit", underItem(nested(below, "<a>", "</a>")), ""},
+        {"one level more", underItem(nested(below + 1, "<a>", "</a>")),
+         "项目的元素嵌套有 " + std::to_string(kMaxXmlDepth + 1) + " 层" + depth},
+        {"one level more in an empty element",
+         underItem(nested(below, "<a>", "</a>").insert(3 * below, "<b/>")),
+         "项目的元素嵌套有 " + std::to_string(kMaxXmlDepth + 1) + " 层" + depth},
+        {"100000 levels", underItem(nested(100000, "<a>", "</a>")),
+         "项目的元素嵌套有 100005 层" + depth},
+        {"a namespace declared on every level, at the limit",
+         underItem(nested(below, declaring, "</p:a>")), ""},
+        {"a namespace declared on every level, past it",
+         underItem(nested(100000, declaring, "</p:a>")), "项目的元素嵌套有 100005 层" + depth},
+        {"a prefix no one declared", underItem("<q:a q:b=\"1\"/>"), ""},
+        {"elements below the items at the limit",
+         underItem(Repeated("<a/>", kMaxXmlElementsBelowItems)), ""},
+        {"one more", underItem(Repeated("<a/>", kMaxXmlElementsBelowItems + 1)),
+         "项目在条目之下有 " + std::to_string(kMaxXmlElementsBelowItems + 1) +
+             " 个元素，超过能用的 " + std::to_string(kMaxXmlElementsBelowItems) + " 个"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(XmlRefusal(c.bytes), c.said);
+    }
+    // The same counts where the bytes hide the markup.
+    EXPECT_EQ(XmlRefusal(Utf7Document("<r><s><p><w><i>" + nested(below + 1, "<a>", "</a>") +
+                                      "</i></w></p></s></r>")),
+              "项目的元素嵌套有 " + std::to_string(kMaxXmlDepth + 1) + " 层" + depth);
+}
+
 // A binary project of one screen and one program (both without a picture),
 // then what `write` adds, parsed.
 Result<binary::ParsedProject> ParsedBinary(
@@ -379,6 +507,103 @@ TEST(ProjectValues, ABinaryProjectsTextIsCountedInUtf8) {
                                             std::to_string(kMaxTextFileBytes) + " 字节");
 }
 
+// A static or single-line text held in a binary project is kept as the XML
+// reader keeps a text file's, every line break CR LF, and counted in that
+// form: line breaks that pass the limit once they are CR LF are refused by
+// name when the project is read, rather than saved as a project that does
+// not open.
+TEST(ProjectValues, ABinaryProjectsTextIsCountedWithItsLineBreaksCrLf) {
+    TempAppDir app;
+    const struct {
+        const char* what;
+        WindowCommand command;
+        const char* kind;
+        std::string line;  // as the window is given it, in UTF-8
+        int64_t keptLine;  // its bytes once kept
+    } cases[] = {
+        {"LF alone", WindowCommand::StaticText, "静止文本", "\n", 2},
+        {"CR alone", WindowCommand::StaticText, "静止文本", "\r", 2},
+        {"a character and LF", WindowCommand::SingleLineText, "单行文本", "啊\n", 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int64_t lines = kMaxTextFileBytes / c.keptLine + 1;
+        auto window = NewWindow(c.command, NewScreen());
+        window->w = window->h = 0;
+        std::string text;
+        text.reserve(static_cast<size_t>(lines) * c.line.size());
+        for (int64_t k = 0; k < lines; ++k) text += c.line;
+        std::visit(
+            [&](auto& content) {
+                if constexpr (requires { content->stream; }) content->stream = std::move(text);
+            },
+            window->content);
+        const auto parsed =
+            ParsedBinary([&](auto& out, auto& notes) { WriteBinaryWindow(out, *window, notes); });
+        ASSERT_FALSE(parsed.ok());
+        EXPECT_EQ(parsed.failure().message, std::string(kWrongFileStructure) + c.kind +
+                                                "的文字有 " + std::to_string(lines * c.keptLine) +
+                                                " 字节，超过能用的 " +
+                                                std::to_string(kMaxTextFileBytes) + " 字节");
+    }
+}
+
+// Whatever a reader takes is saved in a form that reads again, the same:
+// texts of every line break, read from a binary project, saved as XML and
+// as a binary project in turn, keep the form they were first kept in.
+TEST(ProjectValues, ATextThatOpensIsSavedInAFormThatOpensTheSame) {
+    TempAppDir app;
+    std::mt19937 random(97);
+    const std::array<std::string, 6> pieces = {"a", "啊", "\n", "\r", "\r\n", "\r\r\n"};
+    const auto text = [&] {
+        std::string made;
+        for (int n = std::uniform_int_distribution<int>(0, 40)(random); n > 0; --n)
+            made += pieces[std::uniform_int_distribution<size_t>(0, pieces.size() - 1)(random)];
+        return made;
+    };
+    const auto streamOf = [](const ProjectDocument& document) {
+        return std::visit(
+            [](const auto& content) -> std::string {
+                if constexpr (requires { content->stream; }) return content->stream;
+                return "no text";
+            },
+            document.Screen(0).Child(0).Child(0).Window()->content);
+    };
+    for (int round = 0; round < 60; ++round) {
+        ProjectDocument source;
+        DocumentNode& program = AddEmptyProgram(source);
+        auto window =
+            NewWindow(round % 2 == 0 ? WindowCommand::StaticText : WindowCommand::SingleLineText,
+                      *program.Parent()->Screen());
+        window->w = window->h = 0;
+        const std::string given = text();
+        std::visit(
+            [&](auto& content) {
+                if constexpr (requires { content->stream; }) content->stream = given;
+            },
+            window->content);
+        source.AddWindow(program, std::move(window));
+        SCOPED_TRACE(::testing::PrintToString(given));
+        const std::string first = app.Path("first.qm");
+        ASSERT_TRUE(SaveBinaryProject(first, source.Tree()).ok);
+        ProjectDocument read;
+        ASSERT_TRUE(OpenProjectFile(read, first, OpenMode::Replace).ok());
+        const std::string kept = streamOf(read);
+        EXPECT_EQ(kept, KeptText(given));
+        // Each step saves what the last one read, in the other form.
+        for (const bool xml : {true, false, true}) {
+            const std::string next = app.Path(xml ? "next.xml.qm" : "next.qm");
+            if (xml)
+                ASSERT_TRUE(WriteProjectXmlFile(read.Tree(), next).ok());
+            else
+                ASSERT_TRUE(SaveBinaryProject(next, read.Tree()).ok);
+            const auto opened = OpenProjectFile(read, next, OpenMode::Replace);
+            ASSERT_TRUE(opened.ok()) << opened.failure().message;
+            EXPECT_EQ(streamOf(read), kept);
+        }
+    }
+}
+
 // Nor a window's text larger than a text file the readers take.
 TEST(ProjectValues, NeitherWriterWritesATextPastTheTextFileLimit) {
     TempAppDir app;
@@ -468,6 +693,10 @@ TEST(ProjectValues, AValueIsCountedInTheCharactersItHoldsWhateverItsSpelling) {
     const auto windowNamed = [](const QByteArray& name) {
         return "<显示屏><节目><内容 Name=\"" + name + "\"/></节目></显示屏>";
     };
+    const auto staticText = [](const QByteArray& text) {
+        return "<显示屏><节目><内容 typet=\"静止文本\"><静止文本>" + text +
+               "</静止文本></内容></节目></显示屏>";
+    };
     const auto utf8 = [](const QByteArray& body) { return Document(body); };
     const auto gbk = [](const QByteArray& body) {
         QStringEncoder encoder("GBK");
@@ -494,11 +723,12 @@ TEST(ProjectValues, AValueIsCountedInTheCharactersItHoldsWhateverItsSpelling) {
         {"two bytes of GBK", "名", gbk, windowNamed},
         {"UTF-16", "名", utf16, windowNamed},
         {"two code units of UTF-16", "𝄞", utf16, windowNamed},
-        {"a reference in an element's text", "&lt;", utf8,
-         [](const QByteArray& text) {
-             return "<显示屏><节目><内容 typet=\"静止文本\"><静止文本>" + text +
-                    "</静止文本></内容></节目></显示屏>";
-         }},
+        {"a reference in an element's text", "&lt;", utf8, staticText},
+        // The parser makes a line end CR LF one LF, and a CR alone an LF.
+        {"a line end CR LF", "\r\n", utf8, windowNamed},
+        {"a CR alone", "\r", utf8, windowNamed},
+        {"a line end CR LF in an element's text", "\r\n", utf8, staticText},
+        {"a line end CR LF in UTF-16", "\r\n", utf16, windowNamed},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -20,8 +20,8 @@ namespace {
 QByteArray Attributes(int n, const char* prefix = "a") {
     QByteArray out;
     for (int i = 0; i < n; ++i)
-        out += ' ' + QByteArray(prefix) + QByteArray::number(i) + "=\"" + QByteArray::number(i) +
-               '"';
+        out +=
+            ' ' + QByteArray(prefix) + QByteArray::number(i) + "=\"" + QByteArray::number(i) + '"';
     return out;
 }
 
@@ -43,22 +43,27 @@ TEST(CrowdedTags, TheFirstTagPastTheLimitIsFoundWithItsNameAndLine) {
         {"at the limit", head + "<显示屏" + Attributes(limit) + "/></项目>", nullptr, 0},
         {"one past", head + "<显示屏" + Attributes(limit + 1) + "/></项目>", "显示屏", 3},
         {"a later tag past it",
-         head + "<显示屏 w=\"1\">\n<节目" + Attributes(limit + 1) + "></节目></显示屏></项目>", "节目",
-         4},
+         head + "<显示屏 w=\"1\">\n<节目" + Attributes(limit + 1) + "></节目></显示屏></项目>",
+         "节目", 4},
         {"'=' in quoted values",
          head + "<显示屏 v=\"" + QByteArray(limit + 1, '=') + "\" u='" + QByteArray(limit, '=') +
              "'/></项目>",
          nullptr, 0},
         {"'=' in a comment, CDATA, an instruction, text and an end tag",
-         head + "<!--" + QByteArray(limit + 1, '=') + "--><![CDATA[" +
-             QByteArray(limit + 1, '=') + "]]><?pi " + QByteArray(limit + 1, '=') + "?>" +
-             QByteArray(limit + 1, '=') + "</项目" + QByteArray(limit + 1, '=') + ">",
+         head + "<!--" + QByteArray(limit + 1, '=') + "--><![CDATA[" + QByteArray(limit + 1, '=') +
+             "]]><?pi " + QByteArray(limit + 1, '=') + "?>" + QByteArray(limit + 1, '=') +
+             "</项目" + QByteArray(limit + 1, '=') + ">",
          nullptr, 0},
         {"'>' in a value does not end the tag",
          head + "<显示屏 v=\"a>b\"" + Attributes(limit + 1) + "/>", "显示屏", 3},
         {"a tag never closed", head + "<显示屏" + Attributes(limit + 1), "显示屏", 3},
-        {"GBK", platform::ToGbk("<?xml version=\"1.0\" encoding=\"GBK\"?><项目><显示屏").c_str() +
-                    Attributes(limit + 1) + "/>",
+        // Lines counted as the parser counts them: a CR alone ends one too.
+        {"lines ended by a CR alone, CR LF and LF",
+         "<?xml version=\"1.0\"?>\r<项目>\r\n\r\n<显示屏" + Attributes(limit + 1) + "/>", "显示屏",
+         4},
+        {"GBK",
+         platform::ToGbk("<?xml version=\"1.0\" encoding=\"GBK\"?><项目><显示屏").c_str() +
+             Attributes(limit + 1) + "/>",
          "显示屏", 1},
         {"UTF-16 with its mark", Utf16Le(head + "<显示屏" + Attributes(limit + 1) + "/>"), "显示屏",
          3},
@@ -94,8 +99,9 @@ TEST(CrowdedTags, AProjectOfACrowdedElementIsRefusedNamingIt) {
     const QByteArray project = WriteProjectXml(source.Tree(), warnings).value();
     const qsizetype screenEnd = project.indexOf("/>", project.indexOf("<显示屏"));
     ASSERT_GT(screenEnd, 0);
-    const qsizetype own = QByteArray(project.mid(project.indexOf("<显示屏"))).left(
-                              screenEnd - project.indexOf("<显示屏")).count('=');
+    const qsizetype own = QByteArray(project.mid(project.indexOf("<显示屏")))
+                              .left(screenEnd - project.indexOf("<显示屏"))
+                              .count('=');
     for (const int extra : {static_cast<int>(kMaxXmlAttributes - own), 5000}) {
         SCOPED_TRACE(extra);
         const std::string file = app.Path("crowded.qm");
