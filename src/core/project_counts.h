@@ -72,9 +72,9 @@ std::optional<std::string> TooManyIn(const DocumentTree& tree);
 // Why a text kept as `bytes` bytes (as a window keeps it and a save writes it:
 // UTF-8, every line break CR LF) is more than a text file the readers take:
 // "文字有 N 字节，超过能用的 67108864 字节"; nothing when it fits. A text
-// read from a file is counted in that form, so a file whose lines end in LF
-// alone, or that is written in GBK, is refused when it is opened if its
-// saved form would be.
+// read from a file or held in a binary project is counted in that form, so
+// one whose lines end in LF or CR alone, or that is written in GBK, is
+// refused when it is opened if its saved form would be.
 std::optional<std::string> TextTooLarge(int64_t bytes);
 
 // A single-line or static text as a window keeps it and a save writes it,

@@ -197,6 +197,47 @@ TEST_F(ProbeProject, ProjectReadCountsAValuesCharacters) {
     }
 }
 
+// The probe reads the one text the reader decoded: an encoding named by a
+// reference is refused by its name, a value is as long as the characters
+// the parser makes of it (a line end CR LF one), and levels nested past the
+// limit are refused by their count.
+TEST_F(ProbeProject, ProjectReadGivesTheVerdictOfTheTextItDecoded) {
+    std::string warnings;
+    const QByteArray written = WriteProjectXml(tree, warnings).value();
+    QByteArray lines;
+    for (int k = 0; k < 100; ++k) lines += QByteArray(39, 'x') + "\r\n";
+    const QByteArray crlfName = lines + QByteArray(kMaxXmlValueChars - 4000, 'x');
+    QByteArray nested = written;
+    const qsizetype screenEnd = nested.indexOf("</显示屏>");
+    nested.insert(screenEnd, QByteArray("<a>").repeated(kMaxXmlDepth) +
+                                 QByteArray("</a>").repeated(kMaxXmlDepth));
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        int status;
+        std::string said;  // part of what the probe says
+    } cases[] = {
+        {"an encoding named by a reference",
+         "<?xml version=\"1.0\" encoding=\"UTF&#45;7\"?>\n" + written, 1,
+         "文件声明的编码“UTF&#45;7”无法识别"},
+        {"a name of 4096 characters as read, line ends CR LF",
+         QByteArray(written).replace("Name=\"第二屏\"", "Name=\"" + crlfName + "\""), 0,
+         "\"Name\": \"xxx"},
+        {"levels nested past the limit", nested, 1,
+         "项目的元素嵌套有 " + std::to_string(kMaxXmlDepth + 2) + " 层，超过能用的 " +
+             std::to_string(kMaxXmlDepth) + " 层"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteBytes(app.Path("p.qm"), c.bytes);
+        const ProbeRun run = RunProbe({"project", "read", Path("p.qm")});
+        EXPECT_FALSE(run.crashed);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_NE((run.out + run.err).find(c.said), std::string::npos)
+            << run.out.substr(0, 300) << run.err.substr(0, 300);
+    }
+}
+
 // A binary project without a screen, as the program writes it, reads back.
 TEST_F(ProbeProject, ProjectReadTakesABinaryProjectWithoutScreens) {
     ASSERT_TRUE(SaveBinaryProject(app.Path("empty.qm"), DocumentTree{}).ok);
