@@ -15,9 +15,9 @@
 //   BM_CrowdedElement     (300,000 attributes, 4.9 MB)  6.2 ms
 // (before: the zeros were read whole, 791 MB and seconds; the 300,000
 // attributes took the XML reader 88 s.)
-//   BM_ReferenceNamedEncoding (200,000 attributes)     0.26 ms
-//   BM_NamespaceLevels    (100,000 levels, 2.7 MB)      25 ms
-//   BM_NestedElements     (4,000,000 levels, 28 MB)    560 ms
+//   BM_XmlReader/ReferenceNamedEncoding (200,000 attributes)  0.26 ms
+//   BM_XmlReader/NamespaceLevels (100,000 levels, 2.7 MB)     25 ms
+//   BM_XmlReader/NestedElements (4,000,000 levels, 28 MB)    560 ms
 // The probe's `project read` of the same files (tests/scripts/hostile_projects.py),
 // CPU and peak RSS: 0.02 s and 29 MB, 0.06 s and 33 MB, 0.53 s and 106 MB
 // (before: read after 79-90 s; 4.2-9.2 s; 759-777 MB).
@@ -128,19 +128,13 @@ void BM_CrowdedElement(benchmark::State& state) {
 }
 BENCHMARK(BM_CrowdedElement)->Unit(benchmark::kMillisecond);
 
-void BM_ReferenceNamedEncoding(benchmark::State& state) {
-    Refuse(state, Made().referenced);
+// The refusals of what the XML reader itself would be asked.
+void BM_XmlReader(benchmark::State& state, std::string Files::*file) {
+    Refuse(state, Made().*file);
 }
-BENCHMARK(BM_ReferenceNamedEncoding)->Unit(benchmark::kMillisecond);
-
-void BM_NamespaceLevels(benchmark::State& state) {
-    Refuse(state, Made().namespaces);
-}
-BENCHMARK(BM_NamespaceLevels)->Unit(benchmark::kMillisecond);
-
-void BM_NestedElements(benchmark::State& state) {
-    Refuse(state, Made().nested);
-}
-BENCHMARK(BM_NestedElements)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_XmlReader, ReferenceNamedEncoding, &Files::referenced)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_XmlReader, NamespaceLevels, &Files::namespaces)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_XmlReader, NestedElements, &Files::nested)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -105,9 +105,12 @@ Result<XmlText> XmlText::Of(const QByteArray& bytes) {
     }
     // Else the declaration is ASCII, after a UTF-8 mark if there is one.
     const qsizetype start = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
-    const qsizetype close = bytes.indexOf("?>", start);
-    const QByteArray head = bytes.mid(start, close < 0 ? -1 : close + 2 - start);
-    const auto declaration = DeclarationOf(QString::fromLatin1(head));
+    std::optional<Declaration> declaration;
+    if (QByteArrayView(bytes).sliced(start).startsWith("<?xml")) {
+        const qsizetype close = bytes.indexOf("?>", start);
+        declaration = DeclarationOf(
+            QString::fromLatin1(bytes.mid(start, close < 0 ? -1 : close + 2 - start)));
+    }
     if (declaration)
         if (auto unknown = UnknownEncoding(*declaration)) return Failure{std::move(*unknown)};
     if (marked || !declaration || declaration->encodings.empty() ||
