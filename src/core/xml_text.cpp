@@ -81,12 +81,10 @@ std::optional<std::string> UnknownEncoding(const Declaration& declaration) {
     return std::nullopt;
 }
 
-// Pieces of a text as the parser is given them: never a line end CR LF or a
-// surrogate pair cut in two.
-constexpr qsizetype kPiece = qsizetype{1} << 20;
-
+// Where the piece of the text from `from` on that the parser is given ends:
+// never inside a line end CR LF or a surrogate pair.
 qsizetype PieceEnd(QStringView text, qsizetype from) {
-    qsizetype end = std::min(text.size(), from + kPiece);
+    qsizetype end = std::min(text.size(), from + XmlText::kPieceUnits);
     if (end < text.size() && (text[end - 1].isHighSurrogate() || text[end - 1] == u'\r')) ++end;
     return end;
 }

@@ -40,6 +40,10 @@ class XmlText {
     void Parse(QXmlStreamReader& reader,
                const std::function<bool(QXmlStreamReader::TokenType)>& take) const;
 
+    // The units of a piece given to the parser at a time, one more where a
+    // piece would end between a CR and its LF or between two surrogates.
+    static constexpr qsizetype kPieceUnits = qsizetype{1} << 20;
+
   private:
     explicit XmlText(QString text) : text_(std::move(text)) {}
 

@@ -23,6 +23,7 @@
 #include "core/project_xml_reader.h"
 #include "core/project_xml_writer.h"
 #include "core/screen_records.h"
+#include "core/xml_text.h"
 #include "project_xml_test_support.h"
 
 namespace core::testing {
@@ -298,6 +299,38 @@ TEST(XmlEncodingNames, TheParserReadsTheTextTheReaderDecoded) {
         ASSERT_NE(project, nullptr) << std::get<ProjectReadError>(read).message;
         ASSERT_EQ(project->size(), 1u);
         EXPECT_EQ(project->front().screen->Name, "名屏");
+    }
+    // A long text is given to the parser in pieces: a line end CR LF and a
+    // pair of surrogates at a piece's end read as they do anywhere else.
+    {
+        const auto screen = [&](const QString& name) {
+            return QString::fromUtf8(t.screen).replace(
+                QRegularExpression(QStringLiteral("Name=\"[^\"]*\"")),
+                QStringLiteral("Name=\"%1\"").arg(name));
+        };
+        // Comment filler that puts the next unit at `at`.
+        const auto fillTo = [](const QString& text, qsizetype at) {
+            return text + QStringLiteral("<!--") + QString(at - text.size() - 7, QChar(u'x')) +
+                   QStringLiteral("-->");
+        };
+        const qsizetype piece = XmlText::kPieceUnits;
+        // A high surrogate ends the first piece, which takes its pair too; a
+        // CR ends the second.
+        const QString first = screen(QString::fromUtf8("c𝄞"));
+        const qsizetype high = first.indexOf(u'c') + 1;
+        QString text = fillTo(QStringLiteral("<Halvorin数据文件>"), piece - 1 - high) + first +
+                       QStringLiteral("/>");
+        ASSERT_TRUE(text[piece - 1].isHighSurrogate());
+        const QString second = screen(QStringLiteral("a\r\nb"));
+        const qsizetype cr = second.indexOf(u'\r');
+        text = fillTo(text, 2 * piece - cr) + second + QStringLiteral("/></Halvorin数据文件>");
+        ASSERT_EQ(text[2 * piece], u'\r');
+        auto read = ReadProjectXml(text.toUtf8());
+        const auto* project = std::get_if<ProjectContent>(&read);
+        ASSERT_NE(project, nullptr) << std::get<ProjectReadError>(read).message;
+        ASSERT_EQ(project->size(), 2u);
+        EXPECT_EQ(project->at(0).screen->Name, "c𝄞");
+        EXPECT_EQ(project->at(1).screen->Name, "a b");
     }
     // EBCDIC: the letters of a crowded tag are seen where the parser sees them.
     QStringEncoder ebcdic("IBM037");
