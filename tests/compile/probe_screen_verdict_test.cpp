@@ -9,6 +9,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <functional>
+#include <iterator>
+#include <random>
 
 #include "../support/probe_run.h"
 #include "compile_fixture.h"
@@ -141,6 +143,53 @@ TEST_F(ProbeScreenVerdict, EveryPathGivesTheVerdictTheTableGives) {
         EXPECT_EQ(ReadForPlay(), play);
         EXPECT_EQ(Play(), play);
         EXPECT_EQ(Play({"--fake-pages", "1"}), play);
+        EXPECT_EQ(Render(), play);
+        EXPECT_EQ(Compile(), delivery);
+        EXPECT_EQ(ExportUdisk(), delivery);
+    }
+}
+
+// Several faults at once: every path says the first the table's order
+// reaches for its purpose (the screen's fields, then the windows), so a play
+// and a delivery of one project never disagree on what they both refuse.
+TEST_F(ProbeScreenVerdict, MixedFaultsGetTheFirstVerdictInTheTablesOrderOnEveryPath) {
+    struct Fault {
+        std::function<void(core::Scrn&, core::DHWenb&)> spoil;
+        bool deliveryOnly;
+        const char* words;
+    };
+    // In the order the check reads them.
+    const Fault faults[] = {
+        {[](core::Scrn& s, core::DHWenb&) { s.MS = "乱码"; }, false,
+         "显示屏“屏”的模式：“乱码”不是可用的模式"},
+        {[](core::Scrn& s, core::DHWenb&) { s.Type = "QM-ZZ"; }, false,
+         "不支持的控制卡型号“QM-ZZ”!"},
+        {[](core::Scrn& s, core::DHWenb&) { s.SM = "99扫"; }, false,
+         "控制卡QM-D不支持“99扫”与“直行”的组合!"},
+        {[](core::Scrn& s, core::DHWenb&) { s.w = 0; }, false,
+         "显示屏“屏”的尺寸 0 x 32：屏幕的宽度和高度必须大于0!"},
+        {[](core::Scrn& s, core::DHWenb&) { s.IP = "1.2.3"; }, true,
+         "显示屏“屏”的内网IP地址：“3”不是有效的整数值"},
+        {[](core::Scrn&, core::DHWenb& w) { w.tl = "abc"; }, false,
+         "窗口“新闻”的停留：“abc”不是有效的整数值"},
+    };
+    std::mt19937 random(97);
+    for (int round = 0; round < 8; ++round) {
+        const unsigned mix = std::uniform_int_distribution<unsigned>(1, 63)(random);
+        SCOPED_TRACE("faults " + std::to_string(mix));
+        core::Scrn& screen = MakeProject();
+        core::DHWenb& line =
+            *core::ProgramDocument().Screen(0).Child(0).Child(0).Window()->Content<core::DHWenb>();
+        Verdict play{0, ""}, delivery{0, ""};
+        for (size_t f = 0; f < std::size(faults); ++f) {
+            if ((mix & (1u << f)) == 0) continue;
+            faults[f].spoil(screen, line);
+            if (delivery.status == 0) delivery = {1, faults[f].words};
+            if (play.status == 0 && !faults[f].deliveryOnly) play = {1, faults[f].words};
+        }
+        Save();
+        EXPECT_EQ(ReadForPlay(), play);
+        EXPECT_EQ(Play(), play);
         EXPECT_EQ(Render(), play);
         EXPECT_EQ(Compile(), delivery);
         EXPECT_EQ(ExportUdisk(), delivery);
