@@ -173,7 +173,7 @@ TEST_F(ProbeScreenVerdict, MixedFaultsGetTheFirstVerdictInTheTablesOrderOnEveryP
         {[](core::Scrn&, core::DHWenb& w) { w.tl = "abc"; }, false,
          "窗口“新闻”的停留：“abc”不是有效的整数值"},
     };
-    std::mt19937 random(97);
+    std::mt19937 random(20261215);
     for (int round = 0; round < 8; ++round) {
         const unsigned mix = std::uniform_int_distribution<unsigned>(1, 63)(random);
         SCOPED_TRACE("faults " + std::to_string(mix));
