@@ -2,11 +2,11 @@
 
 #include "compile/compile_program.h"
 #include "compile/globals.h"
+#include "compile/screen_check.h"
 #include "core/globals.h"
 #include "core/project_document.h"
 #include "encode/offline_file_sink.h"
 #include "encode/offline_records.h"
-#include "encode/screen_format.h"
 #include "render/item_pages.h"
 
 namespace compile {
@@ -64,15 +64,10 @@ std::unique_ptr<OfflineBuild> OfflineBuild::Start(core::DocumentNode& screenNode
         error = kSynchronousModeMessage;
         return nullptr;
     }
-    // A mode no build knows (a hand-edited project) would build nothing and
-    // end as if stopped: refused with the screen and the field named.
-    if (mode == ModeClass::Unknown) {
-        error = UnknownModeMessage(*screen);
-        return nullptr;
-    }
-    const auto format = encode::ScreenFormat(*screen);
-    if (!format.ok) {
-        error = format.reason;
+    // What neither a play nor the card can take is refused as every other
+    // path refuses it, before anything is created.
+    if (auto checked = CheckScreenFields(*screen, CheckFor::Delivery); !checked.ok()) {
+        error = checked.failure().message;
         return nullptr;
     }
     const auto header = encode::ScreenHeaderOf(*screen);

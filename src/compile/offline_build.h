@@ -77,8 +77,8 @@ class OfflineBuild {
   public:
     enum class State { Building, Done, Failed, Stopped };
 
-    // Checks the screen (ScreenFormat; a synchronous mode has no offline
-    // data), then creates the target and writes the screen header. On a
+    // Checks the screen (CheckScreenFields for a delivery; a synchronous
+    // mode has no offline data), then creates the target and writes the screen header. On a
     // refusal nothing is created and `error` holds the reason.
     static std::unique_ptr<OfflineBuild> Start(core::DocumentNode& screenNode,
                                                std::function<OfflineTarget()> makeTarget,

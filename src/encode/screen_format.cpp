@@ -38,6 +38,7 @@ ScreenFormatCheck ScreenFormat(const ScreenShape& s, PlaneUse use) {
         check.reason = std::string(core::kSizeNotPositive);
         return check;
     }
+    check.playable = true;
     check.planeSize = layout.PlaneSize(s.width);
     if (s.width % check.widthMultiple != 0) {
         check.reason = "屏幕宽度必须是" + std::to_string(check.widthMultiple) + "的倍数!";

@@ -27,6 +27,9 @@ struct ScreenShape {
 
 struct ScreenFormatCheck {
     bool ok = false;
+    // A layout and a size above 0: a play can show the screen, though a
+    // card may still not take it (its width, its planes' room).
+    bool playable = false;
     std::optional<PlaneLayout> layout;  // set whenever the settings have one
     int bandHeight = 0;                 // 0 when the settings have no layout
     long planeSize = 0;                 // bytes of one plane, W x G

@@ -77,8 +77,10 @@ void PlayControls::StartPreview() {
 
 core::Result<void> PlayControls::DrawScreenToPlay() {
     // The play shows every window as its record holds it now.
-    auto drawn =
-        DrawCurrentPictures(*tree_.CurrentScreenNode(), tree_.Pictures(), CanvasFontMeasures());
+    core::DocumentNode& screenNode = *tree_.CurrentScreenNode();
+    auto drawn = hooks_.checkScreen
+                     ? hooks_.checkScreen(screenNode)
+                     : DrawCurrentPictures(screenNode, tree_.Pictures(), CanvasFontMeasures());
     if (!drawn.ok()) {
         platform::ShowMessage(drawn.failure().message);
         Call(hooks_.unlockEditing);

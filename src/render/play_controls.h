@@ -44,6 +44,12 @@ struct PlayControlHooks {
     // The play stopped: its reset left every window black inside its
     // outline, and the windows show what the store holds for them again.
     std::function<void()> stopped;
+    // The check a play runs before its first frame: the screen's fields a
+    // play cannot do without and every window drawn as its record holds it
+    // now, refused in the build's words. Start-up installs the one check
+    // every play and delivery asks; without it (the controls tested alone)
+    // only the windows are drawn.
+    std::function<core::Result<void>(core::DocumentNode& screenNode)> checkScreen;
 };
 
 class PlayControls : public QObject {
@@ -96,9 +102,9 @@ class PlayControls : public QObject {
 
   private:
     void StartPacing();
-    // Every window of the current screen drawn as its record holds it now,
-    // as each start of a play does before its first frame; a window that
-    // cannot be drawn is named with its reason and editing unlocked again.
+    // The current screen checked as each start of a play checks it before
+    // its first frame (checkScreen); a refusal is shown with its reason and
+    // editing unlocked again.
     core::Result<void> DrawScreenToPlay();
     void StopPlaying(bool giveControlsBack);
 

@@ -6,18 +6,16 @@
 
 #include "compile/frame_encoder.h"
 #include "compile/globals.h"
+#include "compile/screen_check.h"
 #include "core/globals.h"
 #include "core/project_document.h"
 #include "encode/card_settings.h"
-#include "encode/screen_format.h"
 #include "encode/sector_sink.h"
 #include "link/messages.h"
 #include "link/send_data.h"
 #include "platform/app_dir.h"
 #include "platform/desktop_capture.h"
 #include "platform/dialogs.h"
-#include "render/current_pictures.h"
-#include "render/font_measures.h"
 #include "render/player.h"
 #include "ui/send_outcome.h"
 #include "ui/start_transfer.h"
@@ -27,21 +25,19 @@ namespace {
 
 using Event = SendDialogState::Event;
 
-// A layout the encoder cannot serve is refused with its reason.
-bool Encodable(const core::Scrn& screen, compile::ModeClass mode) {
-    const auto format = encode::ScreenFormat(screen, mode == compile::ModeClass::Synchronous
-                                                         ? encode::PlaneUse::Frames
-                                                         : encode::PlaneUse::Pages);
-    if (!format.ok) platform::ShowMessage(format.reason);
-    return format.ok;
+// A screen the card cannot take (its mode, layout, size or header) is
+// refused with the reason every path gives.
+bool Encodable(const core::Scrn& screen) {
+    const auto checked = compile::CheckScreenFields(screen, compile::CheckFor::Delivery);
+    if (!checked.ok()) platform::ShowMessage(checked.failure().message);
+    return checked.ok();
 }
 
 // The player takes the windows' pictures: each is drawn from its record as it
 // is now, or the send stops with the window that cannot be drawn. (The build
 // of the program modes draws what it takes itself.)
 bool PicturesCurrent(core::DocumentNode& screenNode) {
-    const auto drawn = render::DrawCurrentPictures(screenNode, screenNode.Tree().Pictures(),
-                                                   render::CanvasFontMeasures());
+    const auto drawn = compile::CheckScreen(screenNode, compile::CheckFor::Delivery);
     if (!drawn.ok()) platform::ShowRefusal(drawn.failure().message);
     return drawn.ok();
 }
@@ -84,7 +80,7 @@ void SendCommand::Send(Sender sender) {
         Move(Event::ExportOpened);  // its 取消 runs 停止
         return;
     }
-    if (!Encodable(screen, mode)) return;
+    if (!Encodable(screen)) return;
     // A desktop mode sends what lies under the preview; where the desktop
     // cannot be read, the preview's own frame would go out instead.
     if (!udisk && render::IsDesktopMode(screen.MS) && !platform::DesktopCaptureAvailable()) {
@@ -149,8 +145,7 @@ bool SendCommand::ChecksBeforeTheWork(core::DocumentNode& screenNode, bool udisk
     // The player takes the windows' pictures as they are drawn now, and the
     // build of the program modes draws the same records: a window that cannot
     // be drawn stops the send before its first sector.
-    const auto drawn = render::DrawCurrentPictures(screenNode, screenNode.Tree().Pictures(),
-                                                   render::CanvasFontMeasures());
+    const auto drawn = compile::CheckScreen(screenNode, compile::CheckFor::Delivery);
     if (!drawn.ok()) {
         // An export has no transfer to end.
         if (udisk)
@@ -265,7 +260,7 @@ void SendCommand::SpeedButton17Click() {
         return;
     }
     const compile::ModeClass mode = compile::ModeClassOf(screen.MS);
-    if (!Encodable(screen, mode)) return;
+    if (!Encodable(screen)) return;
     if (!PicturesCurrent(screenNode)) return;
     compile::FrameBlockBytes = compile::FrameBlockSize(screen.w, screen.SM, screen.ZL).value_or(0);
     compile::ResetOfflineData();

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "compile/screen_check.h"
 #include "core/globals.h"
 #include "core/window_placement.h"
 #include "platform/desktop_capture.h"
@@ -133,6 +134,9 @@ void TForm1::WirePreview() {
         statusBar()->showMessage(QString::fromStdString(text));
     };
     controls.stopped = [this] { ShowWindowsAgain(); };
+    controls.checkScreen = [](core::DocumentNode& screenNode) {
+        return compile::CheckScreen(screenNode, compile::CheckFor::Play);
+    };
     controls.imagesChanged = [this] {
         core::DocumentNode* screen = document.CurrentScreenNode();
         if (pictures_ == nullptr || screen == nullptr) return;

@@ -386,6 +386,52 @@ TEST_F(DeliveryTest, UDiskOnASynchronousScreenSaysThereIsNoDataAndLeavesTheWindo
     EXPECT_TRUE(main().menu.ToolButton13->isEnabled());
 }
 
+// 发送 and U盘 ask the check every play and delivery asks: what a play cannot
+// honour and what only the card needs are both refused before anything is
+// built or sent, in the words `probe compile` gives.
+TEST_F(DeliveryTest, SendAndUDiskRefuseAScreenInTheBuildsWordsBeforeAnythingIsBuilt) {
+    const struct Case {
+        const char* label;
+        std::function<void(core::Scrn&, core::Tuw&)> spoil;
+        const char* words;
+    } cases[] = {
+        {"a mode no build knows", [](core::Scrn& s, core::Tuw&) { s.MS = "乱码"; },
+         "显示屏“屏”的模式：“乱码”不是可用的模式"},
+        {"a model no encoder knows", [](core::Scrn& s, core::Tuw&) { s.Type = "QM-ZZ"; },
+         "不支持的控制卡型号“QM-ZZ”!"},
+        {"a scan the model cannot encode", [](core::Scrn& s, core::Tuw&) { s.SM = "99扫"; },
+         "控制卡QM-D不支持“99扫”与“直行”的组合!"},
+        {"a width of 0", [](core::Scrn& s, core::Tuw&) { s.w = 0; },
+         "显示屏“屏”的尺寸 0 x 32：屏幕的宽度和高度必须大于0!"},
+        {"a card address of three parts", [](core::Scrn& s, core::Tuw&) { s.IP = "1.2.3"; },
+         "显示屏“屏”的内网IP地址：“3”不是有效的整数值"},
+        {"a stay that is no number", [](core::Scrn&, core::Tuw& item) { item.tl = "abc"; },
+         "的停留：“abc”不是有效的整数值"},
+    };
+    for (const Case& c : cases) {
+        for (QToolButton* button : {main().menu.ToolButton13, main().menu.ToolButton2}) {
+            SCOPED_TRACE(std::string(c.label) + ", " + button->text().toStdString());
+            doc().Clear();
+            core::DocumentNode& screen = AddScreen("屏", "脱机+单色", 1);
+            core::DocumentNode& window = screen.Child(0).Child(0);
+            c.spoil(*screen.Screen(), *window.Window()->Items<core::Tuw>()->Items().front());
+            doc().Select(&screen);
+            if (button == main().menu.ToolButton13) UnlockSettings();
+            dialogs->messages.clear();
+            QTest::mouseClick(button, Qt::LeftButton);
+            std::string words = c.words;
+            if (words.rfind("的停留", 0) == 0)
+                words = "窗口“" + window.Window()->Name + "”" + words;
+            EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{words});
+            EXPECT_FALSE(progress().isVisible());
+            EXPECT_FALSE(std::filesystem::exists(encode::OfflineDataFilePath(0)));
+            EXPECT_TRUE(card_.ReceivedCommands().empty());
+            EXPECT_TRUE(main().menu.ToolButton12->isEnabled());
+            EXPECT_FALSE(main().PlayControls().Playing());
+        }
+    }
+}
+
 TEST_F(DeliveryTest, ADesktopScreenWhoseDesktopCannotBeReadSaysSoAndSendsNothing) {
     ASSERT_FALSE(platform::DesktopCaptureAvailable()) << "the tests run offscreen";
     doc().Select(&AddScreen("桌面", "同步+单色(桌面)", 1));

@@ -284,6 +284,50 @@ TEST_F(PlayControlsTest, AFrameThatFailsStopsPlaybackAndSaysWhyOnce) {
     EXPECT_TRUE(menu().ToolButton12->isEnabled());
 }
 
+// 预览 asks the check every play and delivery asks: a screen the play
+// cannot honour (as a hand-edited project may hold it) is refused before the
+// first frame in the build's words; what only the card needs does not stop
+// a preview.
+TEST_F(PlayControlsTest, APreviewOfAScreenThePlayCannotHonourIsRefusedInTheBuildsWords) {
+    core::Scrn& screen = *doc().Screen(0).Screen();
+    const core::Scrn asMade = screen;
+    const std::string named = "显示屏“" + screen.Name + "”";
+    const struct Case {
+        const char* label;
+        std::function<void(core::Scrn&)> spoil;
+        std::string refusal;  // empty: it plays
+    } cases[] = {
+        {"a mode no build knows", [](core::Scrn& s) { s.MS = "乱码"; },
+         named + "的模式：“乱码”不是可用的模式"},
+        {"a model no encoder knows", [](core::Scrn& s) { s.Type = "QM-ZZ"; },
+         "不支持的控制卡型号“QM-ZZ”!"},
+        {"a scan the model cannot encode", [](core::Scrn& s) { s.SM = "99扫"; },
+         "控制卡" + screen.Type + "不支持“99扫”与“" + screen.ZL + "”的组合!"},
+        {"a width of 0", [](core::Scrn& s) { s.w = 0; },
+         named + "的尺寸 0 x " + std::to_string(screen.h) + "：屏幕的宽度和高度必须大于0!"},
+        {"a card address of three parts", [](core::Scrn& s) { s.IP = "1.2.3"; }, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        screen = asMade;
+        c.spoil(screen);
+        dialogs->messages.clear();
+        menu().ToolButton12->click();
+        if (c.refusal.empty()) {
+            ExpectPlaying();
+            EXPECT_TRUE(dialogs->messages.empty());
+            menu().ToolButton15->click();
+            continue;
+        }
+        EXPECT_FALSE(Playing());
+        ASSERT_EQ(dialogs->messages.size(), 1u);
+        EXPECT_EQ(dialogs->messages[0].text, c.refusal);
+        EXPECT_EQ(main().height(), opening_);
+        EXPECT_TRUE(menu().ToolButton12->isEnabled());
+    }
+    screen = asMade;
+}
+
 TEST_F(PlayControlsTest, ClosingTheMainWindowWhilePlayingEndsThePacingThread) {
     main().ToolButton12Click();
     QTest::qWait(100);

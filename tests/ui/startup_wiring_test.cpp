@@ -185,7 +185,8 @@ TEST_F(StartUpWiring, EveryHookStartUpInstallsIsSet) {
                                {"PlayControlHooks.playingChanged", bool(controls.playingChanged)},
                                {"PlayControlHooks.statusText", bool(controls.statusText)},
                                {"PlayControlHooks.imagesChanged", bool(controls.imagesChanged)},
-                               {"PlayControlHooks.stopped", bool(controls.stopped)}});
+                               {"PlayControlHooks.stopped", bool(controls.stopped)},
+                               {"PlayControlHooks.checkScreen", bool(controls.checkScreen)}});
     ASSERT_NE(main().sendCommand, nullptr);
     const ui::SendHooks& send = main().sendCommand->InstalledHooks();
     hooks.insert(hooks.end(), {{"SendHooks.startTransfer", bool(send.startTransfer)},

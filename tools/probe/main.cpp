@@ -24,7 +24,8 @@ const probe::Command kCommands[] = {
          return 0;
      }},
     {"new-records", "new-records", probe::NewRecordsCommand},
-    {"project read", "project read FILE", probe::ProjectReadCommand},
+    {"project read", "project read FILE [--for-play [--screen S] [--work DIR]]",
+     probe::ProjectReadCommand},
     {"project write-xml", "project write-xml IN OUT", probe::ProjectWriteXmlCommand},
     {"planes", "planes --model M --mode MS --scan S --fold F IN.bmp", probe::PlanesCommand},
     {"settings-block encode", "settings-block encode PROJECT N", probe::SettingsBlockEncodeCommand},

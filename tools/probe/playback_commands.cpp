@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "commands.h"
+#include "compile/screen_check.h"
 #include "compile/simulated_schedule.h"
 #include "core/document_limits.h"
 #include "core/document_tree.h"
@@ -24,10 +25,8 @@
 #include "core/mosaic_orders.h"
 #include "core/project_document.h"
 #include "platform/app_dir.h"
-#include "render/current_pictures.h"
 #include "render/effect_lists.h"
 #include "render/flat_page_renderers.h"
-#include "render/font_measures.h"
 #include "render/globals.h"
 #include "render/play_reset.h"
 #include "render/player.h"
@@ -230,13 +229,16 @@ int PlayCommand(const Args& args) {
     platform::Bitmap& frame = tree.Pictures().Frame(screen);
     frame.SetSize(screen.w, screen.h);
     if (options->flags.count("--stage")) render::StageMode = 1;
-    // The play takes every window as its record holds it now, checked as a
-    // build checks it: a window that cannot be drawn stops the play before
-    // its first frame, with its name and the reason.
-    if (auto drawn = render::DrawCurrentPictures(*core::CurrentScreenNode(), tree.Pictures(),
-                                                 render::CanvasFontMeasures());
-        !drawn.ok()) {
-        Line("{\"frame\": 0, \"stopped\": " + JsonString(drawn.failure().message) + "}");
+    // The play takes the screen as the one check for a play takes it: what
+    // the play cannot honour (the screen's fields, a stay that is no number,
+    // a window that cannot be drawn) stops it before its first frame, in the
+    // build's words. Fake pages stand for every item's pages and read no
+    // file: only the numbers the windows play by are checked then.
+    if (auto checked = compile::CheckScreen(
+            *core::CurrentScreenNode(), compile::CheckFor::Play,
+            *fakePages >= 0 ? compile::WindowCheck::NumbersOnly : compile::WindowCheck::Drawn);
+        !checked.ok()) {
+        Line("{\"frame\": 0, \"stopped\": " + JsonString(checked.failure().message) + "}");
         core::ProgramDocument().SetCurrentScreenFromNode(nullptr);
         return 1;
     }

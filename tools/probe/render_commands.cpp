@@ -11,6 +11,7 @@
 #include <string>
 
 #include "commands.h"
+#include "compile/screen_check.h"
 #include "core/document_tree.h"
 #include "core/file_io.h"
 #include "core/globals.h"
@@ -119,6 +120,14 @@ int Render(const Options& options, const std::filesystem::path& work) {
     auto found = FindWindow(tree.Tree(), options);
     if (auto* error = std::get_if<std::string>(&found)) return PrintIndentedError(*error);
     core::DocumentNode& node = *std::get<core::DocumentNode*>(found);
+    // The window is drawn as a play draws it: what the play of its screen
+    // cannot honour (the screen's fields, a stay that is no number) is
+    // refused in the same words. The other windows' files are not read.
+    if (auto checked =
+            compile::CheckScreen(tree.Tree().Screen(options.screen), compile::CheckFor::Play,
+                                 compile::WindowCheck::NumbersOnly);
+        !checked.ok())
+        return PrintIndentedError(checked.failure().message);
     core::Neir& window = *node.Window();
     const KindRenderer renderer = RendererOf(window.typet);
     if (renderer == nullptr)
