@@ -13,7 +13,6 @@
 #include "border/painter.h"
 #include "border/pattern.h"
 #include "border/stamp.h"
-#include "core/project_whole.h"
 #include "core/record_texts.h"
 #include "platform/app_dir.h"
 #include "platform/dialogs.h"
@@ -84,14 +83,18 @@ TForm9::TForm9(core::ProjectDocument& document, MainWindowAccess* mainWindow, QW
 
 void TForm9::LayOut() {
     const std::pair<QWidget*, const char*> names[] = {
-        {&Label1, "Label1"},   {&Edit1, "Edit1"},         {&Label2, "Label2"},
-        {&Edit2, "Edit2"},     {&Button1, "Button1"},     {&Button2, "Button2"},
-        {&Button4, "Button4"}, {&GroupBox1, "GroupBox1"}, {&Edit3, "Edit3"},
-        {&ComboBox1, "ComboBox1"}, {&ComboBox2, "ComboBox2"}, {&Label3, "Label3"},
-        {&Edit4, "Edit4"},     {&UpDown1, "UpDown1"},     {&Label4, "Label4"},
-        {&Edit5, "Edit5"},     {&UpDown2, "UpDown2"},     {&Label5, "Label5"},
-        {&Edit6, "Edit6"},     {&UpDown3, "UpDown3"},     {&Button5, "Button5"},
-        {&PageControl1, "PageControl1"}, {&Button3, "Button3"}};
+        {&Label1, "Label1"},       {&Edit1, "Edit1"},
+        {&Label2, "Label2"},       {&Edit2, "Edit2"},
+        {&Button1, "Button1"},     {&Button2, "Button2"},
+        {&Button4, "Button4"},     {&GroupBox1, "GroupBox1"},
+        {&Edit3, "Edit3"},         {&ComboBox1, "ComboBox1"},
+        {&ComboBox2, "ComboBox2"}, {&Label3, "Label3"},
+        {&Edit4, "Edit4"},         {&UpDown1, "UpDown1"},
+        {&Label4, "Label4"},       {&Edit5, "Edit5"},
+        {&UpDown2, "UpDown2"},     {&Label5, "Label5"},
+        {&Edit6, "Edit6"},         {&UpDown3, "UpDown3"},
+        {&Button5, "Button5"},     {&PageControl1, "PageControl1"},
+        {&Button3, "Button3"}};
     for (const auto& [widget, name] : names) widget->setObjectName(name);
 
     // The pattern grid keeps the room of the largest pattern at the top left,
@@ -302,10 +305,9 @@ void TForm9::SizeChanged(border::SizeField field) {
 bool TForm9::EditBorder(const std::function<void(core::Prgrm&)>& change) {
     core::DocumentNode* node = ProgramNode();
     if (node == nullptr) return false;
+    // A new thickness moves the margin the windows keep, within the edit.
     document_.Edit(*node, core::fields::kBorder,
                    [&change](core::DocumentNode& n) { change(*n.Program()); });
-    // A new thickness moves the margin the windows keep.
-    core::KeepWhole(document_, *node);
     return true;
 }
 
