@@ -11,7 +11,10 @@
 #include "core/document_listener.h"
 #include "core/new_window.h"
 #include "core/project_document.h"
+#include "core/project_xml_file.h"
+#include "core/project_xml_writer.h"
 #include "core/screen_records.h"
+#include "project_xml_test_support.h"
 
 namespace {
 
@@ -171,6 +174,49 @@ TEST(KeptWhole, AnEditOfABorderPlacesTheWindowsWithinTheSameEdit) {
     EXPECT_FALSE(document.Modified());
 }
 
+// 上移 and 下移 walk a window across programs and screens: in the program of a
+// smaller screen it comes inside that screen within the same move.
+TEST(KeptWhole, AWindowMovedIntoTheProgramOfASmallerScreenComesInside) {
+    for (const bool down : {true, false}) {
+        core::ProjectDocument document;
+        const auto addScreen = [&](int w, int h) -> core::DocumentNode& {
+            core::Scrn screen = core::NewScreen();
+            screen.Type = "QM-E";
+            screen.w = w;
+            screen.h = h;
+            core::DocumentNode& node = document.AddScreen(std::move(screen));
+            core::DocumentNode& program = document.AddProgram(node, core::NewProgram());
+            document.AddWindow(program,
+                               core::NewWindow(core::WindowCommand::StaticText, *node.Screen()));
+            return node;
+        };
+        // 下移 goes from the first screen to the second, 上移 back.
+        core::DocumentNode& first = addScreen(down ? 256 : 64, down ? 64 : 32);
+        core::DocumentNode& second = addScreen(down ? 64 : 256, down ? 32 : 64);
+        core::DocumentNode& large = down ? first : second;
+        core::DocumentNode& small = down ? second : first;
+        core::DocumentNode& windowNode = large.Child(0).Child(0);
+        document.Edit(windowNode, core::fields::kGeometry, [](core::DocumentNode& n) {
+            n.Window()->x = 150;
+            n.Window()->y = 0;
+            n.Window()->w = 80;
+            n.Window()->h = 64;
+        });
+        document.MarkUnmodified();
+        Heard ear;
+        const auto subscription = document.Subscribe(ear);
+
+        ASSERT_TRUE(down ? document.MoveDown(windowNode) : document.MoveUp(windowNode));
+        EXPECT_EQ(windowNode.Parent(), &small.Child(0)) << down;
+        EXPECT_EQ(core::RecordRect(*windowNode.Window()), (core::WindowRect{0, 0, 64, 32})) << down;
+        ASSERT_EQ(ear.heard.size(), 1u) << down;
+        EXPECT_EQ(ear.heard[0].first, &windowNode);
+        EXPECT_EQ(ear.heard[0].second, core::fields::kGeometry);
+        EXPECT_EQ(document.Pictures().Window(*windowNode.Window()).picture.Width(), 64);
+        EXPECT_TRUE(document.Modified());
+    }
+}
+
 // QM-E -> QM-A -> QM-E: the fixed-style model takes no margin, and the
 // border the user drew comes back whole with the model.
 TEST(KeptWhole, AModelChangedAndChangedBackKeepsTheBorder) {
@@ -196,6 +242,47 @@ TEST(KeptWhole, AModelChangedAndChangedBackKeepsTheBorder) {
     EXPECT_EQ(programNode.Program()->rim_h, 8);
     EXPECT_EQ(core::RecordRect(*windowNode.Window()), (core::WindowRect{8, 8, 240, 48}));
     EXPECT_EQ(core::BorderThickness(*programNode.Program(), *screenNode.Screen()), 8);
+}
+
+}  // namespace
+
+namespace {
+
+// A file of a fixed-style model keeps the border thickness and pattern it
+// holds: read and written back, it gives the same bytes (the card still
+// gets no thickness, see the encoder's border run).
+TEST(MadeWhole, AFileOfAFixedStyleModelKeepsItsBorderThroughAReadAndAWrite) {
+    using core::testing::TempAppDir;
+    using core::testing::WriteBytes;
+    TempAppDir app;
+    for (const char* model : {"QM-A", "QM-C"}) {
+        core::DocumentTree tree;
+        core::Scrn screen = core::NewScreen();
+        screen.Type = model;
+        screen.w = 256;
+        screen.h = 64;
+        core::DocumentNode& screenNode = tree.AddScreen(std::move(screen));
+        core::Prgrm program = core::NewProgram();
+        program.bk = "单点顺";
+        program.rim_w = 10;
+        program.rim_h = 3;
+        program.rim_data.fill(2);
+        core::DocumentNode& programNode = tree.AddProgram(screenNode, std::move(program));
+        tree.AddWindow(programNode,
+                       core::NewWindow(core::WindowCommand::DateTime, *screenNode.Screen()));
+        std::string warnings;
+        const QByteArray written = core::WriteProjectXml(tree, warnings).value();
+        const std::string file = app.Path("fixed.qm");
+        WriteBytes(file, written);
+
+        core::ProjectDocument document;
+        const auto loaded = core::LoadProjectFile(document, file);
+        ASSERT_TRUE(loaded.ok()) << loaded.failure().message;
+        const core::Prgrm& read = *document.Screen(0).Child(0).Program();
+        EXPECT_EQ(read.rim_w, 10) << model;
+        EXPECT_EQ(read.rim_h, 3) << model;
+        EXPECT_EQ(core::WriteProjectXml(document.Tree(), warnings).value(), written) << model;
+    }
 }
 
 }  // namespace
