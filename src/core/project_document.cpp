@@ -157,6 +157,9 @@ void ProjectDocument::NodeMoved(DocumentNode& node) {
     Tell([&](DocumentListener& l) { l.NodeMoved(node); });
     TellPlaced(placed);
     Changed(fields::kAll);
+    // A selection moved to another screen takes the current screen with it.
+    if (selected_ != nullptr && DocumentTree::Contains(node, selected_))
+        SetCurrentScreenFromNode(selected_);
 }
 
 void ProjectDocument::TellPlaced(const std::vector<DocumentNode*>& placed,

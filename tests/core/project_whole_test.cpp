@@ -202,11 +202,14 @@ TEST(KeptWhole, AWindowMovedIntoTheProgramOfASmallerScreenComesInside) {
             n.Window()->w = 80;
             n.Window()->h = 64;
         });
+        document.Select(&windowNode);
+        document.SetCurrentScreenFromNode(&windowNode);
         document.MarkUnmodified();
         Heard ear;
         const auto subscription = document.Subscribe(ear);
 
         ASSERT_TRUE(down ? document.MoveDown(windowNode) : document.MoveUp(windowNode));
+        EXPECT_EQ(document.CurrentScreenNode(), &small) << "the current screen follows";
         EXPECT_EQ(windowNode.Parent(), &small.Child(0)) << down;
         EXPECT_EQ(core::RecordRect(*windowNode.Window()), (core::WindowRect{0, 0, 64, 32})) << down;
         ASSERT_EQ(ear.heard.size(), 1u) << down;
