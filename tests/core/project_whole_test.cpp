@@ -123,26 +123,34 @@ class Heard : public core::DocumentListener {
     std::vector<std::pair<core::DocumentNode*, core::FieldMask>> heard;
 };
 
-// The document keeps the project whole within the edit itself: the border
-// keeps what the user set, and a window is edited only when a rule moves it.
-TEST(KeptWhole, AnEditOfABorderPlacesTheWindowsWithinTheSameEdit) {
-    core::ProjectDocument document;
+// A QM-E screen of 256 x 64 whose program has a border of `style`, 24 x 8,
+// with one window of `rect` added through `document`.
+core::DocumentNode& AddBorderedWindow(core::ProjectDocument& document, const char* style,
+                                      const core::WindowRect& rect) {
     core::Scrn screen = core::NewScreen();
     screen.Type = "QM-E";
     screen.w = 256;
     screen.h = 64;
     core::DocumentNode& screenNode = document.AddScreen(std::move(screen));
     core::Prgrm program = core::NewProgram();
-    program.bk = "单点顺";
+    program.bk = style;
     program.rim_w = 24;
     program.rim_h = 8;
     core::DocumentNode& programNode = document.AddProgram(screenNode, std::move(program));
     auto window = core::NewWindow(core::WindowCommand::StaticText, *screenNode.Screen());
-    window->x = 0;
-    window->y = 0;
-    window->w = 256;
-    window->h = 64;
-    core::DocumentNode& windowNode = document.AddWindow(programNode, std::move(window));
+    window->x = rect.left;
+    window->y = rect.top;
+    window->w = rect.width;
+    window->h = rect.height;
+    return document.AddWindow(programNode, std::move(window));
+}
+
+// The document keeps the project whole within the edit itself: the border
+// keeps what the user set, and a window is edited only when a rule moves it.
+TEST(KeptWhole, AnEditOfABorderPlacesTheWindowsWithinTheSameEdit) {
+    core::ProjectDocument document;
+    core::DocumentNode& windowNode = AddBorderedWindow(document, "单点顺", {0, 0, 256, 64});
+    core::DocumentNode& programNode = *windowNode.Parent();
     // A style the model lacks takes no margin, and its thickness stays.
     EXPECT_EQ(programNode.Program()->rim_h, 8);
     EXPECT_EQ(core::RecordRect(*windowNode.Window()), (core::WindowRect{0, 0, 256, 64}));
@@ -224,18 +232,9 @@ TEST(KeptWhole, AWindowMovedIntoTheProgramOfASmallerScreenComesInside) {
 // border the user drew comes back whole with the model.
 TEST(KeptWhole, AModelChangedAndChangedBackKeepsTheBorder) {
     core::ProjectDocument document;
-    core::Scrn screen = core::NewScreen();
-    screen.Type = "QM-E";
-    screen.w = 256;
-    screen.h = 64;
-    core::DocumentNode& screenNode = document.AddScreen(std::move(screen));
-    core::Prgrm program = core::NewProgram();
-    program.bk = "顺时针";
-    program.rim_w = 24;
-    program.rim_h = 8;
-    core::DocumentNode& programNode = document.AddProgram(screenNode, std::move(program));
-    auto window = core::NewWindow(core::WindowCommand::StaticText, *screenNode.Screen());
-    core::DocumentNode& windowNode = document.AddWindow(programNode, std::move(window));
+    core::DocumentNode& windowNode = AddBorderedWindow(document, "顺时针", {0, 0, 256, 64});
+    core::DocumentNode& programNode = *windowNode.Parent();
+    core::DocumentNode& screenNode = *programNode.Parent();
     EXPECT_EQ(core::RecordRect(*windowNode.Window()), (core::WindowRect{8, 8, 240, 48}));
     const core::Prgrm drawn = *programNode.Program();
     for (const char* model : {"QM-A", "QM-E"})
