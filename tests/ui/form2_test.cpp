@@ -396,8 +396,7 @@ TEST_F(Form2Test, FollowsTheCurrentScreensModeAndSizeChangedThroughTheDocument) 
     EXPECT_EQ(form.width(), 200);
     EXPECT_EQ(form.height(), 32);
     EXPECT_EQ(alpha(), 100);
-    tree.Edit(otherNode, core::fields::kSettings,
-              [](core::DocumentNode& n) { n.Screen()->sx_sd = 7; });
+    tree.Edit(otherNode, core::fields::kSettings, [](core::DocumentNode& n) { n.Screen()->sx_sd = 7; });
     EXPECT_EQ(alpha(), 100) << "another setting is no change of mode";
     tree.Edit(otherNode, core::fields::kSettings,
               [](core::DocumentNode& n) { n.Screen()->MS = "同步+双色"; });
