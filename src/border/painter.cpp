@@ -1,8 +1,7 @@
 #include "border/painter.h"
 
 #include "border/pattern.h"
-#include "core/project_whole.h"
-#include "core/record_texts.h"
+#include "core/border_styles.h"
 #include "platform/canvas.h"
 
 namespace border {
@@ -41,10 +40,6 @@ const std::string& ModelOf(const core::DocumentNode& programNode) {
 
 }  // namespace
 
-bool IsFixedStyleModel(const std::string& model) {
-    return core::IsFixedStyleModel(model);
-}
-
 BorderTiles MakeBorderTiles(const core::Prgrm& program) {
     const int w = PatternWidth(program);
     const int h = PatternHeight(program);
@@ -76,16 +71,12 @@ std::vector<TilePlacement> BorderPlacements(int width, int height, int w, int h)
     return placements;
 }
 
-bool BorderIsDrawn(core::Prgrm& program, const std::string& model) {
-    if (program.bk == core::texts::kBorderNone) return false;
-    if (IsFixedStyleModel(model)) {
-        program.rim_h = 0;
-        return false;
-    }
+bool BorderIsDrawn(const core::Prgrm& program, const std::string& model) {
+    if (!core::BorderIsBuilt(program, model) || core::IsFixedStyleModel(model)) return false;
     return PatternWidth(program) > 0 && PatternHeight(program) > 0;
 }
 
-void PaintBorder(core::Prgrm& program, const std::string& model, platform::Bitmap& surface) {
+void PaintBorder(const core::Prgrm& program, const std::string& model, platform::Bitmap& surface) {
     if (!BorderIsDrawn(program, model) || surface.IsEmpty()) return;
     const BorderTiles tiles = MakeBorderTiles(program);
     for (const TilePlacement& p : BorderPlacements(surface.Width(), surface.Height(),
@@ -96,7 +87,8 @@ void PaintBorder(core::Prgrm& program, const std::string& model, platform::Bitma
     }
 }
 
-void PaintBorder(core::Prgrm& program, const std::string& model, QPainter& painter, QSize surface) {
+void PaintBorder(const core::Prgrm& program, const std::string& model, QPainter& painter,
+                 QSize surface) {
     if (!BorderIsDrawn(program, model)) return;
     const BorderTiles tiles = MakeBorderTiles(program);
     for (const TilePlacement& p : BorderPlacements(surface.width(), surface.height(),

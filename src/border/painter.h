@@ -15,9 +15,6 @@
 
 namespace border {
 
-// The card models whose programs take fixed border styles and no pattern.
-bool IsFixedStyleModel(const std::string& model);
-
 // The pattern turned for each edge, w x h (top, bottom) and h x w (left,
 // right), white where a cell holds no colour.
 struct BorderTiles {
@@ -39,14 +36,16 @@ struct TilePlacement {
 // corners. Empty for a pattern or surface without pixels.
 std::vector<TilePlacement> BorderPlacements(int width, int height, int w, int h);
 
-// Decides whether the program's border is drawn: not for the style "无"; not
-// for a fixed-style model, whose program loses its border thickness (rim_h
-// becomes 0, so its windows keep no margin); not for an empty pattern.
-bool BorderIsDrawn(core::Prgrm& program, const std::string& model);
+// Whether the program's border is drawn: not for "无" nor a style the model
+// lacks (core::BorderIsBuilt); not for a fixed-style model, whose card draws
+// its own border; not for an empty pattern. Reads the record only: the
+// pattern and its size stay as the user or the file gave them.
+bool BorderIsDrawn(const core::Prgrm& program, const std::string& model);
 
 // The program's border onto a surface (the preview), after BorderIsDrawn.
-void PaintBorder(core::Prgrm& program, const std::string& model, platform::Bitmap& surface);
-void PaintBorder(core::Prgrm& program, const std::string& model, QPainter& painter, QSize surface);
+void PaintBorder(const core::Prgrm& program, const std::string& model, platform::Bitmap& surface);
+void PaintBorder(const core::Prgrm& program, const std::string& model, QPainter& painter,
+                 QSize surface);
 
 // The program whose border the preview shows for the selected node: a
 // screen's first program, a program itself, a window's program; null when

@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <algorithm>
 
+#include "core/border_styles.h"
 #include "core/file_io.h"
 #include "platform/file_errors.h"
 
@@ -30,11 +31,11 @@ uint8_t ClassifyPixel(int red, int green) {
 }
 
 int PatternWidth(const core::Prgrm& program) {
-    return std::min<int>(program.rim_w, kMaxColumns);
+    return core::PatternColumns(program);
 }
 
 int PatternHeight(const core::Prgrm& program) {
-    return std::min<int>(program.rim_h, kMaxRows);
+    return core::PatternRows(program);
 }
 
 uint8_t Cell(const core::Prgrm& program, int column, int row) {

@@ -6,6 +6,7 @@
 #include "compile/globals.h"
 #include "compile/page_pictures.h"
 #include "compile/unattended_override.h"
+#include "core/border_styles.h"
 #include "core/globals.h"
 #include "core/project_document.h"
 #include "encode/border_data.h"
@@ -14,6 +15,7 @@
 #include "encode/offline_records.h"
 #include "encode/serialize_by_effect.h"
 #include "encode/window_frame.h"
+#include "platform/quoted_input.h"
 #include "render/current_pictures.h"
 #include "render/drawn_source.h"
 #include "render/single_line_renderer.h"
@@ -60,9 +62,13 @@ class ProgramCompiler {
     }
 
     core::Result<void> WriteProgramRun() {
-        if (program_.bk != "无") {
+        // A style the model lacks builds as "无": one empty sector.
+        if (core::BorderIsBuilt(program_, Screen().Type)) {
             if (!encode::WriteBorderData(program_, Screen(), Sink()))
-                return setup_.sink.Failed() ? SinkError() : core::Failure{"边框数据无法编码"};
+                return setup_.sink.Failed()
+                           ? SinkError()
+                           : core::Failure{"节目" + platform::QuotedInput(program_.Name) +
+                                           "的边框数据无法编码"};
             return SinkError();
         }
         return Append(encode::Sector{});
@@ -418,8 +424,8 @@ class ProgramCompiler {
                 const auto before = Sink().SectorsWritten();
                 const auto path = FramePath(item.bianh, f);
                 if (!path)
-                    return core::Failure{render::CannotDrawMessage(
-                        window, "动画帧文件名无效：" + item.bianh)};
+                    return core::Failure{
+                        render::CannotDrawMessage(window, "动画帧文件名无效：" + item.bianh)};
                 auto frame = LoadPicture(*path);
                 if (!frame.ok())
                     return core::Failure{

@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "core/node_snapshot.h"
+#include "core/project_whole.h"
 
 namespace core {
 
@@ -102,6 +103,9 @@ void ProjectDocument::NodeAboutToBeAdded(DocumentNode* parent, size_t row) {
 }
 
 void ProjectDocument::NodeAdded(DocumentNode& node) {
+    // An added node (a new one, a paste, a read) joins whole: its listeners
+    // hear of it as the rules leave it.
+    ApplyWholeRules(node);
     Tell([&](DocumentListener& l) { l.NodeAdded(node); });
     Changed(fields::kAll);
 }
@@ -147,8 +151,22 @@ void ProjectDocument::NodeAboutToBeMoved(DocumentNode& node, DocumentNode* newPa
 }
 
 void ProjectDocument::NodeMoved(DocumentNode& node) {
+    // In another program or screen the node's windows keep to their new
+    // screen and border, within the same move.
+    const std::vector<DocumentNode*> placed = ApplyWholeRules(node);
     Tell([&](DocumentListener& l) { l.NodeMoved(node); });
+    TellPlaced(placed);
     Changed(fields::kAll);
+    // A selection moved to another screen takes the current screen with it.
+    if (selected_ != nullptr && DocumentTree::Contains(node, selected_))
+        SetCurrentScreenFromNode(selected_);
+}
+
+void ProjectDocument::TellPlaced(const std::vector<DocumentNode*>& placed,
+                                 const DocumentNode* skip) {
+    for (DocumentNode* node : placed)
+        if (node != skip)
+            Tell([&](DocumentListener& l) { l.NodeChanged(*node, fields::kGeometry); });
 }
 
 // --- records ---
@@ -157,9 +175,16 @@ void ProjectDocument::Edit(DocumentNode& node, FieldMask changed,
                            const std::function<void(DocumentNode&)>& change) {
     const NodeSnapshot held(node);
     change(node);
-    if (held.Holds(node)) return;
-    Tell([&](DocumentListener& l) { l.NodeChanged(node, changed); });
-    Changed(changed);
+    // What the rules make of the change belongs to it: one change, heard
+    // once per node, the edited node first.
+    const std::vector<DocumentNode*> placed = ApplyWholeRules(node);
+    const bool nodeChanged = !held.Holds(node);
+    if (!nodeChanged && placed.empty()) return;
+    const bool nodePlaced = std::find(placed.begin(), placed.end(), &node) != placed.end();
+    const FieldMask told = changed | (nodePlaced ? fields::kGeometry : FieldMask{0});
+    if (nodeChanged) Tell([&](DocumentListener& l) { l.NodeChanged(node, told); });
+    TellPlaced(placed, &node);
+    Changed(placed.empty() ? changed : changed | fields::kGeometry);
 }
 
 void ProjectDocument::Draw(DocumentNode& node, const std::function<void(DocumentNode&)>& draw) {

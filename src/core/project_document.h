@@ -108,6 +108,10 @@ class ProjectDocument : private TreeObserver {
     // --- records ---
     // Applies `change` to the node's record and tells every listener which
     // fields it changed: an edit of the project, unless `changed` is empty.
+    // The project is kept whole within the same edit (project_whole.h): a
+    // screen's size is fitted and the windows under the node are placed
+    // inside their screen and border, each window so moved heard as changed
+    // in kGeometry. An add or a move is made whole in the same way.
     // Only the user's edits come here; a view showing something draws. A
     // change after which the node holds what it held (a box set to the value
     // it showed) is none: no listener hears of it and the project stays as
@@ -192,6 +196,9 @@ class ProjectDocument : private TreeObserver {
     static bool SameItems(DocumentNode& window, size_t a, size_t b);
     // A change of the project in `changed` (none when it is empty).
     void Changed(FieldMask changed);
+    // Tells every listener the nodes the rules placed (but `skip`) changed
+    // in kGeometry.
+    void TellPlaced(const std::vector<DocumentNode*>& placed, const DocumentNode* skip = nullptr);
 
     // Calls every listener; one that unsubscribes meanwhile is not called.
     template <class Call>

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/record_texts.h"
+#include "core/border_styles.h"
 
 namespace core {
 
@@ -68,12 +68,8 @@ Moved DragAxis(bool nearEdge, bool farEdge, Axis& axis, int32_t handlePos, int32
 
 }  // namespace
 
-int32_t BorderThickness(const Prgrm& program) {
-    return program.bk == texts::kBorderNone ? 0 : std::min<int32_t>(program.rim_h, kRimRows);
-}
-
 WindowRect ClampWindowToScreen(WindowRect r, const Prgrm& program, const Scrn& screen) {
-    const int32_t m = BorderThickness(program);
+    const int32_t m = BorderThickness(program, screen);
     if (r.left < m) r.left = m;
     if (r.top < m) r.top = m;
     // At or beyond the far margin no width would be left: start at the margin.
@@ -87,7 +83,7 @@ WindowRect ClampWindowToScreen(WindowRect r, const Prgrm& program, const Scrn& s
 }
 
 WindowRect FullScreenRect(const Prgrm& program, const Scrn& screen) {
-    const int32_t b = BorderThickness(program);
+    const int32_t b = BorderThickness(program, screen);
     return {b, b, screen.w - 2 * b, screen.h - 2 * b};
 }
 

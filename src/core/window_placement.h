@@ -20,15 +20,10 @@ struct WindowRect {
     bool operator==(const WindowRect&) const = default;
 };
 
-// The band a program's flowing border takes along each edge: 0 when its
-// style is "无", else its `rim_h`, read as at most 8 as the border painter
-// reads it (a file may hold more).
-int32_t BorderThickness(const Prgrm& program);
-
-// Keeps a window inside `screen` with the program's border thickness m as
-// margin: left and top at least m; a left or top at or beyond the screen's
-// size minus m moves to m; the width and height are cut so the window ends m
-// before the right and bottom edges; a window is never smaller than 1 x 1.
+// Keeps a window inside `screen` with the program's border thickness m
+// (BorderThickness on the screen's model, border_styles.h) as margin: left and top at least m; a
+// left or top at or beyond the screen's size minus m moves to m; the width and height are cut so
+// the window ends m before the right and bottom edges; a window is never smaller than 1 x 1.
 WindowRect ClampWindowToScreen(WindowRect window, const Prgrm& program, const Scrn& screen);
 
 // "全屏大小": the whole screen inside the border, (b, b, w - 2b, h - 2b).

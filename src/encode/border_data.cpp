@@ -4,6 +4,7 @@
 #include <QPolygon>
 #include <vector>
 
+#include "core/border_styles.h"
 #include "encode/plane_encoder.h"
 #include "encode/plane_layout.h"
 #include "encode/screen_format.h"
@@ -85,21 +86,34 @@ class RunWriter {
     std::size_t at_ = kBorderDataStart;
 };
 
-void PutRowMasks(const core::Prgrm& p, BorderPictures& pics, BorderRun& run) {
+// The pattern as the card takes it: at most 24 columns, and as many rows as
+// the border is thick on the screen's model (none on a fixed-style model,
+// whose card draws its own border).
+struct CardPattern {
+    int columns = 0;
+    int rows = 0;
+};
+
+CardPattern CardPatternOf(const core::Prgrm& p, const core::Scrn& screen) {
+    return {core::PatternColumns(p), core::BorderThickness(p, screen)};
+}
+
+void PutRowMasks(const CardPattern& pattern, BorderPictures& pics, BorderRun& run) {
     platform::Bitmap mask(pics.Width(), pics.Height());
     mask.Fill(kWhite);
-    FillRect(mask, 0, 0, p.rim_w, p.rim_h, kBlack);
-    FillRect(mask, 0, pics.Height() - p.rim_h, p.rim_w, pics.Height(), kBlack);
+    FillRect(mask, 0, 0, pattern.columns, pattern.rows, kBlack);
+    FillRect(mask, 0, pics.Height() - pattern.rows, pattern.columns, pics.Height(), kBlack);
     pics.Encode(mask);
     for (int i = 0; i < std::min(pics.BandHeight(), 16); ++i)
         run[112 + static_cast<std::size_t>(i)] = pics.Red(i, 0);
 }
 
-void PutCorners(const core::Prgrm& p, BorderPictures& pics, RunWriter& out) {
+void PutCorners(const core::Prgrm& p, const CardPattern& pattern, BorderPictures& pics,
+                RunWriter& out) {
     platform::Bitmap corner(pics.Width(), pics.Height());
     corner.Fill(kBlack);
-    const int w = std::min<int>(p.rim_w, core::kRimColumns);
-    const int h = std::min<int>(p.rim_h, core::kRimRows);
+    const int w = pattern.columns;
+    const int h = pattern.rows;
     for (int i = 0; i < w; ++i)
         for (int j = 0; j < h; ++j) {
             SetCell(corner, i, j, Cell(p, i, j));
@@ -113,12 +127,13 @@ void PutCorners(const core::Prgrm& p, BorderPictures& pics, RunWriter& out) {
         }
 }
 
-void PutSides(const core::Prgrm& p, BorderPictures& pics, RunWriter& out) {
+void PutSides(const core::Prgrm& p, const CardPattern& pattern, BorderPictures& pics,
+              RunWriter& out) {
     const int length = 8 * pics.BandHeight();
     platform::Bitmap side(pics.Width(), length);
     side.Fill(kBlack);
-    const int w = std::min<int>(p.rim_w, core::kRimColumns);
-    const int h = std::min<int>(p.rim_h, core::kRimRows);
+    const int w = pattern.columns;
+    const int h = pattern.rows;
     // A pattern without columns has nothing to repeat along the sides.
     if (w > 0)
         for (int l = 0; l < h; ++l)
@@ -170,11 +185,12 @@ bool BuildBorderRun(const core::Prgrm& program, const core::Scrn& screen, Border
     if (!format.ok || !format.layout) return false;
     BorderPictures pics(screen, *format.layout);
     RunWriter out(run);
-    run[110] = program.rim_w;
-    run[111] = program.rim_h;
-    PutRowMasks(program, pics, run);
-    PutCorners(program, pics, out);
-    PutSides(program, pics, out);
+    const CardPattern pattern = CardPatternOf(program, screen);
+    run[110] = static_cast<uint8_t>(pattern.columns);
+    run[111] = static_cast<uint8_t>(pattern.rows);
+    PutRowMasks(pattern, pics, run);
+    PutCorners(program, pattern, pics, out);
+    PutSides(program, pattern, pics, out);
     PutMitre(pics, out);
     return true;
 }

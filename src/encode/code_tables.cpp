@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "core/border_styles.h"
 #include "core/record_texts.h"
 #include "core/window_records.h"
 
@@ -50,33 +51,6 @@ constexpr std::array<TextCode, 10> kSpeeds = {{
 constexpr std::array<TextCode, 3> kBackgrounds = {
     {{kColourBlack, 0}, {kColourRed, 1}, {kColourGreen, 2}}};
 
-constexpr std::array<TextCode, 11> kOlderModelBorders = {{
-    {"无", 0},
-    {"单点顺", 1},
-    {"单点逆", 2},
-    {"双点顺", 3},
-    {"双点逆", 4},
-    {"四点顺", 5},
-    {"红绿单点交替顺", 6},
-    {"红绿单点交替逆", 7},
-    {"红绿双点交替", 8},
-    {"红绿四点交替", 9},
-    {"红绿黄闪烁", 10},
-}};
-
-constexpr std::array<TextCode, 7> kNewerModelBorders = {{
-    {"无", 0},
-    {"静止", 1},
-    {"逆时针", 2},
-    {"顺时针", 3},
-    {"中间向四周", 4},
-    {"四周向中间", 5},
-    {"闪烁", 6},
-}};
-
-constexpr std::array<std::string_view, 4> kOlderBorderModels = {kModelQmA, kModelQmAPlus, kModelQmB,
-                                                                kModelQmC};
-
 }  // namespace
 
 uint8_t LookupEffectCode(std::string_view effect) {
@@ -92,9 +66,7 @@ uint8_t LookupBackgroundCode(std::string_view background) {
 }
 
 uint8_t LookupBorderStyleCode(std::string_view model, std::string_view style) {
-    const bool older = std::find(kOlderBorderModels.begin(), kOlderBorderModels.end(), model) !=
-                       kOlderBorderModels.end();
-    return older ? Lookup(kOlderModelBorders, style, 0) : Lookup(kNewerModelBorders, style, 0);
+    return core::BorderStyleCode(model, style);
 }
 
 uint8_t WindowKindCode(std::string_view typet, std::string_view name) {

@@ -6,21 +6,35 @@
 #include "encode/screen_format.h"
 #include "encode/sector_stream.h"
 #include "encode/serialize_orders.h"
+#include "platform/quoted_input.h"
 
 namespace encode {
 namespace {
 
+std::string Number(int64_t value) {
+    return std::to_string(value);
+}
+
+std::string PlaceText(const core::Neir& window) {
+    return "位置 " + Number(window.x) + ", " + Number(window.y) + "，大小 " + Number(window.w) +
+           " x " + Number(window.h);
+}
+
+// Why the window's page cannot be encoded, in the user's words; empty when
+// it can.
 std::string WindowOutsidePage(const core::Neir& window, const platform::Bitmap& page,
                               const core::Scrn& screen, bool dynamicData) {
     if (window.x < 0 || window.y < 0 || window.w < 0 || window.h < 0)
-        return "window rectangle is negative";
+        return "窗口的位置或大小为负数（" + PlaceText(window) + "）";
     if (int64_t{window.x} + window.w > page.Width() || int64_t{window.y} + window.h > page.Height())
-        return "window lies outside the page picture";
+        return "窗口超出了显示屏（" + PlaceText(window) + "，显示屏 " + Number(screen.w) + " x " +
+               Number(screen.h) + "）";
     // Every order but the dynamic-data strip reads the planes with the screen
     // width as their row length.
     if (!dynamicData && page.Width() != screen.w)
-        return "page picture is not as wide as the screen";
-    if (page.Height() != screen.h) return "page picture is not as high as the screen";
+        return "页面宽 " + Number(page.Width()) + "，与显示屏宽 " + Number(screen.w) + " 不符";
+    if (page.Height() != screen.h)
+        return "页面高 " + Number(page.Height()) + "，与显示屏高 " + Number(screen.h) + " 不符";
     return {};
 }
 
@@ -43,15 +57,19 @@ platform::Bitmap WholeColumnGroups(const platform::Bitmap& page, const PlaneLayo
 
 }  // namespace
 
+std::string WindowRefusal(const core::Neir& window, const std::string& reason) {
+    return "窗口" + platform::QuotedInput(window.Name) + "无法编码：" + reason;
+}
+
 core::Result<void> SerializeByEffect(int effectCode, const platform::Bitmap& page,
                                      const core::Neir& window, const SerializeContext& context) {
     const core::Scrn& screen = context.screen;
     const ScreenFormatCheck format =
         ScreenFormat({screen.Type, screen.MS, screen.SM, screen.ZL, screen.w, screen.h});
-    if (!format.ok || !format.layout) return core::Failure{format.reason};
+    if (!format.ok || !format.layout) return core::Failure{WindowRefusal(window, format.reason)};
     const bool dynamicData = window.IsDynamicData();
     if (auto why = WindowOutsidePage(window, page, screen, dynamicData); !why.empty())
-        return core::Failure{why};
+        return core::Failure{WindowRefusal(window, why)};
 
     const PlaneLayout& planeLayout = *format.layout;
     const platform::Bitmap picture = WholeColumnGroups(page, planeLayout);
@@ -62,7 +80,7 @@ core::Result<void> SerializeByEffect(int effectCode, const platform::Bitmap& pag
     buffers.red.assign(planeSize, 0);
     buffers.green.assign(planeSize, 0);
     if (!EncodePlanes(picture, planeLayout, buffers.red, buffers.green))
-        return core::Failure{"page planes do not fit their buffers"};
+        return core::Failure{WindowRefusal(window, "显示数据超出了缓冲区")};
 
     const bool older = ModelFamilyOf(screen.Type) == ModelFamily::Older;
     const SerializeLayout layout =

@@ -30,10 +30,14 @@ struct SerializeContext {
     PagePlaneBuffers& planes;
 };
 
+// Why a window's page is refused, as the user reads it: "窗口“名”无法编码：" and
+// the reason.
+std::string WindowRefusal(const core::Neir& window, const std::string& reason);
+
 // The page picture is screen-wide with the window's page in the window's
 // rectangle; for the dynamic-data window it is (x + strip width) wide. A
 // screen that cannot be encoded, or a window that does not lie inside the
-// page, is refused: nothing is written.
+// page, is refused with WindowRefusal: nothing is written.
 core::Result<void> SerializeByEffect(int effectCode, const platform::Bitmap& page,
                                      const core::Neir& window, const SerializeContext& context);
 

@@ -5,7 +5,8 @@
 #include <QHBoxLayout>
 #include <QSignalBlocker>
 
-#include "border/painter.h"
+#include "core/border_styles.h"
+#include "core/record_texts.h"
 #include "ui/globals.h"
 #include "ui/item_list_panel.h"
 #include "ui/tform9.h"
@@ -13,17 +14,26 @@
 namespace ui {
 
 bool FixedBorderModel(const std::string& model) {
-    return border::IsFixedStyleModel(model);
+    return core::IsFixedStyleModel(model);
 }
 
+namespace {
+
+QStringList StyleNames(std::string_view model) {
+    QStringList names;
+    for (const core::BorderStyle& style : core::BorderStylesOf(model))
+        names << QString::fromUtf8(style.name.data(), static_cast<qsizetype>(style.name.size()));
+    return names;
+}
+
+}  // namespace
+
 QStringList FixedBorderStyles() {
-    return {"无",           "单点顺",       "单点逆",         "双点顺",
-            "双点逆",       "四点顺",       "红绿单点交替顺", "红绿单点交替逆",
-            "红绿双点交替", "红绿四点交替", "红绿黄闪烁"};
+    return StyleNames(core::texts::kModelQmA);
 }
 
 QStringList PatternBorderStyles() {
-    return {"无", "静止", "逆时针", "顺时针", "中间向四周", "四周向中间", "闪烁"};
+    return StyleNames(core::texts::kModelQmE);
 }
 
 namespace {

@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "core/program_rules.h"
-#include "core/project_whole.h"
 #include "platform/dialogs.h"
 #include "render/play_numbers.h"
 #include "ui/globals.h"
@@ -108,16 +107,12 @@ void ProgramPage::CheckBox2Click() {
 void ProgramPage::ComboBox85Change() {
     const std::string style = ComboBox85.currentText().toStdString();
     EditProgram(core::fields::kBorder, [&](core::Prgrm& p) { p.bk = style; });
-    if (core::DocumentNode* program = BoundProgram()) core::KeepWhole(Document(), *program);
 }
 
 void ProgramPage::ComboBox96Change() {
-    core::DocumentNode* program = BoundProgram();
-    if (program == nullptr) return;
+    // The margin and the windows follow the new style within the edit.
     const std::string style = ComboBox96.currentText().toStdString();
     EditProgram(core::fields::kBorder, [&](core::Prgrm& p) { p.bk = style; });
-    // The margin and the windows follow the new style at once.
-    core::KeepWhole(Document(), *program);
 }
 
 void ProgramPage::ComboBox86Change() {

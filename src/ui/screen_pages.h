@@ -150,9 +150,6 @@ class ScreenPages : public NodeBinding {
     // Writes the bound screen's record; false when no screen is bound. The
     // warning follows every write.
     bool WriteScreen(core::FieldMask changed, const std::function<void(core::Scrn&)>& change);
-    // The bound screen's programs and windows after an edit of its model or
-    // size: margins settled and windows placed, each only where it changes.
-    void KeepScreenWhole();
     void StoreText(std::string core::Scrn::*field, QComboBox& box);
     void SizeRule(QLineEdit& edit, core::SizeAxis axis);
     const core::Scrn* BoundScreen() const;

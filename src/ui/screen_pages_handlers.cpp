@@ -9,7 +9,6 @@
 #include "border/editor_rules.h"
 #include "compile/offline_build.h"
 #include "core/mac_text.h"
-#include "core/project_whole.h"
 #include "core/record_texts.h"
 #include "encode/screen_format.h"
 #include "link/card_discovery.h"
@@ -64,10 +63,6 @@ void ScreenPages::WireHandlers() {
                                  std::pair{&Edit22, &ScreenPages::Edit22Change}})
         QObject::connect(edit, &QLineEdit::textEdited, context,
                          [this, handler = handler] { (this->*handler)(); });
-    // The windows follow a new size once it is typed whole, not at each
-    // keystroke on the way to it.
-    for (QLineEdit* edit : {&Edit12, &Edit13})
-        QObject::connect(edit, &QLineEdit::editingFinished, context, [this] { KeepScreenWhole(); });
     const std::pair<QComboBox*, void (ScreenPages::*)()> boxes[] = {
         {&ComboBox53, &ScreenPages::ComboBox53Change},
         {&ComboBox56, &ScreenPages::ComboBox56Change},
@@ -139,12 +134,6 @@ void ScreenPages::ComboBox53Change() {
 void ScreenPages::ComboBox56Change() {
     const std::string model = TextOf(ComboBox56);
     WriteScreen(core::fields::kSettings, [&](core::Scrn& s) { s.Type = model; });
-    KeepScreenWhole();
-}
-
-void ScreenPages::KeepScreenWhole() {
-    if (core::DocumentNode* node = Node(); node != nullptr && BoundScreen() != nullptr)
-        core::KeepWhole(Document(), *node);
 }
 
 // The width or height rule on the edit's text: the edit ends with the rule's

@@ -16,7 +16,6 @@
 #include "core/mosaic_orders.h"
 #include "core/project_binary_writer.h"
 #include "core/project_open.h"
-#include "core/project_whole.h"
 #include "core/project_xml_commands.h"
 #include "core/project_xml_file.h"
 #include "platform/app_dir.h"
@@ -350,8 +349,8 @@ void TForm1::AddWindowClick(core::WindowCommand command) {
     if (!MayAddWindow(document.Tree(), *window) ||
         (command == core::WindowCommand::Text && !MayAdd(document.Tree(), core::ProjectPart::Item)))
         return;
-    // The user's new window starts inside the screen, clear of the border.
-    core::PlaceWindow(*window, *program.Program(), screen);
+    // The document places the new window inside the screen, clear of the
+    // border, as it adds it.
     core::DocumentNode& node = document.AddWindow(program, std::move(window));
     tree.ExpandAll(program);
     document.Select(&node);

@@ -12,6 +12,7 @@
 
 #include "compile/screen_check.h"
 #include "core/globals.h"
+#include "core/project_whole.h"
 #include "core/window_placement.h"
 #include "platform/desktop_capture.h"
 #include "render/main_window_place.h"
@@ -222,8 +223,10 @@ void TForm1::MouseMove(core::NodeId window, QMouseEvent& event) {
     document.Edit(*node, core::fields::kGeometry, [&rect](core::DocumentNode& n) {
         render::PlaceWindow(n.Tree().Pictures(), *n.Window(), rect);
     });
-    preview->PlaceHandlesX(rect);
-    preview->PlaceHandlesY(rect);
+    // The handles stand where the document placed the window.
+    const core::WindowRect placed = core::RecordRect(*node->Window());
+    preview->PlaceHandlesX(placed);
+    preview->PlaceHandlesY(placed);
     Dragging = kDragged;
 }
 

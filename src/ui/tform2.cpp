@@ -316,6 +316,8 @@ void TForm2::imageXYWH(const core::WindowRect& image) {
     core::WindowRect place = image;
     place.width = core::WindowSizeFromBox(place.width, screen.w);
     place.height = core::WindowSizeFromBox(place.height, screen.h);
+    // Where the document will keep it, so its picture is drawn at that size.
+    place = core::PlacedInside(*window, place);
     // The window page and the window's picture follow the record by listening.
     // A window shown where it stands (a click on it, its selection) is no move.
     const core::Neir& record = *window->Window();
@@ -328,8 +330,10 @@ void TForm2::imageXYWH(const core::WindowRect& image) {
         document_.Edit(*window, core::fields::kGeometry, placeIt);
     else
         document_.Draw(*window, placeIt);
-    PlaceHandlesX(place);
-    PlaceHandlesY(place);
+    // The handles stand where the document placed the window.
+    const core::WindowRect placed = core::RecordRect(*window->Window());
+    PlaceHandlesX(placed);
+    PlaceHandlesY(placed);
 }
 
 core::DocumentNode* TForm2::SelectedWindow() const {

@@ -13,7 +13,6 @@
 #include "border/painter.h"
 #include "border/pattern.h"
 #include "border/stamp.h"
-#include "core/project_whole.h"
 #include "core/record_texts.h"
 #include "platform/app_dir.h"
 #include "platform/dialogs.h"
@@ -302,10 +301,9 @@ void TForm9::SizeChanged(border::SizeField field) {
 bool TForm9::EditBorder(const std::function<void(core::Prgrm&)>& change) {
     core::DocumentNode* node = ProgramNode();
     if (node == nullptr) return false;
+    // A new thickness moves the margin the windows keep, within the edit.
     document_.Edit(*node, core::fields::kBorder,
                    [&change](core::DocumentNode& n) { change(*n.Program()); });
-    // A new thickness moves the margin the windows keep.
-    core::KeepWhole(document_, *node);
     return true;
 }
 

@@ -127,22 +127,38 @@ TEST(BorderPainter, NothingForStyleNoneOrAnEmptyPattern) {
     }
 }
 
-TEST(BorderPainter, FixedStyleModelsLoseTheirThicknessAndDrawNothing) {
+// The painter reads the record and writes nothing back: a fixed-style model
+// draws no pattern yet keeps the thickness, which comes back with the model.
+TEST(BorderPainter, FixedStyleModelsDrawNothingAndKeepTheirThickness) {
     testsupport::EnsureQtApp<QGuiApplication>();
     for (const char* model : {"QM-A", "QM-A+", "QM-B", "QM-C"}) {
         core::Prgrm p = BorderedProgram(24, 8);
         p.rim_data.fill(1);
+        const core::Prgrm drawn = p;
         platform::Bitmap s = GreySurface(40, 20);
+        EXPECT_FALSE(BorderIsDrawn(p, model)) << model;
         PaintBorder(p, model, s);
-        EXPECT_EQ(p.rim_h, 0) << model;
+        EXPECT_EQ(p, drawn) << model;
         EXPECT_EQ(CountNot(s, kGrey), 0) << model;
     }
-    for (const char* model : {"QM-D", "QM-2A", "qm-b", "QM-B "}) {
+    for (const char* model : {"QM-D", "QM-2A", "qm-b", "QM-B ", "QM-E"}) {
         core::Prgrm p = BorderedProgram(24, 8);
         platform::Bitmap s = GreySurface(40, 20);
         PaintBorder(p, model, s);
         EXPECT_EQ(p.rim_h, 8) << model;
         EXPECT_GT(CountNot(s, kGrey), 0) << model;
+    }
+}
+
+// A style the model lacks is no border: nothing drawn.
+TEST(BorderPainter, AStyleTheModelLacksDrawsNothing) {
+    testsupport::EnsureQtApp<QGuiApplication>();
+    for (const char* style : {"单点顺", "红绿黄闪烁", "单色流水"}) {
+        core::Prgrm p = BorderedProgram(24, 8);
+        p.bk = style;
+        platform::Bitmap s = GreySurface(40, 20);
+        PaintBorder(p, "QM-E", s);
+        EXPECT_EQ(CountNot(s, kGrey), 0) << style;
     }
 }
 
@@ -179,7 +195,7 @@ TEST(BorderPainter, RimToForm2ReadsTheModelOfTheProgramsScreen) {
     platform::Bitmap s = GreySurface(40, 20);
     RimToForm2(nullptr, s);
     RimToForm2(&program, s);
-    EXPECT_EQ(program.Program()->rim_h, 0);
+    EXPECT_EQ(program.Program()->rim_h, 8);
     EXPECT_EQ(CountNot(s, kGrey), 0);
 }
 

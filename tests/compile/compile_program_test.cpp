@@ -253,14 +253,39 @@ TEST_F(CompileTest, FifthWindowIsCompiledButNotNamedInTheDescriptor) {
 TEST_F(CompileTest, BorderRunTakesFourSectorsBeforeTheWindows) {
     auto& screen = AddScreen();
     auto& program = AddProgram(screen);
-    program.Program()->bk = "单色流水";
+    program.Program()->bk = "顺时针";
     program.Program()->rim_w = 8;
     program.Program()->rim_h = 1;
-    AddWindow(program, core::WindowCommand::StaticText);
+    AddWindow(program, core::WindowCommand::StaticText, 1, 1, 32, 16);
     ASSERT_EQ(Build(screen).state, compile::OfflineBuild::State::Done);
     const auto check = Check();
     ASSERT_TRUE(check.sound) << check.reason;
     EXPECT_EQ(FirstSector(*program.Child(0).Window()), FirstSector(*program.Program()) + 4);
+}
+
+// A style the screen's model does not have is no border: the program builds
+// exactly as with "无" (code 0, one empty sector before the windows), whatever
+// pattern it holds.
+TEST_F(CompileTest, AStyleTheModelLacksBuildsAsNone) {
+    const struct {
+        const char* model;
+        const char* style;
+    } cases[] = {
+        {"QM-E", "单点顺"}, {"QM-D", "红绿黄闪烁"}, {"QM-B", "顺时针"}, {"QM-E", "单色流水"}};
+    for (const auto& c : cases) {
+        auto& screen = AddScreen("脱机+单色", c.model);
+        auto& program = AddProgram(screen);
+        program.Program()->rim_w = 24;
+        program.Program()->rim_h = 8;
+        program.Program()->rim_data.fill(1);
+        AddWindow(program, core::WindowCommand::StaticText);
+        ASSERT_EQ(Build(screen).state, compile::OfflineBuild::State::Done) << c.model;
+        const auto none = ReadBytes(OutPath());
+        program.Program()->bk = c.style;
+        ASSERT_EQ(Build(screen).state, compile::OfflineBuild::State::Done) << c.model;
+        EXPECT_EQ(ReadBytes(OutPath()), none) << c.model << " " << c.style;
+        EXPECT_EQ(FirstSector(*program.Child(0).Window()), FirstSector(*program.Program()) + 1);
+    }
 }
 
 TEST_F(CompileTest, SeveralProgramsArePatchedWithTheirCountAndSize) {

@@ -86,7 +86,6 @@ struct ClampFixture {
             n.Program()->bk = style;
             n.Program()->rim_h = static_cast<uint8_t>(rimH);
         });
-        core::KeepWhole(document, *program);
     }
 };
 

@@ -7,32 +7,49 @@
 
 #include <vector>
 
+#include "core/border_styles.h"
 #include "core/document_listener.h"
 #include "core/new_window.h"
 #include "core/project_document.h"
+#include "core/project_xml_file.h"
+#include "core/project_xml_writer.h"
 #include "core/screen_records.h"
+#include "project_xml_test_support.h"
 
 namespace {
 
-TEST(BorderMarginRule, FixedStyleModelsAndStylesTheModelLacksTakeNoMargin) {
+TEST(BorderMarginRule, TheThicknessFollowsTheModelTheStyleAndThePattern) {
     const struct {
         const char* model;
         const char* style;
-        bool noMargin;
+        int rimH;
+        int thickness;
     } cases[] = {
-        {"QM-A", "单点顺", true},  {"QM-A+", "单点顺", true}, {"QM-B", "单点顺", true},
-        {"QM-C", "单点顺", true},  {"QM-B", "无", false},     {"QM-B", "顺时针", true},
-        {"QM-D", "单点顺", true},  {"QM-E", "单点顺", true},  {"QM-2C", "红绿黄闪烁", true},
-        {"QM-E", "顺时针", false}, {"QM-D", "静止", false},   {"QM-2C", "闪烁", false},
-        {"QM-E", "无", false},     {"QM-E", "", true},
+        // Fixed-style models: the card draws its own border, no margin.
+        {"QM-A", "单点顺", 8, 0},
+        {"QM-A+", "单点顺", 8, 0},
+        {"QM-B", "红绿黄闪烁", 8, 0},
+        {"QM-C", "顺时针", 8, 0},
+        {"QM-B", "无", 8, 0},
+        // A style the model lacks is no border.
+        {"QM-D", "单点顺", 8, 0},
+        {"QM-E", "单点顺", 8, 0},
+        {"QM-E", "", 8, 0},
+        {"QM-E", "无", 8, 0},
+        // The pattern's rows, at most 8.
+        {"QM-E", "顺时针", 8, 8},
+        {"QM-D", "静止", 3, 3},
+        {"QM-2C", "闪烁", 200, 8},
+        {"QM-E", "顺时针", 0, 0},
     };
     for (const auto& c : cases) {
         core::Scrn screen = core::NewScreen();
         screen.Type = c.model;
         core::Prgrm program = core::NewProgram();
         program.bk = c.style;
-        EXPECT_EQ(core::BorderTakesNoMargin(program, screen), c.noMargin)
-            << c.model << " " << c.style;
+        program.rim_h = static_cast<uint8_t>(c.rimH);
+        EXPECT_EQ(core::BorderThickness(program, screen), c.thickness)
+            << c.model << " " << c.style << " " << c.rimH;
     }
 }
 
@@ -67,7 +84,7 @@ core::ProjectContent ReadContent() {
     return project;
 }
 
-TEST(MadeWhole, AReaderFitsTheScreenSettlesTheBorderAndPlacesTheWindows) {
+TEST(MadeWhole, AReaderFitsTheScreenAndPlacesTheWindowsKeepingTheBorderAsRead) {
     core::ProjectContent project = ReadContent();
     core::MakeWhole(project);
     const core::Scrn& screen = *project[0].screen;
@@ -80,7 +97,8 @@ TEST(MadeWhole, AReaderFitsTheScreenSettlesTheBorderAndPlacesTheWindows) {
     } expected[] = {
         {0, 8, {{8, 8, 984, 80}, {8, 8, 100, 40}, {8, 50, 10, 10}}},
         // A style the model lacks is no border: no margin, nothing moved for one.
-        {1, 0, {{0, 0, 1000, 96}, {8, 8, 100, 40}, {0, 50, 10, 10}}},
+        // The thickness stays as read: it comes back with a style of the model.
+        {1, 8, {{0, 0, 1000, 96}, {8, 8, 100, 40}, {0, 50, 10, 10}}},
     };
     for (const auto& e : expected) {
         const core::ProgramContent& program = project[0].programs[e.program];
@@ -105,55 +123,168 @@ class Heard : public core::DocumentListener {
     std::vector<std::pair<core::DocumentNode*, core::FieldMask>> heard;
 };
 
-// No window needs to exist to settle a margin, and a rule that changes
-// nothing makes no edit.
-TEST(KeptWhole, AnEditOfAModelSettlesTheMarginAndPlacesTheWindowsThroughTheDocument) {
-    core::ProjectDocument document;
+// A QM-E screen of 256 x 64 whose program has a border of `style`, 24 x 8,
+// with one window of `rect` added through `document`.
+core::DocumentNode& AddBorderedWindow(core::ProjectDocument& document, const char* style,
+                                      const core::WindowRect& rect) {
     core::Scrn screen = core::NewScreen();
     screen.Type = "QM-E";
     screen.w = 256;
     screen.h = 64;
     core::DocumentNode& screenNode = document.AddScreen(std::move(screen));
     core::Prgrm program = core::NewProgram();
-    program.bk = "单点顺";
+    program.bk = style;
     program.rim_w = 24;
     program.rim_h = 8;
     core::DocumentNode& programNode = document.AddProgram(screenNode, std::move(program));
+    auto window = core::NewWindow(core::WindowCommand::StaticText, *screenNode.Screen());
+    window->x = rect.left;
+    window->y = rect.top;
+    window->w = rect.width;
+    window->h = rect.height;
+    return document.AddWindow(programNode, std::move(window));
+}
+
+// The document keeps the project whole within the edit itself: the border
+// keeps what the user set, and a window is edited only when a rule moves it.
+TEST(KeptWhole, AnEditOfABorderPlacesTheWindowsWithinTheSameEdit) {
+    core::ProjectDocument document;
+    core::DocumentNode& windowNode = AddBorderedWindow(document, "单点顺", {0, 0, 256, 64});
+    core::DocumentNode& programNode = *windowNode.Parent();
+    // A style the model lacks takes no margin, and its thickness stays.
+    EXPECT_EQ(programNode.Program()->rim_h, 8);
+    EXPECT_EQ(core::RecordRect(*windowNode.Window()), (core::WindowRect{0, 0, 256, 64}));
+    document.MarkUnmodified();
+
     Heard ear;
     const auto subscription = document.Subscribe(ear);
-    core::KeepWhole(document, programNode);
-    ASSERT_EQ(ear.heard.size(), 1u);
-    EXPECT_EQ(ear.heard[0].first, &programNode);
-    EXPECT_EQ(programNode.Program()->rim_h, 0);
-    EXPECT_TRUE(document.Modified());
-
-    document.MarkUnmodified();
-    ear.heard.clear();
-    core::KeepWhole(document, screenNode);  // whole already
-    EXPECT_TRUE(ear.heard.empty());
-    EXPECT_FALSE(document.Modified());
-
     // A border of the model's own: the window reaching into it comes inside.
-    document.Edit(programNode, core::fields::kBorder, [](core::DocumentNode& n) {
-        n.Program()->bk = "顺时针";
-        n.Program()->rim_h = 8;
-    });
-    auto window = core::NewWindow(core::WindowCommand::StaticText, *screenNode.Screen());
-    window->x = 0;
-    window->y = 0;
-    window->w = 256;
-    window->h = 64;
-    core::DocumentNode& windowNode = document.AddWindow(programNode, std::move(window));
-    ear.heard.clear();
-    core::KeepWhole(document, screenNode);
-    ASSERT_EQ(ear.heard.size(), 1u);
-    EXPECT_EQ(ear.heard[0].first, &windowNode);
-    EXPECT_EQ(ear.heard[0].second, core::fields::kGeometry);
+    document.Edit(programNode, core::fields::kBorder,
+                  [](core::DocumentNode& n) { n.Program()->bk = "顺时针"; });
+    ASSERT_EQ(ear.heard.size(), 2u);
+    EXPECT_EQ(ear.heard[0].first, &programNode);
+    EXPECT_EQ(ear.heard[0].second, core::fields::kBorder);
+    EXPECT_EQ(ear.heard[1].first, &windowNode);
+    EXPECT_EQ(ear.heard[1].second, core::fields::kGeometry);
     EXPECT_EQ(core::RecordRect(*windowNode.Window()), (core::WindowRect{8, 8, 240, 48}));
     const core::PreviewImage& image = document.Pictures().Window(*windowNode.Window());
     EXPECT_EQ(image.left, 8);
     EXPECT_EQ(image.picture.Width(), 240);
     EXPECT_EQ(image.picture.Height(), 48);
+    EXPECT_TRUE(document.Modified());
+
+    // A change that leaves everything as it was is none.
+    document.MarkUnmodified();
+    ear.heard.clear();
+    document.Edit(programNode, core::fields::kBorder,
+                  [](core::DocumentNode& n) { n.Program()->bk = "顺时针"; });
+    EXPECT_TRUE(ear.heard.empty());
+    EXPECT_FALSE(document.Modified());
+}
+
+// 上移 and 下移 walk a window across programs and screens: in the program of a
+// smaller screen it comes inside that screen within the same move.
+TEST(KeptWhole, AWindowMovedIntoTheProgramOfASmallerScreenComesInside) {
+    for (const bool down : {true, false}) {
+        core::ProjectDocument document;
+        const auto addScreen = [&](int w, int h) -> core::DocumentNode& {
+            core::Scrn screen = core::NewScreen();
+            screen.Type = "QM-E";
+            screen.w = w;
+            screen.h = h;
+            core::DocumentNode& node = document.AddScreen(std::move(screen));
+            core::DocumentNode& program = document.AddProgram(node, core::NewProgram());
+            document.AddWindow(program,
+                               core::NewWindow(core::WindowCommand::StaticText, *node.Screen()));
+            return node;
+        };
+        // 下移 goes from the first screen to the second, 上移 back.
+        core::DocumentNode& first = addScreen(down ? 256 : 64, down ? 64 : 32);
+        core::DocumentNode& second = addScreen(down ? 64 : 256, down ? 32 : 64);
+        core::DocumentNode& large = down ? first : second;
+        core::DocumentNode& small = down ? second : first;
+        core::DocumentNode& windowNode = large.Child(0).Child(0);
+        document.Edit(windowNode, core::fields::kGeometry, [](core::DocumentNode& n) {
+            n.Window()->x = 150;
+            n.Window()->y = 0;
+            n.Window()->w = 80;
+            n.Window()->h = 64;
+        });
+        document.Select(&windowNode);
+        document.SetCurrentScreenFromNode(&windowNode);
+        document.MarkUnmodified();
+        Heard ear;
+        const auto subscription = document.Subscribe(ear);
+
+        ASSERT_TRUE(down ? document.MoveDown(windowNode) : document.MoveUp(windowNode));
+        EXPECT_EQ(document.CurrentScreenNode(), &small) << "the current screen follows";
+        EXPECT_EQ(windowNode.Parent(), &small.Child(0)) << down;
+        EXPECT_EQ(core::RecordRect(*windowNode.Window()), (core::WindowRect{0, 0, 64, 32})) << down;
+        ASSERT_EQ(ear.heard.size(), 1u) << down;
+        EXPECT_EQ(ear.heard[0].first, &windowNode);
+        EXPECT_EQ(ear.heard[0].second, core::fields::kGeometry);
+        EXPECT_EQ(document.Pictures().Window(*windowNode.Window()).picture.Width(), 64);
+        EXPECT_TRUE(document.Modified());
+    }
+}
+
+// QM-E -> QM-A -> QM-E: the fixed-style model takes no margin, and the
+// border the user drew comes back whole with the model.
+TEST(KeptWhole, AModelChangedAndChangedBackKeepsTheBorder) {
+    core::ProjectDocument document;
+    core::DocumentNode& windowNode = AddBorderedWindow(document, "顺时针", {0, 0, 256, 64});
+    core::DocumentNode& programNode = *windowNode.Parent();
+    core::DocumentNode& screenNode = *programNode.Parent();
+    EXPECT_EQ(core::RecordRect(*windowNode.Window()), (core::WindowRect{8, 8, 240, 48}));
+    const core::Prgrm drawn = *programNode.Program();
+    for (const char* model : {"QM-A", "QM-E"})
+        document.Edit(screenNode, core::fields::kSettings,
+                      [&](core::DocumentNode& n) { n.Screen()->Type = model; });
+    EXPECT_EQ(*programNode.Program(), drawn);
+    EXPECT_EQ(programNode.Program()->rim_h, 8);
+    EXPECT_EQ(core::RecordRect(*windowNode.Window()), (core::WindowRect{8, 8, 240, 48}));
+    EXPECT_EQ(core::BorderThickness(*programNode.Program(), *screenNode.Screen()), 8);
+}
+
+}  // namespace
+
+namespace {
+
+// A file of a fixed-style model keeps the border thickness and pattern it
+// holds: read and written back, it gives the same bytes (the card still
+// gets no thickness, see the encoder's border run).
+TEST(MadeWhole, AFileOfAFixedStyleModelKeepsItsBorderThroughAReadAndAWrite) {
+    using core::testing::TempAppDir;
+    using core::testing::WriteBytes;
+    TempAppDir app;
+    for (const char* model : {"QM-A", "QM-C"}) {
+        core::DocumentTree tree;
+        core::Scrn screen = core::NewScreen();
+        screen.Type = model;
+        screen.w = 256;
+        screen.h = 64;
+        core::DocumentNode& screenNode = tree.AddScreen(std::move(screen));
+        core::Prgrm program = core::NewProgram();
+        program.bk = "单点顺";
+        program.rim_w = 10;
+        program.rim_h = 3;
+        program.rim_data.fill(2);
+        core::DocumentNode& programNode = tree.AddProgram(screenNode, std::move(program));
+        tree.AddWindow(programNode,
+                       core::NewWindow(core::WindowCommand::DateTime, *screenNode.Screen()));
+        std::string warnings;
+        const QByteArray written = core::WriteProjectXml(tree, warnings).value();
+        const std::string file = app.Path("fixed.qm");
+        WriteBytes(file, written);
+
+        core::ProjectDocument document;
+        const auto loaded = core::LoadProjectFile(document, file);
+        ASSERT_TRUE(loaded.ok()) << loaded.failure().message;
+        const core::Prgrm& read = *document.Screen(0).Child(0).Program();
+        EXPECT_EQ(read.rim_w, 10) << model;
+        EXPECT_EQ(read.rim_h, 3) << model;
+        EXPECT_EQ(core::WriteProjectXml(document.Tree(), warnings).value(), written) << model;
+    }
 }
 
 }  // namespace

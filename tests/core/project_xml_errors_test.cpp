@@ -218,15 +218,16 @@ TEST(ProjectXmlSaveName, AskedNameGetsTheExtensionUnlessItEndsInQm) {
 }
 
 // A screen of `sw` x `sh` with one program holding `windows` windows of
-// `ww` x `wh`, as a project file gives them.
+// `ww` x `wh`, as a project file gives them (a bare tree: a document would
+// fit the size it is given).
 QByteArray SizedProject(int sw, int sh, int windows, int ww, int wh) {
-    ProjectDocument tree;
+    DocumentTree tree;
     Scrn screen = NewScreen();
     screen.w = sw;
     screen.h = sh;
     tree.AddProgram(tree.AddScreen(std::move(screen)), NewProgram());
     std::string warnings;
-    auto written = WriteProjectXml(tree.Tree(), warnings);
+    auto written = WriteProjectXml(tree, warnings);
     QByteArray bytes = written.value();
     QByteArray window = QStringLiteral(
                             "<内容 Name=\"w\" typet=\"温湿度\" Biank=\"无\" "

@@ -15,8 +15,10 @@ Prgrm ProgramWithBorder(const std::string& style, uint8_t thickness) {
     return p;
 }
 
+// A screen of a model whose borders take a margin.
 Scrn ScreenOf(int32_t w, int32_t h) {
     Scrn s = NewScreen();
+    s.Type = "QM-E";
     s.w = w;
     s.h = h;
     return s;

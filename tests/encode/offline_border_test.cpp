@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "encode/border_data.h"
 #include "offline_test_file.h"
 
@@ -16,7 +18,7 @@ constexpr std::size_t kMitreRight = 1536;
 
 core::Prgrm Pattern(uint8_t w, uint8_t h, uint8_t cell) {
     core::Prgrm p = core::NewProgram();
-    p.bk = "单点顺";
+    p.bk = "顺时针";
     p.rim_w = w;
     p.rim_h = h;
     for (int i = 0; i < w; ++i)
@@ -109,6 +111,36 @@ TEST(BorderData, NoPatternColumnsStillGivesFourSectors) {
     const auto screen = SyntheticScreen("QM-B", "4扫", "8列上折1次", 64, 64);
     const BorderRun run = Build(Pattern(0, 8, 1), screen);
     for (std::size_t i = kSideLeft; i < kMitreLeft; ++i) ASSERT_EQ(run[i], 0) << i;
+}
+
+// The record keeps the thickness and the pattern the user drew; the card of a
+// fixed-style model draws its own border and gets them as a thickness of 0
+// (what it always got), a pattern model gets them held to 24 x 8.
+TEST(BorderData, TheCardGetsThePatternAsTheModelTakesIt) {
+    const struct {
+        const char* model;
+        const char* style;
+        uint8_t w, h;
+        uint8_t columns, rows;
+    } cases[] = {
+        {"QM-B", "四点顺", 24, 8, 24, 0},      {"QM-A", "单点顺", 10, 3, 10, 0},
+        {"QM-C", "红绿黄闪烁", 30, 12, 24, 0}, {"QM-D", "顺时针", 30, 12, 24, 8},
+        {"QM-E", "静止", 10, 3, 10, 3},
+    };
+    for (const auto& c : cases) {
+        const auto screen = SyntheticScreen(c.model, "16扫", "直行", 64, 32);
+        core::Prgrm drawn = Pattern(std::min<uint8_t>(c.w, 24), std::min<uint8_t>(c.h, 8), 3);
+        drawn.bk = c.style;
+        drawn.rim_w = c.w;
+        drawn.rim_h = c.h;
+        core::Prgrm asTaken = drawn;
+        asTaken.rim_w = c.columns;
+        asTaken.rim_h = c.rows;
+        const BorderRun run = Build(drawn, screen);
+        EXPECT_EQ(run[110], c.columns) << c.model;
+        EXPECT_EQ(run[111], c.rows) << c.model;
+        EXPECT_EQ(run, Build(asTaken, screen)) << c.model;
+    }
 }
 
 TEST(BorderData, RefusedWithoutALayout) {

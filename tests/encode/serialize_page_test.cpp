@@ -125,33 +125,42 @@ TEST(SerializeByEffect, RefusesWhatItCannotWriteSafely) {
     window.h = 8;
     platform::Bitmap page(32, 32);
     page.Fill(0);
+    // Each refusal names the window and says why in the program's words.
     struct Case {
         const char* what;
         std::function<void(core::Scrn&, core::Neir&, platform::Bitmap&)> change;
+        const char* reason;
     };
     const std::vector<Case> cases = {
-        {"scan and fold without a layout", [](auto& s, auto&, auto&) { s.ZL = "8列上折7次"; }},
-        {"unknown model", [](auto& s, auto&, auto&) { s.Type = "QM-X"; }},
+        {"scan and fold without a layout", [](auto& s, auto&, auto&) { s.ZL = "8列上折7次"; }, ""},
+        {"unknown model", [](auto& s, auto&, auto&) { s.Type = "QM-X"; }, ""},
         {"width not a multiple of 8",
          [](auto& s, auto&, auto& p) {
              s.w = 30;
              p.SetSize(30, 32);
-         }},
-        {"window past the page", [](auto&, auto& w, auto&) { w.x = 28; }},
-        {"window below the page", [](auto&, auto& w, auto&) { w.y = 30; }},
-        {"negative window", [](auto&, auto& w, auto&) { w.x = -1; }},
-        {"page narrower than the screen", [](auto&, auto&, auto& p) { p.SetSize(16, 32); }},
+         },
+         "屏幕宽度必须是"},
+        {"window past the page", [](auto&, auto& w, auto&) { w.x = 28; },
+         "窗口超出了显示屏（位置 28, 0，大小 8 x 8，显示屏 32 x 32）"},
+        {"window below the page", [](auto&, auto& w, auto&) { w.y = 30; },
+         "窗口超出了显示屏（位置 0, 30，大小 8 x 8，显示屏 32 x 32）"},
+        {"negative window", [](auto&, auto& w, auto&) { w.x = -1; },
+         "窗口的位置或大小为负数（位置 -1, 0，大小 8 x 8）"},
+        {"page narrower than the screen", [](auto&, auto&, auto& p) { p.SetSize(16, 32); },
+         "页面宽 16，与显示屏宽 32 不符"},
         {"dual colour plane above its capacity",
          [](auto& s, auto&, auto& p) {
              s.MS = "脱机+双色";
              s.SM = "16扫";
              s.w = 1008;
              p.SetSize(1008, 32);
-         }},
+         },
+         "显示数据太大"},
     };
     for (const auto& c : cases) {
         core::Scrn s = screen;
         core::Neir w;
+        w.Name = "左窗";
         w.typet = window.typet;
         w.w = window.w;
         w.h = window.h;
@@ -162,7 +171,9 @@ TEST(SerializeByEffect, RefusesWhatItCannotWriteSafely) {
         PagePlaneBuffers buffers;
         const auto result = SerializeByEffect(0, p, w, {s, sink, masks, buffers});
         ASSERT_FALSE(result.ok()) << c.what;
-        EXPECT_FALSE(result.failure().message.empty()) << c.what;
+        const std::string& message = result.failure().message;
+        EXPECT_EQ(message.rfind("窗口“左窗”无法编码：", 0), 0u) << c.what << ": " << message;
+        EXPECT_NE(message.find(c.reason), std::string::npos) << c.what << ": " << message;
         EXPECT_EQ(sink.SectorsWritten(), 0u) << c.what;
     }
 }

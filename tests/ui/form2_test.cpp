@@ -11,9 +11,10 @@
 #include <vector>
 
 #include "app_support.h"
-#include "heard_changes.h"
 #include "core/document_tree.h"
 #include "core/project_document.h"
+#include "core/project_whole.h"
+#include "heard_changes.h"
 #include "platform/bitmap.h"
 #include "render/window_outline.h"
 #include "ui/tform2.h"
@@ -38,7 +39,7 @@ class Form2Test : public ::testing::Test {
         screenNode = &tree.AddScreen(screen);
         core::Prgrm program;
         program.Name = "节目1";
-        program.bk = "单色";
+        program.bk = "顺时针";
         program.rim_w = 24;
         program.rim_h = 8;
         program.rim_data.fill(1);  // all red
@@ -200,18 +201,20 @@ TEST_F(Form2Test, DraggingAHandleResizesThePictureAndTheRecordFollows) {
         EXPECT_EQ(PictureRect(), c.moved);
         EXPECT_EQ(rerenders, c.redrawn ? 1 : 0);
         if (c.redrawn) {
+            // The document keeps the record clear of the border at every step.
+            const WindowRect placed = core::PlacedInside(*window, c.moved);
             ASSERT_EQ(written.size(), 1u);
-            EXPECT_EQ(written.front(), c.moved);
+            EXPECT_EQ(written.front(), placed);
             // The resized picture is black with its red outline.
-            EXPECT_EQ(tree.Pictures().Window(record).picture.Width(), c.moved.width);
-            EXPECT_EQ(tree.Pictures().Window(record).picture.Height(), c.moved.height);
+            EXPECT_EQ(tree.Pictures().Window(record).picture.Width(), placed.width);
+            EXPECT_EQ(tree.Pictures().Window(record).picture.Height(), placed.height);
             EXPECT_EQ(tree.Pictures().Window(record).picture.Pixel(0, 0), kRed);
             EXPECT_EQ(
-                tree.Pictures().Window(record).picture.Pixel(c.moved.width / 2, c.moved.height / 2),
+                tree.Pictures().Window(record).picture.Pixel(placed.width / 2, placed.height / 2),
                 0u);
-            // The handles follow the new rectangle.
+            // The handles follow the record.
             EXPECT_EQ(Handle(7).pos(),
-                      QPoint(c.moved.left + c.moved.width - 3, c.moved.top + c.moved.height - 3));
+                      QPoint(placed.left + placed.width - 3, placed.top + placed.height - 3));
         } else {
             EXPECT_TRUE(written.empty());
         }
@@ -299,7 +302,7 @@ TEST_F(Form2Test, FullScreenSizeFillsTheScreenInsideTheBorder) {
     struct Case {
         const char* style;
         WindowRect expected;
-    } const cases[] = {{"单色", {8, 8, 384, 112}}, {"无", {0, 0, 400, 128}}};
+    } const cases[] = {{"顺时针", {8, 8, 384, 112}}, {"无", {0, 0, 400, 128}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.style);
         programNode->Program()->bk = c.style;

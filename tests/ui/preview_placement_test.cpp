@@ -69,7 +69,7 @@ class PreviewPlacementTest : public ::testing::Test, public testsupport::StartUp
     }
     QLabel& PictureLabel() { return *preview().PictureOf(window_->Id()); }
     void WithBorder() {
-        program_->Program()->bk = "单色";
+        program_->Program()->bk = "顺时针";
         program_->Program()->rim_h = 8;
     }
     // A pointer pressed on the picture at `from`, moved to `to`, released.
@@ -111,8 +111,9 @@ TEST_F(PreviewPlacementTest, DraggingAPictureMovesTheWindowWithinThePreview) {
         {"inside", false, {30, 5}, {70, 25, 100, 50}, {70, 25, 100, 50}},
         {"past the right edge", false, {1000, 0}, {300, 20, 100, 50}, {300, 20, 100, 50}},
         {"past the left edge", false, {-1000, 0}, {0, 20, 100, 50}, {0, 20, 100, 50}},
-        {"past the bottom with a border", true, {0, 500}, {40, 78, 100, 50}, {40, 78, 100, 42}},
-        {"past the top with a border", true, {0, -500}, {40, 0, 100, 50}, {40, 8, 100, 50}},
+        // The document keeps the window clear of the border at every step.
+        {"past the bottom with a border", true, {0, 500}, {40, 78, 100, 42}, {40, 78, 100, 42}},
+        {"past the top with a border", true, {0, -500}, {40, 8, 100, 50}, {40, 8, 100, 50}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -189,7 +190,7 @@ TEST_F(PreviewPlacementTest, TypedPlacesAndSizesAreClampedWhenTheEditIsLeft) {
         bool border;
         QLineEdit* edit;
         const char* typed;
-        WindowRect whileTyped;  // the record as typed
+        WindowRect whileTyped;  // the value as typed, before the document places it
         WindowRect left;        // after leaving the edit
     } const cases[] = {
         {"x inside", false, &page().Edit2, "60", {60, 20, 100, 50}, {60, 20, 100, 50}},
@@ -234,8 +235,10 @@ TEST_F(PreviewPlacementTest, TypedPlacesAndSizesAreClampedWhenTheEditIsLeft) {
         if (c.border) WithBorder();
         c.edit->selectAll();
         QTest::keyClicks(c.edit, c.typed);
-        EXPECT_EQ(Record(), c.whileTyped);
-        EXPECT_EQ(Picture(), c.whileTyped) << "the picture shows the record";
+        // Whenever the typed value is written, the document keeps the record
+        // inside the screen and the border.
+        EXPECT_EQ(Record(), c.left);
+        EXPECT_EQ(Picture(), c.left) << "the picture shows the record";
         Leave(*c.edit);
         EXPECT_EQ(Record(), c.left);
         EXPECT_EQ(Picture(), c.left);
@@ -353,7 +356,8 @@ TEST_F(PreviewPlacementTest, ThePageShowsTheWindowAgainWhenItChangesElsewhere) {
     });
     EXPECT_EQ(page().Edit1.text(), "右窗");
     EXPECT_EQ(page().ComboBox1.currentText(), "三线");
-    EXPECT_EQ(core::ProgramDocument().Pictures().Window(record()).picture.Pixel(2, 2), kBlue) << "the outline is drawn again";
+    EXPECT_EQ(core::ProgramDocument().Pictures().Window(record()).picture.Pixel(2, 2), kBlue)
+        << "the outline is drawn again";
 }
 
 TEST_F(PreviewPlacementTest, ANewSizeDrawsTheWindowOnceWhenTheTypingSettles) {
@@ -363,9 +367,6 @@ TEST_F(PreviewPlacementTest, ANewSizeDrawsTheWindowOnceWhenTheTypingSettles) {
     // The new window kept inside the screen is drawn once at its size.
     QTRY_VERIFY_WITH_TIMEOUT(!pictures.Timer2.isActive(), 2000);
     const int before = pictures.Renders();
-    page().Edit2.selectAll();
-    QTest::keyClicks(&page().Edit2, "30");
-    EXPECT_FALSE(pictures.Timer2.isActive()) << "a move keeps the picture";
     page().Edit4.selectAll();
     QTest::keyClicks(&page().Edit4, "120");
     EXPECT_EQ(text.Window()->w, 120);
@@ -374,6 +375,11 @@ TEST_F(PreviewPlacementTest, ANewSizeDrawsTheWindowOnceWhenTheTypingSettles) {
     QTRY_VERIFY_WITH_TIMEOUT(!pictures.Timer2.isActive(), 2000);
     EXPECT_EQ(pictures.Renders() - before, 1);
     EXPECT_EQ(core::ProgramDocument().Pictures().Window(*text.Window()).picture.Width(), 120);
+    // A window that fits where it goes keeps its size, and its picture.
+    page().Edit2.selectAll();
+    QTest::keyClicks(&page().Edit2, "30");
+    EXPECT_EQ(text.Window()->x, 30);
+    EXPECT_FALSE(pictures.Timer2.isActive()) << "a move keeps the picture";
 }
 
 }  // namespace

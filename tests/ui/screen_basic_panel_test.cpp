@@ -12,6 +12,7 @@
 #include <QTreeView>
 
 #include "app_support.h"
+#include "core/border_styles.h"
 #include "core/new_window.h"
 #include "core/project_document.h"
 #include "core/project_whole.h"
@@ -464,8 +465,8 @@ TEST_F(ScreenBasicTest, OpeningAProjectChoosesTheEffectListsOfTheScreenRead) {
 // The pages are a view of their screen: whatever path edits it, the pages
 // show it at once, and nobody has to run the hub's fill for that.
 // A new model or size keeps the screen's programs and windows whole in the
-// user's own step: the model settles the border margin, and a size typed
-// whole (the box left) places the windows, not each keystroke on the way.
+// user's own step: the model decides the border margin without touching the
+// border the user drew, and a new size places the windows.
 TEST_F(ScreenBasicTest, AModelOrSizeTheUserGivesKeepsTheProgramsAndWindowsWhole) {
     core::DocumentNode& screenNode = doc().Screen(0);
     doc().Edit(screenNode, core::fields::kSettings, [](core::DocumentNode& n) {
@@ -477,7 +478,7 @@ TEST_F(ScreenBasicTest, AModelOrSizeTheUserGivesKeepsTheProgramsAndWindowsWhole)
     bordered.bk = "顺时针";
     bordered.rim_w = 24;
     bordered.rim_h = 8;
-    core::DocumentNode& program = doc().AddProgram(screenNode, std::move(bordered));
+    core::DocumentNode& program = doc().AddProgram(screenNode, bordered);
     auto made = core::NewWindow(core::WindowCommand::StaticText, screen());
     made->x = 8;
     made->y = 8;
@@ -488,18 +489,18 @@ TEST_F(ScreenBasicTest, AModelOrSizeTheUserGivesKeepsTheProgramsAndWindowsWhole)
     doc().MarkUnmodified();
 
     Pick(pages().ComboBox56, "QM-B");
-    EXPECT_EQ(program.Program()->rim_h, 0) << "the model draws its own border";
+    EXPECT_EQ(core::BorderThickness(*program.Program(), screen()), 0)
+        << "the model draws its own border";
+    EXPECT_EQ(program.Program()->rim_h, 8) << "the border the user drew is kept";
     EXPECT_EQ(core::RecordRect(window), (core::WindowRect{8, 8, 240, 48}));
     EXPECT_TRUE(doc().Modified());
 
     Pick(pages().ComboBox56, "QM-E");
-    doc().Edit(program, core::fields::kBorder,
-               [](core::DocumentNode& n) { n.Program()->rim_h = 8; });
-    Retype(pages().Edit12, "128");
+    EXPECT_EQ(*program.Program(), bordered) << "the border comes back with the model";
+    EXPECT_EQ(core::RecordRect(window), (core::WindowRect{8, 8, 240, 48}));
+    pages().Edit12.setText("128");
+    emit pages().Edit12.textEdited("128");
     EXPECT_EQ(screen().w, 128);
-    EXPECT_EQ(core::RecordRect(window), (core::WindowRect{8, 8, 240, 48}))
-        << "no window moves while the size is being typed";
-    emit pages().Edit12.editingFinished();  // the box left
     EXPECT_EQ(core::RecordRect(window), (core::WindowRect{8, 8, 112, 48}));
     const core::PreviewImage& image = doc().Pictures().Window(window);
     EXPECT_EQ(image.picture.Width(), 112) << "the picture follows the window";

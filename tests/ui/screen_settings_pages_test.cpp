@@ -11,7 +11,9 @@
 
 #include "app_support.h"
 #include "core/project_document.h"
+#include "core/new_window.h"
 #include "core/project_json.h"
+#include "core/project_whole.h"
 #include "encode/card_settings.h"
 #include "ui/forms.h"
 
@@ -499,6 +501,38 @@ TEST_F(ScreenSettingsPagesTest, BeforeAScreenIsShownTheHandlersWriteNothing) {
     pages().link.RadioButton19Click();
     pages().power.CheckBox15Click();
     EXPECT_EQ(Records(), before);
+}
+
+}  // namespace
+
+namespace {
+
+// 读取设置 is an edit of the screen like any other: a smaller size read from
+// the card brings the screen's windows inside it within the same change.
+TEST_F(ScreenSettingsPagesTest, ASizeReadFromTheCardKeepsTheWindowsInsideTheScreen) {
+    AddScreenAndSelectFirst();
+    core::DocumentNode& screenNode = doc().Screen(1);
+    doc().Edit(screenNode, core::fields::kSettings, [](core::DocumentNode& n) {
+        n.Screen()->Type = "QM-E";
+        n.Screen()->w = 256;
+        n.Screen()->h = 64;
+    });
+    core::DocumentNode& program = doc().AddProgram(screenNode, core::NewProgram());
+    auto made = core::NewWindow(core::WindowCommand::StaticText, screen(1));
+    made->x = 150;
+    made->w = 80;
+    const core::Neir& window = *doc().AddWindow(program, std::move(made)).Window();
+    ASSERT_EQ(core::RecordRect(window), (core::WindowRect{150, 0, 80, 64}));
+    Select(1);
+
+    encode::CardSettings read;
+    read.Type = "QM-E";
+    read.w = 64;
+    read.h = 32;
+    read.MS = screen(1).MS;
+    pages().ShowReadSettings(screenNode, read);
+    EXPECT_EQ(screen(1).w, 64);
+    EXPECT_EQ(core::RecordRect(window), (core::WindowRect{0, 0, 64, 32}));
 }
 
 }  // namespace

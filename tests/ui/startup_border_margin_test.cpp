@@ -102,7 +102,9 @@ class StartUpBorderMargin : public ::testing::TestWithParam<const char*>, public
         ASSERT_EQ(tree.ScreenCount(), 1u);
         const core::DocumentNode& program = tree.Screen(0).Child(0);
         ASSERT_EQ(program.ChildCount(), 2u);
-        EXPECT_EQ(program.Program()->rim_h, 0);
+        // The model draws its own border: no margin, yet the thickness the
+        // file gave is kept for a model that takes one.
+        EXPECT_EQ(program.Program()->rim_h, 8);
         EXPECT_EQ(PlaceOf(program.Child(0)), kFirst);
         EXPECT_EQ(PlaceOf(program.Child(1)), kSecond);
     }
@@ -213,8 +215,8 @@ class ReadWhole : public ::testing::TestWithParam<WholeCase>, public BorderedSta
         EXPECT_EQ(screen.Screen()->w, c.wholeW);
         EXPECT_EQ(screen.Screen()->h, c.wholeH);
         core::DocumentNode& program = screen.Child(0);
-        if (std::string(c.style) != "无")
-            EXPECT_EQ(program.Program()->rim_h, c.whole == c.places ? 0 : 8);
+        // The thickness stays as the file gave it, whether it takes a margin or not.
+        EXPECT_EQ(program.Program()->rim_h, 8);
         ASSERT_EQ(program.ChildCount(), c.whole.size());
         ExpectUnmarked("read");
         for (core::DocumentNode* node : {&screen, &program}) {
