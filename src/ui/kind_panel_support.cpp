@@ -7,6 +7,7 @@
 #include "platform/dialogs.h"
 #include "platform/shapeable_text.h"
 #include "ui/box_entry.h"
+#include "ui/finished_entry.h"
 #include "ui/refused_value.h"
 
 namespace ui {
@@ -47,16 +48,8 @@ void SetUpKindBox(QComboBox& box, const char* name, const QStringList& items, co
     ShowStoredText(box, start);
 }
 
-namespace {
-
-// The text a box's change was last handled for.
-constexpr const char* kHandledText = "handledText";
-
-}  // namespace
-
 void ShowStoredText(QComboBox& box, const std::string& text) {
     ShowEntry(box, Qt8(text));
-    box.setProperty(kHandledText, box.currentText());
 }
 
 void ShowStoredText(ShapedMemo& memo, const QString& text) {
@@ -92,15 +85,7 @@ void RefillItems(QComboBox& box, const QStringList& items) {
 }
 
 void OnTextChange(QComboBox& box, const std::function<void(const QString&)>& change) {
-    box.setProperty(kHandledText, box.currentText());
-    QObject::connect(&box, &QComboBox::currentTextChanged, &box,
-                     [&box, change](const QString& text) {
-                         // An edit of the line and a script's own signal may
-                         // both report one change.
-                         if (box.property(kHandledText).toString() == text) return;
-                         box.setProperty(kHandledText, text);
-                         change(text);
-                     });
+    FinishedEntry::Attach(box, [&box, change] { change(box.currentText()); });
 }
 
 void SetUpStyleButton(QAbstractButton& button, const char* name, const char* glyph) {
@@ -127,12 +112,23 @@ void PaintInput(QWidget& input, render::InputColour colour) {
 
 namespace {
 
+void ShowKept(QComboBox& box, const std::string& kept) {
+    ShowStoredText(box, kept);
+}
+
+void ShowKept(QLineEdit& edit, const std::string& kept) {
+    ShowStoredText(edit, Qt8(kept));
+}
+
 template <class Control>
 bool AcceptOrRefuse(Control& control, const QString& text, render::NumberField field,
                     const std::string& kept) {
     const render::NumberCheck check = render::CheckNumberText(text.toStdString(), field);
     if (check.kind == render::NumberCheck::Kind::Refuse)
         RefuseValue(control, check.message, Qt8(kept));
+    // Finished while still unfinished (emptied, a lone sign): nothing is
+    // stored and the kept value shows again.
+    if (check.kind == render::NumberCheck::Kind::Wait) ShowKept(control, kept);
     return check.kind == render::NumberCheck::Kind::Store;
 }
 

@@ -88,17 +88,18 @@ void ShowStoredText(QLineEdit& edit, const QString& text);
 // for a window shows that window's text afresh, whatever the box held.
 void StartAfresh(QPlainTextEdit& memo);
 void StartAfresh(QLineEdit& edit);
-// Runs `change` with the box's text once for each change of it, typed, chosen
-// from the list or put there by a script; a text shown by ShowStoredText is no
-// change.
+// Runs `change` with the box's text when the user finished changing it
+// (FinishedEntry): typed and then Enter or left, or chosen from the list; a
+// text shown by ShowStoredText is no change.
 void OnTextChange(QComboBox& box, const std::function<void(const QString&)>& change);
 // A plain push button with a style glyph (B, I or U) that never stays pressed.
 void SetUpStyleButton(QAbstractButton& button, const char* name, const char* glyph);
 // Window colour when it takes input, button-face colour when it does not.
 void PaintInput(QWidget& input, render::InputColour colour);
 
-// A number text checked as typed; true when it may be stored. A refused one
-// shows its message and the control shows `kept`, the record's text, again.
+// A finished number text checked; true when it may be stored. A refused one
+// shows its message, and it or an unfinished one (emptied) leaves the control
+// showing `kept`, the record's text, again.
 bool AcceptNumberText(QComboBox& box, const QString& text, render::NumberField field,
                       const std::string& kept);
 bool AcceptNumberText(QLineEdit& edit, const QString& text, render::NumberField field,

@@ -14,6 +14,7 @@
 #include "encode/screen_format.h"
 #include "link/card_discovery.h"
 #include "render/wiring_rules.h"
+#include "ui/finished_entry.h"
 #include "ui/globals.h"
 #include "ui/limit_refusals.h"
 #include "ui/refused_value.h"
@@ -59,15 +60,19 @@ class KeyPressFilter : public QObject {
 void ScreenPages::WireHandlers() {
     QObject* context = &TabbedNotebook2;
     for (auto [edit, handler] : {std::pair{&Edit8, &ScreenPages::Edit8Change},
-                                 std::pair{&Edit12, &ScreenPages::Edit12Change},
-                                 std::pair{&Edit13, &ScreenPages::Edit13Change},
                                  std::pair{&Edit22, &ScreenPages::Edit22Change}})
         QObject::connect(edit, &QLineEdit::textEdited, context,
                          [this, handler = handler] { (this->*handler)(); });
-    // The windows follow a new size once it is typed whole, not at each
-    // keystroke on the way to it.
-    for (QLineEdit* edit : {&Edit12, &Edit13})
-        QObject::connect(edit, &QLineEdit::editingFinished, context, [this] { KeepScreenWhole(); });
+    // A size is taken once it is typed whole: its rule rounds the value, and
+    // the windows follow it.
+    FinishedEntry::Attach(Edit12, [this] {
+        Edit12Change();
+        KeepScreenWhole();
+    });
+    FinishedEntry::Attach(Edit13, [this] {
+        Edit13Change();
+        KeepScreenWhole();
+    });
     const std::pair<QComboBox*, void (ScreenPages::*)()> boxes[] = {
         {&ComboBox53, &ScreenPages::ComboBox53Change},
         {&ComboBox56, &ScreenPages::ComboBox56Change},
@@ -79,13 +84,8 @@ void ScreenPages::WireHandlers() {
         {&ComboBox83, &ScreenPages::ComboBox83Change},
         {&ComboBox7, &ScreenPages::ComboBox7Change},
         {&ComboBox8, &ScreenPages::ComboBox8Change}};
-    for (const auto& [box, handler] : boxes) {
-        // Each keystroke and each pick runs the handler on the whole text.
-        QObject::connect(box->lineEdit(), &QLineEdit::textEdited, context,
-                         [this, handler = handler] { (this->*handler)(); });
-        QObject::connect(box, &QComboBox::textActivated, context,
-                         [this, handler = handler] { (this->*handler)(); });
-    }
+    for (const auto& [box, handler] : boxes)
+        FinishedEntry::Attach(*box, [this, handler = handler] { (this->*handler)(); });
     QObject::connect(&ComboBox52, &QComboBox::textActivated, context,
                      [this] { ComboBox52Change(); });
     // The filters are owned by their controls.
