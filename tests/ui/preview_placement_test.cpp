@@ -189,42 +189,36 @@ TEST_F(PreviewPlacementTest, TypedPlacesAndSizesAreClampedWhenTheEditIsLeft) {
         bool border;
         QLineEdit* edit;
         const char* typed;
-        WindowRect whileTyped;  // the record as typed
         WindowRect left;        // after leaving the edit
     } const cases[] = {
-        {"x inside", false, &page().Edit2, "60", {60, 20, 100, 50}, {60, 20, 100, 50}},
-        {"x beyond the screen", false, &page().Edit2, "500", {500, 20, 100, 50}, {0, 20, 100, 50}},
+        {"x inside", false, &page().Edit2, "60", {60, 20, 100, 50}},
+        {"x beyond the screen", false, &page().Edit2, "500", {0, 20, 100, 50}},
         {"x beyond the screen with a border",
          true,
          &page().Edit2,
          "500",
-         {500, 20, 100, 50},
          {8, 20, 100, 50}},
         {"x crossing the right edge",
          false,
          &page().Edit2,
          "350",
-         {350, 20, 100, 50},
          {350, 20, 50, 50}},
         {"y crossing the border",
          true,
          &page().Edit3,
          "100",
-         {40, 100, 100, 50},
          {40, 100, 100, 20}},
-        {"width 0 is 1", false, &page().Edit4, "0", {40, 20, 1, 50}, {40, 20, 1, 50}},
+        {"width 0 is 1", false, &page().Edit4, "0", {40, 20, 1, 50}},
         {"width above the screen",
          false,
          &page().Edit4,
          "9999",
-         {40, 20, 400, 50},
          {40, 20, 360, 50}},
-        {"height 0 is 1", false, &page().Edit5, "0", {40, 20, 100, 1}, {40, 20, 100, 1}},
+        {"height 0 is 1", false, &page().Edit5, "0", {40, 20, 100, 1}},
         {"height above the screen",
          false,
          &page().Edit5,
          "700",
-         {40, 20, 100, 128},
          {40, 20, 100, 108}},
     };
     for (const Case& c : cases) {
@@ -234,8 +228,8 @@ TEST_F(PreviewPlacementTest, TypedPlacesAndSizesAreClampedWhenTheEditIsLeft) {
         if (c.border) WithBorder();
         c.edit->selectAll();
         QTest::keyClicks(c.edit, c.typed);
-        EXPECT_EQ(Record(), c.whileTyped);
-        EXPECT_EQ(Picture(), c.whileTyped) << "the picture shows the record";
+        EXPECT_EQ(Record(), (WindowRect{40, 20, 100, 50})) << "nothing is taken while typed";
+        EXPECT_EQ(Picture(), (WindowRect{40, 20, 100, 50})) << "the picture shows the record";
         Leave(*c.edit);
         EXPECT_EQ(Record(), c.left);
         EXPECT_EQ(Picture(), c.left);
@@ -250,6 +244,7 @@ TEST_F(PreviewPlacementTest, ANewSizeIsBlackWithItsOutlineAtOnceAndRedrawnLater)
     Pictures().Window(record()).picture.Fill(0x00FF00);
     page().Edit4.selectAll();
     QTest::keyClicks(&page().Edit4, "80");
+    QTest::keyClick(&page().Edit4, Qt::Key_Return);
     EXPECT_EQ(Pictures().Window(record()).picture.Width(), 80);
     EXPECT_EQ(Pictures().Window(record()).picture.Pixel(40, 25), 0u);
     EXPECT_EQ(Pictures().Window(record()).picture.Pixel(79, 49), kBlue);
@@ -261,6 +256,7 @@ TEST_F(PreviewPlacementTest, ANewSizeIsBlackWithItsOutlineAtOnceAndRedrawnLater)
     Pictures().Window(record()).picture.Fill(0x00FF00);
     page().Edit4.setText("80");
     emit page().Edit4.textEdited("80");
+    Leave(page().Edit4);
     EXPECT_EQ(Pictures().Window(record()).picture.Pixel(40, 25), 0x00FF00u);
 }
 
@@ -273,6 +269,7 @@ TEST_F(PreviewPlacementTest, OnlyDigitsCanBeTypedAndPastedTextMustBeANumber) {
     // A pasted text that is no number changes nothing and says so.
     page().Edit2.setText("abc");
     emit page().Edit2.textEdited("abc");
+    Leave(page().Edit2);
     ASSERT_EQ(dialogs->messages.size(), 1u);
     EXPECT_EQ(dialogs->messages[0].text, "“abc”不是有效的整数值");
     EXPECT_EQ(Record(), (WindowRect{40, 20, 100, 50}));
@@ -291,11 +288,14 @@ TEST_F(PreviewPlacementTest, OutlineBoxesRedrawTheFrameAndTheNameRenamesTheNode)
     EXPECT_EQ(Pictures().Window(record()).picture.Pixel(1, 1), kBlue);
     EXPECT_EQ(Pictures().Window(record()).picture.Pixel(0, 0), kBlue) << "two pixels wide";
     page().ComboBox2.setCurrentText("红");
+    emit page().ComboBox2.textActivated("红");  // picked
     EXPECT_EQ(record().BiankColor, "红");
     EXPECT_EQ(Pictures().Window(record()).picture.Pixel(1, 1), kRed);
     EXPECT_EQ(PictureLabel().pixmap().toImage().pixel(1, 1), qRgb(255, 0, 0));
     EXPECT_EQ(page().ComboBox1.currentText(), "双线") << "the page is filled again";
-    page().ComboBox2.setEditText("白");  // typed: any other name is yellow
+    page().ComboBox2.lineEdit()->selectAll();  // typed: any other name is yellow
+    QTest::keyClicks(page().ComboBox2.lineEdit(), "白");
+    QTest::keyClick(page().ComboBox2.lineEdit(), Qt::Key_Return);
     EXPECT_EQ(record().BiankColor, "白");
     EXPECT_EQ(Pictures().Window(record()).picture.Pixel(1, 1), 0x00FFFFu);
 

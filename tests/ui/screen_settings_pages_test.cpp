@@ -67,6 +67,7 @@ class ScreenSettingsPagesTest : public ::testing::Test, public testsupport::Star
             QTest::keyClick(box, Qt::Key_Backspace);
         else
             QTest::keyClicks(box, text);
+        QTest::keyClick(box, Qt::Key_Return);  // finished
     }
     std::vector<std::string> Messages() {
         std::vector<std::string> texts;
@@ -163,10 +164,10 @@ TEST_F(ScreenSettingsPagesTest, IntegerBoxesRefuseWhatIsNoNumberAndKeepTheField)
     const QJsonArray before = Records();
     Type(&pages().brightness.ComboBox57, "");
     Type(&pages().power.ComboBox69, "7x");
-    EXPECT_EQ(Records(), With(before, 0, "kg_1_k", 7));
-    // Each keystroke converts the whole text: "7" stored, "7x" refused.
+    // The finished text is converted whole: "7" on the way is no value.
+    EXPECT_EQ(Records(), before);
     EXPECT_EQ(Messages(), (std::vector<std::string>{"“”不是有效的整数值", "“7x”不是有效的整数值"}));
-    EXPECT_EQ(screen(0).kg_1_k, 7);
+    EXPECT_EQ(screen(0).kg_1_k, 8);
     EXPECT_EQ(screen(0).LD_1_K, 6);
 
     // The hidden baud box, run as the settings read runs it.

@@ -111,9 +111,11 @@ class TextPanelsTest : public ::testing::Test, public testsupport::StartUpFixtur
     }
     // Types into an editable box as a user would, replacing its text; keys
     // for ASCII, an input method's commits for the rest.
+    // Typed over the whole text, key by key, and finished with Enter.
     static void Type(QLineEdit& edit, const QString& text) {
         edit.selectAll();
         Append(edit, text);
+        QTest::keyClick(&edit, Qt::Key_Return);
     }
     static void Type(QComboBox& box, const QString& text) { Type(*box.lineEdit(), text); }
     static void Append(QLineEdit& edit, const QString& text) {
@@ -459,7 +461,6 @@ TEST_F(TextPanelsTest, StayTakesOnlyNumbersTypedOrPasted) {
              e.paste();
          },
          "“7777777777"},
-        // Typed key by key, "7000" is a stay on the way; pasted whole, 70000 is none.
         {"pasted above the range",
          [](QLineEdit& e) {
              QGuiApplication::clipboard()->setText("70000");
@@ -472,7 +473,12 @@ TEST_F(TextPanelsTest, StayTakesOnlyNumbersTypedOrPasted) {
     for (const auto& c : refused) {
         SCOPED_TRACE(c.label);
         dialogs->messages.clear();
-        ExpectOnly<core::DHWenb>(*singleLine_, [&] { c.enter(*p.ComboBox20.lineEdit()); }, {});
+        ExpectOnly<core::DHWenb>(*singleLine_,
+                                 [&] {
+                                     c.enter(*p.ComboBox20.lineEdit());
+                                     QTest::keyClick(p.ComboBox20.lineEdit(), Qt::Key_Return);
+                                 },
+                                 {});
         if (c.said == nullptr) {
             EXPECT_TRUE(dialogs->messages.empty()) << "a key dropped as typed";
         } else {
@@ -482,11 +488,26 @@ TEST_F(TextPanelsTest, StayTakesOnlyNumbersTypedOrPasted) {
         EXPECT_EQ(p.ComboBox20.currentText(), "40");
         EXPECT_EQ(RecordOf<core::DHWenb>(*singleLine_).tl, "40");
     }
-    // An emptied box is being typed in: the stay stays until a number comes.
+    // An emptied box is being typed in: the stay stays until a number comes,
+    // and an emptied box left shows the stay again.
     dialogs->messages.clear();
-    ExpectOnly<core::DHWenb>(*singleLine_, [&] { p.ComboBox20.lineEdit()->clear(); }, {});
+    QLineEdit& line = *p.ComboBox20.lineEdit();
     ExpectOnly<core::DHWenb>(*singleLine_,
-                             [&] { QTest::keyClicks(p.ComboBox20.lineEdit(), "65535"); },
+                             [&] {
+                                 line.selectAll();
+                                 QTest::keyClick(&line, Qt::Key_Backspace);
+                                 QTest::keyClick(&line, Qt::Key_Return);
+                             },
+                             {});
+    EXPECT_EQ(p.ComboBox20.currentText(), "40");
+    ExpectOnly<core::DHWenb>(*singleLine_,
+                             [&] {
+                                 line.selectAll();
+                                 QTest::keyClick(&line, Qt::Key_Backspace);
+                                 QTest::keyClicks(&line, "65535");
+                             },
+                             {});
+    ExpectOnly<core::DHWenb>(*singleLine_, [&] { QTest::keyClick(&line, Qt::Key_Return); },
                              {{"tl", "65535"}});
     QGuiApplication::clipboard()->clear();
     EXPECT_TRUE(dialogs->messages.empty());
@@ -495,10 +516,21 @@ TEST_F(TextPanelsTest, StayTakesOnlyNumbersTypedOrPasted) {
 TEST_F(TextPanelsTest, OffsetWaitsForTheNumberAndRefusesText) {
     Select(*singleLine_);
     ui::SingleLinePanel& p = *main().singleLinePanel;
+    const QString kept = p.ComboBox84.currentText();
+    // A lone sign finished is no offset: the kept one shows again.
     ExpectOnly<core::DHWenb>(*singleLine_, [&] { Type(p.ComboBox84, "-"); }, {});
-    ExpectOnly<core::DHWenb>(*singleLine_, [&] { QTest::keyClicks(p.ComboBox84.lineEdit(), "3"); },
+    EXPECT_EQ(p.ComboBox84.currentText(), kept);
+    ExpectOnly<core::DHWenb>(*singleLine_, [&] { Type(p.ComboBox84, "-3"); },
                              {{"offset", "-3"}});
-    ExpectOnly<core::DHWenb>(*singleLine_, [&] { p.ComboBox84.lineEdit()->clear(); }, {});
+    ExpectOnly<core::DHWenb>(*singleLine_,
+                             [&] {
+                                 QLineEdit& line = *p.ComboBox84.lineEdit();
+                                 line.selectAll();
+                                 QTest::keyClick(&line, Qt::Key_Backspace);
+                                 QTest::keyClick(&line, Qt::Key_Return);
+                             },
+                             {});
+    EXPECT_EQ(p.ComboBox84.currentText(), "-3");
     EXPECT_TRUE(dialogs->messages.empty());
     ExpectOnly<core::DHWenb>(*singleLine_, [&] { Type(p.ComboBox84, "q"); }, {});
     EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{"“q”不是有效的整数值"});
