@@ -65,14 +65,14 @@ FinishedEntry& FinishedEntry::Attach(QAbstractSlider& slider, std::function<void
         else
             entry->Picked();
     });
-    QObject::connect(&slider, &QAbstractSlider::sliderReleased, entry, [entry] { entry->Finish(); });
+    QObject::connect(&slider, &QAbstractSlider::sliderReleased, entry,
+                     [entry] { entry->Finish(); });
     return *entry;
 }
 
 FinishedEntry* FinishedEntry::Of(QWidget* widget) {
     for (int level = 0; widget != nullptr && level < 2; ++level) {
-        if (auto* entry =
-                widget->findChild<FinishedEntry*>(kEntryName, Qt::FindDirectChildrenOnly))
+        if (auto* entry = widget->findChild<FinishedEntry*>(kEntryName, Qt::FindDirectChildrenOnly))
             return entry;
         // A box's line hands its keys to the box.
         widget = qobject_cast<QComboBox*>(widget->parentWidget());

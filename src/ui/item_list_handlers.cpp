@@ -141,8 +141,8 @@ void ItemListPanel::Wire() {
     // The boxes follow the current item however it changes: a click, a key or
     // a drag in the list, a move, a removal, a fill, the program's own choice
     // (the list's own signals are blocked then, its selection model's are not).
-    QObject::connect(panels_.TreeView2.selectionModel(), &QItemSelectionModel::currentChanged,
-                     this, [this] { ShowCurrentItem(); });
+    QObject::connect(panels_.TreeView2.selectionModel(), &QItemSelectionModel::currentChanged, this,
+                     [this] { ShowCurrentItem(); });
 }
 
 // ---- the bound window ----

@@ -112,10 +112,9 @@ void WindowPage::PlaceWindow(const core::WindowRect& rect) {
     core::DocumentNode* node = Node();
     if (node == nullptr || node->Window() == nullptr) return;
     // Written past the page's own binding, so the page shows it as any view.
-    Document().Edit(*node, core::fields::kGeometry,
-                    [&rect](core::DocumentNode& n) {
-                        render::PlaceWindow(n.Tree().Pictures(), *n.Window(), rect);
-                    });
+    Document().Edit(*node, core::fields::kGeometry, [&rect](core::DocumentNode& n) {
+        render::PlaceWindow(n.Tree().Pictures(), *n.Window(), rect);
+    });
     PlaceHandles(true, true);
 }
 

@@ -153,9 +153,8 @@ TEST_F(FinishedEditsTest, ARefusedNumberLeavesTheRecordAndTheBoxAsTheyWere) {
         EXPECT_EQ(c.box.currentText(), "70000");
         EXPECT_TRUE(dialogs->messages.empty()) << "nothing is refused while it is typed";
         QTest::keyClick(&edit, Qt::Key_Return);
-        const std::string refusal =
-            std::string("窗口“") + c.window.Window()->Name + "”的" + c.field +
-            "：“70000”超出范围（0 到 65535）";
+        const std::string refusal = std::string("窗口“") + c.window.Window()->Name + "”的" +
+                                    c.field + "：“70000”超出范围（0 到 65535）";
         EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{refusal});
         EXPECT_EQ(c.held(), "25");
         EXPECT_EQ(c.box.currentText(), "25");
@@ -283,8 +282,8 @@ TEST_F(FinishedEditsTest, RandomTypingChangesAnItemOnlyWhenFinished) {
             finished = edit.hasFocus();
             ClickItem(to);
         }
-        SCOPED_TRACE("step " + std::to_string(step) + ": " + what + " over '" +
-                     text.toStdString() + "'");
+        SCOPED_TRACE("step " + std::to_string(step) + ": " + what + " over '" + text.toStdString() +
+                     "'");
         if (finished && typed) {
             typed = false;
             const std::string number = text.toStdString();

@@ -8,9 +8,9 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
-#include <QLineEdit>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTreeWidget>
@@ -532,8 +532,8 @@ TEST_F(ItemListTest, AnimationCountAndStayTakeOnlyNumbers) {
         QTest::keyClicks(&edit, "25");
         QTest::keyClick(&edit, Qt::Key_Return);
         ASSERT_EQ(*b.field, "25");
-        for (const QString& pasted : {QString("abc"), QString("-1"), QString("65536"),
-                                      QString(32767, '9')}) {
+        for (const QString& pasted :
+             {QString("abc"), QString("-1"), QString("65536"), QString(32767, '9')}) {
             dialogs->messages.clear();
             QGuiApplication::clipboard()->setText(pasted);
             edit.selectAll();

@@ -189,37 +189,17 @@ TEST_F(PreviewPlacementTest, TypedPlacesAndSizesAreClampedWhenTheEditIsLeft) {
         bool border;
         QLineEdit* edit;
         const char* typed;
-        WindowRect left;        // after leaving the edit
+        WindowRect left;  // after leaving the edit
     } const cases[] = {
         {"x inside", false, &page().Edit2, "60", {60, 20, 100, 50}},
         {"x beyond the screen", false, &page().Edit2, "500", {0, 20, 100, 50}},
-        {"x beyond the screen with a border",
-         true,
-         &page().Edit2,
-         "500",
-         {8, 20, 100, 50}},
-        {"x crossing the right edge",
-         false,
-         &page().Edit2,
-         "350",
-         {350, 20, 50, 50}},
-        {"y crossing the border",
-         true,
-         &page().Edit3,
-         "100",
-         {40, 100, 100, 20}},
+        {"x beyond the screen with a border", true, &page().Edit2, "500", {8, 20, 100, 50}},
+        {"x crossing the right edge", false, &page().Edit2, "350", {350, 20, 50, 50}},
+        {"y crossing the border", true, &page().Edit3, "100", {40, 100, 100, 20}},
         {"width 0 is 1", false, &page().Edit4, "0", {40, 20, 1, 50}},
-        {"width above the screen",
-         false,
-         &page().Edit4,
-         "9999",
-         {40, 20, 360, 50}},
+        {"width above the screen", false, &page().Edit4, "9999", {40, 20, 360, 50}},
         {"height 0 is 1", false, &page().Edit5, "0", {40, 20, 100, 1}},
-        {"height above the screen",
-         false,
-         &page().Edit5,
-         "700",
-         {40, 20, 100, 108}},
+        {"height above the screen", false, &page().Edit5, "700", {40, 20, 100, 108}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -353,7 +333,8 @@ TEST_F(PreviewPlacementTest, ThePageShowsTheWindowAgainWhenItChangesElsewhere) {
     });
     EXPECT_EQ(page().Edit1.text(), "右窗");
     EXPECT_EQ(page().ComboBox1.currentText(), "三线");
-    EXPECT_EQ(core::ProgramDocument().Pictures().Window(record()).picture.Pixel(2, 2), kBlue) << "the outline is drawn again";
+    EXPECT_EQ(core::ProgramDocument().Pictures().Window(record()).picture.Pixel(2, 2), kBlue)
+        << "the outline is drawn again";
 }
 
 TEST_F(PreviewPlacementTest, ANewSizeDrawsTheWindowOnceWhenTheTypingSettles) {

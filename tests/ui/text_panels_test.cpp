@@ -520,8 +520,7 @@ TEST_F(TextPanelsTest, OffsetWaitsForTheNumberAndRefusesText) {
     // A lone sign finished is no offset: the kept one shows again.
     ExpectOnly<core::DHWenb>(*singleLine_, [&] { Type(p.ComboBox84, "-"); }, {});
     EXPECT_EQ(p.ComboBox84.currentText(), kept);
-    ExpectOnly<core::DHWenb>(*singleLine_, [&] { Type(p.ComboBox84, "-3"); },
-                             {{"offset", "-3"}});
+    ExpectOnly<core::DHWenb>(*singleLine_, [&] { Type(p.ComboBox84, "-3"); }, {{"offset", "-3"}});
     ExpectOnly<core::DHWenb>(*singleLine_,
                              [&] {
                                  QLineEdit& line = *p.ComboBox84.lineEdit();
