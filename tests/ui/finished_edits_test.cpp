@@ -231,6 +231,17 @@ TEST_F(FinishedEditsTest, TheCloseTakesTheBoxBeingTypedIn) {
     EXPECT_EQ(Stay(saved.Screen(0).Child(0).Child(0), 0), "77");
 }
 
+// An end nobody is asked at (the session's end without leave to ask, a
+// signal, a quit past the close) keeps the typed stay with the changes.
+TEST_F(FinishedEditsTest, AnEndWithoutQuestionsTakesTheBoxBeingTypedIn) {
+    DocumentNode& pictures = PictureWindow({"25"});
+    Show(pictures);
+    TypeOver(*list().ComboBox6->lineEdit(), "77");
+    ASSERT_EQ(Stay(pictures, 0), "25");
+    main().EndWithoutQuestions();
+    EXPECT_EQ(Stay(pictures, 0), "77");
+}
+
 // Random keys, finishes and clicks in the list over the stay box of a list
 // of three: after each step no item holds a value on its way, a finish stores
 // the typed number into the item that was current (or refuses it, or, for an

@@ -264,6 +264,7 @@ TEST_F(PreviewPlacementTest, OnlyDigitsCanBeTypedAndPastedTextMustBeANumber) {
 
 TEST_F(PreviewPlacementTest, OutlineBoxesRedrawTheFrameAndTheNameRenamesTheNode) {
     page().ComboBox1.setCurrentText("双线");
+    emit page().ComboBox1.textActivated("双线");  // picked
     EXPECT_EQ(record().Biank, "双线");
     EXPECT_EQ(Pictures().Window(record()).picture.Pixel(1, 1), kBlue);
     EXPECT_EQ(Pictures().Window(record()).picture.Pixel(0, 0), kBlue) << "two pixels wide";
@@ -274,7 +275,7 @@ TEST_F(PreviewPlacementTest, OutlineBoxesRedrawTheFrameAndTheNameRenamesTheNode)
     EXPECT_EQ(PictureLabel().pixmap().toImage().pixel(1, 1), qRgb(255, 0, 0));
     EXPECT_EQ(page().ComboBox1.currentText(), "双线") << "the page is filled again";
     page().ComboBox2.lineEdit()->selectAll();  // typed: any other name is yellow
-    QTest::keyClicks(page().ComboBox2.lineEdit(), "白");
+    page().ComboBox2.lineEdit()->insert("白");
     QTest::keyClick(page().ComboBox2.lineEdit(), Qt::Key_Return);
     EXPECT_EQ(record().BiankColor, "白");
     EXPECT_EQ(Pictures().Window(record()).picture.Pixel(1, 1), 0x00FFFFu);
@@ -344,17 +345,23 @@ TEST_F(PreviewPlacementTest, ANewSizeDrawsTheWindowOnceWhenTheTypingSettles) {
     // The new window kept inside the screen is drawn once at its size.
     QTRY_VERIFY_WITH_TIMEOUT(!pictures.Timer2.isActive(), 2000);
     const int before = pictures.Renders();
-    page().Edit2.selectAll();
-    QTest::keyClicks(&page().Edit2, "30");
-    EXPECT_FALSE(pictures.Timer2.isActive()) << "a move keeps the picture";
     page().Edit4.selectAll();
     QTest::keyClicks(&page().Edit4, "120");
+    EXPECT_NE(text.Window()->w, 120) << "a size is taken once it is finished";
+    QTest::keyClick(&page().Edit4, Qt::Key_Return);
     EXPECT_EQ(text.Window()->w, 120);
-    EXPECT_EQ(pictures.Renders(), before) << "nothing is drawn while the size is typed";
+    EXPECT_EQ(pictures.Renders(), before) << "nothing is drawn while the size settles";
     ASSERT_TRUE(pictures.Timer2.isActive());
     QTRY_VERIFY_WITH_TIMEOUT(!pictures.Timer2.isActive(), 2000);
     EXPECT_EQ(pictures.Renders() - before, 1);
     EXPECT_EQ(core::ProgramDocument().Pictures().Window(*text.Window()).picture.Width(), 120);
+    // A move inside the screen keeps the picture.
+    page().Edit2.selectAll();
+    QTest::keyClicks(&page().Edit2, "30");
+    QTest::keyClick(&page().Edit2, Qt::Key_Return);
+    EXPECT_EQ(text.Window()->x, 30);
+    EXPECT_FALSE(pictures.Timer2.isActive()) << "a move keeps the picture";
+    EXPECT_EQ(pictures.Renders() - before, 1);
 }
 
 }  // namespace
