@@ -48,7 +48,19 @@ void SetUpKindBox(QComboBox& box, const char* name, const QStringList& items, co
     ShowStoredText(box, start);
 }
 
+namespace {
+
+// The user is typing a number into the control: what they typed stays until
+// they finish it, whatever else of the record changed meanwhile.
+bool BeingTyped(QWidget& control) {
+    const FinishedEntry* entry = FinishedEntry::Of(&control);
+    return entry != nullptr && entry->Pending();
+}
+
+}  // namespace
+
 void ShowStoredText(QComboBox& box, const std::string& text) {
+    if (BeingTyped(box)) return;
     ShowEntry(box, Qt8(text));
 }
 
@@ -59,7 +71,7 @@ void ShowStoredText(ShapedMemo& memo, const QString& text) {
 }
 
 void ShowStoredText(QLineEdit& edit, const QString& text) {
-    if (edit.text() == text) return;
+    if (edit.text() == text || BeingTyped(edit)) return;
     const QSignalBlocker blocker(&edit);
     edit.setText(text);
 }

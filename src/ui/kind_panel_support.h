@@ -77,7 +77,8 @@ void SetUpKindBox(QComboBox& box, const char* name, const QStringList& items, co
 // Replaces the box's items, keeping the text it shows; signals blocked.
 void RefillItems(QComboBox& box, const QStringList& items);
 // Shows a stored text, signals blocked. A box that shows the text already is
-// left alone, so a box being typed in keeps its caret and selection.
+// left alone, so a box being typed in keeps its caret and selection; so is a
+// number box the user is typing in and has not finished.
 void ShowStoredText(QComboBox& box, const std::string& text);
 // The same for a record's text shown in a text box: one that shows it
 // already keeps its caret, selection, scroll position and an input method's

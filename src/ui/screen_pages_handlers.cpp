@@ -63,16 +63,6 @@ void ScreenPages::WireHandlers() {
                                  std::pair{&Edit22, &ScreenPages::Edit22Change}})
         QObject::connect(edit, &QLineEdit::textEdited, context,
                          [this, handler = handler] { (this->*handler)(); });
-    // A size is taken once it is typed whole: its rule rounds the value, and
-    // the windows follow it.
-    FinishedEntry::Attach(Edit12, [this] {
-        Edit12Change();
-        KeepScreenWhole();
-    });
-    FinishedEntry::Attach(Edit13, [this] {
-        Edit13Change();
-        KeepScreenWhole();
-    });
     const std::pair<QComboBox*, void (ScreenPages::*)()> boxes[] = {
         {&ComboBox53, &ScreenPages::ComboBox53Change},
         {&ComboBox56, &ScreenPages::ComboBox56Change},
@@ -95,6 +85,17 @@ void ScreenPages::WireHandlers() {
         new KeyPressFilter(&Edit13, [this](char16_t& key) { Edit13KeyPress(key); }));
     ComboBox52.lineEdit()->installEventFilter(
         new KeyPressFilter(&ComboBox52, [this](char16_t& key) { ComboBox52KeyPress(key); }));
+    // A size is taken once it is typed whole: its rule rounds the value, and
+    // the windows follow it. Attached after the key filters, so that Enter,
+    // which they drop, still finishes the box.
+    FinishedEntry::Attach(Edit12, [this] {
+        Edit12Change();
+        KeepScreenWhole();
+    });
+    FinishedEntry::Attach(Edit13, [this] {
+        Edit13Change();
+        KeepScreenWhole();
+    });
     const std::array<void (ScreenPages::*)(), 6> presets = {
         &ScreenPages::Button4Click, &ScreenPages::Button13Click, &ScreenPages::Button5Click,
         &ScreenPages::Button9Click, &ScreenPages::Button6Click,  &ScreenPages::Button11Click};

@@ -176,9 +176,11 @@ TEST_F(ProgramPanelTest, NumberBoxesConvertOrSayWhyAndKeepTheField) {
     const int32_t speed = record().bk_sd;
     page().ComboBox86.lineEdit()->selectAll();
     QTest::keyClick(page().ComboBox86.lineEdit(), Qt::Key_Backspace);
+    QTest::keyClick(page().ComboBox86.lineEdit(), Qt::Key_Return);
     EXPECT_EQ(record().bk_sd, speed) << "an empty speed changes nothing";
     EXPECT_TRUE(dialogs->messages.empty()) << "and says nothing";
     QTest::keyClicks(page().ComboBox86.lineEdit(), "25");
+    QTest::keyClick(page().ComboBox86.lineEdit(), Qt::Key_Return);
     EXPECT_EQ(record().bk_sd, 25);
     EXPECT_EQ(Others(), others);
 }

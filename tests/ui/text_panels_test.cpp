@@ -593,27 +593,38 @@ TEST_F(TextPanelsTest, ClockStyleSwitchesOnTheExactAnalogText) {
     EXPECT_TRUE(main().kindPanels.Panel10.isVisible());
     ExpectOnly<core::Shiz>(*clock_, [&] { Type(p.ComboBox31, U("模拟")); }, {{"fengg", U("模拟")}});
     EXPECT_TRUE(main().kindPanels.Panel10.isVisible());
-    ExpectOnly<core::Shiz>(*clock_, [&] { Append(*p.ComboBox31.lineEdit(), U("时钟")); },
+    ExpectOnly<core::Shiz>(*clock_,
+                           [&] {
+                               Append(*p.ComboBox31.lineEdit(), U("时钟"));
+                               QTest::keyClick(p.ComboBox31.lineEdit(), Qt::Key_Return);
+                           },
                            {{"fengg", U("模拟时钟")}});
     EXPECT_TRUE(main().kindPanels.Panel9.isVisible());
     EXPECT_FALSE(main().kindPanels.Panel10.isVisible());
     ExpectOnly<core::Shiz>(*clock_, [&] { Type(p.Edit17, "Hi"); }, {{"gud", "Hi"}});
     ExpectOnly<core::Shiz>(*clock_, [&] { Choose(p.analog.ComboBox34, "方形"); },
                            {{"shib_xing", U("方形")}});
-    // A mark size: empty waits, then each digit is stored.
+    // A mark size: nothing is stored while it is typed, the number once it
+    // is finished.
     ExpectOnly<core::Shiz>(*clock_,
                            [&] {
                                p.analog.Edit11.selectAll();
                                QTest::keyClick(&p.analog.Edit11, Qt::Key_Delete);
                            },
                            {});
-    ExpectOnly<core::Shiz>(*clock_, [&] { QTest::keyClicks(&p.analog.Edit11, "1x2"); },
+    ExpectOnly<core::Shiz>(*clock_, [&] { QTest::keyClicks(&p.analog.Edit11, "1x2"); }, {});
+    ExpectOnly<core::Shiz>(*clock_, [&] { QTest::keyClick(&p.analog.Edit11, Qt::Key_Return); },
                            {{"shib_x", "12"}});
     EXPECT_EQ(p.analog.Edit11.text(), "12") << "letters are dropped";
     ExpectOnly<core::Shiz>(*clock_, [&] { Type(p.analog.Edit16, "0"); }, {});
     EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{"大小必须大于0!"});
     // A paste is not filtered by the keys, but what does not convert is refused.
-    ExpectOnly<core::Shiz>(*clock_, [&] { p.analog.Edit18.insert("a"); }, {});
+    ExpectOnly<core::Shiz>(*clock_,
+                           [&] {
+                               p.analog.Edit18.insert("a");
+                               QTest::keyClick(&p.analog.Edit18, Qt::Key_Return);
+                           },
+                           {});
     EXPECT_EQ(dialogs->Texts().back(), "“2a”不是有效的整数值");
 }
 
@@ -1067,6 +1078,8 @@ TEST_F(TextPanelsTest, ATextBoxShowingItsRecordsTextKeepsItsCaretWhenTheRecordCh
                                   : c.box->property("text").toString();
         EXPECT_TRUE(shown.endsWith("2x1")) << shown.toStdString();
     }
+    // The year is taken once it is finished.
+    QTest::keyClick(countdown.ComboBox45.lineEdit(), Qt::Key_Return);
     EXPECT_EQ(RecordOf<core::Jis>(*countdown_).daod_nian, "2x1");
 }
 
