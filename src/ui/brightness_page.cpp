@@ -46,7 +46,7 @@ BrightnessPage::BrightnessPage(QWidget& page, core::ProjectDocument& document)
     grid->setRowStretch(6, 1);
     grid->setColumnStretch(6, 1);
 
-    QObject::connect(&TrackBar4, &QSlider::valueChanged, &TrackBar4, [this] { TrackBar4Change(); });
+    OnSliderChange(TrackBar4, [this] { TrackBar4Change(); });
     OnChecked(RadioButton11, [this] { RadioButton11Click(); });
     OnChecked(RadioButton12, [this] { RadioButton12Click(); });
     const std::array<void (BrightnessPage::*)(), 12> handlers = {

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "ui/digit_key_filter.h"
+#include "ui/finished_entry.h"
 #include "ui/limit_refusals.h"
 #include "ui/shapeable_input.h"
 
@@ -203,8 +204,8 @@ void DateTimePanel::WireAnalog() {
                                                                 {&analog.Edit18, &Shiz::fenb_x},
                                                                 {&analog.Edit19, &Shiz::fenb_y}};
     for (const auto& [edit, field] : sizes)
-        connect(edit, &QLineEdit::textEdited, this,
-                [this, edit = edit, field = field](const QString& text) {
+        FinishedEntry::Attach(*edit, [this, edit = edit, field = field] {
+            const QString text = edit->text();
             if (!AcceptNumberText(*edit, text, render::NumberField::MarkSize,
                                   KeptText(record, field)))
                 return;

@@ -43,8 +43,7 @@ FrameRatePage::FrameRatePage(QWidget& page, core::ProjectDocument& document)
     for (const auto& [slider, handler] : {std::pair{&TrackBar1, &FrameRatePage::TrackBar1Change},
                                           std::pair{&TrackBar2, &FrameRatePage::TrackBar2Change},
                                           std::pair{&TrackBar3, &FrameRatePage::TrackBar3Change}})
-        QObject::connect(slider, &QSlider::valueChanged, slider,
-                         [this, handler = handler] { (this->*handler)(); });
+        OnSliderChange(*slider, [this, handler = handler] { (this->*handler)(); });
 }
 
 void FrameRatePage::Fill(const core::Scrn& screen) {

@@ -1,6 +1,7 @@
 // The item list's handlers and its ear on the items of the window it lists.
 
 #include <QDateTime>
+#include <QItemSelectionModel>
 #include <QProcess>
 #include <QSignalBlocker>
 #include <utility>
@@ -133,10 +134,15 @@ void ItemListPanel::Wire() {
         {&plays_, &ItemListPanel::ComboBox29Change},   {&pause_, &ItemListPanel::ComboBox30Change},
         {ComboBox94, &ItemListPanel::ComboBox94Change}};
     for (const auto& [box, handler] : settings)
-        OnUserText(*box, this, [this, handler = handler] { (this->*handler)(); });
+        OnUserText(*box, [this, handler = handler] { (this->*handler)(); });
     QObject::connect(CheckBox1, &QCheckBox::clicked, this, [this] { CheckBox1Click(); });
     QObject::connect(&panels_.TreeView2, &QTreeWidget::itemClicked, this,
                      [this] { TreeView2Click(); });
+    // The boxes follow the current item however it changes: a click, a key or
+    // a drag in the list, a move, a removal, a fill, the program's own choice
+    // (the list's own signals are blocked then, its selection model's are not).
+    QObject::connect(panels_.TreeView2.selectionModel(), &QItemSelectionModel::currentChanged, this,
+                     [this] { ShowCurrentItem(); });
 }
 
 // ---- the bound window ----
@@ -229,8 +235,26 @@ bool ItemListPanel::hua(const std::string& path, platform::Bitmap& bitmap) {
 
 // ---- what the document says of the bound window's items ----
 
-void ItemListPanel::ShowSelectedItem(const core::Neir& window) {
-    if (const std::optional<size_t> row = SelectedRow()) ShowItemSettings(*this, window, *row);
+void ItemListPanel::ShowCurrentItem() {
+    const core::DocumentNode* window = Node();
+    const std::optional<size_t> row = SelectedRow();
+    // The list may show another window's items for a moment while the panel
+    // is filled for it: no item of the bound window is current then.
+    const bool listed = window != nullptr && window->Window() != nullptr &&
+                        panels_.ListedWindow() == window && row &&
+                        *row < core::ProjectDocument::ItemCount(*window);
+    ItemSettings->setEnabled(listed);
+    for (QWidget* box : std::initializer_list<QWidget*>{&plays_, &pause_, ComboBox94})
+        box->setEnabled(listed);
+    if (listed) {
+        ShowItemSettings(*this, *window->Window(), *row);
+        return;
+    }
+    // No item: no item's values.
+    for (QComboBox* box : {ComboBox3, &effect_, ComboBox5, ComboBox6, &plays_, &pause_, ComboBox94})
+        ShowBoxText(*box, QString());
+    const QSignalBlocker blocker(CheckBox1);
+    CheckBox1->setChecked(false);
 }
 
 void ItemListPanel::Refill(core::DocumentNode& node) {
@@ -239,19 +263,19 @@ void ItemListPanel::Refill(core::DocumentNode& node) {
     const QStringList captions = ItemCaptions(*window);
     for (qsizetype row = 0; row < captions.size(); ++row)
         panels_.SetItemText(static_cast<size_t>(row), captions[row]);
-    ShowSelectedItem(*window);
+    ShowCurrentItem();
 }
 
 void ItemListPanel::ItemAdded(core::DocumentNode& window, size_t /*row*/) {
-    if (window.Id() == BoundId() && window.Window() != nullptr) ShowSelectedItem(*window.Window());
+    if (window.Id() == BoundId()) ShowCurrentItem();
 }
 
 void ItemListPanel::ItemRemoved(core::DocumentNode& window, size_t /*row*/) {
-    if (window.Id() == BoundId() && window.Window() != nullptr) ShowSelectedItem(*window.Window());
+    if (window.Id() == BoundId()) ShowCurrentItem();
 }
 
 void ItemListPanel::ItemMoved(core::DocumentNode& window, size_t /*from*/, size_t /*to*/) {
-    if (window.Id() == BoundId() && window.Window() != nullptr) ShowSelectedItem(*window.Window());
+    if (window.Id() == BoundId()) ShowCurrentItem();
 }
 
 void ItemListPanel::ItemChanged(core::DocumentNode& window, size_t row, core::FieldMask changed) {
@@ -460,7 +484,10 @@ void ItemListPanel::SetSelectedNumber(bool paged, core::ItemField field, QComboB
         return core::WindowFieldMessage(window->Window()->Name, number.name, message);
     };
     const QString kept = QString::fromStdString(core::ItemFieldText(*window, *row, field));
-    if (!TypedBoxNumber(box, number, named, kept)) return;
+    if (!TypedBoxNumber(box, number, named, kept)) {
+        ShowBoxText(box, kept);  // refused, or left emptied
+        return;
+    }
     SetSelectedItem(paged, field, box.currentText().toStdString());
 }
 
@@ -496,11 +523,10 @@ void ItemListPanel::TreeView2KeyUp() {
 
 void ItemListPanel::TreeView2Update() {
     core::DocumentNode* window = Node();
-    if (window == nullptr || panels_.TreeView2.topLevelItemCount() == 0) return;
-    if (!SelectedRow()) SelectRow(0);
+    if (window != nullptr && !SelectedRow()) SelectRow(0);
+    ShowCurrentItem();
     const std::optional<size_t> row = SelectedRow();
-    if (!row) return;
-    ShowItemSettings(*this, *window->Window(), *row);
+    if (window == nullptr || !row) return;
     core::Result<void> shown;
     // Which item the window shows is the list's own: the record stays as it was.
     Document().Draw(*window, [&](core::DocumentNode& node) {

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "ui/box_entry.h"
+#include "ui/finished_entry.h"
 #include "ui/number_box.h"
 
 namespace ui {
@@ -27,33 +28,12 @@ QStringList StayTexts() {
     return texts;
 }
 
-namespace {
-
-constexpr const char* kHandledText = "handledText";
-
-}  // namespace
-
-void OnUserText(QComboBox& box, QObject* context, const std::function<void()>& handler) {
-    // One typed text or pick reaches the box by several signals (the text
-    // changes, then the pick is announced; a script may announce the text
-    // again): the handler runs once per text until code shows another one.
-    // A box that is not on show (its panel hidden) is being refilled, not
-    // edited.
-    QComboBox* watched = &box;
-    const auto run = [watched, handler](const QString& text) {
-        if (!watched->isVisibleTo(watched->window())) return;
-        const QVariant handled = watched->property(kHandledText);
-        if (handled.isValid() && handled.toString() == text) return;
-        watched->setProperty(kHandledText, text);
-        handler();
-    };
-    QObject::connect(&box, &QComboBox::currentTextChanged, context, run);
-    QObject::connect(&box, &QComboBox::textActivated, context, run);
+void OnUserText(QComboBox& box, const std::function<void()>& handler) {
+    FinishedEntry::Attach(box, handler);
 }
 
 void ShowBoxText(QComboBox& box, const QString& text) {
     ShowEntry(box, text);
-    box.setProperty(kHandledText, QVariant());
 }
 
 namespace {

@@ -128,8 +128,9 @@ class ItemListPanel : public QObject, public NodeBinding {
     void ItemRemoved(core::DocumentNode& window, size_t row) override;
     void ItemMoved(core::DocumentNode& window, size_t from, size_t to) override;
     void ItemChanged(core::DocumentNode& window, size_t row, core::FieldMask changed) override;
-    // The selected item's settings into the boxes.
-    void ShowSelectedItem(const core::Neir& window);
+    // The current item's settings into the boxes; with no current item of
+    // the bound window they show nothing and are disabled.
+    void ShowCurrentItem();
 
     // The bound window's kind, None without one.
     core::WindowKind ListedKind() const;
@@ -161,11 +162,10 @@ QStringList BackgroundTexts();
 QStringList SpeedTexts();
 QStringList StayTexts();
 
-// Connects an editable box's handler to typing and picking (and to a script
-// that sets its text), once per new text.
-void OnUserText(QComboBox& box, QObject* context, const std::function<void()>& handler);
-// Shows a text in such a box from code: no handler runs, and the next typed
-// or picked text runs it even when it is the same.
+// Connects an editable box's handler to the user's finished change of it: a
+// typed text once Enter is pressed or the box is left, a pick (FinishedEntry).
+void OnUserText(QComboBox& box, const std::function<void()>& handler);
+// Shows a text in such a box from code: no handler runs.
 void ShowBoxText(QComboBox& box, const QString& text);
 
 }  // namespace ui

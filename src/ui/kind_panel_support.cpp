@@ -7,6 +7,7 @@
 #include "platform/dialogs.h"
 #include "platform/shapeable_text.h"
 #include "ui/box_entry.h"
+#include "ui/finished_entry.h"
 #include "ui/refused_value.h"
 
 namespace ui {
@@ -49,14 +50,18 @@ void SetUpKindBox(QComboBox& box, const char* name, const QStringList& items, co
 
 namespace {
 
-// The text a box's change was last handled for.
-constexpr const char* kHandledText = "handledText";
+// The user is typing a number into the control: what they typed stays until
+// they finish it, whatever else of the record changed meanwhile.
+bool BeingTyped(QWidget& control) {
+    const FinishedEntry* entry = FinishedEntry::Of(&control);
+    return entry != nullptr && entry->Pending();
+}
 
 }  // namespace
 
 void ShowStoredText(QComboBox& box, const std::string& text) {
+    if (BeingTyped(box)) return;
     ShowEntry(box, Qt8(text));
-    box.setProperty(kHandledText, box.currentText());
 }
 
 void ShowStoredText(ShapedMemo& memo, const QString& text) {
@@ -66,7 +71,7 @@ void ShowStoredText(ShapedMemo& memo, const QString& text) {
 }
 
 void ShowStoredText(QLineEdit& edit, const QString& text) {
-    if (edit.text() == text) return;
+    if (edit.text() == text || BeingTyped(edit)) return;
     const QSignalBlocker blocker(&edit);
     edit.setText(text);
 }
@@ -92,15 +97,7 @@ void RefillItems(QComboBox& box, const QStringList& items) {
 }
 
 void OnTextChange(QComboBox& box, const std::function<void(const QString&)>& change) {
-    box.setProperty(kHandledText, box.currentText());
-    QObject::connect(&box, &QComboBox::currentTextChanged, &box,
-                     [&box, change](const QString& text) {
-                         // An edit of the line and a script's own signal may
-                         // both report one change.
-                         if (box.property(kHandledText).toString() == text) return;
-                         box.setProperty(kHandledText, text);
-                         change(text);
-                     });
+    FinishedEntry::Attach(box, [&box, change] { change(box.currentText()); });
 }
 
 void SetUpStyleButton(QAbstractButton& button, const char* name, const char* glyph) {
@@ -127,12 +124,23 @@ void PaintInput(QWidget& input, render::InputColour colour) {
 
 namespace {
 
+void ShowKept(QComboBox& box, const std::string& kept) {
+    ShowStoredText(box, kept);
+}
+
+void ShowKept(QLineEdit& edit, const std::string& kept) {
+    ShowStoredText(edit, Qt8(kept));
+}
+
 template <class Control>
 bool AcceptOrRefuse(Control& control, const QString& text, render::NumberField field,
                     const std::string& kept) {
     const render::NumberCheck check = render::CheckNumberText(text.toStdString(), field);
     if (check.kind == render::NumberCheck::Kind::Refuse)
         RefuseValue(control, check.message, Qt8(kept));
+    // Finished while still unfinished (emptied, a lone sign): nothing is
+    // stored and the kept value shows again.
+    if (check.kind == render::NumberCheck::Kind::Wait) ShowKept(control, kept);
     return check.kind == render::NumberCheck::Kind::Store;
 }
 

@@ -77,7 +77,8 @@ void SetUpKindBox(QComboBox& box, const char* name, const QStringList& items, co
 // Replaces the box's items, keeping the text it shows; signals blocked.
 void RefillItems(QComboBox& box, const QStringList& items);
 // Shows a stored text, signals blocked. A box that shows the text already is
-// left alone, so a box being typed in keeps its caret and selection.
+// left alone, so a box being typed in keeps its caret and selection; so is a
+// number box the user is typing in and has not finished.
 void ShowStoredText(QComboBox& box, const std::string& text);
 // The same for a record's text shown in a text box: one that shows it
 // already keeps its caret, selection, scroll position and an input method's
@@ -88,17 +89,18 @@ void ShowStoredText(QLineEdit& edit, const QString& text);
 // for a window shows that window's text afresh, whatever the box held.
 void StartAfresh(QPlainTextEdit& memo);
 void StartAfresh(QLineEdit& edit);
-// Runs `change` with the box's text once for each change of it, typed, chosen
-// from the list or put there by a script; a text shown by ShowStoredText is no
-// change.
+// Runs `change` with the box's text when the user finished changing it
+// (FinishedEntry): typed and then Enter or left, or chosen from the list; a
+// text shown by ShowStoredText is no change.
 void OnTextChange(QComboBox& box, const std::function<void(const QString&)>& change);
 // A plain push button with a style glyph (B, I or U) that never stays pressed.
 void SetUpStyleButton(QAbstractButton& button, const char* name, const char* glyph);
 // Window colour when it takes input, button-face colour when it does not.
 void PaintInput(QWidget& input, render::InputColour colour);
 
-// A number text checked as typed; true when it may be stored. A refused one
-// shows its message and the control shows `kept`, the record's text, again.
+// A finished number text checked; true when it may be stored. A refused one
+// shows its message, and it or an unfinished one (emptied) leaves the control
+// showing `kept`, the record's text, again.
 bool AcceptNumberText(QComboBox& box, const QString& text, render::NumberField field,
                       const std::string& kept);
 bool AcceptNumberText(QLineEdit& edit, const QString& text, render::NumberField field,

@@ -2,6 +2,8 @@
 
 #include <QMenuBar>
 
+#include "ui/finished_entry.h"
+
 namespace ui {
 
 const std::vector<LanguageRow>& LanguageTable() {
@@ -166,13 +168,27 @@ void MainMenu::SetLanguage(Language language) {
     qtTexts_.Use(QtLocale(language));
 }
 
+void MainMenu::Connect(QAction* item, const std::function<void()>& command) {
+    QObject::connect(item, &QAction::triggered, item, [command] {
+        FinishTyping();
+        command();
+    });
+}
+
+void MainMenu::Connect(QToolButton* button, const std::function<void()>& command) {
+    QObject::connect(button, &QToolButton::clicked, button, [command] {
+        FinishTyping();
+        command();
+    });
+}
+
 void MainMenu::Install(QAction* item, const std::function<void()>& command) {
-    QObject::connect(item, &QAction::triggered, item, [command] { command(); });
+    Connect(item, command);
     item->setEnabled(true);
 }
 
 void MainMenu::Install(QToolButton* button, const std::function<void()>& command) {
-    QObject::connect(button, &QToolButton::clicked, button, [command] { command(); });
+    Connect(button, command);
     button->setEnabled(true);
 }
 

@@ -99,6 +99,11 @@ class MainMenu {
     // Qt's own texts; Chinese from the start.
     const QtTranslation& QtTexts() const { return qtTexts_; }
 
+    // Connects the item or button to `command`, which runs once the box being
+    // typed in has finished (FinishTyping): a tool bar button takes no focus,
+    // so the box would not know the user is done with it.
+    static void Connect(QAction* item, const std::function<void()>& command);
+    static void Connect(QToolButton* button, const std::function<void()>& command);
     // Connects the item or button to `command` and enables it; until then a
     // command of a later part stays disabled.
     static void Install(QAction* item, const std::function<void()>& command);

@@ -7,6 +7,7 @@
 #include "core/program_rules.h"
 #include "platform/dialogs.h"
 #include "render/play_numbers.h"
+#include "ui/finished_entry.h"
 #include "ui/globals.h"
 #include "ui/item_list_panel.h"
 #include "ui/limit_refusals.h"
@@ -33,7 +34,7 @@ std::optional<int32_t> TypedInteger(QComboBox& box, const QString& text, int32_t
 
 void ProgramPage::Wire() {
     QObject::connect(&Edit6, &QLineEdit::textEdited, &Edit6, [this] { Edit6Change(); });
-    QObject::connect(&Edit7, &QLineEdit::textEdited, &Edit7, [this] { Edit7Change(); });
+    FinishedEntry::Attach(Edit7, [this] { Edit7Change(); });
     const std::pair<QCheckBox*, void (ProgramPage::*)()> checks[] = {
         {&CheckBox2, &ProgramPage::CheckBox2Click},   {&CheckBox16, &ProgramPage::CheckBox16Click},
         {&CheckBox17, &ProgramPage::CheckBox17Click}, {&CheckBox18, &ProgramPage::CheckBox18Click},
@@ -54,7 +55,7 @@ void ProgramPage::Wire() {
         {&ComboBox93, &ProgramPage::ComboBox93Change},
         {&ComboBox95, &ProgramPage::ComboBox95Change}};
     for (const auto& [box, handler] : boxes)
-        OnUserText(*box, box, [this, handler = handler] { (this->*handler)(); });
+        OnUserText(*box, [this, handler = handler] { (this->*handler)(); });
     QObject::connect(&Button18, &QPushButton::clicked, &Button18, [this] { Button18Click(); });
     QObject::connect(&ComboBoxEx1, &QComboBox::activated, &ComboBoxEx1,
                      [this] { ComboBoxEx1Click(); });

@@ -13,6 +13,7 @@
 #include "encode/screen_format.h"
 #include "link/card_discovery.h"
 #include "render/wiring_rules.h"
+#include "ui/finished_entry.h"
 #include "ui/globals.h"
 #include "ui/limit_refusals.h"
 #include "ui/refused_value.h"
@@ -58,8 +59,6 @@ class KeyPressFilter : public QObject {
 void ScreenPages::WireHandlers() {
     QObject* context = &TabbedNotebook2;
     for (auto [edit, handler] : {std::pair{&Edit8, &ScreenPages::Edit8Change},
-                                 std::pair{&Edit12, &ScreenPages::Edit12Change},
-                                 std::pair{&Edit13, &ScreenPages::Edit13Change},
                                  std::pair{&Edit22, &ScreenPages::Edit22Change}})
         QObject::connect(edit, &QLineEdit::textEdited, context,
                          [this, handler = handler] { (this->*handler)(); });
@@ -74,13 +73,8 @@ void ScreenPages::WireHandlers() {
         {&ComboBox83, &ScreenPages::ComboBox83Change},
         {&ComboBox7, &ScreenPages::ComboBox7Change},
         {&ComboBox8, &ScreenPages::ComboBox8Change}};
-    for (const auto& [box, handler] : boxes) {
-        // Each keystroke and each pick runs the handler on the whole text.
-        QObject::connect(box->lineEdit(), &QLineEdit::textEdited, context,
-                         [this, handler = handler] { (this->*handler)(); });
-        QObject::connect(box, &QComboBox::textActivated, context,
-                         [this, handler = handler] { (this->*handler)(); });
-    }
+    for (const auto& [box, handler] : boxes)
+        FinishedEntry::Attach(*box, [this, handler = handler] { (this->*handler)(); });
     QObject::connect(&ComboBox52, &QComboBox::textActivated, context,
                      [this] { ComboBox52Change(); });
     // The filters are owned by their controls.
@@ -90,6 +84,11 @@ void ScreenPages::WireHandlers() {
         new KeyPressFilter(&Edit13, [this](char16_t& key) { Edit13KeyPress(key); }));
     ComboBox52.lineEdit()->installEventFilter(
         new KeyPressFilter(&ComboBox52, [this](char16_t& key) { ComboBox52KeyPress(key); }));
+    // A size is taken once it is typed whole: its rule rounds the value, and
+    // the document places the windows. Attached after the key filters, so that Enter,
+    // which they drop, still finishes the box.
+    FinishedEntry::Attach(Edit12, [this] { Edit12Change(); });
+    FinishedEntry::Attach(Edit13, [this] { Edit13Change(); });
     const std::array<void (ScreenPages::*)(), 6> presets = {
         &ScreenPages::Button4Click, &ScreenPages::Button13Click, &ScreenPages::Button5Click,
         &ScreenPages::Button9Click, &ScreenPages::Button6Click,  &ScreenPages::Button11Click};

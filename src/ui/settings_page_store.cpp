@@ -5,6 +5,7 @@
 
 #include "core/screen_page_rules.h"
 #include "platform/dialogs.h"
+#include "ui/finished_entry.h"
 #include "ui/limit_refusals.h"
 #include "ui/refused_value.h"
 
@@ -57,8 +58,11 @@ void StoreNumber(NodeBinding& page, QComboBox& box, int32_t core::Scrn::*field) 
 }
 
 void OnBoxChange(QComboBox& box, std::function<void()> handler) {
-    QObject::connect(&box, &QComboBox::textActivated, &box, handler);
-    QObject::connect(box.lineEdit(), &QLineEdit::textEdited, &box, std::move(handler));
+    FinishedEntry::Attach(box, std::move(handler));
+}
+
+void OnSliderChange(QAbstractSlider& slider, std::function<void()> handler) {
+    FinishedEntry::Attach(slider, std::move(handler));
 }
 
 void OnChecked(QAbstractButton& button, std::function<void()> handler) {

@@ -27,8 +27,11 @@ void StoreText(NodeBinding& page, QComboBox& box, std::string core::Scrn::*field
 // as it was and shows the conversion message.
 void StoreNumber(NodeBinding& page, QComboBox& box, int32_t core::Scrn::*field);
 
-// Runs `handler` on every keystroke and every pick of an editable box.
+// Runs `handler` when the user finished changing the box (FinishedEntry):
+// typed and then Enter or left, or picked from its list.
 void OnBoxChange(QComboBox& box, std::function<void()> handler);
+// The same for a slider: a step, or the handle let go after a drag.
+void OnSliderChange(QAbstractSlider& slider, std::function<void()> handler);
 // Runs `handler` when the button becomes checked.
 void OnChecked(QAbstractButton& button, std::function<void()> handler);
 

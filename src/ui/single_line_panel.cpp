@@ -121,37 +121,7 @@ void SingleLinePanel::FillLists(const QStringList& fonts) {
     }
 }
 
-namespace {
-
-// Runs `keyDown` when a key goes down in the watched box, before the key acts.
-class KeyDownWatch : public QObject {
-  public:
-    KeyDownWatch(QObject* parent, std::function<void()> keyDown)
-        : QObject(parent), keyDown_(std::move(keyDown)) {}
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress) keyDown_();
-        return QObject::eventFilter(watched, event);
-    }
-
-  private:
-    std::function<void()> keyDown_;
-};
-
-}  // namespace
-
-void SingleLinePanel::ComboBox20KeyDown() {
-    if (!ShowsWholeValue(ComboBox20)) return;  // emptied while typed in
-    if (!TakesText(ComboBox20, QString::fromStdString(KeptText(record, &DHWenb::tl)))) return;
-    const std::string text = ComboBox20.currentText().toStdString();
-    record.Write(fields::kEffect, [&](DHWenb& r) { r.tl = text; });
-}
-
 void SingleLinePanel::Wire() {
-    ComboBox20.installEventFilter(new KeyDownWatch(&ComboBox20, [this] { ComboBox20KeyDown(); }));
-    if (QLineEdit* edit = ComboBox20.lineEdit())
-        edit->installEventFilter(new KeyDownWatch(edit, [this] { ComboBox20KeyDown(); }));
     connect(&RadioButton3, &QRadioButton::clicked, this, [this] { RadioButton3Click(); });
     connect(&RadioButton4, &QRadioButton::clicked, this, [this] { RadioButton4Click(); });
     connect(&Button7, &QPushButton::clicked, this, [this] { Button7Click(); });
@@ -160,7 +130,11 @@ void SingleLinePanel::Wire() {
                               std::optional<render::NumberField> number = {}) {
         OnTextChange(box, [this, shown = &box, field, mask, number](const QString& text) {
             if (number && !AcceptNumberText(*shown, text, *number, KeptText(record, field))) return;
-            if (!ShowsWholeValue(*shown)) return;  // emptied while typed in
+            if (!ShowsWholeValue(*shown)) {
+                // Left emptied: nothing to store, the kept value shows again.
+                ShowStoredText(*shown, KeptText(record, field));
+                return;
+            }
             record.Write(mask, [&](DHWenb& r) { r.*field = text.toStdString(); });
         });
     };
@@ -173,9 +147,11 @@ void SingleLinePanel::Wire() {
         const auto named = [node](const std::string& message) {
             return core::WindowFieldMessage(node->Window()->Name, core::kStayNumber.name, message);
         };
-        if (!TypedBoxNumber(ComboBox20, core::kStayNumber, named,
-                            Qt8(KeptText(record, &DHWenb::tl))))
+        const std::string kept = KeptText(record, &DHWenb::tl);
+        if (!TypedBoxNumber(ComboBox20, core::kStayNumber, named, Qt8(kept))) {
+            ShowStoredText(ComboBox20, kept);  // refused, or left emptied
             return;
+        }
         record.Write(fields::kEffect, [&](DHWenb& r) { r.tl = text.toStdString(); });
     });
     store(ComboBox21, &DHWenb::bj, fields::kStyle);

@@ -58,9 +58,6 @@ class SingleLinePanel : public QWidget, public NodeBinding {
     void ComboBox18Change();
     void ComboBox19Change();
     void ComboBox84Change();
-    // A key going down in the stay box stores the box's text as it stands,
-    // before the key changes it.
-    void ComboBox20KeyDown();
 
   private:
     void Refill(core::DocumentNode& window) override;

@@ -23,6 +23,7 @@
 #include "platform/fonts.h"
 #include "render/effect_lists.h"
 #include "render/window_outline.h"
+#include "ui/finished_entry.h"
 #include "ui/globals.h"
 #include "ui/limit_refusals.h"
 #include "ui/once_messages.h"
@@ -483,6 +484,7 @@ void TForm1::InstallUnattendedMode() {
 
 bool TForm1::FormClose() {
     if (closed_) return true;
+    FinishTyping();
     CloseOpenEditors();
     if (!MayLeaveProject(LeaveBy::Close)) return false;
     NameWorkingFileForNextStart(document);
@@ -531,6 +533,8 @@ void TForm1::EndWithoutQuestions() {
     if (closed_) return;
     {
         const NoQuestions unasked;
+        // A refusal of what was being typed goes to standard error.
+        FinishTyping();
         CloseOpenEditors();
         if (document.Modified())
             if (auto kept = core::SaveProjectUnasked(document, core::KeptChangesFolders());

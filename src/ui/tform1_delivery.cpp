@@ -26,15 +26,6 @@ constexpr int kSerialMonitorMs = 50;
 constexpr char kSerialPortFilter[] = "串口|tty*|所有文件|*";
 constexpr char kSerialPortTitle[] = "RvCommDevice1";
 
-// Connects a command without touching the enabled state: 发送 and 播放或发送
-// stay disabled until the settings password unlocks them.
-void Connect(QAction* item, const std::function<void()>& command) {
-    QObject::connect(item, &QAction::triggered, item, [command] { command(); });
-}
-void Connect(QToolButton* button, const std::function<void()>& command) {
-    QObject::connect(button, &QToolButton::clicked, button, [command] { command(); });
-}
-
 // The screen a developer command works on: the current one, else the
 // selection's, else the first.
 core::Scrn* DeveloperScreen(core::ProjectDocument& document) {
@@ -59,8 +50,10 @@ void TForm1::WireDelivery() {
     connect(&Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
     connect(&Timer7, &QTimer::timeout, this, [this] { Timer7Timer(); });
 
-    Connect(menu.ToolButton13, [this] { ToolButton13Click(); });
-    Connect(menu.N25, [this] { N25Click(); });
+    // Connected without touching the enabled state: 发送 and 播放或发送 stay
+    // disabled until the settings password unlocks them.
+    MainMenu::Connect(menu.ToolButton13, [this] { ToolButton13Click(); });
+    MainMenu::Connect(menu.N25, [this] { N25Click(); });
     MainMenu::Install(menu.N32, [this] { N32Click(); });
     MainMenu::Install(menu.ToolButton2, [this] { ToolButton2Click(); });
     MainMenu::Install(menu.N35, [this] { N35Click(); });

@@ -17,6 +17,7 @@
 #include "platform/app_dir.h"
 #include "platform/dialogs.h"
 #include "platform/fonts.h"
+#include "ui/finished_entry.h"
 #include "ui/refused_value.h"
 #include "ui/shapeable_input.h"
 
@@ -71,8 +72,8 @@ TForm9::TForm9(core::ProjectDocument& document, MainWindowAccess* mainWindow, QW
                 EditBorder([low, high](core::Prgrm& p) { border::AdvanceCells(p, low, high); });
             });
     for (QLineEdit* edit : {&Edit1, &Edit2}) edit->installEventFilter(&sizeKeys_);
-    connect(&Edit1, &QLineEdit::textEdited, this, [this] { Edit1Change(); });
-    connect(&Edit2, &QLineEdit::textEdited, this, [this] { Edit2Change(); });
+    FinishedEntry::Attach(Edit1, [this] { Edit1Change(); });
+    FinishedEntry::Attach(Edit2, [this] { Edit2Change(); });
     connect(&Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     connect(&Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
     connect(&Button3, &QPushButton::clicked, this, [this] { Button3Click(); });

@@ -9,6 +9,7 @@
 #include "render/window_outline.h"
 #include "render/window_place.h"
 #include "ui/box_entry.h"
+#include "ui/finished_entry.h"
 #include "ui/limit_refusals.h"
 #include "ui/refused_value.h"
 #include "ui/tform2.h"
@@ -65,16 +66,16 @@ void WindowPage::Wire() {
                                                     {&Edit3, &WindowPage::Edit3Change},
                                                     {&Edit4, &WindowPage::Edit4Change},
                                                     {&Edit5, &WindowPage::Edit5Change}};
+    // A side is placed once it is typed whole, not at each key on the way.
     for (const auto& [edit, change] : edits) {
-        QObject::connect(edit, &QLineEdit::textEdited, &Header,
-                         [this, change = change] { (this->*change)(); });
+        FinishedEntry::Attach(*edit, [this, change = change] {
+            (this->*change)();
+            Edit2Exit();
+        });
         QObject::connect(edit, &QLineEdit::editingFinished, &Header, [this] { Edit2Exit(); });
     }
-    // Filled with signals blocked, so a change of text is the user's.
-    QObject::connect(&ComboBox1, &QComboBox::currentTextChanged, &Header,
-                     [this] { ComboBox1Change(); });
-    QObject::connect(&ComboBox2, &QComboBox::currentTextChanged, &Header,
-                     [this] { ComboBox2Change(); });
+    FinishedEntry::Attach(ComboBox1, [this] { ComboBox1Change(); });
+    FinishedEntry::Attach(ComboBox2, [this] { ComboBox2Change(); });
 }
 
 void WindowPage::Fill(core::DocumentNode& window) {
@@ -111,10 +112,9 @@ void WindowPage::PlaceWindow(const core::WindowRect& rect) {
     core::DocumentNode* node = Node();
     if (node == nullptr || node->Window() == nullptr) return;
     // Written past the page's own binding, so the page shows it as any view.
-    Document().Edit(*node, core::fields::kGeometry,
-                    [&rect](core::DocumentNode& n) {
-                        render::PlaceWindow(n.Tree().Pictures(), *n.Window(), rect);
-                    });
+    Document().Edit(*node, core::fields::kGeometry, [&rect](core::DocumentNode& n) {
+        render::PlaceWindow(n.Tree().Pictures(), *n.Window(), rect);
+    });
     PlaceHandles(true, true);
 }
 

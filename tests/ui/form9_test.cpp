@@ -143,6 +143,7 @@ TEST_F(Form9Test, SizeBoxesFollowTheirRules) {
         c.box->selectAll();
         QTest::keyClick(c.box, Qt::Key_Backspace);
         QTest::keyClicks(c.box, c.typed);
+        QTest::keyClick(c.box, Qt::Key_Return);  // a size is taken once it is finished
         EXPECT_EQ(c.box->text(), c.shown) << c.typed;
         EXPECT_EQ(Program().rim_w, c.width) << c.typed;
         EXPECT_EQ(Program().rim_h, c.height) << c.typed;
@@ -162,6 +163,7 @@ TEST_F(Form9Test, PastedTextThatIsNoSizeIsRefused) {
         dialogs->messages.clear();
         box->selectAll();
         box->insert(pasted);  // as a paste does
+        QTest::keyClick(box, Qt::Key_Return);
         ASSERT_EQ(dialogs->Texts(), std::vector<std::string>{message}) << pasted;
         EXPECT_EQ(Program().rim_w, 24);
         EXPECT_EQ(Program().rim_h, 8);
@@ -346,6 +348,7 @@ TEST_F(Form9Test, BorderEditsArriveAsBorderChangesOfTheBoundProgram) {
     f.Button1Click();  // clear
     QTest::keyClick(&f.Edit2, Qt::Key_Backspace);
     QTest::keyClicks(&f.Edit2, "4");  // the height
+    QTest::keyClick(&f.Edit2, Qt::Key_Return);
     EXPECT_EQ(Program().rim_h, 4);
     using Change = testsupport::HeardChanges::NodeChange;
     const Change border{program_->Id(), core::fields::kBorder};

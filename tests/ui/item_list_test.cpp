@@ -8,9 +8,9 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
-#include <QLineEdit>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTreeWidget>
@@ -213,6 +213,7 @@ TEST_F(ItemListTest, ItemSettingsAndTheEffectRuleOfThePlainOfflineModes) {
 
     Pick(*list().ComboBox3, "红");
     QTest::keyClicks(list().ComboBox6->lineEdit(), "5x");
+    QTest::keyClick(list().ComboBox6->lineEdit(), Qt::Key_Return);
     list().CheckBox1->click();
     EXPECT_EQ(items.At(1).bj, "红");
     EXPECT_EQ(items.At(1).tl, "105") << "a letter never reaches the stay";
@@ -495,6 +496,7 @@ TEST_F(ItemListTest, GifFilesGetTheirStemsAndTheAnimationToolOnlyAsSet) {
     ClickRow(1);
     Pick(*list().ComboBox94, "黑色");
     QTest::keyClicks(main().ComboBox29.lineEdit(), "9");
+    QTest::keyClick(main().ComboBox29.lineEdit(), Qt::Key_Return);
     EXPECT_EQ(items.At(1).gldys, "黑色");
     EXPECT_EQ(items.At(1).cis, "19");
     list().SpeedButton25->click();
@@ -528,13 +530,15 @@ TEST_F(ItemListTest, AnimationCountAndStayTakeOnlyNumbers) {
         QLineEdit& edit = *b.box->lineEdit();
         edit.selectAll();
         QTest::keyClicks(&edit, "25");
+        QTest::keyClick(&edit, Qt::Key_Return);
         ASSERT_EQ(*b.field, "25");
-        for (const QString& pasted : {QString("abc"), QString("-1"), QString("65536"),
-                                      QString(32767, '9')}) {
+        for (const QString& pasted :
+             {QString("abc"), QString("-1"), QString("65536"), QString(32767, '9')}) {
             dialogs->messages.clear();
             QGuiApplication::clipboard()->setText(pasted);
             edit.selectAll();
             edit.paste();
+            QTest::keyClick(&edit, Qt::Key_Return);
             EXPECT_EQ(b.box->currentText(), "25") << pasted.left(8).toStdString();
             EXPECT_EQ(*b.field, "25");
             const bool number = pasted.front().isDigit();

@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QTest>
 #include <memory>
 #include <string>
 
@@ -124,6 +125,7 @@ TEST_F(PastedIntoTheXBox, TheRefusalQuotesTheStartOfThePasteAndFits) {
         QGuiApplication::clipboard()->setText(QString::fromUtf8(c.pasted.data(), c.pasted.size()));
         x.selectAll();
         x.paste();
+        QTest::keyClick(&x, Qt::Key_Return);
         ASSERT_EQ(dialogs->messages.size(), 1u) << c.what;
         const platform::Message& shown = dialogs->messages.front();
         EXPECT_EQ(shown.text, c.message) << c.what;

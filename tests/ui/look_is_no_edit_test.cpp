@@ -40,6 +40,7 @@
 #include "render/table_document.h"
 #include "render/table_text.h"
 #include "tabledoc/grid.h"
+#include "ui/finished_entry.h"
 #include "ui/forms.h"
 #include "ui/globals.h"
 #include "ui/item_list_panel.h"
@@ -103,6 +104,7 @@ void SetToShown(QWidget& control) {
         } else if (box->isEditable() && !box->lineEdit()->isReadOnly()) {
             emit box->currentTextChanged(shown);
             emit box->lineEdit()->textEdited(shown);
+            if (ui::FinishedEntry* entry = ui::FinishedEntry::Of(box)) entry->Finish();
         }
         return;
     }
@@ -530,17 +532,22 @@ TEST_F(LookTest, ANumberPastItsBoxsRangeIsRefusedByName) {
         QGuiApplication::clipboard()->setText("70000");
         line.selectAll();
         line.paste();
+        QTest::keyClick(&line, Qt::Key_Return);
         EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{refusal}) << "pasted";
         EXPECT_EQ(c.held(c.window), before);
         EXPECT_EQ(c.box.currentText().toStdString(), before);
 
-        // Typed key by key, 7000 is a value on the way.
+        // Typed key by key, 7000 on the way is no value: the item keeps what
+        // it held until the typing is finished, and then refuses it.
         dialogs->messages.clear();
         line.selectAll();
         QTest::keyClicks(&line, "70000");
+        EXPECT_TRUE(dialogs->messages.empty()) << "typed";
+        EXPECT_EQ(c.held(c.window), before);
+        QTest::keyClick(&line, Qt::Key_Return);
         EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{refusal}) << "typed";
-        EXPECT_EQ(c.held(c.window), "7000");
-        EXPECT_EQ(c.box.currentText(), "7000");
+        EXPECT_EQ(c.held(c.window), before);
+        EXPECT_EQ(c.box.currentText().toStdString(), before);
     }
     QGuiApplication::clipboard()->clear();
 }

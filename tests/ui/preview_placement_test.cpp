@@ -190,43 +190,17 @@ TEST_F(PreviewPlacementTest, TypedPlacesAndSizesAreClampedWhenTheEditIsLeft) {
         bool border;
         QLineEdit* edit;
         const char* typed;
-        WindowRect whileTyped;  // the value as typed, before the document places it
-        WindowRect left;        // after leaving the edit
+        WindowRect left;  // after leaving the edit
     } const cases[] = {
-        {"x inside", false, &page().Edit2, "60", {60, 20, 100, 50}, {60, 20, 100, 50}},
-        {"x beyond the screen", false, &page().Edit2, "500", {500, 20, 100, 50}, {0, 20, 100, 50}},
-        {"x beyond the screen with a border",
-         true,
-         &page().Edit2,
-         "500",
-         {500, 20, 100, 50},
-         {8, 20, 100, 50}},
-        {"x crossing the right edge",
-         false,
-         &page().Edit2,
-         "350",
-         {350, 20, 100, 50},
-         {350, 20, 50, 50}},
-        {"y crossing the border",
-         true,
-         &page().Edit3,
-         "100",
-         {40, 100, 100, 50},
-         {40, 100, 100, 20}},
-        {"width 0 is 1", false, &page().Edit4, "0", {40, 20, 1, 50}, {40, 20, 1, 50}},
-        {"width above the screen",
-         false,
-         &page().Edit4,
-         "9999",
-         {40, 20, 400, 50},
-         {40, 20, 360, 50}},
-        {"height 0 is 1", false, &page().Edit5, "0", {40, 20, 100, 1}, {40, 20, 100, 1}},
-        {"height above the screen",
-         false,
-         &page().Edit5,
-         "700",
-         {40, 20, 100, 128},
-         {40, 20, 100, 108}},
+        {"x inside", false, &page().Edit2, "60", {60, 20, 100, 50}},
+        {"x beyond the screen", false, &page().Edit2, "500", {0, 20, 100, 50}},
+        {"x beyond the screen with a border", true, &page().Edit2, "500", {8, 20, 100, 50}},
+        {"x crossing the right edge", false, &page().Edit2, "350", {350, 20, 50, 50}},
+        {"y crossing the border", true, &page().Edit3, "100", {40, 100, 100, 20}},
+        {"width 0 is 1", false, &page().Edit4, "0", {40, 20, 1, 50}},
+        {"width above the screen", false, &page().Edit4, "9999", {40, 20, 360, 50}},
+        {"height 0 is 1", false, &page().Edit5, "0", {40, 20, 100, 1}},
+        {"height above the screen", false, &page().Edit5, "700", {40, 20, 100, 108}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -235,10 +209,8 @@ TEST_F(PreviewPlacementTest, TypedPlacesAndSizesAreClampedWhenTheEditIsLeft) {
         if (c.border) WithBorder();
         c.edit->selectAll();
         QTest::keyClicks(c.edit, c.typed);
-        // Whenever the typed value is written, the document keeps the record
-        // inside the screen and the border.
-        EXPECT_EQ(Record(), c.left);
-        EXPECT_EQ(Picture(), c.left) << "the picture shows the record";
+        EXPECT_EQ(Record(), (WindowRect{40, 20, 100, 50})) << "nothing is taken while typed";
+        EXPECT_EQ(Picture(), (WindowRect{40, 20, 100, 50})) << "the picture shows the record";
         Leave(*c.edit);
         EXPECT_EQ(Record(), c.left);
         EXPECT_EQ(Picture(), c.left);
@@ -253,6 +225,7 @@ TEST_F(PreviewPlacementTest, ANewSizeIsBlackWithItsOutlineAtOnceAndRedrawnLater)
     Pictures().Window(record()).picture.Fill(0x00FF00);
     page().Edit4.selectAll();
     QTest::keyClicks(&page().Edit4, "80");
+    QTest::keyClick(&page().Edit4, Qt::Key_Return);
     EXPECT_EQ(Pictures().Window(record()).picture.Width(), 80);
     EXPECT_EQ(Pictures().Window(record()).picture.Pixel(40, 25), 0u);
     EXPECT_EQ(Pictures().Window(record()).picture.Pixel(79, 49), kBlue);
@@ -264,6 +237,7 @@ TEST_F(PreviewPlacementTest, ANewSizeIsBlackWithItsOutlineAtOnceAndRedrawnLater)
     Pictures().Window(record()).picture.Fill(0x00FF00);
     page().Edit4.setText("80");
     emit page().Edit4.textEdited("80");
+    Leave(page().Edit4);
     EXPECT_EQ(Pictures().Window(record()).picture.Pixel(40, 25), 0x00FF00u);
 }
 
@@ -276,6 +250,7 @@ TEST_F(PreviewPlacementTest, OnlyDigitsCanBeTypedAndPastedTextMustBeANumber) {
     // A pasted text that is no number changes nothing and says so.
     page().Edit2.setText("abc");
     emit page().Edit2.textEdited("abc");
+    Leave(page().Edit2);
     ASSERT_EQ(dialogs->messages.size(), 1u);
     EXPECT_EQ(dialogs->messages[0].text, "“abc”不是有效的整数值");
     EXPECT_EQ(Record(), (WindowRect{40, 20, 100, 50}));
@@ -290,15 +265,19 @@ TEST_F(PreviewPlacementTest, OnlyDigitsCanBeTypedAndPastedTextMustBeANumber) {
 
 TEST_F(PreviewPlacementTest, OutlineBoxesRedrawTheFrameAndTheNameRenamesTheNode) {
     page().ComboBox1.setCurrentText("双线");
+    emit page().ComboBox1.textActivated("双线");  // picked
     EXPECT_EQ(record().Biank, "双线");
     EXPECT_EQ(Pictures().Window(record()).picture.Pixel(1, 1), kBlue);
     EXPECT_EQ(Pictures().Window(record()).picture.Pixel(0, 0), kBlue) << "two pixels wide";
     page().ComboBox2.setCurrentText("红");
+    emit page().ComboBox2.textActivated("红");  // picked
     EXPECT_EQ(record().BiankColor, "红");
     EXPECT_EQ(Pictures().Window(record()).picture.Pixel(1, 1), kRed);
     EXPECT_EQ(PictureLabel().pixmap().toImage().pixel(1, 1), qRgb(255, 0, 0));
     EXPECT_EQ(page().ComboBox1.currentText(), "双线") << "the page is filled again";
-    page().ComboBox2.setEditText("白");  // typed: any other name is yellow
+    page().ComboBox2.lineEdit()->selectAll();  // typed: any other name is yellow
+    page().ComboBox2.lineEdit()->insert("白");
+    QTest::keyClick(page().ComboBox2.lineEdit(), Qt::Key_Return);
     EXPECT_EQ(record().BiankColor, "白");
     EXPECT_EQ(Pictures().Window(record()).picture.Pixel(1, 1), 0x00FFFFu);
 
@@ -369,17 +348,21 @@ TEST_F(PreviewPlacementTest, ANewSizeDrawsTheWindowOnceWhenTheTypingSettles) {
     const int before = pictures.Renders();
     page().Edit4.selectAll();
     QTest::keyClicks(&page().Edit4, "120");
+    EXPECT_NE(text.Window()->w, 120) << "a size is taken once it is finished";
+    QTest::keyClick(&page().Edit4, Qt::Key_Return);
     EXPECT_EQ(text.Window()->w, 120);
-    EXPECT_EQ(pictures.Renders(), before) << "nothing is drawn while the size is typed";
+    EXPECT_EQ(pictures.Renders(), before) << "nothing is drawn while the size settles";
     ASSERT_TRUE(pictures.Timer2.isActive());
     QTRY_VERIFY_WITH_TIMEOUT(!pictures.Timer2.isActive(), 2000);
     EXPECT_EQ(pictures.Renders() - before, 1);
     EXPECT_EQ(core::ProgramDocument().Pictures().Window(*text.Window()).picture.Width(), 120);
-    // A window that fits where it goes keeps its size, and its picture.
+    // A move inside the screen keeps the picture.
     page().Edit2.selectAll();
     QTest::keyClicks(&page().Edit2, "30");
+    QTest::keyClick(&page().Edit2, Qt::Key_Return);
     EXPECT_EQ(text.Window()->x, 30);
     EXPECT_FALSE(pictures.Timer2.isActive()) << "a move keeps the picture";
+    EXPECT_EQ(pictures.Renders() - before, 1);
 }
 
 }  // namespace

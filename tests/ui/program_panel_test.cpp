@@ -14,6 +14,7 @@
 
 #include "app_support.h"
 #include "core/records_json.h"
+#include "ui/finished_entry.h"
 #include "ui/forms.h"
 #include "ui/globals.h"
 #include "ui/tform3.h"
@@ -66,10 +67,19 @@ class ProgramPanelTest : public ::testing::Test, public testsupport::StartUpFixt
         }
         return QJsonDocument(all).toJson();
     }
-    // Types into an editable box as the user does, replacing its text.
+    // Types into an editable box as the user does, replacing its text, and
+    // finishes with Enter.
     static void Type(QComboBox& box, const QString& text) {
         box.lineEdit()->selectAll();
         QTest::keyClicks(box.lineEdit(), text);
+        QTest::keyClick(box.lineEdit(), Qt::Key_Return);
+    }
+    // Sets a typed text as `probe ui` does: typed, then finished.
+    static void ScriptSet(QComboBox& box, const QString& text) {
+        box.setEditText(text);
+        emit box.currentTextChanged(text);
+        emit box.lineEdit()->textEdited(text);
+        if (ui::FinishedEntry* entry = ui::FinishedEntry::Of(&box)) entry->Finish();
     }
     static void Pick(QComboBox& box, const QString& text) {
         box.setCurrentText(text);
@@ -91,9 +101,12 @@ TEST_F(ProgramPanelTest, NameAndPlayTimeAreWrittenAsTyped) {
     page().Edit7.selectAll();
     QTest::keyClicks(&page().Edit7, "1a2-3");
     EXPECT_EQ(page().Edit7.text(), "123") << "digits only";
+    EXPECT_NE(record().Time, "123") << "a number is taken when it is finished";
+    QTest::keyClick(&page().Edit7, Qt::Key_Return);
     EXPECT_EQ(record().Time, "123");
     page().Edit7.selectAll();
     QTest::keyClick(&page().Edit7, Qt::Key_Backspace);
+    QTest::keyClick(&page().Edit7, Qt::Key_Return);
     EXPECT_EQ(record().Time, "");
     EXPECT_EQ(Others(), others);
     EXPECT_TRUE(dialogs->messages.empty());
@@ -154,20 +167,20 @@ TEST_F(ProgramPanelTest, NumberBoxesConvertOrSayWhyAndKeepTheField) {
 
     // A script sets a typed text as `probe ui` does: one conversion, one message.
     dialogs->messages.clear();
-    page().ComboBox87.setEditText("y");
-    emit page().ComboBox87.currentTextChanged("y");
+    ScriptSet(page().ComboBox87, "y");
     EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{"“y”不是有效的整数值"});
-    page().ComboBox87.setEditText("33");
-    emit page().ComboBox87.currentTextChanged("33");
+    ScriptSet(page().ComboBox87, "33");
     EXPECT_EQ(record().nian, 33);
 
     dialogs->messages.clear();
     const int32_t speed = record().bk_sd;
     page().ComboBox86.lineEdit()->selectAll();
     QTest::keyClick(page().ComboBox86.lineEdit(), Qt::Key_Backspace);
+    QTest::keyClick(page().ComboBox86.lineEdit(), Qt::Key_Return);
     EXPECT_EQ(record().bk_sd, speed) << "an empty speed changes nothing";
     EXPECT_TRUE(dialogs->messages.empty()) << "and says nothing";
     QTest::keyClicks(page().ComboBox86.lineEdit(), "25");
+    QTest::keyClick(page().ComboBox86.lineEdit(), Qt::Key_Return);
     EXPECT_EQ(record().bk_sd, 25);
     EXPECT_EQ(Others(), others);
 }

@@ -58,11 +58,13 @@ class ScreenBasicTest : public ::testing::Test, public testsupport::StartUpFixtu
             QTest::sendKeyEvent(QTest::Click, &widget, Qt::Key_unknown, QString(key),
                                 Qt::NoModifier);
     }
-    // Replaces the edit's whole text by typing `keys` after it is selected.
+    // Replaces the edit's whole text by typing `keys` after it is selected,
+    // and finishes it with Enter.
     static void Retype(QLineEdit& edit, const QString& keys) {
         edit.setFocus();
         edit.selectAll();
         Type(edit, keys);
+        QTest::keyClick(&edit, Qt::Key_Return);
     }
     static void Retype(QComboBox& box, const QString& keys) { Retype(*box.lineEdit(), keys); }
     // Picks an item of the list as the arrow keys do.
@@ -116,11 +118,16 @@ TEST_F(ScreenBasicTest, PagesCarryTheirControlsListsAndPresetCaptions) {
     EXPECT_EQ(main().findChild<QLabel*>("FormatWarning")->text(), "");
 }
 
-TEST_F(ScreenBasicTest, TypedWidthAndHeightRunTheirRulesOnEveryKey) {
+TEST_F(ScreenBasicTest, TypedWidthAndHeightRunTheirRulesWhenFinished) {
     SelectScreen(0);
     screen().sx_sd = 5;
     QLineEdit& width = pages().Edit12;
-    Retype(width, "1234");
+    width.setFocus();
+    width.selectAll();
+    Type(width, "1234");
+    EXPECT_EQ(screen().w, 400) << "nothing is taken while it is typed";
+    EXPECT_EQ(width.text(), "1234");
+    QTest::keyClick(&width, Qt::Key_Return);
     EXPECT_EQ(width.text(), "1232");
     EXPECT_EQ(screen().w, 1232);
     EXPECT_EQ(screen().sx_sd, 0) << "wider than 512";
@@ -132,6 +139,7 @@ TEST_F(ScreenBasicTest, TypedWidthAndHeightRunTheirRulesOnEveryKey) {
 
     width.selectAll();
     QTest::keyClick(&width, Qt::Key_Backspace);
+    QTest::keyClick(&width, Qt::Key_Return);
     EXPECT_EQ(width.text(), "8");
     EXPECT_EQ(screen().w, 8);
     EXPECT_EQ(ui::Form2->width(), 8);
@@ -149,7 +157,7 @@ TEST_F(ScreenBasicTest, TypedWidthAndHeightRunTheirRulesOnEveryKey) {
     EXPECT_EQ(height.text(), "96");
     EXPECT_EQ(screen().h, 96);
     Retype(height, "600");
-    EXPECT_EQ(height.text(), "512") << "60 then 600: capped";
+    EXPECT_EQ(height.text(), "512") << "capped";
     EXPECT_EQ(screen().h, 512);
     EXPECT_EQ(ui::Form2->height(), 512);
     Type(height, "x中\r");
@@ -174,6 +182,7 @@ TEST_F(ScreenBasicTest, PastedBadSizesKeepRecordAndTextAndSayWhy) {
     width.setFocus();
     width.selectAll();
     QTest::keyClick(&width, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(&width, Qt::Key_Return);
     EXPECT_EQ(width.text(), "400") << "the edit shows what the record kept";
     EXPECT_EQ(screen().w, 400);
     QApplication::clipboard()->setText("0");
@@ -181,10 +190,11 @@ TEST_F(ScreenBasicTest, PastedBadSizesKeepRecordAndTextAndSayWhy) {
     height.setFocus();
     height.selectAll();
     QTest::keyClick(&height, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(&height, Qt::Key_Return);
     EXPECT_EQ(height.text(), "128");
     EXPECT_EQ(screen().h, 128);
-    EXPECT_EQ(Messages(), (std::vector<std::string>{"“12a”不是有效的整数值",
-                                                    "屏幕的宽度和高度必须大于0!"}));
+    EXPECT_EQ(Messages(),
+              (std::vector<std::string>{"“12a”不是有效的整数值", "屏幕的宽度和高度必须大于0!"}));
 }
 
 TEST_F(ScreenBasicTest, NameRenamesTheTreeNodeAndTextBoxesStoreAsTyped) {
@@ -498,8 +508,13 @@ TEST_F(ScreenBasicTest, AModelOrSizeTheUserGivesKeepsTheProgramsAndWindowsWhole)
     Pick(pages().ComboBox56, "QM-E");
     EXPECT_EQ(*program.Program(), bordered) << "the border comes back with the model";
     EXPECT_EQ(core::RecordRect(window), (core::WindowRect{8, 8, 240, 48}));
-    pages().Edit12.setText("128");
-    emit pages().Edit12.textEdited("128");
+    pages().Edit12.setFocus();
+    pages().Edit12.selectAll();
+    Type(pages().Edit12, "128");
+    EXPECT_EQ(screen().w, 256) << "no size is taken while it is typed";
+    EXPECT_EQ(core::RecordRect(window), (core::WindowRect{8, 8, 240, 48}))
+        << "no window moves while the size is being typed";
+    emit pages().Edit12.editingFinished();  // the box left
     EXPECT_EQ(screen().w, 128);
     EXPECT_EQ(core::RecordRect(window), (core::WindowRect{8, 8, 112, 48}));
     const core::PreviewImage& image = doc().Pictures().Window(window);

@@ -70,6 +70,12 @@ class ScreenSettingsPagesTest : public ::testing::Test, public testsupport::Star
         else
             QTest::keyClicks(box, text);
     }
+    // The same, and the box finished with Enter.
+    static void TypeAndFinish(QWidget* box, const QString& text) {
+        Type(box, text);
+        if (auto* combo = qobject_cast<QComboBox*>(box)) box = combo->lineEdit();
+        QTest::keyClick(box, Qt::Key_Return);
+    }
     std::vector<std::string> Messages() {
         std::vector<std::string> texts;
         for (const auto& message : dialogs->messages) texts.push_back(message.text);
@@ -115,7 +121,7 @@ TEST_F(ScreenSettingsPagesTest, TypedValuesLandInTheBoundScreenOnly) {
         pages().brightness.RadioButton12.click();
         if (!pages().power.CheckBox15.isChecked()) pages().power.CheckBox15.click();
         const QJsonArray before = Records();
-        Type(c.control, QString::fromUtf8(c.text));
+        TypeAndFinish(c.control, QString::fromUtf8(c.text));
         EXPECT_EQ(Records(), With(before, 0, c.field, c.stored)) << c.field;
     }
     EXPECT_TRUE(dialogs->messages.empty());
@@ -163,12 +169,12 @@ TEST_F(ScreenSettingsPagesTest, IntegerBoxesRefuseWhatIsNoNumberAndKeepTheField)
     screen(0).LD_1_K = 6;
     screen(0).kg_1_k = 8;
     const QJsonArray before = Records();
-    Type(&pages().brightness.ComboBox57, "");
-    Type(&pages().power.ComboBox69, "7x");
-    EXPECT_EQ(Records(), With(before, 0, "kg_1_k", 7));
-    // Each keystroke converts the whole text: "7" stored, "7x" refused.
+    TypeAndFinish(&pages().brightness.ComboBox57, "");
+    TypeAndFinish(&pages().power.ComboBox69, "7x");
+    // The finished text is converted whole: "7" on the way is no value.
+    EXPECT_EQ(Records(), before);
     EXPECT_EQ(Messages(), (std::vector<std::string>{"“”不是有效的整数值", "“7x”不是有效的整数值"}));
-    EXPECT_EQ(screen(0).kg_1_k, 7);
+    EXPECT_EQ(screen(0).kg_1_k, 8);
     EXPECT_EQ(screen(0).LD_1_K, 6);
 
     // The hidden baud box, run as the settings read runs it.
@@ -325,7 +331,7 @@ TEST_F(ScreenSettingsPagesTest, PagesShowChangesOfTheirScreenMadeElsewhereWithou
     EXPECT_EQ(p.link.Edit14.text(), "192.168.0.20");
 
     // The width typed on 基本 resets the refresh of a wide screen on 帧速率.
-    Type(&main().screenPages.Edit12, "640");
+    TypeAndFinish(&main().screenPages.Edit12, "640");
     EXPECT_EQ(screen(0).sx_sd, 0);
     EXPECT_EQ(p.frameRate.TrackBar3.value(), 0);
 

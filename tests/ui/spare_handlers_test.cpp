@@ -219,7 +219,7 @@ TEST_F(SpareHandlersTest, GifDrawsTheFramesStretchedAndMakesTheFramesFolder) {
     EXPECT_FALSE(main().gif((Dir() / "none.gif").string(), image));
 }
 
-TEST_F(SpareHandlersTest, AKeyInTheStayBoxStoresTheTextAsItStoodBeforeTheKey) {
+TEST_F(SpareHandlersTest, AKeyInTheStayBoxStoresNothingUntilTheStayIsFinished) {
     core::DocumentNode& program = doc().AddProgram(doc().Screen(0), core::NewProgram());
     doc().Select(&program);
     main().PanelUpdate();
@@ -227,15 +227,17 @@ TEST_F(SpareHandlersTest, AKeyInTheStayBoxStoresTheTextAsItStoodBeforeTheKey) {
     core::DocumentNode* window = doc().Selected();
     ASSERT_NE(window, nullptr);
     ASSERT_EQ(window->Level(), core::NodeLevel::Window);
+    const std::string kept = window->Window()->Content<core::DHWenb>()->tl;
     QComboBox& stay = main().singleLinePanel->ComboBox20;
     {
-        // Only the key's own handler may store anything here.
         const QSignalBlocker blocker(&stay);
         stay.setEditText("25");
-        QTest::keyClick(stay.lineEdit(), Qt::Key_7);
-        EXPECT_EQ(stay.currentText(), "257");
     }
-    EXPECT_EQ(window->Window()->Content<core::DHWenb>()->tl, "25");
+    QTest::keyClick(stay.lineEdit(), Qt::Key_7);
+    EXPECT_EQ(stay.currentText(), "257");
+    EXPECT_EQ(window->Window()->Content<core::DHWenb>()->tl, kept) << "no key stores the stay";
+    QTest::keyClick(stay.lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(window->Window()->Content<core::DHWenb>()->tl, "257");
 }
 
 TEST_F(SpareHandlersTest, Form10sSendTimerSendsGoesToTheTrayAndSwitchesOff) {

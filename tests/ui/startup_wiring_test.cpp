@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QTest>
 #include <QTreeView>
 #include <fstream>
 #include <functional>
@@ -64,11 +65,13 @@ bool AnyLit(const platform::Bitmap& picture) {
 }
 
 // Pastes `text` over the whole text of an edit, as the user's paste does.
+// Pasted over the whole text, and the box finished with Enter.
 void PasteInto(QLineEdit& edit, const QString& text) {
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->setText(text);
     edit.selectAll();
     edit.paste();
+    QTest::keyClick(&edit, Qt::Key_Return);
 }
 
 class StartUpWiring : public ::testing::Test, public testsupport::StartUpFixture {
@@ -384,7 +387,8 @@ TEST_F(StartUpWiring, RefusedValuesShowWhatTheRecordKept) {
     main().AddWindowClick(WindowCommand::StaticText);
     DocumentNode& windowNode = programNode.Child(0);
     ASSERT_EQ(doc().Selected(), &windowNode);
-    doc().Edit(windowNode, core::fields::kGeometry, [](DocumentNode& n) { n.Window()->x = 12; });
+    const core::Neir& placed = *windowNode.Window();
+    main().windowPage.PlaceWindow({12, placed.y, placed.w, placed.h});
     QLineEdit& left = main().windowPage.Edit2;
     dialogs->messages.clear();
     PasteInto(left, "-5x");

@@ -111,9 +111,11 @@ class TextPanelsTest : public ::testing::Test, public testsupport::StartUpFixtur
     }
     // Types into an editable box as a user would, replacing its text; keys
     // for ASCII, an input method's commits for the rest.
+    // Typed over the whole text, key by key, and finished with Enter.
     static void Type(QLineEdit& edit, const QString& text) {
         edit.selectAll();
         Append(edit, text);
+        QTest::keyClick(&edit, Qt::Key_Return);
     }
     static void Type(QComboBox& box, const QString& text) { Type(*box.lineEdit(), text); }
     static void Append(QLineEdit& edit, const QString& text) {
@@ -459,7 +461,6 @@ TEST_F(TextPanelsTest, StayTakesOnlyNumbersTypedOrPasted) {
              e.paste();
          },
          "“7777777777"},
-        // Typed key by key, "7000" is a stay on the way; pasted whole, 70000 is none.
         {"pasted above the range",
          [](QLineEdit& e) {
              QGuiApplication::clipboard()->setText("70000");
@@ -472,7 +473,12 @@ TEST_F(TextPanelsTest, StayTakesOnlyNumbersTypedOrPasted) {
     for (const auto& c : refused) {
         SCOPED_TRACE(c.label);
         dialogs->messages.clear();
-        ExpectOnly<core::DHWenb>(*singleLine_, [&] { c.enter(*p.ComboBox20.lineEdit()); }, {});
+        ExpectOnly<core::DHWenb>(*singleLine_,
+                                 [&] {
+                                     c.enter(*p.ComboBox20.lineEdit());
+                                     QTest::keyClick(p.ComboBox20.lineEdit(), Qt::Key_Return);
+                                 },
+                                 {});
         if (c.said == nullptr) {
             EXPECT_TRUE(dialogs->messages.empty()) << "a key dropped as typed";
         } else {
@@ -482,11 +488,26 @@ TEST_F(TextPanelsTest, StayTakesOnlyNumbersTypedOrPasted) {
         EXPECT_EQ(p.ComboBox20.currentText(), "40");
         EXPECT_EQ(RecordOf<core::DHWenb>(*singleLine_).tl, "40");
     }
-    // An emptied box is being typed in: the stay stays until a number comes.
+    // An emptied box is being typed in: the stay stays until a number comes,
+    // and an emptied box left shows the stay again.
     dialogs->messages.clear();
-    ExpectOnly<core::DHWenb>(*singleLine_, [&] { p.ComboBox20.lineEdit()->clear(); }, {});
+    QLineEdit& line = *p.ComboBox20.lineEdit();
     ExpectOnly<core::DHWenb>(*singleLine_,
-                             [&] { QTest::keyClicks(p.ComboBox20.lineEdit(), "65535"); },
+                             [&] {
+                                 line.selectAll();
+                                 QTest::keyClick(&line, Qt::Key_Backspace);
+                                 QTest::keyClick(&line, Qt::Key_Return);
+                             },
+                             {});
+    EXPECT_EQ(p.ComboBox20.currentText(), "40");
+    ExpectOnly<core::DHWenb>(*singleLine_,
+                             [&] {
+                                 line.selectAll();
+                                 QTest::keyClick(&line, Qt::Key_Backspace);
+                                 QTest::keyClicks(&line, "65535");
+                             },
+                             {});
+    ExpectOnly<core::DHWenb>(*singleLine_, [&] { QTest::keyClick(&line, Qt::Key_Return); },
                              {{"tl", "65535"}});
     QGuiApplication::clipboard()->clear();
     EXPECT_TRUE(dialogs->messages.empty());
@@ -495,10 +516,20 @@ TEST_F(TextPanelsTest, StayTakesOnlyNumbersTypedOrPasted) {
 TEST_F(TextPanelsTest, OffsetWaitsForTheNumberAndRefusesText) {
     Select(*singleLine_);
     ui::SingleLinePanel& p = *main().singleLinePanel;
+    const QString kept = p.ComboBox84.currentText();
+    // A lone sign finished is no offset: the kept one shows again.
     ExpectOnly<core::DHWenb>(*singleLine_, [&] { Type(p.ComboBox84, "-"); }, {});
-    ExpectOnly<core::DHWenb>(*singleLine_, [&] { QTest::keyClicks(p.ComboBox84.lineEdit(), "3"); },
-                             {{"offset", "-3"}});
-    ExpectOnly<core::DHWenb>(*singleLine_, [&] { p.ComboBox84.lineEdit()->clear(); }, {});
+    EXPECT_EQ(p.ComboBox84.currentText(), kept);
+    ExpectOnly<core::DHWenb>(*singleLine_, [&] { Type(p.ComboBox84, "-3"); }, {{"offset", "-3"}});
+    ExpectOnly<core::DHWenb>(*singleLine_,
+                             [&] {
+                                 QLineEdit& line = *p.ComboBox84.lineEdit();
+                                 line.selectAll();
+                                 QTest::keyClick(&line, Qt::Key_Backspace);
+                                 QTest::keyClick(&line, Qt::Key_Return);
+                             },
+                             {});
+    EXPECT_EQ(p.ComboBox84.currentText(), "-3");
     EXPECT_TRUE(dialogs->messages.empty());
     ExpectOnly<core::DHWenb>(*singleLine_, [&] { Type(p.ComboBox84, "q"); }, {});
     EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{"“q”不是有效的整数值"});
@@ -562,27 +593,38 @@ TEST_F(TextPanelsTest, ClockStyleSwitchesOnTheExactAnalogText) {
     EXPECT_TRUE(main().kindPanels.Panel10.isVisible());
     ExpectOnly<core::Shiz>(*clock_, [&] { Type(p.ComboBox31, U("模拟")); }, {{"fengg", U("模拟")}});
     EXPECT_TRUE(main().kindPanels.Panel10.isVisible());
-    ExpectOnly<core::Shiz>(*clock_, [&] { Append(*p.ComboBox31.lineEdit(), U("时钟")); },
+    ExpectOnly<core::Shiz>(*clock_,
+                           [&] {
+                               Append(*p.ComboBox31.lineEdit(), U("时钟"));
+                               QTest::keyClick(p.ComboBox31.lineEdit(), Qt::Key_Return);
+                           },
                            {{"fengg", U("模拟时钟")}});
     EXPECT_TRUE(main().kindPanels.Panel9.isVisible());
     EXPECT_FALSE(main().kindPanels.Panel10.isVisible());
     ExpectOnly<core::Shiz>(*clock_, [&] { Type(p.Edit17, "Hi"); }, {{"gud", "Hi"}});
     ExpectOnly<core::Shiz>(*clock_, [&] { Choose(p.analog.ComboBox34, "方形"); },
                            {{"shib_xing", U("方形")}});
-    // A mark size: empty waits, then each digit is stored.
+    // A mark size: nothing is stored while it is typed, the number once it
+    // is finished.
     ExpectOnly<core::Shiz>(*clock_,
                            [&] {
                                p.analog.Edit11.selectAll();
                                QTest::keyClick(&p.analog.Edit11, Qt::Key_Delete);
                            },
                            {});
-    ExpectOnly<core::Shiz>(*clock_, [&] { QTest::keyClicks(&p.analog.Edit11, "1x2"); },
+    ExpectOnly<core::Shiz>(*clock_, [&] { QTest::keyClicks(&p.analog.Edit11, "1x2"); }, {});
+    ExpectOnly<core::Shiz>(*clock_, [&] { QTest::keyClick(&p.analog.Edit11, Qt::Key_Return); },
                            {{"shib_x", "12"}});
     EXPECT_EQ(p.analog.Edit11.text(), "12") << "letters are dropped";
     ExpectOnly<core::Shiz>(*clock_, [&] { Type(p.analog.Edit16, "0"); }, {});
     EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{"大小必须大于0!"});
     // A paste is not filtered by the keys, but what does not convert is refused.
-    ExpectOnly<core::Shiz>(*clock_, [&] { p.analog.Edit18.insert("a"); }, {});
+    ExpectOnly<core::Shiz>(*clock_,
+                           [&] {
+                               p.analog.Edit18.insert("a");
+                               QTest::keyClick(&p.analog.Edit18, Qt::Key_Return);
+                           },
+                           {});
     EXPECT_EQ(dialogs->Texts().back(), "“2a”不是有效的整数值");
 }
 
@@ -1036,6 +1078,8 @@ TEST_F(TextPanelsTest, ATextBoxShowingItsRecordsTextKeepsItsCaretWhenTheRecordCh
                                   : c.box->property("text").toString();
         EXPECT_TRUE(shown.endsWith("2x1")) << shown.toStdString();
     }
+    // The year is taken once it is finished.
+    QTest::keyClick(countdown.ComboBox45.lineEdit(), Qt::Key_Return);
     EXPECT_EQ(RecordOf<core::Jis>(*countdown_).daod_nian, "2x1");
 }
 
