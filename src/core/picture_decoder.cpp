@@ -20,23 +20,34 @@ QSize PictureDecoder::Size() {
     return reader_.size();
 }
 
+namespace {
+
+// Whether a picture of `size` has no room: the decoder's own allocation,
+// under its limit, tried again. What it refuses is a lack of memory, whatever
+// else made the read fail.
+bool NoRoomFor(QSize size, QImage::Format format) {
+    if (!size.isValid() || size.isEmpty()) return false;
+    QImage room;
+    return !QImageIOHandler::allocateImage(
+        size, format == QImage::Format_Invalid ? QImage::Format_ARGB32 : format, &room);
+}
+
+}  // namespace
+
 QImage PictureDecoder::Read() {
     // Taken before the read, which leaves the header behind.
     const QSize size = reader_.size();
     const QImage::Format format = reader_.imageFormat();
     QImage picture = reader_.read();
-    if (picture.isNull() && size.isValid() && !size.isEmpty()) {
-        // The decoder's own allocation, under its limit, tried again: what
-        // it refuses is a lack of memory, whatever else made the read fail.
-        QImage room;
-        outOfMemory_ = !QImageIOHandler::allocateImage(
-            size, format == QImage::Format_Invalid ? QImage::Format_ARGB32 : format, &room);
-    }
+    outOfMemory_ = picture.isNull() && NoRoomFor(size, format);
     return picture;
 }
 
 bool PictureDecoder::ReadFrame(QImage& frame) {
-    return reader_.read(&frame);
+    if (reader_.read(&frame)) return true;
+    // An animation's frames are as large as its screen.
+    outOfMemory_ = NoRoomFor(reader_.size(), reader_.imageFormat());
+    return false;
 }
 
 int& PictureDecodeLimitMiB() {

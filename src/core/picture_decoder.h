@@ -25,7 +25,8 @@ class PictureDecoder {
 
     // The picture; null when it does not decode.
     QImage Read();
-    // After a Read that gave no picture: whether that was for lack of memory,
+    // After a Read that gave no picture, or a ReadFrame that gave no frame:
+    // whether that was for lack of memory,
     // the picture its header gives needing more than the decoder may take
     // (PictureDecodeLimitMiB) or than there is.
     bool OutOfMemory() const { return outOfMemory_; }
