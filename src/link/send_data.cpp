@@ -111,11 +111,7 @@ void SendData::run() {
         [this] {
             // One exchange at a time: the window's card commands refuse meanwhile.
             const ExchangeLock lock = ExchangeLock::Acquire();
-            std::optional<TransferResult> result;
-            platform::RunOrSayWhy(
-                [&] { result = Transfer(); },
-                [&](const std::string& why) { result = Failed(kTransferBroke + why); });
-            Finish(result ? std::move(*result) : Failed(std::string(platform::kOutOfMemory)));
+            Finish(Transfer());
         },
         [this](const std::string& why) { Finish(Failed(kTransferBroke + why)); });
 }
