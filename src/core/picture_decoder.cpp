@@ -23,13 +23,14 @@ QSize PictureDecoder::Size() {
 namespace {
 
 // Whether a picture of `size` has no room: the decoder's own allocation,
-// under its limit, tried again. What it refuses is a lack of memory, whatever
-// else made the read fail.
-bool NoRoomFor(QSize size, QImage::Format format) {
+// under its limit, tried again in the smallest form it counts (32 bits a
+// pixel). What even that cannot have is a lack of memory, whatever else made
+// the read fail. The decoder's word on the picture's form is not asked: for
+// some damaged headers it gives no form at all.
+bool NoRoomFor(QSize size) {
     if (!size.isValid() || size.isEmpty()) return false;
     QImage room;
-    return !QImageIOHandler::allocateImage(
-        size, format == QImage::Format_Invalid ? QImage::Format_ARGB32 : format, &room);
+    return !QImageIOHandler::allocateImage(size, QImage::Format_ARGB32, &room);
 }
 
 }  // namespace
@@ -37,16 +38,15 @@ bool NoRoomFor(QSize size, QImage::Format format) {
 QImage PictureDecoder::Read() {
     // Taken before the read, which leaves the header behind.
     const QSize size = reader_.size();
-    const QImage::Format format = reader_.imageFormat();
     QImage picture = reader_.read();
-    outOfMemory_ = picture.isNull() && NoRoomFor(size, format);
+    outOfMemory_ = picture.isNull() && NoRoomFor(size);
     return picture;
 }
 
 bool PictureDecoder::ReadFrame(QImage& frame) {
     if (reader_.read(&frame)) return true;
     // An animation's frames are as large as its screen.
-    outOfMemory_ = NoRoomFor(reader_.size(), reader_.imageFormat());
+    outOfMemory_ = NoRoomFor(reader_.size());
     return false;
 }
 
