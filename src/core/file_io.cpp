@@ -12,6 +12,7 @@
 #include "core/picture_decoder.h"
 #include "platform/file_errors.h"
 #include "platform/files/atomic_file.h"
+#include "platform/out_of_memory.h"
 #include "platform/regular_file.h"
 
 namespace core {
@@ -79,6 +80,18 @@ Failure TooManyPixelsError(const std::string& path, int width, int height) {
                                            std::to_string(kMaxPicturePixels) + " 像素")};
 }
 
+Failure JpegTooWideError(const std::string& path, int width, int height) {
+    return {platform::FileErrorMessage(platform::FileAction::Open, path,
+                                       "JPEG 图片有 " + std::to_string(width) + " x " +
+                                           std::to_string(height) + " 像素，超过解码器能读的每边 " +
+                                           std::to_string(kMaxJpegSide) + " 像素")};
+}
+
+Failure PictureOutOfMemoryError(const std::string& path) {
+    return {platform::FileErrorMessage(platform::FileAction::Open, path,
+                                       std::string(platform::kOutOfMemory))};
+}
+
 Failure NotAPictureError(const std::string& path) {
     return {platform::FileErrorMessage(platform::FileAction::Open, path, platform::kNotAPicture)};
 }
@@ -137,14 +150,22 @@ Result<QByteArray> ReadFileHead(const std::string& path, qint64 count) {
 Result<QImage> ReadPictureFile(const std::string& path, const char* format) {
     auto bytes = ReadWholeFile(path, kMaxPictureFileBytes);
     if (!bytes.ok()) return bytes.failure();
-    if (auto segments = CheckJpegSegments(bytes.value(), path); !segments.ok())
-        return segments.failure();
+    const JpegSegments jpeg = CountJpegSegments(bytes.value(), kMaxKeptJpegSegments + 1);
+    if (auto segments = CheckJpegSegments(jpeg, path); !segments.ok()) return segments.failure();
     PictureDecoder decoder(bytes.value(), format);
     // The header's size, before anything of the picture's size is allocated.
-    if (const QSize size = decoder.Size();
-        size.isValid() && int64_t{size.width()} * size.height() > kMaxPicturePixels)
+    // The JPEG decoder gives none for a side longer than it reads: the frame
+    // header tells it all the same.
+    QSize size = decoder.Size();
+    const bool jpegPastSides =
+        !size.isValid() && (jpeg.width > kMaxJpegSide || jpeg.height > kMaxJpegSide);
+    if (jpegPastSides) size = QSize(jpeg.width, jpeg.height);
+    if (size.isValid() && int64_t{size.width()} * size.height() > kMaxPicturePixels)
         return TooManyPixelsError(path, size.width(), size.height());
-    return decoder.Read();
+    if (jpegPastSides) return JpegTooWideError(path, size.width(), size.height());
+    QImage picture = decoder.Read();
+    if (picture.isNull() && decoder.OutOfMemory()) return PictureOutOfMemoryError(path);
+    return picture;
 }
 
 Result<QImage> ReadValidPicture(const std::string& path, const char* format) {

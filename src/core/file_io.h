@@ -37,7 +37,11 @@ Result<QByteArray> ReadFileHead(const std::string& path, qint64 count);
 // kMaxPictureFileBytes is refused as too large before it is read; a picture
 // whose header gives more than kMaxPicturePixels is refused naming its size
 // (TooManyPixelsError) before it is decoded, and any picture within them
-// decodes, however much of the decoder's memory it takes; a JPEG of more
+// decodes, however much of the decoder's memory it takes; a JPEG's size is
+// read from its frame header where the decoder gives none, so a JPEG past
+// the decoder's sides is refused naming its size too (JpegTooWideError). A
+// picture that cannot be decoded for lack of memory fails saying so
+// (PictureOutOfMemoryError). A JPEG of more
 // kept segments, kept bytes or scans than the decoder can take in time
 // (core/jpeg_markers.h) is refused before it is decoded.
 Result<QImage> ReadPictureFile(const std::string& path, const char* format = nullptr);
@@ -90,8 +94,16 @@ bool IsTooLarge(const Failure& failure, const std::string& path);
 // kMaxPicturePixels, naming the file, its size and the limit.
 Failure TooManyPixelsError(const std::string& path, int width, int height);
 
+// The failure of a JPEG whose header gives a side longer than the JPEG
+// decoder reads (kMaxJpegSide), naming the file, its size and the limit.
+Failure JpegTooWideError(const std::string& path, int width, int height);
+
 // The failure of a file read whole whose bytes are no picture, naming it.
 Failure NotAPictureError(const std::string& path);
+
+// The failure of a picture that could not be decoded for lack of memory,
+// naming it.
+Failure PictureOutOfMemoryError(const std::string& path);
 
 // The failure of a file that could not be written, naming it.
 Failure WriteError(const std::string& path, const std::string& reason);

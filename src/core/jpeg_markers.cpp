@@ -26,6 +26,14 @@ bool StandsAlone(uint8_t marker) {
     return (marker >= 0xD0 && marker <= 0xD7) || marker < kFirstFrameMarker;
 }
 
+// The start-of-frame markers, which give the picture's size: C0 to CF but
+// the Huffman tables (C4), the reserved JPG (C8) and the arithmetic
+// conditioning (CC).
+bool StartsFrame(uint8_t marker) {
+    return marker >= kFirstFrameMarker && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
+           marker != 0xCC;
+}
+
 bool IsKept(uint8_t marker) {
     return marker == kComment || marker == kExif || marker == kIcc;
 }
@@ -55,7 +63,7 @@ class SegmentWalk {
             const int length = Byte(at) << 8 | Byte(at + 1);
             // A length below its own two bytes holds nothing; the decoder
             // goes on after it.
-            if (length >= 2) Note(marker, length);
+            if (length >= 2) Note(marker, length, at + 2);
             at += std::max(length, 2);
         }
         return found_;
@@ -64,8 +72,15 @@ class SegmentWalk {
   private:
     uint8_t Byte(qsizetype at) const { return static_cast<uint8_t>(bytes_[at]); }
 
-    void Note(uint8_t marker, int length) {
+    // A segment `length` long whose data starts at `data`.
+    void Note(uint8_t marker, int length, qsizetype data) {
         if (marker == kStartOfScan) ++found_.scans;
+        // Precision, then height and width, two bytes each.
+        if (StartsFrame(marker) && !sized_ && length >= 7 && data + 5 <= bytes_.size()) {
+            found_.height = Byte(data + 1) << 8 | Byte(data + 2);
+            found_.width = Byte(data + 3) << 8 | Byte(data + 4);
+            sized_ = true;
+        }
         if (!IsKept(marker)) return;
         ++found_.kept;
         found_.keptBytes += length - 2;
@@ -73,6 +88,7 @@ class SegmentWalk {
 
     QByteArrayView bytes_;
     JpegSegments found_;
+    bool sized_ = false;
 };
 
 Failure Refused(const std::string& path, const std::string& reason) {
@@ -96,7 +112,10 @@ int64_t CountKeptJpegSegments(QByteArrayView bytes, int64_t stopAt) {
 }
 
 Result<void> CheckJpegSegments(QByteArrayView bytes, const std::string& path) {
-    const JpegSegments found = CountJpegSegments(bytes, kMaxKeptJpegSegments + 1);
+    return CheckJpegSegments(CountJpegSegments(bytes, kMaxKeptJpegSegments + 1), path);
+}
+
+Result<void> CheckJpegSegments(const JpegSegments& found, const std::string& path) {
     if (found.kept > kMaxKeptJpegSegments)
         return Refused(path, "JPEG 图片的注释和附加数据段超过 " +
                                  std::to_string(kMaxKeptJpegSegments) + " 段");

@@ -19,6 +19,10 @@
 
 namespace core {
 
+// The longest side the JPEG decoder reads (its JPEG_MAX_DIMENSION); a JPEG
+// whose frame header gives more is refused by it before anything is decoded.
+inline constexpr int kMaxJpegSide = 65500;
+
 // Whether the bytes start as a JPEG does (FF D8).
 bool LooksLikeJpeg(QByteArrayView bytes);
 
@@ -28,6 +32,10 @@ struct JpegSegments {
     int64_t kept = 0;
     int64_t keptBytes = 0;
     int64_t scans = 0;
+    // The size its first frame header gives (0 x 0 for none), read where the
+    // decoder reads it, also past what the decoder can take.
+    int width = 0;
+    int height = 0;
 };
 
 // The segments of a JPEG up to its end marker (or a second start marker, or
@@ -44,5 +52,8 @@ int64_t CountKeptJpegSegments(QByteArrayView bytes, int64_t stopAt);
 // (core/document_limits.h), naming the file, what was found and the limit;
 // done for anything else.
 Result<void> CheckJpegSegments(QByteArrayView bytes, const std::string& path);
+// The same for the segments already counted (with kMaxKeptJpegSegments + 1
+// as `keptStopAt`).
+Result<void> CheckJpegSegments(const JpegSegments& found, const std::string& path);
 
 }  // namespace core

@@ -25,6 +25,11 @@ class PictureDecoder {
 
     // The picture; null when it does not decode.
     QImage Read();
+    // After a Read that gave no picture, or a ReadFrame that gave no frame:
+    // whether that was for lack of memory,
+    // the picture its header gives needing more than the decoder may take
+    // (PictureDecodeLimitMiB) or than there is.
+    bool OutOfMemory() const { return outOfMemory_; }
 
     // The next frame of an animation into `frame`; false when there is none
     // or it does not decode.
@@ -33,6 +38,12 @@ class PictureDecoder {
   private:
     QBuffer buffer_;
     QImageReader reader_;
+    bool outOfMemory_ = false;
 };
+
+// The memory the decoder may take for one picture, in MiB: kPictureDecodeMiB,
+// unless a test lowers it to run a decode out of memory. Qt holds the limit
+// for the whole process; each decoder sets it.
+int& PictureDecodeLimitMiB();
 
 }  // namespace core

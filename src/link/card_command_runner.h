@@ -17,6 +17,8 @@ class QObject;
 namespace cardlink {
 
 inline constexpr char kLinkBusy[] = "正在与控制卡通讯，请稍后再试!";
+// A command whose job threw ends failed with these words and why.
+inline constexpr char kCommandBroke[] = "命令未能完成：";
 
 class CardCommandRunner {
   public:
@@ -35,7 +37,8 @@ class CardCommandRunner {
     ~CardCommandRunner();
 
     // Starts the job; false, with nothing started, while the link is busy.
-    // `done` runs in the GUI thread once the job ended.
+    // `done` runs in the GUI thread once the job ended; a job that throws
+    // ends failed, its message kCommandBroke and why.
     bool Start(Job job, Done done);
     bool Running() const;
     // Waits for the running command, if any.

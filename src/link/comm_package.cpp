@@ -5,6 +5,9 @@
 #include <chrono>
 #include <cstring>
 
+#include "platform/out_of_memory.h"
+#include "platform/worker_faults.h"
+
 namespace cardlink {
 
 namespace {
@@ -74,6 +77,10 @@ void TCommPackage::ResetState() {
 }
 
 void TCommPackage::fSetActive(bool active) {
+    if (active) {
+        std::lock_guard lock(failureMutex_);
+        failure_.clear();
+    }
     active_ = active;
     ResetState();
     Wake();
@@ -194,8 +201,28 @@ void TCommPackage::PurgeWrite() {
     port_.PurgeOutput();
 }
 
+std::string TCommPackage::Failure() const {
+    std::lock_guard lock(failureMutex_);
+    return failure_;
+}
+
+void TCommPackage::Fail(const std::string& why) {
+    {
+        std::lock_guard lock(failureMutex_);
+        failure_ = kSerialBroke + why;
+    }
+    active_ = false;
+}
+
 void TCommPackage::HandlePortEvent(uint32_t mask) {
+    // Runs on the port's thread: what its work throws stops the layer, said.
+    platform::RunOrSayWhy([&] { HandleEvent(mask); },
+                          [this](const std::string& why) { Fail(why); });
+}
+
+void TCommPackage::HandleEvent(uint32_t mask) {
     if (active_) {
+        platform::RunWorkerFault(platform::WorkerFaultSeams().serial);
         uint32_t packageMask = mask & ~(kPortCharsReceived | kPortOutputDrained);
         if ((mask & kPortCharsReceived) && type_ != TCommPackageType::cptFrameTimeout) {
             ReadHeadTailPackage();
@@ -282,6 +309,10 @@ void TCommPackage::Wake() {
 }
 
 void TCommPackage::TimerThread() {
+    platform::RunOrSayWhy([this] { TimerPasses(); }, [this](const std::string& why) { Fail(why); });
+}
+
+void TCommPackage::TimerPasses() {
     std::unique_lock lock(wakeMutex_);
     while (run_) {
         const bool timeoutMode = type_ == TCommPackageType::cptFrameTimeout;
@@ -294,7 +325,14 @@ void TCommPackage::TimerThread() {
         if (!run_) break;
         if (active_ && type_ == TCommPackageType::cptFrameTimeout) {
             lock.unlock();
-            ReadTimeoutPackage();
+            // A pass that fails stops the layer; the thread waits on for its
+            // end or for the layer switched on again.
+            platform::RunOrSayWhy(
+                [this] {
+                    platform::RunWorkerFault(platform::WorkerFaultSeams().serial);
+                    ReadTimeoutPackage();
+                },
+                [this](const std::string& why) { Fail(why); });
             lock.lock();
         }
     }

@@ -13,6 +13,7 @@
 #include <functional>
 #include <mutex>
 #include <span>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -20,6 +21,9 @@
 #include "link/comm_package_queue.h"
 
 namespace cardlink {
+
+// A package layer whose work threw stops with these words and why.
+inline constexpr char kSerialBroke[] = "串口通讯未能继续：";
 
 enum class TCommPackageType { cptCompatiblePkg = 0, cptFrameHeadTail = 1, cptFrameTimeout = 2 };
 
@@ -83,6 +87,11 @@ class TCommPackage {
     int ReceivedWaiting() const { return receiveQueue_.Count(); }
     int SendWaiting() const { return sendQueue_.Count(); }
 
+    // Why the layer stopped: its work on the port's thread or its timer
+    // thread failed (kSerialBroke and why), and it reads and writes nothing
+    // until it is switched on again. Empty while it works.
+    std::string Failure() const;
+
     // The port engine's event handler.
     void HandlePortEvent(uint32_t mask);
     // One pass of the time-out mode's receiver (the timer thread runs it
@@ -97,6 +106,10 @@ class TCommPackage {
     void PumpSend();
     void QueueReceived(std::span<const uint8_t> payload);
     void TimerThread();
+    void TimerPasses();
+    void HandleEvent(uint32_t mask);
+    // Stops the layer for `why`, which Failure() then says.
+    void Fail(const std::string& why);
     void Wake();
 
     SerialPortEngine& port_;
@@ -125,6 +138,9 @@ class TCommPackage {
     std::vector<uint8_t> sendRecord_;
     std::vector<uint8_t> writeRecord_;  // a package on its way into the send queue
     std::mutex sendMutex_;              // keeps the send pump single-entry
+
+    mutable std::mutex failureMutex_;
+    std::string failure_;
 
     std::mutex wakeMutex_;
     std::condition_variable wakeCondition_;

@@ -52,6 +52,9 @@ class TRvCommDevice {
         return package_.WritePackage(record) > 0;
     }
     const TCommPackage& Package() const { return package_; }
+    // Why the package layer stopped (TCommPackage::Failure); empty while it
+    // works.
+    std::string Failure() const { return package_.Failure(); }
 
   private:
     QtSerialPortEngine engine_;

@@ -17,6 +17,8 @@
 #include "link/udp_link.h"
 #include "platform/dialogs.h"
 #include "platform/globals.h"
+#include "platform/out_of_memory.h"
+#include "platform/worker_faults.h"
 
 namespace cardlink {
 
@@ -103,9 +105,15 @@ TransferResult SendData::Result() const {
 }
 
 void SendData::run() {
-    // One exchange at a time: the window's card commands refuse meanwhile.
-    const ExchangeLock lock = ExchangeLock::Acquire();
-    Finish(Transfer());
+    // Whatever the transfer throws ends it failed, saying why, as any other
+    // failed send: the program and the user's work go on.
+    platform::RunOrSayWhy(
+        [this] {
+            // One exchange at a time: the window's card commands refuse meanwhile.
+            const ExchangeLock lock = ExchangeLock::Acquire();
+            Finish(Transfer());
+        },
+        [this](const std::string& why) { Finish(Failed(kTransferBroke + why)); });
 }
 
 void SendData::Finish(TransferResult result) {
@@ -130,6 +138,7 @@ void SendData::Finish(TransferResult result) {
 }
 
 TransferResult SendData::Transfer() {
+    platform::RunWorkerFault(platform::WorkerFaultSeams().transfer);
     TransferPlan& plan = setup_.plan;
     const auto stop = [this] { return isInterruptionRequested(); };
     const bool offline = IsOfflineMode(plan.mode);
@@ -205,6 +214,12 @@ TransferResult SendData::Transfer() {
         };
     }
     TransferResult result = TransferOnLink(context, kind);
+    // The serial device's layer that stopped under the end command says why.
+    if (serial && setup_.serialDevice != nullptr && result.end != TransferEnd::Stopped)
+        if (std::string failure = setup_.serialDevice->Failure(); !failure.empty()) {
+            result.end = TransferEnd::Failed;
+            result.message = std::move(failure);
+        }
     if (record) {
         // Only the tidying can fail here: the record then still holds at
         // least what is open.

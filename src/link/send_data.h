@@ -24,6 +24,9 @@
 
 namespace cardlink {
 
+// A transfer that threw ends failed with these words and why.
+inline constexpr char kTransferBroke[] = "发送未能完成：";
+
 // A link the thread opened for itself, or why it could not.
 struct OpenedTransferLink {
     std::unique_ptr<FrameLink> link;

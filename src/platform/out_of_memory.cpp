@@ -35,4 +35,24 @@ std::string CaughtFailureReason() {
     }
 }
 
+void RunOrSayWhy(const std::function<void()>& work,
+                 const std::function<void(const std::string& why)>& fail) noexcept {
+    try {
+        work();
+        return;
+    } catch (...) {
+        try {
+            fail(CaughtFailureReason());
+            return;
+        } catch (...) {
+            // No memory left to say why: the shortest word of it is tried next.
+        }
+    }
+    try {
+        fail(std::string(kOutOfMemory));
+    } catch (...) {
+        // Nothing can be said: the work ends without taking the program with it.
+    }
+}
+
 }  // namespace platform

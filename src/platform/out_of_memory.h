@@ -3,6 +3,7 @@
 // and why, never the bare name of the exception ("std::bad_alloc").
 
 #include <exception>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -25,5 +26,12 @@ std::string FailureReason(const std::exception& failure);
 // The same for whatever was caught (in a catch block): "未知的错误" for what
 // is no std::exception.
 std::string CaughtFailureReason();
+
+// The end of a worker thread's piece of work: runs `work`, and when it throws
+// hands `fail` why (CaughtFailureReason); when saying that throws too (no
+// memory left to say why), `fail` gets the shortest word, "内存不足".
+// Nothing leaves it, so no thread takes the program with it.
+void RunOrSayWhy(const std::function<void()>& work,
+                 const std::function<void(const std::string& why)>& fail) noexcept;
 
 }  // namespace platform

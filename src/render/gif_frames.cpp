@@ -128,6 +128,13 @@ GifExtraction ExtractGifFramesInto(const std::filesystem::path& folder, const st
         }
         ++result.framesWritten;
     }
+    // Frames left out for lack of memory would play a part of the GIF as
+    // the whole: none are taken, and why is said.
+    if (decoder.OutOfMemory()) {
+        result.frameCount = 0;
+        result.message = core::PictureOutOfMemoryError(gifPath).message;
+        return result;
+    }
     if (result.frameCount == 0) {
         result.message = NoFramesMessage(gifPath);
         return result;

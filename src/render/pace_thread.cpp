@@ -3,12 +3,15 @@
 #include <chrono>
 
 #include "core/globals.h"
+#include "platform/out_of_memory.h"
+#include "platform/worker_faults.h"
 #include "render/globals.h"
 
 namespace render {
 
-mytimer::mytimer(bool createSuspended, unsigned interval, QObject* gui, std::function<void()> frame)
-    : interval_(interval), gui_(gui), frame_(std::move(frame)) {
+mytimer::mytimer(bool createSuspended, unsigned interval, QObject* gui, std::function<void()> frame,
+                 Failed failed)
+    : interval_(interval), gui_(gui), frame_(std::move(frame)), failed_(std::move(failed)) {
     if (!createSuspended) start();
 }
 
@@ -59,6 +62,24 @@ void mytimer::Tick() {
 }
 
 void mytimer::run() {
+    platform::RunOrSayWhy([this] { Pace(); },
+                          [this](const std::string& why) {
+                              if (!failed_) return;
+                              QMetaObject::invokeMethod(
+                                  gui_,
+                                  [shared = shared_, failed = failed_, why] {
+                                      // Said only while the play it paced goes on.
+                                      {
+                                          std::lock_guard lock(shared->mutex);
+                                          if (shared->end) return;
+                                      }
+                                      failed(why);
+                                  },
+                                  Qt::QueuedConnection);
+                          });
+}
+
+void mytimer::Pace() {
     for (;;) {
         {
             std::unique_lock lock(shared_->mutex);
@@ -66,6 +87,7 @@ void mytimer::run() {
                                           [this] { return shared_->end; }))
                 return;
         }
+        platform::RunWorkerFault(platform::WorkerFaultSeams().pacing);
         Tick();
         if (EndRequested() || core::GroupSyncActive.load() != 0) return;
     }

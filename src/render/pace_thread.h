@@ -1,7 +1,9 @@
 #pragma once
 // The pacing thread of the player: it waits the frame interval, then has the
 // GUI thread play one frame and waits until the frame is done, over and over.
-// It never touches the document itself.
+// It never touches the document itself. A failure on the thread (it throws,
+// or runs out of memory) ends the pacing and is delivered, saying why, in the
+// GUI thread: never thrown out of the thread.
 
 #include <QObject>
 #include <QThread>
@@ -9,14 +11,19 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 
 namespace render {
 
 class mytimer : public QThread {
   public:
-    // `frame` runs in the thread of `gui` (the GUI thread) once per interval.
-    // A thread made with createSuspended false starts at once.
-    mytimer(bool createSuspended, unsigned interval, QObject* gui, std::function<void()> frame);
+    using Failed = std::function<void(const std::string& why)>;
+
+    // `frame` runs in the thread of `gui` (the GUI thread) once per interval,
+    // and `failed` there once, should the pacing fail. A thread made with
+    // createSuspended false starts at once.
+    mytimer(bool createSuspended, unsigned interval, QObject* gui, std::function<void()> frame,
+            Failed failed = {});
     ~mytimer() override;
 
     unsigned Interval() const { return interval_; }
@@ -40,10 +47,12 @@ class mytimer : public QThread {
     };
 
     void Tick();
+    void Pace();
 
     unsigned interval_;
     QObject* gui_;
     std::function<void()> frame_;
+    Failed failed_;
     std::shared_ptr<Shared> shared_ = std::make_shared<Shared>();
 };
 

@@ -57,7 +57,9 @@ void PlayControls::StartPacing() {
     Timer1.start();
     const unsigned interval = static_cast<unsigned>(
         (core::CurrentScreen() != nullptr ? core::CurrentScreen()->tb_sd : 0) + 25);
-    PaceThread = std::make_unique<mytimer>(false, interval, this, [this] { PlayFrame(); });
+    PaceThread = std::make_unique<mytimer>(
+        false, interval, this, [this] { PlayFrame(); },
+        [this](const std::string& why) { PacingFailed(why); });
     Timer4.start();
     Timer5.start();
 }
@@ -98,8 +100,9 @@ void PlayControls::StartBare() {
     if (!DrawScreenToPlay().ok()) return;
     Timer1.start();
     Timer4.start();
-    PaceThread = std::make_unique<mytimer>(false, static_cast<unsigned>(screen.tb_sd + 25), this,
-                                           [this] { PlayFrame(); });
+    PaceThread = std::make_unique<mytimer>(
+        false, static_cast<unsigned>(screen.tb_sd + 25), this, [this] { PlayFrame(); },
+        [this](const std::string& why) { PacingFailed(why); });
 }
 
 void PlayControls::StartForSend() {
@@ -167,6 +170,11 @@ void PlayControls::PlayFrame() {
         Stop();
         platform::ShowRefusal(error.what());
     }
+}
+
+void PlayControls::PacingFailed(const std::string& why) {
+    Stop();
+    platform::ShowRefusal(kPlayBroke + why);
 }
 
 }  // namespace render

@@ -21,6 +21,9 @@ inline constexpr int kPlayingHeight = 121;
 inline constexpr int kEditingHeight = 450;
 inline constexpr int kFoldedHeight = 111;
 
+// A play whose pacing failed stops, saying these words and why.
+inline constexpr char kPlayBroke[] = "播放未能继续：";
+
 // 编辑 (ToolButton10): 111 becomes 450, any other height 111.
 int EditButtonHeight(int currentHeight);
 // The fold of the playing window: 121 becomes 450, any other height 121.
@@ -107,6 +110,8 @@ class PlayControls : public QObject {
     // editing unlocked again.
     core::Result<void> DrawScreenToPlay();
     void StopPlaying(bool giveControlsBack);
+    // The pacing thread failed: the play stops as 停止 does and says why.
+    void PacingFailed(const std::string& why);
 
     core::ProjectDocument& tree_;
     Player& player_;

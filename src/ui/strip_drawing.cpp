@@ -69,18 +69,8 @@ void StripDrawing::RunNext() {
 }
 
 void StripDrawing::DrawAndPost(const std::shared_ptr<Job>& job) {
-    try {
-        Post(job, DrawnOrWhyNot(job->draw));
-        return;
-    } catch (...) {
-        // No memory left to say why: the shortest word of it is tried next.
-    }
-    try {
-        Post(job, core::Failure{std::string(platform::kOutOfMemory)});
-    } catch (...) {
-        // Nothing can be posted: the thread ends without taking the program
-        // with it.
-    }
+    platform::RunOrSayWhy([&] { Post(job, DrawnOrWhyNot(job->draw)); },
+                          [&](const std::string& why) { Post(job, core::Failure{why}); });
 }
 
 void StripDrawing::Post(const std::shared_ptr<Job>& job, Drawn drawn) {

@@ -374,6 +374,8 @@ class TForm1 : public QMainWindow, public MainWindowControl {
     // The preview stays above this window, as an owned tool window.
     void KeepPreviewAbove(QWidget& form2);
     bool placed_ = false;
+    // The serial layer's failure the monitor said last.
+    std::string serialFailureSaid_;
     // The height before 预览, given back by 停止.
     int heightBeforePlay_ = 0;
 

@@ -204,6 +204,12 @@ void TForm1::Button2Click() {
 void TForm1::Timer7Timer() {
     for (const std::string& line : cardlink::TakeMonitorLines(RvCommDevice1))
         Memo3.appendPlainText(QString::fromStdString(line));
+    // A serial layer that stopped is said once; the monitor then finds nothing.
+    if (const std::string failure = RvCommDevice1.Failure(); failure != serialFailureSaid_) {
+        serialFailureSaid_ = failure;
+        if (!failure.empty())
+            platform::ShowMessage(std::string(cardlink::kSerialDeviceName) + ": " + failure);
+    }
 }
 
 void TForm1::Button20Click() {

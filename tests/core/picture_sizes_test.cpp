@@ -1,7 +1,8 @@
 // Pictures by their size: any picture within the program's pixel budget
 // decodes, however much of the decoder's memory it takes (a phone's photo is
 // no "invalid picture"); one past the budget is refused by its header, naming
-// its size and the limit, before anything of its size is allocated.
+// its size and the limit, before anything of its size is allocated. One that
+// cannot be decoded for lack of memory says so.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -11,8 +12,10 @@
 #include <QtEndian>
 
 #include "../support/qt_app.h"
+#include "../support/scoped_hook.h"
 #include "core/document_limits.h"
 #include "core/file_io.h"
+#include "core/picture_decoder.h"
 
 namespace {
 
@@ -79,6 +82,84 @@ TEST_F(PictureSizesTest, APicturePastTheBudgetIsRefusedNamingItsSizeAndTheLimit)
                                               " 像素，超过 " +
                                               std::to_string(core::kMaxPicturePixels) + " 像素");
     }
+}
+
+// A JPEG of a few bytes: the start, a frame header of the given marker
+// claiming w x h (8 bits, three components), and the end; no scan.
+QByteArray JpegHeader(uint8_t frameMarker, int w, int h) {
+    QByteArray bytes = QByteArray::fromHex("FFD8FF");
+    bytes += static_cast<char>(frameMarker);
+    bytes += QByteArray::fromHex("001108");
+    for (const int side : {h, w}) {
+        bytes += static_cast<char>(side >> 8);
+        bytes += static_cast<char>(side & 0xFF);
+    }
+    return bytes + QByteArray::fromHex("03012200021101031101FFD9");
+}
+
+// The JPEG decoder reads no side longer than 65,500 pixels and then gives no
+// size at all; the frame header gives it, so the refusal names it with the
+// limit it is past, never calling it no picture.
+TEST_F(PictureSizesTest, AJpegPastTheDecodersSidesIsRefusedNamingItsSizeAndTheLimit) {
+    const std::string pixels = std::to_string(core::kMaxPicturePixels);
+    const struct {
+        uint8_t marker;
+        int w;
+        int h;
+        std::string reason;
+    } cases[] = {
+        {0xC0, 65535, 65535, "图片有 65535 x 65535 像素，超过 " + pixels + " 像素"},
+        {0xC2, 65535, 65535, "图片有 65535 x 65535 像素，超过 " + pixels + " 像素"},
+        {0xC0, 65501, 16, "JPEG 图片有 65501 x 16 像素，超过解码器能读的每边 65500 像素"},
+        {0xC1, 16, 65535, "JPEG 图片有 16 x 65535 像素，超过解码器能读的每边 65500 像素"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        const std::string path = Path("huge.jpg");
+        QFile file(QString::fromStdString(path));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(JpegHeader(c.marker, c.w, c.h));
+        file.close();
+        const auto read = core::ReadValidPicture(path);
+        ASSERT_FALSE(read.ok());
+        EXPECT_EQ(read.failure().message, "无法打开文件“" + path + "”：" + c.reason);
+        EXPECT_EQ(core::ReadPictureFile(path).failure().message, read.failure().message);
+    }
+}
+
+// A picture the decoder has not the memory for says so; with the memory it
+// reads. Bytes that are no picture stay no picture whatever the memory.
+TEST_F(PictureSizesTest, APictureThatCannotBeDecodedForLackOfMemorySaysSo) {
+    const std::string photo = Path("photo.jpg");
+    {
+        QImage image(1024, 1024, QImage::Format_RGB888);
+        image.fill(QColor(20, 200, 40));
+        ASSERT_TRUE(image.save(QString::fromStdString(photo), "JPEG", 10));
+    }
+    const std::string cut = Path("cut.png");
+    {
+        QImage image(64, 64, QImage::Format_RGB888);
+        image.fill(Qt::blue);
+        ASSERT_TRUE(image.save(QString::fromStdString(cut), "PNG"));
+        QFile file(QString::fromStdString(cut));
+        ASSERT_TRUE(file.resize(40));  // the header and no picture
+    }
+    {
+        // 1 MiB for the decoder: the photo needs 4.
+        const testsupport::ScopedHook limit(core::PictureDecodeLimitMiB(), 1);
+        const auto read = core::ReadValidPicture(photo);
+        ASSERT_FALSE(read.ok());
+        EXPECT_EQ(read.failure().message, "无法打开文件“" + photo + "”：内存不足");
+        EXPECT_TRUE(core::ReadPictureOrNull(photo).isNull());
+        const auto junk = core::ReadValidPicture(cut);
+        ASSERT_FALSE(junk.ok());
+        EXPECT_EQ(junk.failure().message, "无法打开文件“" + cut + "”：不是有效的图片");
+    }
+    const auto read = core::ReadValidPicture(photo);
+    ASSERT_TRUE(read.ok()) << read.failure().message;
+    EXPECT_EQ(read.value().size(), QSize(1024, 1024));
+    EXPECT_EQ(core::ReadValidPicture(cut).failure().message,
+              "无法打开文件“" + cut + "”：不是有效的图片");
 }
 
 }  // namespace

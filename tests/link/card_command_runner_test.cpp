@@ -10,6 +10,9 @@
 #include <QObject>
 #include <QTimer>
 #include <atomic>
+#include <new>
+#include <optional>
+#include <stdexcept>
 #include <thread>
 
 #include "../support/qt_app.h"
@@ -71,6 +74,46 @@ TEST(CardCommandRunner, RefusedWhileATransferHoldsTheLink) {
     const ExchangeLock transfer = ExchangeLock::Acquire();
     EXPECT_FALSE(runner.Start([](const auto&) { return CardCommandResult{}; }, {}));
     EXPECT_FALSE(runner.Running());
+}
+
+// A job that throws ends the command failed, saying why, in the GUI thread;
+// the link is free for the next command, which runs.
+TEST(CardCommandRunner, AJobThatThrowsEndsFailedSayingWhyAndTheNextRuns) {
+    testsupport::EnsureQtApp<QCoreApplication>();
+    QObject context;
+    CardCommandRunner runner(&context);
+    const struct {
+        std::function<void()> fail;
+        std::string words;
+    } cases[] = {
+        {[] { throw std::runtime_error("链路坏了"); }, "命令未能完成：链路坏了"},
+        {[] { throw std::bad_alloc(); }, "命令未能完成：内存不足"},
+        {[] { throw 7; }, "命令未能完成：未知的错误"},
+    };
+    for (const auto& c : cases) {
+        std::optional<CardCommandResult> result;
+        ASSERT_TRUE(runner.Start(
+            [&c](const CardCommandRunner::Post&) -> CardCommandResult {
+                c.fail();
+                return {true, "校验成功", {}};
+            },
+            [&](const CardCommandResult& r) { result = r; }));
+        SpinUntil([&] { return result.has_value(); });
+        ASSERT_TRUE(result.has_value()) << c.words;
+        EXPECT_FALSE(result->ok);
+        EXPECT_EQ(result->message, c.words);
+        runner.Wait();
+        EXPECT_FALSE(runner.Running());
+    }
+    std::optional<CardCommandResult> next;
+    ASSERT_TRUE(runner.Start(
+        [](const auto&) {
+            return CardCommandResult{true, "校验成功", {}};
+        },
+        [&](const CardCommandResult& r) { next = r; }));
+    SpinUntil([&] { return next.has_value(); });
+    ASSERT_TRUE(next.has_value());
+    EXPECT_EQ(next->message, "校验成功");
 }
 
 }  // namespace

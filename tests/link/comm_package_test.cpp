@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <deque>
 #include <mutex>
 #include <numeric>
+#include <stdexcept>
 #include <thread>
 #include <utility>
 
@@ -248,6 +251,41 @@ TEST(CommPackage, TimeoutModeEndsAPackageOnSilence) {
     EXPECT_EQ(serial.ReadOne(), (Bytes{1, 0xAA, 2}));
     EXPECT_EQ(serial.layer.WritePackage(Bytes{0xAA, 0xBB}), 2);
     EXPECT_EQ(serial.port.output, (Bytes{0xAA, 0xBB}));  // bare bytes
+}
+
+// What the layer's work throws, on the port's thread or on its timer thread,
+// stops the layer saying why: it reads and writes nothing until it is
+// switched on again, and then works as before.
+TEST(PackageLayer, WorkThatThrowsStopsTheLayerSayingWhyUntilItIsSwitchedOnAgain) {
+    struct FailingPort : ScriptedPort {
+        size_t Read(std::span<uint8_t> into) override {
+            if (failing) throw std::runtime_error("串口读不出");
+            return ScriptedPort::Read(into);
+        }
+        std::atomic<bool> failing{true};
+    };
+    for (const auto type :
+         {TCommPackageType::cptFrameHeadTail, TCommPackageType::cptFrameTimeout}) {
+        FailingPort port;
+        TCommPackage layer(port);
+        layer.fSetPkgType(type);
+        layer.fSetPkgInterval(1);
+        layer.fSetActive(true);
+        port.Put({0x01});
+        // The head-tail mode reads on the port's event; the time-out mode's
+        // timer thread reads after each wait.
+        if (port.notify) port.notify(kPortCharsReceived);
+        for (int i = 0; i < 5000 && layer.Failure().empty(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_EQ(layer.Failure(), "串口通讯未能继续：串口读不出");
+        EXPECT_FALSE(layer.Active());
+        EXPECT_EQ(layer.WritePackage(Bytes{1, 2, 3}), 0);
+
+        port.failing = false;
+        layer.fSetActive(true);
+        EXPECT_EQ(layer.Failure(), "") << "switched on again, it works";
+        EXPECT_EQ(layer.WritePackage(Bytes{1, 2, 3}), 3);
+    }
 }
 
 }  // namespace

@@ -6,12 +6,15 @@
 
 #include <QTemporaryDir>
 #include <fstream>
+#include <new>
+#include <stdexcept>
 
 #include "../support/loopback_transfer_link.h"
 #include "../support/qt_app.h"
 #include "cardsim/card_simulator.h"
 #include "cardsim/udp_card_server.h"
 #include "core/globals.h"
+#include "link/globals.h"
 #include "link/udp_link.h"
 #include "platform/dialogs.h"
 
@@ -107,6 +110,71 @@ TEST_F(SendDataTest, ABuildThatFailedEndsFailedAndOneThatWasRefusedEndsStopped) 
     }
     EXPECT_TRUE(dialogs->messages.empty()) << "the build showed its own message";
     EXPECT_TRUE(card.ReceivedCommands().empty());
+}
+
+// A link that throws at its `failAt`-th send, passing the rest to `inner`.
+class ThrowingLink : public FrameLink {
+  public:
+    ThrowingLink(std::unique_ptr<FrameLink> inner, int failAt, std::function<void()> fail)
+        : inner_(std::move(inner)), failAt_(failAt), fail_(std::move(fail)) {}
+    bool Send(const OutgoingFrame& frame) override {
+        if (++sends_ == failAt_) fail_();
+        return inner_->Send(frame);
+    }
+    std::optional<ReceivedFrame> Receive(const PollPolicy& policy) override {
+        return inner_->Receive(policy);
+    }
+    int Drain() override { return inner_->Drain(); }
+    MacAddress LocalMac() const override { return inner_->LocalMac(); }
+    const LinkCounters& Counters() const override { return inner_->Counters(); }
+    bool StampsArrivals() const override { return inner_->StampsArrivals(); }
+
+  private:
+    std::unique_ptr<FrameLink> inner_;
+    int failAt_;
+    int sends_ = 0;
+    std::function<void()> fail_;
+};
+
+// Whatever the transfer throws, where it opens its link or in the middle of
+// the upload, ends it failed saying why, as any failed send: the thread ends,
+// the link is free for the next exchange.
+TEST_F(SendDataTest, ATransferThatThrowsEndsFailedSayingWhy) {
+    const struct {
+        const char* what;
+        int failAt;  // 0: the open throws
+        std::function<void()> fail;
+        std::string words;
+    } cases[] = {
+        {"open, an error", 0, [] { throw std::runtime_error("链路坏了"); },
+         "发送未能完成：链路坏了"},
+        {"open, no memory", 0, [] { throw std::bad_alloc(); }, "发送未能完成：内存不足"},
+        {"upload, an error", 3, [] { throw std::runtime_error("链路坏了"); },
+         "发送未能完成：链路坏了"},
+        {"upload, no memory", 3, [] { throw std::bad_alloc(); }, "发送未能完成：内存不足"},
+        {"upload, no exception", 3, [] { throw 7; }, "发送未能完成：未知的错误"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs->messages.clear();
+        SendDataSetup setup = Setup();
+        setup.open = [&c](const TransferPlan& plan, TransferLink kind) {
+            if (c.failAt == 0) c.fail();
+            OpenedTransferLink opened = testsupport::OpenLoopbackTransferLink(plan, kind);
+            opened.link = std::make_unique<ThrowingLink>(std::move(opened.link), c.failAt, c.fail);
+            return opened;
+        };
+        SendData thread(std::move(setup));
+        thread.start();
+        ASSERT_TRUE(thread.wait(30000));
+        EXPECT_EQ(thread.Result().end, TransferEnd::Failed);
+        EXPECT_EQ(thread.Result().message, c.words);
+        EXPECT_EQ(LastTransferResult().message, c.words);
+        EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{c.words});
+        EXPECT_EQ(core::SendFinished, 1);
+        EXPECT_TRUE(ExchangeLock::TryAcquire().has_value()) << "the link is free again";
+        core::SendFinished = 0;
+    }
 }
 
 TEST_F(SendDataTest, RefusalsBeforeAnyFrame) {

@@ -12,10 +12,12 @@
 #include <QTemporaryDir>
 #include <chrono>
 #include <fstream>
+#include <stdexcept>
 #include <thread>
 
 #include "../support/loopback_transfer_link.h"
 #include "../support/qt_app.h"
+#include "../support/scoped_hook.h"
 #include "cardsim/card_simulator.h"
 #include "cardsim/udp_card_server.h"
 #include "core/globals.h"
@@ -23,6 +25,7 @@
 #include "link/rv_comm_device.h"
 #include "link/send_data.h"
 #include "platform/dialogs.h"
+#include "platform/worker_faults.h"
 
 namespace cardlink {
 namespace {
@@ -164,6 +167,26 @@ TEST_F(SerialTransfer, AnEndCommandThatCannotGoOutFailsTheTransfer) {
         EXPECT_EQ(result.message, "发送数据错误");
         EXPECT_EQ(result.blocks, 3);
     }
+    EXPECT_TRUE(CardPackages(1, 200ms).empty());
+}
+
+// The serial layer stopped by a failure on the port's thread: the transfer's
+// end command cannot go out, and the transfer says why.
+TEST_F(SerialTransfer, ASerialLayerStoppedByAFailureFailsTheTransferSayingWhy) {
+    {
+        const testsupport::ScopedHook seam(
+            platform::WorkerFaultSeams().serial,
+            std::function<void()>([] { throw std::runtime_error("串口坏了"); }));
+        const uint8_t byte = 0xAA;
+        ASSERT_EQ(::write(master_, &byte, 1), 1);  // the port's thread hears it
+        for (int i = 0; i < 5000 && device_.Failure().empty(); ++i)
+            std::this_thread::sleep_for(1ms);
+    }
+    ASSERT_EQ(device_.Failure(), "串口通讯未能继续：串口坏了");
+    const TransferResult result = Run(&device_);
+    EXPECT_EQ(result.end, TransferEnd::Failed);
+    EXPECT_EQ(result.message, "串口通讯未能继续：串口坏了");
+    EXPECT_EQ(dialogs_->Texts(), std::vector<std::string>{"串口通讯未能继续：串口坏了"});
     EXPECT_TRUE(CardPackages(1, 200ms).empty());
 }
 

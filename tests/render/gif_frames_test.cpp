@@ -15,8 +15,10 @@
 #include "../support/file_size_limit.h"
 #include "../support/qt_app.h"
 #include "../support/result_checks.h"
+#include "../support/scoped_hook.h"
 #include "../support/scoped_message_handler.h"
 #include "../support/tiny_gif.h"
+#include "core/picture_decoder.h"
 #include "platform/app_dir.h"
 #include "platform/dialogs.h"
 #include "render/gif_bounds.h"
@@ -156,6 +158,23 @@ TEST_F(GifFrames, LaterFramesAreComposedAndTransparencyIsBlack) {
     EXPECT_EQ(f1.pixel(2, 2), kGreen);  // drawn by the second
     EXPECT_EQ(f1.pixel(3, 2), kRed);    // transparent in the second
     EXPECT_EQ(f1.pixel(3, 3), kGreen);
+}
+
+// Frames the decoder has not the memory for: the GIF gives none and says so,
+// never playing the frames before as the whole; with the memory it plays.
+TEST_F(GifFrames, AGifThatCannotBeDecodedForLackOfMemorySaysSo) {
+    // A screen of 1024 x 1024: each frame needs 4 MiB.
+    const std::string gif =
+        WriteGif("big.gif", TinyGif(1024, 1024, {SolidFrame(2, 2, 1), SolidFrame(2, 2, 2)}));
+    {
+        const testsupport::ScopedHook limit(core::PictureDecodeLimitMiB(), 1);
+        const auto starved = render::ExtractGifFramesInto(folder, gif, "B");
+        EXPECT_EQ(starved.frameCount, 0);
+        EXPECT_EQ(starved.message, "无法打开文件“" + gif + "”：内存不足");
+    }
+    const auto fed = render::ExtractGifFramesInto(folder, gif, "B");
+    EXPECT_EQ(fed.frameCount, 2);
+    EXPECT_FALSE(fed.message.has_value()) << *fed.message;
 }
 
 TEST_F(GifFrames, UnchangedGifIsNotWrittenAgainButAReplacedOneIs) {

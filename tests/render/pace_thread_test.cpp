@@ -6,13 +6,17 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <atomic>
+#include <new>
 #include <stdexcept>
 #include <thread>
 
+#include "../support/event_loop_wait.h"
 #include "../support/qt_app.h"
+#include "../support/scoped_hook.h"
 #include "core/new_window.h"
 #include "core/project_document.h"
 #include "platform/dialogs.h"
+#include "platform/worker_faults.h"
 #include "playback_fixture.h"
 #include "render/font_measures.h"
 #include "render/globals.h"
@@ -118,6 +122,44 @@ TEST_F(Controls, AFrameThatFailsStopsPlaybackAndSaysWhyOnce) {
     const std::string window = program.Child(0).Window()->Name;
     EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{"窗口“" + window +
                                                          "”的停留：“abc”不是有效的整数值"});
+}
+
+// What the pacing thread throws ends the pacing and is said in the GUI
+// thread with its reason, once; no frame is asked for after it.
+TEST(PaceThread, AFailureOnTheThreadIsDeliveredInTheGuiThreadSayingWhy) {
+    testsupport::EnsureQtApp<QGuiApplication>();
+    const testsupport::ScopedHook seam(platform::WorkerFaultSeams().pacing,
+                                       std::function<void()>([] { throw std::bad_alloc(); }));
+    QObject gui;
+    int frames = 0;
+    std::vector<std::string> said;
+    bool inGuiThread = false;
+    render::mytimer pacing(
+        false, 0, &gui, [&] { ++frames; },
+        [&](const std::string& why) {
+            said.push_back(why);
+            inGuiThread = QThread::currentThread() == gui.thread();
+        });
+    ASSERT_TRUE(testsupport::WaitFor("the failure said", [&] { return !said.empty(); }));
+    ASSERT_TRUE(pacing.wait(10000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(said, std::vector<std::string>{"内存不足"});
+    EXPECT_TRUE(inGuiThread);
+    EXPECT_EQ(frames, 0);
+}
+
+TEST_F(Controls, APacingThreadThatFailsStopsThePlayAndSaysWhyOnce) {
+    platform::ScopedScriptedDialogs dialogs;
+    const testsupport::ScopedHook seam(
+        platform::WorkerFaultSeams().pacing,
+        std::function<void()>([] { throw std::runtime_error("节拍坏了"); }));
+    Pictures(Program(), {playtest::ItemSpec{"左覆盖", "0", 0, "一级"}});
+    controls_->StartPreview();
+    ASSERT_TRUE(testsupport::WaitFor("the play stopped", [&] { return !controls_->Playing(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{"播放未能继续：节拍坏了"});
+    EXPECT_EQ(log_, "lock playing unlock stopped ");
+    EXPECT_EQ(render::PaceThread, nullptr);
 }
 
 // A play shows every window as its record holds it when it starts: a text
