@@ -58,8 +58,7 @@ Playlist<Item> CopyHeld(const Playlist<Item>& list) {
 
 bool Neir::operator==(const Neir& other) const {
     const auto fields = [](const Neir& n) {
-        return std::tie(n.Name, n.typet, n.Biank, n.BiankColor, n.x, n.y, n.w, n.h, n.pickedEffect,
-                        n.pageCount);
+        return std::tie(n.Name, n.typet, n.Biank, n.BiankColor, n.x, n.y, n.w, n.h);
     };
     if (fields(*this) != fields(other) || content.index() != other.content.index() ||
         !SameHeld(clockLayout, other.clockLayout))

@@ -64,7 +64,9 @@ struct Neir {
     bool IsDynamicData() const;
 
     // Holds the same: equal fields, an equal playlist or content record, an
-    // equal layout copy (what they hold, not where they are held).
+    // equal layout copy (what they hold, not where they are held). The
+    // effect drawn for a "随机" item and the page count of a build are run-time
+    // state no file holds: they take no part.
     bool operator==(const Neir& other) const;
 
     // The playlist when the window holds a list of `Item`, else null.

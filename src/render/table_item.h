@@ -66,11 +66,11 @@ void ShowTableItem(core::PictureStore& pictures, core::Biaog& item, core::Neir& 
 // list order, each from its own document, with the editor's current border.
 void RerenderTableWindow(core::PictureStore& pictures, core::Neir& window);
 
-// The pages of a table document file, for tools that render without a
+// The pages of a table item's document, for tools that render without a
 // window, read as a play reads it (a missing file refused): the grid's
-// format message when the file cannot be opened, or the conversion message
-// of a bad "fontsize".
-core::Result<TablePages> RenderTableFile(const std::string& path, int width, int height,
-                                         const TableBorder& border);
+// format message when the document cannot be opened, or the conversion
+// message of a bad "fontsize".
+core::Result<TablePages> RenderTableOfItem(const core::Biaog& item, int width, int height,
+                                           const TableBorder& border);
 
 }  // namespace render
