@@ -14,15 +14,17 @@ namespace core {
 
 namespace {
 
+bool FileHolds(const std::string& fileName, const QByteArray& bytes) {
+    const auto earlier = ReadWholeFile(fileName, bytes.size());
+    return earlier.ok() && earlier.value() == bytes;
+}
+
 // A file that holds the bytes already is not written again: a save into
 // another folder (the changes kept at a session end) still goes through when
 // the data folder takes no more.
 Result<SaveWarning> WriteUnlessHeld(const std::string& fileName, const QByteArray& bytes,
                                     bool mayBeHeld) {
-    if (mayBeHeld) {
-        const auto earlier = ReadWholeFile(fileName, bytes.size());
-        if (earlier.ok() && earlier.value() == bytes) return SaveWarning();
-    }
+    if (mayBeHeld && FileHolds(fileName, bytes)) return SaveWarning();
     return WriteFileAtomically(fileName, bytes);
 }
 
@@ -97,17 +99,20 @@ Result<SaveWarning> SaveTableDocument(std::string& fileName, const std::string& 
         if (auto named = NameTableDocument(fileName); !named.ok()) return named.failure();
         return SaveWarning();
     }
+    const QByteArray bytes = QByteArray::fromStdString(document);
     const char* folder = nullptr;
     for (const char* work : {"rtf", "biaog"})
         if (!fileName.empty() && IsInsideFolder(fileName, platform::WorkFolder(work))) folder = work;
     if (folder == nullptr) {
+        // A table elsewhere that was not changed keeps its place.
+        if (!fileName.empty() && FileHolds(fileName, bytes)) return SaveWarning();
         auto name = NewTableFileName();
         if (!name.ok()) return name.failure();
         fileName = std::move(name).value();
     } else if (auto error = platform::MakeWorkFolder(folder)) {
         return Failure{*error};
     }
-    return WriteUnlessHeld(fileName, QByteArray::fromStdString(document), folder != nullptr);
+    return WriteUnlessHeld(fileName, bytes, folder != nullptr);
 }
 
 Result<void> NameTableDocument(std::string& fileName) {

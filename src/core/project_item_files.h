@@ -25,12 +25,13 @@ Result<SaveWarning> SaveItemText(std::string& fileName, const std::string& text,
 // Fails only when no free name was found.
 Result<void> NameTableDocument(std::string& fileName);
 
-// Writes a table item's document (Biaog::document) to its file: an item
-// without a name, or named outside the "rtf" and "biaog" folders, gets a new
-// ".biaog" name in "rtf" first, so that a project file can never make a save
-// overwrite a file elsewhere. A file that holds the document already is not
-// written again; an item that holds no document keeps its file as it is
-// (a name still given). A save that counts gives its warning.
+// Writes a table item's document (Biaog::document) to its file. A file that
+// holds the document already is not written again, wherever it lies; an item
+// without a name, or named outside the "rtf" and "biaog" folders with a
+// document its file does not hold, gets a new ".biaog" name in "rtf" first,
+// so that a project file can never make a save overwrite a file elsewhere.
+// An item that holds no document keeps its file as it is (a name still
+// given). A save that counts gives its warning.
 Result<SaveWarning> SaveTableDocument(std::string& fileName, const std::string& document);
 
 // Taken before a save writes the text files of `tree`'s items: unless Keep()
