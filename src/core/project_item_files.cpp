@@ -62,7 +62,8 @@ void ForEachItemTextName(const DocumentTree& tree, Visit&& visit) {
                 using Held = std::decay_t<decltype(held)>;
                 if constexpr (requires { held.Items(); }) {
                     for (const auto& item : held.Items())
-                        if constexpr (requires { item->stream; } || requires { item->document; })
+                        if constexpr (
+                            requires { item->stream; } || requires { item->document; })
                             visit(item->FileName);
                 } else if constexpr (!std::is_same_v<Held, std::monostate>) {
                     if constexpr (requires { held->stream; }) {
@@ -102,7 +103,8 @@ Result<SaveWarning> SaveTableDocument(std::string& fileName, const std::string& 
     const QByteArray bytes = QByteArray::fromStdString(document);
     const char* folder = nullptr;
     for (const char* work : {"rtf", "biaog"})
-        if (!fileName.empty() && IsInsideFolder(fileName, platform::WorkFolder(work))) folder = work;
+        if (!fileName.empty() && IsInsideFolder(fileName, platform::WorkFolder(work)))
+            folder = work;
     if (folder == nullptr) {
         // A table elsewhere that was not changed keeps its place.
         if (!fileName.empty() && FileHolds(fileName, bytes)) return SaveWarning();

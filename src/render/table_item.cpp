@@ -52,9 +52,8 @@ core::Result<void> RenderTableItem(core::PictureStore& pictures, const tabledoc:
     return core::Done();
 }
 
-core::Result<void> RenderTableItem(core::DocumentNode& windowNode,
-                                   const tabledoc::GridModel& model, core::Biaog& item,
-                                   TableBorder& border) {
+core::Result<void> RenderTableItem(core::DocumentNode& windowNode, const tabledoc::GridModel& model,
+                                   core::Biaog& item, TableBorder& border) {
     core::Neir* window = windowNode.Window();
     if (window == nullptr) return core::Done();
     auto rendered = RenderTableItem(windowNode.Tree().Pictures(), model, item, *window, border);

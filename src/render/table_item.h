@@ -40,9 +40,8 @@ core::Result<void> RenderTableItem(core::PictureStore& pictures, const tabledoc:
                                    core::Biaog& item, core::Neir& window, TableBorder& border);
 // The same into the pictures of the window node's own tree, for the table
 // editor; the item is marked prepared in that tree's play store.
-core::Result<void> RenderTableItem(core::DocumentNode& windowNode,
-                                   const tabledoc::GridModel& model, core::Biaog& item,
-                                   TableBorder& border);
+core::Result<void> RenderTableItem(core::DocumentNode& windowNode, const tabledoc::GridModel& model,
+                                   core::Biaog& item, TableBorder& border);
 
 // Opens the item's document into a grid of its own and renders it; a file
 // that cannot be read (or is missing, as `missing` says) keeps the item's

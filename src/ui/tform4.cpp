@@ -278,8 +278,7 @@ void TForm4::StoreTable(bool sayWhyNot) {
     // A table edited back to what it was opened as holds the document the
     // item held: nothing changed.
     std::string document = std::move(bytes).value();
-    if (!session_->isNew && document == session_->openedDocument)
-        document = session_->heldDocument;
+    if (!session_->isNew && document == session_->openedDocument) document = session_->heldDocument;
     document_.EditItem<core::Biaog>(
         *window, RowOf(*window, *item), core::fields::kContent,
         [&document](core::Biaog& stored) { stored.document = std::move(document); });

@@ -28,8 +28,8 @@ class TableDocumentInTheProject : public ::testing::Test {
     void SetUp() override {
         core::DocumentNode& screen = document.AddScreen(core::NewScreen());
         core::DocumentNode& program = document.AddProgram(screen, core::NewProgram());
-        window = &document.AddWindow(
-            program, core::NewWindow(core::WindowCommand::Table, *screen.Screen()));
+        window = &document.AddWindow(program,
+                                     core::NewWindow(core::WindowCommand::Table, *screen.Screen()));
     }
 
     // A table item whose file and document hold `bytes`, as a read gives it.
@@ -192,32 +192,35 @@ TEST(RunTimeState, IsNoEditOfTheProject) {
                                             [](core::Biaog& b) { b.lastPage = 4; });
          },
          false},
-        {"a single line's measures", edit(line,
-                                          [](core::DocumentNode& n) {
-                                              auto* c = n.Window()->Content<core::DHWenb>();
-                                              c->lastPage = 7;
-                                              c->tailWidth = 3;
-                                              c->digitWidth = 6;
-                                          }),
+        {"a single line's measures",
+         edit(line,
+              [](core::DocumentNode& n) {
+                  auto* c = n.Window()->Content<core::DHWenb>();
+                  c->lastPage = 7;
+                  c->tailWidth = 3;
+                  c->digitWidth = 6;
+              }),
          false},
-        {"the effect drawn, the pages built", edit(text,
-                                                   [](core::DocumentNode& n) {
-                                                       n.Window()->pickedEffect = "左移";
-                                                       n.Window()->pageCount = 12;
-                                                   }),
+        {"the effect drawn, the pages built",
+         edit(text,
+              [](core::DocumentNode& n) {
+                  n.Window()->pickedEffect = "左移";
+                  n.Window()->pageCount = 12;
+              }),
          false},
         {"a program's turn", edit(program, [](core::DocumentNode& n) { n.Program()->played = 1; }),
          false},
-        {"a screen's run", edit(screen,
-                                [](core::DocumentNode& n) {
-                                    core::Scrn& s = *n.Screen();
-                                    s.programCount = 3;
-                                    s.connected = 1;
-                                    s.broadcastSend = 1;
-                                    s.relayServerIp = "10.0.0.1";
-                                    s.cardPublicAddress = "1.2.3.4";
-                                    s.cardPublicPort = "9000";
-                                }),
+        {"a screen's run",
+         edit(screen,
+              [](core::DocumentNode& n) {
+                  core::Scrn& s = *n.Screen();
+                  s.programCount = 3;
+                  s.connected = 1;
+                  s.broadcastSend = 1;
+                  s.relayServerIp = "10.0.0.1";
+                  s.cardPublicAddress = "1.2.3.4";
+                  s.cardPublicPort = "9000";
+              }),
          false},
         {"a text's name", wenb([](core::Wenb& w) { w.name = "改"; }), true},
         {"a table's document",

@@ -14,8 +14,8 @@
 #include "platform/dialogs.h"
 #include "render/table_document.h"
 #include "render/table_item.h"
-#include "tabledoc/grid_document.h"
 #include "table_test_tables.h"
+#include "tabledoc/grid_document.h"
 
 namespace render {
 namespace {

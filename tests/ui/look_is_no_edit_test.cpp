@@ -46,10 +46,10 @@
 #include "ui/shapeable_input.h"
 #include "ui/single_line_panel.h"
 #include "ui/static_text_panel.h"
+#include "ui/table_grid_view.h"
 #include "ui/tform2.h"
 #include "ui/tform3.h"
 #include "ui/tform4.h"
-#include "ui/table_grid_view.h"
 #include "ui/tform9.h"
 
 namespace {

@@ -19,8 +19,8 @@
 #include "core/document_tree.h"
 #include "core/globals.h"
 #include "core/new_window.h"
-#include "core/project_item_files.h"
 #include "core/project_document.h"
+#include "core/project_item_files.h"
 #include "heard_changes.h"
 #include "render/globals.h"
 #include "render/table_document.h"
@@ -192,16 +192,42 @@ TEST_F(TableEditorTest, AfterEveryStepTheItemHoldsTheTableTheEditorShows) {
         return std::uniform_int_distribution<int>(from, to)(random);
     };
     const std::vector<std::function<void()>> steps = {
-        [&] { Select(std::to_string(pick(1, 4)) + "," + std::to_string(pick(1, 4)) + "=" +
-                     std::to_string(pick(0, 3))); },
-        [&] { Select("2,2:2,2"); form.ToolButton15.click(); },  // a row
-        [&] { Select("2,2:2,2"); form.ToolButton16.click(); },  // a column
-        [&] { Select("3,1:3,1"); form.ToolButton17.click(); },  // a row goes
-        [&] { Select("1,3:1,3"); form.ToolButton18.click(); },  // a column goes
-        [&] { Select("1,1:2,2"); form.ToolButton20.click(); },  // merge
-        [&] { Select("1,1:1,1"); form.ToolButton21.click(); },  // split
-        [&] { Select("1,1:2,3"); form.ToolButton1.click(); },   // bold
-        [&] { Select("2,1:2,1"); form.ToolButton7.click(); },   // centred
+        [&] {
+            Select(std::to_string(pick(1, 4)) + "," + std::to_string(pick(1, 4)) + "=" +
+                   std::to_string(pick(0, 3)));
+        },
+        [&] {
+            Select("2,2:2,2");
+            form.ToolButton15.click();
+        },  // a row
+        [&] {
+            Select("2,2:2,2");
+            form.ToolButton16.click();
+        },  // a column
+        [&] {
+            Select("3,1:3,1");
+            form.ToolButton17.click();
+        },  // a row goes
+        [&] {
+            Select("1,3:1,3");
+            form.ToolButton18.click();
+        },  // a column goes
+        [&] {
+            Select("1,1:2,2");
+            form.ToolButton20.click();
+        },  // merge
+        [&] {
+            Select("1,1:1,1");
+            form.ToolButton21.click();
+        },  // split
+        [&] {
+            Select("1,1:2,3");
+            form.ToolButton1.click();
+        },  // bold
+        [&] {
+            Select("2,1:2,1");
+            form.ToolButton7.click();
+        },  // centred
         [&] {
             form.Edit2.setText(QString::number(pick(8, 14)));
             emit form.Edit2.editingFinished();
