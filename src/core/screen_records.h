@@ -66,6 +66,8 @@ struct Scrn : ScreenRunState {
     int32_t kg_6_k = 0, kg_6_g = 0;
     int32_t kg_7_k = 0, kg_7_g = 0;
 
+    // What card commands and builds hold while they run is run-time state
+    // (ScreenRunState), not saved.
     bool operator==(const Scrn&) const = default;
 };
 
@@ -105,6 +107,7 @@ struct Prgrm : ProgramRunState {
     int32_t miao = 0;   // end hour
     int32_t miao1 = 0;  // end minute
 
+    // Its turn in the player's rotation is run-time state (ProgramRunState).
     bool operator==(const Prgrm&) const = default;
 };
 
