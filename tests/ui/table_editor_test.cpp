@@ -191,51 +191,34 @@ TEST_F(TableEditorTest, AfterEveryStepTheItemHoldsTheTableTheEditorShows) {
     const auto pick = [&random](int from, int to) {
         return std::uniform_int_distribution<int>(from, to)(random);
     };
+    // An action of a tool button on a selection.
+    const auto onSelection = [this](const char* range, QToolButton& button) {
+        return [this, range, &button] {
+            Select(range);
+            button.click();
+        };
+    };
+    const auto sizeBox = [&pick](QLineEdit& box, int low, int high) {
+        return [&pick, &box, low, high] {
+            box.setText(QString::number(pick(low, high)));
+            emit box.editingFinished();
+        };
+    };
     const std::vector<std::function<void()>> steps = {
         [&] {
             Select(std::to_string(pick(1, 4)) + "," + std::to_string(pick(1, 4)) + "=" +
                    std::to_string(pick(0, 3)));
         },
-        [&] {
-            Select("2,2:2,2");
-            form.ToolButton15.click();
-        },  // a row
-        [&] {
-            Select("2,2:2,2");
-            form.ToolButton16.click();
-        },  // a column
-        [&] {
-            Select("3,1:3,1");
-            form.ToolButton17.click();
-        },  // a row goes
-        [&] {
-            Select("1,3:1,3");
-            form.ToolButton18.click();
-        },  // a column goes
-        [&] {
-            Select("1,1:2,2");
-            form.ToolButton20.click();
-        },  // merge
-        [&] {
-            Select("1,1:1,1");
-            form.ToolButton21.click();
-        },  // split
-        [&] {
-            Select("1,1:2,3");
-            form.ToolButton1.click();
-        },  // bold
-        [&] {
-            Select("2,1:2,1");
-            form.ToolButton7.click();
-        },  // centred
-        [&] {
-            form.Edit2.setText(QString::number(pick(8, 14)));
-            emit form.Edit2.editingFinished();
-        },
-        [&] {
-            form.Edit4.setText(QString::number(pick(10, 30)));
-            emit form.Edit4.editingFinished();
-        },
+        onSelection("2,2:2,2", form.ToolButton15),  // a row
+        onSelection("2,2:2,2", form.ToolButton16),  // a column
+        onSelection("3,1:3,1", form.ToolButton17),  // a row goes
+        onSelection("1,3:1,3", form.ToolButton18),  // a column goes
+        onSelection("1,1:2,2", form.ToolButton20),  // merge
+        onSelection("1,1:1,1", form.ToolButton21),  // split
+        onSelection("1,1:2,3", form.ToolButton1),   // bold
+        onSelection("2,1:2,1", form.ToolButton7),   // centred
+        sizeBox(form.Edit2, 8, 14),                 // rows
+        sizeBox(form.Edit4, 10, 30),                // a column's width
     };
     for (int step = 0; step < 80; ++step) {
         const int chosen = pick(0, static_cast<int>(steps.size()) - 1);
