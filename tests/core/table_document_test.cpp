@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "core/clock_layout.h"
 #include "core/globals.h"
 #include "core/kept_changes.h"
 #include "core/new_window.h"
@@ -201,11 +202,12 @@ TEST(RunTimeState, IsNoEditOfTheProject) {
                   c->digitWidth = 6;
               }),
          false},
-        {"the effect drawn, the pages built",
+        {"the effect drawn, the pages and clock layout built",
          edit(text,
               [](core::DocumentNode& n) {
                   n.Window()->pickedEffect = "左移";
                   n.Window()->pageCount = 12;
+                  n.Window()->clockLayout = std::make_unique<core::ClockLayout>();
               }),
          false},
         {"a program's turn", edit(program, [](core::DocumentNode& n) { n.Program()->played = 1; }),
