@@ -25,13 +25,13 @@ using MemoryStream = std::string;
 
 // A picture or text file of a picture-text window, shown page by page.
 struct Tuw : TextItemRunState {
-    std::string FileN;  // full path of the file; caption of the item node
-    std::string type;   // the file's extension with its dot, as spelled (".bmp")
-    std::string bj;     // background colour: "黑", "红", "绿" or "黄"
-    std::string tj;     // entry effect name, "随机" for a random one
-    std::string sd;     // speed: "一级" .. "十级"
-    std::string tl;     // stay after each page, decimal, 100 ms steps
-    uint8_t qc = 0;     // 播放时清场: clear the window before the first page
+    std::string FileN;      // full path of the file; caption of the item node
+    std::string type;       // the file's extension with its dot, as spelled (".bmp")
+    std::string bj;         // background colour: "黑", "红", "绿" or "黄"
+    std::string tj;         // entry effect name, "随机" for a random one
+    std::string sd;         // speed: "一级" .. "十级"
+    std::string tl;         // stay after each page, decimal, 100 ms steps
+    uint8_t qc = 0;         // 播放时清场: clear the window before the first page
     // The last page and the layout of an ".rtf" or ".txt" item are run-time
     // state (TextItemRunState), not saved.
     bool operator==(const Tuw&) const = default;
@@ -70,30 +70,30 @@ struct Biaog : PagedItemRunState {
 
 // A GIF animation item of an animation window.
 struct Dongh {
-    std::string name;   // full path of the GIF file
-    std::string cis;    // plays per pass, decimal
-    std::string tl;     // stay after each play, decimal, 100 ms steps
-    std::string bianh;  // stem of the frame files "gif/<bianh>-<n>.bmp"
-    std::string gldys;  // colour removed from the frames: "白色" or "黑色"
+    std::string name;        // full path of the GIF file
+    std::string cis;         // plays per pass, decimal
+    std::string tl;          // stay after each play, decimal, 100 ms steps
+    std::string bianh;       // stem of the frame files "gif/<bianh>-<n>.bmp"
+    std::string gldys;       // colour removed from the frames: "白色" or "黑色"
     bool operator==(const Dongh&) const = default;
 };
 
 // The content of a single-line text window (also of the dynamic-data window).
 struct DHWenb : SingleLineRunState {
-    uint8_t wbFile = 0;    // 1: the text comes from an external file
-    std::string FileName;  // the external file, or the file a save made for the text
-    std::string bj;        // background colour
-    std::string tj;        // entry effect of the text line
-    std::string sd;        // speed: "一级" .. "十级"
-    std::string tl;        // stay, decimal, 100 ms steps
-    std::string zit;       // font name
-    std::string dax;       // font size in points, decimal
-    std::string yans;      // text colour: "黄", "绿", "红" or "黑"
-    uint8_t b = 0;         // bold
-    uint8_t i = 0;         // italic
-    uint8_t u = 0;         // underline
-    std::string offset;    // vertical shift in pixels, decimal, -9..9
-    MemoryStream stream;   // the text, lines ended by CR LF
+    uint8_t wbFile = 0;       // 1: the text comes from an external file
+    std::string FileName;     // the external file, or the file a save made for the text
+    std::string bj;           // background colour
+    std::string tj;           // entry effect of the text line
+    std::string sd;           // speed: "一级" .. "十级"
+    std::string tl;           // stay, decimal, 100 ms steps
+    std::string zit;          // font name
+    std::string dax;          // font size in points, decimal
+    std::string yans;         // text colour: "黄", "绿", "红" or "黑"
+    uint8_t b = 0;            // bold
+    uint8_t i = 0;            // italic
+    uint8_t u = 0;            // underline
+    std::string offset;       // vertical shift in pixels, decimal, -9..9
+    MemoryStream stream;      // the text, lines ended by CR LF
     // What the renderer measured of the strip is run-time state
     // (SingleLineRunState), not saved.
     bool operator==(const DHWenb&) const = default;

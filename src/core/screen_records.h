@@ -18,39 +18,39 @@ namespace core {
 
 // One display screen and the controller card that drives it.
 struct Scrn : ScreenRunState {
-    std::string Name;     // screen name; caption of its tree node
-    std::string Type;     // card model: "QM-A", "QM-2A", "QM-2A-6432", "QM-A+", ...
-    int32_t x = 0;        // left edge of the preview window on the desktop
-    int32_t y = 0;        // top edge of the preview window on the desktop
-    int32_t w = 0;        // width in LEDs
-    int32_t h = 0;        // height in LEDs
-    std::string MS;       // mode: "脱机+单色", "脱机+双色", "同步+单色" ...
-    std::string RG;       // colour order: "R+G" or "G+R"
-    std::string JX;       // "正常" or "镜像"
-    std::string DPL;      // pixel clock: "6M", "5M" or "4M"
-    std::string SN;       // output-enable polarity: "高" or "低"
-    std::string SC;       // latch polarity: "高" or "低"
-    std::string SJ;       // data polarity: "高" or "低"
-    std::string TS;       // link type: "IP", "MAC" or "KNW" (relay)
-    std::string TSMM;     // communication password of the card (secret)
-    std::string BD;       // MAC of the bound card, "AA:BB:..", empty when unbound
-    std::string BDMAC;    // MAC of the local adapter used for the card
-    std::string WGMAC;    // MAC of the gateway
-    std::string DNS;      // DNS server, dotted decimal
-    std::string USER;     // user name at the relay server
-    std::string USER_MM;  // password at the relay server (secret)
-    std::string IP;       // the card's IP address in the local network
-    std::string MAC;      // card MAC, "FF-FF-.."
-    std::string COM;      // serial port, "COM1" .. "COM10"
-    int32_t BTL = 0;      // baud rate: 4800, 9600, 12800 or 115200
-    std::string SM;       // scan: "16扫", "8扫", "4扫", "2扫", "静态"
-    std::string ZL;       // fold: "直行", "8列上折1次" ...
-    int32_t tj_sd = 0;    // offline frame rate, 0..50
-    int32_t tb_sd = 0;    // synchronous frame rate, 0..50 (pacing: this + 25 ms)
-    std::string sd_size;  // card storage in KB, decimal text
-    int32_t sx_sd = 0;    // refresh rate, 0..100
-    int32_t LD_SD = 0;    // brightness mode: 0 manual, 1 by schedule
-    int32_t LD_SD_Z = 0;  // manual brightness, 0..16
+    std::string Name;               // screen name; caption of its tree node
+    std::string Type;               // card model: "QM-A", "QM-2A", "QM-2A-6432", "QM-A+", ...
+    int32_t x = 0;                  // left edge of the preview window on the desktop
+    int32_t y = 0;                  // top edge of the preview window on the desktop
+    int32_t w = 0;                  // width in LEDs
+    int32_t h = 0;                  // height in LEDs
+    std::string MS;                 // mode: "脱机+单色", "脱机+双色", "同步+单色" ...
+    std::string RG;                 // colour order: "R+G" or "G+R"
+    std::string JX;                 // "正常" or "镜像"
+    std::string DPL;                // pixel clock: "6M", "5M" or "4M"
+    std::string SN;                 // output-enable polarity: "高" or "低"
+    std::string SC;                 // latch polarity: "高" or "低"
+    std::string SJ;                 // data polarity: "高" or "低"
+    std::string TS;                 // link type: "IP", "MAC" or "KNW" (relay)
+    std::string TSMM;               // communication password of the card (secret)
+    std::string BD;                 // MAC of the bound card, "AA:BB:..", empty when unbound
+    std::string BDMAC;              // MAC of the local adapter used for the card
+    std::string WGMAC;              // MAC of the gateway
+    std::string DNS;                // DNS server, dotted decimal
+    std::string USER;               // user name at the relay server
+    std::string USER_MM;            // password at the relay server (secret)
+    std::string IP;                 // the card's IP address in the local network
+    std::string MAC;                // card MAC, "FF-FF-.."
+    std::string COM;                // serial port, "COM1" .. "COM10"
+    int32_t BTL = 0;                // baud rate: 4800, 9600, 12800 or 115200
+    std::string SM;                 // scan: "16扫", "8扫", "4扫", "2扫", "静态"
+    std::string ZL;                 // fold: "直行", "8列上折1次" ...
+    int32_t tj_sd = 0;              // offline frame rate, 0..50
+    int32_t tb_sd = 0;              // synchronous frame rate, 0..50 (pacing: this + 25 ms)
+    std::string sd_size;            // card storage in KB, decimal text
+    int32_t sx_sd = 0;              // refresh rate, 0..100
+    int32_t LD_SD = 0;              // brightness mode: 0 manual, 1 by schedule
+    int32_t LD_SD_Z = 0;            // manual brightness, 0..16
     // Four brightness periods: from hour (K), to hour (J), level (Z).
     int32_t LD_1_K = 0, LD_1_J = 0, LD_1_Z = 0;
     int32_t LD_2_K = 0, LD_2_J = 0, LD_2_Z = 0;
@@ -93,19 +93,19 @@ struct Prgrm : ProgramRunState {
     std::array<uint8_t, 16> y_rim{};  // stored and read back; no other use
     // Border pattern, column-major (RimIndex); 0 black, 1 red, 2 green, 3 yellow.
     std::array<uint8_t, kRimColumns * kRimRows> rim_data{};
-    uint8_t bfqqc = 0;  // 播放前清场: clear before playing
-    uint8_t dsbf = 0;   // 定时播放: timed playing
-    uint8_t arq = 0;    // 按日期: by date
-    int32_t nian = 0;   // year as two digits, 10..50
-    int32_t yue = 0;    // month, 1..12
-    int32_t ri = 0;     // day, 1..31
-    uint8_t axq = 0;    // 按星期: by weekday
-    int32_t xq = 0;     // weekday, 1..7
-    uint8_t asj = 0;    // 按时间: by time of day
-    int32_t shi = 0;    // start hour
-    int32_t fen = 0;    // start minute
-    int32_t miao = 0;   // end hour
-    int32_t miao1 = 0;  // end minute
+    uint8_t bfqqc = 0;        // 播放前清场: clear before playing
+    uint8_t dsbf = 0;         // 定时播放: timed playing
+    uint8_t arq = 0;          // 按日期: by date
+    int32_t nian = 0;         // year as two digits, 10..50
+    int32_t yue = 0;          // month, 1..12
+    int32_t ri = 0;           // day, 1..31
+    uint8_t axq = 0;          // 按星期: by weekday
+    int32_t xq = 0;           // weekday, 1..7
+    uint8_t asj = 0;          // 按时间: by time of day
+    int32_t shi = 0;          // start hour
+    int32_t fen = 0;          // start minute
+    int32_t miao = 0;         // end hour
+    int32_t miao1 = 0;        // end minute
 
     // Its turn in the player's rotation is run-time state (ProgramRunState).
     bool operator==(const Prgrm&) const = default;
