@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/unsaved_state.h"
+
 namespace core {
 
 // A memory stream: the bytes of an RTF document (text items) or a text whose
@@ -22,50 +24,47 @@ namespace core {
 using MemoryStream = std::string;
 
 // A picture or text file of a picture-text window, shown page by page.
-struct Tuw {
+struct Tuw : TextItemRunState {
     std::string FileN;      // full path of the file; caption of the item node
     std::string type;       // the file's extension with its dot, as spelled (".bmp")
     std::string bj;         // background colour: "黑", "红", "绿" or "黄"
     std::string tj;         // entry effect name, "随机" for a random one
     std::string sd;         // speed: "一级" .. "十级"
     std::string tl;         // stay after each page, decimal, 100 ms steps
-    uint32_t lastPage = 0;  // runtime: index of the last page
     uint8_t qc = 0;         // 播放时清场: clear the window before the first page
-    // Runtime settings of an ".rtf" or ".txt" item's layout, not saved: the
-    // text's top offset in pixels and the single-line choice.
-    int32_t topOffset = 2;
-    uint8_t singleLine = 0;
+    // The last page and the layout of an ".rtf" or ".txt" item are run-time
+    // state (TextItemRunState), not saved.
     bool operator==(const Tuw&) const = default;
 };
 
 // A rich-text item of a text window, shown page by page.
-struct Wenb {
+struct Wenb : TextItemRunState {
     std::string name;      // item name; caption of the item node
     std::string FileName;  // RTF file that keeps the text between runs; "" until saved
     std::string bj;
     std::string tj;
     std::string sd;
     std::string tl;
-    uint32_t lastPage = 0;
     uint8_t qc = 0;
     MemoryStream stream;  // the text as RTF
-    // Runtime settings of the layout, not saved: the text's top offset in
-    // pixels and the single-line choice.
-    int32_t topOffset = 2;
-    uint8_t singleLine = 0;
+    // The last page and the layout are run-time state (TextItemRunState).
     bool operator==(const Wenb&) const = default;
 };
 
 // A table document item of a table window, shown page by page.
-struct Biaog {
+struct Biaog : PagedItemRunState {
     std::string name;      // item name; caption of the item node
     std::string FileName;  // the table document (".biaog")
     std::string bj;
     std::string tj;
     std::string sd;
     std::string tl;
-    uint32_t lastPage = 0;
     uint8_t qc = 0;
+    // The table document as its file holds it (as a text item holds its
+    // RTF): what the editor changes and a save writes. Empty while the item
+    // has none in memory (a new item before its editor closed, or a file that
+    // could not be read): then its file, as it is, is the table.
+    std::string document;
     bool operator==(const Biaog&) const = default;
 };
 
@@ -80,7 +79,7 @@ struct Dongh {
 };
 
 // The content of a single-line text window (also of the dynamic-data window).
-struct DHWenb {
+struct DHWenb : SingleLineRunState {
     uint8_t wbFile = 0;       // 1: the text comes from an external file
     std::string FileName;     // the external file, or the file a save made for the text
     std::string bj;           // background colour
@@ -90,14 +89,13 @@ struct DHWenb {
     std::string zit;          // font name
     std::string dax;          // font size in points, decimal
     std::string yans;         // text colour: "黄", "绿", "红" or "黑"
-    uint32_t lastPage = 0;    // runtime: index of the strip's last window-wide slice
-    uint16_t tailWidth = 0;   // runtime: text width on the strip's last slice
     uint8_t b = 0;            // bold
     uint8_t i = 0;            // italic
     uint8_t u = 0;            // underline
-    uint16_t digitWidth = 0;  // runtime: width of "0" in the window's font
     std::string offset;       // vertical shift in pixels, decimal, -9..9
     MemoryStream stream;      // the text, lines ended by CR LF
+    // What the renderer measured of the strip is run-time state
+    // (SingleLineRunState), not saved.
     bool operator==(const DHWenb&) const = default;
 };
 

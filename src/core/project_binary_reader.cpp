@@ -302,8 +302,11 @@ bool Parser::ReadItem(WindowKind kind) {
         case WindowKind::Table:
             return ReadListItem<Biaog>(window, [&](Biaog& item) {
                 PagedItemFields(in_, item);
-                Extract("biaog", item.FileName, in_.Embedded(),
-                        [&item](const std::string& path) { item.FileName = path; });
+                const std::string_view table = in_.Embedded();
+                Extract("biaog", item.FileName, table, [&item, table](const std::string& path) {
+                    item.FileName = path;
+                    item.document.assign(table);
+                });
             });
         case WindowKind::Animation:
             return ReadListItem<Dongh>(window, [&](Dongh& item) {

@@ -80,13 +80,17 @@ void EmbedFile(ValueWriter& out, const std::string& path, WriteNotes& notes) {
         notes.push_back("“" + path + "”无法读取，文件中存入一个空文件代替");
 }
 
-// The text file of a text, single-line or static-text item is written at
-// every save, as the XML save does, so that the text outlives the run.
-void SaveText(std::string& fileName, const std::string& text, bool external, WriteNotes& notes) {
-    auto saved = SaveItemText(fileName, text, external);
+// What the write of an item's file has to say goes into the notes.
+void NoteSaved(Result<SaveWarning> saved, WriteNotes& notes) {
     if (!saved.ok()) return notes.push_back(saved.failure().message);
     if (std::string warning = saved.value().Take(); !warning.empty())
         notes.push_back(std::move(warning));
+}
+
+// The text file of a text, single-line or static-text item is written at
+// every save, as the XML save does, so that the text outlives the run.
+void SaveText(std::string& fileName, const std::string& text, bool external, WriteNotes& notes) {
+    NoteSaved(SaveItemText(fileName, text, external), notes);
 }
 
 void WriteItems(CheckedWriter& out, std::string_view marker, Playlist<Tuw>& items,
@@ -111,13 +115,16 @@ void WriteItems(CheckedWriter& out, std::string_view marker, Playlist<Wenb>& ite
 void WriteItems(CheckedWriter& out, std::string_view marker, Playlist<Biaog>& items,
                 WriteNotes& notes) {
     for (const auto& item : items.Items()) {
-        // The table editor saves the document itself; a table never saved
-        // still gets its name, and an empty block.
-        if (auto named = NameTableDocument(item->FileName); !named.ok())
-            notes.push_back(named.failure().message);
+        // The document the item holds is embedded, and written to its file
+        // as a text's is; an item that holds none (its file could not be
+        // read) embeds its file as it is, an empty block when there is none.
+        NoteSaved(SaveTableDocument(item->FileName, item->document), notes);
         out.Out().Marker(marker);
         binary::PagedItemFields(out, std::as_const(*item));
-        EmbedFile(out.Out(), item->FileName, notes);
+        if (!item->document.empty())
+            out.Out().EmbeddedBytes(item->document);
+        else
+            EmbedFile(out.Out(), item->FileName, notes);
     }
 }
 

@@ -12,6 +12,24 @@
 
 namespace core {
 
+namespace {
+
+bool FileHolds(const std::string& fileName, const QByteArray& bytes) {
+    const auto earlier = ReadWholeFile(fileName, bytes.size());
+    return earlier.ok() && earlier.value() == bytes;
+}
+
+// A file that holds the bytes already is not written again: a save into
+// another folder (the changes kept at a session end) still goes through when
+// the data folder takes no more.
+Result<SaveWarning> WriteUnlessHeld(const std::string& fileName, const QByteArray& bytes,
+                                    bool mayBeHeld) {
+    if (mayBeHeld && FileHolds(fileName, bytes)) return SaveWarning();
+    return WriteFileAtomically(fileName, bytes);
+}
+
+}  // namespace
+
 Result<SaveWarning> SaveItemText(std::string& fileName, const std::string& text, bool external) {
     const auto folder = platform::WorkFolder("rtf");
     const bool inside = !fileName.empty() && IsInsideFolder(fileName, folder);
@@ -24,15 +42,7 @@ Result<SaveWarning> SaveItemText(std::string& fileName, const std::string& text,
         // A folder that cannot be made is said as such, not as a file missing in it.
         return Failure{*error};
     }
-    const QByteArray bytes = QByteArray::fromStdString(text);
-    // A file that holds the text already is not written again: a save into
-    // another folder (the changes kept at a session end) still goes through
-    // when the data folder takes no more.
-    if (inside) {
-        const auto earlier = ReadWholeFile(fileName, bytes.size());
-        if (earlier.ok() && earlier.value() == bytes) return SaveWarning();
-    }
-    return WriteFileAtomically(fileName, bytes);
+    return WriteUnlessHeld(fileName, QByteArray::fromStdString(text), inside);
 }
 
 namespace {
@@ -42,7 +52,8 @@ bool Exists(const std::string& path) {
     return !path.empty() && std::filesystem::exists(std::filesystem::path(path), error);
 }
 
-// Calls `visit(fileName)` for the name of every record whose text a save writes.
+// Calls `visit(fileName)` for the name of every record whose text or table
+// document a save writes.
 template <typename Visit>
 void ForEachItemTextName(const DocumentTree& tree, Visit&& visit) {
     for (DocumentNode* window : tree.NodesOfLevel(NodeLevel::Window))
@@ -51,7 +62,9 @@ void ForEachItemTextName(const DocumentTree& tree, Visit&& visit) {
                 using Held = std::decay_t<decltype(held)>;
                 if constexpr (requires { held.Items(); }) {
                     for (const auto& item : held.Items())
-                        if constexpr (requires { item->stream; }) visit(item->FileName);
+                        if constexpr (
+                            requires { item->stream; } || requires { item->document; })
+                            visit(item->FileName);
                 } else if constexpr (!std::is_same_v<Held, std::monostate>) {
                     if constexpr (requires { held->stream; }) {
                         if (held) visit(held->FileName);
@@ -80,6 +93,28 @@ NewItemFilesGuard::~NewItemFilesGuard() {
         if (made && IsInsideFolder(name, folder)) std::filesystem::remove(name, error);
         *record->fileName = record->before;
     }
+}
+
+Result<SaveWarning> SaveTableDocument(std::string& fileName, const std::string& document) {
+    if (document.empty()) {
+        if (auto named = NameTableDocument(fileName); !named.ok()) return named.failure();
+        return SaveWarning();
+    }
+    const QByteArray bytes = QByteArray::fromStdString(document);
+    const char* folder = nullptr;
+    for (const char* work : {"rtf", "biaog"})
+        if (!fileName.empty() && IsInsideFolder(fileName, platform::WorkFolder(work)))
+            folder = work;
+    if (folder == nullptr) {
+        // A table elsewhere that was not changed keeps its place.
+        if (!fileName.empty() && FileHolds(fileName, bytes)) return SaveWarning();
+        auto name = NewTableFileName();
+        if (!name.ok()) return name.failure();
+        fileName = std::move(name).value();
+    } else if (auto error = platform::MakeWorkFolder(folder)) {
+        return Failure{*error};
+    }
+    return WriteUnlessHeld(fileName, bytes, folder != nullptr);
 }
 
 Result<void> NameTableDocument(std::string& fileName) {

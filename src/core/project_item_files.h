@@ -1,7 +1,8 @@
 #pragma once
 // The files a save writes for the texts of text items, single-line texts and
-// static texts, and the names it gives table documents, all in the "rtf"
-// folder in the data folder.
+// static texts, and for the documents of table items, in the "rtf" folder in
+// the data folder (a table extracted from a binary project keeps its place in
+// "biaog").
 
 #include <string>
 #include <vector>
@@ -20,10 +21,18 @@ namespace core {
 Result<SaveWarning> SaveItemText(std::string& fileName, const std::string& text,
                                  bool external = false);
 
-// Gives a table item without a document name a new "rtf" path (".biaog");
-// the table editor writes the document itself. Fails only when no free name
-// was found.
+// Gives a table item without a document name a new "rtf" path (".biaog").
+// Fails only when no free name was found.
 Result<void> NameTableDocument(std::string& fileName);
+
+// Writes a table item's document (Biaog::document) to its file. A file that
+// holds the document already is not written again, wherever it lies; an item
+// without a name, or named outside the "rtf" and "biaog" folders with a
+// document its file does not hold, gets a new ".biaog" name in "rtf" first,
+// so that a project file can never make a save overwrite a file elsewhere.
+// An item that holds no document keeps its file as it is (a name still
+// given). A save that counts gives its warning.
+Result<SaveWarning> SaveTableDocument(std::string& fileName, const std::string& document);
 
 // Taken before a save writes the text files of `tree`'s items: unless Keep()
 // is called, the guard removes the files the save made under names that were

@@ -11,6 +11,7 @@
 #include "core/project_xml_fields.h"
 #include "platform/file_errors.h"
 #include "platform/outside_text.h"
+#include "tabledoc/grid.h"
 
 namespace core {
 
@@ -101,6 +102,15 @@ std::string LoadItemText(const XmlElement& element, const Location& where) {
     return KeptText(text);
 }
 
+// The table document a table item names, as its file holds it. A file that is
+// missing or cannot be read leaves the item none: the item's file is then
+// the table, refused or shown as new where it is drawn, as it always was.
+std::string LoadTableDocument(const Biaog& item) {
+    if (item.FileName.empty()) return {};
+    auto bytes = ReadWholeFile(item.FileName, static_cast<qint64>(tabledoc::kMaxDocumentBytes));
+    return bytes.ok() ? bytes.value().toStdString() : std::string();
+}
+
 // Reads an item or content element into a new record: its attributes by
 // name, and for texts the file that the element text names.
 template <class Record>
@@ -115,6 +125,7 @@ std::unique_ptr<Record> ReadItemElement(const XmlElement& element, const Locatio
     }
     if constexpr (std::is_same_v<Record, Wenb>)
         record->stream = LoadItemFile(ItemFilePath(element), where).toStdString();
+    if constexpr (std::is_same_v<Record, Biaog>) record->document = LoadTableDocument(*record);
     if constexpr (std::is_same_v<Record, DHWenb> || std::is_same_v<Record, JZWenb>)
         record->stream = LoadItemText(element, where);
     return record;

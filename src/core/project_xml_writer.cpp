@@ -86,7 +86,9 @@ void WriteAttributes(QXmlStreamWriter& xml, const XmlFieldTable<Record>& table,
 template <class Record>
 Result<const std::string*> PrepareItem(Record& record, std::string& warnings) {
     if constexpr (std::is_same_v<Record, Biaog>) {
-        if (auto named = NameTableDocument(record.FileName); !named.ok()) return named.failure();
+        auto saved = SaveTableDocument(record.FileName, record.document);
+        if (!saved.ok()) return saved.failure();
+        AddWarning(warnings, saved.value());
         return &record.FileName;
     } else if constexpr (requires { record.stream; }) {
         bool external = false;

@@ -12,10 +12,12 @@
 #include <cstdint>
 #include <string>
 
+#include "core/unsaved_state.h"
+
 namespace core {
 
 // One display screen and the controller card that drives it.
-struct Scrn {
+struct Scrn : ScreenRunState {
     std::string Name;               // screen name; caption of its tree node
     std::string Type;               // card model: "QM-A", "QM-2A", "QM-2A-6432", "QM-A+", ...
     int32_t x = 0;                  // left edge of the preview window on the desktop
@@ -38,15 +40,11 @@ struct Scrn {
     std::string USER;               // user name at the relay server
     std::string USER_MM;            // password at the relay server (secret)
     std::string IP;                 // the card's IP address in the local network
-    std::string relayServerIp;      // runtime: relay server address resolved at login
-    std::string cardPublicAddress;  // runtime: the card's public address from the relay
-    std::string cardPublicPort;     // runtime: the card's public port from the relay
     std::string MAC;                // card MAC, "FF-FF-.."
     std::string COM;                // serial port, "COM1" .. "COM10"
     int32_t BTL = 0;                // baud rate: 4800, 9600, 12800 or 115200
     std::string SM;                 // scan: "16扫", "8扫", "4扫", "2扫", "静态"
     std::string ZL;                 // fold: "直行", "8列上折1次" ...
-    uint8_t connected = 0;          // runtime: 1 while a card command holds its link
     int32_t tj_sd = 0;              // offline frame rate, 0..50
     int32_t tb_sd = 0;              // synchronous frame rate, 0..50 (pacing: this + 25 ms)
     std::string sd_size;            // card storage in KB, decimal text
@@ -67,9 +65,9 @@ struct Scrn {
     int32_t kg_5_k = 0, kg_5_g = 0;
     int32_t kg_6_k = 0, kg_6_g = 0;
     int32_t kg_7_k = 0, kg_7_g = 0;
-    uint8_t broadcastSend = 0;  // runtime: 1 while a send goes to every card by broadcast
-    int32_t programCount = 0;   // runtime: programs the offline build has compiled
 
+    // What card commands and builds hold while they run is run-time state
+    // (ScreenRunState), not saved.
     bool operator==(const Scrn&) const = default;
 };
 
@@ -83,7 +81,7 @@ constexpr int RimIndex(int column, int row) {
 }
 
 // One program of a screen.
-struct Prgrm {
+struct Prgrm : ProgramRunState {
     std::string Name;                 // program name; caption of its tree node
     std::string Time;                 // play time in seconds, decimal text
     uint8_t Over = 0;                 // 等待节目播完: play until the content is done
@@ -108,8 +106,8 @@ struct Prgrm {
     int32_t fen = 0;          // start minute
     int32_t miao = 0;         // end hour
     int32_t miao1 = 0;        // end minute
-    uint8_t played = 0;       // runtime: had its turn in the current rotation
 
+    // Its turn in the player's rotation is run-time state (ProgramRunState).
     bool operator==(const Prgrm&) const = default;
 };
 

@@ -58,12 +58,9 @@ Playlist<Item> CopyHeld(const Playlist<Item>& list) {
 
 bool Neir::operator==(const Neir& other) const {
     const auto fields = [](const Neir& n) {
-        return std::tie(n.Name, n.typet, n.Biank, n.BiankColor, n.x, n.y, n.w, n.h, n.pickedEffect,
-                        n.pageCount);
+        return std::tie(n.Name, n.typet, n.Biank, n.BiankColor, n.x, n.y, n.w, n.h);
     };
-    if (fields(*this) != fields(other) || content.index() != other.content.index() ||
-        !SameHeld(clockLayout, other.clockLayout))
-        return false;
+    if (fields(*this) != fields(other) || content.index() != other.content.index()) return false;
     return std::visit(
         [&other](const auto& held) {
             using Held = std::decay_t<decltype(held)>;

@@ -63,8 +63,10 @@ struct Neir {
     WindowKind Kind() const { return KindOfTypet(typet); }
     bool IsDynamicData() const;
 
-    // Holds the same: equal fields, an equal playlist or content record, an
-    // equal layout copy (what they hold, not where they are held).
+    // Holds the same: equal fields, an equal playlist or content record
+    // (what they hold, not where they are held). The effect drawn for a
+    // "随机" item, the page count and the clock layout a build made are
+    // run-time state no file holds: they take no part.
     bool operator==(const Neir& other) const;
 
     // The playlist when the window holds a list of `Item`, else null.

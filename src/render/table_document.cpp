@@ -5,6 +5,8 @@
 
 #include "platform/dialogs.h"
 #include "platform/file_errors.h"
+#include "tabledoc/archive.h"
+#include "tabledoc/grid_document.h"
 #include "tabledoc/grid_members.h"
 
 namespace render {
@@ -78,11 +80,45 @@ core::Result<tabledoc::Grid> ReadTableGrid(const std::string& path, const TableB
     return grid;
 }
 
-std::optional<tabledoc::Grid> OpenTableGrid(const std::string& path, const TableBorder& border) {
-    auto read = ReadTableGrid(path, border, MissingTable::New);
+core::Result<tabledoc::Grid> ReadItemTable(const core::Biaog& item, const TableBorder& border,
+                                           MissingTable missing) {
+    if (item.document.empty()) return ReadTableGrid(item.FileName, border, missing);
+    if (item.document.size() > tabledoc::kMaxDocumentBytes)
+        return core::Failure{
+            TableOpenMessage(item.FileName, {tabledoc::FileRefusal::Kind::kTooLarge, 0})};
+    tabledoc::Grid grid;
+    if (grid.OpenBytes(item.document, "") != 1)
+        return core::Failure{TableOpenMessage(item.FileName, grid.LastOpenRefusal())};
+    grid.SetMessageHandler(ShowGridMessage);
+    return grid;
+}
+
+namespace {
+
+std::optional<tabledoc::Grid> Shown(core::Result<tabledoc::Grid> read) {
     if (read.ok()) return std::move(read).value();
     ShowGridMessage(read.failure().message, tabledoc::kFormatMessageCaption);
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<tabledoc::Grid> OpenTableGrid(const std::string& path, const TableBorder& border) {
+    return Shown(ReadTableGrid(path, border, MissingTable::New));
+}
+
+std::optional<tabledoc::Grid> OpenItemTable(const core::Biaog& item, const TableBorder& border) {
+    return Shown(ReadItemTable(item, border, MissingTable::New));
+}
+
+core::Result<std::string> TableDocumentBytes(tabledoc::GridModel& table) {
+    try {
+        return tabledoc::SaveGridDocument(table, "");
+    } catch (const tabledoc::DocumentTooLarge&) {
+        return core::Failure{TableTooLargeReason()};
+    } catch (const std::exception&) {
+        return core::Failure{std::string(platform::kWriteFailed)};
+    }
 }
 
 core::Result<core::SaveWarning> SaveTableGrid(tabledoc::Grid& grid, const std::string& path) {

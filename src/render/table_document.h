@@ -8,6 +8,7 @@
 #include <string_view>
 #include <variant>
 
+#include "core/content_records.h"
 #include "core/file_io.h"
 #include "core/result.h"
 #include "render/table_border.h"
@@ -47,9 +48,19 @@ enum class MissingTable {
 // TableOpenMessage.
 core::Result<tabledoc::Grid> ReadTableGrid(const std::string& path, const TableBorder& border,
                                            MissingTable missing);
+// The table of a table item: the document it holds, else its file as
+// ReadTableGrid reads it. A document that is no table gives TableOpenMessage
+// naming the item's file.
+core::Result<tabledoc::Grid> ReadItemTable(const core::Biaog& item, const TableBorder& border,
+                                           MissingTable missing);
 // The editor's read (a missing file a new table), the message shown
 // (caption "tip") instead of given.
 std::optional<tabledoc::Grid> OpenTableGrid(const std::string& path, const TableBorder& border);
+std::optional<tabledoc::Grid> OpenItemTable(const core::Biaog& item, const TableBorder& border);
+
+// The bytes of the table's document, as its file holds them, or why it
+// cannot be saved (too large to open again).
+core::Result<std::string> TableDocumentBytes(tabledoc::GridModel& table);
 
 // Writes the grid to `path` atomically; the message on failure, when the
 // previous file is left as it was. A save that counts gives its warning.

@@ -26,7 +26,7 @@ core::Result<void> RenderTableItemPages(const tabledoc::GridModel& model, core::
 void PrepareTableItemForPlay(core::PictureStore& pictures, const core::Neir& window,
                              core::Biaog& item) {
     TableBorder border = CurrentTableBorder();
-    auto read = ReadTableGrid(item.FileName, border, MissingTable::Refused);
+    auto read = ReadItemTable(item, border, MissingTable::Refused);
     if (!read.ok()) throw std::runtime_error(read.failure().message);
     const platform::Bitmap& image = pictures.Window(window).picture;
     if (auto rendered = RenderTableItemPages(read.value().Model(), item, image.Width(),
@@ -52,9 +52,8 @@ core::Result<void> RenderTableItem(core::PictureStore& pictures, const tabledoc:
     return core::Done();
 }
 
-core::Result<void> RenderTableItem(core::DocumentNode& windowNode,
-                                   const tabledoc::GridModel& model, core::Biaog& item,
-                                   TableBorder& border) {
+core::Result<void> RenderTableItem(core::DocumentNode& windowNode, const tabledoc::GridModel& model,
+                                   core::Biaog& item, TableBorder& border) {
     core::Neir* window = windowNode.Window();
     if (window == nullptr) return core::Done();
     auto rendered = RenderTableItem(windowNode.Tree().Pictures(), model, item, *window, border);
@@ -65,7 +64,7 @@ core::Result<void> RenderTableItem(core::DocumentNode& windowNode,
 core::Result<void> RenderTableItemFromFile(core::PictureStore& pictures, core::Biaog& item,
                                            core::Neir& window, TableBorder& border,
                                            MissingTable missing) {
-    auto read = ReadTableGrid(item.FileName, border, missing);
+    auto read = ReadItemTable(item, border, missing);
     if (!read.ok()) return read.failure();
     return RenderTableItem(pictures, read.value().Model(), item, window, border);
 }
@@ -103,9 +102,9 @@ void RerenderTableWindow(core::PictureStore& pictures, core::Neir& window) {
     SetCurrentTableBorder(border);
 }
 
-core::Result<TablePages> RenderTableFile(const std::string& path, int width, int height,
-                                         const TableBorder& border) {
-    const auto read = ReadTableGrid(path, border, MissingTable::Refused);
+core::Result<TablePages> RenderTableOfItem(const core::Biaog& item, int width, int height,
+                                           const TableBorder& border) {
+    const auto read = ReadItemTable(item, border, MissingTable::Refused);
     if (!read.ok()) return read.failure();
     return RenderTablePages(read.value().Model(), width, height, border);
 }

@@ -40,9 +40,8 @@ core::Result<void> RenderTableItem(core::PictureStore& pictures, const tabledoc:
                                    core::Biaog& item, core::Neir& window, TableBorder& border);
 // The same into the pictures of the window node's own tree, for the table
 // editor; the item is marked prepared in that tree's play store.
-core::Result<void> RenderTableItem(core::DocumentNode& windowNode,
-                                   const tabledoc::GridModel& model, core::Biaog& item,
-                                   TableBorder& border);
+core::Result<void> RenderTableItem(core::DocumentNode& windowNode, const tabledoc::GridModel& model,
+                                   core::Biaog& item, TableBorder& border);
 
 // Opens the item's document into a grid of its own and renders it; a file
 // that cannot be read (or is missing, as `missing` says) keeps the item's
@@ -66,11 +65,11 @@ void ShowTableItem(core::PictureStore& pictures, core::Biaog& item, core::Neir& 
 // list order, each from its own document, with the editor's current border.
 void RerenderTableWindow(core::PictureStore& pictures, core::Neir& window);
 
-// The pages of a table document file, for tools that render without a
+// The pages of a table item's document, for tools that render without a
 // window, read as a play reads it (a missing file refused): the grid's
-// format message when the file cannot be opened, or the conversion message
-// of a bad "fontsize".
-core::Result<TablePages> RenderTableFile(const std::string& path, int width, int height,
-                                         const TableBorder& border);
+// format message when the document cannot be opened, or the conversion
+// message of a bad "fontsize".
+core::Result<TablePages> RenderTableOfItem(const core::Biaog& item, int width, int height,
+                                           const TableBorder& border);
 
 }  // namespace render

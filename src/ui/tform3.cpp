@@ -340,13 +340,22 @@ void TForm3::Edit1Change() {
         EditBoundItem(core::fields::kStyle,
                       [offset](core::Wenb& item) { item.topOffset = offset; });
     }
+    RedrawForLayout();
+}
+
+// The text drawn again as RichEdit1Change does; a layout choice (the top
+// offset, one line) is run-time state, no change of the text: the close
+// stores nothing for it.
+void TForm3::RedrawForLayout() {
+    const bool edited = textEdited_;
     RichEdit1Change();
+    textEdited_ = edited;
 }
 
 void TForm3::CheckBox1Click() {
     const uint8_t single = CheckBox1->isChecked() ? 1 : 0;
     EditBoundItem(core::fields::kStyle, [single](core::Wenb& item) { item.singleLine = single; });
-    RichEdit1Change();
+    RedrawForLayout();
 }
 
 void TForm3::Timer1Timer() {

@@ -119,6 +119,7 @@ class TForm3 : public QWidget, private core::DocumentListener {
     void NodeAboutToBeRemoved(core::DocumentNode& node) override;
 
     void Bind(core::DocumentNode& windowNode, core::Wenb& item);
+    void RedrawForLayout();
     // The bound window's node and the bound item's row in it, when both
     // still exist.
     core::DocumentNode* BoundWindowNode() const;

@@ -31,11 +31,8 @@ constexpr uint32_t kSelectionFrameColor = 0xFF0000;  // blue
 // from the table itself, as its save does: a copy of a large table costs more
 // than its document.
 std::string DocumentBytes(tabledoc::GridModel& table) {
-    try {
-        return tabledoc::SaveGridDocument(table, "");
-    } catch (const std::exception&) {
-        return {};  // a table that cannot be written counts as changed
-    }
+    auto bytes = render::TableDocumentBytes(table);
+    return bytes.ok() ? std::move(bytes).value() : std::string();  // counts as changed
 }
 
 void Name(QWidget& widget, const char* name) {
@@ -181,6 +178,8 @@ void TForm4::ConnectControls() {
     connect(&Edit4, &QLineEdit::editingFinished, this, &TForm4::Edit4Change);
     connect(&Edit5, &QLineEdit::editingFinished, this, &TForm4::Edit5Change);
     connect(&DeZeDU_bak1, &TableGridView::SelectionChanged, this, &TForm4::FollowSelection);
+    // A cell's text typed is an edit of the item, as any other change.
+    connect(&DeZeDU_bak1, &TableGridView::CellTextEdited, this, [this] { StoreTable(false); });
 }
 
 tabledoc::GridModel* TForm4::Table() {
@@ -214,10 +213,10 @@ void TForm4::OpenForItem(core::NodeId windowNode, core::Biaog& item, bool isNew)
     if (session_) FormClose();
     const render::TableBorder border = render::CurrentTableBorder();
     std::optional<tabledoc::Grid> grid =
-        isNew ? render::NewTableGrid(border) : render::OpenTableGrid(item.FileName, border);
+        isNew ? render::NewTableGrid(border) : render::OpenItemTable(item, border);
     if (!grid) return;
     DeZeDU_bak1.SetTable(nullptr);
-    session_.emplace(Session{windowNode, &item, isNew, std::move(*grid), {}, {}});
+    session_.emplace(Session{windowNode, &item, isNew, std::move(*grid), {}, item.document, {}});
     session_->openedDocument = DocumentBytes(session_->grid.Model());
     session_->openedName = isNew ? std::string("表格") : item.name;
     Edit1.setText(QString::fromStdString(session_->openedName));
@@ -245,6 +244,7 @@ void TForm4::FormClose() {
     DeZeDU_bak1.EndEdit();
     core::DocumentNode* window = nullptr;
     core::Biaog* item = BoundItem(&window);
+    if (item != nullptr) StoreTable(true);
     Session session = std::move(*session_);
     session_.reset();
     DeZeDU_bak1.SetTable(nullptr);
@@ -253,16 +253,35 @@ void TForm4::FormClose() {
     const auto longName = LongTextRefusal(Edit1.text());
     if (longName) platform::ShowRefusal(*longName);
     const std::string name = longName ? session.openedName : Edit1.text().toStdString();
-    const bool changed = session.isNew || name != session.openedName ||
-                         DocumentBytes(session.grid.Model()) != session.openedDocument;
-    if (!changed) return;
-    auto saved = render::SaveTableGrid(session.grid, item->FileName);
-    if (!saved.ok()) return platform::ShowMessage(saved.failure().message);
-    platform::ShowSaveWarning(saved.value());
-    const size_t row = *window->Window()->Items<core::Biaog>()->IndexOf(*item);
-    document_.EditItem<core::Biaog>(*window, row, core::fields::kName | core::fields::kContent,
-                                    [&name](core::Biaog& stored) { stored.name = name; });
-    RenderIntoWindow(*window, *item, session.grid.Model());
+    if (session.isNew || name != session.openedName)
+        document_.EditItem<core::Biaog>(*window, RowOf(*window, *item), core::fields::kName,
+                                        [&name](core::Biaog& stored) { stored.name = name; });
+    if (session.isNew || item->document != session.heldDocument)
+        RenderIntoWindow(*window, *item, session.grid.Model());
+}
+
+size_t TForm4::RowOf(core::DocumentNode& window, const core::Biaog& item) {
+    return *window.Window()->Items<core::Biaog>()->IndexOf(item);
+}
+
+void TForm4::StoreTable(bool sayWhyNot) {
+    core::DocumentNode* window = nullptr;
+    core::Biaog* item = BoundItem(&window);
+    if (item == nullptr) return;
+    auto bytes = render::TableDocumentBytes(session_->grid.Model());
+    if (!bytes.ok()) {
+        if (sayWhyNot)
+            platform::ShowMessage(std::string(render::kTableSaveFailed) + item->FileName + "：" +
+                                  bytes.failure().message);
+        return;
+    }
+    // A table edited back to what it was opened as holds the document the
+    // item held: nothing changed.
+    std::string document = std::move(bytes).value();
+    if (!session_->isNew && document == session_->openedDocument) document = session_->heldDocument;
+    document_.EditItem<core::Biaog>(
+        *window, RowOf(*window, *item), core::fields::kContent,
+        [&document](core::Biaog& stored) { stored.document = std::move(document); });
 }
 
 void TForm4::NodeAboutToBeRemoved(core::DocumentNode& node) {
@@ -337,6 +356,7 @@ void TForm4::EnableMainWindow(bool enabled) {
 }
 
 void TForm4::AfterChange(bool redraw) {
+    StoreTable(false);
     DeZeDU_bak1.Refresh();
     ShowTableSize();
     FollowSelection();

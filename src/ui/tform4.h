@@ -2,9 +2,11 @@
 // The table editor "tr": three toolbars over the grid of one table item's
 // document. Opened for an item, it works on a table of that item's own
 // (one model per item); every action changes the table through the
-// editor's rules and redraws the item into its window; the close writes the
-// item's document and name when they changed. Works on the project document it
-// is given, through which the item list and the preview hear every change.
+// editor's rules, hands the table's document to the item through the project
+// document (an edit of the project, written when the project is saved) and
+// redraws the item into its window; the close stores the name when it
+// changed. Works on the project document it is given, through which the item
+// list and the preview hear every change.
 // Created once, shown and hidden.
 
 #include <QComboBox>
@@ -144,7 +146,8 @@ class TForm4 : public QWidget, private core::DocumentListener {
         core::Biaog* item = nullptr;
         bool isNew = false;
         tabledoc::Grid grid;
-        std::string openedDocument;  // the document's bytes when opened
+        std::string openedDocument;  // the table's document as the editor made it when opened
+        std::string heldDocument;    // the document the item held when opened
         std::string openedName;
     };
 
@@ -168,6 +171,11 @@ class TForm4 : public QWidget, private core::DocumentListener {
     bool RenderIntoWindow(core::DocumentNode& window, core::Biaog& item,
                           const tabledoc::GridModel& table);
     void EnableMainWindow(bool enabled);
+    // Hands the table as it stands to the document: an edit of the bound
+    // item, unless the item holds it already. A table that cannot be saved
+    // stays out (`sayWhyNot`: the message is shown).
+    void StoreTable(bool sayWhyNot);
+    static size_t RowOf(core::DocumentNode& window, const core::Biaog& item);
 
     core::ProjectDocument& document_;
     MainWindowAccess* mainWindow_;

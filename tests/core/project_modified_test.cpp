@@ -206,11 +206,11 @@ TEST_F(ProjectModifiedTest, AWriteOfTheValueHeldIsNoChange) {
                          [](DocumentNode& n) { n.Window()->Content<core::DHWenb>()->tl = "70"; });
          },
          edited},
-        {"a runtime field changed, nothing stored",
+        {"a runtime field changed: the screen holds what its file holds",
          [](ProjectModifiedTest& t, DocumentNode&) {
              t.doc_.Edit(t.doc_.Screen(0), 0, [](DocumentNode& n) { n.Screen()->connected = 1; });
          },
-         {"node"}},
+         {}},
         {"the tree image changed",
          [](ProjectModifiedTest& t, DocumentNode&) {
              t.doc_.Edit(t.doc_.Screen(1), core::fields::kName,

@@ -12,8 +12,10 @@
 #include "core/project_document.h"
 #include "core/window_records.h"
 #include "platform/dialogs.h"
+#include "render/table_document.h"
 #include "render/table_item.h"
 #include "table_test_tables.h"
+#include "tabledoc/grid_document.h"
 
 namespace render {
 namespace {
@@ -464,6 +466,27 @@ TEST_F(TableWindowTest, EveryItemIsRenderedFromItsOwnDocument) {
     EXPECT_TRUE(dialogs_->messages.empty());
 }
 
+// The document an item holds is its table, whatever its file holds: the
+// editor's change shows before any save wrote it; and a document that is no
+// table is refused naming the item's file.
+TEST_F(TableWindowTest, TheDocumentAnItemHoldsIsWhatIsDrawnAndPlayed) {
+    core::Biaog& item = Item("held", kRed);
+    tabledoc::Grid green = NewTableGrid({});
+    tabledoc::RowSetCount(green.Model(), 2);
+    tabledoc::CellSetBackColor(green.Model(), 1, 1, kGreen);
+    item.document = tabledoc::SaveGridDocument(green.Model(), "");
+    RerenderTableWindow(Pictures(), window_);
+    EXPECT_GT(CountColour(Pictures().Picture(item), kGreen), 0);
+    EXPECT_EQ(CountColour(Pictures().Picture(item), kRed), 0);
+    PrepareTableItemForPlay(Pictures(), window_, item);
+    EXPECT_GT(CountColour(Pictures().Picture(item), kGreen), 0);
+    EXPECT_TRUE(dialogs_->messages.empty());
+
+    item.document = "DAZ";
+    EXPECT_EQ(testsupport::FailureMessage(RenderTableOfItem(item, 64, 32, {})),
+              "无法打开文件“" + item.FileName + "”：文件格式不正确");
+}
+
 TEST_F(TableWindowTest, UnreadableDocumentKeepsTheItemsPages) {
     core::Biaog& item = Item("broken", kRed);
     ShowTableItem(Pictures(), item, window_);
@@ -484,11 +507,11 @@ namespace {
 
 TEST_F(TableWindowTest, FilesRenderedWithoutAWindow) {
     const core::Biaog& item = Item("file", kRed);
-    const auto pages = RenderTableFile(item.FileName, 64, 32, {});
+    const auto pages = RenderTableOfItem(item, 64, 32, {});
     ASSERT_TRUE(testsupport::Succeeded(pages));
     EXPECT_EQ(pages.value().pageCount, 1);
     const std::string none = (dir_ / "none.biaog").string();
-    EXPECT_EQ(testsupport::FailureMessage(RenderTableFile(none, 64, 32, {})),
+    EXPECT_EQ(testsupport::FailureMessage(RenderTableOfItem(core::NewBiaog(none), 64, 32, {})),
               "无法打开文件“" + none + "”：没有那个文件或目录");
 }
 

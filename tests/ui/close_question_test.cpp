@@ -27,10 +27,15 @@
 #include "core/project_open.h"
 #include "core/project_xml_file.h"
 #include "core/project_xml_writer.h"
+#include "core/table_file_name.h"
 #include "platform/end_signals.h"
+#include "render/table_text.h"
+#include "tabledoc/grid.h"
 #include "ui/forms.h"
 #include "ui/globals.h"
 #include "ui/main_menu.h"
+#include "ui/table_grid_view.h"
+#include "ui/tform4.h"
 
 namespace {
 
@@ -443,6 +448,47 @@ TEST_F(CloseQuestionTest, AnEndWithoutQuestionsKeepsTheChangesForTheNextStart) {
         EXPECT_EQ(Captions(doc().Tree()), project) << "the next start has the changes";
         EXPECT_EQ(core::ProjectFileName(), ProjectFiles()[0].string());
     }
+}
+
+// A cell typed into the table editor, the editor still open, when a signal
+// ends the program: the changes kept hold the table's edit, in the table file
+// their project names, and the next start has it.
+TEST_F(CloseQuestionTest, ASignalWithTheTableEditorOpenKeepsTheTablesEdit) {
+    endSignals_ = std::make_unique<platform::EndSignals>();
+    ASSERT_EQ(endSignals_->NotTaken(), "");
+    for (const fs::path& file : ProjectFiles()) fs::remove(file);
+    fs::remove(Config());
+    Start();
+    Edit();
+    core::DocumentNode& program = doc().Screen(0).Child(0);
+    main().tree.TreeView1.setCurrentIndex(main().tree.IndexOf(&program));
+    main().AddWindowClick(core::WindowCommand::Table);
+    core::DocumentNode& window = program.Child(program.ChildCount() - 1);
+    ASSERT_EQ(window.Window()->Kind(), core::WindowKind::Table);
+    auto name = core::NewTableFileName();
+    ASSERT_TRUE(name.ok());
+    core::Biaog* item = doc().AddItem(window, core::NewBiaog(name.value()));
+    ASSERT_NE(item, nullptr);
+    ui::Form4->OpenForItem(window.Id(), *item, false);
+    ASSERT_TRUE(ui::ApplyGridScriptValue(ui::Form4->DeZeDU_bak1, "1,1=留下").ok());
+    Answer({}, {});
+
+    ASSERT_EQ(::kill(::getpid(), SIGTERM), 0);
+    ASSERT_TRUE(
+        testsupport::WaitFor("the end by the signal", [this] { return !main().isVisible(); }));
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QApplication::exec();
+    EXPECT_TRUE(dialogs->messages.empty()) << "nothing asked: " << dialogs->messages[0].text;
+    ASSERT_EQ(ProjectFiles().size(), 1u) << "a new file in the data folder";
+
+    Start();
+    const core::DocumentNode& kept = doc().Screen(0).Child(0);
+    const auto* tables = kept.Child(kept.ChildCount() - 1).Window()->Items<core::Biaog>();
+    ASSERT_NE(tables, nullptr);
+    ASSERT_EQ(tables->Size(), 1u);
+    tabledoc::Grid file;
+    ASSERT_EQ(file.GridOpenFile(tables->At(0).FileName, ""), 1);
+    EXPECT_EQ(render::CellTextUtf8(file.Model(), 1, 1), "留下");
 }
 
 // Runs the application's own loop, as the program does, through `steps`,

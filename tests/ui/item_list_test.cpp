@@ -397,7 +397,8 @@ TEST_F(ItemListTest, ANewTableItemGetsAFreshDocumentNameAndItsEditor) {
     ui::Form4->Edit1.setText("价目");
     ui::Form4->close();
     EXPECT_TRUE(ui::MainWindowPartsEnabled(main()));
-    EXPECT_TRUE(fs::exists(file)) << "the editor's close writes the document";
+    EXPECT_FALSE(items.At(0).document.empty()) << "the editor's close gives the item its table";
+    EXPECT_FALSE(fs::exists(file)) << "written by the project's save";
     EXPECT_EQ(items.At(0).name, "价目");
     EXPECT_EQ(Captions(), QStringList{"价目"});
 

@@ -47,6 +47,7 @@
 #include "ui/shapeable_input.h"
 #include "ui/single_line_panel.h"
 #include "ui/static_text_panel.h"
+#include "ui/table_grid_view.h"
 #include "ui/tform2.h"
 #include "ui/tform3.h"
 #include "ui/tform4.h"
@@ -397,6 +398,58 @@ TEST_F(LookTest, LookingAtEveryPartOfAProjectChangesNothing) {
     EXPECT_TRUE(dialogs->messages.empty()) << dialogs->messages[0].text;
     EXPECT_TRUE(Bytes(project) == bytes) << "the file as it was";
     EXPECT_EQ(core::ReadLastProject(Config()), project.string());
+}
+
+// The text editor's layout choices are run-time state: 单行 ticked and
+// unticked, 上边距 set to 5 and back, are no edit, and the close writes
+// nothing. A cell typed in the table editor is: the title marks it, the
+// table's file keeps its bytes until 保存, which writes the new cell.
+TEST_F(LookTest, LayoutChoicesAreNoEditAndATableCellIsOne) {
+    const fs::path project = WriteProject();
+    const std::string bytes = Bytes(project);
+    Start(project);
+    ASSERT_EQ(main().windowTitle(), "look.qm - RUZidaz");
+    DocumentNode& program = doc().Screen(0).Child(0);
+    DocumentNode& texts = program.Child(5);
+    const std::string rtf = texts.Window()->Items<core::Wenb>()->At(0).FileName;
+    const FileStamp rtfStamp = StampOf(rtf);
+
+    ClickNode(texts);
+    ClickItem(0);
+    main().itemList->SpeedButton27->click();
+    ASSERT_TRUE(ui::Form3->isVisible());
+    ui::Form3->CheckBox1->click();
+    ui::Form3->CheckBox1->click();
+    QTest::keyClick(ui::Form3->Edit1, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(ui::Form3->Edit1, "5");
+    QTest::keyClick(ui::Form3->Edit1, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(ui::Form3->Edit1, "2");
+    ui::Form3->close();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(doc().Modified());
+    EXPECT_EQ(main().windowTitle(), "look.qm - RUZidaz");
+    EXPECT_EQ(StampOf(rtf), rtfStamp) << "the close wrote nothing";
+
+    DocumentNode& tables = program.Child(7);
+    const std::string table = tables.Window()->Items<core::Biaog>()->At(0).FileName;
+    const std::string tableBytes = Bytes(table);
+    ClickNode(tables);
+    ClickItem(0);
+    main().itemList->SpeedButton27->click();
+    ASSERT_TRUE(ui::Form4->isVisible());
+    ASSERT_TRUE(ui::ApplyGridScriptValue(ui::Form4->DeZeDU_bak1, "1,1=Y2").ok());
+    ui::Form4->close();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(doc().Modified());
+    EXPECT_EQ(main().windowTitle(), "look.qm * - RUZidaz");
+    EXPECT_TRUE(Bytes(table) == tableBytes) << "the table's file waits for 保存";
+    EXPECT_TRUE(Bytes(project) == bytes);
+
+    main().N4Click();  // 保存
+    EXPECT_FALSE(doc().Modified());
+    tabledoc::Grid saved;
+    ASSERT_EQ(saved.GridOpenFile(table, ""), 1);
+    EXPECT_EQ(render::CellTextUtf8(saved.Model(), 1, 1), "Y2");
 }
 
 // Every box and line of every page of every node (each tab of a page, each

@@ -1,6 +1,7 @@
 // The table editor through its real window: open an item, select, merge,
-// insert and delete rows, type, close; the item's document file holds the
-// change, and a close without change leaves the file alone.
+// insert and delete rows, type, close; the item holds the changed document
+// (an edit of the project) while its file keeps its bytes until the project
+// is saved, and a close without change is no edit.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -10,13 +11,16 @@
 #include <QTest>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <random>
 
 #include "app_support.h"
 #include "core/document_tree.h"
 #include "core/globals.h"
 #include "core/new_window.h"
 #include "core/project_document.h"
+#include "core/project_item_files.h"
 #include "heard_changes.h"
 #include "render/globals.h"
 #include "render/table_document.h"
@@ -86,6 +90,13 @@ class TableEditorTest : public ::testing::Test, public testsupport::StartUpFixtu
         return item;
     }
 
+    // The table the item stands for: its document, else its file.
+    static tabledoc::GridModel Held(const core::Biaog& item) {
+        auto read = render::ReadItemTable(item, {}, render::MissingTable::Refused);
+        EXPECT_TRUE(read.ok()) << read.failure().message;
+        return read.ok() ? read.value().Model() : tabledoc::GridModel();
+    }
+
     static tabledoc::GridModel Reopen(const std::string& path) {
         tabledoc::Grid grid;
         EXPECT_EQ(grid.GridOpenFile(path, ""), 1);
@@ -101,8 +112,9 @@ class TableEditorTest : public ::testing::Test, public testsupport::StartUpFixtu
     ui::TForm4 form{tree_};
 };
 
-TEST_F(TableEditorTest, EditsReachTheItemsFileAndWindow) {
+TEST_F(TableEditorTest, EditsReachTheItemAndItsWindowAndTheFileWaitsForTheSave) {
     core::Biaog& item = ExistingItem("表格");
+    const std::string file = FileBytes(item.FileName);
     form.OpenForItem(windowNode_->Id(), item, false);
     ASSERT_TRUE(form.isVisible());
     EXPECT_EQ(form.Edit1.text(), "表格");
@@ -112,6 +124,7 @@ TEST_F(TableEditorTest, EditsReachTheItemsFileAndWindow) {
     EXPECT_EQ(form.DeZeDU_bak1.GridGetSelectRange(), (CellRange{2, 3, 4, 5}));
     form.ToolButton22.click();  // merge each row
     EXPECT_EQ(Prepared(item), 1) << "each action redraws the item";
+    EXPECT_TRUE(tree_.Modified()) << "each action is an edit of the project";
     Select("3,1:5,1");
     form.ToolButton15.click();  // a row after row 5
     Select("8,1:9,2");
@@ -122,7 +135,8 @@ TEST_F(TableEditorTest, EditsReachTheItemsFileAndWindow) {
     EXPECT_FALSE(form.isVisible());
     EXPECT_FALSE(form.HasItem());
 
-    const tabledoc::GridModel back = Reopen(item.FileName);
+    EXPECT_EQ(FileBytes(item.FileName), file) << "the file waits for the save";
+    const tabledoc::GridModel back = Held(item);
     EXPECT_EQ(tabledoc::RowGetCount(back), 12);
     const std::vector<CellRange> rows{{2, 3, 2, 5}, {3, 3, 3, 5}, {4, 3, 4, 5}};
     EXPECT_EQ(tabledoc::MergedBlocks(back), rows);
@@ -135,8 +149,8 @@ TEST_F(TableEditorTest, EditsReachTheItemsFileAndWindow) {
 }
 
 // The editor works on the document it was given: the item list hears the
-// rename as a change of the item's row, the preview the redraw as a change of
-// the window; the program's document hears nothing.
+// table's change and the rename as changes of the item's row, the preview
+// the redraw as a change of the window; the program's document hears nothing.
 TEST_F(TableEditorTest, ARenameArrivesAtItsOwnDocumentAsAChangeOfTheItemsRow) {
     ExistingItem("first");
     core::Biaog& second = ExistingItem("second");
@@ -148,28 +162,102 @@ TEST_F(TableEditorTest, ARenameArrivesAtItsOwnDocumentAsAChangeOfTheItemsRow) {
     Select("1,1:2,2");
     form.ToolButton20.click();  // merge: the item is drawn into its window
     EXPECT_EQ(heard.Renders(), 1);
-    EXPECT_TRUE(heard.items.empty());
+    using Change = testsupport::HeardChanges::ItemChange;
+    EXPECT_EQ(heard.items, (std::vector<Change>{{windowNode_->Id(), 1, core::fields::kContent}}))
+        << "the merge is an edit of the item's table";
     form.Edit1.setText("改名");
     form.close();
-    using Change = testsupport::HeardChanges::ItemChange;
-    EXPECT_EQ(heard.items, (std::vector<Change>{{windowNode_->Id(), 1,
-                                                 core::fields::kName | core::fields::kContent}}));
+    EXPECT_EQ(heard.items, (std::vector<Change>{{windowNode_->Id(), 1, core::fields::kContent},
+                                                {windowNode_->Id(), 1, core::fields::kName}}));
     EXPECT_EQ(heard.Renders(), 2) << "the close draws the item again";
     EXPECT_EQ(second.name, "改名");
     EXPECT_TRUE(program.nodes.empty());
     EXPECT_TRUE(program.items.empty());
 }
 
+// Whatever the user does in the editor, in whatever order, the item stands
+// for the table the editor shows after each step: every action, typed cell
+// and size box hands its change to the document, and the file waits.
+TEST_F(TableEditorTest, AfterEveryStepTheItemHoldsTheTableTheEditorShows) {
+    core::Biaog& item = ExistingItem("random");
+    const std::string file = FileBytes(item.FileName);
+    form.OpenForItem(windowNode_->Id(), item, false);
+    const auto bytes = [](tabledoc::GridModel& table) {
+        auto made = render::TableDocumentBytes(table);
+        EXPECT_TRUE(made.ok());
+        return made.ok() ? made.value() : std::string();
+    };
+    std::mt19937 random(95);
+    const auto pick = [&random](int from, int to) {
+        return std::uniform_int_distribution<int>(from, to)(random);
+    };
+    // An action of a tool button on a selection.
+    const auto onSelection = [this](const char* range, QToolButton& button) {
+        return [this, range, &button] {
+            Select(range);
+            button.click();
+        };
+    };
+    const auto sizeBox = [&pick](QLineEdit& box, int low, int high) {
+        return [&pick, &box, low, high] {
+            box.setText(QString::number(pick(low, high)));
+            emit box.editingFinished();
+        };
+    };
+    const std::vector<std::function<void()>> steps = {
+        [&] {
+            Select(std::to_string(pick(1, 4)) + "," + std::to_string(pick(1, 4)) + "=" +
+                   std::to_string(pick(0, 3)));
+        },
+        onSelection("2,2:2,2", form.ToolButton15),  // a row
+        onSelection("2,2:2,2", form.ToolButton16),  // a column
+        onSelection("3,1:3,1", form.ToolButton17),  // a row goes
+        onSelection("1,3:1,3", form.ToolButton18),  // a column goes
+        onSelection("1,1:2,2", form.ToolButton20),  // merge
+        onSelection("1,1:1,1", form.ToolButton21),  // split
+        onSelection("1,1:2,3", form.ToolButton1),   // bold
+        onSelection("2,1:2,1", form.ToolButton7),   // centred
+        sizeBox(form.Edit2, 8, 14),                 // rows
+        sizeBox(form.Edit4, 10, 30),                // a column's width
+    };
+    for (int step = 0; step < 80; ++step) {
+        const int chosen = pick(0, static_cast<int>(steps.size()) - 1);
+        steps[static_cast<size_t>(chosen)]();
+        auto held = render::ReadItemTable(item, {}, render::MissingTable::Refused);
+        ASSERT_TRUE(held.ok()) << step;
+        ASSERT_EQ(bytes(held.value().Model()), bytes(*form.Table()))
+            << "step " << step << " (" << chosen << ")";
+        ASSERT_EQ(FileBytes(item.FileName), file) << step;
+    }
+    form.close();
+}
+
 TEST_F(TableEditorTest, CloseWithoutChangeLeavesTheFileAlone) {
     core::Biaog& item = ExistingItem("a");
     const std::string before = FileBytes(item.FileName);
     const auto written = fs::last_write_time(item.FileName);
+    tree_.MarkUnmodified();
     form.OpenForItem(windowNode_->Id(), item, false);
     Select("1,1:2,2");  // a selection is no change
     form.close();
     EXPECT_EQ(FileBytes(item.FileName), before);
     EXPECT_EQ(fs::last_write_time(item.FileName), written);
     EXPECT_EQ(item.name, "a");
+    EXPECT_FALSE(tree_.Modified());
+}
+
+// A cell typed and typed back leaves the item holding what it held: the
+// document the editor would make of the table is not stored over the one read.
+TEST_F(TableEditorTest, ATableEditedBackToWhatItWasHoldsWhatItHeld) {
+    core::Biaog& item = ExistingItem("back");
+    item.document = FileBytes(item.FileName);
+    const core::Biaog before = item;
+    form.OpenForItem(windowNode_->Id(), item, false);
+    Select("2,2=变");
+    EXPECT_FALSE(item.document == before.document);
+    Select("2,2=2.2");
+    form.close();
+    EXPECT_TRUE(item.document == before.document);
 }
 
 TEST_F(TableEditorTest, NewItemStartsEmptyAndIsAlwaysWritten) {
@@ -184,8 +272,8 @@ TEST_F(TableEditorTest, NewItemStartsEmptyAndIsAlwaysWritten) {
     EXPECT_EQ(tabledoc::ColumnGetCount(*form.Table()), 7);
     EXPECT_EQ(render::CellTextUtf8(*form.Table(), 1, 1), "") << "no cells of another table";
     form.close();
-    ASSERT_TRUE(fs::exists(path));
-    EXPECT_EQ(tabledoc::RowGetCount(Reopen(path)), 13);
+    EXPECT_FALSE(fs::exists(path)) << "written by the project's save";
+    EXPECT_EQ(tabledoc::RowGetCount(Held(fresh)), 13);
     EXPECT_EQ(fresh.name, "表格");
 }
 
@@ -213,23 +301,26 @@ TEST_F(TableEditorTest, ANewTableKeepsItsRowsWhenItsEditorIsRestored) {
         EXPECT_EQ(render::CellTextUtf8(*form.Table(), 1, 9), "末列") << round;
     }
     form.close();
-    const tabledoc::GridModel back = Reopen(path);
+    const tabledoc::GridModel back = Held(item);
     EXPECT_EQ(tabledoc::RowGetCount(back), 43);
     EXPECT_EQ(render::CellTextUtf8(back, 42, 1), "最后");
 }
 
-TEST_F(TableEditorTest, FailedSaveSaysSoAndKeepsTheItemsPages) {
+// The editor writes no file: a folder where the item's file should go is
+// for the project's save to report, which leaves the folder and no
+// temporary file behind.
+TEST_F(TableEditorTest, AFileThatCannotBeWrittenIsTheSavesToReport) {
     const fs::path blocked = Dir() / "rtf" / "blocked.biaog";
     fs::create_directories(blocked);  // a folder where the file should go
     core::Biaog& item = Window()->Items<core::Biaog>()->Append(core::NewBiaog(blocked.string()));
     form.OpenForItem(windowNode_->Id(), item, true);
     Select("1,1=x");
     form.close();
-    ASSERT_EQ(dialogs->Texts(),
-              std::vector<std::string>{"表格文件保存失败：" + blocked.string() + "：不是普通文件"});
+    EXPECT_TRUE(dialogs->messages.empty());
+    EXPECT_EQ(render::CellTextUtf8(Held(item), 1, 1), "x");
+    std::string fileName = item.FileName;
+    EXPECT_FALSE(core::SaveTableDocument(fileName, item.document).ok());
     EXPECT_TRUE(fs::is_directory(blocked));
-    EXPECT_EQ(Prepared(item), 0);
-    EXPECT_TRUE(Pictures().Picture(item).IsEmpty());
     for (const auto& entry : fs::directory_iterator(Dir() / "rtf"))
         EXPECT_EQ(entry.path(), blocked) << "no temporary file is left";
 }
@@ -325,13 +416,14 @@ namespace {
 
 // The editor hears the document itself: a table window other than its
 // item's may go while it stays open; its item's window going closes it, and
-// what was typed is saved into the item's document first.
+// what was typed goes with the window: the file keeps its bytes.
 TEST_F(TableEditorTest, TheEditorClosesWhenItsWindowIsDeleted) {
     core::DocumentNode& program = *windowNode_->Parent();
     core::DocumentNode& other = tree_.AddWindow(
         program, core::NewWindow(core::WindowCommand::Table, *program.Parent()->Screen()));
     core::Biaog& item = ExistingItem("表格");
     const std::string path = item.FileName;
+    const std::string file = FileBytes(path);
     form.OpenForItem(windowNode_->Id(), item, false);
     ASSERT_TRUE(form.isVisible());
     Select("1,1=改");
@@ -341,7 +433,7 @@ TEST_F(TableEditorTest, TheEditorClosesWhenItsWindowIsDeleted) {
     tree_.Delete(*windowNode_);
     EXPECT_FALSE(form.isVisible());
     EXPECT_FALSE(form.HasItem());
-    EXPECT_EQ(render::CellTextUtf8(Reopen(path), 1, 1), "改");
+    EXPECT_EQ(FileBytes(path), file);
 }
 
 TEST_F(TableEditorTest, TextTypedInPlaceIsKeptByTheClose) {
@@ -351,7 +443,7 @@ TEST_F(TableEditorTest, TextTypedInPlaceIsKeptByTheClose) {
     editor->setText("在位");
     EXPECT_EQ(render::CellTextUtf8(*form.Table(), 3, 4), "3.4") << "not stored while typing";
     form.close();
-    EXPECT_EQ(render::CellTextUtf8(Reopen(item.FileName), 3, 4), "在位");
+    EXPECT_EQ(render::CellTextUtf8(Held(item), 3, 4), "在位");
 }
 
 // A cell keeps only what the layout can draw, pasted into its editor as read
@@ -366,7 +458,7 @@ TEST_F(TableEditorTest, TextPastedIntoACellDropsTheFrameMarks) {
     editor->paste();
     QGuiApplication::clipboard()->clear();
     form.close();
-    EXPECT_EQ(render::CellTextUtf8(Reopen(item.FileName), 3, 4), "前后");
+    EXPECT_EQ(render::CellTextUtf8(Held(item), 3, 4), "前后");
 }
 
 // Paste on a selected cell that is not being edited puts the clipboard's text
@@ -395,7 +487,7 @@ TEST_F(TableEditorTest, PasteOnASelectedCellPutsTheClipboardsTextIntoIt) {
         EXPECT_EQ(render::CellTextUtf8(*form.Table(), 3, 4), c.cell34) << c.what;
         EXPECT_EQ(render::CellTextUtf8(*form.Table(), 4, 5), "4.5") << c.what;
         form.close();
-        EXPECT_EQ(render::CellTextUtf8(Reopen(item.FileName), 3, 4), c.cell34) << c.what;
+        EXPECT_EQ(render::CellTextUtf8(Held(item), 3, 4), c.cell34) << c.what;
         Window()->Items<core::Biaog>()->Remove(item);
     }
     QGuiApplication::clipboard()->clear();
@@ -535,8 +627,8 @@ TEST_F(TableSizeBoxTest, TheBoxesShowTheTableOpened) {
     EXPECT_EQ(form.Edit4.text(), "20");
     EXPECT_EQ(tabledoc::ColumnGetWidth(*form.Table(), 4), 20);
     form.close();
-    EXPECT_EQ(tabledoc::RowGetCount(Reopen(first.FileName)), 501);
-    EXPECT_EQ(tabledoc::ColumnGetCount(Reopen(first.FileName)), 7) << "87 was never confirmed";
+    EXPECT_EQ(tabledoc::RowGetCount(Held(first)), 501);
+    EXPECT_EQ(tabledoc::ColumnGetCount(Held(first)), 7) << "87 was never confirmed";
 }
 
 // The size limit counts the cells the user sets: 1000 rows of 88 columns are
@@ -573,8 +665,8 @@ TEST_F(TableEditorTest, TheWindowShowsTheFirstPageWithWhatWasTyped) {
     form.ToolButton1.click();  // bold: an action, which draws the item
     form.close();
     const platform::Bitmap& image = Pictures().Window(*Window()).picture;
-    const auto pages = render::RenderTableFile(item.FileName, image.Width(), image.Height(),
-                                               render::CurrentTableBorder());
+    const auto pages = render::RenderTableOfItem(item, image.Width(), image.Height(),
+                                                 render::CurrentTableBorder());
     ASSERT_TRUE(pages.ok());
     ASSERT_GE(pages.value().pageCount, 2);
     int differing = 0;

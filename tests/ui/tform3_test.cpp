@@ -353,10 +353,9 @@ TEST_F(TForm3Test, EditsArriveAtItsOwnDocumentWithTheItemsRow) {
     using Change = testsupport::HeardChanges::ItemChange;
     const core::NodeId id = windows[1]->Id();
     EXPECT_EQ(heard.items,
-              (std::vector<Change>{{id, 1, core::fields::kStyle},
-                                   {id, 1, core::fields::kStyle},
-                                   {id, 1, core::fields::kName | core::fields::kContent}}))
-        << "the background is part of the text";
+              (std::vector<Change>{{id, 1, core::fields::kStyle}, {id, 1, core::fields::kName}}))
+        << "the top offset is run-time state, the background is part of the item, the text is "
+           "as it was";
     using NodeChange = testsupport::HeardChanges::NodeChange;
     EXPECT_EQ(heard.nodes, (std::vector<NodeChange>{{id, core::fields::kPicture}}))
         << "the background draws the first page at once";

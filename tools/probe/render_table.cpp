@@ -11,8 +11,8 @@ RenderOutcome RenderTableItemKind(const RenderRequest& request) {
     if (items == nullptr || request.item >= items->Size())
         return core::Failure{"no item " + std::to_string(request.item) + " in the window"};
     const core::Biaog& item = items->At(request.item);
-    auto rendered = render::RenderTableFile(item.FileName, request.window.w, request.window.h,
-                                            render::CurrentTableBorder());
+    auto rendered = render::RenderTableOfItem(item, request.window.w, request.window.h,
+                                              render::CurrentTableBorder());
     if (!rendered.ok()) return CannotDraw(request, rendered.failure().message);
     return RenderedPages{std::move(rendered).value().pages, {}};
 }
