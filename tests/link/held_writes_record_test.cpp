@@ -177,15 +177,15 @@ TEST_F(HeldWritesAcrossAKill, TheNextTransferCoversEveryWriteStillOnItsWay) {
 
 // The ledger keeps the newest writes by their block and time and folds the
 // older ones into one write to the span of their blocks, as young as the
-// youngest; each lands at the first moment after it that every send of its
-// kind had a reply, however many such moments came since.
-TEST(HeldWrites, TheNewestStayByTheirBlockTheOlderFoldIntoOneSpanAndAllLandTogether) {
+// youngest; each stays until its limit runs out after it went, answered or
+// not: a copy of it may still be on its way.
+TEST(HeldWrites, TheNewestStayByTheirBlockTheOlderFoldIntoOneSpanAndAllStayTheirLimit) {
     using namespace std::chrono_literals;
     const ReplyLedger::TimePoint t0{std::chrono::hours(1)};
     constexpr long kCount = 40;
     constexpr long kFolded = kCount - static_cast<long>(HeldWrites::kExact);
     ReplyLedger ledger;
-    ledger.Sent({3, 0}, t0);  // never answered: no write is shown landed
+    ledger.Sent({3, 0}, t0);
     for (long i = 0; i < kCount; ++i) {
         ledger.Sent({3, i + 1}, t0 + i * 100ms, 3840 + 2 * i);
         ledger.Account(3, t0 + i * 100ms);
@@ -203,31 +203,29 @@ TEST(HeldWrites, TheNewestStayByTheirBlockTheOlderFoldIntoOneSpanAndAllLandToget
         EXPECT_EQ(writes[k].last, writes[k].address);
         EXPECT_EQ(writes[k].sent, t0 + i * 100ms);
     }
-    EXPECT_EQ(ledger.Landed(writes[0], t0 + 5s), std::nullopt);
 
-    // The last open send answered: all of them landed then; later moments
-    // every send was answered change nothing of that.
+    // Every send answered, as many replies as requests: the writes stay all
+    // the same, each until its limit runs out.
     ledger.Account(3, t0 + 6s);
-    for (int later = 0; later < 3; ++later) {
-        const auto at = t0 + 7s + later * 1s;
-        ledger.Sent({3, 100 + later}, at, 5000);
-        ledger.Account(3, at);
-    }
-    EXPECT_TRUE(ledger.Writes(t0 + 10s).empty());
-    for (const auto& write : writes) EXPECT_EQ(ledger.Landed(write, t0 + 10s), t0 + 6s);
-    // Once a write can land no more, when it landed is no longer told.
-    EXPECT_EQ(ledger.Landed(writes[0], writes[0].sent + 30s), std::nullopt);
-    EXPECT_EQ(ledger.Landed(writes.back(), writes[0].sent + 30s), t0 + 6s);
+    EXPECT_EQ(ledger.Open(t0 + 6s), 0u);
+    EXPECT_EQ(ledger.Writes(t0 + 10s).size(), HeldWrites::kMost);
+    const auto folded = writes[0].sent + 30s;
+    EXPECT_EQ(ledger.Writes(folded - 1ms).front().address, 3840);
+    const auto after = ledger.Writes(folded);
+    ASSERT_EQ(after.size(), HeldWrites::kExact);
+    EXPECT_EQ(after.front().address, 3840 + 2 * kFolded);
+    EXPECT_EQ(ledger.Writes(writes.back().sent + 30s - 1ms).size(), 1u);
+    EXPECT_TRUE(ledger.Writes(writes.back().sent + 30s).empty());
 
     // A write to any block folds the span into any block.
     ReplyLedger any;
     any.AdoptWrite(3, ReplyLedger::kAnyAddress, t0);
     for (long i = 0; i < kCount; ++i) any.AdoptWrite(3, 3840 + 2 * i, t0 + 1s);
-    const auto folded = any.Writes(t0 + 2s);
-    ASSERT_FALSE(folded.empty());
-    EXPECT_EQ(folded[0].address, ReplyLedger::kAnyAddress);
-    EXPECT_TRUE(folded[0].Reaches(12345));
-    EXPECT_EQ(folded[0].sent, t0 + 1s);
+    const auto anyFolded = any.Writes(t0 + 2s);
+    ASSERT_FALSE(anyFolded.empty());
+    EXPECT_EQ(anyFolded[0].address, ReplyLedger::kAnyAddress);
+    EXPECT_TRUE(anyFolded[0].Reaches(12345));
+    EXPECT_EQ(anyFolded[0].sent, t0 + 1s);
 }
 
 }  // namespace
