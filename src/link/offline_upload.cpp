@@ -160,7 +160,9 @@ const char* UnaccountedMessage(const TransferContext& c) {
 // the reply was read after `wanted`'s copies went. What came before them was
 // read before they went (TakePending), so the order of the reads tells a reply
 // that came before a send from one that came after it: no clock that can be
-// set has a say.
+// set has a say. A strict request is answered by a reply the ledger puts on
+// one of its own sends whenever it is read (an earlier try's answer, read
+// before the next try goes); the others only by a reply read after a send.
 bool Hear(const Replies& r, const ReceivedFrame& reply, const Wanted& wanted, bool afterSend) {
     const int kind = KindOf(reply.bytes, r.password);
     const auto account = [&](int accounted) {
@@ -176,8 +178,8 @@ bool Hear(const Replies& r, const ReceivedFrame& reply, const Wanted& wanted, bo
         return false;
     }
     const auto owner = account(kind);
-    if (kind != wanted.key.kind || !afterSend) return false;
-    return !wanted.strict || owner == wanted.key;
+    if (kind != wanted.key.kind) return false;
+    return wanted.strict ? owner == wanted.key : afterSend;
 }
 
 // Reads what came while nothing was waiting, so that it is accounted before
@@ -260,8 +262,8 @@ Outcome TryUntil(const Replies& r, const OutgoingFrame& frame, const Wanted& wan
                 return settled;
         }
         // Whatever came before the send is read before it: only a reply read
-        // after it may be its answer.
-        TakePending(r, wanted, false);
+        // after it may be its answer, or an earlier try's answer read now.
+        if (TakePending(r, wanted, false)) return Outcome::Accepted;
         if (wanted.strict) {
             if (Repeats(r)) return Outcome::Repeated;
             copies = std::min(r.c.replies->OpenOthers(wanted.key, r.c.link.Clock().Now()) + 1,

@@ -142,8 +142,8 @@ bool UdpLink::WaitReadable(std::chrono::milliseconds wait) const {
 
 ssize_t UdpLink::ReadDatagram(int flags, sockaddr_in& from) {
     socklen_t size = sizeof from;
-    return ::recvfrom(fd_, buffer_.data(), buffer_.size(), flags, reinterpret_cast<sockaddr*>(&from),
-                      &size);
+    return ::recvfrom(fd_, buffer_.data(), buffer_.size(), flags,
+                      reinterpret_cast<sockaddr*>(&from), &size);
 }
 
 ssize_t UdpLink::PollQuickReply(sockaddr_in& from) {

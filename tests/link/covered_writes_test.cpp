@@ -314,8 +314,9 @@ TEST_F(CoveredWrites, ARawGroupSendConfirmsNothingAndItsWritesAreOnTheirWay) {
         const TransferResult result = Transfer(nextFile, Reach::Card, network);
         EXPECT_EQ(released, release ? 1 : 0);
         const auto [wrong, theirs] = Wrong(next, earlier);
+        // The card's answer to the 群发's late frame is named as such.
         if (release) {
-            EXPECT_EQ(result.message, kRepliesRepeated);
+            EXPECT_EQ(result.message, kRepliesToLateFrames);
         } else {
             EXPECT_EQ(result.end, TransferEnd::Done) << result.message;
             EXPECT_EQ(wrong, 0u) << theirs << " sectors hold the earlier file";

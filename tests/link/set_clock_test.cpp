@@ -96,7 +96,8 @@ UploadEnd RepeatThenLoseWhileTheClockIsSet(std::chrono::nanoseconds atRepeat,
     if (end.result.end == TransferEnd::Running) end.result = UploadOfflineFile(context, plan);
     const auto first = card.Sector(kLostSector);
     const auto second = card.Sector(kLostSector + 1);
-    end.lostBlockStored = first && second && std::equal(first->begin(), first->end(), &bytes[1024]) &&
+    end.lostBlockStored = first && second &&
+                          std::equal(first->begin(), first->end(), &bytes[1024]) &&
                           std::equal(second->begin(), second->end(), &bytes[1536]);
     return end;
 }

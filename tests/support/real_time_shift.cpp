@@ -17,8 +17,7 @@ std::atomic<long long> shiftNs{0};
 using ClockGetTime = int (*)(clockid_t, timespec*);
 
 ClockGetTime LibraryClockGetTime() {
-    static const auto library =
-        reinterpret_cast<ClockGetTime>(::dlsym(RTLD_NEXT, "clock_gettime"));
+    static const auto library = reinterpret_cast<ClockGetTime>(::dlsym(RTLD_NEXT, "clock_gettime"));
     return library;
 }
 
@@ -30,8 +29,9 @@ bool IsRealTime(clockid_t clock) {
 
 extern "C" int clock_gettime(clockid_t clock, timespec* time) {
     const ClockGetTime library = LibraryClockGetTime();
-    const int got = library != nullptr ? library(clock, time)
-                                       : static_cast<int>(::syscall(SYS_clock_gettime, clock, time));
+    const int got = library != nullptr
+                        ? library(clock, time)
+                        : static_cast<int>(::syscall(SYS_clock_gettime, clock, time));
     const long long shift = shiftNs.load(std::memory_order_relaxed);
     if (got != 0 || shift == 0 || !IsRealTime(clock)) return got;
     constexpr long long kSecond = 1'000'000'000;
