@@ -12,6 +12,7 @@
 #include <fstream>
 #include <optional>
 
+#include "../support/card_sectors.h"
 #include "cardsim/card_simulator.h"
 #include "link/fake_link.h"
 #include "link/offline_upload.h"
@@ -25,16 +26,11 @@ constexpr uint8_t kWriteBlock = 0x03;
 constexpr size_t kBlocks = 600;
 
 bool IsBlockAt(std::span<const uint8_t> raw, uint32_t sector) {
-    return raw.size() > kCommandOffset + 3 && raw[kCommandOffset] == kWriteBlock &&
-           static_cast<uint32_t>(raw[kCommandOffset + 2] | raw[kCommandOffset + 3] << 8) == sector;
+    return testsupport::IsBlockWriteAt(raw, sector);
 }
 
-// Every block of one file differs in every byte from the same block of the other.
 std::vector<uint8_t> TestFile(uint8_t flip) {
-    std::vector<uint8_t> file(kBlocks * 1024);
-    for (size_t i = 0; i < file.size(); ++i)
-        file[i] = static_cast<uint8_t>(static_cast<uint8_t>(i / 512 * 31 + i) ^ flip);
-    return file;
+    return testsupport::FlippedTestFile(kBlocks, flip);
 }
 
 class HeldWritesAcrossAKill : public testing::Test {
@@ -115,20 +111,9 @@ class HeldWritesAcrossAKill : public testing::Test {
             link.Deliver(std::move(answer.frame), card.Config().mac);
     }
 
-    // The blocks of `file` the card does not hold, and of those how many hold
-    // the `other` file's block.
     std::pair<size_t, size_t> Wrong(const std::vector<uint8_t>& file,
                                     const std::vector<uint8_t>& other) const {
-        std::pair<size_t, size_t> wrong;
-        for (size_t sector = 0; sector < file.size() / 512; ++sector) {
-            const auto stored = card.Sector(static_cast<uint32_t>(3840 + sector));
-            const auto at = file.begin() + static_cast<long>(sector * 512);
-            if (stored && std::equal(stored->begin(), stored->end(), at)) continue;
-            ++wrong.first;
-            const auto theirs = other.begin() + static_cast<long>(sector * 512);
-            if (stored && std::equal(stored->begin(), stored->end(), theirs)) ++wrong.second;
-        }
-        return wrong;
+        return testsupport::WrongSectors(card, file, other);
     }
 
     inline static const BootTime boot{"0b3c2d4e-1111-4222-8333-944455556666",

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <optional>
 
+#include "../support/card_sectors.h"
 #include "cardsim/card_simulator.h"
 #include "link/card_names.h"
 #include "link/fake_link.h"
@@ -31,20 +32,15 @@ namespace {
 using namespace std::chrono_literals;
 using TimePoint = platform::WaitClock::TimePoint;
 
-constexpr uint8_t kWriteBlock = 0x03;
 constexpr size_t kBlocks = 61;
 constexpr uint32_t kBlock40 = 3840 + 2 * 40;
 
 bool IsBlockAt(std::span<const uint8_t> raw, uint32_t sector) {
-    return raw.size() > kCommandOffset + 3 && raw[kCommandOffset] == kWriteBlock &&
-           static_cast<uint32_t>(raw[kCommandOffset + 2] | raw[kCommandOffset + 3] << 8) == sector;
+    return testsupport::IsBlockWriteAt(raw, sector);
 }
 
 std::vector<uint8_t> TestFile(uint8_t flip) {
-    std::vector<uint8_t> file(kBlocks * 1024);
-    for (size_t i = 0; i < file.size(); ++i)
-        file[i] = static_cast<uint8_t>(static_cast<uint8_t>(i / 512 * 31 + i) ^ flip);
-    return file;
+    return testsupport::FlippedTestFile(kBlocks, flip);
 }
 
 // The network between the program and the card: every request reaches the
@@ -223,20 +219,9 @@ class TwoTransfers {
         EXPECT_TRUE(network.Landed());
     }
 
-    // The sectors of `file` the card does not hold, and of those how many
-    // hold the `other` file's.
     std::pair<size_t, size_t> Wrong(const std::vector<uint8_t>& file,
                                     const std::vector<uint8_t>& other) const {
-        std::pair<size_t, size_t> wrong;
-        for (size_t sector = 0; sector < file.size() / 512; ++sector) {
-            const auto stored = card.Sector(static_cast<uint32_t>(3840 + sector));
-            const auto at = file.begin() + static_cast<long>(sector * 512);
-            if (stored && std::equal(stored->begin(), stored->end(), at)) continue;
-            ++wrong.first;
-            const auto theirs = other.begin() + static_cast<long>(sector * 512);
-            if (stored && std::equal(stored->begin(), stored->end(), theirs)) ++wrong.second;
-        }
-        return wrong;
+        return testsupport::WrongSectors(card, file, other);
     }
 
     inline static const BootTime boot{"0b3c2d4e-1111-4222-8333-944455556666",
@@ -272,20 +257,26 @@ const Case kCases[] = {
     {"A killed mid-send", Reach::Card, Reach::Card, kBlock40, 15s, false, 45},
 };
 
+// A, whose picked request the network repeats, run to its end (or killed as
+// the case says).
+Ended RunA(TwoTransfers& two, const Case& c, const std::shared_ptr<ReplyLedger>& process,
+           bool answerCopy) {
+    two.network.Repeat(c.sector, c.late, answerCopy);
+    Ended a = two.Transfer(two.earlierFile, c.a, process, c.killAt);
+    EXPECT_EQ(a.result.end, c.killAt == SIZE_MAX ? TransferEnd::Done : TransferEnd::Stopped)
+        << a.result.message;
+    EXPECT_FALSE(two.network.Landed()) << "the copy landed during A";
+    return a;
+}
+
 // The copy's answer is lost: B waits until A's writes can land no more, then
 // writes their blocks again, and ends done with its own file on the card.
 TEST(LateCopies, BWaitsOutAnAnsweredWritesLateCopyAndWritesItsBlockAgain) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         TwoTransfers fresh;
-        fresh.network.Repeat(c.sector, c.late, false);
         const auto process = std::make_shared<ReplyLedger>();
-        const Ended a = fresh.Transfer(fresh.earlierFile, c.a, process, c.killAt);
-        if (c.killAt == SIZE_MAX)
-            ASSERT_TRUE(a.result.end == TransferEnd::Done) << a.result.message;
-        else
-            ASSERT_EQ(a.result.end, TransferEnd::Stopped) << a.result.message;
-        ASSERT_FALSE(fresh.network.Landed()) << "the copy landed during A";
+        RunA(fresh, c, process, false);
 
         const Ended b = fresh.Transfer(fresh.nextFile, c.b, c.oneProcess ? process : nullptr);
         EXPECT_TRUE(fresh.network.Landed()) << "B waits longer than the copy is late";
@@ -304,10 +295,8 @@ TEST(LateCopies, BNeverEndsDoneWithTheLateCopysBlockOnTheCard) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         TwoTransfers fresh;
-        fresh.network.Repeat(c.sector, c.late, true);
         const auto process = std::make_shared<ReplyLedger>();
-        const Ended a = fresh.Transfer(fresh.earlierFile, c.a, process, c.killAt);
-        ASSERT_NE(a.result.end, TransferEnd::Failed) << a.result.message;
+        RunA(fresh, c, process, true);
         const Ended b = fresh.Transfer(fresh.nextFile, c.b, c.oneProcess ? process : nullptr);
         fresh.LandTheCopy();
         const auto [wrong, theirs] = fresh.Wrong(fresh.next, fresh.earlier);
@@ -324,10 +313,8 @@ TEST(LateCopies, ASendMoreThan30sAfterTheLastWaitsForNothing) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         TwoTransfers fresh;
-        fresh.network.Repeat(c.sector, c.late, true);
         const auto process = std::make_shared<ReplyLedger>();
-        const Ended a = fresh.Transfer(fresh.earlierFile, c.a, process, c.killAt);
-        ASSERT_NE(a.result.end, TransferEnd::Failed) << a.result.message;
+        RunA(fresh, c, process, true);
         fresh.LandTheCopy();
         fresh.clock.Advance(31s);
         const Ended b = fresh.Transfer(fresh.nextFile, c.b, c.oneProcess ? process : nullptr);
