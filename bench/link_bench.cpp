@@ -107,13 +107,18 @@ class UdpUpload {
         std::ofstream(plan_.dataFile, std::ios::binary) << std::string(kUploadBytes, '\x5A');
     }
 
-    // One whole upload: its time, or why it did not end done.
+    // One whole upload: its time, or why it did not end done. Each finds
+    // nothing of the one before on its way (a ledger and a record folder of
+    // its own): a 发送 within 30 s of another to the card waits that out at its
+    // end, which is the card's time, not the program's cost.
     std::variant<Seconds, std::string> Run() {
         SendDataSetup setup;
         setup.plan = plan_;
         setup.open = testsupport::OpenLoopbackTransferLink;
         setup.waitForData = [](const std::function<bool()>&) { return true; };
-        if (keepRecord_) setup.replyRecords = dir_.filePath("run").toStdString();
+        setup.replies = std::make_shared<ReplyLedger>();
+        if (keepRecord_)
+            setup.replyRecords = dir_.filePath(QString("run%1").arg(++runs_)).toStdString();
         SendData thread(std::move(setup));
         const auto start = std::chrono::steady_clock::now();
         thread.start();
@@ -133,6 +138,7 @@ class UdpUpload {
     TransferPlan plan_;
     bool keepRecord_;
     int64_t blocks_ = 0;
+    int runs_ = 0;
 };
 
 // A socket bound to a free loopback port; -1 when none.

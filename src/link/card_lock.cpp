@@ -97,6 +97,12 @@ core::Result<OwnFile> OpenOwnFile(int folder, const std::string& name, bool make
     return file;
 }
 
+// Whether another holds the record `name` in `folder` locked for itself alone.
+bool HeldAlone(int folder, const std::string& name) {
+    const Descriptor record{::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC)};
+    return record.fd >= 0 && ::flock(record.fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+}
+
 // The record `name` in `folder`, made when missing and `make`, and locked for
 // this transfer alone: a second transfer to the card, in whatever process,
 // would share it, and the first to end would remove what the other keeps open.
@@ -182,6 +188,7 @@ std::string CardBusy(const std::string& card) {
 }
 
 std::string CardBusyWithGroupSend(const std::string& card) {
+    if (card == kEveryCard) return "控制卡正忙：另一个程序正在群发数据，请等它结束后再群发!";
     return "控制卡" + card + "正忙：另一个程序正在群发数据，请等它结束后再发送!";
 }
 
@@ -215,7 +222,13 @@ core::Result<CardLock> CardLock::Take(const std::filesystem::path& folder, const
 }
 
 std::string CardLock::Lock(const std::filesystem::path& folder, const CardNames::Name& name) {
-    return LockFile(folder, name.name, ReplyRecordName(name.name), name.use, CardBusy(name.name));
+    const std::string file = ReplyRecordName(name.name);
+    std::string refused = LockFile(folder, name.name, file, name.use, CardBusy(name.name));
+    // The transfers to single cards hold the 群发's record too, shared: one
+    // that another holds alone is another 群发's.
+    if (name.name == kEveryCard && refused == CardBusy(kEveryCard) && HeldAlone(folder_, file))
+        return CardBusyWithGroupSend(kEveryCard);
+    return refused;
 }
 
 std::string CardLock::LockFile(const std::filesystem::path& folder, const std::string& card,

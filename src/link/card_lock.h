@@ -33,7 +33,8 @@ namespace cardlink {
 // What a transfer to `card` says while another holds the card's lock (a
 // 群发, `kEveryCard`: while a transfer to a card runs).
 std::string CardBusy(const std::string& card);
-// What a transfer to `card` says while a 群发 runs.
+// What a transfer to `card` says while a 群发 runs (a 群发, `kEveryCard`:
+// while another 群发 runs).
 std::string CardBusyWithGroupSend(const std::string& card);
 
 // The lock file every transfer holds in the records' folder.

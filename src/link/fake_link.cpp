@@ -17,17 +17,7 @@ void FakeLink::Deliver(std::vector<uint8_t> frame, const MacAddress& from, int a
     const auto at = std::upper_bound(
         inbound_.begin(), inbound_.end(), readableAt,
         [](long when, const Waiting& waiting) { return when < waiting.readableAtRead; });
-    const auto placed = inbound_.insert(at, Waiting{{std::move(frame), peer}, readableAt});
-    // A frame of no further reads is readable at the next one, but has come.
-    if (afterReads == 0 && stamp_) placed->frame.arrived = std::chrono::system_clock::now();
-}
-
-void FakeLink::StampReadable() {
-    if (!stamp_) return;
-    const auto now = std::chrono::system_clock::now();
-    for (Waiting& waiting : inbound_)
-        if (waiting.readableAtRead < counters_.reads && !waiting.frame.arrived)
-            waiting.frame.arrived = now;
+    inbound_.insert(at, Waiting{{std::move(frame), peer}, readableAt});
 }
 
 bool FakeLink::Send(const OutgoingFrame& frame) {
@@ -45,7 +35,6 @@ bool FakeLink::Send(const OutgoingFrame& frame) {
 
 std::optional<ReceivedFrame> FakeLink::ReadOne() {
     ++counters_.reads;
-    StampReadable();
     while (!inbound_.empty() && inbound_.front().readableAtRead < counters_.reads) {
         ReceivedFrame frame = std::move(inbound_.front().frame);
         inbound_.pop_front();
@@ -71,7 +60,6 @@ std::optional<ReceivedFrame> FakeLink::Receive(const PollPolicy& policy) {
             const int left = policy.polls - count + 1;
             counters_.pauses += left;
             counters_.reads += left;
-            StampReadable();
             Clock().Sleep(left * (policy.pause + policy.readWait));
             return std::nullopt;
         }

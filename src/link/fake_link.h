@@ -32,9 +32,6 @@ class FakeLink : public FrameLink {
     void AcceptOnlyAddressedToMe(bool on) { addressedOnly_ = on; }
     // Whether Sent() keeps every frame (on by default; off for long runs).
     void KeepSent(bool keep) { keepSent_ = keep; }
-    // Stamps each frame with the moment it became readable, as a link that
-    // StampsArrivals() does (off by default).
-    void StampArrivals(bool on) { stamp_ = on; }
     // Makes the next sends fail.
     void FailSends(int count) { failSends_ = count; }
     // With nothing queued, no frame can come until the next send (the
@@ -51,7 +48,6 @@ class FakeLink : public FrameLink {
     int Drain() override;
     MacAddress LocalMac() const override { return localMac_; }
     const LinkCounters& Counters() const override { return counters_; }
-    bool StampsArrivals() const override { return stamp_; }
 
     // Every raw frame sent, in order.
     const std::vector<std::vector<uint8_t>>& Sent() const { return sent_; }
@@ -63,8 +59,6 @@ class FakeLink : public FrameLink {
         long readableAtRead;
     };
     std::optional<ReceivedFrame> ReadOne();
-    // Stamps the frames readable now that have no stamp yet.
-    void StampReadable();
 
     platform::SteppedClock ownClock_;
     MacAddress localMac_;
@@ -77,7 +71,6 @@ class FakeLink : public FrameLink {
     bool keepSent_ = true;
     bool addressedOnly_ = false;
     bool skipIdle_ = false;
-    bool stamp_ = false;
 };
 
 }  // namespace cardlink

@@ -4,9 +4,8 @@
 //
 // Replies are taken only from the card asked (its MAC on raw Ethernet, its
 // address and port over UDP); other frames are dropped while reading.
-// Exchanges drain pending frames before each send, or tell them by their
-// arrival stamps (StampsArrivals), so a late reply to an earlier try is never
-// taken for the answer to the next one.
+// Exchanges drain or read pending frames before each send, so a late reply to
+// an earlier try is never taken for the answer to the next one.
 
 #include <chrono>
 #include <cstdint>
@@ -35,9 +34,6 @@ struct Peer {
 struct ReceivedFrame {
     std::vector<uint8_t> bytes;
     Peer from;
-    // When it reached this computer, as the system stamped it on arrival:
-    // on a link that StampsArrivals(), however long it then waited unread.
-    std::optional<std::chrono::system_clock::time_point> arrived;
 };
 
 // Counters that tests read instead of timing the link.
@@ -70,9 +66,6 @@ class FrameLink {
     virtual MacAddress LocalMac() const = 0;
 
     virtual const LinkCounters& Counters() const = 0;
-    // Whether every frame received tells when it arrived (`arrived`): a
-    // frame read after a send can then be told from one that came before.
-    virtual bool StampsArrivals() const { return false; }
 
     // The clock behind the link's pauses and read deadlines, and behind the
     // waits of the exchanges run over it: the real one unless another is given.

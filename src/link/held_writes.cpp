@@ -11,13 +11,6 @@ void HeldWrites::Add(const BlockWrite& write) {
     exact_.pop_front();
 }
 
-std::vector<BlockWrite> HeldWrites::TakeNewest(size_t count) {
-    const auto from = exact_.end() - static_cast<std::ptrdiff_t>(std::min(count, exact_.size()));
-    std::vector<BlockWrite> taken(from, exact_.end());
-    exact_.erase(from, exact_.end());
-    return taken;
-}
-
 void HeldWrites::Fold(const BlockWrite& write) {
     if (!folded_) {
         folded_ = write;

@@ -28,8 +28,6 @@ struct BlockWrite {
     long address = kAnyAddress;  // the lowest block it may reach
     long last = kAnyAddress;     // the highest; `address` for a write of one block
     TimePoint sent;              // of the youngest write it stands for
-    // The moment every send of its kind had a reply, once one came.
-    std::optional<TimePoint> landed;
 
     bool Reaches(long block) const {
         return address == kAnyAddress || (address <= block && block <= last);
@@ -44,9 +42,6 @@ class HeldWrites {
     static constexpr size_t kMost = kExact + 1;
 
     void Add(const BlockWrite& write);
-    // Takes the newest `count` writes kept one by one out (fewer when fewer
-    // are), oldest first.
-    std::vector<BlockWrite> TakeNewest(size_t count);
     // Forgets the writes that can land no more at `at`.
     void Expire(BlockWrite::TimePoint at, std::chrono::milliseconds limit);
     bool Empty() const { return !folded_ && exact_.empty(); }

@@ -14,13 +14,19 @@ inline constexpr char kCardFault[] = "控制卡故障!";
 // The card's replies came more often than it was asked: they carry no block
 // number, so which blocks it wrote cannot be told.
 inline constexpr char kRepliesRepeated[] = "控制卡的应答重复到达,不能确认数据已写入控制卡!";
-// Answers came after their sends' 30 s had run out (the card was that slow,
-// or the program stood still meanwhile): which request each answers cannot be
-// told either.
 // A raw-Ethernet 群发 reads no answer: every card may answer, and which did
 // cannot be told, so nothing it sent is confirmed.
 inline constexpr char kSentUnconfirmed[] = "已发送，未确认";
+// Answers came after their sends' 30 s had run out (the card was that slow,
+// or the program stood still meanwhile): which request each answers cannot be
+// told either.
 inline constexpr char kRepliesLate[] =
     "控制卡没有在30秒内应答,迟到的应答不能计数,不能确认数据已写入控制卡!";
+// More answers came than requests went while an earlier send's frames that no
+// answer is read for (a raw 群发's) could still reach the card: they are the
+// card's answers to those late frames, and which request each answers cannot
+// be told.
+inline constexpr char kRepliesToLateFrames[] =
+    "控制卡应答了先前群发迟到的数据帧,不能确认数据已写入控制卡!";
 
 }  // namespace cardlink

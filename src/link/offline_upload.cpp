@@ -62,8 +62,8 @@ bool BeforeSend(const TransferContext& c, int kind, size_t copies, std::optional
 
 // A group send: the frame twice to every card, 100 ms apart, no reply read;
 // `pauseAfter` waits once more before the drain (a data block). A block's
-// copies are writes on their way that no reply will ever show landed: the
-// record holds each until its limit runs out.
+// copies are writes on their way that no reply is read for: the record holds
+// each until its limit runs out, as every write.
 Outcome SendToAll(const TransferContext& c, const OutgoingFrame& frame, std::optional<long> address,
                   bool pauseAfter) {
     c.link.Drain();
@@ -146,33 +146,27 @@ bool Repeats(const Replies& r) {
 }
 
 // Why the replies no send accounts for leave the blocks unconfirmed: a repeat
-// when any was one, else answers that came too late.
+// when any was one, else the card's answers to an earlier send's late frames
+// when any were, else answers that came too late.
 const char* UnaccountedMessage(const TransferContext& c) {
     const size_t unaccounted = RepeatedReplies(*c.replies) - c.repeatsBefore;
     const size_t late = LateReplies(*c.replies) - c.lateBefore;
-    return unaccounted > late ? kRepliesRepeated : kRepliesLate;
+    const size_t lateFrames = LateFrameReplies(*c.replies) - c.lateFramesBefore;
+    if (unaccounted > late + lateFrames) return kRepliesRepeated;
+    return lateFrames > 0 ? kRepliesToLateFrames : kRepliesLate;
 }
 
-// The copies of a request that went in one try: when the first went (on
-// the system's clock, as arrivals are stamped), and how many.
-struct Copies {
-    std::chrono::system_clock::time_point first;
-    size_t count = 0;
-};
-
-// Accounts a reply in the ledger: true when it answers `wanted`. `after`: the
-// copies just sent, when the reply was read after them; a reply stamped as
-// come before they went answers none of them and is accounted as it would
-// have been before they went. On a link that stamps every arrival, a reply
-// without a stamp is taken as come before: it never answers.
-bool Hear(const Replies& r, const ReceivedFrame& reply, const Wanted& wanted, const Copies* after) {
-    const bool before = after != nullptr && r.c.link.StampsArrivals() &&
-                        (!reply.arrived || *reply.arrived < after->first);
-    const bool sent = after != nullptr && !before;
+// Accounts a reply in the ledger: true when it answers `wanted`. `afterSend`:
+// the reply was read after `wanted`'s copies went. What came before them was
+// read before they went (TakePending), so the order of the reads tells a reply
+// that came before a send from one that came after it: no clock that can be
+// set has a say. A strict request is answered by a reply the ledger puts on
+// one of its own sends whenever it is read (an earlier try's answer, read
+// before the next try goes); the others only by a reply read after a send.
+bool Hear(const Replies& r, const ReceivedFrame& reply, const Wanted& wanted, bool afterSend) {
     const int kind = KindOf(reply.bytes, r.password);
     const auto account = [&](int accounted) {
-        const size_t newer = before && accounted == wanted.key.kind ? after->count : 0;
-        return r.c.replies->Account(accounted, r.c.link.Clock().Now(), newer);
+        return r.c.replies->Account(accounted, r.c.link.Clock().Now());
     };
     if (kind == kOtherExchange) return false;
     if (kind == kUnknownText) {
@@ -180,20 +174,20 @@ bool Hear(const Replies& r, const ReceivedFrame& reply, const Wanted& wanted, co
         // Over UDP the password query's answer with another password: it
         // answers a query, so it is accounted as one, and never accepted.
         account(kPasswordRequest);
-        if (sent) *r.otherText = true;
+        if (afterSend) *r.otherText = true;
         return false;
     }
     const auto owner = account(kind);
-    if (kind != wanted.key.kind || !sent) return false;
-    return !wanted.strict || owner == wanted.key;
+    if (kind != wanted.key.kind) return false;
+    return wanted.strict ? owner == wanted.key : afterSend;
 }
 
-// What came while nothing was waiting is accounted before the next send, so
-// it never answers that send; `after` as Hear's.
-bool TakePending(const Replies& r, const Wanted& wanted, const Copies* after) {
+// Reads what came while nothing was waiting, so that it is accounted before
+// the next send and never answers it; `afterSend` as Hear's.
+bool TakePending(const Replies& r, const Wanted& wanted, bool afterSend) {
     bool answered = false;
     while (auto reply = r.c.link.Receive(PollPolicy{}))
-        answered = Hear(r, *reply, wanted, after) || answered;
+        answered = Hear(r, *reply, wanted, afterSend) || answered;
     return answered;
 }
 
@@ -218,7 +212,7 @@ Outcome Settle(const Replies& r, const Wanted& wanted) {
         if (StopAsked(r.c)) return Outcome::Stopped;
         if (Repeats(r)) return Outcome::Repeated;
         if (auto reply = ReadUntil(r, r.c.link.Clock().Now() + kStopSlice))
-            Hear(r, *reply, wanted, nullptr);
+            Hear(r, *reply, wanted, false);
     }
     return Outcome::Accepted;
 }
@@ -230,8 +224,7 @@ Outcome Settle(const Replies& r, const Wanted& wanted) {
 // ahead for the next block (`ahead`), a reply slower than kAheadLasts
 // takes that claim back: the record then holds what went, so a process
 // killed in a long wait leaves no write that never went.
-Outcome Await(const Replies& r, const Wanted& wanted, const Copies& copies, int send, int tries,
-              bool ahead) {
+Outcome Await(const Replies& r, const Wanted& wanted, int send, int tries, bool ahead) {
     const auto deadline = r.c.link.Clock().Now() + kReplyWait;
     std::optional<ReplyLedger::TimePoint> withdraw;
     if (ahead) withdraw = r.c.link.Clock().Now() + kAheadLasts;
@@ -244,7 +237,7 @@ Outcome Await(const Replies& r, const Wanted& wanted, const Copies& copies, int 
             Tell(r, {wanted.what, send, tries, 0, left});
         }
         const auto reply = ReadUntil(r, withdraw ? std::min(*withdraw, deadline) : deadline);
-        if (reply && Hear(r, *reply, wanted, &copies)) return Outcome::Accepted;
+        if (reply && Hear(r, *reply, wanted, true)) return Outcome::Accepted;
         if (wanted.strict && Repeats(r)) return Outcome::Repeated;
         if (StopAsked(r.c)) return Outcome::Stopped;
         if (withdraw && r.c.link.Clock().Now() >= *withdraw) {
@@ -260,9 +253,6 @@ Outcome Await(const Replies& r, const Wanted& wanted, const Copies& copies, int 
 // goes out once for each of them and once more: its own reply is then among
 // what comes back, and the ledger tells when it came.
 Outcome TryUntil(const Replies& r, const OutgoingFrame& frame, const Wanted& wanted, int tries) {
-    // A link that stamps arrivals tells what came before a send when it is
-    // read after it: no read before each send is needed for that.
-    if (!r.c.link.StampsArrivals()) TakePending(r, wanted, nullptr);
     for (int send = 1; send <= tries; ++send) {
         if (StopAsked(r.c)) return Outcome::Stopped;
         size_t copies = 1;
@@ -270,24 +260,26 @@ Outcome TryUntil(const Replies& r, const OutgoingFrame& frame, const Wanted& wan
             if (Repeats(r)) return Outcome::Repeated;
             if (const Outcome settled = Settle(r, wanted); settled != Outcome::Accepted)
                 return settled;
+        }
+        // Whatever came before the send is read before it: only a reply read
+        // after it may be its answer, or an earlier try's answer read now.
+        if (TakePending(r, wanted, false)) return Outcome::Accepted;
+        if (wanted.strict) {
+            if (Repeats(r)) return Outcome::Repeated;
             copies = std::min(r.c.replies->OpenOthers(wanted.key, r.c.link.Clock().Now()) + 1,
                               kMostCopies);
         }
         if (!BeforeSend(r.c, wanted.key.kind, copies, wanted.address)) return Outcome::SendFailed;
-        const Copies sent{std::chrono::system_clock::now(), copies};
         for (size_t copy = 0; copy < copies; ++copy) {
             if (!r.c.link.Send(frame)) return Outcome::SendFailed;
             r.c.replies->Sent(wanted.key, r.c.link.Clock().Now(), wanted.address);
         }
         const bool ahead = wanted.next && r.c.ahead;
         if (ahead) r.c.ahead(wanted.key.kind, wanted.next);
-        if (const Outcome heard = Await(r, wanted, sent, send, tries, ahead);
+        if (const Outcome heard = Await(r, wanted, send, tries, ahead);
             heard != Outcome::NotAccepted)
             return heard;
-        if (TakePending(r, wanted, &sent)) return Outcome::Accepted;
-        // The network may hold these writes still: a reply repeated later
-        // balances the count as well as theirs, so no count shows they landed.
-        if (wanted.address) r.c.replies->Unconfirmed(wanted.key.kind, copies);
+        if (TakePending(r, wanted, true)) return Outcome::Accepted;
         if (r.timeouts != nullptr) ++*r.timeouts;
     }
     return Outcome::NotAccepted;
@@ -303,7 +295,7 @@ void AwaitEndAnswer(const Replies& r) {
         const auto reply = ReadUntil(r, deadline);
         if (!reply) continue;
         if (ReplyMatches(reply->bytes, Reply::Disconnected)) return;
-        Hear(r, *reply, {}, nullptr);
+        Hear(r, *reply, {}, false);
     }
 }
 
@@ -388,27 +380,21 @@ Outcome WriteBlock(Upload& u, size_t k, std::optional<size_t> next = std::nullop
                    u.tries, true);
 }
 
-// Notes which earlier writes the card's replies have shown landed.
-void SeeLanded(Upload& u) {
-    const auto now = u.r.c.link.Clock().Now();
-    for (ReplyLedger::Write& write : u.earlier)
-        if (!write.landed) write.landed = u.r.c.replies->Landed(write, now);
-}
-
 // The blocks an earlier write may have reached after this upload wrote them,
-// by card address, each with the moment it may go again: when the last such
-// write landed or its limit ran out.
+// by card address, each with the moment it may go again: when the limit of
+// the last such write ran out. A write that was answered may still land all
+// the same: the network may hold a copy of its request.
 std::map<long, platform::WaitClock::TimePoint> BlocksToWriteAgain(const Upload& u) {
     const auto limit = u.r.c.replies->LateLimit();
     std::map<long, platform::WaitClock::TimePoint> again;
     for (const ReplyLedger::Write& write : u.earlier) {
-        const auto past = write.landed ? *write.landed : write.sent + limit;
+        const auto past = write.sent + limit;
         const bool any = write.address == ReplyLedger::kAnyAddress;
         const auto to = any ? u.written.end() : u.written.upper_bound(write.last);
         for (auto it = any ? u.written.begin() : u.written.lower_bound(write.address); it != to;
              ++it) {
             const auto& [address, at] = *it;
-            if (past <= at) continue;  // it landed, or could land no more, before this write
+            if (past <= at) continue;  // it could land no more before this write
             auto& due = again.try_emplace(address, past).first->second;
             due = std::max(due, past);
         }
@@ -422,7 +408,6 @@ std::map<long, platform::WaitClock::TimePoint> BlocksToWriteAgain(const Upload& 
 Outcome WriteAgainOverEarlierWrites(Upload& u) {
     const Replies& r = u.r;
     for (;;) {
-        SeeLanded(u);
         const auto again = BlocksToWriteAgain(u);
         if (again.empty()) return Outcome::Accepted;
         const auto now = r.c.link.Clock().Now();
@@ -443,7 +428,7 @@ Outcome WriteAgainOverEarlierWrites(Upload& u) {
                  std::chrono::ceil<std::chrono::milliseconds>(last - now)});
         if (StopAsked(r.c)) return Outcome::Stopped;
         if (Repeats(r)) return Outcome::Repeated;
-        if (auto reply = ReadUntil(r, first)) Hear(r, *reply, {}, nullptr);
+        if (auto reply = ReadUntil(r, first)) Hear(r, *reply, {}, false);
     }
 }
 
@@ -460,6 +445,10 @@ size_t RepeatedReplies(const ReplyLedger& ledger) {
 
 size_t LateReplies(const ReplyLedger& ledger) {
     return ledger.Late(kOfflineRequest) + ledger.Late(kBlockRequest);
+}
+
+size_t LateFrameReplies(const ReplyLedger& ledger) {
+    return ledger.LateFrames(kOfflineRequest) + ledger.LateFrames(kBlockRequest);
 }
 
 std::vector<int> MostOpenSends() {
@@ -614,7 +603,6 @@ TransferResult UploadOfflineFile(const TransferContext& c, const TransferPlan& p
             return result;
         }
         if (outcome != Outcome::Accepted) return failed(outcome);
-        SeeLanded(upload);
         ++result.blocks;
         if (c.sectorsSent != nullptr) *c.sectorsSent += 2;
         result.uploadTime =
@@ -637,7 +625,7 @@ TransferResult UploadOfflineFile(const TransferContext& c, const TransferPlan& p
         result.uploadTime =
             std::chrono::duration_cast<std::chrono::milliseconds>(c.link.Clock().Now() - firstSent);
     // A repeat that shows only now may have stood in for a block's answer.
-    TakePending(replies, {}, nullptr);
+    TakePending(replies, {}, false);
     const bool endSent = SendEndCommand(c);
     if (endSent && !c.serialLink && !c.broadcast) AwaitEndAnswer(replies);
     if (Repeats(replies)) {

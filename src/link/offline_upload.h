@@ -36,9 +36,11 @@ struct TransferContext {
     // This transfer among the card's transfers: its requests are its own.
     long serial = 0;
     // Replies the ledger could not explain before this transfer began, and
-    // how many of them came late (RepeatedReplies, LateReplies).
+    // how many of them came late, or as answers to an earlier send's late
+    // frames (RepeatedReplies, LateReplies, LateFrameReplies).
     size_t repeatsBefore = 0;
     size_t lateBefore = 0;
+    size_t lateFramesBefore = 0;
     // A screen on the serial link: the connect sends nothing, the commands
     // of a group send go over `link` (the screen's network link), and the end
     // command goes as one package through `serialDevice`, which is then made
@@ -71,6 +73,9 @@ PollPolicy TransferRead(TransferLink kind);
 size_t RepeatedReplies(const ReplyLedger& ledger);
 // Of those, the ones that came after their send's limit.
 size_t LateReplies(const ReplyLedger& ledger);
+// Of the others, the ones that came while an earlier group send's frames
+// could still reach the card: its answers to them.
+size_t LateFrameReplies(const ReplyLedger& ledger);
 
 // The kind of each send a transfer may leave open at most (all its tries of
 // each request, with their copies): what a card's record that cannot be read
@@ -86,8 +91,8 @@ TransferResult ConnectForTransfer(const TransferContext& context, const Transfer
 
 // Offline mode, then every block of the file, then the end command. A block
 // that an earlier transfer's write may still reach after this upload wrote
-// it is written once more first, once that write reached the card or its
-// limit ran out.
+// it is written once more first, once that write's limit ran out: a copy of
+// it may be on its way whether or not it was answered.
 TransferResult UploadOfflineFile(const TransferContext& context, const TransferPlan& plan);
 
 // Command 02 without waiting for a reply; false when it did not go out.

@@ -23,14 +23,10 @@ void ReplyLedger::Expire(TimePoint at) {
     std::erase_if(open_, past);
     std::erase_if(overdue_, [&](const Entry& e) { return e.sent + 2 * lateLimit_ <= at; });
     for (auto& [kind, held] : held_) held.Expire(at, lateLimit_);
-    // A write landed no later than its landing: past the limit from there on,
-    // it can land no more either.
-    for (auto& [kind, landings] : landings_)
-        while (!landings.empty() && landings.front().at + lateLimit_ <= at) landings.pop_front();
 }
 
 void ReplyLedger::AddWrite(int kind, long address, long last, TimePoint sent) {
-    held_[kind].Add(Write{++lastWrite_, kind, address, last, sent, std::nullopt});
+    held_[kind].Add(Write{++lastWrite_, kind, address, last, sent});
 }
 
 void ReplyLedger::Sent(const RequestKey& key, TimePoint at, std::optional<long> address) {
@@ -44,39 +40,29 @@ void ReplyLedger::Sent(const RequestKey& key, TimePoint at, std::optional<long> 
     if (address) AddWrite(key.kind, *address, *address, at);
 }
 
-std::optional<RequestKey> ReplyLedger::Account(int kind, TimePoint at, size_t before) {
+std::optional<RequestKey> ReplyLedger::Account(int kind, TimePoint at) {
     std::lock_guard lock(mutex_);
     Expire(at);
-    // The first of the kind's newest `before` sends: the reply is none of theirs.
-    auto newest = open_.end();
-    for (size_t skipped = 0; skipped < before && newest != open_.begin();)
-        if ((--newest)->key.kind == kind) ++skipped;
-    const auto oldest = std::find_if(
-        open_.begin(), newest, [&](const Entry& e) { return e.key.kind == kind && e.sent <= at; });
-    if (oldest == newest) {
+    const auto oldest = std::find_if(open_.begin(), open_.end(), [&](const Entry& e) {
+        return e.key.kind == kind && e.sent <= at;
+    });
+    if (oldest == open_.end()) {
         ++unexplained_[kind];
         const auto overdue = std::find_if(overdue_.begin(), overdue_.end(),
                                           [&](const Entry& e) { return e.key.kind == kind; });
         if (overdue != overdue_.end()) {
             overdue_.erase(overdue);
             ++late_[kind];
+        } else if (const auto unread = held_.find(kUnconfirmedWrite);
+                   unread != held_.end() && !unread->second.Empty()) {
+            ++lateFrames_[kind];
         }
         return std::nullopt;
     }
+    // The reply says nothing of the write: its other copies, which the
+    // network may hold, stay until their limit runs out.
     const RequestKey key = oldest->key;
     open_.erase(oldest);
-    // Every send of the kind before the newest ones has had its reply: as
-    // many replies came as requests went, so each of those reached the card.
-    const auto left = std::count_if(open_.begin(), open_.end(),
-                                    [&](const Entry& e) { return e.key.kind == kind; });
-    if (static_cast<size_t>(left) <= before) {
-        HeldWrites& held = held_[kind];
-        const std::vector<BlockWrite> newer = held.TakeNewest(before);
-        if (!held.Empty())
-            landings_[kind].push_back({at, newer.empty() ? lastWrite_ : newer.front().id - 1});
-        held = HeldWrites();
-        for (const BlockWrite& write : newer) held.Add(write);
-    }
     return key;
 }
 
@@ -104,6 +90,12 @@ size_t ReplyLedger::Late(int kind) const {
     std::lock_guard lock(mutex_);
     const auto found = late_.find(kind);
     return found == late_.end() ? 0 : found->second;
+}
+
+size_t ReplyLedger::LateFrames(int kind) const {
+    std::lock_guard lock(mutex_);
+    const auto found = lateFrames_.find(kind);
+    return found == lateFrames_.end() ? 0 : found->second;
 }
 
 std::chrono::milliseconds ReplyLedger::UntilFewerThan(const RequestKey& key, size_t count,
@@ -142,32 +134,6 @@ std::vector<ReplyLedger::Write> ReplyLedger::Writes(TimePoint at) {
     std::vector<Write> writes;
     ForEachWrite(at, [&writes](const Write& write) { writes.push_back(write); });
     return writes;
-}
-
-std::optional<ReplyLedger::TimePoint> ReplyLedger::Landed(const Write& write, TimePoint at) {
-    std::lock_guard lock(mutex_);
-    Expire(at);
-    if (write.sent + lateLimit_ <= at) return std::nullopt;
-    const auto found = landings_.find(write.kind);
-    if (found == landings_.end()) return std::nullopt;
-    // The first moment after the write that every send of its kind had a reply.
-    const auto& landings = found->second;
-    const auto first =
-        std::lower_bound(landings.begin(), landings.end(), write.id,
-                         [](const Landing& landing, uint64_t id) { return landing.through < id; });
-    if (first == landings.end()) return std::nullopt;
-    return first->at;
-}
-
-void ReplyLedger::Unconfirmed(int kind, size_t count) {
-    std::lock_guard lock(mutex_);
-    const auto found = held_.find(kind);
-    if (found == held_.end() || kind == kUnconfirmedWrite) return;
-    ++gained_.other;
-    for (BlockWrite write : found->second.TakeNewest(count)) {
-        write.kind = kUnconfirmedWrite;
-        held_[kUnconfirmedWrite].Add(write);
-    }
 }
 
 void ReplyLedger::WroteUnread(long address, TimePoint at) {

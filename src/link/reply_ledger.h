@@ -24,14 +24,14 @@
 // (reply_record.h) carries what is still open to the next process, and the
 // sends past the limit while their late answers are told from repeats.
 //
-// A reply says nothing of which write reached the card: the one accounted to
-// a send may be a later send's. So the ledger also keeps every block write
-// by its card address until a moment when every send of its kind had a reply
-// accounted, which shows that each of them reached the card; a write that no
-// such moment came for may still land until its limit runs out, over what a
-// later transfer wrote to that block meanwhile. However many writes wait so,
-// the ledger keeps them in a size of its own (held_writes.h): a send costs
-// the same whatever their count.
+// A reply says nothing of which copy of a write reached the card, nor that
+// no other copy is still on its way: the network may repeat a request, and
+// its copy land long after the reply to the first. So the ledger keeps every
+// block write by its card address until its limit runs out after it went,
+// answered or not; only time tells that no copy of it can land any more over
+// what a later transfer wrote to that block meanwhile. However many writes
+// wait so, the ledger keeps them in a size of its own (held_writes.h): a send
+// costs the same whatever their count.
 
 #include <chrono>
 #include <cstddef>
@@ -79,10 +79,7 @@ class ReplyLedger {
     void Sent(const RequestKey& key, TimePoint at, std::optional<long> address = std::nullopt);
     // A reply of `kind` came at `at`: accounted to the oldest open send of
     // the kind, whose key is returned; none when no open send explains it.
-    // `before`: the reply is known to have come before the kind's newest
-    // `before` sends went (each with its write, if they write), though it is
-    // read after: it is accounted as it would have been before they went.
-    std::optional<RequestKey> Account(int kind, TimePoint at, size_t before = 0);
+    std::optional<RequestKey> Account(int kind, TimePoint at);
     // Open sends of key's kind other than key's own: replies that may still
     // come before key's own.
     size_t OpenOthers(const RequestKey& key, TimePoint at);
@@ -92,6 +89,10 @@ class ReplyLedger {
     size_t Unexplained(int kind) const;
     // Of those, the ones taken as the late answer of a send past the limit.
     size_t Late(int kind) const;
+    // Of the others, the ones that came while a write no reply is read for
+    // (a group send's) could still land: taken as the card's answers to such
+    // a write's late frames.
+    size_t LateFrames(int kind) const;
     // How long until fewer than `count` sends of key's kind other than key's
     // own are open, if none of them is answered: when enough of them reach
     // the late limit. Zero when that is so already.
@@ -113,8 +114,8 @@ class ReplyLedger {
 
     // A block write (or several, folded into one) whose limit has not run out.
     using Write = BlockWrite;
-    // The writes not yet shown to have reached the card that still can: at
-    // most HeldWrites::kMost of each kind, the oldest of each first.
+    // The writes that may still land: at most HeldWrites::kMost of each kind,
+    // the oldest of each first.
     std::vector<Write> Writes(TimePoint at);
     // The same, each visited in that order, with nothing copied.
     template <typename Visit>
@@ -123,17 +124,8 @@ class ReplyLedger {
         Expire(at);
         for (const auto& [kind, held] : held_) held.ForEach(visit);
     }
-    // When `write` (one of Writes()) was shown to have reached the card; none
-    // while it was not, or once its limit ran out.
-    std::optional<TimePoint> Landed(const Write& write, TimePoint at);
-    // The newest `count` writes of `kind` (the copies of one try, whose wait
-    // ran out with no reply of theirs) may be held on the way: a later moment
-    // when every send of the kind had a reply proves nothing of them, since a
-    // reply the network repeated balances the count as well as theirs. They
-    // stay, as kUnconfirmedWrite, until their limit runs out.
-    void Unconfirmed(int kind, size_t count);
     // A write to the block at `address` that no reply is read for (a group
-    // send's): it stays, as kUnconfirmedWrite, until its limit runs out.
+    // send's), of the kind kUnconfirmedWrite.
     void WroteUnread(long address, TimePoint at);
     // Takes over a write another process left on its way, of `kind`, to the
     // block at `address`, or to every block from there to `last`.
@@ -142,8 +134,8 @@ class ReplyLedger {
 
     // What the ledger gained so far (its replies, and the limits running out,
     // only take away): sends that write a block, each with its write, and
-    // everything else (other sends, adoptions, writes held unconfirmed or
-    // unread). While it stays, a record of the ledger holds all it holds.
+    // everything else (other sends, adoptions, writes no reply is read for).
+    // While it stays, a record of the ledger holds all it holds.
     struct Gains {
         uint64_t writingSends = 0;
         uint64_t other = 0;
@@ -163,12 +155,6 @@ class ReplyLedger {
         RequestKey key;
         TimePoint sent;
     };
-    // A moment every send of a kind had a reply: each write of the kind then
-    // held, none later than `through`, reached the card.
-    struct Landing {
-        TimePoint at;
-        uint64_t through = 0;
-    };
     void Expire(TimePoint at);
     void AddWrite(int kind, long address, long last, TimePoint sent);
 
@@ -177,12 +163,11 @@ class ReplyLedger {
     std::deque<Entry> open_;          // oldest first
     std::deque<Entry> overdue_;       // past the limit unanswered, oldest first
     std::map<int, HeldWrites> held_;  // by kind
-    // By kind, oldest first, as long as a write they landed could land.
-    std::map<int, std::deque<Landing>> landings_;
     uint64_t lastWrite_ = 0;
     Gains gained_;
     std::map<int, size_t> unexplained_;
     std::map<int, size_t> late_;
+    std::map<int, size_t> lateFrames_;
     long serial_ = 0;
     long adopted_ = 0;  // sends taken over so far; their keys count down from -1
     uint64_t recordMark_ = 0;

@@ -52,7 +52,7 @@ bool OfEarlierBoot(const BootTime& earlier, const BootTime& now);
 
 // What a record holds: each open send's kind and age at the writing; the
 // sends past the limit whose late answers may still come (aged up to twice
-// the limit); and each block write not shown to have reached the card, by
+// the limit); and each block write that may still land on the card, by
 // its card address (ReplyLedger::kAnyAddress: any block) and age, or several
 // such writes as one that reaches every block from `address` to `last`, as
 // old as the youngest of them.

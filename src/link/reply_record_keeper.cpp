@@ -226,7 +226,7 @@ std::vector<ReplyRecord::Write> WritesOnTheWay(ReplyLedger& ledger, ReplyLedger:
     bool added = !address;
     const auto addOfKind = [&] {
         for (size_t i = 0; i < copies; ++i)
-            ofKind.Add({0, kind, *address, last, now, std::nullopt});
+            ofKind.Add({0, kind, *address, last, now});
         ofKind.ForEach([&](const BlockWrite& write) { writes.push_back(Recorded(write, now)); });
         added = true;
     };

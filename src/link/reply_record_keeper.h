@@ -98,8 +98,10 @@ class ReplyRecordKeeper {
                       std::optional<long> address);
 
     // The transfer's end: the held records hold what is open, and they (and
-    // the former ones) are removed when nothing is, nor overdue. Empty on success, else
-    // why not; the records then still hold at least what is open.
+    // the former ones) are removed when nothing is, nor overdue, nor a write
+    // that may still land (every write, answered or not, for 30 s after it
+    // went: a transfer that ended done leaves its record). Empty on success,
+    // else why not; the records then still hold at least what is open.
     std::string Leave(ReplyLedger& ledger, ReplyLedger::TimePoint now);
 
     // The message of the last write that failed; empty while none has.

@@ -7,11 +7,9 @@ namespace cardlink {
 
 enum RequestKind { kConnectRequest, kPasswordRequest, kOfflineRequest, kBlockRequest };
 
-// Not a request: the block writes that no count of replies can show landed
-// (a try whose wait ran out, which the network may still hold; a write no
-// reply is read for). No reply is ever accounted to this kind, so such a
-// write stays until its limit runs out, in the ledger and in the record; a
-// copy of the program that knows nothing of it keeps it so as well.
+// Not a request: the block writes no reply is read for (a group send's). No
+// reply is ever accounted to this kind; like every write, such a write stays
+// until its limit runs out, in the ledger and in the record.
 inline constexpr int kUnconfirmedWrite = 4;
 
 }  // namespace cardlink

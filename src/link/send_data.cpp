@@ -238,6 +238,7 @@ TransferResult SendData::TransferOnLink(TransferContext& context, TransferLink k
     context.serial = context.replies->NextSerial();
     context.repeatsBefore = RepeatedReplies(*context.replies);
     context.lateBefore = LateReplies(*context.replies);
+    context.lateFramesBefore = LateFrameReplies(*context.replies);
     uint8_t connected = 0;
     TransferResult result = ConnectForTransfer(context, plan, connected);
     if (result.end != TransferEnd::Running) return result;

@@ -7,9 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <mutex>
-#include <thread>
 
 #include "link/card_port_lock.h"
 
@@ -94,8 +92,6 @@ std::unique_ptr<UdpLink> UdpLink::Open(const UdpEndpoint& bind, std::string* err
     if (bind.port != 0) ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
     if (::bind(fd, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0)
         return fail(ErrorOf(errno));
-    link->stamped_ = ::setsockopt(fd, SOL_SOCKET, SO_TIMESTAMPNS, &on, sizeof on) == 0 &&
-                     link->StampsComeOnArrival(*address);
     return link;
 }
 
@@ -145,57 +141,9 @@ bool UdpLink::WaitReadable(std::chrono::milliseconds wait) const {
 }
 
 ssize_t UdpLink::ReadDatagram(int flags, sockaddr_in& from) {
-    iovec data{buffer_.data(), buffer_.size()};
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(timespec))];
-    msghdr message{};
-    message.msg_name = &from;
-    message.msg_namelen = sizeof from;
-    message.msg_iov = &data;
-    message.msg_iovlen = 1;
-    message.msg_control = control;
-    message.msg_controllen = sizeof control;
-    const ssize_t got = ::recvmsg(fd_, &message, flags);
-    arrived_.reset();
-    if (got < 0) return got;
-    for (cmsghdr* c = CMSG_FIRSTHDR(&message); c != nullptr; c = CMSG_NXTHDR(&message, c)) {
-        if (c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_TIMESTAMPNS) continue;
-        timespec stamp{};
-        std::memcpy(&stamp, CMSG_DATA(c), sizeof stamp);
-        arrived_ = std::chrono::system_clock::time_point(
-            std::chrono::duration_cast<std::chrono::system_clock::duration>(
-                std::chrono::seconds(stamp.tv_sec) + std::chrono::nanoseconds(stamp.tv_nsec)));
-    }
-    return got;
-}
-
-bool UdpLink::StampsComeOnArrival(const sockaddr_in& bound) {
-    // The system turns stamping on for every socket a moment after the first
-    // one asks for it, and stamps a datagram that came before that when it
-    // is read: a stamp that is no arrival, which would place a reply that
-    // came before a send after it. An empty datagram to this socket, read
-    // only after it came, shows which it is; a datagram of anyone else that
-    // comes first is left for the reads that follow, and proves nothing.
-    sockaddr_in self{};
-    socklen_t size = sizeof self;
-    if (::getsockname(fd_, reinterpret_cast<sockaddr*>(&self), &size) != 0) return false;
-    if (bound.sin_addr.s_addr == htonl(INADDR_ANY)) self.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    constexpr int kTries = 20;
-    for (int attempt = 0; attempt < kTries; ++attempt) {
-        if (::sendto(fd_, nullptr, 0, 0, reinterpret_cast<const sockaddr*>(&self), sizeof self) !=
-                0 ||
-            !WaitReadable(std::chrono::milliseconds(100)))
-            return false;
-        const auto reading = std::chrono::system_clock::now();
-        sockaddr_in from{};
-        if (ReadDatagram(MSG_DONTWAIT | MSG_PEEK, from) != 0 || from.sin_port != self.sin_port ||
-            from.sin_addr.s_addr != self.sin_addr.s_addr)
-            return false;
-        const bool onArrival = arrived_ && *arrived_ < reading;
-        ReadDatagram(MSG_DONTWAIT, from);
-        if (onArrival) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
+    socklen_t size = sizeof from;
+    return ::recvfrom(fd_, buffer_.data(), buffer_.size(), flags,
+                      reinterpret_cast<sockaddr*>(&from), &size);
 }
 
 ssize_t UdpLink::PollQuickReply(sockaddr_in& from) {
@@ -263,7 +211,6 @@ std::optional<ReceivedFrame> UdpLink::ReadOne(std::chrono::milliseconds wait) {
         ::inet_ntop(AF_INET, &from.sin_addr, text, sizeof text);
         frame.from.address = text;
         frame.from.port = ntohs(from.sin_port);
-        frame.arrived = arrived_;
         return frame;
     }
 }

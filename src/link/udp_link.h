@@ -65,7 +65,6 @@ class UdpLink : public FrameLink {
     int Drain() override;
     MacAddress LocalMac() const override { return {}; }
     const LinkCounters& Counters() const override { return counters_; }
-    bool StampsArrivals() const override { return stamped_; }
     // Whether a datagram waits, or comes within `wait` (real time); reads nothing.
     bool WaitReadable(std::chrono::milliseconds wait) const;
 
@@ -78,11 +77,8 @@ class UdpLink : public FrameLink {
     // A datagram read while polling up to kQuickReply after the last send;
     // -1 once that passed (or the card was slow) with none.
     ssize_t PollQuickReply(sockaddr_in& from);
-    // Whether the system stamps each datagram as it arrives at `bound`'s
-    // socket (not as it is read), shown with one of the link's own.
-    bool StampsComeOnArrival(const sockaddr_in& bound);
-    // One read of the socket into buffer_ (flags as recv's), noting when the
-    // datagram arrived: its size, or -1 with errno.
+    // One read of the socket into buffer_ (flags as recv's): its size, or -1
+    // with errno.
     ssize_t ReadDatagram(int flags, sockaddr_in& from);
     void Pause(std::chrono::microseconds pause);
 
@@ -96,9 +92,6 @@ class UdpLink : public FrameLink {
     std::chrono::steady_clock::time_point sentAt_;
     platform::WaitClock::TimePoint sentOnClock_;
     bool quickCard_ = false;  // the card's last answer came within kQuickReply
-    bool stamped_ = false;    // the system stamps each datagram's arrival
-    // The arrival of the datagram ReadDatagram read last, when stamped.
-    std::optional<std::chrono::system_clock::time_point> arrived_;
     LinkCounters counters_;
 };
 

@@ -122,6 +122,8 @@ TEST_F(CardLock, ATransferWaitsForTheCardUnderEveryNameItKnowsItBy) {
         {"a 群发, then a send over UDP", kEveryCard, UdpPlan(""), CardBusyWithGroupSend(kAddress)},
         {"a send to a card, then a 群发", kMac, GroupPlan(), CardBusy(kEveryCard)},
         {"a send over UDP, then a 群发", kAddress, GroupPlan(), CardBusy(kEveryCard)},
+        {"a 群发, then a 群发", kEveryCard, GroupPlan(),
+         "控制卡正忙：另一个程序正在群发数据，请等它结束后再群发!"},
         {"another card", "02:AB:CD:EF:00:78", RawPlan(kOtherSpelling), ""},
         {"another address", "127.0.0.2:8453", UdpPlan(kMac), ""},
     };

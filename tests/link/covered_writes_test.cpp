@@ -24,6 +24,7 @@
 #include <iterator>
 #include <optional>
 
+#include "../support/card_sectors.h"
 #include "cardsim/card_simulator.h"
 #include "link/card_names.h"
 #include "link/fake_link.h"
@@ -165,20 +166,9 @@ class CoveredWrites : public testing::Test {
         }
     }
 
-    // The sectors of `file` the card does not hold, and of those how many
-    // hold the `other` file's.
     std::pair<size_t, size_t> Wrong(const std::vector<uint8_t>& file,
                                     const std::vector<uint8_t>& other) const {
-        std::pair<size_t, size_t> wrong;
-        for (size_t sector = 0; sector < file.size() / 512; ++sector) {
-            const auto stored = card.Sector(static_cast<uint32_t>(3840 + sector));
-            const auto at = file.begin() + static_cast<long>(sector * 512);
-            if (stored && std::equal(stored->begin(), stored->end(), at)) continue;
-            ++wrong.first;
-            const auto theirs = other.begin() + static_cast<long>(sector * 512);
-            if (stored && std::equal(stored->begin(), stored->end(), theirs)) ++wrong.second;
-        }
-        return wrong;
+        return testsupport::WrongSectors(card, file, other);
     }
 
     void Reset() {
@@ -314,8 +304,9 @@ TEST_F(CoveredWrites, ARawGroupSendConfirmsNothingAndItsWritesAreOnTheirWay) {
         const TransferResult result = Transfer(nextFile, Reach::Card, network);
         EXPECT_EQ(released, release ? 1 : 0);
         const auto [wrong, theirs] = Wrong(next, earlier);
+        // The card's answer to the 群发's late frame is named as such.
         if (release) {
-            EXPECT_EQ(result.message, kRepliesRepeated);
+            EXPECT_EQ(result.message, kRepliesToLateFrames);
         } else {
             EXPECT_EQ(result.end, TransferEnd::Done) << result.message;
             EXPECT_EQ(wrong, 0u) << theirs << " sectors hold the earlier file";

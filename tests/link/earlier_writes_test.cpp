@@ -147,14 +147,16 @@ TEST_F(EarlierWrites, AStoppedTransfersHeldWritesNeverLeaveItsBlockUnderTheNexts
         const TransferResult result = transfer->Result();
         EXPECT_EQ(*released, c.released);
         // Never reached, the held writes are waited out (30 s from the last
-        // of them at most), and the progress window says so and for how long.
+        // of them at most), and the progress window says so and for how long:
+        // the held block and the two answered before it, since a copy of an
+        // answered write may be on its way too.
         if (!c.released) {
             ASSERT_TRUE(named) << "no wait for the earlier writes was named";
-            EXPECT_EQ(named->late, 1u);
+            EXPECT_EQ(named->late, 3u);
             EXPECT_GT(named->atMost, 0ms);
             EXPECT_LE(named->atMost, 30s);
             EXPECT_EQ(
-                TransferWaitText(*named).rfind(std::string(kEarlierWritesText) + "1个数据块", 0),
+                TransferWaitText(*named).rfind(std::string(kEarlierWritesText) + "3个数据块", 0),
                 0u)
                 << TransferWaitText(*named);
         }

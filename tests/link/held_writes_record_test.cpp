@@ -12,6 +12,7 @@
 #include <fstream>
 #include <optional>
 
+#include "../support/card_sectors.h"
 #include "cardsim/card_simulator.h"
 #include "link/fake_link.h"
 #include "link/offline_upload.h"
@@ -25,16 +26,11 @@ constexpr uint8_t kWriteBlock = 0x03;
 constexpr size_t kBlocks = 600;
 
 bool IsBlockAt(std::span<const uint8_t> raw, uint32_t sector) {
-    return raw.size() > kCommandOffset + 3 && raw[kCommandOffset] == kWriteBlock &&
-           static_cast<uint32_t>(raw[kCommandOffset + 2] | raw[kCommandOffset + 3] << 8) == sector;
+    return testsupport::IsBlockWriteAt(raw, sector);
 }
 
-// Every block of one file differs in every byte from the same block of the other.
 std::vector<uint8_t> TestFile(uint8_t flip) {
-    std::vector<uint8_t> file(kBlocks * 1024);
-    for (size_t i = 0; i < file.size(); ++i)
-        file[i] = static_cast<uint8_t>(static_cast<uint8_t>(i / 512 * 31 + i) ^ flip);
-    return file;
+    return testsupport::FlippedTestFile(kBlocks, flip);
 }
 
 class HeldWritesAcrossAKill : public testing::Test {
@@ -115,20 +111,9 @@ class HeldWritesAcrossAKill : public testing::Test {
             link.Deliver(std::move(answer.frame), card.Config().mac);
     }
 
-    // The blocks of `file` the card does not hold, and of those how many hold
-    // the `other` file's block.
     std::pair<size_t, size_t> Wrong(const std::vector<uint8_t>& file,
                                     const std::vector<uint8_t>& other) const {
-        std::pair<size_t, size_t> wrong;
-        for (size_t sector = 0; sector < file.size() / 512; ++sector) {
-            const auto stored = card.Sector(static_cast<uint32_t>(3840 + sector));
-            const auto at = file.begin() + static_cast<long>(sector * 512);
-            if (stored && std::equal(stored->begin(), stored->end(), at)) continue;
-            ++wrong.first;
-            const auto theirs = other.begin() + static_cast<long>(sector * 512);
-            if (stored && std::equal(stored->begin(), stored->end(), theirs)) ++wrong.second;
-        }
-        return wrong;
+        return testsupport::WrongSectors(card, file, other);
     }
 
     inline static const BootTime boot{"0b3c2d4e-1111-4222-8333-944455556666",
@@ -177,15 +162,15 @@ TEST_F(HeldWritesAcrossAKill, TheNextTransferCoversEveryWriteStillOnItsWay) {
 
 // The ledger keeps the newest writes by their block and time and folds the
 // older ones into one write to the span of their blocks, as young as the
-// youngest; each lands at the first moment after it that every send of its
-// kind had a reply, however many such moments came since.
-TEST(HeldWrites, TheNewestStayByTheirBlockTheOlderFoldIntoOneSpanAndAllLandTogether) {
+// youngest; each stays until its limit runs out after it went, answered or
+// not: a copy of it may still be on its way.
+TEST(HeldWrites, TheNewestStayByTheirBlockTheOlderFoldIntoOneSpanAndAllStayTheirLimit) {
     using namespace std::chrono_literals;
     const ReplyLedger::TimePoint t0{std::chrono::hours(1)};
     constexpr long kCount = 40;
     constexpr long kFolded = kCount - static_cast<long>(HeldWrites::kExact);
     ReplyLedger ledger;
-    ledger.Sent({3, 0}, t0);  // never answered: no write is shown landed
+    ledger.Sent({3, 0}, t0);
     for (long i = 0; i < kCount; ++i) {
         ledger.Sent({3, i + 1}, t0 + i * 100ms, 3840 + 2 * i);
         ledger.Account(3, t0 + i * 100ms);
@@ -203,31 +188,29 @@ TEST(HeldWrites, TheNewestStayByTheirBlockTheOlderFoldIntoOneSpanAndAllLandToget
         EXPECT_EQ(writes[k].last, writes[k].address);
         EXPECT_EQ(writes[k].sent, t0 + i * 100ms);
     }
-    EXPECT_EQ(ledger.Landed(writes[0], t0 + 5s), std::nullopt);
 
-    // The last open send answered: all of them landed then; later moments
-    // every send was answered change nothing of that.
+    // Every send answered, as many replies as requests: the writes stay all
+    // the same, each until its limit runs out.
     ledger.Account(3, t0 + 6s);
-    for (int later = 0; later < 3; ++later) {
-        const auto at = t0 + 7s + later * 1s;
-        ledger.Sent({3, 100 + later}, at, 5000);
-        ledger.Account(3, at);
-    }
-    EXPECT_TRUE(ledger.Writes(t0 + 10s).empty());
-    for (const auto& write : writes) EXPECT_EQ(ledger.Landed(write, t0 + 10s), t0 + 6s);
-    // Once a write can land no more, when it landed is no longer told.
-    EXPECT_EQ(ledger.Landed(writes[0], writes[0].sent + 30s), std::nullopt);
-    EXPECT_EQ(ledger.Landed(writes.back(), writes[0].sent + 30s), t0 + 6s);
+    EXPECT_EQ(ledger.Open(t0 + 6s), 0u);
+    EXPECT_EQ(ledger.Writes(t0 + 10s).size(), HeldWrites::kMost);
+    const auto folded = writes[0].sent + 30s;
+    EXPECT_EQ(ledger.Writes(folded - 1ms).front().address, 3840);
+    const auto after = ledger.Writes(folded);
+    ASSERT_EQ(after.size(), HeldWrites::kExact);
+    EXPECT_EQ(after.front().address, 3840 + 2 * kFolded);
+    EXPECT_EQ(ledger.Writes(writes.back().sent + 30s - 1ms).size(), 1u);
+    EXPECT_TRUE(ledger.Writes(writes.back().sent + 30s).empty());
 
     // A write to any block folds the span into any block.
     ReplyLedger any;
     any.AdoptWrite(3, ReplyLedger::kAnyAddress, t0);
     for (long i = 0; i < kCount; ++i) any.AdoptWrite(3, 3840 + 2 * i, t0 + 1s);
-    const auto folded = any.Writes(t0 + 2s);
-    ASSERT_FALSE(folded.empty());
-    EXPECT_EQ(folded[0].address, ReplyLedger::kAnyAddress);
-    EXPECT_TRUE(folded[0].Reaches(12345));
-    EXPECT_EQ(folded[0].sent, t0 + 1s);
+    const auto anyFolded = any.Writes(t0 + 2s);
+    ASSERT_FALSE(anyFolded.empty());
+    EXPECT_EQ(anyFolded[0].address, ReplyLedger::kAnyAddress);
+    EXPECT_TRUE(anyFolded[0].Reaches(12345));
+    EXPECT_EQ(anyFolded[0].sent, t0 + 1s);
 }
 
 }  // namespace

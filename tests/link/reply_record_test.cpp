@@ -357,15 +357,16 @@ TEST_F(ReplyRecords, AnAnswerPastTheLimitIsLateInTheNextProcessForTheLimitAgain)
     }
 }
 
-// Each block write that no moment with every send answered has shown landed
-// reaches the next process with its block and age; a record of the form that
-// kept no writes makes each open block send a write to any block.
+// Each block write whose limit has not run out, answered or not, reaches the
+// next process with its block and age; a record of the form that kept no
+// writes makes each open block send a write to any block.
 TEST_F(ReplyRecords, WritesOnTheirWayReachTheNextProcessByTheirBlock) {
     ReplyLedger ledger;
     ledger.Sent({3, 1}, t0 - 5s, 3844);
     ledger.Sent({3, 2}, t0 - 1s, 3846);
-    // One reply: it may be either's, so neither write is shown landed.
+    // Both answered: a copy of either may still be on its way all the same.
     ledger.Account(3, t0 - 500ms);
+    ledger.Account(3, t0 - 400ms);
     Leave(ledger);
     boot.sinceBoot += 2s;
     const auto next = TakenOver();
@@ -374,12 +375,7 @@ TEST_F(ReplyRecords, WritesOnTheirWayReachTheNextProcessByTheirBlock) {
     EXPECT_EQ(writes[0].address, 3844);
     EXPECT_EQ(writes[0].sent, t0 - 7s);
     EXPECT_EQ(writes[1].address, 3846);
-    EXPECT_FALSE(writes[0].landed || writes[1].landed);
-    // Every send answered: both landed then.
-    next->Account(3, t0 + 1s);
-    EXPECT_EQ(next->Landed(writes[0], t0 + 1s), t0 + 1s);
-    EXPECT_EQ(next->Landed(writes[1], t0 + 1s), t0 + 1s);
-    EXPECT_TRUE(next->Writes(t0 + 1s).empty());
+    EXPECT_EQ(writes[1].sent, t0 - 3s);
     // Past its limit a write is gone: it can reach the card no more.
     const auto again = TakenOver();
     EXPECT_EQ(again->Writes(t0 + 23s).size(), 1u);

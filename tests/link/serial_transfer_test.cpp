@@ -67,6 +67,9 @@ class SerialTransfer : public testing::Test {
         setup.serialDevice = device;
         setup.open = testsupport::OpenLoopbackTransferLink;
         setup.waitForData = [](const std::function<bool()>&) { return true; };
+        // Each run as a process of its own: a run within 30 s of another to
+        // the card would wait out the writes that one left on their way.
+        setup.replies = std::make_shared<ReplyLedger>();
         SendData thread(std::move(setup));
         thread.start();
         EXPECT_TRUE(thread.wait(30000));
