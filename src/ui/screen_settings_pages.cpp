@@ -27,17 +27,14 @@ int ScreenIndex(const core::ProjectDocument& document, const core::DocumentNode&
     return 0;
 }
 
-// The card list after a search: its items, and a text that tells the outcome
-// with no item chosen.
+// The card list after a search: its items, none chosen, and the outcome as
+// the list's placeholder, which is shown and never taken as a card.
 void ShowSearchOutcome(QComboBox& cards, const cardlink::DiscoveryOutcome& outcome) {
     const QSignalBlocker blocker(&cards);
     cards.clear();
     for (const std::string& item : outcome.items) cards.addItem(QString::fromStdString(item));
     cards.setCurrentIndex(-1);
-    if (cards.isEditable())
-        cards.setEditText(QString::fromStdString(outcome.text));
-    else
-        cards.setPlaceholderText(QString::fromStdString(outcome.text));
+    cards.setPlaceholderText(QString::fromStdString(outcome.text));
 }
 
 }  // namespace
