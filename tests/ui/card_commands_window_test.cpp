@@ -258,8 +258,8 @@ TEST_F(CardCommandsWindowTest, TheSearchOutcomeIsNoCardWhateverTheUserDoesInTheL
     // open list's Enter.
     const auto tryEverything = [&] {
         QTest::keyClicks(&cards, "0af");
-        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Down, Qt::Key_Up,
-                                  Qt::Key_Home, Qt::Key_Space})
+        for (const Qt::Key key :
+             {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Down, Qt::Key_Up, Qt::Key_Home, Qt::Key_Space})
             QTest::keyClick(&cards, key);
         cards.showPopup();
         if (QWidget* list = cards.view()) QTest::keyClick(list, Qt::Key_Return);
