@@ -70,11 +70,14 @@ void PasswordPanel::Cover() {
     // The panel ends between two rows of the page: above the bound-card
     // display, or below the whole page where that is not shown.
     if (first_ != nullptr)
-        height = first_->isVisibleTo(&notebook_)
-                     ? first_->mapTo(&notebook_, QPoint(0, 0)).y() - 3
-                     : area.height();
+        height = first_->isVisibleTo(&notebook_) ? first_->mapTo(&notebook_, QPoint(0, 0)).y() - 3
+                                                 : area.height();
     Panel15.setGeometry(area.x(), area.y(), area.width(), height);
     Panel15.raise();
+}
+
+void PasswordPanel::KeepLocked(QWidget& control) {
+    gate.Guard(&control, [this] { return !core::LockStateOf(access).overlayShown; });
 }
 
 bool PasswordPanel::SettingsUnlocked() const {

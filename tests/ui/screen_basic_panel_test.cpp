@@ -16,6 +16,7 @@
 #include "core/project_document.h"
 #include "core/project_whole.h"
 #include "core/records_json.h"
+#include "settings_code.h"
 #include "ui/forms.h"
 #include "ui/globals.h"
 #include "ui/tform10.h"
@@ -37,6 +38,7 @@ class ScreenBasicTest : public ::testing::Test, public testsupport::StartUpFixtu
         ui::StartUpOptions options;
         options.pcapLibraryNames = {"/nonexistent/libpcap.so.0.8"};
         forms_ = std::make_unique<ui::Forms>(options);
+        testsupport::EnterSettingsCode(main().settingsPages->password);
         dialogs->messages.clear();
         main().show();
     }
@@ -182,8 +184,8 @@ TEST_F(ScreenBasicTest, PastedBadSizesKeepRecordAndTextAndSayWhy) {
     QTest::keyClick(&height, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(height.text(), "128");
     EXPECT_EQ(screen().h, 128);
-    EXPECT_EQ(Messages(), (std::vector<std::string>{"“12a”不是有效的整数值",
-                                                    "屏幕的宽度和高度必须大于0!"}));
+    EXPECT_EQ(Messages(),
+              (std::vector<std::string>{"“12a”不是有效的整数值", "屏幕的宽度和高度必须大于0!"}));
 }
 
 TEST_F(ScreenBasicTest, NameRenamesTheTreeNodeAndTextBoxesStoreAsTyped) {
