@@ -216,10 +216,10 @@ class InsideSession : public testsupport::StartUpFixture {
         main.tree.N14->trigger();  // 文本窗: a window and its new item's editor
         QWidget& editor = *ui::Form3;
         ASSERT_TRUE(editor.isVisible());
-        ASSERT_TRUE(
-            Wait("the editor mapped and framed", [&] { return x.Frame(editor).has_value(); }));
-        ASSERT_TRUE(
-            Wait("the editor active as it opens", [&] { return x.Active() == editor.winId(); }));
+        ASSERT_TRUE(Wait("the editor mapped and framed",
+                         [&] { return x.Frame(editor).has_value(); }));
+        ASSERT_TRUE(Wait("the editor active as it opens",
+                         [&] { return x.Active() == editor.winId(); }));
         // The text takes what is typed into the editor.
         QTextEdit& text = *ui::Form3->RichEdit1;
         text.setFocus(Qt::OtherFocusReason);
@@ -240,16 +240,13 @@ class InsideSession : public testsupport::StartUpFixture {
             // editor takes the keyboard back. Until then the editor is active
             // only as it was before the click, and a key typed meanwhile goes
             // to the main window, which takes none.
-            ASSERT_TRUE(Wait(
-                "the keyboard given back to the editor after the click",
-                [&] { return forms_->ModalFocus().Returns() > returns; }, told));
+            ASSERT_TRUE(Wait("the keyboard given back to the editor after the click",
+                             [&] { return forms_->ModalFocus().Returns() > returns; }, told));
             // The editor is to hold the keyboard in the end.
-            ASSERT_TRUE(Wait(
-                "the editor active again (the window manager's word)",
-                [&] { return x.Active() == editor.winId(); }, told));
-            ASSERT_TRUE(Wait(
-                "the editor active again (Qt's word)", [&] { return editor.isActiveWindow(); },
-                told));
+            ASSERT_TRUE(Wait("the editor active again (the window manager's word)",
+                             [&] { return x.Active() == editor.winId(); }, told));
+            ASSERT_TRUE(Wait("the editor active again (Qt's word)",
+                             [&] { return editor.isActiveWindow(); }, told));
             input.Type(key);
             typed += key;
             ASSERT_TRUE(Wait(
@@ -942,8 +939,8 @@ class InsideSession : public testsupport::StartUpFixture {
         forms_ = std::make_unique<ui::Forms>(options);
         forms_->Main().show();
         const testsupport::XSession& x = Session();
-        ASSERT_TRUE(
-            Wait("the preview mapped and framed", [&] { return x.Frame(*ui::Form2).has_value(); }));
+        ASSERT_TRUE(Wait("the preview mapped and framed",
+                         [&] { return x.Frame(*ui::Form2).has_value(); }));
         ASSERT_TRUE(Wait("the main window mapped and framed",
                          [&] { return x.Frame(forms_->Main()).has_value(); }));
         // The window manager has answered every request once it manages a
