@@ -70,8 +70,9 @@ void PasswordPanel::Cover() {
     // The panel ends between two rows of the page: above the bound-card
     // display, or below the whole page where that is not shown.
     if (first_ != nullptr)
-        height = first_->isVisibleTo(&notebook_) ? first_->mapTo(&notebook_, QPoint(0, 0)).y() - 3
-                                                 : area.height();
+        height = first_->isVisibleTo(&notebook_)
+                     ? first_->mapTo(&notebook_, QPoint(0, 0)).y() - 3
+                     : area.height();
     Panel15.setGeometry(area.x(), area.y(), area.width(), height);
     Panel15.raise();
 }

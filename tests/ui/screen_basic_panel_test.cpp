@@ -184,8 +184,8 @@ TEST_F(ScreenBasicTest, PastedBadSizesKeepRecordAndTextAndSayWhy) {
     QTest::keyClick(&height, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(height.text(), "128");
     EXPECT_EQ(screen().h, 128);
-    EXPECT_EQ(Messages(),
-              (std::vector<std::string>{"“12a”不是有效的整数值", "屏幕的宽度和高度必须大于0!"}));
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"“12a”不是有效的整数值",
+                                                    "屏幕的宽度和高度必须大于0!"}));
 }
 
 TEST_F(ScreenBasicTest, NameRenamesTheTreeNodeAndTextBoxesStoreAsTyped) {
