@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app_support.h"
+#include "shown_messages.h"
 #include "ui/forms.h"
 #include "ui/qt_dialogs.h"
 #include "ui/qt_translation.h"
@@ -121,31 +122,20 @@ TEST_F(QtLanguageAtStartTest, TheFirstMessageOfAStartHasTheProgramsButtons) {
 
     ui::QtTranslation texts;
     ASSERT_TRUE(texts.Use(ui::StartUpQtLocale()));
-    const auto scripted = platform::InstallDialogs(std::make_shared<ui::QtDialogs>());
-    // Every message of the start, each closed once its buttons are read.
     std::vector<QStringList> messages;
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [&] {
-        auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (modal == nullptr) return;
-        QStringList buttons;
-        for (const auto* button : modal->findChildren<QAbstractButton*>())
-            if (button->isVisible()) buttons << button->text().remove('&');
-        messages.push_back(buttons);
-        modal->reject();
-    });
-    closer.start(5);
-    ui::StartUpOptions options;
-    options.pcapLibraryNames = {"/nonexistent/libpcap.so.0.8"};
-    options.qtTexts = &texts;
-    auto forms = std::make_unique<ui::Forms>(options);
-    closer.stop();
-    platform::InstallDialogs(scripted);
+    std::unique_ptr<ui::Forms> forms;
+    {
+        const testsupport::ShownMessages shown;  // every message of the start
+        ui::StartUpOptions options;
+        options.pcapLibraryNames = {"/nonexistent/libpcap.so.0.8"};
+        options.qtTexts = &texts;
+        forms = std::make_unique<ui::Forms>(options);
+        messages = shown.Read();
+    }
 
     ASSERT_FALSE(messages.empty()) << "the data folder's message";
-    for (const QStringList& buttons : messages)
-        EXPECT_EQ(buttons, QStringList{QString::fromUtf8("确定")})
-            << buttons.join('|').toStdString();
+    for (const QStringList& message : messages)
+        EXPECT_EQ(message.front(), QString::fromUtf8("确定")) << message.join('|').toStdString();
     EXPECT_EQ(&forms->Main().menu.QtTexts(), &texts);
     forms->Main().menu.N30->trigger();  // 英文
     EXPECT_EQ(texts.Locale(), "");

@@ -43,6 +43,7 @@
 #include "core/project_xml_file.h"
 #include "core/screen_records.h"
 #include "project_place.h"
+#include "shown_messages.h"
 #include "render/table_text.h"
 #include "render/text_panel_rules.h"
 #include "tabledoc/grid.h"
@@ -300,29 +301,21 @@ class InsideSession : public testsupport::StartUpFixture {
         const core::Scrn fresh = core::NewScreen();
         const QPoint place(fresh.x, fresh.y);
 
-        const auto scripted = platform::InstallDialogs(std::make_shared<ui::QtDialogs>());
         std::vector<QStringList> messages;
-        QTimer closer;
-        QObject::connect(&closer, &QTimer::timeout, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (box == nullptr) return;
+        {
             // The kept changes' message is closed once the window manager has
             // mapped the preview meanwhile.
-            const bool namesKept = box->text().startsWith(QString::fromUtf8("程序上次结束时"));
-            if (namesKept && (ui::Form2 == nullptr || !x.Frame(*ui::Form2))) return;
-            QStringList buttons;
-            for (const QAbstractButton* button : box->buttons()) buttons << button->text();
-            messages.push_back(buttons << box->text());
-            box->accept();
-        });
-        closer.start(20);
-        ui::StartUpOptions options;
-        options.pcapLibraryNames = {"/nonexistent/libpcap.so.0.8"};
-        forms_ = std::make_unique<ui::Forms>(options);
-        forms_->Main().show();
-        WaitForTheWindowManager();
-        closer.stop();
-        platform::InstallDialogs(scripted);
+            const testsupport::ShownMessages shown([&x](const QMessageBox& box) {
+                return !box.text().startsWith(QString::fromUtf8("程序上次结束时")) ||
+                       (ui::Form2 != nullptr && x.Frame(*ui::Form2));
+            });
+            ui::StartUpOptions options;
+            options.pcapLibraryNames = {"/nonexistent/libpcap.so.0.8"};
+            forms_ = std::make_unique<ui::Forms>(options);
+            forms_->Main().show();
+            WaitForTheWindowManager();
+            messages = shown.Read();
+        }
 
         // The packet-capture library's message (none here) comes first.
         ASSERT_FALSE(messages.empty());
