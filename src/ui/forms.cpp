@@ -68,6 +68,7 @@ Forms::Forms(const StartUpOptions& options) {
     platform::InstallFontSubstitutions();
     MakeDataFolder();
     Make(form1_, Form1, nullptr, [&](TForm1& form) {
+        if (options.qtTexts != nullptr) form.menu.SpeakThrough(*options.qtTexts);
         BindPacketCapture(options.pcapLibraryNames);
         form.FormCreate();
     });

@@ -29,6 +29,10 @@ struct StartUpOptions {
     // The signals that ask the program to end, when it takes them: they end
     // it as a session end that allows no question.
     platform::EndSignals* endSignals = nullptr;
+    // Qt's own texts (dialog buttons), loaded before anything could show a
+    // message; the main menu's 语言 switches them. None: the main menu loads
+    // its own when it is made.
+    QtTranslation* qtTexts = nullptr;
 };
 
 class Forms {

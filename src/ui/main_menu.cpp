@@ -80,7 +80,7 @@ QToolButton* Button(QToolBar* bar, const char* name, const char* caption, const 
 
 MainMenu::MainMenu(QMainWindow& window) : window_(window) {
     // The program speaks Simplified Chinese from the start, Qt's dialogs too.
-    qtTexts_.Use(QtLocale(Language::SimplifiedChinese));
+    ownTexts_.Use(StartUpQtLocale());
     QMenuBar* bar = window.menuBar();
     bar->setObjectName("MainMenu1");
     N1 = Submenu(bar, nullptr, "N1", "文件(&F)");
@@ -165,7 +165,14 @@ void MainMenu::SetLanguage(Language language) {
         for (QAction* item : Items())
             if (item->objectName() == row.item) item->setText(QString::fromUtf8(text));
     }
-    qtTexts_.Use(QtLocale(language));
+    qtTexts_->Use(QtLocale(language));
+}
+
+void MainMenu::SpeakThrough(QtTranslation& texts) {
+    if (&texts == qtTexts_) return;
+    if (texts.Locale() != qtTexts_->Locale()) texts.Use(qtTexts_->Locale());
+    ownTexts_.Use({});
+    qtTexts_ = &texts;
 }
 
 void MainMenu::Connect(QAction* item, const std::function<void()>& command) {

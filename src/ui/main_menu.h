@@ -97,7 +97,10 @@ class MainMenu {
     // (dialog buttons) to the same language.
     void SetLanguage(Language language);
     // Qt's own texts; Chinese from the start.
-    const QtTranslation& QtTexts() const { return qtTexts_; }
+    const QtTranslation& QtTexts() const { return *qtTexts_; }
+    // From now on 语言 switches `texts`, the translation the program loaded
+    // before its first message could be shown; the menu's own goes.
+    void SpeakThrough(QtTranslation& texts);
 
     // Connects the item or button to `command`, which runs once the box being
     // typed in has finished (FinishTyping): a tool bar button takes no focus,
@@ -111,7 +114,9 @@ class MainMenu {
 
   private:
     QMainWindow& window_;
-    QtTranslation qtTexts_;
+    // Loaded with the menu, for a program that loaded none before.
+    QtTranslation ownTexts_;
+    QtTranslation* qtTexts_ = &ownTexts_;
 };
 
 }  // namespace ui

@@ -77,6 +77,10 @@ void PasswordPanel::Cover() {
     Panel15.raise();
 }
 
+void PasswordPanel::KeepLocked(QWidget& control) {
+    gate.Guard(&control, [this] { return !core::LockStateOf(access).overlayShown; });
+}
+
 bool PasswordPanel::SettingsUnlocked() const {
     return core::LockStateOf(access).commands;
 }

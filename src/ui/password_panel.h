@@ -43,6 +43,10 @@ class PasswordPanel : public QObject {
     // The panel ends just above `first`, a control of the notebook's page
     // that stays usable below it (the bound-card display).
     void CoverDownTo(QWidget& first);
+    // Keeps `control` (and whatever lies in it) unusable until a code hides
+    // the panel: what the panel covers, and what lies beside it that only
+    // those who know the code may use. Nothing enables it before.
+    void KeepLocked(QWidget& control);
 
   protected:
     // Keeps the panel over the notebook when the notebook moves or resizes.

@@ -9,6 +9,10 @@ QString QtTranslationsFolder() {
     return QLibraryInfo::path(QLibraryInfo::TranslationsPath);
 }
 
+QString StartUpQtLocale() {
+    return QStringLiteral("zh_CN");
+}
+
 QtTranslation::~QtTranslation() {
     if (translator_ != nullptr) QCoreApplication::removeTranslator(translator_.get());
 }

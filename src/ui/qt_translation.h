@@ -31,4 +31,8 @@ class QtTranslation {
 // Where Qt's own translations lie: Qt's translations folder.
 QString QtTranslationsFolder();
 
+// The locale of Qt's texts while the program speaks Simplified Chinese, as it
+// does from its start.
+QString StartUpQtLocale();
+
 }  // namespace ui

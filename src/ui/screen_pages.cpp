@@ -86,9 +86,10 @@ void ScreenPages::BuildBasicPage() {
     // The bound card is shown, never typed.
     Edit22.setEnabled(false);
     Edit22.setFrame(false);
-    // The found cards are picked from the list only.
-    ComboBox52.setEditable(true);
-    ComboBox52.lineEdit()->setReadOnly(true);
+    // The found cards are picked from the list only. The list has no text of
+    // its own to type into or to enter: what the last search found is its
+    // placeholder, which no pick, key or Enter can make a card.
+    ComboBox52.setEditable(false);
 
     auto* presets = new QGridLayout;  // owned by the column
     column->addLayout(presets);

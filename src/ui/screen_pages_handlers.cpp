@@ -82,7 +82,7 @@ void ScreenPages::WireHandlers() {
         new KeyPressFilter(&Edit12, [this](char16_t& key) { Edit12KeyPress(key); }));
     Edit13.installEventFilter(
         new KeyPressFilter(&Edit13, [this](char16_t& key) { Edit13KeyPress(key); }));
-    ComboBox52.lineEdit()->installEventFilter(
+    ComboBox52.installEventFilter(
         new KeyPressFilter(&ComboBox52, [this](char16_t& key) { ComboBox52KeyPress(key); }));
     // A size is taken once it is typed whole: its rule rounds the value, and
     // the document places the windows. Attached after the key filters, so that Enter,
@@ -178,13 +178,16 @@ void ScreenPages::ComboBox52KeyPress(char16_t& key) {
 }
 
 void ScreenPages::ComboBox52Change() {
+    // Only a card of the list binds, and only one that is a card's address:
+    // the search's outcome is no card, whatever shows it.
     if (ComboBox52.currentIndex() < 0) return;
+    const std::string card = TextOf(ComboBox52);
+    if (!core::ParseMac(card)) return;
     core::ProjectDocument& document = Document();
     core::DocumentNode* node = document.CurrentScreenNode();
     if (node == nullptr && document.Selected() != nullptr)
         node = &document.Selected()->ScreenNode();
     if (node == nullptr) return;
-    const std::string card = TextOf(ComboBox52);
     std::string local;
     for (const QString& line : cardReplies_.toPlainText().split('\n'))
         if (core::SameMac(cardlink::CardMacOfLine(line.toStdString()), card))

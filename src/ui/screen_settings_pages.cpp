@@ -2,10 +2,12 @@
 
 #include <QBoxLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMainWindow>
 #include <QPointer>
 #include <QSignalBlocker>
 #include <QStatusBar>
+#include <algorithm>
 
 #include "compile/globals.h"
 #include "encode/card_settings_read.h"
@@ -27,17 +29,14 @@ int ScreenIndex(const core::ProjectDocument& document, const core::DocumentNode&
     return 0;
 }
 
-// The card list after a search: its items, and a text that tells the outcome
-// with no item chosen.
+// The card list after a search: its items, none chosen, and the outcome as
+// the list's placeholder, which is shown and never taken as a card.
 void ShowSearchOutcome(QComboBox& cards, const cardlink::DiscoveryOutcome& outcome) {
     const QSignalBlocker blocker(&cards);
     cards.clear();
     for (const std::string& item : outcome.items) cards.addItem(QString::fromStdString(item));
     cards.setCurrentIndex(-1);
-    if (cards.isEditable())
-        cards.setEditText(QString::fromStdString(outcome.text));
-    else
-        cards.setPlaceholderText(QString::fromStdString(outcome.text));
+    cards.setPlaceholderText(QString::fromStdString(outcome.text));
 }
 
 }  // namespace
@@ -76,6 +75,7 @@ ScreenSettingsPages::ScreenSettingsPages(QWidget& xsp, ScreenPages& pages,
     if (auto* column = qobject_cast<QBoxLayout*>(xsp.layout())) column->addWidget(&cardRow);
     password.CoverDownTo(pages.Edit22);
     password.Panel15.raise();
+    LockWhatTheCodeOpens(pages);
 
     QObject::connect(&Button3, &QPushButton::clicked, &Button3, [this] { Button3Click(); });
     QObject::connect(&Button23, &QPushButton::clicked, &Button23, [this] { Button23Click(); });
@@ -83,6 +83,20 @@ ScreenSettingsPages::ScreenSettingsPages(QWidget& xsp, ScreenPages& pages,
     // 加载设置 stays as the settings password leaves it.
     password.gate.Guard(&Button24,
                         [this] { return core::LockStateOf(password.access).settingsWrite; });
+}
+
+void ScreenSettingsPages::LockWhatTheCodeOpens(ScreenPages& pages) {
+    // The pages the panel covers whole: the keyboard reaches them too (the
+    // tab keys, a page switched by keys), so covering them is not enough.
+    for (int i = 1; i < pages.TabbedNotebook2.count(); ++i) password.KeepLocked(*pages.Page(i));
+    // On the first page every control but the bound card and the card list,
+    // the wiring presets below the panel included.
+    const QWidget* usable[] = {&pages.Edit22, &pages.ComboBox52};
+    for (QWidget* control : pages.Page(0)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (std::ranges::find(usable, control) != std::end(usable)) continue;
+        if (qobject_cast<QLabel*>(control) != nullptr) continue;  // shown, never used
+        password.KeepLocked(*control);
+    }
 }
 
 void ScreenSettingsPages::Bind(core::DocumentNode& screenNode) {

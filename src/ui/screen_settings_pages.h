@@ -57,6 +57,10 @@ class ScreenSettingsPages {
     void ShowReadSettings(core::DocumentNode& screenNode, const encode::CardSettings& settings);
 
   private:
+    // Until a settings code is entered only the bound card, the card list
+    // and the card buttons of the pages can be used.
+    void LockWhatTheCodeOpens(ScreenPages& pages);
+
     ScreenPages& basic_;
     CardCommandTools tools_;
     QPlainTextEdit& replies_;

@@ -183,7 +183,7 @@ void TForm2::WindowSystemMoved(const QMoveEvent& event) {
         if (!programMoves_.Waiting()) givingUp_.stop();
         return;
     }
-    if (event.pos() == event.oldPos() || !isVisible()) return;
+    if (event.pos() == event.oldPos() || !isVisible() || mapping_) return;
     // A place the program did not ask for is the user's: the window manager
     // moved the preview for them (a drag with a modifier, the window menu's
     // keyboard move), and reports it once the move has ended, after the
@@ -198,7 +198,27 @@ bool TForm2::event(QEvent* event) {
     // Every place the window system reports reaches the native window first.
     if (event->type() == QEvent::WinIdChange && windowHandle() != nullptr)
         windowHandle()->installEventFilter(this);
+    // The window manager places a window it maps where it likes (aside from
+    // a message shown meanwhile, say); a window restored from minimised (a
+    // spontaneous show) is where it was.
+    if (event->type() == QEvent::Show && !event->spontaneous()) mapping_ = true;
     return QWidget::event(event);
+}
+
+void TForm2::PlacedByWindowManager() {
+    mapping_ = false;
+    const core::DocumentNode* screenNode = PlacedScreen();
+    if (screenNode == nullptr) return;
+    // Asked for again: where the preview stood before the window manager
+    // placed it is no answer of where it stands now.
+    shown_.reset();
+    MoveToScreenPlace(*screenNode);
+}
+
+const core::DocumentNode* TForm2::PlacedScreen() const {
+    if (const core::DocumentNode* current = document_.CurrentScreenNode()) return current;
+    core::DocumentNode* selected = document_.Selected();
+    return selected != nullptr ? &selected->ScreenNode() : nullptr;
 }
 
 void TForm2::SetScreenMode(const std::string& screenMode) {
@@ -507,6 +527,8 @@ bool TForm2::PictureMouse(QObject* watched, QEvent* event) {
 bool TForm2::eventFilter(QObject* watched, QEvent* event) {
     if (watched == windowHandle() && watched != nullptr) {
         if (event->type() == QEvent::Move) WindowSystemMoved(*static_cast<QMoveEvent*>(event));
+        if (event->type() == QEvent::Expose && mapping_ && windowHandle()->isExposed())
+            PlacedByWindowManager();
         return false;
     }
     if (PictureMouse(watched, event)) return true;

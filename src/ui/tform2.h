@@ -173,6 +173,13 @@ class TForm2 : public QWidget, private core::DocumentListener {
     // to the program's requests changes nothing (MoveRequests tells), a
     // place that changed when no request waits is the user's and kept.
     void WindowSystemMoved(const QMoveEvent& event);
+    // The preview is on the desktop after a show of the program's: the
+    // window manager has placed it as it likes, and the preview asks for its
+    // screen's place.
+    void PlacedByWindowManager();
+    // The screen whose place the preview takes: the current one, else the
+    // selection's.
+    const core::DocumentNode* PlacedScreen() const;
     // Gives the requests the window system leaves unanswered up in time.
     void AwaitAnswers();
     void GiveUpUnanswered();
@@ -205,6 +212,10 @@ class TForm2 : public QWidget, private core::DocumentListener {
     // answered yet, and the time that gives them up.
     MoveRequests programMoves_;
     QTimer givingUp_;
+    // From a show of the program's until the window system exposes the
+    // preview: the places it reports are its own placement of a window it
+    // maps, never the user's move.
+    bool mapping_ = false;
     // Where the preview's own drag last put it; none before its first move.
     std::optional<QPoint> dragTarget_;
     // Whether the handle held since the press has moved: a press alone is no

@@ -234,6 +234,69 @@ TEST_F(CardCommandsWindowTest, SearchWithTwoCardsLetsTheUserChooseAndWithNoneKee
     EXPECT_TRUE(Find<QPlainTextEdit>("Memo3").toPlainText().isEmpty());
 }
 
+// What a search says is shown, never offered: no key, no Enter and no pick in
+// the card list makes it the bound card. The search's cards stay choosable
+// with the keys that choose.
+TEST_F(CardCommandsWindowTest, TheSearchOutcomeIsNoCardWhateverTheUserDoesInTheList) {
+    screen().BD.clear();
+    screen().BDMAC.clear();
+    main().PanelUpdate();
+    auto& cards = Find<QComboBox>("ComboBox52");
+    auto& bound = Find<QLineEdit>("Edit22");
+    main().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main()));
+    main().screenPages.TabbedNotebook2.setCurrentIndex(0);
+
+    const auto searchFinding = [&](std::vector<std::pair<ServedCard*, MacAddress>> found) {
+        searched_ = std::move(found);
+        main().settingsPages->Button3Click();
+        WaitForCommand();
+        doc().MarkUnmodified();
+        cards.setFocus();
+    };
+    // Every way the list takes keys: typed text, Enter, the arrows, and the
+    // open list's Enter.
+    const auto tryEverything = [&] {
+        QTest::keyClicks(&cards, "0af");
+        for (const Qt::Key key :
+             {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Down, Qt::Key_Up, Qt::Key_Home, Qt::Key_Space})
+            QTest::keyClick(&cards, key);
+        cards.showPopup();
+        if (QWidget* list = cards.view()) QTest::keyClick(list, Qt::Key_Return);
+        cards.hidePopup();
+    };
+
+    searchFinding({});
+    EXPECT_EQ(cards.placeholderText(), "没有发现任何控制卡");
+    EXPECT_FALSE(cards.isEditable()) << "the list has no text to enter";
+    tryEverything();
+    EXPECT_EQ(screen().BD, "") << "nothing bound";
+    EXPECT_EQ(bound.text(), "");
+    EXPECT_FALSE(doc().Modified()) << "nothing marked";
+    EXPECT_EQ(cards.count(), 0);
+    EXPECT_EQ(cards.currentText(), "");
+
+    // A text that is no card never binds, even as an item of the list.
+    cards.addItem(QString::fromUtf8("没有发现任何控制卡"));
+    cards.setCurrentIndex(0);
+    main().screenPages.ComboBox52Change();
+    EXPECT_EQ(screen().BD, "");
+    EXPECT_FALSE(doc().Modified());
+
+    // Two cards found: nothing bound until one is chosen; the arrow chooses.
+    ServedCard& first = Card();
+    ServedCard& second = Card({.mac = {0x00, 0x11, 0x22, 0x33, 0x44, 0x66}});
+    searchFinding({{&first, kAdapterA}, {&second, kAdapterB}});
+    EXPECT_EQ(cards.placeholderText(), "请选择");
+    EXPECT_EQ(screen().BD, "");
+    QTest::keyClick(&cards, Qt::Key_Return);
+    EXPECT_EQ(screen().BD, "") << "Enter chooses nothing";
+    QTest::keyClick(&cards, Qt::Key_Down);
+    EXPECT_EQ(screen().BD, "00:11:22:33:44:55");
+    EXPECT_EQ(bound.text(), "00:11:22:33:44:55");
+    EXPECT_TRUE(doc().Modified()) << "choosing a card is an edit";
+}
+
 TEST_F(CardCommandsWindowTest, SettingsReadFillsTheRecordAndTheStoragePanel) {
     ServedCard& card = Card({.storageKb = 2000});
     core::Scrn onCard = core::NewScreen();

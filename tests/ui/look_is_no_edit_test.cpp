@@ -39,6 +39,7 @@
 #include "render/globals.h"
 #include "render/table_document.h"
 #include "render/table_text.h"
+#include "settings_code.h"
 #include "tabledoc/grid.h"
 #include "ui/finished_entry.h"
 #include "ui/forms.h"
@@ -259,6 +260,8 @@ class LookTest : public ::testing::Test, public testsupport::StartUpFixture {
         ui::StartUpOptions options;
         options.pcapLibraryNames = {"/nonexistent/libpcap.so.0.8"};
         forms_ = std::make_unique<ui::Forms>(options);
+        // Every box of the settings pages is set too.
+        testsupport::EnterSettingsCode(main().settingsPages->password);
         main().show();
         QCoreApplication::processEvents();
         ASSERT_EQ(core::ProjectFileName(), project.string()) << dialogs->Texts().size();

@@ -13,6 +13,7 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <fstream>
 #include <map>
 
 #include "../support/process_wait.h"
@@ -275,8 +276,12 @@ TEST(ProbeUi, APickOnlyBoxTakesOnlyItsItems) {
 
 TEST(ProbeUi, SlidersPagesAndPastesReachTheScreenRecord) {
     QTemporaryDir dir;
+    // The pages open to the settings code.
+    std::ofstream(dir.filePath("vorlenta.ini").toStdString())
+        << "[settings_password]\nlevel1=Q7v\n";
     const UiRun run = RunScript(dir, R"([
         {"select": [0]},
+        {"set": "MaskEdit4", "value": "Q7v"}, {"click": "BitBtn4"},
         {"set": "TabbedNotebook2", "value": "亮度"}, {"read": "TabbedNotebook2"},
         {"set": "TabbedNotebook2", "value": 4}, {"read": "TabbedNotebook2"},
         {"set": "TrackBar1", "value": 33}, {"set": "TrackBar4", "value": 16},

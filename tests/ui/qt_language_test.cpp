@@ -9,10 +9,13 @@
 #include <QFile>
 #include <QLabel>
 #include <QTimer>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "app_support.h"
+#include "shown_messages.h"
 #include "ui/forms.h"
 #include "ui/qt_dialogs.h"
 #include "ui/qt_translation.h"
@@ -58,10 +61,14 @@ class QtLanguageTest : public ::testing::Test, public testsupport::StartUpFixtur
                 {platform::FileDialogKind::Open, "节目文件|*.qm", "", "", "打开"});
         });
     }
-    static QString QtText(const char* context, const char* text) {
+    static QString QtText(const char* context, const char* text) { return QtTextOf(context, text); }
+
+  public:
+    static QString QtTextOf(const char* context, const char* text) {
         return QCoreApplication::translate(context, text);
     }
 
+  protected:
     ui::QtDialogs qtDialogs_;
     std::unique_ptr<ui::Forms> forms_;
 };
@@ -96,6 +103,47 @@ TEST_F(QtLanguageTest, DialogsHaveChineseButtonsFromStartUpAndEnglishAfterTheLan
     forms_->Main().menu.N29->trigger();  // 简体中文
     box = MessageBoxTexts();
     EXPECT_TRUE(box.contains(QString::fromUtf8("取消"))) << box.join('|').toStdString();
+}
+
+// A start whose data folder cannot be made says so before any window is
+// made. With Qt's texts loaded first, as the program loads them, that first
+// message and every one after it have Chinese buttons, and 语言 switches the
+// texts loaded first.
+class QtLanguageAtStartTest : public ::testing::Test, public testsupport::StartUpFixture {};
+
+TEST_F(QtLanguageAtStartTest, TheFirstMessageOfAStartHasTheProgramsButtons) {
+    if (!QFile::exists(ui::QtTranslationsFolder() + "/qtbase_zh_CN.qm"))
+        GTEST_SKIP() << "Qt's Chinese translation is not installed (scripts/setup installs it)";
+    ASSERT_EQ(QtLanguageTest::QtTextOf("QPlatformTheme", "OK"), "OK") << "no Qt texts loaded yet";
+    // The data folder is a file: it cannot be made.
+    const std::filesystem::path blocked = Dir() / "data";
+    QFile(QString::fromStdString(blocked.string())).open(QIODevice::WriteOnly);
+    platform::SetAppDirForTesting(blocked);
+
+    ui::QtTranslation texts;
+    ASSERT_TRUE(texts.Use(ui::StartUpQtLocale()));
+    std::vector<QStringList> messages;
+    std::unique_ptr<ui::Forms> forms;
+    {
+        const testsupport::ShownMessages shown;  // every message of the start
+        ui::StartUpOptions options;
+        options.pcapLibraryNames = {"/nonexistent/libpcap.so.0.8"};
+        options.qtTexts = &texts;
+        forms = std::make_unique<ui::Forms>(options);
+        messages = shown.Read();
+    }
+
+    ASSERT_FALSE(messages.empty()) << "the data folder's message";
+    for (const QStringList& message : messages)
+        EXPECT_EQ(message.front(), QString::fromUtf8("确定")) << message.join('|').toStdString();
+    EXPECT_EQ(&forms->Main().menu.QtTexts(), &texts);
+    forms->Main().menu.N30->trigger();  // 英文
+    EXPECT_EQ(texts.Locale(), "");
+    EXPECT_EQ(QtLanguageTest::QtTextOf("QPlatformTheme", "OK"), "OK");
+    forms->Main().menu.N29->trigger();  // 简体中文
+    EXPECT_EQ(QtLanguageTest::QtTextOf("QPlatformTheme", "OK"), QString::fromUtf8("确定"));
+    forms.reset();
+    EXPECT_EQ(texts.Locale(), "zh_CN") << "the program's texts outlive its windows";
 }
 
 }  // namespace

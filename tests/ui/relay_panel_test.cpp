@@ -16,6 +16,7 @@
 #include "app_support.h"
 #include "core/globals.h"
 #include "link/send_data.h"
+#include "settings_code.h"
 #include "ui/forms.h"
 #include "ui/globals.h"
 #include "ui/main_menu.h"
@@ -41,6 +42,7 @@ class RelayPanelTest : public ::testing::Test, public testsupport::StartUpFixtur
         ui::StartUpOptions options;
         options.pcapLibraryNames = {"/nonexistent/libpcap.so.0.8"};
         forms_ = std::make_unique<ui::Forms>(options);
+        testsupport::EnterSettingsCode(main().settingsPages->password);
         dialogs->messages.clear();
     }
     fs::path Led() const { return Dir() / "led"; }

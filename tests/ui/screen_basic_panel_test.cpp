@@ -17,6 +17,7 @@
 #include "core/project_document.h"
 #include "core/project_whole.h"
 #include "core/records_json.h"
+#include "settings_code.h"
 #include "ui/forms.h"
 #include "ui/globals.h"
 #include "ui/tform10.h"
@@ -38,6 +39,7 @@ class ScreenBasicTest : public ::testing::Test, public testsupport::StartUpFixtu
         ui::StartUpOptions options;
         options.pcapLibraryNames = {"/nonexistent/libpcap.so.0.8"};
         forms_ = std::make_unique<ui::Forms>(options);
+        testsupport::EnterSettingsCode(main().settingsPages->password);
         dialogs->messages.clear();
         main().show();
     }
@@ -433,13 +435,13 @@ TEST_F(ScreenBasicTest, FoundCardsArePickedNeverTyped) {
     SelectScreen(0);
     QComboBox& cards = pages().ComboBox52;
     cards.addItems({"00:11:22:33:44:55", "00:11:22:33:44:66"});
-    cards.setCurrentIndex(0);
+    cards.setCurrentIndex(1);
     cards.setFocus();
-    Type(*cards.lineEdit(), "zz9");
-    Type(cards, "zz9");
-    EXPECT_EQ(cards.currentText(), "00:11:22:33:44:55");
-    QTest::keyClick(&cards, Qt::Key_Down);
+    ASSERT_EQ(cards.lineEdit(), nullptr) << "no text of its own";
+    Type(cards, "0zz9");  // a typed "0" would look for the first card
     EXPECT_EQ(cards.currentText(), "00:11:22:33:44:66");
+    QTest::keyClick(&cards, Qt::Key_Up);
+    EXPECT_EQ(cards.currentText(), "00:11:22:33:44:55");
     char16_t key = u'a';
     pages().ComboBox52KeyPress(key);
     EXPECT_EQ(key, 0);

@@ -3,8 +3,10 @@
 // screen and nowhere else.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLabel>
 #include <QTest>
 #include <QTreeView>
 #include <fstream>
@@ -15,6 +17,7 @@
 #include "core/project_json.h"
 #include "core/project_whole.h"
 #include "encode/card_settings.h"
+#include "render/wiring_rules.h"
 #include "ui/forms.h"
 
 namespace {
@@ -76,6 +79,13 @@ class ScreenSettingsPagesTest : public ::testing::Test, public testsupport::Star
         if (auto* combo = qobject_cast<QComboBox*>(box)) box = combo->lineEdit();
         QTest::keyClick(box, Qt::Key_Return);
     }
+    // The settings code entered, as those who may change the settings do.
+    void Unlock() {
+        ui::PasswordPanel& password = pages().password;
+        password.MaskEdit4.setText("Q7v");
+        password.BitBtn4.click();
+        ASSERT_TRUE(password.Panel15.isHidden());
+    }
     std::vector<std::string> Messages() {
         std::vector<std::string> texts;
         for (const auto& message : dialogs->messages) texts.push_back(message.text);
@@ -92,6 +102,7 @@ TEST_F(ScreenSettingsPagesTest, RecordsJsonNamesTheFieldsTheTestsChange) {
 }
 
 TEST_F(ScreenSettingsPagesTest, TypedValuesLandInTheBoundScreenOnly) {
+    Unlock();
     AddScreenAndSelectFirst();
     ui::LinkPage& link = pages().link;
     link.RadioButton19.click();  // every link edit usable
@@ -130,6 +141,7 @@ TEST_F(ScreenSettingsPagesTest, TypedValuesLandInTheBoundScreenOnly) {
 // The MAC boxes take, as typed or pasted, only what is or can still become a
 // MAC as every reader reads one; what never can never reaches the record.
 TEST_F(ScreenSettingsPagesTest, MacBoxesTakeOnlyWhatCanBeAMac) {
+    Unlock();
     AddScreenAndSelectFirst();
     ui::LinkPage& link = pages().link;
     link.RadioButton19.click();  // every link edit usable
@@ -163,6 +175,7 @@ TEST_F(ScreenSettingsPagesTest, MacBoxesTakeOnlyWhatCanBeAMac) {
 }
 
 TEST_F(ScreenSettingsPagesTest, IntegerBoxesRefuseWhatIsNoNumberAndKeepTheField) {
+    Unlock();
     Select(0);
     pages().brightness.RadioButton12.click();
     pages().power.CheckBox15.click();
@@ -188,6 +201,7 @@ TEST_F(ScreenSettingsPagesTest, IntegerBoxesRefuseWhatIsNoNumberAndKeepTheField)
 }
 
 TEST_F(ScreenSettingsPagesTest, ModesSwitchTheirControlsAndKeepTheValues) {
+    Unlock();
     Select(0);
     ui::BrightnessPage& brightness = pages().brightness;
     screen(0).LD_2_J = 11;
@@ -224,6 +238,7 @@ TEST_F(ScreenSettingsPagesTest, ModesSwitchTheirControlsAndKeepTheValues) {
 }
 
 TEST_F(ScreenSettingsPagesTest, SlidersStoreTheirPositions) {
+    Unlock();
     Select(0);
     ui::FrameRatePage& rates = pages().frameRate;
     for (QSlider* slider : {&rates.TrackBar1, &rates.TrackBar2, &rates.TrackBar3}) {
@@ -241,6 +256,7 @@ TEST_F(ScreenSettingsPagesTest, SlidersStoreTheirPositions) {
 }
 
 TEST_F(ScreenSettingsPagesTest, SelectingShowsTheScreenAndChangesNoRecord) {
+    Unlock();
     AddScreenAndSelectFirst();
     doc().Edit(doc().Screen(1), core::fields::kSettings, [](DocumentNode& n) {
         Scrn& s = *n.Screen();
@@ -298,6 +314,7 @@ TEST_F(ScreenSettingsPagesTest, SelectingShowsTheScreenAndChangesNoRecord) {
 }
 
 TEST_F(ScreenSettingsPagesTest, PagesShowChangesOfTheirScreenMadeElsewhereWithoutAFill) {
+    Unlock();
     AddScreenAndSelectFirst();
     ui::ScreenSettingsPages& p = pages();
     const int fills = main().hubFills.screen;
@@ -421,6 +438,90 @@ TEST_F(ScreenSettingsPagesTest, PasswordLevelsUnlockWhatTheirTableSays) {
     EXPECT_TRUE(dialogs->messages.empty()) << "a code gives no feedback";
 }
 
+// Until a code is entered, no control the panel covers and no wiring preset
+// below it changes the screen, by the mouse or by the keys that reach them
+// under the panel; the bound card, the card list and the card buttons stay as
+// they were. After the code each preset applies its row.
+TEST_F(ScreenSettingsPagesTest, TheLockHoldsEveryCoveredControlAndThePresetsUntilTheCode) {
+    Select(0);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main()));
+    ui::ScreenPages& basic = main().screenPages;
+    ui::ScreenSettingsPages& p = pages();
+    basic.TabbedNotebook2.setCurrentIndex(0);
+    doc().Edit(doc().Screen(0), core::fields::kSettings, [](DocumentNode& n) {
+        n.Screen()->SM = "4扫";
+        n.Screen()->ZL = "8列下折3次";
+    });
+    main().PanelUpdate();
+    doc().MarkUnmodified();
+    const QJsonArray before = Records();
+
+    for (QPushButton* preset : basic.PresetButtons()) {
+        EXPECT_FALSE(preset->isEnabled()) << preset->text().toStdString();
+        QTest::mouseClick(preset, Qt::LeftButton);
+    }
+    // From the card list the keys walk the focus chain both ways and type
+    // into whatever they reach.
+    for (const Qt::Key step : {Qt::Key_Backtab, Qt::Key_Tab}) {
+        basic.ComboBox52.setFocus();
+        for (int i = 0; i < 12; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), step);
+            QTest::keyClicks(QApplication::focusWidget(), "16");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        }
+    }
+    EXPECT_EQ(Records(), before);
+    EXPECT_FALSE(doc().Modified()) << "no \"*\"";
+    EXPECT_TRUE(dialogs->messages.empty());
+
+    // What stays usable under the panel, and what waits for the code.
+    EXPECT_TRUE(basic.ComboBox52.isEnabled());
+    EXPECT_TRUE(p.Button3.isEnabled());
+    EXPECT_TRUE(p.Button23.isEnabled());
+    for (QWidget* control : basic.Page(0)->findChildren<QWidget*>()) {
+        if (control == &basic.ComboBox52 || control->parentWidget() == &basic.ComboBox52 ||
+            qobject_cast<QLabel*>(control) != nullptr)
+            continue;
+        EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
+    }
+    for (int page = 1; page < basic.TabbedNotebook2.count(); ++page)
+        for (QWidget* control : basic.Page(page)->findChildren<QWidget*>())
+            EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
+    // Nothing that enables a control on its own lifts the lock.
+    basic.Button4.setEnabled(true);
+    basic.Page(2)->setEnabled(true);
+    EXPECT_FALSE(basic.Button4.isEnabled());
+    EXPECT_FALSE(basic.Page(2)->isEnabled());
+
+    Type(&p.password.MaskEdit4, "Q7v");
+    p.password.BitBtn4.click();
+    ASSERT_TRUE(p.password.Panel15.isHidden());
+    const auto buttons = basic.PresetButtons();
+    for (size_t row = 0; row < buttons.size(); ++row) {
+        const render::WiringPreset& preset = render::kWiringPresets[row];
+        SCOPED_TRACE(std::string(preset.caption));
+        ASSERT_TRUE(buttons[row]->isEnabled());
+        QTest::mouseClick(buttons[row], Qt::LeftButton);
+        const Scrn& s = screen(0);
+        EXPECT_EQ((std::vector<std::string>{s.SN, s.SJ, s.RG, s.SC, s.DPL, s.SM, s.ZL}),
+                  (std::vector<std::string>{std::string(preset.oe), std::string(preset.data),
+                                            std::string(preset.colourOrder),
+                                            std::string(preset.latch), std::string(preset.clock),
+                                            std::string(preset.scan), std::string(preset.fold)}));
+        EXPECT_EQ(basic.ComboBox7.currentText().toStdString(), preset.scan);
+        EXPECT_EQ(basic.ComboBox8.currentText().toStdString(), preset.fold);
+    }
+    EXPECT_TRUE(doc().Modified());
+    // The pages the code opened are usable, each control as its own page
+    // leaves it.
+    for (int page = 1; page < basic.TabbedNotebook2.count(); ++page)
+        EXPECT_TRUE(basic.Page(page)->isEnabled());
+    EXPECT_TRUE(basic.Edit12.isEnabled());
+    EXPECT_FALSE(basic.Edit22.isEnabled()) << "the bound card is shown, never typed";
+}
+
 TEST_F(ScreenSettingsPagesTest, WithoutTheSettingsFileNoCodeUnlocks) {
     std::filesystem::remove(Dir() / "vorlenta.ini");
     Select(0);
@@ -434,6 +535,7 @@ TEST_F(ScreenSettingsPagesTest, WithoutTheSettingsFileNoCodeUnlocks) {
 }
 
 TEST_F(ScreenSettingsPagesTest, ASettingsReadStoresEveryShownValue) {
+    Unlock();
     AddScreenAndSelectFirst();
     screen(1).tb_sd = 3;
     Select(1);

@@ -26,6 +26,7 @@
 #include "core/screen_records.h"
 #include "render/effect_lists.h"
 #include "render/globals.h"
+#include "settings_code.h"
 #include "ui/forms.h"
 #include "ui/globals.h"
 #include "ui/pattern_grid.h"
@@ -358,6 +359,7 @@ TEST_F(StartUpWiring, EffectBoxesHoldTheirOwnListFromStartUp) {
 
 TEST_F(StartUpWiring, RefusedValuesShowWhatTheRecordKept) {
     Start();
+    testsupport::EnterSettingsCode(main().settingsPages->password);
     DocumentNode& screenNode = doc().Screen(0);
     doc().Edit(screenNode, core::fields::kSettings, [](DocumentNode& n) {
         n.Screen()->w = 320;

@@ -12,6 +12,7 @@
 // session, on Qt's X11 platform.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
@@ -38,7 +39,11 @@
 #include "../support/own_process_case.h"
 #include "app_support.h"
 #include "clipboards_without_text.h"
+#include "core/kept_changes.h"
+#include "core/project_xml_file.h"
+#include "core/screen_records.h"
 #include "project_place.h"
+#include "shown_messages.h"
 #include "render/table_text.h"
 #include "render/text_panel_rules.h"
 #include "tabledoc/grid.h"
@@ -269,6 +274,69 @@ class InsideSession : public testsupport::StartUpFixture {
             forms_->Main().menu.N4->trigger();  // 保存
             EXPECT_EQ(testsupport::SavedPlace(file), place);
         }
+    }
+
+    // Changes an earlier end kept without a question, named at the next
+    // start by a message that is up while the window manager maps the
+    // preview (and places it as it likes, beside the message): the start is
+    // no edit, the preview stands at its screen's place, the message has the
+    // program's buttons, and 保存 writes the place the file had.
+    void RunKeptChangesNamedAtStartUp() {
+        const testsupport::XSession& x = Session();
+        forms_.reset();
+        ResetProgramDocument();
+        const std::string made = (Dir() / "made.qm").string();
+        ASSERT_TRUE(testsupport::WriteProjectAt(made, {300, 200}));
+        {
+            core::ProjectDocument ended;
+            ASSERT_TRUE(core::LoadProjectFile(ended, made).ok());
+            ended.SetFileName("");
+            ASSERT_TRUE(core::SaveProjectUnasked(ended, core::KeptChangesFolders()).ok());
+        }
+        const std::string kept = core::ReadLastProject(Config());
+        ASSERT_NE(kept.find("未保存的项目-"), std::string::npos) << kept;
+        // As after an end whose data folder was read-only: "led_config.ini"
+        // names no project, and the start makes a new screen.
+        std::ofstream(Config(), std::ios::trunc).flush();
+        const core::Scrn fresh = core::NewScreen();
+        const QPoint place(fresh.x, fresh.y);
+
+        std::vector<QStringList> messages;
+        {
+            // The kept changes' message is closed once the window manager has
+            // mapped the preview meanwhile.
+            const testsupport::ShownMessages shown([&x](const QMessageBox& box) {
+                return !box.text().startsWith(QString::fromUtf8("程序上次结束时")) ||
+                       (ui::Form2 != nullptr && x.Frame(*ui::Form2));
+            });
+            ui::StartUpOptions options;
+            options.pcapLibraryNames = {"/nonexistent/libpcap.so.0.8"};
+            forms_ = std::make_unique<ui::Forms>(options);
+            forms_->Main().show();
+            WaitForTheWindowManager();
+            messages = shown.Read();
+        }
+
+        // The packet-capture library's message (none here) comes first.
+        ASSERT_FALSE(messages.empty());
+        EXPECT_EQ(messages.back(),
+                  (QStringList{QString::fromUtf8("确定"),
+                               QString::fromStdString(core::KeptChangesMessage({kept}))}));
+        for (const QStringList& message : messages)
+            EXPECT_EQ(message.front(), QString::fromUtf8("确定")) << message.back().toStdString();
+        EXPECT_TRUE(Wait(
+            "the preview at its screen's place", [&] { return FrameAt(*ui::Form2, place); },
+            [&] { return PreviewSeen(x.Frame(*ui::Form2)); }));
+        WaitForTheWindowManager();
+        core::ProjectDocument& document = core::ProgramDocument();
+        EXPECT_EQ(PlaceOf(document), place);
+        EXPECT_FALSE(document.Modified());
+        EXPECT_FALSE(forms_->Main().windowTitle().contains('*'))
+            << forms_->Main().windowTitle().toStdString();
+        const std::string saved = (Dir() / "saved.qm").string();
+        dialogs->fileAnswers = {{saved}};
+        forms_->Main().menu.N4->trigger();  // 保存
+        EXPECT_EQ(testsupport::SavedPlace(saved), place);
     }
 
     // Screens reaching off the desktop, loaded at start-up and opened again
@@ -1053,6 +1121,10 @@ TEST(WindowManager, At1024x768AClickOnTheLockedMainWindowLeavesTheKeyboardWithTh
 
 TEST(WindowManager, At1024x768AProjectLoadedAtStartUpKeepsItsPlaceThroughASave) {
     RunAtScreenSize({1024, 768}, &InsideSession::RunProjectPlaceSurvivesStartUp);
+}
+
+TEST(WindowManager, At1024x768AStartThatNamesKeptChangesIsNoEditAndKeepsThePlace) {
+    RunAtScreenSize({1024, 768}, &InsideSession::RunKeptChangesNamedAtStartUp);
 }
 
 TEST(WindowManager, At1024x768AScreenOffTheDesktopIsShownWhollyOnItAndKeepsItsPlace) {
