@@ -127,7 +127,6 @@ class ThrowingLink : public FrameLink {
     int Drain() override { return inner_->Drain(); }
     MacAddress LocalMac() const override { return inner_->LocalMac(); }
     const LinkCounters& Counters() const override { return inner_->Counters(); }
-    bool StampsArrivals() const override { return inner_->StampsArrivals(); }
 
   private:
     std::unique_ptr<FrameLink> inner_;
