@@ -1,7 +1,9 @@
 #pragma once
 // Lets only digits and the editing control codes (select all, copy,
 // backspace, paste, cut, undo) be typed into the number boxes it watches;
-// shortcuts and keys without text pass, so pasting still works.
+// shortcuts and keys without text pass, so pasting still works, and so do
+// Tab and Shift+Tab: they are no characters but the way out of the box, which
+// is how a typed number is finished.
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -10,6 +12,11 @@
 #include "border/editor_rules.h"
 
 namespace ui {
+
+// Tab and Shift+Tab move the focus on; a filter of typed characters lets them by.
+inline bool IsFocusKey(const QKeyEvent& key) {
+    return key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab;
+}
 
 class DigitKeyFilter : public QObject {
   public:
@@ -20,7 +27,8 @@ class DigitKeyFilter : public QObject {
         if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
         const auto* key = static_cast<QKeyEvent*>(event);
         const QString text = key->text();
-        if (text.isEmpty() || (key->modifiers() & Qt::ControlModifier)) return false;
+        if (text.isEmpty() || (key->modifiers() & Qt::ControlModifier) || IsFocusKey(*key))
+            return false;
         return !border::SizeKeyPasses(text.at(0).unicode());
     }
 };

@@ -13,6 +13,7 @@
 #include "encode/screen_format.h"
 #include "link/card_discovery.h"
 #include "render/wiring_rules.h"
+#include "ui/digit_key_filter.h"
 #include "ui/finished_entry.h"
 #include "ui/globals.h"
 #include "ui/limit_refusals.h"
@@ -33,8 +34,8 @@ std::string TextOf(const QComboBox& box) {
 }
 
 // Runs a key-press handler for each character typed into a control; the
-// handler drops the character by setting it to 0. Shortcuts and keys without
-// text pass untouched (so pasting reaches the control).
+// handler drops the character by setting it to 0. Shortcuts, keys without
+// text (so pasting reaches the control) and Tab, the way out, pass untouched.
 class KeyPressFilter : public QObject {
   public:
     KeyPressFilter(QObject* parent, std::function<void(char16_t&)> handler)
@@ -44,7 +45,8 @@ class KeyPressFilter : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->text().isEmpty() || (key->modifiers() & Qt::ControlModifier)) return false;
+        if (key->text().isEmpty() || (key->modifiers() & Qt::ControlModifier) || IsFocusKey(*key))
+            return false;
         char16_t typed = key->text().at(0).unicode();
         handler_(typed);
         return typed == 0;

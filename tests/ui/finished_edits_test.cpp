@@ -25,10 +25,14 @@
 #include "core/new_window.h"
 #include "core/project_document.h"
 #include "core/project_xml_file.h"
+#include "settings_code.h"
 #include "ui/finished_entry.h"
 #include "ui/forms.h"
 #include "ui/item_list_panel.h"
+#include "ui/screen_pages.h"
+#include "ui/screen_settings_pages.h"
 #include "ui/single_line_panel.h"
+#include "ui/window_page.h"
 
 namespace {
 
@@ -213,6 +217,43 @@ TEST_F(FinishedEditsTest, ACommandTakesTheBoxBeingTypedInFirst) {
     core::ProjectDocument saved;
     ASSERT_TRUE(core::LoadProjectFile(saved, file).ok());
     EXPECT_EQ(saved.Screen(0).Child(0).Child(0).Window()->w, 100);
+}
+
+// Tab is the way out of a box that takes digits only: it moves the focus on
+// and so finishes what was typed, in every box whose keys are filtered.
+TEST_F(FinishedEditsTest, TabLeavesANumberBoxAndFinishesIt) {
+    DocumentNode& window = AddWindow(WindowCommand::StaticText, "静止");
+    DocumentNode& screen = doc().Screen(0);
+    struct Case {
+        const char* name;
+        DocumentNode& node;
+        QLineEdit& box;
+        const char* typed;
+        std::function<int()> held;
+    };
+    ui::WindowPage& page = main().windowPage;
+    ui::ScreenPages& pages = main().screenPages;
+    const Case cases[] = {
+        {"X", window, page.Edit2, "3", [&] { return window.Window()->x; }},
+        {"Y", window, page.Edit3, "4", [&] { return window.Window()->y; }},
+        {"宽", window, page.Edit4, "50", [&] { return window.Window()->w; }},
+        {"高", window, page.Edit5, "20", [&] { return window.Window()->h; }},
+        {"屏宽", screen, pages.Edit12, "128", [&] { return screen.Screen()->w; }},
+        {"屏高", screen, pages.Edit13, "32", [&] { return screen.Screen()->h; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Show(c.node);
+        if (&c.node == &screen && !main().settingsPages->password.Panel15.isHidden())
+            testsupport::EnterSettingsCode(main().settingsPages->password);
+        TypeOver(c.box, c.typed);
+        ASSERT_NE(c.held(), std::stoi(c.typed)) << "nothing is taken while typed";
+        QTest::keyClick(&c.box, Qt::Key_Tab);
+        EXPECT_FALSE(c.box.hasFocus()) << "Tab moves on";
+        EXPECT_EQ(c.held(), std::stoi(c.typed));
+        EXPECT_EQ(c.box.text(), QString(c.typed));
+        EXPECT_TRUE(doc().Modified());
+    }
 }
 
 // The close takes the box being typed in, as every command does: a project
