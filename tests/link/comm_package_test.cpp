@@ -13,6 +13,8 @@
 #include <thread>
 #include <utility>
 
+#include "../support/event_loop_wait.h"
+
 namespace cardlink {
 namespace {
 
@@ -275,8 +277,8 @@ TEST(PackageLayer, WorkThatThrowsStopsTheLayerSayingWhyUntilItIsSwitchedOnAgain)
         // The head-tail mode reads on the port's event; the time-out mode's
         // timer thread reads after each wait.
         if (port.notify) port.notify(kPortCharsReceived);
-        for (int i = 0; i < 5000 && layer.Failure().empty(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_TRUE(testsupport::WaitFor("the layer to stop on its failure",
+                                         [&] { return !layer.Failure().empty(); }));
         EXPECT_EQ(layer.Failure(), "串口通讯未能继续：串口读不出");
         EXPECT_FALSE(layer.Active());
         EXPECT_EQ(layer.WritePackage(Bytes{1, 2, 3}), 0);

@@ -44,11 +44,7 @@ class HeldWritesAcrossAKill : public testing::Test {
     };
 
     std::string WriteFile(const std::vector<uint8_t>& bytes, const char* name) const {
-        const std::string path = dir.filePath(name).toStdString();
-        std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()));
-        return path;
+        return testsupport::WriteBytesFile(dir.filePath(name).toStdString(), bytes);
     }
 
     // One process's transfer of `file`, its record kept before every send;

@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "../support/event_loop_wait.h"
 #include "../support/loopback_transfer_link.h"
 #include "../support/qt_app.h"
 #include "../support/scoped_hook.h"
@@ -182,8 +183,8 @@ TEST_F(SerialTransfer, ASerialLayerStoppedByAFailureFailsTheTransferSayingWhy) {
             std::function<void()>([] { throw std::runtime_error("串口坏了"); }));
         const uint8_t byte = 0xAA;
         ASSERT_EQ(::write(master_, &byte, 1), 1);  // the port's thread hears it
-        for (int i = 0; i < 5000 && device_.Failure().empty(); ++i)
-            std::this_thread::sleep_for(1ms);
+        EXPECT_TRUE(testsupport::WaitFor("the serial layer to stop on its failure",
+                                         [&] { return !device_.Failure().empty(); }));
     }
     ASSERT_EQ(device_.Failure(), "串口通讯未能继续：串口坏了");
     const TransferResult result = Run(&device_);

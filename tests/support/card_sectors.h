@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <fstream>
 #include <span>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -14,6 +16,15 @@
 #include "link/command_frame.h"
 
 namespace testsupport {
+
+// Writes `bytes` as the file `path` (an offline file a transfer sends), and
+// gives the path back.
+inline std::string WriteBytesFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    return path;
+}
 
 // Whether a raw frame is a block write to `sector`.
 inline bool IsBlockWriteAt(std::span<const uint8_t> raw, uint32_t sector) {
