@@ -28,8 +28,9 @@ bool IsLeaving(const QEvent& event) {
 }  // namespace
 
 FinishedEntry::FinishedEntry(QWidget& control, std::function<void()> finish)
-    : QObject(&control), finish_(std::move(finish)) {
+    : QObject(&control) {
     setObjectName(kEntryName);
+    if (finish) connect(this, &FinishedEntry::Finished, this, std::move(finish));
 }
 
 FinishedEntry& FinishedEntry::Attach(QComboBox& box, std::function<void()> finish) {
@@ -91,7 +92,7 @@ void FinishedEntry::Finish() {
     // which must not finish it again.
     pending_ = false;
     finishing_ = true;
-    if (finish_) finish_();
+    emit Finished();
     finishing_ = false;
 }
 

@@ -19,6 +19,8 @@
 namespace ui {
 
 class FinishedEntry : public QObject {
+    Q_OBJECT
+
   public:
     // Runs `finish` each time the user finished a change of the control. The
     // entry belongs to the control. A box takes its typed text as typed: no
@@ -35,6 +37,10 @@ class FinishedEntry : public QObject {
     // Finishes what the user typed, when anything is unfinished.
     void Finish();
 
+  signals:
+    // The user finished a change of the control.
+    void Finished();
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -44,7 +50,6 @@ class FinishedEntry : public QObject {
     // A pick or a step: finished as it happens.
     void Picked();
 
-    std::function<void()> finish_;
     bool pending_ = false;
     bool finishing_ = false;
 };

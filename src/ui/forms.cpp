@@ -87,7 +87,8 @@ Forms::Forms(const StartUpOptions& options) {
     Make(form4_, Form4, std::make_unique<TForm4>(document, access, main),
          [](TForm4& form) { form.FormCreate(); });
     Make(form5_, Form5, main, [&document](TForm5& form) { form.FollowScreenModel(document); });
-    Make(form6_, Form6, main, [](TForm6& form) { Form1->AttachDelivery(*Form5, form); });
+    Make(form6_, Form6, std::make_unique<TForm6>(document, main),
+         [](TForm6& form) { Form1->AttachDelivery(*Form5, form); });
     Make(form8_, Form8, main, [](TForm8& form) {
         Form1->InstallUnattended(form);
         form.FormCreate();

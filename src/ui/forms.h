@@ -10,6 +10,7 @@
 #include "ui/main_window_access.h"
 #include "ui/modal_focus.h"
 #include "ui/session_end.h"
+#include "ui/start_up_options.h"
 #include "ui/tform1.h"
 #include "ui/tform10.h"
 #include "ui/tform11.h"
@@ -22,18 +23,6 @@
 #include "ui/tform9.h"
 
 namespace ui {
-
-struct StartUpOptions {
-    // The packet-capture library names tried in order.
-    std::vector<std::string> pcapLibraryNames = platform::DefaultPcapLibraryNames();
-    // The signals that ask the program to end, when it takes them: they end
-    // it as a session end that allows no question.
-    platform::EndSignals* endSignals = nullptr;
-    // Qt's own texts (dialog buttons), loaded before anything could show a
-    // message; the main menu's 语言 switches them. None: the main menu loads
-    // its own when it is made.
-    QtTranslation* qtTexts = nullptr;
-};
 
 class Forms {
   public:

@@ -6,6 +6,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/out_of_memory.h"
+#include "ui/forms.h"
 #include "ui/startup.h"
 
 namespace ui {

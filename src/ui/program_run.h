@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "ui/forms.h"
+#include "ui/start_up_options.h"
 
 namespace ui {
 

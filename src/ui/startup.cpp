@@ -99,7 +99,7 @@ StartupProject LoadStartupProject(const std::filesystem::path& configFile,
         platform::ShowMessage(platform::FailureWords(failure, "无法打开项目文件“" + path + "”"));
         // The project stays unnamed, so a later save cannot overwrite the file
         // that failed to load; an empty document still gets its screen.
-        if (actions.documentEmpty && actions.documentEmpty()) actions.newScreen();
+        if (core::ProgramDocument().Empty()) actions.newScreen();
         return StartupProject::LoadFailed;
     }
     core::ProgramDocument().SetFileName(form == core::ProjectForm::Xml ? path : std::string());
@@ -114,7 +114,6 @@ StartupProject LoadLastProject() {
         if (Form1 != nullptr) Form1->ShowLoadedProject();
         return form;
     };
-    actions.documentEmpty = [] { return core::ProgramDocument().Empty(); };
     const StartupProject loaded = LoadStartupProject(core::LedConfigPath(), actions);
     // Changes an earlier end kept without a question: where they are, once.
     if (const auto kept = core::TakeKeptChangesNotes(core::KeptChangesFolders()); !kept.empty())

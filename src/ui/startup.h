@@ -51,7 +51,6 @@ struct StartupProjectActions {
     std::function<void()> newScreen;                           // a default screen
     // May throw; the form of the project read.
     std::function<core::ProjectForm(const std::string& path)> loadProject;
-    std::function<bool()> documentEmpty;                       // no screen in the document
 };
 
 // The start-up load through the config file: its whole content is the path

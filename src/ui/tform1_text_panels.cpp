@@ -57,12 +57,12 @@ void TForm1::WireTextPanels() {
     windowPictures.SetListPainter(std::make_unique<ItemListPainter>(*this));
     // A window that cannot be drawn while its panel is typed in is said on
     // the status line, which leaves the keyboard with the panel.
-    windowPictures.SetFailureLine({[this](const std::string& reason) { ShowStatusText(reason); },
-                                   [this](const std::string& reason) {
-                                       if (statusBar()->currentMessage() ==
-                                           QString::fromStdString(reason))
-                                           statusBar()->clearMessage();
-                                   }});
+    connect(&windowPictures, &WindowPictureListener::FailureSaid, this,
+            [this](const QString& reason) { ShowStatusText(reason.toStdString()); });
+    connect(&windowPictures, &WindowPictureListener::FailureWithdrawn, this,
+            [this](const QString& reason) {
+                if (statusBar()->currentMessage() == reason) statusBar()->clearMessage();
+            });
 }
 
 void TForm1::FillTextPanelLists(const QStringList& fonts) {

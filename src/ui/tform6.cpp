@@ -13,9 +13,8 @@ namespace ui {
 
 namespace {
 
-std::vector<cardlink::GroupScreen> ProjectScreens() {
+std::vector<cardlink::GroupScreen> ProjectScreens(const core::ProjectDocument& tree) {
     std::vector<cardlink::GroupScreen> screens;
-    core::ProjectDocument& tree = core::ProgramDocument();
     for (size_t i = 0; i < tree.ScreenCount(); ++i)
         if (const core::Scrn* s = tree.Screen(i).Screen()) screens.push_back({s->Name, s->MS});
     return screens;
@@ -23,8 +22,9 @@ std::vector<cardlink::GroupScreen> ProjectScreens() {
 
 }  // namespace
 
-TForm6::TForm6(QWidget* parent)
+TForm6::TForm6(core::ProjectDocument& document, QWidget* parent)
     : QWidget(parent, kOwnedWindow),
+      document_(document),
       group_(std::make_unique<cardlink::GroupControl>(cardlink::GroupHooks{})) {
     setObjectName("Form6");
     setWindowTitle("群控");
@@ -66,7 +66,7 @@ void TForm6::SetHooks(Hooks hooks) {
 }
 
 void TForm6::ReadScreens() {
-    group_->SetScreens(hooks_.screens ? hooks_.screens() : ProjectScreens());
+    group_->SetScreens(ProjectScreens(document_));
 }
 
 void TForm6::Button1Click() {

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/project_document.h"
 #include "link/group_control.h"
 #include "ui/main_window_control.h"
 
@@ -19,14 +20,13 @@ namespace ui {
 
 class TForm6 : public QWidget {
   public:
-    explicit TForm6(QWidget* parent = nullptr);
+    // The screens it serves and sends are `document`'s.
+    explicit TForm6(core::ProjectDocument& document, QWidget* parent = nullptr);
 
-    // What the window calls outside itself. `group` carries OpenCardLink, 停止,
-    // the send command and the transfer result; `screens` reads the project's
-    // screens (empty: the project tree's).
+    // What the window calls outside itself: OpenCardLink, 停止, the send
+    // command and the transfer result.
     struct Hooks {
         cardlink::GroupHooks group;
-        std::function<std::vector<cardlink::GroupScreen>()> screens;
     };
     void SetHooks(Hooks hooks);
     // The main window makes a screen current and selects its tree node before
@@ -59,6 +59,7 @@ class TForm6 : public QWidget {
 
   private:
     void ReadScreens();
+    core::ProjectDocument& document_;
     Hooks hooks_;
     MainWindowLink mainWindow_;
     std::unique_ptr<cardlink::GroupControl> group_;

@@ -1,5 +1,7 @@
 #include "ui/window_picture_listener.h"
 
+#include <QMetaMethod>
+
 #include <utility>
 #include <vector>
 
@@ -84,11 +86,15 @@ void WindowPictureListener::RenderWith(core::DocumentNode& window, const Rendere
     Report(window.Id(), rendered);
 }
 
+bool WindowPictureListener::HasFailureLine() const {
+    return isSignalConnected(QMetaMethod::fromSignal(&WindowPictureListener::FailureSaid));
+}
+
 void WindowPictureListener::Report(core::NodeId window, const core::Result<void>& rendered) {
     const auto said = failures_.find(window);
     if (rendered.ok()) {
         if (said == failures_.end()) return;
-        if (failureLine_.withdraw) failureLine_.withdraw(said->second);
+        emit FailureWithdrawn(QString::fromStdString(said->second));
         failures_.erase(said);
         return;
     }
@@ -97,10 +103,10 @@ void WindowPictureListener::Report(core::NodeId window, const core::Result<void>
     failures_[window] = reason;
     // Typing goes on while a window cannot be drawn: each key would say the
     // same again, and a message would take the key that follows.
-    if (cause_ == Cause::Asked || (fresh && !failureLine_.say))
+    if (cause_ == Cause::Asked || (fresh && !HasFailureLine()))
         platform::ShowMessage(reason);
     else if (fresh)
-        failureLine_.say(reason);
+        emit FailureSaid(QString::fromStdString(reason));
 }
 
 void WindowPictureListener::Button12Click(core::DocumentNode& window) {
@@ -335,7 +341,7 @@ void WindowPictureListener::NodeAboutToBeRemoved(core::DocumentNode& node) {
         changedLists_.erase(window.Id());
         heldByPlay_.erase(window.Id());
         if (const auto said = failures_.find(window.Id()); said != failures_.end()) {
-            if (failureLine_.withdraw) failureLine_.withdraw(said->second);
+            emit FailureWithdrawn(QString::fromStdString(said->second));
             failures_.erase(said);
         }
     });

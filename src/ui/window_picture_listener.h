@@ -25,6 +25,8 @@
 // keyboard where it is, once for each new reason of that window, and taken
 // back once the window draws again.
 
+#include <QObject>
+#include <QString>
 #include <QTimer>
 #include <functional>
 #include <map>
@@ -61,7 +63,9 @@ class ListWindowPainter {
     virtual core::Result<void> ShowListItem(core::DocumentNode& window) = 0;
 };
 
-class WindowPictureListener : private core::DocumentListener {
+class WindowPictureListener : public QObject, private core::DocumentListener {
+    Q_OBJECT
+
   public:
     // How a single-line window's strip is drawn from a copy of its record,
     // for a window of width x height; on a thread of its own, apart from the
@@ -80,15 +84,10 @@ class WindowPictureListener : private core::DocumentListener {
     }
     bool HasListPainter() const { return listPainter_ != nullptr; }
 
-    // Where the failure of a drawing that follows an edit is said: `say`
-    // shows a reason, `withdraw` takes back the reason shown. Without one,
-    // such a failure is a message, still once per reason.
-    struct FailureLine {
-        std::function<void(const std::string&)> say;
-        std::function<void(const std::string&)> withdraw;
-    };
-    void SetFailureLine(FailureLine line) { failureLine_ = std::move(line); }
-    bool HasFailureLine() const { return bool(failureLine_.say); }
+    // Whether a line hears the failures of drawings that follow an edit
+    // (FailureSaid); without one, such a failure is a message, still once
+    // per reason.
+    bool HasFailureLine() const;
 
     // The renderers' entries, each drawing the window given: static text,
     // single-line text, analog clock, digital clock, countdown. A setting
@@ -130,6 +129,13 @@ class WindowPictureListener : private core::DocumentListener {
     // How many times a window was drawn, for a view that checks it is drawn
     // once per change.
     int Renders() const { return renders_; }
+
+  signals:
+    // A drawing that followed an edit failed for `reason`, said once for
+    // each new reason of a window.
+    void FailureSaid(const QString& reason);
+    // The reason said for a window no longer holds: it drew again, or went.
+    void FailureWithdrawn(const QString& reason);
 
   private:
     void NodeAdded(core::DocumentNode& node) override;
@@ -175,7 +181,6 @@ class WindowPictureListener : private core::DocumentListener {
 
     core::ProjectDocument& document_;
     std::unique_ptr<ListWindowPainter> listPainter_;
-    FailureLine failureLine_;
     bool rendering_ = false;
     bool suspended_ = false;
     Cause cause_ = Cause::Asked;

@@ -5,6 +5,7 @@
 #include "app_support.h"
 #include "core/globals.h"
 #include "core/project_document.h"
+#include "core/screen_records.h"
 #include "link/send_data.h"
 #include "ui/group_transfer_start.h"
 #include "ui/tform6.h"
@@ -17,11 +18,14 @@ using cardlink::TransferResult;
 class Form6Test : public ::testing::Test, public testsupport::StartUpFixture {
   protected:
     Form6Test() {
+        for (const auto& [name, mode] : {std::pair{"A", "脱机+单色"}, std::pair{"B", "同步+双色(桌面)"},
+                                         std::pair{"C", "脱机+双色"}}) {
+            core::Scrn screen = core::NewScreen();
+            screen.Name = name;
+            screen.MS = mode;
+            document.AddScreen(std::move(screen));
+        }
         ui::TForm6::Hooks hooks;
-        hooks.screens = [] {
-            return std::vector<cardlink::GroupScreen>{
-                {"A", "脱机+单色"}, {"B", "同步+双色(桌面)"}, {"C", "脱机+双色"}};
-        };
         hooks.group.serveFrame = [](int) { return std::string(); };
         hooks.group.stop = [] {};
         hooks.group.startSend = [](int) { return TransferResult{TransferEnd::Running}; };
@@ -41,7 +45,8 @@ class Form6Test : public ::testing::Test, public testsupport::StartUpFixture {
     MainWindow mainWindow;
     std::vector<int>& selected = mainWindow.selected;
     TransferResult result{TransferEnd::Running};
-    ui::TForm6 form;
+    core::ProjectDocument document;
+    ui::TForm6 form{document};
 };
 
 TEST_F(Form6Test, SyncStartsWithTheTypedIntervalAndStopsOnTheSameButton) {

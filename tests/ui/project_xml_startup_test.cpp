@@ -28,7 +28,6 @@ class ProjectXmlStartup : public ::testing::Test, public testsupport::StartUpFix
         ui::StartupProjectActions actions;
         actions.newScreen = [] { core::ProgramDocument().AddScreen(core::NewScreen()); };
         actions.loadProject = core::LoadProjectFileOrThrow;
-        actions.documentEmpty = [] { return core::ProgramDocument().Empty(); };
         return actions;
     }
 };

@@ -40,7 +40,6 @@ struct LoadRecorder {
             if (runOutOfMemory) throw std::bad_alloc();
             return core::ProjectForm::Xml;
         };
-        actions.documentEmpty = [this] { return newScreens == 0; };
         return actions;
     }
 };
