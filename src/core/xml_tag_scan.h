@@ -31,6 +31,13 @@ enum class XmlValuePlace { ElementName, Attribute, Text };
 std::string LongXmlValue(XmlValuePlace place, long long line, const std::string& element,
                          int64_t length);
 
+// "第 3 行有文档类型定义（DOCTYPE），项目文件中不能有": the program writes
+// none, its entities would stand for parts and values no count of the text
+// sees and its attribute defaults for attributes no tag shows, and the parser
+// reads the whole of its internal subset, at a cost that grows faster than
+// its size, before it tells the reader of it.
+std::string DoctypeRefusal(long long line);
+
 // The first start tag of more than kMaxXmlAttributes attributes, or nothing.
 // The document is read as the parser reads it, in any encoding
 // (core/xml_text.h); comments, CDATA sections, processing instructions,
@@ -45,8 +52,10 @@ std::optional<CrowdedTag> FindCrowdedTag(const QByteArray& bytes);
 // references replaced; core/document_limits.h), more screens, programs,
 // windows or items than a project holds, elements nested deeper than
 // kMaxXmlDepth or more than kMaxXmlElementsBelowItems below the items
-// (core/project_counts.h). The message names the line and quotes at most the
-// start of a name. Nothing when the parser may have it.
+// (core/project_counts.h), and a document type declaration, where the scan
+// stops. An element's text is counted as core/xml_element_text.h has it. The
+// message names the line and quotes at most the start of a name. Nothing when
+// the parser may have it.
 std::optional<std::string> XmlShapeRefusal(const QByteArray& bytes);
 // The same, for a text already taken as the parser reads it.
 std::optional<std::string> XmlShapeRefusal(const XmlText& text);

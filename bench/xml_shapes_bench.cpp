@@ -1,0 +1,135 @@
+// Reading an XML project of each shape that costs the reader most for its
+// size, at 4 and 16 MB: the time should grow with the size (16 MB about four
+// times 4 MB), and the memory stay within a small multiple of it.
+// time_per_MB_ms is the time of one reading over its megabytes, and
+// peak_rss_MB the process's peak after it (the sizes run small to large, so
+// each reading's own peak is the figure past the one before).
+//
+//   Doctype            an internal subset of <!ATTLIST> declarations: refused by
+//                      the shape scan, before the parser reads it
+//   Comment            one comment inside an item
+//   Instructions       processing instructions of 64 bytes inside an item
+//   CrowdedTags        tags of kMaxXmlAttributes attributes below an item
+//   IndentedItems      picture items, each on a line of its own indented by 8
+//                      blanks (accepted up to the project's count of items)
+//
+// Figures on the shared 8-core machine under load (RelWithDebInfo):
+// see the README's limits section (the reader's costs).
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <variant>
+
+#include "core/document_limits.h"
+#include "core/new_window.h"
+#include "core/project_document.h"
+#include "core/project_xml_reader.h"
+#include "core/project_xml_writer.h"
+
+namespace {
+
+// A written project of one picture-text window of `items` items.
+QByteArray Project(int items) {
+    core::ProjectDocument document;
+    core::Scrn screen = core::NewScreen();
+    core::DocumentNode& screenNode = document.AddScreen(std::move(screen));
+    core::DocumentNode& program = document.AddProgram(screenNode, core::NewProgram());
+    auto window = core::NewWindow(core::WindowCommand::PictureText, *screenNode.Screen());
+    for (int i = 0; i < items; ++i)
+        window->Items<core::Tuw>()->Append(std::make_unique<core::Tuw>(core::NewTuw("a.jpg")));
+    document.AddWindow(program, std::move(window));
+    std::string warnings;
+    return core::WriteProjectXml(document.Tree(), warnings).value();
+}
+
+// `inner` inside the first item of a written project.
+QByteArray InsideItem(const QByteArray& inner) {
+    QByteArray xml = Project(1);
+    const qsizetype item = xml.indexOf("<图文");
+    const qsizetype end = xml.indexOf("/>", item);
+    return xml.replace(end, 2, ">" + inner + "</图文>");
+}
+
+// `part(k)` for k = 0, 1, ... until `bytes` are made.
+QByteArray Filled(qsizetype bytes, const std::function<QByteArray(int)>& part) {
+    QByteArray out;
+    out.reserve(bytes + 1024);
+    for (int k = 0; out.size() < bytes; ++k) out += part(k);
+    return out;
+}
+
+QByteArray Doctype(qsizetype bytes) {
+    const QByteArray subset = Filled(bytes, [](int k) {
+        return "<!ATTLIST 显示屏 a" + QByteArray::number(k) + " CDATA \"x\">\n";
+    });
+    QByteArray xml = Project(1);
+    const qsizetype root = xml.indexOf("<Halvorin");
+    return xml.insert(root, "<!DOCTYPE Halvorin数据文件 [\n" + subset + "]>\n");
+}
+
+QByteArray Comment(qsizetype bytes) {
+    return InsideItem("<!--" + QByteArray(bytes, 'c') + "-->");
+}
+
+QByteArray Instructions(qsizetype bytes) {
+    return InsideItem(Filled(bytes, [](int) { return "<?pi " + QByteArray(57, 'p') + "?>"; }));
+}
+
+QByteArray CrowdedTags(qsizetype bytes) {
+    QByteArray tag = "<a";
+    for (int i = 0; i < core::kMaxXmlAttributes; ++i)
+        tag += " b" + QByteArray::number(i) + "=\"\"";
+    tag += "/>";
+    return InsideItem(Filled(bytes, [&](int) { return tag; }));
+}
+
+QByteArray IndentedItems(qsizetype bytes) {
+    const QByteArray one = Project(1);
+    const qsizetype start = one.indexOf("<图文");
+    const QByteArray item = one.mid(start, one.indexOf("/>", start) + 2 - start);
+    const auto count = static_cast<int>(
+        std::min<qsizetype>(bytes / (item.size() + 9), core::kMaxProjectItems));
+    QByteArray xml = Project(1);
+    const qsizetype at = xml.indexOf("<图文");
+    const QByteArray indented = "\n        " + item;
+    return xml.replace(at, item.size(), indented.repeated(count));
+}
+
+void Read(benchmark::State& state, QByteArray (*make)(qsizetype)) {
+    const QByteArray bytes = make(static_cast<qsizetype>(state.range(0)) << 20);
+    for (auto _ : state) {
+        auto read = core::ReadProjectXml(bytes);
+        benchmark::DoNotOptimize(read);
+    }
+    const double megabytes = static_cast<double>(bytes.size()) / (1 << 20);
+    state.counters["MB"] = megabytes;
+    state.counters["time_per_MB_ms"] = benchmark::Counter(
+        megabytes * 1000.0, benchmark::Counter::kIsIterationInvariantRate |
+                                benchmark::Counter::kInvert);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+void BM_ReadXml(benchmark::State& state, QByteArray (*make)(qsizetype)) {
+    Read(state, make);
+}
+BENCHMARK_CAPTURE(BM_ReadXml, Doctype, Doctype)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadXml, Comment, Comment)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadXml, Instructions, Instructions)
+    ->Arg(4)
+    ->Arg(16)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadXml, CrowdedTags, CrowdedTags)
+    ->Arg(4)
+    ->Arg(16)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadXml, IndentedItems, IndentedItems)
+    ->Arg(4)
+    ->Arg(16)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
