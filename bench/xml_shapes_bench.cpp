@@ -1,13 +1,13 @@
 // Reading an XML project of each shape that costs the reader most for its
 // size, at 4 and 16 MB: the time should grow with the size (16 MB about four
 // times 4 MB), and the memory stay within a small multiple of it.
-// time_per_MB_ms is the time of one reading over its megabytes, and
-// peak_rss_MB the process's peak after it (the sizes run small to large, so
+// MB_per_s is the megabytes read in a second of CPU, and peak_rss_MB the process's peak after it (the sizes run small to large, so
 // each reading's own peak is the figure past the one before).
 //
 //   Doctype            an internal subset of <!ATTLIST> declarations: refused by
 //                      the shape scan, before the parser reads it
-//   Comment            one comment inside an item
+//   Comment            one comment inside an item: refused past kMaxXmlRunChars
+//   Comments           comments of 1 KB inside an item
 //   Instructions       processing instructions of 64 bytes inside an item
 //   CrowdedTags        tags of kMaxXmlAttributes attributes below an item
 //   IndentedItems      picture items, each on a line of its own indented by 8
@@ -74,6 +74,10 @@ QByteArray Comment(qsizetype bytes) {
     return InsideItem("<!--" + QByteArray(bytes, 'c') + "-->");
 }
 
+QByteArray Comments(qsizetype bytes) {
+    return InsideItem(Filled(bytes, [](int) { return "<!--" + QByteArray(1017, 'c') + "-->"; }));
+}
+
 QByteArray Instructions(qsizetype bytes) {
     return InsideItem(Filled(bytes, [](int) { return "<?pi " + QByteArray(57, 'p') + "?>"; }));
 }
@@ -106,9 +110,8 @@ void Read(benchmark::State& state, QByteArray (*make)(qsizetype)) {
     }
     const double megabytes = static_cast<double>(bytes.size()) / (1 << 20);
     state.counters["MB"] = megabytes;
-    state.counters["time_per_MB_ms"] = benchmark::Counter(
-        megabytes * 1000.0, benchmark::Counter::kIsIterationInvariantRate |
-                                benchmark::Counter::kInvert);
+    state.counters["MB_per_s"] =
+        benchmark::Counter(megabytes, benchmark::Counter::kIsIterationInvariantRate);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
@@ -119,6 +122,7 @@ void BM_ReadXml(benchmark::State& state, QByteArray (*make)(qsizetype)) {
 }
 BENCHMARK_CAPTURE(BM_ReadXml, Doctype, Doctype)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ReadXml, Comment, Comment)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadXml, Comments, Comments)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ReadXml, Instructions, Instructions)
     ->Arg(4)
     ->Arg(16)

@@ -124,6 +124,15 @@ inline constexpr int64_t kMaxXmlElementsBelowItems = 65536;
 // name or any other text. The boxes and the writers keep to it too.
 inline constexpr int64_t kMaxXmlValueChars = 4096;
 
+// The longest comment, processing instruction, CDATA section or run of
+// character data an XML project holds, in characters, wherever it stands:
+// the format uses none of them longer than a value (kMaxXmlValueChars) save
+// the blanks that indent its elements. The parser is given the text in
+// pieces (core/xml_text.h) and reads a piece that ends inside one of them
+// again from its start, so one of megabytes would cost it the square of its
+// length.
+inline constexpr int64_t kMaxXmlRunChars = int64_t{1} << 20;
+
 // The most characters a single-line window draws: its strip is laid out and
 // drawn whole, which for this many takes a second or two and tens of MB; a
 // longer text (a file of megabytes) would take minutes and gigabytes.

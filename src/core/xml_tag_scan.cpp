@@ -114,6 +114,13 @@ struct LongValue {
     int64_t characters;
 };
 
+// A comment, instruction or run of text past kMaxXmlRunChars.
+struct LongRun {
+    XmlRunKind kind;
+    qsizetype start;
+    int64_t characters;
+};
+
 class ShapeScan {
   public:
     explicit ShapeScan(const Units& units) : units_(units) {}
@@ -122,6 +129,7 @@ class ShapeScan {
 
     std::optional<CrowdedTag> crowded;
     std::optional<LongValue> longValue;
+    std::optional<LongRun> longRun;
     // Where a document type declaration starts; the scan ends there.
     std::optional<qsizetype> doctype;
     // Every start tag, by its depth.
@@ -142,11 +150,19 @@ class ShapeScan {
     // The characters of the units [from, to) when they are more than a
     // value may hold; a character takes at least one unit, so fewer units
     // are never counted.
-    std::optional<int64_t> TooLong(qsizetype from, qsizetype to, bool references) const {
-        if (to - from <= kMaxXmlValueChars) return std::nullopt;
+    std::optional<int64_t> TooLong(qsizetype from, qsizetype to, bool references,
+                                   int64_t most = kMaxXmlValueChars) const {
+        if (to - from <= most) return std::nullopt;
         const int64_t characters = units_.Measure(from, to, references).characters;
-        if (characters <= kMaxXmlValueChars) return std::nullopt;
+        if (characters <= most) return std::nullopt;
         return characters;
+    }
+    // The markup or text [from, to) begun at `start`, checked against
+    // kMaxXmlRunChars.
+    void Bound(XmlRunKind kind, qsizetype start, qsizetype from, qsizetype to, bool references) {
+        if (longRun) return;
+        if (const auto length = TooLong(from, to, references, kMaxXmlRunChars))
+            longRun = LongRun{kind, start, *length};
     }
     // Character data of the element open, counted into its text.
     void Text(qsizetype from, qsizetype to, bool references) {
@@ -203,19 +219,25 @@ void ShapeScan::Run() {
         if (units_.At(i) != u'<') {
             const qsizetype start = i;
             i = units_.IndexOf(u"<", i);
+            Bound(XmlRunKind::Text, start, start, i, true);
             Text(start, i, true);
             continue;
         }
         int equals = 0;
         const LongValue none{XmlValuePlace::Attribute, 0, 0, 0};
         if (units_.Starts(i, u"<!--")) {
+            const qsizetype start = i;
             i = After(units_, i + 4, u"-->");
+            Bound(XmlRunKind::Comment, start, start + 4, std::max(start + 4, i - 3), false);
         } else if (units_.Starts(i, u"<![CDATA[")) {
             const qsizetype start = i + 9;
             i = After(units_, start, u"]]>");
+            Bound(XmlRunKind::Text, start - 9, start, std::max(start, i - 3), false);
             Text(start, std::max(start, i - 3), false);
         } else if (units_.Starts(i, u"<?")) {
+            const qsizetype start = i;
             i = After(units_, i + 2, u"?>");
+            Bound(XmlRunKind::Instruction, start, start + 2, std::max(start + 2, i - 2), false);
         } else if (units_.Starts(i, u"</")) {
             i = TagEnd(i + 2, equals, none);
             Close();
@@ -269,6 +291,14 @@ std::string LongXmlValue(XmlValuePlace place, long long line, const std::string&
     return where + "起的元素" + name + "的文字" + said;
 }
 
+std::string LongXmlRun(XmlRunKind kind, long long line, int64_t length) {
+    const char* what = kind == XmlRunKind::Comment       ? "注释"
+                       : kind == XmlRunKind::Instruction ? "处理指令"
+                                                         : "文字";
+    return "第 " + std::to_string(line) + " 行起的" + what + "有 " + std::to_string(length) +
+           " 个字符，超过能用的 " + std::to_string(kMaxXmlRunChars) + " 个";
+}
+
 std::string DoctypeRefusal(long long line) {
     return "第 " + std::to_string(line) + " 行有文档类型定义（DOCTYPE），项目文件中不能有";
 }
@@ -299,6 +329,8 @@ std::optional<std::string> XmlShapeRefusal(const XmlText& text) {
     if (const auto& value = scan.longValue)
         return LongXmlValue(value->kind, scan.LineOf(value->nameStart),
                             scan.NameOf(value->nameStart, value->nameEnd), value->characters);
+    if (const auto& run = scan.longRun)
+        return LongXmlRun(run->kind, scan.LineOf(run->start), run->characters);
     if (scan.doctype) return DoctypeRefusal(scan.LineOf(*scan.doctype));
     return scan.parts.Refusal();
 }

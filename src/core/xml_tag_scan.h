@@ -23,6 +23,12 @@ struct CrowdedTag {
     long long line = 1;
 };
 
+// What markup a run past kMaxXmlRunChars is.
+enum class XmlRunKind { Comment, Instruction, Text };
+
+// "第 5 行起的注释有 N 个字符，超过能用的 1048576 个" (…的处理指令…, …的文字…).
+std::string LongXmlRun(XmlRunKind kind, long long line, int64_t length);
+
 // Where in an element a value past kMaxXmlValueChars stands.
 enum class XmlValuePlace { ElementName, Attribute, Text };
 
@@ -52,7 +58,8 @@ std::optional<CrowdedTag> FindCrowdedTag(const QByteArray& bytes);
 // references replaced; core/document_limits.h), more screens, programs,
 // windows or items than a project holds, elements nested deeper than
 // kMaxXmlDepth or more than kMaxXmlElementsBelowItems below the items
-// (core/project_counts.h), and a document type declaration, where the scan
+// (core/project_counts.h), a comment, an instruction, a CDATA section or a
+// run of text of more than kMaxXmlRunChars characters, and a document type declaration, where the scan
 // stops. An element's text is counted as core/xml_element_text.h has it. The
 // message names the line and quotes at most the start of a name. Nothing when
 // the parser may have it.

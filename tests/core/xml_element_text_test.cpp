@@ -175,5 +175,37 @@ TEST(XmlElementText, TheScanRefusesADocumentTypeDeclaration) {
     }
 }
 
+// What the format does not use is read no longer than kMaxXmlRunChars: the
+// parser reads a piece that ends inside it again from its start.
+TEST(XmlElementText, CommentsInstructionsAndRunsAreBoundedByTheirLength) {
+    const auto refusal = [](const QByteArray& bytes) {
+        const auto text = XmlText::Of(bytes);
+        return text.ok() ? XmlShapeRefusal(text.value()).value_or("") : text.failure().message;
+    };
+    const auto runs = [](int64_t n) {
+        const QByteArray run(n, 'c');
+        // Below the items, where no text is kept.
+        const auto deep = [](const QByteArray& inner) {
+            return "<i><j><k><l>" + inner + "</l></k></j></i>";
+        };
+        return std::vector<std::pair<const char*, QByteArray>>{
+            {"注释", "<!--" + run + "-->"},
+            {"处理指令", "<?" + run + "?>"},
+            {"文字", deep("<![CDATA[" + run + "]]>")},
+            {"文字", deep(run)},
+            {"文字", "<i/>" + QByteArray(n, ' ') + "<i/>"},
+        };
+    };
+    const auto at = runs(kMaxXmlRunChars);
+    const auto past = runs(kMaxXmlRunChars + 1);
+    for (size_t k = 0; k < at.size(); ++k) {
+        SCOPED_TRACE(past[k].second.left(40).toStdString());
+        EXPECT_EQ(refusal("<r><s>\n" + at[k].second + "</s></r>"), "");
+        EXPECT_EQ(refusal("<r><s>\n" + past[k].second + "</s></r>"),
+                  "第 2 行起的" + std::string(past[k].first) + "有 1048577 个字符，超过能用的 " +
+                      std::to_string(kMaxXmlRunChars) + " 个");
+    }
+}
+
 }  // namespace
 }  // namespace core::testing
