@@ -102,9 +102,10 @@ inline constexpr int64_t kMaxProjectItems = 65536;
 
 // An element of an XML project carries at most this many attributes: the
 // parser checks each against the ones before it, a cost that grows with the
-// square of their number. The largest record (a program, with its border's
-// 208 bytes one attribute each) has fewer than 250.
-inline constexpr int kMaxXmlAttributes = 1000;
+// square of their number, so a file of tags at the limit costs it time in
+// proportion to the limit for every byte. The largest record (a program,
+// with its border's 208 bytes one attribute each) has 229.
+inline constexpr int kMaxXmlAttributes = 256;
 
 // The levels an XML project's elements nest. The format uses five (the root,
 // screens, programs, windows, items) and the reader keeps no element below

@@ -220,7 +220,7 @@ TEST(ProjectCounts, PartsAndValuesAreCountedAsTheParserReadsThem) {
         {"a tag of the most attributes",
          "<r><s>\n<p" + attributes(kMaxXmlAttributes) + "/></s></r>", ""},
         {"a tag of one more", "<r><s>\n<p" + attributes(kMaxXmlAttributes + 1) + "/></s></r>",
-         "第 3 行的元素“p”有超过 1000 个属性"},
+         "第 3 行的元素“p”有超过 256 个属性"},
     };
     using Spelling = QByteArray (*)(const QByteArray&);
     for (const auto& [encoding, spelling] :
@@ -339,7 +339,7 @@ TEST(XmlEncodingNames, TheParserReadsTheTextTheReaderDecoded) {
         "<?xml version=\"1.0\" encoding=\"IBM037\"?>" +
         QByteArray(ebcdic.encode(QStringLiteral("<r><s%1/></r>")
                                      .arg(QString(" b=\"\"").repeated(kMaxXmlAttributes + 1))));
-    EXPECT_EQ(XmlRefusal(crowded), "第 1 行的元素“s”有超过 1000 个属性");
+    EXPECT_EQ(XmlRefusal(crowded), "第 1 行的元素“s”有超过 256 个属性");
 }
 
 // The format nests five levels (the root, screens, programs, windows, items);
