@@ -13,8 +13,19 @@
 //   IndentedItems      picture items, each on a line of its own indented by 8
 //                      blanks (accepted up to the project's count of items)
 //
-// Figures on the shared 8-core machine under load (RelWithDebInfo):
-// see the README's limits section (the reader's costs).
+// Figures on the shared 8-core machine under load (RelWithDebInfo), CPU for
+// one reading at 4 MB and 16 MB, and the ratio (4 would be linear):
+//   Doctype         2.3 ms    22 ms   9.6  (refused by the scan: the text decoded
+//                                           and looked at, past the caches at 16 MB)
+//   Comment         8.5 ms    54 ms   6.4  (refused by the scan, likewise)
+//   Comments         26 ms   113 ms   4.3
+//   Instructions     37 ms   171 ms   4.6
+//   CrowdedTags     230 ms   942 ms   4.1
+//   IndentedItems   357 ms   519 ms   (16 MB holds no more than the 65,536 items
+//                                      of 5.9 MB: 1.5 for 1.5 times the size)
+// Peak RSS after the 16 MB readings 112 MB; after IndentedItems 926 MB, the
+// 65,536 item records the reading makes. Before: a 16 MB comment took 885 ms
+// (its pieces read again from its start), tags of 1000 attributes 3.5 s.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
