@@ -1,8 +1,8 @@
 // Reading an XML project of each shape that costs the reader most for its
 // size, at 4 and 16 MB: the time should grow with the size (16 MB about four
 // times 4 MB), and the memory stay within a small multiple of it.
-// MB_per_s is the megabytes read in a second of CPU, and peak_rss_MB the process's peak after it (the sizes run small to large, so
-// each reading's own peak is the figure past the one before).
+// MB_per_s is the megabytes read in a second of CPU, and peak_rss_MB the process's peak after it
+// (the sizes run small to large, so each reading's own peak is the figure past the one before).
 //
 //   Doctype            an internal subset of <!ATTLIST> declarations: refused by
 //                      the shape scan, before the parser reads it
@@ -95,8 +95,7 @@ QByteArray Instructions(qsizetype bytes) {
 
 QByteArray CrowdedTags(qsizetype bytes) {
     QByteArray tag = "<a";
-    for (int i = 0; i < core::kMaxXmlAttributes; ++i)
-        tag += " b" + QByteArray::number(i) + "=\"\"";
+    for (int i = 0; i < core::kMaxXmlAttributes; ++i) tag += " b" + QByteArray::number(i) + "=\"\"";
     tag += "/>";
     return InsideItem(Filled(bytes, [&](int) { return tag; }));
 }
@@ -105,8 +104,8 @@ QByteArray IndentedItems(qsizetype bytes) {
     const QByteArray one = Project(1);
     const qsizetype start = one.indexOf("<图文");
     const QByteArray item = one.mid(start, one.indexOf("/>", start) + 2 - start);
-    const auto count = static_cast<int>(
-        std::min<qsizetype>(bytes / (item.size() + 9), core::kMaxProjectItems));
+    const auto count =
+        static_cast<int>(std::min<qsizetype>(bytes / (item.size() + 9), core::kMaxProjectItems));
     QByteArray xml = Project(1);
     const qsizetype at = xml.indexOf("<图文");
     const QByteArray indented = "\n        " + item;

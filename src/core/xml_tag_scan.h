@@ -59,10 +59,9 @@ std::optional<CrowdedTag> FindCrowdedTag(const QByteArray& bytes);
 // windows or items than a project holds, elements nested deeper than
 // kMaxXmlDepth or more than kMaxXmlElementsBelowItems below the items
 // (core/project_counts.h), a comment, an instruction, a CDATA section or a
-// run of text of more than kMaxXmlRunChars characters, and a document type declaration, where the scan
-// stops. An element's text is counted as core/xml_element_text.h has it. The
-// message names the line and quotes at most the start of a name. Nothing when
-// the parser may have it.
+// run of text of more than kMaxXmlRunChars characters, and a document type declaration, where the
+// scan stops. An element's text is counted as core/xml_element_text.h has it. The message names the
+// line and quotes at most the start of a name. Nothing when the parser may have it.
 std::optional<std::string> XmlShapeRefusal(const QByteArray& bytes);
 // The same, for a text already taken as the parser reads it.
 std::optional<std::string> XmlShapeRefusal(const XmlText& text);

@@ -101,8 +101,8 @@ TEST(XmlElementText, TheScanAndTheParserCountATextAlike) {
         {"one more split by CDATA", half + "<![CDATA[b]]>" + half, past},
         {"one more split by an instruction and a reference", half + "<?pi x?>&amp;" + half, past},
         {"blanks between children", blanks + "<c/>" + blanks + "<c>x</c>" + blanks, ""},
-        {"blanks spelt by references", "<c/>" + QByteArray("&#32;&#x9;&#10;").repeated(2000) + "<c/>",
-         ""},
+        {"blanks spelt by references",
+         "<c/>" + QByteArray("&#32;&#x9;&#10;").repeated(2000) + "<c/>", ""},
         {"CR LF between children", QByteArray("\r\n").repeated(5000) + "<c/>", ""},
         {"blanks beside a letter are text", "<c/>" + blanks + "b<c/>",
          "第 2 行起的元素“t”的文字有 8193 个字符，超过能用的 4096 个"},
@@ -121,10 +121,10 @@ TEST(XmlElementText, TheScanAndTheParserCountATextAlike) {
 // Random texts near the limit, cut by every kind of markup: the scan and the
 // parser give one verdict on each.
 TEST(XmlElementText, TheScanAndTheParserAgreeOnRandomTexts) {
-    const std::vector<QByteArray> marks = {
-        "<!-- c -->", "<![CDATA[xy]]>", "<![CDATA[ \n ]]>", "<?pi x?>", "<c/>",
-        "<c>zz</c>",  "&amp;",          "&#32;",            "&#x9;",    "\r\n",
-        "\n        ", "\xF0\x9D\x84\x9E"};
+    const std::vector<QByteArray> marks = {"<!-- c -->", "<![CDATA[xy]]>", "<![CDATA[ \n ]]>",
+                                           "<?pi x?>",   "<c/>",           "<c>zz</c>",
+                                           "&amp;",      "&#32;",          "&#x9;",
+                                           "\r\n",       "\n        ",     "\xF0\x9D\x84\x9E"};
     std::mt19937 random(20261215);
     int refused = 0;
     constexpr int kTrials = 300;
