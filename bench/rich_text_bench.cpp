@@ -4,6 +4,7 @@
 // than a rendering may take: its preparation should stop growing once the
 // pages kept are laid out (16 MB of random bytes need some 1.8 million).
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <QFile>
 #include <QGuiApplication>
@@ -94,5 +95,29 @@ BENCHMARK(BM_PrepareOneLongWord)
     ->Arg(256)
     ->Arg(512)
     ->Unit(benchmark::kMillisecond);
+
+// An RTF of `state.range(0)` thousand empty paragraphs ("\\par") in a 16 x 8
+// window, a page each: the time and memory should follow the paragraphs
+// until the page limit stops them (2^27 pixels, 1,048,576 pages of 16 x 8).
+// Under load: 125,000 in 1.05 s of CPU and 145 MB peak, 500,000 in 4.7 s and
+// 513 MB (4.4 times for 4 times): linear, but some 1 KB a page, and no count
+// of the pages a card can hold stops a text before it is drawn.
+void BM_PrepareShortParagraphs(benchmark::State& state) {
+    EnsureApp();
+    core::Wenb item = core::NewWenb();
+    std::string rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 SimSun;}}\\f0\\fs16 ";
+    for (int64_t k = 0; k < state.range(0) * 1000; ++k) rtf += "\\par ";
+    item.stream = rtf + "}";
+    platform::Bitmap pages;
+    for (auto _ : state) {
+        static_cast<void>(render::PrepareWenbItem(item, {16, 8}, pages));
+        benchmark::DoNotOptimize(pages.Image().constBits());
+    }
+    state.counters["pages"] = item.lastPage + 1;
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+BENCHMARK(BM_PrepareShortParagraphs)->Arg(125)->Arg(500)->Unit(benchmark::kMillisecond);
 
 }  // namespace

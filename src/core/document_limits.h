@@ -102,9 +102,10 @@ inline constexpr int64_t kMaxProjectItems = 65536;
 
 // An element of an XML project carries at most this many attributes: the
 // parser checks each against the ones before it, a cost that grows with the
-// square of their number. The largest record (a program, with its border's
-// 208 bytes one attribute each) has fewer than 250.
-inline constexpr int kMaxXmlAttributes = 1000;
+// square of their number, so a file of tags at the limit costs it time in
+// proportion to the limit for every byte. The largest record (a program,
+// with its border's 208 bytes one attribute each) has 229.
+inline constexpr int kMaxXmlAttributes = 256;
 
 // The levels an XML project's elements nest. The format uses five (the root,
 // screens, programs, windows, items) and the reader keeps no element below
@@ -123,6 +124,15 @@ inline constexpr int64_t kMaxXmlElementsBelowItems = 65536;
 // Linux has at most 4096 bytes), and the binary form keeps 511 bytes of a
 // name or any other text. The boxes and the writers keep to it too.
 inline constexpr int64_t kMaxXmlValueChars = 4096;
+
+// The longest comment, processing instruction, CDATA section or run of
+// character data an XML project holds, in characters, wherever it stands:
+// the format uses none of them longer than a value (kMaxXmlValueChars) save
+// the blanks that indent its elements. The parser is given the text in
+// pieces (core/xml_text.h) and reads a piece that ends inside one of them
+// again from its start, so one of megabytes would cost it the square of its
+// length.
+inline constexpr int64_t kMaxXmlRunChars = int64_t{1} << 20;
 
 // The most characters a single-line window draws: its strip is laid out and
 // drawn whole, which for this many takes a second or two and tens of MB; a

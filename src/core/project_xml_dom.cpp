@@ -1,10 +1,12 @@
 #include "core/project_xml_dom.h"
 
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <optional>
 
 #include "core/document_limits.h"
 #include "core/project_counts.h"
+#include "core/xml_element_text.h"
 #include "core/xml_tag_scan.h"
 #include "core/xml_text.h"
 
@@ -69,8 +71,12 @@ class TreeBuilder {
     struct Open {
         XmlElement* element;
         long long line;
-        int64_t textLength;
+        ElementTextCount text;
+        qsizetype stretchFrom;  // where in the element's text the open stretch starts
     };
+    // A tag ends the open element's stretch; a stretch of blanks alone is
+    // dropped from its text.
+    void EndStretch();
 
     QXmlStreamReader& reader_;
     XmlElement root_;
@@ -84,11 +90,9 @@ class TreeBuilder {
 bool TreeBuilder::Take(QXmlStreamReader::TokenType token) {
     switch (token) {
         case QXmlStreamReader::DTD:
-            // The program writes none. Its entities would stand for parts and
-            // values that no count of the bytes sees, and its attribute
-            // defaults for attributes no tag shows.
-            return Refuse("第 " + std::to_string(DeclarationLine(reader_)) +
-                          " 行有文档类型定义（DOCTYPE），项目文件中不能有");
+            // The shape scan refuses one before the parser starts; kept for a
+            // declaration it did not see.
+            return Refuse(DoctypeRefusal(DeclarationLine(reader_)));
         case QXmlStreamReader::StartElement:
             return Start();
         case QXmlStreamReader::EndElement:
@@ -100,7 +104,16 @@ bool TreeBuilder::Take(QXmlStreamReader::TokenType token) {
     }
 }
 
+void TreeBuilder::EndStretch() {
+    if (open_.empty() || depth_ > kStoredDepth) return;
+    Open& current = open_.back();
+    if (current.text.EndStretch() && current.element != nullptr)
+        current.element->text.truncate(current.stretchFrom);
+    if (current.element != nullptr) current.stretchFrom = current.element->text.size();
+}
+
 bool TreeBuilder::Start() {
+    EndStretch();
     ++depth_;
     parts_.AddElement(depth_);
     if (depth_ > kStoredDepth) return true;
@@ -112,7 +125,7 @@ bool TreeBuilder::Start() {
     } else if (parent != nullptr && !parts_.Past()) {
         element = &parent->children.emplace_back();
     }
-    open_.push_back({element, reader_.lineNumber(), 0});
+    open_.push_back({element, reader_.lineNumber(), {}, 0});
     if (element == nullptr) return true;
     if (!ValuesFit()) return false;
     element->name = reader_.name().toString();
@@ -133,14 +146,15 @@ bool TreeBuilder::ValuesFit() {
 }
 
 bool TreeBuilder::End() {
+    EndStretch();
     const int64_t depth = depth_--;
     if (depth > kStoredDepth) return true;
     const Open closed = open_.back();
     open_.pop_back();
     if (closed.element == nullptr) return true;
-    if (closed.textLength > kMaxXmlValueChars)
+    if (const int64_t length = closed.text.Length(); length > kMaxXmlValueChars)
         return Refuse(LongXmlValue(XmlValuePlace::Text, closed.line,
-                                   ShownName(closed.element->name), closed.textLength));
+                                   ShownName(closed.element->name), length));
     closed.element->text = closed.element->text.trimmed();
     return true;
 }
@@ -148,9 +162,10 @@ bool TreeBuilder::End() {
 bool TreeBuilder::Characters() {
     if (open_.empty() || depth_ > kStoredDepth || open_.back().element == nullptr) return true;
     Open& current = open_.back();
-    current.textLength += ValueLength(reader_.text());
+    const QStringView text = reader_.text();
+    current.text.AddRun(ValueLength(text), std::all_of(text.begin(), text.end(), IsXmlBlank));
     // A text past its length is counted to its end, not kept.
-    if (current.textLength <= kMaxXmlValueChars) current.element->text += reader_.text();
+    if (current.text.Length() <= kMaxXmlValueChars) current.element->text += text;
     return true;
 }
 
@@ -164,16 +179,19 @@ Result<XmlElement> TreeBuilder::Finish() {
 
 }  // namespace
 
+Result<XmlElement> ParseXmlText(const XmlText& text) {
+    QXmlStreamReader reader;
+    TreeBuilder tree(reader);
+    text.Parse(reader, [&tree](QXmlStreamReader::TokenType token) { return tree.Take(token); });
+    return tree.Finish();
+}
+
 Result<XmlElement> ParseXmlDocument(const QByteArray& bytes) {
     // One text for the scan and the parser, whatever the file's encoding.
     const auto text = XmlText::Of(bytes);
     if (!text.ok()) return text.failure();
     if (auto refused = XmlShapeRefusal(text.value())) return Failure{std::move(*refused)};
-    QXmlStreamReader reader;
-    TreeBuilder tree(reader);
-    text.value().Parse(reader,
-                       [&tree](QXmlStreamReader::TokenType token) { return tree.Take(token); });
-    return tree.Finish();
+    return ParseXmlText(text.value());
 }
 
 }  // namespace core

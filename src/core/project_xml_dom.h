@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/result.h"
+#include "core/xml_text.h"
 
 namespace core {
 
@@ -28,5 +29,10 @@ struct XmlElement {
 // attributes, a value too long, too many parts or levels (core/xml_tag_scan.h)
 // are refused, naming them, before the parser reads any of the document.
 Result<XmlElement> ParseXmlDocument(const QByteArray& bytes);
+
+// The parser's reading alone, the shape scan not run first: it counts the
+// parts and values on the strings it makes, by the same rules, so what the
+// scan misses is refused all the same, in the same words.
+Result<XmlElement> ParseXmlText(const XmlText& text);
 
 }  // namespace core

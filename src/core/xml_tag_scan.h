@@ -23,6 +23,12 @@ struct CrowdedTag {
     long long line = 1;
 };
 
+// What markup a run past kMaxXmlRunChars is.
+enum class XmlRunKind { Comment, Instruction, Text };
+
+// "第 5 行起的注释有 N 个字符，超过能用的 1048576 个" (…的处理指令…, …的文字…).
+std::string LongXmlRun(XmlRunKind kind, long long line, int64_t length);
+
 // Where in an element a value past kMaxXmlValueChars stands.
 enum class XmlValuePlace { ElementName, Attribute, Text };
 
@@ -30,6 +36,13 @@ enum class XmlValuePlace { ElementName, Attribute, Text };
 // …的元素名…): the line, the element's name (its start quoted) and the length.
 std::string LongXmlValue(XmlValuePlace place, long long line, const std::string& element,
                          int64_t length);
+
+// "第 3 行有文档类型定义（DOCTYPE），项目文件中不能有": the program writes
+// none, its entities would stand for parts and values no count of the text
+// sees and its attribute defaults for attributes no tag shows, and the parser
+// reads the whole of its internal subset, at a cost that grows faster than
+// its size, before it tells the reader of it.
+std::string DoctypeRefusal(long long line);
 
 // The first start tag of more than kMaxXmlAttributes attributes, or nothing.
 // The document is read as the parser reads it, in any encoding
@@ -45,8 +58,10 @@ std::optional<CrowdedTag> FindCrowdedTag(const QByteArray& bytes);
 // references replaced; core/document_limits.h), more screens, programs,
 // windows or items than a project holds, elements nested deeper than
 // kMaxXmlDepth or more than kMaxXmlElementsBelowItems below the items
-// (core/project_counts.h). The message names the line and quotes at most the
-// start of a name. Nothing when the parser may have it.
+// (core/project_counts.h), a comment, an instruction, a CDATA section or a
+// run of text of more than kMaxXmlRunChars characters, and a document type declaration, where the
+// scan stops. An element's text is counted as core/xml_element_text.h has it. The message names the
+// line and quotes at most the start of a name. Nothing when the parser may have it.
 std::optional<std::string> XmlShapeRefusal(const QByteArray& bytes);
 // The same, for a text already taken as the parser reads it.
 std::optional<std::string> XmlShapeRefusal(const XmlText& text);

@@ -6,15 +6,12 @@
 #include <optional>
 #include <vector>
 
+#include "core/xml_element_text.h"
 #include "platform/quoted_input.h"
 
 namespace core {
 
 namespace {
-
-bool IsXmlBlank(QChar c) {
-    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
-}
 
 // The position after the blanks from i on.
 qsizetype SkipBlanks(QStringView text, qsizetype i) {

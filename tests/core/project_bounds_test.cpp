@@ -220,7 +220,7 @@ TEST(ProjectCounts, PartsAndValuesAreCountedAsTheParserReadsThem) {
         {"a tag of the most attributes",
          "<r><s>\n<p" + attributes(kMaxXmlAttributes) + "/></s></r>", ""},
         {"a tag of one more", "<r><s>\n<p" + attributes(kMaxXmlAttributes + 1) + "/></s></r>",
-         "第 3 行的元素“p”有超过 1000 个属性"},
+         "第 3 行的元素“p”有超过 256 个属性"},
     };
     using Spelling = QByteArray (*)(const QByteArray&);
     for (const auto& [encoding, spelling] :
@@ -339,7 +339,7 @@ TEST(XmlEncodingNames, TheParserReadsTheTextTheReaderDecoded) {
         "<?xml version=\"1.0\" encoding=\"IBM037\"?>" +
         QByteArray(ebcdic.encode(QStringLiteral("<r><s%1/></r>")
                                      .arg(QString(" b=\"\"").repeated(kMaxXmlAttributes + 1))));
-    EXPECT_EQ(XmlRefusal(crowded), "第 1 行的元素“s”有超过 1000 个属性");
+    EXPECT_EQ(XmlRefusal(crowded), "第 1 行的元素“s”有超过 256 个属性");
 }
 
 // The format nests five levels (the root, screens, programs, windows, items);
@@ -760,7 +760,9 @@ TEST(ProjectValues, AValueIsCountedInTheCharactersItHoldsWhateverItsSpelling) {
         // The parser makes a line end CR LF one LF, and a CR alone an LF.
         {"a line end CR LF", "\r\n", utf8, windowNamed},
         {"a CR alone", "\r", utf8, windowNamed},
-        {"a line end CR LF in an element's text", "\r\n", utf8, staticText},
+        // Line ends alone are no text: the last is a letter.
+        {"a line end CR LF in an element's text", "\r\n", utf8,
+         [&](const QByteArray& text) { return staticText(text.chopped(2) + "x"); }},
         {"a line end CR LF in UTF-16", "\r\n", utf16, windowNamed},
     };
     for (const auto& c : cases) {

@@ -114,7 +114,7 @@ TEST(CrowdedTags, AProjectOfACrowdedElementIsRefusedNamingIt) {
         }
         ASSERT_FALSE(opened.ok());
         EXPECT_NE(opened.failure().message.find(file), std::string::npos);
-        EXPECT_NE(opened.failure().message.find("元素“显示屏”有超过 1000 个属性"),
+        EXPECT_NE(opened.failure().message.find("元素“显示屏”有超过 256 个属性"),
                   std::string::npos)
             << opened.failure().message;
         EXPECT_EQ(tree.ScreenCount(), 0u);
