@@ -95,9 +95,9 @@ TEST_F(Form6Test, GroupSendShowsAFailureAndGoesOnThenSyncIsRefusedMeanwhile) {
 }
 
 TEST_F(Form6Test, MultiScreenSyncDoesNotStartOnAnEmptyProject) {
-    ui::TForm6 empty;
-    ASSERT_TRUE(core::ProgramDocument().Empty());
-    ui::TForm6::Hooks hooks;  // the project's own screens: none
+    core::ProjectDocument none;
+    ui::TForm6 empty{none};
+    ui::TForm6::Hooks hooks;
     hooks.group.serveFrame = [this](int s) { return selected.push_back(s), std::string(); };
     empty.SetHooks(hooks);
     empty.Button1.click();
