@@ -16,6 +16,7 @@
 #include "core/project_xml_file.h"
 #include "core/screen_records.h"
 #include "ui/globals.h"
+#include "ui/tform1.h"
 
 namespace {
 
