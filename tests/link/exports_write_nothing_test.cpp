@@ -51,14 +51,16 @@ namespace {
 namespace fs = std::filesystem;
 
 // Every file under `folder` with the SHA-256 of its bytes.
-std::map<std::string, QByteArray> HashesOf(const fs::path& folder) {
-    std::map<std::string, QByteArray> hashes;
+std::map<std::string, std::string> HashesOf(const fs::path& folder) {
+    std::map<std::string, std::string> hashes;
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
         if (!entry.is_regular_file()) continue;
         QFile file(QString::fromStdString(entry.path().string()));
         EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << entry.path();
         hashes[fs::relative(entry.path(), folder).string()] =
-            QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex();
+            QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256)
+                .toHex()
+                .toStdString();
     }
     return hashes;
 }
@@ -451,7 +453,7 @@ class ProbeExportsWriteNothing : public ExportsWriteNothing {
 
     // The data folder's files but the builds' own output (the offline data
     // files) and the run-time locks.
-    std::map<std::string, QByteArray> ProjectHashes() const {
+    std::map<std::string, std::string> ProjectHashes() const {
         auto hashes = HashesOf(Data());
         const fs::path outputs = fs::relative(encode::OfflineDataFilePath(0).parent_path(), Data());
         const fs::path locks = fs::relative(platform::RuntimeDir(), Data());
