@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "../support/process_wait.h"
+#include "../support/qmd_project.h"
 #include "../support/qt_app.h"
 #include "compile/globals.h"
 #include "compile/standard_hooks.h"
@@ -125,14 +126,9 @@ class ExportsWriteNothing : public ::testing::Test {
     // One screen of a window of every kind that names or holds an item file,
     // saved, then opened as the user opens it.
     void MakeSavedProject() {
-        core::Scrn screen = core::NewScreen();
+        core::Scrn screen = testsupport::QmdScreen();
         screen.Name = "屏";
-        screen.Type = "QM-D";
-        screen.MS = "脱机+单色";
-        screen.SM = "16扫";
-        screen.ZL = "直行";
         screen.w = 128;
-        screen.h = 32;
         core::DocumentNode& screenNode = document_.AddScreen(std::move(screen));
         core::Prgrm program = core::NewProgram();
         program.Name = "节";
