@@ -8,6 +8,7 @@
 #include "compile/unattended_override.h"
 #include "core/border_styles.h"
 #include "core/globals.h"
+#include "core/picture_store.h"
 #include "core/project_document.h"
 #include "encode/border_data.h"
 #include "encode/code_tables.h"
@@ -261,31 +262,26 @@ class ProgramCompiler {
         return PageDone();
     }
 
-    // The strip of a single-line window re-rendered from an override text:
-    // the record's text, strip and widths are put back afterwards.
-    core::Result<void> RenderOverrideStrip(core::Neir& window, core::DHWenb& text,
+    // The strip of a single-line window drawn from an override text. It is
+    // drawn for a copy of the window, in a store of the copy's own, so the
+    // document's record and pictures stay as they are whatever the renderer
+    // does: the override is the build's, never the project's.
+    core::Result<void> RenderOverrideStrip(const core::Neir& window,
                                            const std::filesystem::path& path,
                                            platform::Bitmap& strip, uint16_t& tailWidth) {
         const auto override = ReadOverrideText(path);
         if (!override)
             return core::Failure{render::CannotDrawMessage(window, UnreadableFileMessage(path))};
-        core::DHWenb saved;
-        saved.stream = std::exchange(text.stream, *override);
-        platform::Bitmap& drawn = pictures_.Picture(text);
-        platform::Bitmap savedStrip = drawn;
-        saved.tailWidth = text.tailWidth;
-        saved.digitWidth = text.digitWidth;
-        saved.lastPage = text.lastPage;
-        const core::Result<void> error =
-            setup_.hooks.renderStrip ? setup_.hooks.renderStrip(pictures_, window) : core::Done();
-        strip = drawn;
-        tailWidth = text.tailWidth;
-        text.stream = std::move(saved.stream);
-        drawn = std::move(savedStrip);
-        text.tailWidth = saved.tailWidth;
-        text.digitWidth = saved.digitWidth;
-        text.lastPage = saved.lastPage;
-        return error;
+        core::Neir copy = core::CopyOfWindow(window);
+        core::DHWenb* text = copy.Content<core::DHWenb>();
+        if (text == nullptr) return core::Done();
+        text->stream = *override;
+        core::PictureStore pictures;
+        if (setup_.hooks.renderStrip)
+            if (auto error = setup_.hooks.renderStrip(pictures, copy); !error.ok()) return error;
+        strip = std::move(pictures.Picture(*text));
+        tailWidth = text->tailWidth;
+        return core::Done();
     }
 
     core::Result<void> CompileSingleLine(core::Neir& window) {
@@ -296,8 +292,7 @@ class ProgramCompiler {
         uint16_t tailWidth = text->tailWidth;
         bool overridden = false;
         if (const auto txt = Override(window, ".txt")) {
-            if (auto error = RenderOverrideStrip(window, *text, *txt, strip, tailWidth);
-                !error.ok())
+            if (auto error = RenderOverrideStrip(window, *txt, strip, tailWidth); !error.ok())
                 return error;
             overridden = true;
         } else {

@@ -7,9 +7,9 @@
 #include "core/document_tree.h"
 #include "core/file_io.h"
 #include "core/project_binary_fields.h"
+#include "core/project_binary_names.h"
 #include "core/project_counts.h"
 #include "core/project_document.h"
-#include "core/project_item_files.h"
 #include "core/project_open.h"
 #include "core/project_xml_file.h"
 #include "platform/app_dir.h"
@@ -21,6 +21,8 @@ namespace {
 
 using binary::ValueWriter;
 using binary::WriteNotes;
+
+constexpr const char* kUnnamedTableFile = "table.biaog";
 
 // Passes values on to the file and notes every 16-bit value that the reader
 // will not get back as the record holds it.
@@ -80,47 +82,45 @@ void EmbedFile(ValueWriter& out, const std::string& path, WriteNotes& notes) {
         notes.push_back("“" + path + "”无法读取，文件中存入一个空文件代替");
 }
 
-// What the write of an item's file has to say goes into the notes.
-void NoteSaved(Result<SaveWarning> saved, WriteNotes& notes) {
-    if (!saved.ok()) return notes.push_back(saved.failure().message);
-    if (std::string warning = saved.value().Take(); !warning.empty())
-        notes.push_back(std::move(warning));
-}
-
-// The text file of a text, single-line or static-text item is written at
-// every save, as the XML save does, so that the text outlives the run.
-void SaveText(std::string& fileName, const std::string& text, bool external, WriteNotes& notes) {
-    NoteSaved(SaveItemText(fileName, text, external), notes);
-}
-
-void WriteItems(CheckedWriter& out, std::string_view marker, Playlist<Tuw>& items,
+// Every item's content comes from what the document holds: the file is an
+// export, and writes nothing of the working project (not even the item files
+// the project names, which keep the project's last saved content).
+void WriteItems(CheckedWriter& out, std::string_view marker, const Playlist<Tuw>& items,
                 WriteNotes& notes) {
     for (const auto& item : items.Items()) {
         out.Out().Marker(marker);
-        binary::TuwFields(out, std::as_const(*item));
+        binary::TuwFields(out, *item);
         EmbedFile(out.Out(), item->FileN, notes);
     }
 }
 
-void WriteItems(CheckedWriter& out, std::string_view marker, Playlist<Wenb>& items,
-                WriteNotes& notes) {
+void WriteItems(CheckedWriter& out, std::string_view marker, const Playlist<Wenb>& items,
+                WriteNotes&) {
     for (const auto& item : items.Items()) {
-        SaveText(item->FileName, item->stream, false, notes);
         out.Out().Marker(marker);
-        binary::PagedItemFields(out, std::as_const(*item));
+        binary::PagedItemFields(out, *item);
         out.Out().EmbeddedBytes(item->stream);
     }
 }
 
-void WriteItems(CheckedWriter& out, std::string_view marker, Playlist<Biaog>& items,
+void WriteItems(CheckedWriter& out, std::string_view marker, const Playlist<Biaog>& items,
                 WriteNotes& notes) {
     for (const auto& item : items.Items()) {
-        // The document the item holds is embedded, and written to its file
-        // as a text's is; an item that holds none (its file could not be
-        // read) embeds its file as it is, an empty block when there is none.
-        NoteSaved(SaveTableDocument(item->FileName, item->document), notes);
+        // The document the item holds is embedded; an item that holds none
+        // (its file could not be read) embeds its file as it is, an empty
+        // block when there is none.
         out.Out().Marker(marker);
-        binary::PagedItemFields(out, std::as_const(*item));
+        if (binary::IsPlainFileName(binary::FileNamePart(item->FileName))) {
+            binary::PagedItemFields(out, *item);
+        } else {
+            // The reader extracts a table under the name part of its stored
+            // name, and refuses a file without one: a table the project has
+            // not named yet is stored under a stand-in, the record keeping
+            // none.
+            Biaog named = *item;
+            named.FileName = kUnnamedTableFile;
+            binary::PagedItemFields(out, named);
+        }
         if (!item->document.empty())
             out.Out().EmbeddedBytes(item->document);
         else
@@ -128,38 +128,36 @@ void WriteItems(CheckedWriter& out, std::string_view marker, Playlist<Biaog>& it
     }
 }
 
-void WriteItems(CheckedWriter& out, std::string_view marker, Playlist<Dongh>& items,
+void WriteItems(CheckedWriter& out, std::string_view marker, const Playlist<Dongh>& items,
                 WriteNotes& notes) {
     for (const auto& item : items.Items()) {
         out.Out().Marker(marker);
-        binary::DonghFields(out, std::as_const(*item));
+        binary::DonghFields(out, *item);
         EmbedFile(out.Out(), item->name, notes);
     }
 }
 
-void WriteContent(CheckedWriter& out, std::string_view marker, DHWenb& text, WriteNotes& notes) {
-    SaveText(text.FileName, text.stream, text.wbFile != 0, notes);
+void WriteContent(CheckedWriter& out, std::string_view marker, const DHWenb& text, WriteNotes&) {
     out.Out().Marker(marker);
-    binary::DHWenbFields(out, std::as_const(text));
+    binary::DHWenbFields(out, text);
     // The file carries texts in GBK, like every text of the project.
     out.Out().EmbeddedBytes(platform::ToGbk(text.stream));
 }
 
-void WriteContent(CheckedWriter& out, std::string_view marker, JZWenb& text, WriteNotes& notes) {
-    SaveText(text.FileName, text.stream, false, notes);
+void WriteContent(CheckedWriter& out, std::string_view marker, const JZWenb& text, WriteNotes&) {
     out.Out().Marker(marker);
-    binary::JZWenbFields(out, std::as_const(text));
+    binary::JZWenbFields(out, text);
     out.Out().EmbeddedBytes(platform::ToGbk(text.stream));
 }
 
-void WriteContent(CheckedWriter& out, std::string_view marker, Shiz& clock, WriteNotes&) {
+void WriteContent(CheckedWriter& out, std::string_view marker, const Shiz& clock, WriteNotes&) {
     out.Out().Marker(marker);
-    binary::ShizFields(out, std::as_const(clock));
+    binary::ShizFields(out, clock);
 }
 
-void WriteContent(CheckedWriter& out, std::string_view marker, Jis& countdown, WriteNotes&) {
+void WriteContent(CheckedWriter& out, std::string_view marker, const Jis& countdown, WriteNotes&) {
     out.Out().Marker(marker);
-    binary::JisFields(out, std::as_const(countdown));
+    binary::JisFields(out, countdown);
 }
 
 std::string ScreenOwner(const Scrn& screen) {
@@ -215,14 +213,14 @@ void WriteBinaryProgram(ValueWriter& out, const Prgrm& program, WriteNotes& note
     binary::ProgramFields(checked, program);
 }
 
-void WriteBinaryWindow(ValueWriter& out, Neir& window, WriteNotes& notes) {
+void WriteBinaryWindow(ValueWriter& out, const Neir& window, WriteNotes& notes) {
     out.Marker(binary::kWindowMarker);
     CheckedWriter checked(out, notes, WindowOwner(window));
-    binary::WindowFields(checked, std::as_const(window));
+    binary::WindowFields(checked, window);
     // Every item section starts with the window's kind.
     const std::string marker = binary::MarkerOf(TypetOfKind(window.Kind()));
     std::visit(
-        [&](auto& content) {
+        [&](const auto& content) {
             using Content = std::decay_t<decltype(content)>;
             if constexpr (std::is_same_v<Content, std::monostate>) {
                 // No content: the window section alone.
@@ -251,7 +249,6 @@ BinarySaveResult SaveBinaryProject(const std::filesystem::path& file, const Docu
             result.message = WriteError(file.string(), *refused).message;
             return result;
         }
-    NewItemFilesGuard newFiles(document);
     bool tooLarge = false;
     auto written = WriteFileAtomically(
         file.string(),
@@ -278,7 +275,6 @@ BinarySaveResult SaveBinaryProject(const std::filesystem::path& file, const Docu
         return result;
     }
     result.warning = written.value().Take();
-    newFiles.Keep();
     result.ok = true;
     return result;
 }

@@ -22,17 +22,18 @@ namespace binary {
 
 // What a save could not keep as it stands, in the program's words: a value
 // outside its 16-bit field (the file holds its low 16 bits), an item file that
-// could not be read (an empty block), a text file that could not be written.
+// could not be read (an empty block).
 using WriteNotes = std::vector<std::string>;
 
 }  // namespace binary
 
 void WriteBinaryScreen(binary::ValueWriter& out, const Scrn& screen, binary::WriteNotes& notes);
 void WriteBinaryProgram(binary::ValueWriter& out, const Prgrm& program, binary::WriteNotes& notes);
-// Also writes the window's item sections. Text, single-line and static-text
-// items without a FileName get a new one in "rtf", and their text is saved to
-// that file first, as the XML save does; a table item without one gets a name.
-void WriteBinaryWindow(binary::ValueWriter& out, Neir& window, binary::WriteNotes& notes);
+// Also writes the window's item sections, each with the content the document
+// holds (a table's document, a text) or, for pictures, animations and a table
+// that holds none, the file it names. Nothing is written to any file: the
+// records keep their names, an item without one is stored without one.
+void WriteBinaryWindow(binary::ValueWriter& out, const Neir& window, binary::WriteNotes& notes);
 
 struct BinarySaveResult {
     bool ok = false;
@@ -51,8 +52,8 @@ std::string BinaryProjectPath(const std::string& chosenName);
 // through it).
 using BeforeCommit = std::function<bool(QIODevice& file)>;
 
-// Writes the whole document to `file` atomically: a failed save leaves any
-// previous file of that name as it was, and no new text file of an item. A
+// Writes the whole document to `file` atomically, and no other file: a failed
+// save leaves any previous file of that name as it was. A
 // project that would pass kMaxBinaryProjectBytes is not saved (the message
 // names the file and the limit); nothing past the limit is written. Nor is a
 // document whose screen or window size the reader refuses (below zero, beyond

@@ -1,6 +1,7 @@
 // Saving a document in the binary form and opening it again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "core/globals.h"
@@ -133,14 +134,19 @@ TEST_F(BinaryRoundTrip, SavingTwiceWritesTheSameFile) {
     core::testing::BuildFullProject(original);
     const auto first = app.Path() / "1.qm";
     const auto second = app.Path() / "2.qm";
-    ASSERT_TRUE(core::SaveBinaryProject(first, original).ok);
-    // Text items got their file names in the first save and keep them.
+    // The file is an export: a text item keeps the name it had (none is
+    // given), and no file but the project's own is written.
     const auto* text = original.NodesOfLevel(core::NodeLevel::Window)[1]->Window();  // "文本"
     ASSERT_NE(text->Items<core::Wenb>(), nullptr);
     const std::string name = text->Items<core::Wenb>()->At(0).FileName;
-    EXPECT_EQ(std::filesystem::path(name).parent_path(), app.Path() / "rtf");
+    const auto filesBefore = app.Files();
+    ASSERT_TRUE(core::SaveBinaryProject(first, original).ok);
     ASSERT_TRUE(core::SaveBinaryProject(second, original).ok);
     EXPECT_EQ(text->Items<core::Wenb>()->At(0).FileName, name);
+    auto filesAfter = filesBefore;
+    filesAfter.insert(filesAfter.end(), {"1.qm", "2.qm"});
+    std::sort(filesAfter.begin(), filesAfter.end());
+    EXPECT_EQ(app.Files(), filesAfter);
     EXPECT_EQ(ReadFile(first), ReadFile(second));
 }
 

@@ -254,7 +254,7 @@ TEST_F(BinaryWriter, FailedSaveKeepsThePreviousFile) {
     core::DocumentTree tree;
     core::DocumentNode& screen = tree.AddScreen(core::NewScreen());
     core::DocumentNode& program = tree.AddProgram(screen, core::NewProgram());
-    // A static text never saved: the save gives it its first file.
+    // A static text never saved: the binary save, an export, gives it no file.
     core::JZWenb& text = *tree.AddWindow(program, core::NewWindow(core::WindowCommand::StaticText,
                                                                   *screen.Screen()))
                               .Window()
@@ -282,8 +282,7 @@ TEST_F(BinaryWriter, FailedSaveKeepsThePreviousFile) {
                     entry.path().filename().string().find("keep") == std::string::npos)
             << "temporary file left: " << entry.path();
     EXPECT_EQ(text.FileName, "") << "the record names no file that is not there";
-    for (const auto& entry : std::filesystem::directory_iterator(app.Path() / "rtf"))
-        ADD_FAILURE() << "new item file left: " << entry.path();
+    EXPECT_EQ(app.Files(), std::vector<std::string>{"keep.qm"}) << "no item file is written";
 }
 
 }  // namespace

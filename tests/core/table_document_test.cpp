@@ -4,8 +4,11 @@
 // takes it back. And what no file holds (run-time state) is no edit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "core/clock_layout.h"
 #include "core/globals.h"
@@ -125,9 +128,32 @@ TEST_F(TableDocumentInTheProject, TheBinarySaveEmbedsTheEditAndTheNextOpenTakesI
     const fs::path project = app.Path() / "b.qm";
     const core::BinarySaveResult saved = core::SaveBinaryProject(project, document.Tree());
     ASSERT_TRUE(saved.ok) << saved.message;
+    EXPECT_EQ(ReadFile(file), before) << "the binary save is a copy: the working file waits";
     const core::Biaog& read = Opened(project);
     EXPECT_EQ(read.document, after);
     EXPECT_EQ(ReadFile(read.FileName), after) << "the extracted file";
+}
+
+// A table the project has not named yet is stored under a stand-in name, so
+// the file opens again; the record keeps no name and no file is written.
+TEST_F(TableDocumentInTheProject, AnUnnamedTableIsSavedInTheBinaryFormWithoutANewFile) {
+    for (const std::string name : {"", "rtf/", ".."}) {
+        SCOPED_TRACE(name);
+        core::Biaog item = core::NewBiaog(name);
+        item.document = after;
+        document.AddItem(*window, std::move(item));
+        const fs::path project = app.Path() / "b.qm";
+        const auto files = app.Files();
+        ASSERT_TRUE(core::SaveBinaryProject(project, document.Tree()).ok);
+        EXPECT_EQ(window->Window()->Items<core::Biaog>()->At(0).FileName, name);
+        std::vector<std::string> withProject = files;
+        if (std::find(files.begin(), files.end(), "b.qm") == files.end())
+            withProject.push_back("b.qm");
+        std::sort(withProject.begin(), withProject.end());
+        EXPECT_EQ(app.Files(), withProject);
+        EXPECT_EQ(Opened(project).document, after);
+        ASSERT_TRUE(document.RemoveItem(*window, 0));
+    }
 }
 
 // The end of a session keeps the changes of a project read in the binary
