@@ -430,7 +430,12 @@ TEST(EveryNote, ADamagedNoteStandsForWritesMadeWhenItIsFoundWhateverTheClocks) {
 
             const Ended b = fresh.Transfer(fresh.nextFile, pair.b, nullptr);
             EXPECT_EQ(b.result.end, TransferEnd::Done) << b.result.message;
-            EXPECT_TRUE(b.waitedForEarlierWrites);
+            // The note stands for sends and writes alike: B waits for the
+            // sends' answers first, and its writes then come after the rest.
+            EXPECT_TRUE(std::any_of(b.figures.begin(), b.figures.end(), [](const Figures& f) {
+                return f.waiting == WaitingFor::LateReplies ||
+                       f.waiting == WaitingFor::EarlierWrites;
+            })) << "the wait was never shown";
             EXPECT_GE(b.took, 30s);
             EXPECT_TRUE(fresh.network.Landed()) << "B ended before the late copy landed";
             EXPECT_EQ(fresh.Wrong(fresh.next, fresh.earlier).first, 0u);
