@@ -231,8 +231,8 @@ std::string CardLock::Lock(int dir, const std::filesystem::path& folder,
 }
 
 std::string CardLock::LockFile(int dir, const std::filesystem::path& folder,
-                               const std::string& card, const std::string& file,
-                               CardNames::Use use, const std::string& busy) {
+                               const std::string& card, const std::string& file, CardNames::Use use,
+                               const std::string& busy) {
     const bool kept = use == CardNames::Use::Kept;
     const bool covered = use == CardNames::Use::Covered;
     const std::string path = (folder / file).string();
@@ -258,8 +258,8 @@ std::string CardLock::LockCovered(int dir, const std::filesystem::path& folder,
                                   const CardNames& card) {
     const std::string& first = card.First();
     if (!card.ReachesEveryCard()) {
-        return LockFile(dir, folder, kEveryCard, ReplyRecordName(kEveryCard), CardNames::Use::Covered,
-                        CardBusyWithGroupSend(first));
+        return LockFile(dir, folder, kEveryCard, ReplyRecordName(kEveryCard),
+                        CardNames::Use::Covered, CardBusyWithGroupSend(first));
     }
     // Every record but the 群发's own names: each card's, whatever it is.
     std::vector<std::string> own;

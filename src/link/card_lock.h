@@ -50,9 +50,9 @@ class CardLock {
   public:
     // The file of one name, open and locked.
     struct LockedFile {
-        std::string card;  // empty for a covered record found in the folder
-        std::string name;  // the file's name in the folder
-        int folder = -1;   // the folder it lies in, held by the lock
+        std::string card;      // empty for a covered record found in the folder
+        std::string name;      // the file's name in the folder
+        int folder = -1;       // the folder it lies in, held by the lock
         bool earlier = false;  // it lies in an earlier place
         CardNames::Use use = CardNames::Use::Kept;
         int fd = -1;

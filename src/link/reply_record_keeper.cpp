@@ -61,11 +61,9 @@ core::Result<ReplyRecordKeeper> ReplyRecordKeeper::Open(const std::filesystem::p
     return Open(folder, CardNames{{card}, {}}, std::move(mostOpen), std::move(clock));
 }
 
-core::Result<ReplyRecordKeeper> ReplyRecordKeeper::Open(const std::filesystem::path& folder,
-                                                        const CardNames& card,
-                                                        std::vector<int> mostOpen,
-                                                        BootClock clock,
-                                                        const std::vector<std::filesystem::path>& earlier) {
+core::Result<ReplyRecordKeeper> ReplyRecordKeeper::Open(
+    const std::filesystem::path& folder, const CardNames& card, std::vector<int> mostOpen,
+    BootClock clock, const std::vector<std::filesystem::path>& earlier) {
     auto lock = CardLock::Take(folder, card, earlier);
     if (!lock.ok()) return core::Failure{lock.failure().message};
     return ReplyRecordKeeper(std::move(lock).value(), ReplyRecordFile(folder, card.First()),
@@ -259,8 +257,7 @@ std::vector<ReplyRecord::Write> WritesOnTheWay(ReplyLedger& ledger, ReplyLedger:
     HeldWrites ofKind;
     bool added = !address;
     const auto addOfKind = [&] {
-        for (size_t i = 0; i < copies; ++i)
-            ofKind.Add({0, kind, *address, last, now});
+        for (size_t i = 0; i < copies; ++i) ofKind.Add({0, kind, *address, last, now});
         ofKind.ForEach([&](const BlockWrite& write) { writes.push_back(Recorded(write, now)); });
         added = true;
     };

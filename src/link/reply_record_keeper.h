@@ -69,10 +69,10 @@ class ReplyRecordKeeper {
                                                 BootClock clock = BootClockOfThisBoot());
     // The same for a card known by several names (at least one held): the
     // record of each kept name, and of each former name that has one.
-    static core::Result<ReplyRecordKeeper> Open(const std::filesystem::path& folder,
-                                                const CardNames& card, std::vector<int> mostOpen,
-                                                BootClock clock = BootClockOfThisBoot(),
-                                                const std::vector<std::filesystem::path>& earlier = {});
+    static core::Result<ReplyRecordKeeper> Open(
+        const std::filesystem::path& folder, const CardNames& card, std::vector<int> mostOpen,
+        BootClock clock = BootClockOfThisBoot(),
+        const std::vector<std::filesystem::path>& earlier = {});
 
     ReplyRecordKeeper(ReplyRecordKeeper&& other) noexcept = default;
     ReplyRecordKeeper& operator=(ReplyRecordKeeper&& other) noexcept = default;

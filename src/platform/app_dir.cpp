@@ -118,9 +118,8 @@ std::filesystem::path HomeOfUser(uid_t user) {
     std::vector<char> buffer(16384);
     passwd entry{};
     passwd* found = nullptr;
-    if (::getpwuid_r(user, &entry, buffer.data(), buffer.size(), &found) == 0 &&
-        found != nullptr && found->pw_dir != nullptr &&
-        std::filesystem::path(found->pw_dir).is_absolute())
+    if (::getpwuid_r(user, &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
+        found->pw_dir != nullptr && std::filesystem::path(found->pw_dir).is_absolute())
         return found->pw_dir;
     return UsersHome();
 }
@@ -157,8 +156,7 @@ std::vector<std::filesystem::path> EarlierNotesDirsFrom(const char* xdgRuntimeDi
 
 std::vector<std::filesystem::path> EarlierNotesDirs() {
     if (Overridden()) return {};
-    return EarlierNotesDirsFrom(std::getenv("XDG_RUNTIME_DIR"), DataDir(), ::geteuid(),
-                                NotesDir());
+    return EarlierNotesDirsFrom(std::getenv("XDG_RUNTIME_DIR"), DataDir(), ::geteuid(), NotesDir());
 }
 
 std::filesystem::path SettingsFile() {

@@ -8,10 +8,11 @@
 // share their last project.
 // Tests point both at one temporary folder.
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 namespace platform {

@@ -10,9 +10,8 @@
 // Both run in this one process, each with a ledger and a record keeper of its
 // own unless they share the process's ledger, on one stepped clock: the late
 // copy lands when the clock reaches its time, whatever B is doing then.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -176,8 +175,9 @@ class TwoTransfers {
         plan.cardAddress = "127.0.0.1";
         plan.cardPort = 8453;
         const TransferLink kind = reach == Reach::CardRaw ? TransferLink::Raw : TransferLink::Udp;
-        auto opened = ReplyRecordKeeper::Open(notes, CardNamesOf(plan, kind), MostOpenSends(),
-                                              [this] { return BootNow(); }, earlierNotes);
+        auto opened = ReplyRecordKeeper::Open(
+            notes, CardNamesOf(plan, kind), MostOpenSends(), [this] { return BootNow(); },
+            earlierNotes);
         EXPECT_TRUE(opened.ok()) << opened.failure().message;
         if (!opened.ok()) return {};
         ReplyRecordKeeper keeper = std::move(opened).value();
@@ -365,7 +365,6 @@ TEST(LateCopies, ASendMoreThan30sAfterTheLastWaitsForNothing) {
     }
 }
 
-
 // Flips one bit in each card note in `folder`: it fails its check.
 size_t DamageNotes(const std::filesystem::path& folder) {
     size_t damaged = 0;
@@ -476,12 +475,14 @@ TEST(EveryNote, AStartInAnotherEnvironmentFindsTheNotesOfTheFirst) {
         // The one place named twice: held once.
         {"with XDG_RUNTIME_DIR, then without (cron, ssh, su)",
          {one, earlierFor(xdg.c_str(), dataDir)},
-         {one, [&] {
+         {one,
+          [&] {
               auto earlier = earlierFor(nullptr, dataDir);
               earlier.push_back(one / ".");
               return earlier;
           }()}},
-        {"without XDG_RUNTIME_DIR, then with it", {one, earlierFor(nullptr, otherData)},
+        {"without XDG_RUNTIME_DIR, then with it",
+         {one, earlierFor(nullptr, otherData)},
          {one, earlierFor(xdg.c_str(), dataDir)}},
         // Before the notes had one place, a start wrote into its runtime folder.
         {"an earlier version's desktop start, then one with the same runtime folder",

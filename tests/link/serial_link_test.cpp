@@ -127,10 +127,9 @@ TEST_F(SerialLink, PortThatDoesNotOpenIsNamedThenTheSettingsDecide) {
 // no more, and the program goes on.
 TEST_F(SerialLink, AFailureOnThePortsThreadIsSaidAndTheProgramGoesOn) {
     ASSERT_TRUE(SetUpSerialLink(device_, hooks_));
-    const testsupport::ScopedHook seam(platform::WorkerFaultSeams().serialPort,
-                                       std::function<void()>([] {
-                                           throw std::runtime_error("端口线程出错");
-                                       }));
+    const testsupport::ScopedHook seam(
+        platform::WorkerFaultSeams().serialPort,
+        std::function<void()>([] { throw std::runtime_error("端口线程出错"); }));
     CardSends({{0x42}});
     EXPECT_TRUE(testsupport::WaitFor("the port thread's failure",
                                      [&] { return !device_.Failure().empty(); }));
