@@ -32,11 +32,10 @@ std::string FolderOpenReason(const std::filesystem::path& folder, int error) {
 
 }  // namespace
 
-Result<platform::Descriptor> OpenOwnFolder(const std::filesystem::path& folder) {
-    std::error_code ignored;
-    std::filesystem::create_directories(folder.parent_path(), ignored);
-    const bool made = ::mkdir(folder.c_str(), 0700) == 0;
-    if (!made && errno != EEXIST) return Failure{platform::ErrnoReason(errno)};
+namespace {
+
+// The folder there, opened and checked; `made` when it was made just now.
+Result<platform::Descriptor> CheckOwnFolder(const std::filesystem::path& folder, bool made) {
     platform::Descriptor dir(
         ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!dir.valid()) return Failure{FolderOpenReason(folder, errno)};
@@ -51,6 +50,22 @@ Result<platform::Descriptor> OpenOwnFolder(const std::filesystem::path& folder) 
         return Failure{FolderReason(folder, kOpenToOthers)};
     }
     return dir;
+}
+
+}  // namespace
+
+Result<platform::Descriptor> OpenOwnFolder(const std::filesystem::path& folder) {
+    std::error_code ignored;
+    std::filesystem::create_directories(folder.parent_path(), ignored);
+    const bool made = ::mkdir(folder.c_str(), 0700) == 0;
+    if (!made && errno != EEXIST) return Failure{platform::ErrnoReason(errno)};
+    return CheckOwnFolder(folder, made);
+}
+
+Result<platform::Descriptor> OpenOwnFolderIfThere(const std::filesystem::path& folder) {
+    struct stat facts {};
+    if (::lstat(folder.c_str(), &facts) != 0 && errno == ENOENT) return platform::Descriptor(-1);
+    return CheckOwnFolder(folder, false);
 }
 
 }  // namespace core

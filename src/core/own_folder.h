@@ -24,4 +24,8 @@ inline constexpr char kOpenToOthers[] = "允许其他用户访问";
 // the folder where the fault is the folder's.
 Result<platform::Descriptor> OpenOwnFolder(const std::filesystem::path& folder);
 
+// The same for a folder only read when it is there: never made; an invalid
+// descriptor when it is missing.
+Result<platform::Descriptor> OpenOwnFolderIfThere(const std::filesystem::path& folder);
+
 }  // namespace core

@@ -51,7 +51,6 @@ struct OpenedRecord {
     int fd = -1;
     bool existed = false;  // the file was there before this open
     size_t length = 0;
-    std::chrono::system_clock::time_point written;
 };
 
 // Why the file open as `fd` is no record of the user's own; empty when it is.
@@ -134,10 +133,6 @@ core::Result<OpenedRecord> OpenRecord(int folder, const std::string& name, bool 
     struct stat now {};
     if (::fstat(record.fd, &now) != 0) return core::Failure{platform::ErrnoReason(errno)};
     opened.length = static_cast<size_t>(now.st_size);
-    opened.written = std::chrono::system_clock::time_point(
-        std::chrono::duration_cast<std::chrono::system_clock::duration>(
-            std::chrono::seconds(now.st_mtim.tv_sec) +
-            std::chrono::nanoseconds(now.st_mtim.tv_nsec)));
     opened.fd = record.Release();
     return opened;
 }
@@ -192,7 +187,8 @@ std::string CardBusyWithGroupSend(const std::string& card) {
     return "控制卡" + card + "正忙：另一个程序正在群发数据，请等它结束后再发送!";
 }
 
-core::Result<CardLock> CardLock::Take(const std::filesystem::path& folder, const CardNames& card) {
+core::Result<CardLock> CardLock::Take(const std::filesystem::path& folder, const CardNames& card,
+                                      const std::vector<std::filesystem::path>& earlier) {
     const std::string& first = card.First();
     auto dir = core::OpenOwnFolder(folder);
     if (!dir.ok()) {
@@ -204,7 +200,7 @@ core::Result<CardLock> CardLock::Take(const std::filesystem::path& folder, const
     // Each name's file, in one order in every process, then the common lock.
     std::string refused;
     for (const CardNames::Name& name : card.InLockOrder())
-        if (refused.empty()) refused = lock.Lock(folder, name);
+        if (refused.empty()) refused = lock.Lock(lock.folder_, folder, name);
     if (refused.empty()) {
         auto common =
             LockCards(lock.folder_, card.ReachesEveryCard(), first, folder / kCardsLockName);
@@ -215,30 +211,33 @@ core::Result<CardLock> CardLock::Take(const std::filesystem::path& folder, const
     }
     // Under the common lock no transfer of the other reach runs: what their
     // records hold is what they left.
-    if (refused.empty()) refused = lock.LockCovered(folder, card);
+    if (refused.empty()) refused = lock.LockCovered(lock.folder_, folder, card);
+    for (const std::filesystem::path& place : earlier)
+        if (refused.empty()) refused = lock.LockEarlier(place, card);
     if (refused.empty()) return lock;
     lock.RemoveMade();
     return core::Failure{refused};
 }
 
-std::string CardLock::Lock(const std::filesystem::path& folder, const CardNames::Name& name) {
+std::string CardLock::Lock(int dir, const std::filesystem::path& folder,
+                           const CardNames::Name& name) {
     const std::string file = ReplyRecordName(name.name);
-    std::string refused = LockFile(folder, name.name, file, name.use, CardBusy(name.name));
+    std::string refused = LockFile(dir, folder, name.name, file, name.use, CardBusy(name.name));
     // The transfers to single cards hold the 群发's record too, shared: one
     // that another holds alone is another 群发's.
-    if (name.name == kEveryCard && refused == CardBusy(kEveryCard) && HeldAlone(folder_, file))
+    if (name.name == kEveryCard && refused == CardBusy(kEveryCard) && HeldAlone(dir, file))
         return CardBusyWithGroupSend(kEveryCard);
     return refused;
 }
 
-std::string CardLock::LockFile(const std::filesystem::path& folder, const std::string& card,
-                               const std::string& file, CardNames::Use use,
+std::string CardLock::LockFile(int dir, const std::filesystem::path& folder,
+                               const std::string& card, const std::string& file, CardNames::Use use,
                                const std::string& busy) {
     const bool kept = use == CardNames::Use::Kept;
     const bool covered = use == CardNames::Use::Covered;
     const std::string path = (folder / file).string();
     for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
-        auto opened = OpenRecord(folder_, file, kept, covered);
+        auto opened = OpenRecord(dir, file, kept, covered);
         if (!opened.ok()) {
             return platform::FileErrorMessage(platform::FileAction::Write, path,
                                               opened.failure().message);
@@ -248,39 +247,70 @@ std::string CardLock::LockFile(const std::filesystem::path& folder, const std::s
         if (record.lock == OpenedRecord::Lock::Busy) return busy;
         if (record.lock == OpenedRecord::Lock::Moved) continue;
         files_.push_back(
-            {card, file, use, record.fd, record.existed, record.length, record.written});
+            {card, file, dir, dir != folder_, use, record.fd, record.existed, record.length});
         return {};
     }
     if (!kept) return {};  // removed each time: its holders left nothing open
     return busy;
 }
 
-std::string CardLock::LockCovered(const std::filesystem::path& folder, const CardNames& card) {
+std::string CardLock::LockCovered(int dir, const std::filesystem::path& folder,
+                                  const CardNames& card) {
     const std::string& first = card.First();
     if (!card.ReachesEveryCard()) {
-        return LockFile(folder, kEveryCard, ReplyRecordName(kEveryCard), CardNames::Use::Covered,
-                        CardBusyWithGroupSend(first));
+        return LockFile(dir, folder, kEveryCard, ReplyRecordName(kEveryCard),
+                        CardNames::Use::Covered, CardBusyWithGroupSend(first));
     }
     // Every record but the 群发's own names: each card's, whatever it is.
     std::vector<std::string> own;
-    for (const LockedFile& file : files_) own.push_back(file.name);
+    for (const LockedFile& file : files_)
+        if (file.folder == dir) own.push_back(file.name);
     for (const CardNames::Name& name : card.InLockOrder())
         own.push_back(ReplyRecordName(name.name));
-    for (const std::string& file : RecordNames(folder_)) {
+    for (const std::string& file : RecordNames(dir)) {
         if (std::find(own.begin(), own.end(), file) != own.end()) continue;
         if (std::string refused =
-                LockFile(folder, {}, file, CardNames::Use::Covered, CardBusy(kEveryCard));
+                LockFile(dir, folder, {}, file, CardNames::Use::Covered, CardBusy(kEveryCard));
             !refused.empty())
             return refused;
     }
     return {};
 }
 
+bool CardLock::HeldFolder(int dir) const {
+    struct stat facts {};
+    if (::fstat(dir, &facts) != 0) return true;
+    std::vector<int> held = earlier_;
+    held.push_back(folder_);
+    return std::any_of(held.begin(), held.end(), [&facts](int other) {
+        struct stat known {};
+        return ::fstat(other, &known) == 0 && known.st_dev == facts.st_dev &&
+               known.st_ino == facts.st_ino;
+    });
+}
+
+std::string CardLock::LockEarlier(const std::filesystem::path& folder, const CardNames& card) {
+    auto opened = core::OpenOwnFolderIfThere(folder);
+    // A place that is no folder of the user's own holds nothing the program
+    // wrote: an earlier start would have refused it as well.
+    if (!opened.ok() || !opened.value().valid()) return {};
+    // The one place itself, or a place met before, under another name: its
+    // files are held already.
+    if (HeldFolder(opened.value().get())) return {};
+    const int dir = opened.value().Release();
+    earlier_.push_back(dir);
+    for (const CardNames::Name& name : card.InLockOrder()) {
+        const CardNames::Name there{name.name, CardNames::Use::Former};
+        if (std::string refused = Lock(dir, folder, there); !refused.empty()) return refused;
+    }
+    return LockCovered(dir, folder, card);
+}
+
 void CardLock::RemoveMade() {
     // Still locked: no other transfer has them, and a record left empty would
     // count as cut, the most open, for the next.
     for (const LockedFile& file : files_)
-        if (!file.existed) ::unlinkat(folder_, file.name.c_str(), 0);
+        if (!file.existed) ::unlinkat(file.folder, file.name.c_str(), 0);
 }
 
 bool CardLock::RemoveFiles() {
@@ -288,10 +318,13 @@ bool CardLock::RemoveFiles() {
     for (const LockedFile& file : files_) {
         // Another reach's record is as true for its other cards.
         if (file.use == CardNames::Use::Covered) continue;
-        const bool gone = ::unlinkat(folder_, file.name.c_str(), 0) == 0 || errno == ENOENT;
-        removed = removed && gone;
+        removed = RemoveFile(file) && removed;
     }
     return removed;
+}
+
+bool CardLock::RemoveFile(const LockedFile& file) {
+    return ::unlinkat(file.folder, file.name.c_str(), 0) == 0 || errno == ENOENT;
 }
 
 CardLock::CardLock(int folder) : folder_(folder) {}
@@ -299,6 +332,7 @@ CardLock::CardLock(int folder) : folder_(folder) {}
 CardLock::CardLock(CardLock&& other) noexcept
     : folder_(std::exchange(other.folder_, -1)),
       common_(std::exchange(other.common_, -1)),
+      earlier_(std::exchange(other.earlier_, {})),
       files_(std::exchange(other.files_, {})) {}
 
 CardLock& CardLock::operator=(CardLock&& other) noexcept {
@@ -306,6 +340,7 @@ CardLock& CardLock::operator=(CardLock&& other) noexcept {
     Release();
     folder_ = std::exchange(other.folder_, -1);
     common_ = std::exchange(other.common_, -1);
+    earlier_ = std::exchange(other.earlier_, {});
     files_ = std::exchange(other.files_, {});
     return *this;
 }
@@ -319,6 +354,7 @@ void CardLock::Release() {
         if (file.fd >= 0) ::close(std::exchange(file.fd, -1));
     files_.clear();
     if (common_ >= 0) ::close(std::exchange(common_, -1));
+    for (const int dir : std::exchange(earlier_, {})) ::close(dir);
     if (folder_ >= 0) ::close(std::exchange(folder_, -1));
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "link/card_session.h"
@@ -354,7 +355,28 @@ struct Upload {
     std::vector<ReplyLedger::Write> earlier;
     // When this upload last began to write each block, by card address.
     std::map<long, platform::WaitClock::TimePoint> written;
+    // The blocks to write again counted in the total and not yet written.
+    std::set<long> counted;
 };
+
+constexpr size_t kSectorBytes = kPayloadSize / 2;
+
+// The sectors of block `k`: a short last block has one.
+int32_t BlockSectors(const Upload& u, size_t k) {
+    const size_t bytes = std::min(kPayloadSize, u.size - k * kPayloadSize);
+    return static_cast<int32_t>((bytes + kSectorBytes - 1) / kSectorBytes);
+}
+
+void CountSent(const Upload& u, size_t k) {
+    if (u.r.c.sectorsSent != nullptr) *u.r.c.sectorsSent += BlockSectors(u, k);
+}
+
+// Each block to write again is counted in the total once, before it goes.
+void CountAgain(Upload& u, long address) {
+    if (!u.counted.insert(address).second) return;
+    const auto k = static_cast<size_t>(address - kFirstCardSector) / 2;
+    if (u.r.c.sectorsTotal != nullptr) *u.r.c.sectorsTotal += BlockSectors(u, k);
+}
 
 uint32_t SectorOf(size_t block) {
     return kFirstCardSector + 2 * static_cast<uint32_t>(block);
@@ -414,13 +436,16 @@ Outcome WriteAgainOverEarlierWrites(Upload& u) {
         auto first = platform::WaitClock::TimePoint::max();
         auto last = platform::WaitClock::TimePoint::min();
         bool wrote = false;
+        for (const auto& [address, due] : again) CountAgain(u, address);
         for (const auto& [address, due] : again) {
             first = std::min(first, due);
             last = std::max(last, due);
             if (due > now) continue;
-            const Outcome outcome =
-                WriteBlock(u, static_cast<size_t>(address - kFirstCardSector) / 2);
+            const auto k = static_cast<size_t>(address - kFirstCardSector) / 2;
+            const Outcome outcome = WriteBlock(u, k);
             if (outcome != Outcome::Accepted) return outcome;
+            CountSent(u, k);
+            u.counted.erase(address);
             wrote = true;
         }
         if (wrote) continue;
@@ -583,6 +608,10 @@ TransferResult UploadOfflineFile(const TransferContext& c, const TransferPlan& p
                   c.replies->Writes(c.link.Clock().Now()),
                   {}};
     const size_t blocks = (size + kPayloadSize - 1) / kPayloadSize;
+    // The figures are this upload's: what it sent of what it will send.
+    if (c.sectorsSent != nullptr) *c.sectorsSent = 0;
+    if (c.sectorsTotal != nullptr)
+        *c.sectorsTotal = static_cast<int32_t>((size + kSectorBytes - 1) / kSectorBytes);
     platform::WaitClock::TimePoint firstSent;
     const auto failed = [&](Outcome outcome) {
         // The card keeps what it has; the end command tells it the upload ended.
@@ -604,7 +633,7 @@ TransferResult UploadOfflineFile(const TransferContext& c, const TransferPlan& p
         }
         if (outcome != Outcome::Accepted) return failed(outcome);
         ++result.blocks;
-        if (c.sectorsSent != nullptr) *c.sectorsSent += 2;
+        CountSent(upload, k);
         result.uploadTime =
             std::chrono::duration_cast<std::chrono::milliseconds>(c.link.Clock().Now() - firstSent);
         if (StopAsked(c) && k + 1 < blocks) {

@@ -29,7 +29,9 @@ struct TransferContext {
     bool broadcast = false;
     std::function<bool()> stopRequested;
     std::function<void(std::chrono::milliseconds)> sleep;
-    std::atomic<int32_t>* sectorsSent = nullptr;  // two per block the card confirmed
+    // The sectors of each block the card confirmed (a short last block has
+    // one), rewrites included; never more than `sectorsTotal`.
+    std::atomic<int32_t>* sectorsSent = nullptr;
     // The card's sends not yet answered (this transfer's and the earlier
     // ones'), so a late or repeated reply never confirms a later request.
     std::shared_ptr<ReplyLedger> replies = std::make_shared<ReplyLedger>();
@@ -63,6 +65,9 @@ struct TransferContext {
     // is written for as ever. Told no address when the reply is slow to
     // come: the record then holds again only what went.
     std::function<void(int kind, std::optional<long> address)> ahead;
+    // The sectors the upload will write: the file's when it begins, and each
+    // block to write again added as it becomes known, before it goes.
+    std::atomic<int32_t>* sectorsTotal = nullptr;
 };
 
 // The read after each send: polled on raw Ethernet, one wait of 1 s over UDP.

@@ -61,11 +61,10 @@ core::Result<ReplyRecordKeeper> ReplyRecordKeeper::Open(const std::filesystem::p
     return Open(folder, CardNames{{card}, {}}, std::move(mostOpen), std::move(clock));
 }
 
-core::Result<ReplyRecordKeeper> ReplyRecordKeeper::Open(const std::filesystem::path& folder,
-                                                        const CardNames& card,
-                                                        std::vector<int> mostOpen,
-                                                        BootClock clock) {
-    auto lock = CardLock::Take(folder, card);
+core::Result<ReplyRecordKeeper> ReplyRecordKeeper::Open(
+    const std::filesystem::path& folder, const CardNames& card, std::vector<int> mostOpen,
+    BootClock clock, const std::vector<std::filesystem::path>& earlier) {
+    auto lock = CardLock::Take(folder, card, earlier);
     if (!lock.ok()) return core::Failure{lock.failure().message};
     return ReplyRecordKeeper(std::move(lock).value(), ReplyRecordFile(folder, card.First()),
                              std::move(mostOpen), std::move(clock));
@@ -84,20 +83,18 @@ ReplyRecordKeeper::ReplyRecordKeeper(CardLock lock, std::filesystem::path file,
     }
 }
 
-void ReplyRecordKeeper::TakeOver(ReplyLedger& ledger, ReplyLedger::TimePoint now) const {
+void ReplyRecordKeeper::TakeOver(ReplyLedger& ledger, ReplyLedger::TimePoint now) {
     const auto& files = lock_.Files();
     // Records of one writing (a card's names, written alike) count once.
     std::set<uint64_t> taken{ledger.RecordMark()};
+    foundAt_ = now;
+    unreadable_.assign(files.size(), false);
     for (size_t i = 0; i < files.size(); ++i) {
         // A covered record names whichever card it is; it counts all the same.
         const bool covered = files[i].use == CardNames::Use::Covered;
         if (!files[i].existed) continue;
-        // Nobody rewrites a covered record that cannot be read: once it is
-        // older than any send it may hold, it holds nothing that may come.
-        const auto age = std::chrono::system_clock::now() - files[i].written;
-        if (covered && !ParseReplyRecord(found_[i], ledger.LateLimit()) &&
-            age > 2 * ledger.LateLimit())
-            continue;
+        const auto record = ParseReplyRecord(found_[i], ledger.LateLimit());
+        unreadable_[i] = !record || (!covered && record->card != files[i].card);
         TakeOverRecord(ledger, now, covered ? nullptr : &files[i].card, found_[i], taken);
     }
 }
@@ -186,10 +183,45 @@ std::string ReplyRecordKeeper::Leave(ReplyLedger& ledger, ReplyLedger::TimePoint
         // Former names' records too: what they held is answered or past.
         if (lock_.RemoveFiles()) {
             ledger.SetRecordMark(0);
+            ReplaceUnreadable(ledger, now);
             return {};
         }
     }
-    return Store(ledger, Compose(ledger, now, 0, 0, std::nullopt), true);
+    std::string failed = Store(ledger, Compose(ledger, now, 0, 0, std::nullopt), true);
+    if (failed.empty()) ReplaceUnreadable(ledger, now);
+    return failed;
+}
+
+void ReplyRecordKeeper::ReplaceUnreadable(ReplyLedger& ledger, ReplyLedger::TimePoint now) {
+    auto& files = lock_.Files();
+    for (size_t i = 0; i < files.size() && i < unreadable_.size(); ++i) {
+        const CardNames::Use use = files[i].use;
+        // What a record of another name or place held, the transfer's own
+        // holds now: the next start looks for it there.
+        if (use == CardNames::Use::Former && (unreadable_[i] || files[i].earlier)) {
+            lock_.RemoveFile(files[i]);
+            continue;
+        }
+        if (!unreadable_[i] || use != CardNames::Use::Covered) continue;
+        // Only a 群发's record names its card when covered: what a card's
+        // record stood for, the 群发's own record holds for every card.
+        if (files[i].card.empty()) {
+            lock_.RemoveFile(files[i]);
+            continue;
+        }
+        // The 群发's record stands for every card, and this transfer's own
+        // record for one: it stays, holding what it stood for, until that
+        // is past. Transfers to other cards may share it and do the same: a
+        // record torn by two such writes is again one that cannot be read.
+        ReplyLedger standIn(ledger.LateLimit());
+        std::set<uint64_t> none;
+        TakeOverRecord(standIn, foundAt_, nullptr, found_[i], none);
+        if (standIn.Open(now) == 0 && standIn.OverdueSends(now).empty() &&
+            standIn.Writes(now).empty())
+            lock_.RemoveFile(files[i]);
+        else
+            WriteRecord(files[i], cardHex_[i], Compose(standIn, now, 0, 0, std::nullopt), true);
+    }
 }
 
 namespace {
@@ -225,8 +257,7 @@ std::vector<ReplyRecord::Write> WritesOnTheWay(ReplyLedger& ledger, ReplyLedger:
     HeldWrites ofKind;
     bool added = !address;
     const auto addOfKind = [&] {
-        for (size_t i = 0; i < copies; ++i)
-            ofKind.Add({0, kind, *address, last, now});
+        for (size_t i = 0; i < copies; ++i) ofKind.Add({0, kind, *address, last, now});
         ofKind.ForEach([&](const BlockWrite& write) { writes.push_back(Recorded(write, now)); });
         added = true;
     };

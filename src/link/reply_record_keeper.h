@@ -13,9 +13,14 @@
 // A record of the card that is there but is no whole record (cut short by a
 // full disk, torn by a kill in the middle of its rewrite, too large, of
 // another form) counts as the most sends a transfer can leave open, all just
-// sent: the safe direction, never as none. The sends of a record written
-// before the computer last started count as expired: a restart takes longer
-// than any reply may come late.
+// sent: the safe direction, never as none, whatever its file's time or the
+// real-time clock say (both can be set). The transfer's end replaces it: a
+// kept record by the transfer's own, one taken over from another name or
+// place by nothing (the transfer's own record holds what it stood for), a
+// 群发's record that a transfer to one card covers by a whole one holding
+// only what it stood for, aged from its finding. The sends of a record
+// written before the computer last started count as expired: a restart
+// takes longer than any reply may come late.
 //
 // A block send may be written down ahead, while the transfer waits for the
 // reply to the one before (Ahead): the record then holds, besides what is
@@ -64,9 +69,10 @@ class ReplyRecordKeeper {
                                                 BootClock clock = BootClockOfThisBoot());
     // The same for a card known by several names (at least one held): the
     // record of each kept name, and of each former name that has one.
-    static core::Result<ReplyRecordKeeper> Open(const std::filesystem::path& folder,
-                                                const CardNames& card, std::vector<int> mostOpen,
-                                                BootClock clock = BootClockOfThisBoot());
+    static core::Result<ReplyRecordKeeper> Open(
+        const std::filesystem::path& folder, const CardNames& card, std::vector<int> mostOpen,
+        BootClock clock = BootClockOfThisBoot(),
+        const std::vector<std::filesystem::path>& earlier = {});
 
     ReplyRecordKeeper(ReplyRecordKeeper&& other) noexcept = default;
     ReplyRecordKeeper& operator=(ReplyRecordKeeper&& other) noexcept = default;
@@ -76,8 +82,9 @@ class ReplyRecordKeeper {
 
     // Takes what the records hold over into the ledger (`now` on the
     // ledger's clock): nothing from a record that is not there or is the
-    // ledger's own.
-    void TakeOver(ReplyLedger& ledger, ReplyLedger::TimePoint now) const;
+    // ledger's own. A record that cannot be read stands for writes made at
+    // `now`.
+    void TakeOver(ReplyLedger& ledger, ReplyLedger::TimePoint now);
 
     // Writes the ledger's open sends and writes on their way, and `copies`
     // sends of `kind` about to go (writing the block at `address`, if any),
@@ -130,6 +137,10 @@ class ReplyRecordKeeper {
     std::string WriteRecord(CardLock::LockedFile& file, const std::string& cardHex,
                             const ReplyRecord& open, bool exact);
     std::string Failed(const std::string& card, int error);
+    // Once the held records hold what is open: the records found unreadable
+    // that the transfer does not keep are replaced (see above), and those of
+    // its card found in an earlier place go.
+    void ReplaceUnreadable(ReplyLedger& ledger, ReplyLedger::TimePoint now);
 
     CardLock lock_;
     std::filesystem::path file_;
@@ -138,6 +149,10 @@ class ReplyRecordKeeper {
     std::vector<std::string> found_;
     // Each locked file's card as the record names it, in the lock's order.
     std::vector<std::string> cardHex_;
+    // Whether each locked file was found there and no whole record of its
+    // card, and when TakeOver found it so.
+    std::vector<bool> unreadable_;
+    ReplyLedger::TimePoint foundAt_;
     std::vector<int> mostOpen_;
     BootClock clock_;
     bool written_ = false;  // this transfer wrote its records

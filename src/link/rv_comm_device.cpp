@@ -82,4 +82,11 @@ std::vector<std::string> TakeMonitorLines(TRvCommDevice& device) {
     return lines;
 }
 
+std::string TRvCommDevice::Failure() const {
+    if (std::string failure = package_.Failure(); !failure.empty()) return failure;
+    // The port's own thread may have stopped first: the layer then hears nothing.
+    if (std::string failure = engine_.Failure(); !failure.empty()) return kSerialBroke + failure;
+    return {};
+}
+
 }  // namespace cardlink

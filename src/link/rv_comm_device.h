@@ -54,7 +54,7 @@ class TRvCommDevice {
     const TCommPackage& Package() const { return package_; }
     // Why the package layer stopped (TCommPackage::Failure); empty while it
     // works.
-    std::string Failure() const { return package_.Failure(); }
+    std::string Failure() const;
 
   private:
     QtSerialPortEngine engine_;

@@ -189,6 +189,7 @@ TransferResult SendData::Transfer() {
     context.serialLink = serial;
     context.serialDevice = setup_.serialDevice;
     context.waiting = PublishTransferWait;
+    context.sectorsTotal = &core::SectorsWritten;
     const CardNames names = CardNamesOf(plan, kind);
     context.replies = setup_.replies ? setup_.replies : CardLedger(names);
     // What an earlier process left unanswered counts as this one's own
@@ -198,7 +199,8 @@ TransferResult SendData::Transfer() {
     std::optional<ReplyRecordKeeper> record;
     std::string unkept;
     if (!setup_.replyRecords.empty()) {
-        auto opened = ReplyRecordKeeper::Open(setup_.replyRecords, names, MostOpenSends());
+        auto opened = ReplyRecordKeeper::Open(setup_.replyRecords, names, MostOpenSends(),
+                                              BootClockOfThisBoot(), setup_.earlierReplyRecords);
         if (!opened.ok()) return Failed(opened.failure().message);
         record.emplace(std::move(opened).value());
         record->TakeOver(*context.replies, onLink.Clock().Now());

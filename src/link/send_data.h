@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "link/card_names.h"
 #include "link/command_frame.h"
@@ -75,9 +76,11 @@ struct SendDataSetup {
     // with every transfer to it (its times are those of the link's clock).
     std::shared_ptr<ReplyLedger> replies;
     // The folder of the card's record of unanswered sends, kept for the next
-    // process (reply_record_keeper.h): the program gives the user's runtime
-    // folder. Empty: they stay in this process.
+    // process (reply_record_keeper.h): the program gives its one folder of
+    // notes per user. Empty: they stay in this process.
     std::filesystem::path replyRecords;
+    // Where earlier starts may have left such records: taken over as well.
+    std::vector<std::filesystem::path> earlierReplyRecords;
 };
 
 class SendData : public QThread {

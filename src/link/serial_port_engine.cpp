@@ -5,6 +5,9 @@
 #include <QThread>
 #include <algorithm>
 
+#include "platform/out_of_memory.h"
+#include "platform/worker_faults.h"
+
 namespace cardlink {
 
 namespace {
@@ -33,8 +36,10 @@ QtSerialPortEngine::QtSerialPortEngine()
     : thread_(std::make_unique<QThread>()), port_(std::make_unique<QSerialPort>()) {
     thread_->setObjectName("serial port");
     port_->moveToThread(thread_.get());
-    QObject::connect(port_.get(), &QSerialPort::readyRead, port_.get(), [this] { OnReadable(); });
-    QObject::connect(port_.get(), &QSerialPort::bytesWritten, port_.get(), [this] { OnWritten(); });
+    QObject::connect(port_.get(), &QSerialPort::readyRead, port_.get(),
+                     [this] { OnPortThread(&QtSerialPortEngine::OnReadable); });
+    QObject::connect(port_.get(), &QSerialPort::bytesWritten, port_.get(),
+                     [this] { OnPortThread(&QtSerialPortEngine::OnWritten); });
     thread_->start();
 }
 
@@ -67,6 +72,7 @@ std::string QtSerialPortEngine::Open(const std::string& portName, const SerialSe
         Qt::BlockingQueuedConnection);
     std::lock_guard lock(mutex_);
     open_ = reason.empty();
+    if (open_) failure_.clear();
     inbound_.clear();
     outbound_.clear();
     return reason;
@@ -83,7 +89,7 @@ void QtSerialPortEngine::Close() {
     QMetaObject::invokeMethod(
         port_.get(),
         [this] {
-            FlushOutput();
+            OnPortThread(&QtSerialPortEngine::FlushOutput);
             while (port_->bytesToWrite() > 0 && port_->waitForBytesWritten(kCloseDrainMs)) {
             }
             port_->close();
@@ -111,7 +117,8 @@ size_t QtSerialPortEngine::Write(std::span<const uint8_t> bytes) {
         outbound_.insert(outbound_.end(), bytes.begin(), bytes.end());
     }
     QMetaObject::invokeMethod(
-        port_.get(), [this] { FlushOutput(); }, Qt::QueuedConnection);
+        port_.get(), [this] { OnPortThread(&QtSerialPortEngine::FlushOutput); },
+        Qt::QueuedConnection);
     return bytes.size();
 }
 
@@ -128,6 +135,26 @@ void QtSerialPortEngine::PurgeOutput() {
 SerialPortEngine::Notify QtSerialPortEngine::SwapNotify(Notify notify) {
     std::lock_guard lock(mutex_);
     return std::exchange(notify_, std::move(notify));
+}
+
+std::string QtSerialPortEngine::Failure() const {
+    std::lock_guard lock(mutex_);
+    return failure_;
+}
+
+void QtSerialPortEngine::OnPortThread(void (QtSerialPortEngine::*event)()) {
+    platform::RunOrSayWhy(
+        [&] {
+            platform::RunWorkerFault(platform::WorkerFaultSeams().serialPort);
+            (this->*event)();
+        },
+        [this](const std::string& why) {
+            std::lock_guard lock(mutex_);
+            if (failure_.empty()) failure_ = why;
+            open_ = false;
+            inbound_.clear();
+            outbound_.clear();
+        });
 }
 
 void QtSerialPortEngine::OnReadable() {

@@ -4,7 +4,10 @@
 // they arrive and announced as kPortCharsReceived; writes from any thread are
 // buffered and handed to the port on its thread, and kPortOutputDrained is
 // announced when the port has written everything. So Read and Write are safe
-// from the package layer's threads and the caller's alike.
+// from the package layer's threads and the caller's alike. What the port's
+// thread does runs under platform::RunOrSayWhy: a failure there closes the
+// engine to reads and writes and is said (Failure), never taking the
+// program with it.
 
 #include <deque>
 #include <memory>
@@ -43,11 +46,16 @@ class QtSerialPortEngine : public SerialPortEngine {
     void PurgeOutput() override;
     Notify SwapNotify(Notify notify) override;
 
+    // Why the port's thread stopped serving the port; empty while it serves.
+    std::string Failure() const;
+
   private:
     void OnReadable();   // port thread
     void FlushOutput();  // port thread
     void OnWritten();    // port thread
     void Announce(uint32_t mask);
+    // Runs one of the port thread's events; a failure ends the engine's use.
+    void OnPortThread(void (QtSerialPortEngine::*event)());
 
     std::unique_ptr<QThread> thread_;
     std::unique_ptr<QSerialPort> port_;
@@ -56,6 +64,7 @@ class QtSerialPortEngine : public SerialPortEngine {
     std::deque<uint8_t> outbound_;
     Notify notify_;
     bool open_ = false;
+    std::string failure_;
 };
 
 }  // namespace cardlink

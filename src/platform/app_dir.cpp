@@ -1,9 +1,11 @@
 #include "platform/app_dir.h"
 
+#include <pwd.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <mutex>
@@ -106,6 +108,55 @@ std::filesystem::path RuntimeDirFrom(const char* xdgRuntimeDir,
 std::filesystem::path RuntimeDir() {
     if (auto dir = Overridden()) return *dir / "run";
     return RuntimeDirFrom(std::getenv("XDG_RUNTIME_DIR"), DataDir());
+}
+
+namespace {
+
+// The home folder of the user's id by the password database; $HOME (or the
+// database, as Qt reads it) when the database has no entry.
+std::filesystem::path HomeOfUser(uid_t user) {
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(user, &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
+        found->pw_dir != nullptr && std::filesystem::path(found->pw_dir).is_absolute())
+        return found->pw_dir;
+    return UsersHome();
+}
+
+}  // namespace
+
+std::filesystem::path NotesDirFrom(const std::filesystem::path& usersHome) {
+    return DataDirFrom(nullptr, usersHome) / "run";
+}
+
+std::filesystem::path NotesDir() {
+    if (auto dir = Overridden()) return *dir / "run";
+    return NotesDirFrom(HomeOfUser(::geteuid()));
+}
+
+std::vector<std::filesystem::path> EarlierNotesDirsFrom(const char* xdgRuntimeDir,
+                                                        const std::filesystem::path& dataDir,
+                                                        uid_t user,
+                                                        const std::filesystem::path& notesDir) {
+    const std::filesystem::path places[] = {
+        RuntimeDirFrom(xdgRuntimeDir, dataDir),
+        std::filesystem::path("/run/user") / std::to_string(user) / kProgramFolder,
+        dataDir / "run",
+    };
+    std::vector<std::filesystem::path> earlier;
+    for (const std::filesystem::path& place : places) {
+        const auto normal = place.lexically_normal();
+        if (normal != notesDir.lexically_normal() &&
+            std::find(earlier.begin(), earlier.end(), normal) == earlier.end())
+            earlier.push_back(normal);
+    }
+    return earlier;
+}
+
+std::vector<std::filesystem::path> EarlierNotesDirs() {
+    if (Overridden()) return {};
+    return EarlierNotesDirsFrom(std::getenv("XDG_RUNTIME_DIR"), DataDir(), ::geteuid(), NotesDir());
 }
 
 std::filesystem::path SettingsFile() {

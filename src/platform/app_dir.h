@@ -8,9 +8,12 @@
 // share their last project.
 // Tests point both at one temporary folder.
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -37,6 +40,23 @@ std::filesystem::path ConfigDirFrom(const char* xdgConfigHome, const std::filesy
 std::filesystem::path RuntimeDir();
 std::filesystem::path RuntimeDirFrom(const char* xdgRuntimeDir,
                                      const std::filesystem::path& dataDir);
+
+// The folder of the cards' notes (the records of sends still on their way),
+// one per user whatever the start's environment (a desktop, a terminal, cron,
+// ssh, su): the data folder's "run" under the home folder the password
+// database gives the user's id, never a variable's. A test folder holds it
+// as "run".
+std::filesystem::path NotesDir();
+std::filesystem::path NotesDirFrom(const std::filesystem::path& usersHome);
+// Where earlier starts may have left notes before they had one place: the
+// runtime folder of this start's environment, the one the system gives the
+// user's id (/run/user/<id>), the data folder's "run" of this environment;
+// each once, none that is NotesDir(). None for a test folder.
+std::vector<std::filesystem::path> EarlierNotesDirs();
+std::vector<std::filesystem::path> EarlierNotesDirsFrom(const char* xdgRuntimeDir,
+                                                        const std::filesystem::path& dataDir,
+                                                        uid_t user,
+                                                        const std::filesystem::path& notesDir);
 
 // The user's home folder; a test folder holds it as "home".
 std::filesystem::path HomeDir();

@@ -15,6 +15,7 @@ struct WorkerFaults {
     std::function<void()> cardCommand;  // a card command's worker, before its job
     std::function<void()> pacing;       // the pacing thread, before each frame
     std::function<void()> serial;       // the serial package layer, at each of its passes
+    std::function<void()> serialPort;   // the serial port's thread, at each of its events
 };
 
 WorkerFaults& WorkerFaultSeams();

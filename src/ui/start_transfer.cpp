@@ -41,7 +41,8 @@ void StartSendData(const cardlink::TransferLinkOpener& open, cardlink::TRvCommDe
     if (open) setup.open = open;
     setup.serialDevice = serial;
     // A card's unanswered sends outlive the program for the next one's 发送.
-    setup.replyRecords = platform::RuntimeDir();
+    setup.replyRecords = platform::NotesDir();
+    setup.earlierReplyRecords = platform::EarlierNotesDirs();
     setup.waitForData = compile::WaitForOfflineBuild;
     // The upload reads the file this send's build made, never the file's name.
     setup.takeData = compile::TakeOfflineFile;

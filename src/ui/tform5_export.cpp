@@ -129,13 +129,20 @@ void TForm5::Timer1Timer() {
         Timer1->stop();
         return;
     }
+    // Sent first: the total only grows while a send runs (by the blocks it
+    // writes again), so what was sent is never above it.
     const int sent = core::SectorsSent.load();
+    const int total = std::max(core::SectorsWritten.load(), sent);
+    Label2->setText(QString::number(total));
     Label4->setText(QString::number(sent));
-    // A wait of the transfer (the connect, the card's late replies) is named
-    // in the caption with how long it can last; sending, the caption says so.
+    // A wait of the transfer (the connect, the card's late replies, earlier
+    // writes) is named in the caption and on the bar with how long it can
+    // last; the bar stands where the blocks are until they move again.
     const std::string waiting = cardlink::TransferWaitText(
         hooks_.transferWait ? hooks_.transferWait() : cardlink::CurrentTransferWait());
     setWindowTitle(waiting.empty() ? QString(kSendingCaption) : QString::fromStdString(waiting));
+    ProgressBar1->setFormat(waiting.empty() ? QString("%p%") : QString::fromStdString(waiting));
+    if (total > 0) ProgressBar1->setRange(0, total);
     ProgressBar1->setValue(std::min(sent, ProgressBar1->maximum()));
     const cardlink::TransferResult result =
         hooks_.transferResult ? hooks_.transferResult() : cardlink::LastTransferResult();

@@ -65,7 +65,7 @@ TEST_F(OfflineUpload, A1536ByteFileGoesToSectors3840AndOn) {
     const TransferResult r = Run();
     EXPECT_EQ(r.end, TransferEnd::Done);
     EXPECT_EQ(r.blocks, 2);
-    EXPECT_EQ(sectorsSent, 4);
+    EXPECT_EQ(sectorsSent, 3);  // the file's sectors: the short last block is one
     EXPECT_EQ(card.ReceivedCommands(), (std::vector<uint8_t>{0x01, 0x0A, 0x03, 0x03, 0x02}));
     for (uint32_t s = 0; s < 3; ++s) {
         const auto stored = card.Sector(3840 + s);
@@ -106,7 +106,8 @@ TEST_F(OfflineUpload, EveryEndIsOneResultAndNeverAFalseDone) {
         int sectorsSent;
     };
     const std::vector<Case> cases = {
-        {"connect refused", {.refuseConnect = true}, TransferEnd::Done, "", 4},
+        // Done: the file's 3 sectors, the short last block one.
+        {"connect refused", {.refuseConnect = true}, TransferEnd::Done, "", 3},
         {"silent card", {.silent = 1000}, TransferEnd::Failed, "建立连接失败", 0},
         {"offline mode never confirmed", {.silent = 1000, .onlyCode = 0x0A}, TransferEnd::Failed,
          "通讯超时!", 0},
@@ -117,7 +118,7 @@ TEST_F(OfflineUpload, EveryEndIsOneResultAndNeverAFalseDone) {
          "通讯超时!", 0},
         {"short replies", {.shortFrame = 1000, .fromRequest = 3}, TransferEnd::Failed, "通讯超时!",
          0},
-        {"byte 43 wrong", {.wrongLengthByte = 1000, .fromRequest = 3}, TransferEnd::Done, "", 4},
+        {"byte 43 wrong", {.wrongLengthByte = 1000, .fromRequest = 3}, TransferEnd::Done, "", 3},
     };
     for (const Case& c : cases) {
         cardsim::CardSimulator sim;

@@ -50,7 +50,7 @@ TEST(SendDataOverVeth, UploadsTheFileByRawEthernetAndTheCardHoldsIt) {
     ASSERT_TRUE(testsupport::RunTransfer(plan, result));
     EXPECT_EQ(result.end, TransferEnd::Done) << result.message;
     EXPECT_EQ(result.blocks, 6);
-    EXPECT_EQ(core::SectorsSent.load(), 12);
+    EXPECT_EQ(core::SectorsSent.load(), 11);  // the file's sectors, the last block one
     EXPECT_TRUE(dialogs->messages.empty());
 
     std::this_thread::sleep_for(100ms);  // the end command needs no answer

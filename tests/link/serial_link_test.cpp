@@ -10,9 +10,12 @@
 #include <chrono>
 #include <thread>
 
+#include "../support/event_loop_wait.h"
 #include "../support/qt_app.h"
+#include "../support/scoped_hook.h"
 #include "link/comm_package_framing.h"
 #include "link/rv_comm_device.h"
+#include "platform/worker_faults.h"
 
 namespace {
 
@@ -117,6 +120,21 @@ TEST_F(SerialLink, PortThatDoesNotOpenIsNamedThenTheSettingsDecide) {
     EXPECT_TRUE(SetUpSerialLink(device_, hooks_));
     CardSends({{0x01}});
     EXPECT_EQ(Monitor(1), std::vector<std::string>{"01"});
+}
+
+// What the port's own thread does when bytes come or go may fail (no memory
+// left, a fault below): the failure is said as the layer's, the port serves
+// no more, and the program goes on.
+TEST_F(SerialLink, AFailureOnThePortsThreadIsSaidAndTheProgramGoesOn) {
+    ASSERT_TRUE(SetUpSerialLink(device_, hooks_));
+    const testsupport::ScopedHook seam(
+        platform::WorkerFaultSeams().serialPort,
+        std::function<void()>([] { throw std::runtime_error("端口线程出错"); }));
+    CardSends({{0x42}});
+    EXPECT_TRUE(testsupport::WaitFor("the port thread's failure",
+                                     [&] { return !device_.Failure().empty(); }));
+    EXPECT_EQ(device_.Failure(), std::string(kSerialBroke) + "端口线程出错");
+    EXPECT_TRUE(TakeMonitorLines(device_).empty());
 }
 
 TEST(PackageLineText, HexPairsTrimmed) {

@@ -131,7 +131,7 @@ TEST_F(SerialTransfer, GroupSendUploadsOverTheNetworkAndEndsWithOneSerialPackage
     const TransferResult result = Run(&device_);
     EXPECT_EQ(result.end, TransferEnd::Done) << result.message;
     EXPECT_EQ(result.blocks, 3);
-    EXPECT_EQ(core::SectorsSent, 6);
+    EXPECT_EQ(core::SectorsSent, 5);  // the file's sectors, the last block one
     EXPECT_EQ(core::SendFinished, 1);
     EXPECT_TRUE(dialogs_->messages.empty());
     // Nothing connects on the serial link; the end command is not sent over UDP.

@@ -76,6 +76,37 @@ TEST_F(Form5Export, ClosesOnTheTransfersResultNotOnTheCount) {
     EXPECT_EQ(core::SectorsWritten.load(), 0);
 }
 
+// A send that waits out earlier writes and then writes 25 blocks again: the
+// total grows by them before they go, 已发送 is never above 总数, and while
+// it waits the bar says so and for how long, standing where the blocks are.
+TEST_F(Form5Export, TheFiguresNeverPassTheirTotalAndAWaitIsShownAsAWait) {
+    cardlink::TransferWait wait;
+    hooks.transferWait = [&wait] { return wait; };
+    form.SetHooks(hooks);
+    form.show();
+    const auto ticked = [&](int32_t sent, int32_t total) {
+        core::SectorsSent = sent;
+        core::SectorsWritten = total;
+        form.Timer1Timer();
+        EXPECT_LE(form.Label4->text().toInt(), form.Label2->text().toInt());
+        EXPECT_LE(form.ProgressBar1->value(), form.ProgressBar1->maximum());
+        return form.ProgressBar1->value();
+    };
+    ticked(20, 49);
+    const int before = ticked(49, 99);
+    wait = {cardlink::WaitingFor::EarlierWrites, 0, 0, 25, std::chrono::seconds(21)};
+    const std::string words = cardlink::TransferWaitText(wait);
+    EXPECT_EQ(ticked(49, 99), before);
+    EXPECT_LT(form.ProgressBar1->value(), form.ProgressBar1->maximum());
+    EXPECT_EQ(form.ProgressBar1->format().toStdString(), words);
+    EXPECT_EQ(form.windowTitle().toStdString(), words);
+    wait = {};
+    EXPECT_GT(ticked(51, 99), before);
+    EXPECT_EQ(form.ProgressBar1->format(), "%p%");
+    EXPECT_EQ(ticked(99, 99), form.ProgressBar1->maximum());
+    EXPECT_EQ(form.Label2->text(), "99");
+}
+
 TEST_F(Form5Export, DuringAGroupSendTheMainWindowStaysHiddenAndTheGroupTimerRestarts) {
     core::GroupSendActive = 1;
     form.show();

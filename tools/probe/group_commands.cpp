@@ -138,7 +138,8 @@ class GroupSender {
         setup.waitForData = [](const std::function<bool()>&) { return true; };  // built above
         // The card's lock and record of unanswered sends, as the program's 发送
         // takes them for each screen of its group send.
-        setup.replyRecords = platform::RuntimeDir();
+        setup.replyRecords = platform::NotesDir();
+        setup.earlierReplyRecords = platform::EarlierNotesDirs();
         cardlink::PublishTransferResult({});
         core::SendFinished = 0;
         thread_ = std::make_unique<cardlink::SendData>(std::move(setup));
