@@ -1,5 +1,7 @@
 #include "compile/whole_build.h"
 
+#include "compile/screen_check.h"
+
 #include "core/globals.h"
 #include "core/project_document.h"
 
@@ -28,6 +30,12 @@ WholeBuildResult BuildOfflineFile(core::DocumentNode& screenNode,
                                   std::function<OfflineTarget()> makeTarget, BuildOptions options,
                                   const PlayScreenOnce& playScreenOnce) {
     WholeBuildResult result;
+    // The one check every path asks first, so the build says what a play of
+    // the same screen says.
+    if (auto checked = CheckScreen(screenNode, CheckFor::Delivery); !checked.ok()) {
+        result.error = checked.failure().message;
+        return result;
+    }
     auto build = OfflineBuild::Start(screenNode, std::move(makeTarget), std::move(options),
                                      result.error);
     if (!build) return result;

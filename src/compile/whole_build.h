@@ -3,7 +3,8 @@
 // `probe compile` build it: every program in the program modes; in the
 // arbitrary-partition modes the screen played once through `playScreenOnce`
 // (each composed frame goes through EncodeScreenFrame, which appends it),
-// then the completion. A failure leaves no file at `path`.
+// then the completion. The screen is checked first as every path checks it
+// (CheckScreen for a delivery). A failure leaves no file at `path`.
 
 #include <filesystem>
 #include <functional>

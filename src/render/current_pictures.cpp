@@ -6,7 +6,8 @@
 #include "render/gif_frames.h"
 #include "render/single_line_renderer.h"
 #include "render/table_item.h"
-#include "render/window_numbers.h"
+#include "render/item_pages.h"
+#include "render/window_values.h"
 #include "render/window_renderers.h"
 
 namespace render {
@@ -28,9 +29,14 @@ core::Result<void> Current(core::Neir& window, Content& content, core::PictureSt
 
 // A table's pages and an animation's frames show files (the table document,
 // the GIF) that may have changed since they were drawn: drawn again from the
-// files as they are now.
+// files as they are now. A picture item's file is read as its play will read
+// it, so that what the play refuses is refused before it starts.
 core::Result<void> CurrentItemPictures(core::DocumentNode& windowNode) {
     core::Neir& window = *windowNode.Window();
+    if (auto* pictures = window.Items<core::Tuw>())
+        for (const auto& item : pictures->Items())
+            if (auto readable = CheckTuwItemDrawable(window, *item); !readable.ok())
+                return readable;
     core::Result<void> drawn;
     if (auto* tables = window.Items<core::Biaog>())
         for (const auto& item : tables->Items())
@@ -71,7 +77,7 @@ core::Result<void> DrawCurrentPictures(const core::DocumentNode& screenNode,
     for (const auto& program : screenNode.Children())
         for (const auto& window : program->Children())
             if (core::Neir* record = window->Window()) {
-                if (auto checked = CheckWindowNumbers(*record); !checked.ok()) return checked;
+                if (auto checked = CheckWindowValues(*record); !checked.ok()) return checked;
                 if (auto drawn = CurrentPicture(*record, pictures, measures); !drawn.ok())
                     return drawn;
                 if (auto drawn = CurrentItemPictures(*window); !drawn.ok()) return drawn;
