@@ -20,7 +20,9 @@ core::Result<void> CheckOutline(const core::Neir& window) {
                                                   core::NotAColour(window.BiankColor))};
 }
 
-core::Result<void> CheckCountdown(const core::Neir& window) {
+}  // namespace
+
+core::Result<void> CheckCountdownTarget(const core::Neir& window) {
     const auto* countdown = window.Content<core::Jis>();
     if (countdown == nullptr) return core::Done();
     // The target's message begins with its field.
@@ -30,11 +32,9 @@ core::Result<void> CheckCountdown(const core::Neir& window) {
     return core::Done();
 }
 
-}  // namespace
-
 core::Result<void> CheckWindowValues(const core::Neir& window) {
     if (auto checked = CheckOutline(window); !checked.ok()) return checked;
-    if (auto checked = CheckCountdown(window); !checked.ok()) return checked;
+    if (auto checked = CheckCountdownTarget(window); !checked.ok()) return checked;
     return CheckWindowNumbers(window);
 }
 

@@ -12,6 +12,10 @@
 
 namespace render {
 
+// Done when the window holds no countdown, or one whose target is a date and
+// a time of day; else the words every path gives, naming the window.
+core::Result<void> CheckCountdownTarget(const core::Neir& window);
+
 // Done when the window's outline colour (where an outline is drawn), its
 // countdown target and its stays and play counts are values their fields
 // take; else the first that is not, in that order.

@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -354,6 +355,54 @@ TEST_F(ProbeScreenVerdict, OneInputGetsTheSameFirstWordsOnEveryPath) {
         for (const auto& [begins, words] : said)
             EXPECT_EQ(words.size(), 1u) << "different words after " << begins;
     }
+}
+
+// The paths the tests above run are the probe's commands that play or deliver
+// a project: each command the probe lists that takes a project is one of
+// them, or builds its data through one of them, or neither plays nor
+// delivers. A command added later is refused here until it is placed.
+TEST_F(ProbeScreenVerdict, EveryProbeCommandTakingAProjectIsAPathTheVerdictTestsRun) {
+    const std::map<std::string, std::string> placed = {
+        {"project read", "run: --for-play"},
+        {"play", "run"},
+        {"render", "run"},
+        {"compile", "run"},
+        {"export udisk", "run"},
+        {"send", "run: the program's 发送"},
+        {"export sd", "builds through export udisk's build"},
+        {"group send", "builds through export udisk's build"},
+        {"frame-link", "builds through export udisk's build"},
+        {"unattended", "builds through export udisk's build"},
+        {"clock", "encodes one clock window, no screen check"},
+        {"settings-block encode", "the screen's settings only"},
+        {"card settings-write", "the screen's settings only"},
+        {"card settings-read", "the card's settings"},
+        {"card calibrate", "the card's clock"},
+        {"card maint", "the card's commands"},
+        {"relay login", "the relay"},
+        {"dev sram-test", "a picture given, not the project's"},
+        {"group sync", "the group control's walk"},
+    };
+    QProcess process;
+    process.start(VORLENTA_PROBE, {});
+    EXPECT_EQ(testsupport::ExitCodeAtEnd(process, "the probe's usage"), 64);
+    const QString usage = QString::fromUtf8(process.readAllStandardError());
+    std::set<std::string> takingAProject;
+    for (const QString& line : usage.split('\n')) {
+        const QString text = line.trimmed();
+        if (!text.startsWith("probe ")) continue;
+        if (!text.contains(" PROJECT")) continue;
+        // The command's words run up to its first placeholder or option.
+        QStringList command;
+        for (const QString& word : text.mid(6).split(' ')) {
+            if (word != word.toLower() || word.startsWith('[') || word.startsWith('-')) break;
+            command << word;
+        }
+        takingAProject.insert(command.join(' ').toStdString());
+    }
+    EXPECT_FALSE(takingAProject.empty()) << usage.toStdString();
+    for (const std::string& command : takingAProject)
+        EXPECT_TRUE(placed.count(command)) << "probe " << command << " takes a project";
 }
 
 // The read for play checks the screen asked for, or each screen in turn; a
