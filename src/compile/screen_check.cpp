@@ -50,7 +50,8 @@ core::Result<void> CheckScreen(core::DocumentNode& screenNode, CheckFor purpose,
         if (auto checked = CheckScreenFields(*screen, CheckFor::Play); !checked.ok())
             return checked;
     if (auto checked = CheckWindows(screenNode, windows); !checked.ok()) return checked;
-    if (screen != nullptr && purpose == CheckFor::Delivery) return CheckScreenFields(*screen, purpose);
+    if (screen != nullptr && purpose == CheckFor::Delivery)
+        return CheckScreenFields(*screen, purpose);
     return core::Done();
 }
 

@@ -1,7 +1,6 @@
 #include "compile/whole_build.h"
 
 #include "compile/screen_check.h"
-
 #include "core/globals.h"
 #include "core/project_document.h"
 

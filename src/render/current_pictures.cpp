@@ -4,11 +4,11 @@
 #include "platform/quoted_input.h"
 #include "render/drawn_source.h"
 #include "render/gif_frames.h"
+#include "render/item_pages.h"
 #include "render/single_line_renderer.h"
 #include "render/table_item.h"
-#include "render/item_pages.h"
-#include "render/window_values.h"
 #include "render/window_renderers.h"
+#include "render/window_values.h"
 
 namespace render {
 namespace {

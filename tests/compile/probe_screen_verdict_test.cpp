@@ -11,10 +11,10 @@
 #include <QProcess>
 #include <fstream>
 #include <functional>
-#include <map>
-#include <set>
 #include <iterator>
+#include <map>
 #include <random>
+#include <set>
 
 #include "../support/probe_run.h"
 #include "compile_fixture.h"
@@ -229,9 +229,7 @@ TEST_F(ProbeScreenVerdict, OneInputGetsTheSameFirstWordsOnEveryPath) {
         std::string delivery;  // how a delivery's refusal begins
         bool aboutFiles = false;
     };
-    const auto line = [] {
-        return core::ProgramDocument().Screen(0).Child(0).Child(0).Window();
-    };
+    const auto line = [] { return core::ProgramDocument().Screen(0).Child(0).Child(0).Window(); };
     const auto program = [this]() -> core::DocumentNode& {
         tree_.Clear();
         return AddProgram(AddScreen("脱机+单色", "QM-D", 64, 32));
@@ -276,8 +274,8 @@ TEST_F(ProbeScreenVerdict, OneInputGetsTheSameFirstWordsOnEveryPath) {
          "", ""},
         {"a model no list offers", [&] { MakeProject().Type = "160"; }, "不支持的控制卡型号“160”!",
          "不支持的控制卡型号“160”!"},
-        {"a picture file that is no picture", [&] { picture(program()); }, drawPicture,
-         drawPicture, true},
+        {"a picture file that is no picture", [&] { picture(program()); }, drawPicture, drawPicture,
+         true},
         {"a GIF that is no GIF", [&] { gif(program()); }, drawGif, drawGif, true},
         {"a picture that is none, then a GIF that is none",
          [&] {

@@ -8,9 +8,9 @@
 #include "core/field_values.h"
 #include "core/screen_settings_rules.h"
 #include "encode/bit_planes.h"
-#include "encode/plane_layout.h"
 #include "encode/globals.h"
 #include "encode/plane_encoder.h"
+#include "encode/plane_layout.h"
 #include "test_pictures.h"
 
 namespace encode {

@@ -156,8 +156,8 @@ class ProbeRenderWindows : public testing::Test {
         const std::string huge = WriteGif("huge.gif", HugeGif());
         Add(tree, program, WindowCommand::Animation, 64, 36,
             [&](core::Neir& w) { w.Items<core::Dongh>()->Append(core::NewDongh(huge, "H")); });
-        core::DocumentNode& own = tree.AddProgram(tree.AddScreen(core::NewScreen()),
-                                                  core::NewProgram());
+        core::DocumentNode& own =
+            tree.AddProgram(tree.AddScreen(core::NewScreen()), core::NewProgram());
         Add(tree, own, WindowCommand::Countdown, 96, 32,
             [](core::Neir& w) { w.Content<core::Jis>()->daod_ri = "32"; });
         EXPECT_TRUE(core::WriteProjectXmlFile(tree, Path("p.qm").toStdString()).ok());
