@@ -22,7 +22,7 @@ core::Result<void> CheckWindowValues(const core::DocumentNode& screenNode) {
 core::Result<void> CheckWindows(core::DocumentNode& screenNode, WindowCheck windows) {
     if (windows == WindowCheck::NumbersOnly) return CheckWindowValues(screenNode);
     return render::DrawCurrentPictures(screenNode, screenNode.Tree().Pictures(),
-                                       render::CanvasFontMeasures());
+                                       render::CanvasFontMeasures(), render::PictureFiles::Read);
 }
 
 }  // namespace

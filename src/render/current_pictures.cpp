@@ -29,14 +29,9 @@ core::Result<void> Current(core::Neir& window, Content& content, core::PictureSt
 
 // A table's pages and an animation's frames show files (the table document,
 // the GIF) that may have changed since they were drawn: drawn again from the
-// files as they are now. A picture item's file is read as its play will read
-// it, so that what the play refuses is refused before it starts.
+// files as they are now.
 core::Result<void> CurrentItemPictures(core::DocumentNode& windowNode) {
     core::Neir& window = *windowNode.Window();
-    if (auto* pictures = window.Items<core::Tuw>())
-        for (const auto& item : pictures->Items())
-            if (auto readable = CheckTuwItemDrawable(window, *item); !readable.ok())
-                return readable;
     core::Result<void> drawn;
     if (auto* tables = window.Items<core::Biaog>())
         for (const auto& item : tables->Items())
@@ -66,6 +61,16 @@ core::Result<void> CurrentPicture(core::Neir& window, core::PictureStore& pictur
     return core::Done();
 }
 
+// A picture item's file read as its play will read it, so that what the play
+// refuses is refused before it starts.
+core::Result<void> PictureFilesReadable(const core::Neir& window) {
+    if (const auto* items = window.Items<core::Tuw>())
+        for (const auto& item : items->Items())
+            if (auto readable = CheckTuwItemDrawable(window, *item); !readable.ok())
+                return readable;
+    return core::Done();
+}
+
 }  // namespace
 
 std::string CannotDrawMessage(const core::Neir& window, const std::string& reason) {
@@ -73,13 +78,17 @@ std::string CannotDrawMessage(const core::Neir& window, const std::string& reaso
 }
 
 core::Result<void> DrawCurrentPictures(const core::DocumentNode& screenNode,
-                                       core::PictureStore& pictures, const FontMeasures& measures) {
+                                       core::PictureStore& pictures, const FontMeasures& measures,
+                                       PictureFiles files) {
     for (const auto& program : screenNode.Children())
         for (const auto& window : program->Children())
             if (core::Neir* record = window->Window()) {
                 if (auto checked = CheckWindowValues(*record); !checked.ok()) return checked;
                 if (auto drawn = CurrentPicture(*record, pictures, measures); !drawn.ok())
                     return drawn;
+                if (files == PictureFiles::Read)
+                    if (auto readable = PictureFilesReadable(*record); !readable.ok())
+                        return readable;
                 if (auto drawn = CurrentItemPictures(*window); !drawn.ok()) return drawn;
             }
     return core::Done();
