@@ -29,12 +29,6 @@ WholeBuildResult BuildOfflineFile(core::DocumentNode& screenNode,
                                   std::function<OfflineTarget()> makeTarget, BuildOptions options,
                                   const PlayScreenOnce& playScreenOnce) {
     WholeBuildResult result;
-    // The one check every path asks first, so the build says what a play of
-    // the same screen says.
-    if (auto checked = CheckScreen(screenNode, CheckFor::Delivery); !checked.ok()) {
-        result.error = checked.failure().message;
-        return result;
-    }
     auto build = OfflineBuild::Start(screenNode, std::move(makeTarget), std::move(options),
                                      result.error);
     if (!build) return result;
@@ -50,6 +44,18 @@ WholeBuildResult BuildOfflineFile(core::DocumentNode& screenNode,
     result.warning = build->Warning();
     result.file = build->BuiltFile();
     return result;
+}
+
+WholeBuildResult CheckAndBuildOfflineFile(core::DocumentNode& screenNode,
+                                          std::function<OfflineTarget()> makeTarget,
+                                          BuildOptions options,
+                                          const PlayScreenOnce& playScreenOnce) {
+    if (auto checked = CheckScreen(screenNode, CheckFor::Delivery); !checked.ok()) {
+        WholeBuildResult refused;
+        refused.error = checked.failure().message;
+        return refused;
+    }
+    return BuildOfflineFile(screenNode, std::move(makeTarget), std::move(options), playScreenOnce);
 }
 
 }  // namespace compile

@@ -3,8 +3,7 @@
 // `probe compile` build it: every program in the program modes; in the
 // arbitrary-partition modes the screen played once through `playScreenOnce`
 // (each composed frame goes through EncodeScreenFrame, which appends it),
-// then the completion. The screen is checked first as every path checks it
-// (CheckScreen for a delivery). A failure leaves no file at `path`.
+// then the completion. A failure leaves no file at `path`.
 
 #include <filesystem>
 #include <functional>
@@ -33,6 +32,14 @@ struct WholeBuildResult {
 WholeBuildResult BuildOfflineFile(core::DocumentNode& screenNode,
                                   std::function<OfflineTarget()> makeTarget, BuildOptions options,
                                   const PlayScreenOnce& playScreenOnce);
+
+// The screen checked as every path checks it first (CheckScreen for a
+// delivery), so that the build says what a play of the same screen says; then
+// BuildOfflineFile. What the probe's builds run, with the program's renderers.
+WholeBuildResult CheckAndBuildOfflineFile(core::DocumentNode& screenNode,
+                                          std::function<OfflineTarget()> makeTarget,
+                                          BuildOptions options,
+                                          const PlayScreenOnce& playScreenOnce);
 
 // Runs the arbitrary-partition half of a started build: plays the screen
 // once, then completes the file. `error` gets the message to show.
