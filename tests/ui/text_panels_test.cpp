@@ -24,7 +24,6 @@
 #include "core/project_json.h"
 #include "core/records_json.h"
 #include "platform/gbk.h"
-#include "render/countdown_renderer.h"
 #include "render/single_line_renderer.h"
 #include "render/text_panel_rules.h"
 #include "render/window_values.h"
