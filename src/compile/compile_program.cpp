@@ -20,7 +20,7 @@
 #include "render/current_pictures.h"
 #include "render/drawn_source.h"
 #include "render/single_line_renderer.h"
-#include "render/window_numbers.h"
+#include "render/window_values.h"
 
 namespace compile {
 namespace {
@@ -155,7 +155,7 @@ class ProgramCompiler {
     core::Result<void> CompileWindow(core::DocumentNode& windowNode) {
         core::Neir& window = *windowNode.Window();
         // A stay that is no number stops the build: the card must not get 0.
-        if (auto checked = render::CheckWindowNumbers(window); !checked.ok()) return checked;
+        if (auto checked = render::CheckWindowValues(window); !checked.ok()) return checked;
         if (window.IsDynamicData()) {
             // The descriptor carries the strip's width: render it first.
             if (auto error = CurrentStrip(window); !error.ok()) return error;

@@ -59,15 +59,16 @@ std::unique_ptr<OfflineBuild> OfflineBuild::Start(core::DocumentNode& screenNode
         error = "没有显示屏";
         return nullptr;
     }
+    // What neither a play nor the card can take is refused as every other
+    // path refuses it, before anything is created; that a synchronous screen
+    // has no offline data is said only of a screen nothing else is wrong with.
+    if (auto checked = CheckScreenFields(*screen, CheckFor::Delivery); !checked.ok()) {
+        error = checked.failure().message;
+        return nullptr;
+    }
     const ModeClass mode = ModeClassOf(screen->MS);
     if (mode == ModeClass::Synchronous) {
         error = kSynchronousModeMessage;
-        return nullptr;
-    }
-    // What neither a play nor the card can take is refused as every other
-    // path refuses it, before anything is created.
-    if (auto checked = CheckScreenFields(*screen, CheckFor::Delivery); !checked.ok()) {
-        error = checked.failure().message;
         return nullptr;
     }
     const auto header = encode::ScreenHeaderOf(*screen);

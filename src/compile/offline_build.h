@@ -77,9 +77,10 @@ class OfflineBuild {
   public:
     enum class State { Building, Done, Failed, Stopped };
 
-    // Checks the screen (CheckScreenFields for a delivery; a synchronous
-    // mode has no offline data), then creates the target and writes the screen header. On a
-    // refusal nothing is created and `error` holds the reason.
+    // Checks the screen's fields (CheckScreenFields for a delivery), then
+    // refuses a synchronous mode (it has no offline data), then creates the
+    // target and writes the screen header. On a refusal nothing is created
+    // and `error` holds the reason.
     static std::unique_ptr<OfflineBuild> Start(core::DocumentNode& screenNode,
                                                std::function<OfflineTarget()> makeTarget,
                                                BuildOptions options, std::string& error);

@@ -5,18 +5,24 @@
 #include "encode/screen_format.h"
 #include "render/current_pictures.h"
 #include "render/font_measures.h"
-#include "render/window_numbers.h"
+#include "render/window_values.h"
 
 namespace compile {
 namespace {
 
-core::Result<void> CheckWindowNumbers(const core::DocumentNode& screenNode) {
+core::Result<void> CheckWindowValues(const core::DocumentNode& screenNode) {
     for (const auto& program : screenNode.Children())
         for (const auto& window : program->Children())
             if (const core::Neir* record = window->Window())
-                if (auto checked = render::CheckWindowNumbers(*record); !checked.ok())
+                if (auto checked = render::CheckWindowValues(*record); !checked.ok())
                     return checked;
     return core::Done();
+}
+
+core::Result<void> CheckWindows(core::DocumentNode& screenNode, WindowCheck windows) {
+    if (windows == WindowCheck::NumbersOnly) return CheckWindowValues(screenNode);
+    return render::DrawCurrentPictures(screenNode, screenNode.Tree().Pictures(),
+                                       render::CanvasFontMeasures(), render::PictureFiles::Read);
 }
 
 }  // namespace
@@ -39,11 +45,14 @@ core::Result<void> CheckScreenFields(const core::Scrn& screen, CheckFor purpose)
 
 core::Result<void> CheckScreen(core::DocumentNode& screenNode, CheckFor purpose,
                                WindowCheck windows) {
-    if (const core::Scrn* screen = screenNode.Screen())
-        if (auto checked = CheckScreenFields(*screen, purpose); !checked.ok()) return checked;
-    if (windows == WindowCheck::NumbersOnly) return CheckWindowNumbers(screenNode);
-    return render::DrawCurrentPictures(screenNode, screenNode.Tree().Pictures(),
-                                       render::CanvasFontMeasures());
+    const core::Scrn* screen = screenNode.Screen();
+    if (screen != nullptr)
+        if (auto checked = CheckScreenFields(*screen, CheckFor::Play); !checked.ok())
+            return checked;
+    if (auto checked = CheckWindows(screenNode, windows); !checked.ok()) return checked;
+    if (screen != nullptr && purpose == CheckFor::Delivery)
+        return CheckScreenFields(*screen, purpose);
+    return core::Done();
 }
 
 }  // namespace compile

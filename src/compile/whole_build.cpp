@@ -1,5 +1,6 @@
 #include "compile/whole_build.h"
 
+#include "compile/screen_check.h"
 #include "core/globals.h"
 #include "core/project_document.h"
 
@@ -43,6 +44,18 @@ WholeBuildResult BuildOfflineFile(core::DocumentNode& screenNode,
     result.warning = build->Warning();
     result.file = build->BuiltFile();
     return result;
+}
+
+WholeBuildResult CheckAndBuildOfflineFile(core::DocumentNode& screenNode,
+                                          std::function<OfflineTarget()> makeTarget,
+                                          BuildOptions options,
+                                          const PlayScreenOnce& playScreenOnce) {
+    if (auto checked = CheckScreen(screenNode, CheckFor::Delivery); !checked.ok()) {
+        WholeBuildResult refused;
+        refused.error = checked.failure().message;
+        return refused;
+    }
+    return BuildOfflineFile(screenNode, std::move(makeTarget), std::move(options), playScreenOnce);
 }
 
 }  // namespace compile

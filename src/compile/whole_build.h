@@ -33,6 +33,14 @@ WholeBuildResult BuildOfflineFile(core::DocumentNode& screenNode,
                                   std::function<OfflineTarget()> makeTarget, BuildOptions options,
                                   const PlayScreenOnce& playScreenOnce);
 
+// The screen checked as every path checks it first (CheckScreen for a
+// delivery), so that the build says what a play of the same screen says; then
+// BuildOfflineFile. What the probe's builds run, with the program's renderers.
+WholeBuildResult CheckAndBuildOfflineFile(core::DocumentNode& screenNode,
+                                          std::function<OfflineTarget()> makeTarget,
+                                          BuildOptions options,
+                                          const PlayScreenOnce& playScreenOnce);
+
 // Runs the arbitrary-partition half of a started build: plays the screen
 // once, then completes the file. `error` gets the message to show.
 OfflineBuild::State PlayAndComplete(OfflineBuild& build, const PlayScreenOnce& playScreenOnce,

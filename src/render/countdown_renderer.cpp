@@ -3,26 +3,19 @@
 #include <algorithm>
 #include <limits>
 
+#include "core/conversion_messages.h"
+#include "core/field_values.h"
+
 namespace render {
 
 namespace {
 
 constexpr int64_t kMsPerDay = 86'400'000;
+constexpr std::string_view kTargetDateField = "目标日期";
+constexpr std::string_view kTargetTimeField = "目标时间";
 
 // A wall-clock time as milliseconds, without time-zone shifts: the count is
 // the difference of the two clock readings.
-std::string TwoDigits(int n) {
-    return (n >= 0 && n < 10 ? "0" : "") + std::to_string(n);
-}
-
-std::string DateText(int year, int month, int day) {
-    return std::to_string(year) + "-" + TwoDigits(month) + "-" + TwoDigits(day);
-}
-
-std::string TimeText(int hour, int minute, int second) {
-    return TwoDigits(hour) + ":" + TwoDigits(minute) + ":" + TwoDigits(second);
-}
-
 int64_t WallClockMs(const QDateTime& t) {
     return QDateTime(t.date(), t.time(), Qt::UTC).toMSecsSinceEpoch();
 }
@@ -39,12 +32,12 @@ core::Result<QDateTime> CountdownTarget(const core::Jis& c) {
     numbers.Read("起始时间的分", c.daod_fen, minute);
     numbers.Read("起始时间的秒", c.daod_miao, second);
     if (numbers.Error()) return *numbers.Error();
-    const QDate date(year, month, day);
-    if (year < 1 || year > 9999 || !date.isValid())
-        return core::Failure{"倒计时的目标日期无效：" + DateText(year, month, day)};
-    if (!QTime::isValid(hour, minute, second, 0))
-        return core::Failure{"倒计时的目标时间无效：" + TimeText(hour, minute, second)};
-    return QDateTime(date, QTime(hour, minute, second));
+    if (!core::IsCalendarDate(year, month, day))
+        return core::Failure{core::ForField(kTargetDateField, core::NotADate(year, month, day))};
+    if (!core::IsTimeOfDay(hour, minute, second))
+        return core::Failure{
+            core::ForField(kTargetTimeField, core::NotATime(hour, minute, second))};
+    return QDateTime(QDate(year, month, day), QTime(hour, minute, second));
 }
 
 std::string CountLine(const core::Jis& c, int64_t apart) {

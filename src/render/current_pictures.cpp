@@ -4,10 +4,11 @@
 #include "platform/quoted_input.h"
 #include "render/drawn_source.h"
 #include "render/gif_frames.h"
+#include "render/item_pages.h"
 #include "render/single_line_renderer.h"
 #include "render/table_item.h"
-#include "render/window_numbers.h"
 #include "render/window_renderers.h"
+#include "render/window_values.h"
 
 namespace render {
 namespace {
@@ -60,6 +61,16 @@ core::Result<void> CurrentPicture(core::Neir& window, core::PictureStore& pictur
     return core::Done();
 }
 
+// A picture item's file read as its play will read it, so that what the play
+// refuses is refused before it starts.
+core::Result<void> PictureFilesReadable(const core::Neir& window) {
+    if (const auto* items = window.Items<core::Tuw>())
+        for (const auto& item : items->Items())
+            if (auto readable = CheckTuwItemDrawable(window, *item); !readable.ok())
+                return readable;
+    return core::Done();
+}
+
 }  // namespace
 
 std::string CannotDrawMessage(const core::Neir& window, const std::string& reason) {
@@ -67,13 +78,17 @@ std::string CannotDrawMessage(const core::Neir& window, const std::string& reaso
 }
 
 core::Result<void> DrawCurrentPictures(const core::DocumentNode& screenNode,
-                                       core::PictureStore& pictures, const FontMeasures& measures) {
+                                       core::PictureStore& pictures, const FontMeasures& measures,
+                                       PictureFiles files) {
     for (const auto& program : screenNode.Children())
         for (const auto& window : program->Children())
             if (core::Neir* record = window->Window()) {
-                if (auto checked = CheckWindowNumbers(*record); !checked.ok()) return checked;
+                if (auto checked = CheckWindowValues(*record); !checked.ok()) return checked;
                 if (auto drawn = CurrentPicture(*record, pictures, measures); !drawn.ok())
                     return drawn;
+                if (files == PictureFiles::Read)
+                    if (auto readable = PictureFilesReadable(*record); !readable.ok())
+                        return readable;
                 if (auto drawn = CurrentItemPictures(*window); !drawn.ok()) return drawn;
             }
     return core::Done();

@@ -12,6 +12,7 @@
 #include "render/static_text_renderer.h"
 #include "render/text_panel_rules.h"
 #include "render/window_outline.h"
+#include "render/window_values.h"
 
 namespace render {
 
@@ -139,6 +140,8 @@ core::Result<void> RenderDateTimeWindow(core::Neir& window, core::PictureStore& 
 
 core::Result<void> RenderCountdownWindow(core::Neir& window, core::PictureStore& pictures,
                                          const QDateTime& now, const FontMeasures& measures) {
+    // A target that is no date is said as every play and delivery says it.
+    if (auto target = CheckCountdownTarget(window); !target.ok()) return target;
     return RenderRecord<core::Jis>(window, pictures, [&](core::Jis& r, platform::Bitmap& p) {
         return RenderCountdown(r, window.w, window.h, now, measures, p);
     });

@@ -25,14 +25,6 @@ namespace {
 
 using Event = SendDialogState::Event;
 
-// A screen the card cannot take (its mode, layout, size or header) is
-// refused with the reason every path gives.
-bool Encodable(const core::Scrn& screen) {
-    const auto checked = compile::CheckScreenFields(screen, compile::CheckFor::Delivery);
-    if (!checked.ok()) platform::ShowMessage(checked.failure().message);
-    return checked.ok();
-}
-
 // The player takes the windows' pictures: each is drawn from its record as it
 // is now, or the send stops with the window that cannot be drawn. (The build
 // of the program modes draws what it takes itself.)
@@ -71,6 +63,10 @@ void SendCommand::Send(Sender sender) {
     core::DocumentNode& screenNode = *core::CurrentScreenNode();
     core::Scrn& screen = *core::CurrentScreen();
 
+    // The screen and its windows are checked as every path checks them,
+    // before anything else is asked or opened: a synchronous screen's U盘
+    // dialog, the card search and the transfer's own refusals come after.
+    if (!ScreenChecked(screenNode, udisk)) return;
     const compile::ModeClass mode = compile::ModeClassOf(screen.MS);
     if (udisk && mode == compile::ModeClass::Synchronous) {
         // A synchronous screen has no offline data: the export dialog opens
@@ -80,7 +76,6 @@ void SendCommand::Send(Sender sender) {
         Move(Event::ExportOpened);  // its 取消 runs 停止
         return;
     }
-    if (!Encodable(screen)) return;
     // A desktop mode sends what lies under the preview; where the desktop
     // cannot be read, the preview's own frame would go out instead.
     if (!udisk && render::IsDesktopMode(screen.MS) && !platform::DesktopCaptureAvailable()) {
@@ -142,19 +137,22 @@ bool SendCommand::ChecksBeforeTheWork(core::DocumentNode& screenNode, bool udisk
             return false;
         }
     }
-    // The player takes the windows' pictures as they are drawn now, and the
-    // build of the program modes draws the same records: a window that cannot
-    // be drawn stops the send before its first sector.
-    const auto drawn = compile::CheckScreen(screenNode, compile::CheckFor::Delivery);
-    if (!drawn.ok()) {
-        // An export has no transfer to end.
-        if (udisk)
-            platform::ShowMessage(drawn.failure().message);
-        else
-            Refuse(drawn.failure().message, false);
-        return false;
-    }
-    return true;
+    // The player takes the windows' pictures as they are drawn now (the card
+    // search may have let the user change them), and the build of the program
+    // modes draws the same records: a window that cannot be drawn stops the
+    // send before its first sector.
+    return ScreenChecked(screenNode, udisk);
+}
+
+bool SendCommand::ScreenChecked(core::DocumentNode& screenNode, bool udisk) {
+    const auto checked = compile::CheckScreen(screenNode, compile::CheckFor::Delivery);
+    if (checked.ok()) return true;
+    // An export has no transfer to end.
+    if (udisk)
+        platform::ShowMessage(checked.failure().message);
+    else
+        Refuse(checked.failure().message, false);
+    return false;
 }
 
 std::string SendCommand::TransferRefusal() const {
@@ -260,7 +258,6 @@ void SendCommand::SpeedButton17Click() {
         return;
     }
     const compile::ModeClass mode = compile::ModeClassOf(screen.MS);
-    if (!Encodable(screen)) return;
     if (!PicturesCurrent(screenNode)) return;
     compile::FrameBlockBytes = compile::FrameBlockSize(screen.w, screen.SM, screen.ZL).value_or(0);
     compile::ResetOfflineData();

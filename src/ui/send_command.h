@@ -101,6 +101,9 @@ class SendCommand : public QObject {
     // (not for U盘), then every window drawable and every number of its
     // records. false, with the reason said, when the send is refused.
     bool ChecksBeforeTheWork(core::DocumentNode& screenNode, bool udisk, bool noCardSaid);
+    // The screen and its windows as every path checks them (CheckScreen for a
+    // delivery); a refusal is said, and a 发送's ends its transfer.
+    bool ScreenChecked(core::DocumentNode& screenNode, bool udisk);
     std::string TransferRefusal() const;
     // A send refused before anything started: the reason said (unless it
     // already was), and the transfer's end and the status line say it.

@@ -8,9 +8,13 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
+#include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <random>
+#include <set>
 
 #include "../support/probe_run.h"
 #include "compile_fixture.h"
@@ -83,6 +87,22 @@ class ProbeScreenVerdict : public CompileTest {
             {"export", "udisk", Project(), Arg(Work() / "udisk"), "--at", "2026-01-02 03:04:05"}));
     }
 
+    // 发送 as the program runs it, pointed at a loopback port no card listens
+    // on: a refusal is said before anything is sent, and the last line says it.
+    Verdict Send() {
+        const auto run = Run({"send", Project(), "--udp", "127.0.0.1:9"});
+        const QList<QByteArray> lines = QByteArray::fromStdString(run.out).trimmed().split('\n');
+        const QJsonObject last = QJsonDocument::fromJson(lines.last()).object();
+        return {run.status, run.status == 0 ? "" : last["message"].toString().toStdString()};
+    }
+
+    // A file of bytes no decoder reads, under the given name.
+    std::string Garbage(const std::string& name) {
+        const std::filesystem::path path = Work() / name;
+        std::ofstream(path, std::ios::binary) << "no picture at all, just words";
+        return path.string();
+    }
+
     // One screen "屏" with one program and the single-line window "新闻".
     core::Scrn& MakeProject() {
         tree_.Clear();
@@ -150,8 +170,9 @@ TEST_F(ProbeScreenVerdict, EveryPathGivesTheVerdictTheTableGives) {
 }
 
 // Several faults at once: every path says the first the table's order
-// reaches for its purpose (the screen's fields, then the windows), so a play
-// and a delivery of one project never disagree on what they both refuse.
+// reaches for its purpose (the screen's fields a play needs, then the
+// windows, then what only the card needs), so a play and a delivery of one
+// project say the same first words whenever a play refuses it.
 TEST_F(ProbeScreenVerdict, MixedFaultsGetTheFirstVerdictInTheTablesOrderOnEveryPath) {
     struct Fault {
         std::function<void(core::Scrn&, core::DHWenb&)> spoil;
@@ -168,10 +189,10 @@ TEST_F(ProbeScreenVerdict, MixedFaultsGetTheFirstVerdictInTheTablesOrderOnEveryP
          "控制卡QM-D不支持“99扫”与“直行”的组合!"},
         {[](core::Scrn& s, core::DHWenb&) { s.w = 0; }, false,
          "显示屏“屏”的尺寸 0 x 32：屏幕的宽度和高度必须大于0!"},
-        {[](core::Scrn& s, core::DHWenb&) { s.IP = "1.2.3"; }, true,
-         "显示屏“屏”的内网IP地址：“3”不是有效的整数值"},
         {[](core::Scrn&, core::DHWenb& w) { w.tl = "abc"; }, false,
          "窗口“新闻”的停留：“abc”不是有效的整数值"},
+        {[](core::Scrn& s, core::DHWenb&) { s.IP = "1.2.3"; }, true,
+         "显示屏“屏”的内网IP地址：“3”不是有效的整数值"},
     };
     std::mt19937 random(20261215);
     for (int round = 0; round < 8; ++round) {
@@ -194,6 +215,192 @@ TEST_F(ProbeScreenVerdict, MixedFaultsGetTheFirstVerdictInTheTablesOrderOnEveryP
         EXPECT_EQ(Compile(), delivery);
         EXPECT_EQ(ExportUdisk(), delivery);
     }
+}
+
+// Values no box takes, files that do not read, and both with what only the
+// card needs: every path says the first words the table's order reaches, the
+// same words on every path that refuses the input. A play of fake pages reads
+// no file; 发送 streams a synchronous screen, which has no offline data.
+TEST_F(ProbeScreenVerdict, OneInputGetsTheSameFirstWordsOnEveryPath) {
+    struct Case {
+        const char* label;
+        std::function<void()> make;
+        std::string play;      // how a play's refusal begins; empty: it plays
+        std::string delivery;  // how a delivery's refusal begins
+        bool aboutFiles = false;
+    };
+    const auto line = [] { return core::ProgramDocument().Screen(0).Child(0).Child(0).Window(); };
+    const auto program = [this]() -> core::DocumentNode& {
+        tree_.Clear();
+        return AddProgram(AddScreen("脱机+单色", "QM-D", 64, 32));
+    };
+    const auto picture = [this](core::DocumentNode& in) {
+        AddWindow(in, core::WindowCommand::PictureText, 0, 0, 32, 16, "图")
+            .Items<core::Tuw>()
+            ->Append(core::NewTuw(Garbage("坏.bmp")));
+    };
+    const auto gif = [this](core::DocumentNode& in) {
+        AddWindow(in, core::WindowCommand::Animation, 32, 0, 32, 16, "动画")
+            .Items<core::Dongh>()
+            ->Append(core::NewDongh(Garbage("坏.gif"), "坏"));
+    };
+    const std::string stay = "窗口“新闻”的停留：“abc”不是有效的整数值";
+    const std::string drawPicture = "窗口“图”无法绘制：", drawGif = "窗口“动画”无法绘制：";
+    const std::string synchronous = "同步模式的显示屏没有脱机数据";
+    const Case cases[] = {
+        {"a countdown to month 13",
+         [&] {
+             core::Jis& countdown =
+                 *AddWindow(program(), core::WindowCommand::Countdown, 0, 0, 64, 32, "计时")
+                      .Content<core::Jis>();
+             countdown.daod_nian = "2009";
+             countdown.daod_yue = "13";
+             countdown.daod_ri = "20";
+         },
+         "窗口“计时”的目标日期：“2009-13-20”不是有效的日期",
+         "窗口“计时”的目标日期：“2009-13-20”不是有效的日期"},
+        {"an outline colour no list offers",
+         [&] {
+             MakeProject();
+             line()->BiankColor = "xyz";
+         },
+         "窗口“新闻”的边框颜色：“xyz”不是可用的颜色", "窗口“新闻”的边框颜色：“xyz”不是可用的颜色"},
+        {"no outline, whatever its colour",
+         [&] {
+             MakeProject();
+             line()->Biank = "无";
+             line()->BiankColor = "xyz";
+         },
+         "", ""},
+        {"a model no list offers", [&] { MakeProject().Type = "160"; }, "不支持的控制卡型号“160”!",
+         "不支持的控制卡型号“160”!"},
+        {"a picture file that is no picture", [&] { picture(program()); }, drawPicture, drawPicture,
+         true},
+        {"a GIF that is no GIF", [&] { gif(program()); }, drawGif, drawGif, true},
+        {"a picture that is none, then a GIF that is none",
+         [&] {
+             core::DocumentNode& in = program();
+             picture(in);
+             gif(in);
+         },
+         drawPicture, drawPicture, true},
+        {"a GIF that is none, then a picture that is none",
+         [&] {
+             core::DocumentNode& in = program();
+             gif(in);
+             picture(in);
+         },
+         drawGif, drawGif, true},
+        {"no card address and a stay that is no number",
+         [&] {
+             MakeProject().IP = "";
+             line()->Content<core::DHWenb>()->tl = "abc";
+         },
+         stay, stay},
+        {"a synchronous screen", [&] { MakeProject().MS = "同步+单色"; }, "", synchronous},
+        {"a synchronous screen without a card address",
+         [&] {
+             core::Scrn& screen = MakeProject();
+             screen.MS = "同步+单色";
+             screen.IP = "";
+         },
+         "", synchronous},
+        {"a synchronous screen of width 0",
+         [&] {
+             core::Scrn& screen = MakeProject();
+             screen.MS = "同步+单色";
+             screen.w = 0;
+         },
+         "显示屏“屏”的尺寸 0 x 32：屏幕的宽度和高度必须大于0!",
+         "显示屏“屏”的尺寸 0 x 32：屏幕的宽度和高度必须大于0!"},
+        {"a synchronous screen of a scan its model cannot encode",
+         [&] {
+             core::Scrn& screen = MakeProject();
+             screen.MS = "同步+单色";
+             screen.SM = "99扫";
+         },
+         "控制卡QM-D不支持“99扫”与“直行”的组合!", "控制卡QM-D不支持“99扫”与“直行”的组合!"},
+        {"a synchronous screen with a stay that is no number",
+         [&] {
+             MakeProject().MS = "同步+单色";
+             line()->Content<core::DHWenb>()->tl = "abc";
+         },
+         stay, stay},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        c.make();
+        Save();
+        std::map<std::string, std::set<std::string>> said;  // by how they begin
+        const auto expect = [&](const char* path, const Verdict& got, const std::string& begins) {
+            SCOPED_TRACE(path);
+            if (begins.empty()) {
+                EXPECT_EQ(got, (Verdict{0, ""}));
+                return;
+            }
+            EXPECT_EQ(got.status, 1) << got;
+            EXPECT_TRUE(got.words.starts_with(begins)) << got;
+            said[begins].insert(got.words);
+        };
+        expect("project read --for-play", ReadForPlay(), c.play);
+        expect("play", Play(), c.play);
+        expect("play --fake-pages", Play({"--fake-pages", "1"}), c.aboutFiles ? "" : c.play);
+        expect("render", Render(), c.play);
+        expect("compile", Compile(), c.delivery);
+        expect("export udisk", ExportUdisk(), c.delivery);
+        // 发送 streams a synchronous screen: only what the play refuses stops it.
+        if (c.delivery != synchronous && !c.delivery.empty()) expect("send", Send(), c.delivery);
+        for (const auto& [begins, words] : said)
+            EXPECT_EQ(words.size(), 1u) << "different words after " << begins;
+    }
+}
+
+// The paths the tests above run are the probe's commands that play or deliver
+// a project: each command the probe lists that takes a project is one of
+// them, or builds its data through one of them, or neither plays nor
+// delivers. A command added later is refused here until it is placed.
+TEST_F(ProbeScreenVerdict, EveryProbeCommandTakingAProjectIsAPathTheVerdictTestsRun) {
+    const std::map<std::string, std::string> placed = {
+        {"project read", "run: --for-play"},
+        {"play", "run"},
+        {"render", "run"},
+        {"compile", "run"},
+        {"export udisk", "run"},
+        {"send", "run: the program's 发送"},
+        {"export sd", "builds through export udisk's build"},
+        {"group send", "builds through export udisk's build"},
+        {"frame-link", "builds through export udisk's build"},
+        {"unattended", "builds through export udisk's build"},
+        {"clock", "encodes one clock window, no screen check"},
+        {"settings-block encode", "the screen's settings only"},
+        {"card settings-write", "the screen's settings only"},
+        {"card settings-read", "the card's settings"},
+        {"card calibrate", "the card's clock"},
+        {"card maint", "the card's commands"},
+        {"relay login", "the relay"},
+        {"dev sram-test", "a picture given, not the project's"},
+        {"group sync", "the group control's walk"},
+    };
+    QProcess process;
+    process.start(VORLENTA_PROBE, {});
+    EXPECT_EQ(testsupport::ExitCodeAtEnd(process, "the probe's usage"), 64);
+    const QString usage = QString::fromUtf8(process.readAllStandardError());
+    std::set<std::string> takingAProject;
+    for (const QString& line : usage.split('\n')) {
+        const QString text = line.trimmed();
+        if (!text.startsWith("probe ")) continue;
+        if (!text.contains(" PROJECT")) continue;
+        // The command's words run up to its first placeholder or option.
+        QStringList command;
+        for (const QString& word : text.mid(6).split(' ')) {
+            if (word != word.toLower() || word.startsWith('[') || word.startsWith('-')) break;
+            command << word;
+        }
+        takingAProject.insert(command.join(' ').toStdString());
+    }
+    EXPECT_FALSE(takingAProject.empty()) << usage.toStdString();
+    for (const std::string& command : takingAProject)
+        EXPECT_TRUE(placed.count(command)) << "probe " << command << " takes a project";
 }
 
 // The read for play checks the screen asked for, or each screen in turn; a

@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/field_values.h"
+#include "core/screen_settings_rules.h"
 #include "encode/bit_planes.h"
 #include "encode/globals.h"
 #include "encode/plane_encoder.h"
+#include "encode/plane_layout.h"
 #include "test_pictures.h"
 
 namespace encode {
@@ -60,6 +63,17 @@ TEST(ScreenFormatTest, AcceptsAndRefusesWithAReason) {
 
 // A size no box takes comes from a project file: the refusal names the
 // screen and the size it holds.
+// The models the 型号 list offers are the models the encoder has layouts
+// for: a box that takes a model never takes one every path refuses.
+TEST(ScreenFormatTest, TheModelsTheListOffersAreTheModelsTheEncoderKnows) {
+    for (const std::string_view model : core::kCardModelItems)
+        EXPECT_NE(ModelFamilyOf(model), ModelFamily::Unknown) << model;
+    for (const char* other : {"160", "", "QM-ZZ", "qm-d"}) {
+        EXPECT_FALSE(core::IsCardModel(other)) << other;
+        EXPECT_EQ(ModelFamilyOf(other), ModelFamily::Unknown) << other;
+    }
+}
+
 TEST(ScreenFormatTest, ASizeOfNothingNamesTheScreenAndItsSize) {
     core::Scrn screen;
     screen.Name = "屏一";

@@ -86,10 +86,13 @@ class ProbeRenderWindows : public testing::Test {
 
     QString Path(const char* name) const { return folder_.filePath(name); }
 
+    // The bad countdown is the one window of a screen of its own: a rendering
+    // checks the values of every window of its screen.
     ProbeRun Render(Window window, const QStringList& more = {}) {
-        return RunProbe(QStringList{"render", project_, "0", "0", QString::number(window),
-                                    Path("out.png"), "--work", folder_.path(), "--at",
-                                    "2026-12-08 09:05:07"} +
+        const bool own = window == kBadCountdown;
+        return RunProbe(QStringList{"render", project_, own ? "1" : "0", "0",
+                                    QString::number(own ? 0 : window), Path("out.png"), "--work",
+                                    folder_.path(), "--at", "2026-12-08 09:05:07"} +
                         more);
     }
 
@@ -144,14 +147,19 @@ class ProbeRenderWindows : public testing::Test {
         const std::string broken = WriteGif("b.gif", "GIF89a, but nothing more");
         Add(tree, program, WindowCommand::Animation, 8, 4,
             [&](core::Neir& w) { w.Items<core::Dongh>()->Append(core::NewDongh(broken, "T")); });
-        Add(tree, program, WindowCommand::Countdown, 96, 32,
-            [](core::Neir& w) { w.Content<core::Jis>()->daod_ri = "32"; });
+        // In the bad countdown's place, so that the windows after it keep
+        // their numbers.
+        Add(tree, program, WindowCommand::Countdown, 96, 32, [](core::Neir&) {});
         const std::string large = WriteGif("large.gif", LargeGif());
         Add(tree, program, WindowCommand::Animation, 64, 36,
             [&](core::Neir& w) { w.Items<core::Dongh>()->Append(core::NewDongh(large, "L")); });
         const std::string huge = WriteGif("huge.gif", HugeGif());
         Add(tree, program, WindowCommand::Animation, 64, 36,
             [&](core::Neir& w) { w.Items<core::Dongh>()->Append(core::NewDongh(huge, "H")); });
+        core::DocumentNode& own =
+            tree.AddProgram(tree.AddScreen(core::NewScreen()), core::NewProgram());
+        Add(tree, own, WindowCommand::Countdown, 96, 32,
+            [](core::Neir& w) { w.Content<core::Jis>()->daod_ri = "32"; });
         EXPECT_TRUE(core::WriteProjectXmlFile(tree, Path("p.qm").toStdString()).ok());
         return Path("p.qm");
     }
@@ -250,8 +258,10 @@ TEST_F(ProbeRenderWindows, StoppedRenderingsExitWithTheirMessage) {
     EXPECT_TRUE(broken.json["error"].toString().contains("b.gif")) << broken.out.constData();
     const ProbeRun countdown = Render(kBadCountdown);
     EXPECT_EQ(countdown.status, 1);
-    EXPECT_TRUE(
-        countdown.json["error"].toString().startsWith(QString::fromUtf8("倒计时的目标日期无效：")))
+    const QString countdownError = countdown.json["error"].toString();
+    EXPECT_TRUE(countdownError.startsWith(QString::fromUtf8("窗口“")) &&
+                countdownError.contains(QString::fromUtf8("”的目标日期：“")) &&
+                countdownError.endsWith(QString::fromUtf8("”不是有效的日期")))
         << countdown.out.constData();
 }
 

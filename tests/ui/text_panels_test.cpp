@@ -24,9 +24,9 @@
 #include "core/project_json.h"
 #include "core/records_json.h"
 #include "platform/gbk.h"
-#include "render/countdown_renderer.h"
 #include "render/single_line_renderer.h"
 #include "render/text_panel_rules.h"
+#include "render/window_values.h"
 #include "ui/forms.h"
 #include "ui/globals.h"
 
@@ -1110,8 +1110,9 @@ TEST_F(TextPanelsTest, AWindowThatCannotBeDrawnSaysWhyOncePerReasonOnTheStatusLi
     QObject::connect(&line, &QStatusBar::messageChanged, &line, [&said](const QString& text) {
         if (!text.isEmpty()) said.push_back(text.toStdString());
     });
+    // In the words every play and delivery gives, naming the window.
     const auto reason = [&] {
-        const auto target = render::CountdownTarget(RecordOf<core::Jis>(*countdown_));
+        const auto target = render::CheckCountdownTarget(*countdown_->Window());
         return target.ok() ? std::string() : target.failure().message;
     };
     const int before = main().windowPictures.Renders();

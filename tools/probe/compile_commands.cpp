@@ -107,7 +107,7 @@ int CompileCommand(const Args& args) {
                                                           std::fprintf(stderr, "%s\n", cut.c_str());
                                                   });
     options.gifFolder = platform::DataDir() / "gif";
-    const auto result = compile::BuildOfflineFile(
+    const auto result = compile::CheckAndBuildOfflineFile(
         screenNode, [&out] { return compile::FileTarget(out); }, std::move(options),
         compile::StandardPlayScreenOnce(at));
     if (!result.warning.empty()) std::fprintf(stderr, "%s\n", result.warning.c_str());

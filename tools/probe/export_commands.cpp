@@ -123,7 +123,7 @@ Built BuildScreenNodeFile(core::DocumentNode& screenNode, int screenIndex, const
     compile::BuildOptions options;
     options.hooks = compile::StandardContentHooks([at] { return at; });
     options.gifFolder = platform::DataDir() / "gif";
-    const auto result = compile::BuildOfflineFile(
+    const auto result = compile::CheckAndBuildOfflineFile(
         screenNode, [&] { return compile::FileTarget(built.file); }, std::move(options),
         compile::StandardPlayScreenOnce(at));
     if (result.state != compile::OfflineBuild::State::Done)
