@@ -22,6 +22,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/document_tree.h"
 #include "core/project_document.h"
@@ -81,6 +82,9 @@ class TForm2 : public QWidget, private core::DocumentListener {
     // Moves and sizes a window's picture (the window panel's X/Y/W/H edits
     // do so); a new size gives a black picture with the window's outline.
     void PlaceWindowPicture(core::DocumentNode& window, const core::WindowRect& rect);
+    // Stacks the pictures of `bottomToTop` in that order, the last on top, as
+    // the card draws a program's windows; the handles stay above them all.
+    void StackPictures(const std::vector<core::NodeId>& bottomToTop);
     // Drops the picture of a window node that is going away.
     void RemoveWindowPicture(core::NodeId window);
 
