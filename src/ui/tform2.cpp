@@ -242,6 +242,13 @@ void TForm2::FollowCurrentScreen(bool withMode) {
 
 void TForm2::SelectionChanged(core::DocumentNode* /*selected*/) {
     update();  // the border shown is the selected program's
+    // Handles shown mark the selected window, whatever chose it (a click, a
+    // delete choosing a neighbour); no window selected, none marked.
+    if (Panel1.isHidden()) return;
+    if (SelectedWindow() == nullptr)
+        HideHandles();
+    else
+        HandlesFollow();
 }
 
 void TForm2::CurrentScreenChanged(core::DocumentNode* screenNode) {
@@ -262,6 +269,22 @@ void TForm2::NodeChanged(core::DocumentNode& node, core::FieldMask changed) {
     }
     // The flowing border is painted on the preview itself.
     if ((changed & core::fields::kBorder) != 0) update();
+    if (&node == SelectedWindow() && (changed & core::fields::kGeometry) != 0) HandlesFollow();
+}
+
+void TForm2::NodeMoved(core::DocumentNode& node) {
+    // A window moved with the selection may have been placed anew by its
+    // new screen or border.
+    core::DocumentNode* window = SelectedWindow();
+    if (window != nullptr && core::DocumentTree::Contains(node, window)) HandlesFollow();
+}
+
+void TForm2::HandlesFollow() {
+    core::DocumentNode* window = SelectedWindow();
+    if (window == nullptr || Panel1.isHidden()) return;
+    const core::WindowRect rect = core::RecordRect(*window->Window());
+    PlaceHandlesX(rect);
+    PlaceHandlesY(rect);
 }
 
 QLabel* TForm2::PictureOf(core::NodeId window) const {

@@ -190,7 +190,10 @@ class TForm2 : public QWidget, private core::DocumentListener {
     // A mouse event's pointer against the preview's place (pos()).
     QPoint PointerOnPreview(const QMouseEvent& event) const;
 
+    // The handles shown around the selected window stand at its record.
+    void HandlesFollow();
     void NodeChanged(core::DocumentNode& node, core::FieldMask changed) override;
+    void NodeMoved(core::DocumentNode& node) override;
     void CurrentScreenChanged(core::DocumentNode* screenNode) override;
     void SelectionChanged(core::DocumentNode* selected) override;
 

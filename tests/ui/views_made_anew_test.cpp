@@ -19,6 +19,8 @@
 #include "../support/random_operations.h"
 #include "app_support.h"
 #include "core/project_document.h"
+#include "core/project_whole.h"
+#include "core/window_placement.h"
 #include "ui/forms.h"
 #include "ui/globals.h"
 #include "ui/preview_pictures.h"
@@ -123,6 +125,13 @@ class ViewsMadeAnewTest : public ::testing::Test, public testsupport::StartUpFix
             for (const std::string& line : made.pictures) found += " [" + line + "]";
         } else if (live.shownPixels != made.shownPixels) {
             found += " pixels";
+        }
+        // The handles shown mark the selected window where its record is.
+        const core::DocumentNode* selected = doc().Selected();
+        if (!ui::Form2->Panel1.isHidden() && selected != nullptr && selected->Window() != nullptr) {
+            const core::WindowRect rect = core::RecordRect(*selected->Window());
+            const QPoint first(core::PlaceHandlesX(rect)[0], core::PlaceHandlesY(rect)[0]);
+            if (ui::Form2->Panel1.pos() != first) found += " handles";
         }
         if (const core::DocumentNode* bound = main().windowPage.Node()) {
             QWidget panel;
