@@ -95,7 +95,8 @@ TForm2::TForm2(core::ProjectDocument& document, QWidget* parent)
     givingUp_.setSingleShot(true);
     connect(&givingUp_, &QTimer::timeout, this, [this] { GiveUpUnanswered(); });
     FollowCurrentScreen(true);
-    if (const core::DocumentNode* screen = document_.CurrentScreenNode()) MoveToScreenPlace(*screen);
+    if (const core::DocumentNode* screen = document_.CurrentScreenNode())
+        MoveToScreenPlace(*screen);
     hearing_ = document_.Subscribe(*this);
 }
 

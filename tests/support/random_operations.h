@@ -91,7 +91,7 @@ class RandomOperations {
   private:
     static constexpr std::array<const char*, 6> kModels = {"QM-A", "QM-B", "QM-C",
                                                            "QM-D", "QM-E", "QM-2C"};
-    static constexpr std::array<const char*, 6> kStyles = {"无",   "顺时针",     "静止",
+    static constexpr std::array<const char*, 6> kStyles = {"无",     "顺时针",     "静止",
                                                            "单点顺", "红绿黄闪烁", ""};
 
     int Pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(random_); }

@@ -49,8 +49,8 @@ PreviewLook LookOf(const ui::TForm2& preview) {
         const QRect g = picture->geometry();
         std::ostringstream line;
         line << "window " << picture->property("node").toULongLong() << " "
-             << (picture->isHidden() ? "hidden" : "shown") << " at " << g.x() << "," << g.y()
-             << " " << g.width() << "x" << g.height();
+             << (picture->isHidden() ? "hidden" : "shown") << " at " << g.x() << "," << g.y() << " "
+             << g.width() << "x" << g.height();
         look.pictures.push_back(line.str());
         if (!picture->isHidden()) look.shownPixels.push_back(picture->pixmap().toImage());
     }
@@ -66,8 +66,8 @@ std::string Text(QSize size) {
 
 // The window page's boxes.
 std::vector<QString> PageLook(const ui::WindowPage& page) {
-    return {page.Edit1.text(),         page.Edit2.text(),         page.Edit3.text(),
-            page.Edit4.text(),         page.Edit5.text(),         page.ComboBox1.currentText(),
+    return {page.Edit1.text(),           page.Edit2.text(), page.Edit3.text(),
+            page.Edit4.text(),           page.Edit5.text(), page.ComboBox1.currentText(),
             page.ComboBox2.currentText()};
 }
 
