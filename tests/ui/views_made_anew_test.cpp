@@ -7,9 +7,11 @@
 // 保存 and 打开 of the main window among them.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
+#include <QScreen>
 #include <QTreeView>
 #include <memory>
 #include <sstream>
@@ -18,6 +20,7 @@
 
 #include "../support/random_operations.h"
 #include "app_support.h"
+#include "core/new_window.h"
 #include "core/project_document.h"
 #include "core/project_whole.h"
 #include "core/window_placement.h"
@@ -147,6 +150,74 @@ class ViewsMadeAnewTest : public ::testing::Test, public testsupport::StartUpFix
 
     std::unique_ptr<ui::Forms> forms_;
 };
+
+// Two screens at different spots: 下移 and 上移 take a window from one to the
+// other and back, and the preview stands at the current screen's place and
+// size at once, with every window of the shown program drawn, the later
+// window of a program over the earlier as the card draws them.
+TEST_F(ViewsMadeAnewTest, AWindowMovedBetweenScreensTakesThePreviewWithIt) {
+    const auto place = [this](core::DocumentNode& node, core::WindowRect rect) {
+        doc().Edit(node, core::fields::kGeometry, [rect](core::DocumentNode& n) {
+            if (core::Scrn* screen = n.Screen()) {
+                screen->x = rect.left;
+                screen->y = rect.top;
+                screen->w = rect.width;
+                screen->h = rect.height;
+            }
+            if (core::Neir* window = n.Window()) {
+                window->x = rect.left;
+                window->y = rect.top;
+                window->w = rect.width;
+                window->h = rect.height;
+            }
+        });
+    };
+    core::DocumentNode& first = doc().Screen(0);
+    core::DocumentNode& second = doc().AddScreen(core::NewScreen());
+    place(first, {100, 100, 256, 64});
+    place(second, {300, 200, 64, 32});
+    core::DocumentNode& firstProgram = doc().AddProgram(first, core::NewProgram());
+    core::DocumentNode& secondProgram = doc().AddProgram(second, core::NewProgram());
+    core::DocumentNode& line = doc().AddWindow(
+        secondProgram, core::NewWindow(core::WindowCommand::SingleLineText, *second.Screen()));
+    core::DocumentNode& stayer = doc().AddWindow(
+        firstProgram, core::NewWindow(core::WindowCommand::SingleLineText, *first.Screen()));
+    core::DocumentNode& moved = doc().AddWindow(
+        firstProgram, core::NewWindow(core::WindowCommand::StaticText, *first.Screen()));
+    place(stayer, {0, 0, 256, 32});
+    doc().Select(&moved);
+    main().PanelUpdate();
+    ui::TForm2& preview = *ui::Form2;
+    const QPoint origin = QGuiApplication::primaryScreen()->geometry().topLeft();
+    const auto topPicture = [&] {
+        const QLabel* top = nullptr;
+        for (const QObject* child : preview.children())
+            if (const auto* picture = qobject_cast<const QLabel*>(child);
+                picture != nullptr && picture->property("node").isValid() && !picture->isHidden())
+                top = picture;
+        return top;
+    };
+
+    main().SpeedButton9Click();  // 下移: into the second screen's program, after its window
+    EXPECT_EQ(moved.Parent(), &secondProgram);
+    EXPECT_EQ(preview.pos(), origin + QPoint(300, 200));
+    EXPECT_EQ(preview.QWidget::size(), QSize(64, 32));
+    EXPECT_EQ(preview.PictureOf(moved.Id())->geometry(), QRect(0, 0, 64, 32));
+    EXPECT_FALSE(preview.PictureOf(line.Id())->isHidden());
+    EXPECT_EQ(topPicture(), preview.PictureOf(moved.Id())) << "the later window on top";
+    EXPECT_TRUE(Difference().empty()) << Difference();
+
+    main().SpeedButton10Click();  // 上移: before the second screen's window
+    main().SpeedButton10Click();  // 上移: back into the first screen's program
+    EXPECT_EQ(moved.Parent(), &firstProgram);
+    EXPECT_EQ(preview.pos(), origin + QPoint(100, 100));
+    EXPECT_EQ(preview.QWidget::size(), QSize(256, 64));
+    EXPECT_FALSE(preview.PictureOf(stayer.Id())->isHidden());
+    EXPECT_FALSE(preview.PictureOf(moved.Id())->isHidden());
+    EXPECT_TRUE(preview.PictureOf(line.Id())->isHidden());
+    EXPECT_EQ(topPicture(), preview.PictureOf(stayer.Id())) << "the later window on top";
+    EXPECT_TRUE(Difference().empty()) << Difference();
+}
 
 TEST_F(ViewsMadeAnewTest, AfterEveryRandomOperationEachViewShowsWhatOneMadeAnewWould) {
     constexpr unsigned kSeeds = 12;
