@@ -1,7 +1,6 @@
 #include "core/project_whole.h"
 
 #include "core/document_tree.h"
-#include "core/picture_store.h"
 #include "core/screen_settings_rules.h"
 
 namespace core {
@@ -26,13 +25,9 @@ void WindowWhole(DocumentNode& windowNode, std::vector<DocumentNode*>& changed) 
     const WindowRect before = RecordRect(*window);
     const WindowRect after = PlacedInside(windowNode, before);
     if (after == before) return;
+    // The record only: the window's picture is sized by the view that shows
+    // it, which hears the window changed in kGeometry.
     SetRect(*window, after);
-    // The picture moves with the window; a new size starts black.
-    PictureStore& pictures = windowNode.Tree().Pictures();
-    if (after.width != before.width || after.height != before.height)
-        PlacePreviewImage(pictures, *window, windowNode.Id());
-    pictures.Window(*window).left = window->x;
-    pictures.Window(*window).top = window->y;
     changed.push_back(&windowNode);
 }
 

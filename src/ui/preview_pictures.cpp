@@ -1,5 +1,7 @@
 #include "ui/preview_pictures.h"
 
+#include <vector>
+
 #include "core/record_texts.h"
 #include "render/player.h"
 #include "ui/tform2.h"
@@ -9,7 +11,9 @@ namespace ui {
 PreviewPictures::PreviewPictures(core::ProjectDocument& document, TForm2& form)
     : document_(document), form_(&form) {
     for (core::DocumentNode* window : document.NodesOfLevel(core::NodeLevel::Window))
-        NodeAdded(*window);
+        form.UpdateWindowPicture(*window);
+    ShowSelectedProgram();
+    Stack();
     subscription_ = document.Subscribe(*this);
 }
 
@@ -28,7 +32,46 @@ void PreviewPictures::Refresh(core::DocumentNode& window) {
 }
 
 void PreviewPictures::NodeAdded(core::DocumentNode& node) {
-    if (node.Window() != nullptr && !form_.isNull()) form_->ShowWindowPicture(node);
+    if (node.Window() == nullptr || form_.isNull()) return;
+    form_->ShowWindowPicture(node);
+    ShowSelectedProgram();
+    Stack();
+}
+
+void PreviewPictures::NodeMoved(core::DocumentNode& node) {
+    if (form_.isNull()) return;
+    // A window moved to another program or screen stands where its record
+    // now is (the rules may have placed it anew), in the stack of its new
+    // program.
+    for (core::DocumentNode* window : document_.NodesOfLevel(core::NodeLevel::Window))
+        if (core::DocumentTree::Contains(node, window)) Refresh(*window);
+    ShowSelectedProgram();
+    Stack();
+}
+
+void PreviewPictures::SelectionChanged(core::DocumentNode* /*selected*/) {
+    ShowSelectedProgram();
+}
+
+void PreviewPictures::CurrentScreenChanged(core::DocumentNode* /*screenNode*/) {
+    ShowSelectedProgram();
+}
+
+void PreviewPictures::Resume() {
+    suspended_ = false;
+    ShowSelectedProgram();
+}
+
+void PreviewPictures::ShowSelectedProgram() {
+    if (!suspended_) ShowProgramOf(document_.Selected());
+}
+
+void PreviewPictures::Stack() {
+    if (form_.isNull()) return;
+    std::vector<core::NodeId> order;
+    for (const core::DocumentNode* window : document_.NodesOfLevel(core::NodeLevel::Window))
+        order.push_back(window->Id());
+    form_->StackPictures(order);
 }
 
 void PreviewPictures::NodeAboutToBeRemoved(core::DocumentNode& node) {
@@ -44,7 +87,7 @@ void PreviewPictures::NodeChanged(core::DocumentNode& node, core::FieldMask chan
 }
 
 void PreviewPictures::SendEnded(core::DocumentNode& /*screenNode*/) {
-    if (document_.Selected() != nullptr) ShowProgramOf(document_.Selected());
+    Resume();
 }
 
 void PreviewPictures::ShowProgramOf(const core::DocumentNode* node) {

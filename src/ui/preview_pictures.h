@@ -1,8 +1,11 @@
 #pragma once
 // The windows' pictures on the preview form follow the document: a new window
-// gets its picture, a changed one shows its record again, a released one
-// loses it. The preview form owns and places the pictures; this keeps them in
-// step with the document and chooses which program's pictures are shown.
+// gets its picture, a changed or moved one shows its record again, a released
+// one loses it; the selection's program is the one shown, and the pictures
+// are stacked as the card draws the windows (a program's later window over
+// its earlier ones). Whatever path led there, the preview shows what one made
+// anew from the same document would. The preview form owns and places the
+// pictures; this keeps them in step with the document.
 
 #include <QLabel>
 #include <QPointer>
@@ -28,15 +31,29 @@ class PreviewPictures : private core::DocumentListener {
     // every other picture.
     void ShowProgramOf(const core::DocumentNode* node);
 
+    // While the screen plays, the player chooses the program shown; the
+    // selection's program is shown again when it ends.
+    void Suspend() { suspended_ = true; }
+    void Resume();
+
   private:
     void NodeAdded(core::DocumentNode& node) override;
     void NodeAboutToBeRemoved(core::DocumentNode& node) override;
+    void NodeMoved(core::DocumentNode& node) override;
     void NodeChanged(core::DocumentNode& node, core::FieldMask changed) override;
+    void SelectionChanged(core::DocumentNode* selected) override;
+    void CurrentScreenChanged(core::DocumentNode* screenNode) override;
     // The selection's program is shown again, whichever a played send showed last.
     void SendEnded(core::DocumentNode& screenNode) override;
 
+    // The selection's program shown, unless the player chooses.
+    void ShowSelectedProgram();
+    // The pictures stacked in the order the card draws the windows.
+    void Stack();
+
     core::ProjectDocument& document_;
     QPointer<TForm2> form_;  // the preview form may go first
+    bool suspended_ = false;
     core::ProjectDocument::Subscription subscription_;
 };
 

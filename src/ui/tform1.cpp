@@ -267,11 +267,6 @@ void TForm1::PanelUpdate() {
     core::DocumentNode* node = document.Selected();
     if (node != nullptr) document.SetCurrentScreenFromNode(node);
     if (node == nullptr) return;
-    if (preview != nullptr) {
-        // The preview takes the place of the selected node's screen; its size
-        // follows the current screen by itself.
-        preview->MoveToScreenPlace(node->ScreenNode());
-    }
     switch (node->Level()) {
         case core::NodeLevel::Screen:
             ShowPanel(&XSP);

@@ -315,6 +315,7 @@ void TForm1::PictureMouse(core::NodeId window, QMouseEvent& event) {
 
 void TForm1::LockEditing() {
     windowPictures.Suspend();
+    if (pictures_) pictures_->Suspend();
     QObject::disconnect(pictureMouseLink_);
     pictureMouseLink_ = {};
     if (Form3 != nullptr)
@@ -324,6 +325,7 @@ void TForm1::LockEditing() {
 
 void TForm1::UnlockEditing() {
     windowPictures.Resume();
+    if (pictures_) pictures_->Resume();
     if (preview != nullptr && !pictureMouseLink_)
         pictureMouseLink_ =
             QObject::connect(preview, &TForm2::pictureMouse, this, &TForm1::PictureMouse);

@@ -21,6 +21,7 @@
 #include "render/window_outline.h"
 #include "render/window_place.h"
 #include "ui/frame_on_desktop.h"
+#include "ui/preview_image_size.h"
 
 namespace ui {
 
@@ -94,6 +95,8 @@ TForm2::TForm2(core::ProjectDocument& document, QWidget* parent)
     givingUp_.setSingleShot(true);
     connect(&givingUp_, &QTimer::timeout, this, [this] { GiveUpUnanswered(); });
     FollowCurrentScreen(true);
+    if (const core::DocumentNode* screen = document_.CurrentScreenNode())
+        MoveToScreenPlace(*screen);
     hearing_ = document_.Subscribe(*this);
 }
 
@@ -240,21 +243,49 @@ void TForm2::FollowCurrentScreen(bool withMode) {
 
 void TForm2::SelectionChanged(core::DocumentNode* /*selected*/) {
     update();  // the border shown is the selected program's
+    // Handles shown mark the selected window, whatever chose it (a click, a
+    // delete choosing a neighbour); no window selected, none marked.
+    if (Panel1.isHidden()) return;
+    if (SelectedWindow() == nullptr)
+        HideHandles();
+    else
+        HandlesFollow();
 }
 
-void TForm2::CurrentScreenChanged(core::DocumentNode* /*screenNode*/) {
+void TForm2::CurrentScreenChanged(core::DocumentNode* screenNode) {
     // Choosing another screen of the project keeps the translucency; a
     // project that replaced the one shown (a load, a new project) brings its
     // own.
     FollowCurrentScreen(document_.Find(modeScreen_) == nullptr);
+    // Whatever made it current (a click, a move of the selection between
+    // screens, a delete, a load), the preview stands at its place.
+    if (screenNode != nullptr && screenNode->Screen() != nullptr) MoveToScreenPlace(*screenNode);
 }
 
 void TForm2::NodeChanged(core::DocumentNode& node, core::FieldMask changed) {
     if (&node == document_.CurrentScreenNode() &&
-        (changed & (core::fields::kSettings | core::fields::kGeometry)) != 0)
+        (changed & (core::fields::kSettings | core::fields::kGeometry)) != 0) {
         FollowCurrentScreen(node.Screen() != nullptr && node.Screen()->MS != seenMode_);
+        if (node.Screen() != nullptr) MoveToScreenPlace(node);
+    }
     // The flowing border is painted on the preview itself.
     if ((changed & core::fields::kBorder) != 0) update();
+    if (&node == SelectedWindow() && (changed & core::fields::kGeometry) != 0) HandlesFollow();
+}
+
+void TForm2::NodeMoved(core::DocumentNode& node) {
+    // A window moved with the selection may have been placed anew by its
+    // new screen or border.
+    core::DocumentNode* window = SelectedWindow();
+    if (window != nullptr && core::DocumentTree::Contains(node, window)) HandlesFollow();
+}
+
+void TForm2::HandlesFollow() {
+    core::DocumentNode* window = SelectedWindow();
+    if (window == nullptr || Panel1.isHidden()) return;
+    const core::WindowRect rect = core::RecordRect(*window->Window());
+    PlaceHandlesX(rect);
+    PlaceHandlesY(rect);
 }
 
 QLabel* TForm2::PictureOf(core::NodeId window) const {
@@ -275,9 +306,9 @@ QLabel* TForm2::UpdateWindowPicture(core::DocumentNode& window) {
         picture->hide();
         pictures_[window.Id()] = picture;
     }
-    const core::PreviewImage& image = window.Tree().Pictures().Window(*record);
-    const platform::Bitmap& bitmap = image.picture;
-    picture->setGeometry(image.left, image.top, bitmap.Width(), bitmap.Height());
+    // The picture stands where the record puts the window, at its size.
+    const platform::Bitmap& bitmap = SizePreviewImage(window.Tree().Pictures(), *record).picture;
+    picture->setGeometry(record->x, record->y, record->w, record->h);
     picture->setPixmap(QPixmap::fromImage(bitmap.Image()));
     return picture;
 }
@@ -289,6 +320,12 @@ QLabel* TForm2::ShowWindowPicture(core::DocumentNode& window) {
     // The handles stay above every picture.
     for (QFrame* handle : Handles()) handle->raise();
     return picture;
+}
+
+void TForm2::StackPictures(const std::vector<core::NodeId>& bottomToTop) {
+    for (const core::NodeId window : bottomToTop)
+        if (QLabel* picture = PictureOf(window)) picture->raise();
+    for (QFrame* handle : Handles()) handle->raise();
 }
 
 void TForm2::PlaceWindowPicture(core::DocumentNode& window, const core::WindowRect& rect) {
@@ -440,6 +477,11 @@ void TForm2::KeepPlace(QPoint topLeft) {
     if (!document_.TakeCurrentScreenFromSelection()) return;  // an empty tree keeps no position
     const QPoint place = PlaceOnPrimary(topLeft);
     core::DocumentNode& screenNode = *document_.CurrentScreenNode();
+    // The preview stands where the screen now is: nothing to ask for when the
+    // edit is heard.
+    shown_ = ShownScreen::Of(screenNode);
+    shown_->x = place.x();
+    shown_->y = place.y();
     // A press and release on the preview that moved nothing is no edit.
     const core::Scrn& screen = *screenNode.Screen();
     if (screen.x != place.x() || screen.y != place.y())
@@ -447,8 +489,6 @@ void TForm2::KeepPlace(QPoint topLeft) {
             n.Screen()->x = place.x();
             n.Screen()->y = place.y();
         });
-    // The preview stands where the screen now is: nothing to ask for.
-    shown_ = ShownScreen::Of(screenNode);
 }
 
 void TForm2::Panel1MouseDown(QWidget* /*handle*/, const QPoint& position) {

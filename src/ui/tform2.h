@@ -22,6 +22,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/document_tree.h"
 #include "core/project_document.h"
@@ -81,6 +82,9 @@ class TForm2 : public QWidget, private core::DocumentListener {
     // Moves and sizes a window's picture (the window panel's X/Y/W/H edits
     // do so); a new size gives a black picture with the window's outline.
     void PlaceWindowPicture(core::DocumentNode& window, const core::WindowRect& rect);
+    // Stacks the pictures of `bottomToTop` in that order, the last on top, as
+    // the card draws a program's windows; the handles stay above them all.
+    void StackPictures(const std::vector<core::NodeId>& bottomToTop);
     // Drops the picture of a window node that is going away.
     void RemoveWindowPicture(core::NodeId window);
 
@@ -186,7 +190,10 @@ class TForm2 : public QWidget, private core::DocumentListener {
     // A mouse event's pointer against the preview's place (pos()).
     QPoint PointerOnPreview(const QMouseEvent& event) const;
 
+    // The handles shown around the selected window stand at its record.
+    void HandlesFollow();
     void NodeChanged(core::DocumentNode& node, core::FieldMask changed) override;
+    void NodeMoved(core::DocumentNode& node) override;
     void CurrentScreenChanged(core::DocumentNode* screenNode) override;
     void SelectionChanged(core::DocumentNode* selected) override;
 

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 #include <stdexcept>
 
+#include "core/project_whole.h"
 #include "render/play_numbers.h"
 #include "render/window_outline.h"
 #include "render/window_place.h"
@@ -25,8 +26,9 @@ constexpr core::FieldMask kShown =
 }  // namespace
 
 core::WindowRect ImageRect(const core::DocumentNode& window) {
-    const core::PreviewImage& image = window.Tree().Pictures().Window(*window.Window());
-    return {image.left, image.top, image.picture.Width(), image.picture.Height()};
+    // The picture stands where the record puts the window (the preview sizes
+    // it so), and the record is what no path leaves stale.
+    return core::RecordRect(*window.Window());
 }
 
 WindowPage::WindowPage(core::ProjectDocument& document, QWidget& panel2)

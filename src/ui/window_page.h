@@ -67,7 +67,7 @@ class WindowPage : public NodeBinding {
     QPointer<TForm2> preview_;  // the preview form may go first
 };
 
-// The window node's rectangle as its preview image lies.
+// The window node's rectangle, where its preview picture stands.
 core::WindowRect ImageRect(const core::DocumentNode& window);
 
 }  // namespace ui

@@ -84,9 +84,13 @@ TEST_F(PictureStoreTest, TwoDocumentsKeepTheirOwnPictures) {
 }
 
 TEST_F(PictureStoreTest, AWindowsImageIsPlacedAtItsRectangleWhenAdded) {
+    // A window inside its screen, which the document's rules leave where it
+    // is: what they change is the preview's to follow.
     auto record = core::NewWindow(core::WindowCommand::DateTime, screen_);
     record->x = 5;
     record->y = 7;
+    record->w = 20;
+    record->h = 10;
     document_.AddProgram(document_.AddScreen(screen_), core::NewProgram());
     core::DocumentNode& node = document_.AddWindow(document_.Screen(0).Child(0), std::move(record));
     const core::PreviewImage* image = document_.Pictures().FindWindow(*node.Window());

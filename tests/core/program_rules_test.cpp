@@ -100,11 +100,11 @@ TEST(BorderClamp, AStillBorderOfEightShrinksAWholeScreenWindowAtOnce) {
     core::Neir& inside = f.AddWindow(20, 20, 10, 10);
     f.SetBorder("静止", 8);
     EXPECT_EQ(RectOf(whole), (core::WindowRect{8, 8, 384, 112}));
+    // The rule writes the record only: the picture is sized by the view that
+    // shows it.
     const core::PreviewImage& image = f.document.Pictures().Window(whole);
-    EXPECT_EQ(image.left, 8);
-    EXPECT_EQ(image.top, 8);
-    EXPECT_EQ(image.picture.Width(), 384);
-    EXPECT_EQ(image.picture.Height(), 112);
+    EXPECT_EQ(image.left, 0);
+    EXPECT_EQ(image.picture.Width(), 400);
     EXPECT_EQ(RectOf(beyond).left, 8) << "a window beyond the screen comes back to the margin";
     EXPECT_EQ(RectOf(inside), (core::WindowRect{20, 20, 10, 10}));
     // "无" afterwards: margin 0, nothing exceeds the screen, nothing moves.

@@ -167,10 +167,11 @@ TEST(KeptWhole, AnEditOfABorderPlacesTheWindowsWithinTheSameEdit) {
     EXPECT_EQ(ear.heard[1].first, &windowNode);
     EXPECT_EQ(ear.heard[1].second, core::fields::kGeometry);
     EXPECT_EQ(core::RecordRect(*windowNode.Window()), (core::WindowRect{8, 8, 240, 48}));
+    // The picture is the view's: a rule writes the record only.
     const core::PreviewImage& image = document.Pictures().Window(*windowNode.Window());
-    EXPECT_EQ(image.left, 8);
-    EXPECT_EQ(image.picture.Width(), 240);
-    EXPECT_EQ(image.picture.Height(), 48);
+    EXPECT_EQ(image.left, 0);
+    EXPECT_EQ(image.picture.Width(), 256);
+    EXPECT_EQ(image.picture.Height(), 64);
     EXPECT_TRUE(document.Modified());
 
     // A change that leaves everything as it was is none.
@@ -215,6 +216,7 @@ TEST(KeptWhole, AWindowMovedIntoTheProgramOfASmallerScreenComesInside) {
         document.MarkUnmodified();
         Heard ear;
         const auto subscription = document.Subscribe(ear);
+        const int pictureWidth = document.Pictures().Window(*windowNode.Window()).picture.Width();
 
         ASSERT_TRUE(down ? document.MoveDown(windowNode) : document.MoveUp(windowNode));
         EXPECT_EQ(document.CurrentScreenNode(), &small) << "the current screen follows";
@@ -223,7 +225,8 @@ TEST(KeptWhole, AWindowMovedIntoTheProgramOfASmallerScreenComesInside) {
         ASSERT_EQ(ear.heard.size(), 1u) << down;
         EXPECT_EQ(ear.heard[0].first, &windowNode);
         EXPECT_EQ(ear.heard[0].second, core::fields::kGeometry);
-        EXPECT_EQ(document.Pictures().Window(*windowNode.Window()).picture.Width(), 64);
+        EXPECT_EQ(document.Pictures().Window(*windowNode.Window()).picture.Width(), pictureWidth)
+            << "the picture is sized by the view that shows it";
         EXPECT_TRUE(document.Modified());
     }
 }

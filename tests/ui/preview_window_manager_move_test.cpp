@@ -243,8 +243,12 @@ TEST_F(PreviewWindowManagerMoveTest, AScreenOffTheDesktopOpenedIsShownWhollyOnIt
 }
 
 TEST_F(PreviewWindowManagerMoveTest, APlaceNoRequestAnswersIsKeptWithNoButtonHeld) {
-    Screen(0).x = 30;
-    Screen(0).y = 40;
+    // The screen shown changes its place through the document, which the
+    // preview hears.
+    doc().Edit(doc().Screen(0), core::fields::kGeometry, [](core::DocumentNode& n) {
+        n.Screen()->x = 30;
+        n.Screen()->y = 40;
+    });
     Select({0, 0});
     Select({0});
     Settle();
