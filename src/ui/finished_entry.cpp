@@ -3,7 +3,12 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <optional>
+#include <string>
 #include <utility>
+
+#include "ui/box_kind.h"
+#include "ui/refused_value.h"
 #include <vector>
 
 namespace ui {
@@ -30,6 +35,21 @@ bool IsLeaving(const QEvent& event) {
 FinishedEntry::FinishedEntry(QWidget& control, std::function<void()> finish)
     : QObject(&control), finish_(std::move(finish)) {
     setObjectName(kEntryName);
+    kept_ = ShownText();
+}
+
+QString FinishedEntry::ShownText() const {
+    if (auto* box = qobject_cast<QComboBox*>(parent())) return box->currentText();
+    if (auto* edit = qobject_cast<QLineEdit*>(parent())) return edit->text();
+    return {};
+}
+
+bool FinishedEntry::Refused() {
+    auto* box = qobject_cast<QComboBox*>(parent());
+    if (box == nullptr) return false;
+    const std::optional<std::string> refusal = ListRefusal(*box);
+    if (refusal) RefuseValue(*box, *refusal, kept_);
+    return refusal.has_value();
 }
 
 FinishedEntry& FinishedEntry::Attach(QComboBox& box, std::function<void()> finish) {
@@ -91,11 +111,15 @@ void FinishedEntry::Finish() {
     // which must not finish it again.
     pending_ = false;
     finishing_ = true;
-    if (finish_) finish_();
+    if (!Refused() && finish_) finish_();
     finishing_ = false;
+    kept_ = ShownText();
 }
 
 bool FinishedEntry::eventFilter(QObject* watched, QEvent* event) {
+    // Every key, paste or drop reaches the filter before the box: until the
+    // user changes it, what it shows is the kept value.
+    if (!pending_ && !finishing_) kept_ = ShownText();
     if (IsEnter(*event) || IsLeaving(*event)) Finish();
     return QObject::eventFilter(watched, event);
 }

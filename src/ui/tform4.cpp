@@ -17,6 +17,8 @@
 #include "render/table_size_limit.h"
 #include "render/table_text.h"
 #include "tabledoc/grid_document.h"
+#include "ui/box_kind.h"
+#include "ui/finished_entry.h"
 #include "ui/limit_refusals.h"
 #include "ui/owned_window.h"
 #include "ui/startup.h"
@@ -96,6 +98,13 @@ void TForm4::BuildToolBars() {
     SetUpList(ComboBox4, "ComboBox4", colours, "黑");
     SetUpList(ComboBox6, "ComboBox6", {"单线", "中等", "粗线"}, "单线");
     SetUpList(ComboBox5, "ComboBox5", colours, "黄");
+    // A font is any the system has, a size a number: the cell's reader judges.
+    ListHelpsTyping({&ComboBox1, &ComboBox2});
+    const std::pair<QComboBox*, const char*> fields[] = {{&ComboBox3, "文字颜色"},
+                                                         {&ComboBox4, "背景颜色"},
+                                                         {&ComboBox5, "边框颜色"},
+                                                         {&ComboBox6, "边框粗细"}};
+    for (const auto& [box, field] : fields) box->setAccessibleName(QString::fromUtf8(field));
     SetUpButton(ToolButton1, "ToolButton1", "B", true);
     SetUpButton(ToolButton2, "ToolButton2", "I", true);
     SetUpButton(ToolButton3, "ToolButton3", "U", true);
@@ -140,9 +149,10 @@ void TForm4::BuildToolBars() {
 }
 
 void TForm4::ConnectControls() {
+    // A box hands the cells what the user finished (Enter, leaving it, a pick
+    // of its list), as the main window's boxes do: "72" typed is one edit.
     const auto list = [this](QComboBox& box, void (TForm4::*handler)()) {
-        connect(&box, &QComboBox::textActivated, this, handler);
-        connect(box.lineEdit(), &QLineEdit::textEdited, this, handler);
+        FinishedEntry::Attach(box, [this, handler] { (this->*handler)(); });
     };
     list(ComboBox1, &TForm4::ComboBox1Change);
     list(ComboBox2, &TForm4::ComboBox2Change);

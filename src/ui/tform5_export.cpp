@@ -12,6 +12,7 @@
 #include "link/send_data.h"
 #include "link/transfer_wait.h"
 #include "platform/dialogs.h"
+#include "ui/box_kind.h"
 #include "ui/tform5.h"
 
 namespace ui {
@@ -20,6 +21,8 @@ namespace {
 
 constexpr char kDiskChoice[] = "sd卡磁盘号";
 constexpr char kDriveChoice[] = "u盘卡选择盘符";
+// What a write to the U盘 asks for when no drive is chosen.
+constexpr char kPickADrive[] = "请先选择u盘的盘符";
 
 template <class Widget>
 Widget* Named(Widget* widget, const char* name) {
@@ -38,7 +41,10 @@ void TForm5::BuildExportControls() {
     GroupBox1 = Named(new QGroupBox("u盘卡", this), "GroupBox1");
     ComboBox2 = Named(new QComboBox(GroupBox1), "ComboBox2");
     ComboBox2->setEditable(true);
-    ComboBox2->setEditText(kDriveChoice);
+    // What to pick is said in the empty box, never as its text: a drive is a
+    // folder the user picks or types, which the write itself judges.
+    ComboBox2->lineEdit()->setPlaceholderText(kDriveChoice);
+    ListHelpsTyping({ComboBox2});
     ComboBox2->installEventFilter(this);
     Button3 = Named(new QPushButton("数据写入u盘", GroupBox1), "Button3");
     static const char* const kEditNames[] = {"Edit1", "Edit2", "Edit3", "Edit4",
@@ -200,9 +206,17 @@ void TForm5::ComboBox2Enter() {
     ComboBox2->setEditText(typed);
 }
 
+std::optional<std::string> TForm5::ChosenDrive() const {
+    const QString drive = ComboBox2->currentText().trimmed();
+    if (!drive.isEmpty()) return drive.toStdString();
+    platform::ShowMessage(kPickADrive);
+    return std::nullopt;
+}
+
 void TForm5::Button3Click() {
-    const cardlink::ExportResult r =
-        cardlink::CopyToUdisk(exportData_, ComboBox2->currentText().toStdString());
+    const std::optional<std::string> drive = ChosenDrive();
+    if (!drive) return;
+    const cardlink::ExportResult r = cardlink::CopyToUdisk(exportData_, *drive);
     platform::ShowOutcome(r.ok, r.message);
     if (!r.warning.empty()) platform::ShowMessage(r.warning);
 }
@@ -210,8 +224,9 @@ void TForm5::Button3Click() {
 void TForm5::Button4Click() {
     cardlink::ClockTexts texts;
     for (size_t i = 0; i < texts.size(); ++i) texts[i] = Edits[i]->text().toStdString();
-    const cardlink::ExportResult r = cardlink::WriteTimeFile(ComboBox2->currentText().toStdString(),
-                                                             cardlink::TimeFileText(texts));
+    const std::optional<std::string> drive = ChosenDrive();
+    if (!drive) return;
+    const cardlink::ExportResult r = cardlink::WriteTimeFile(*drive, cardlink::TimeFileText(texts));
     platform::ShowOutcome(r.ok, r.message);
     if (!r.warning.empty()) platform::ShowMessage(r.warning);
 }

@@ -17,6 +17,7 @@
 #include "platform/app_dir.h"
 #include "platform/dialogs.h"
 #include "platform/fonts.h"
+#include "ui/box_kind.h"
 #include "ui/finished_entry.h"
 #include "ui/refused_value.h"
 #include "ui/shapeable_input.h"
@@ -141,6 +142,8 @@ void TForm9::LayOut() {
     for (QLineEdit* box : {&Edit4, &Edit5, &Edit6}) box->setEnabled(false);
     ComboBox1.setEditable(true);
     ComboBox2.setEditable(true);
+    // A font is any the system has.
+    ListHelpsTyping({&ComboBox1});
     ComboBox2.addItems({"红色", "绿色", "黄色"});
     ComboBox2.setCurrentText("红色");
     setFixedSize(sizeHint().expandedTo(QSize(505, 657)));
