@@ -4,10 +4,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QObject>
+#include <algorithm>
 #include <utility>
 
 #include "core/conversion_messages.h"
 #include "ui/node_binding.h"
+#include "ui/number_box.h"
 
 namespace ui {
 
@@ -82,11 +84,25 @@ std::string NamedRefusal(const QWidget& box, const std::string& message) {
     return core::ForField(field, message);
 }
 
-std::optional<std::string> ListRefusal(const QComboBox& box) {
-    if (!ListIsFieldValues(box)) return std::nullopt;
+BoxVerdict JudgeBox(const QComboBox& box) {
+    using Kind = BoxVerdict::Kind;
     const QString text = box.currentText();
-    if (box.findText(text, Qt::MatchExactly) >= 0) return std::nullopt;
-    return NamedRefusal(box, core::NotAChoice(text.toStdString()));
+    if (text.trimmed().isEmpty()) return {Kind::Keep, {}};
+    if (const auto* numbers = dynamic_cast<const NumberValidator*>(box.validator())) {
+        QString input = text;
+        int position = 0;
+        if (numbers->validate(input, position) == QValidator::Acceptable) return {};
+        bool whole = false;
+        input.toLongLong(&whole);
+        const bool digits = !input.isEmpty() &&
+                            std::all_of(input.begin(), input.end(),
+                                        [](QChar c) { return c.isDigit() || c == QChar(u'-'); });
+        if (!whole && !digits) return {Kind::Keep, {}};
+        return {Kind::Refuse, NamedRefusal(box, core::OutOfRange(text.toStdString(), numbers->Low(),
+                                                                 numbers->High()))};
+    }
+    if (!ListIsFieldValues(box) || box.findText(text) >= 0) return {};
+    return {Kind::Refuse, NamedRefusal(box, core::NotAChoice(text.toStdString()))};
 }
 
 }  // namespace ui

@@ -43,8 +43,19 @@ void NameFieldsOfBoundNode(QWidget& root, const NodeBinding& binding);
 // with none, prefixed with the field's name only.
 std::string NamedRefusal(const QWidget& box, const std::string& message);
 
-// Why the box may not commit its text: a box whose list is its field's values
-// and whose text is no entry of it. Nothing when it may.
-std::optional<std::string> ListRefusal(const QComboBox& box);
+// What the box may do with its text when the user finished it.
+struct BoxVerdict {
+    enum class Kind {
+        Commit,  // the text is a value of the box's kind
+        Keep,    // an emptied box, a lone sign: no value; the kept one shows again
+        Refuse,  // no value of its kind: `message` says why, naming the field
+    } kind = Kind::Commit;
+    std::string message;
+};
+
+// The rule for every box: an emptied box gives no value; a number box takes
+// a number in its range; a box whose list is its field's values takes an
+// entry of its list.
+BoxVerdict JudgeBox(const QComboBox& box);
 
 }  // namespace ui

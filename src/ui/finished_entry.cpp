@@ -3,13 +3,13 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
-#include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "ui/box_entry.h"
 #include "ui/box_kind.h"
 #include "ui/refused_value.h"
-#include <vector>
 
 namespace ui {
 
@@ -47,9 +47,10 @@ QString FinishedEntry::ShownText() const {
 bool FinishedEntry::Refused() {
     auto* box = qobject_cast<QComboBox*>(parent());
     if (box == nullptr) return false;
-    const std::optional<std::string> refusal = ListRefusal(*box);
-    if (refusal) RefuseValue(*box, *refusal, kept_);
-    return refusal.has_value();
+    const BoxVerdict verdict = JudgeBox(*box);
+    if (verdict.kind == BoxVerdict::Kind::Refuse) RefuseValue(*box, verdict.message, kept_);
+    if (verdict.kind == BoxVerdict::Kind::Keep) ShowEntry(*box, kept_);
+    return verdict.kind != BoxVerdict::Kind::Commit;
 }
 
 FinishedEntry& FinishedEntry::Attach(QComboBox& box, std::function<void()> finish) {

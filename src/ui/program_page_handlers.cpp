@@ -7,6 +7,7 @@
 #include "core/program_rules.h"
 #include "platform/dialogs.h"
 #include "render/play_numbers.h"
+#include "ui/box_kind.h"
 #include "ui/finished_entry.h"
 #include "ui/globals.h"
 #include "ui/item_list_panel.h"
@@ -25,7 +26,7 @@ std::optional<int32_t> TypedInteger(QComboBox& box, const QString& text, int32_t
     try {
         return render::StrToInt(text.toStdString());
     } catch (const std::runtime_error& error) {
-        RefuseValue(box, error.what(), QString::number(kept));
+        RefuseValue(box, NamedRefusal(box, error.what()), QString::number(kept));
         return std::nullopt;
     }
 }

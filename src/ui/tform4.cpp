@@ -14,12 +14,14 @@
 #include "render/globals.h"
 #include "render/table_document.h"
 #include "render/table_item.h"
+#include "render/table_renderer.h"
 #include "render/table_size_limit.h"
 #include "render/table_text.h"
 #include "tabledoc/grid_document.h"
 #include "ui/box_kind.h"
 #include "ui/finished_entry.h"
 #include "ui/limit_refusals.h"
+#include "ui/number_box.h"
 #include "ui/owned_window.h"
 #include "ui/startup.h"
 
@@ -98,8 +100,10 @@ void TForm4::BuildToolBars() {
     SetUpList(ComboBox4, "ComboBox4", colours, "黑");
     SetUpList(ComboBox6, "ComboBox6", {"单线", "中等", "粗线"}, "单线");
     SetUpList(ComboBox5, "ComboBox5", colours, "黄");
-    // A font is any the system has, a size a number: the cell's reader judges.
-    ListHelpsTyping({&ComboBox1, &ComboBox2});
+    // A font is any the system has: the cell's reader judges. A size is a
+    // whole number the cell's text can be drawn at.
+    ListHelpsTyping({&ComboBox1});
+    TakeOnlyNumbers(ComboBox2, 1, render::kMaxTableFontPoints);
     const std::pair<QComboBox*, const char*> fields[] = {{&ComboBox3, "文字颜色"},
                                                          {&ComboBox4, "背景颜色"},
                                                          {&ComboBox5, "边框颜色"},

@@ -85,14 +85,18 @@ TForm9::TForm9(core::ProjectDocument& document, MainWindowAccess* mainWindow, QW
 
 void TForm9::LayOut() {
     const std::pair<QWidget*, const char*> names[] = {
-        {&Label1, "Label1"},   {&Edit1, "Edit1"},         {&Label2, "Label2"},
-        {&Edit2, "Edit2"},     {&Button1, "Button1"},     {&Button2, "Button2"},
-        {&Button4, "Button4"}, {&GroupBox1, "GroupBox1"}, {&Edit3, "Edit3"},
-        {&ComboBox1, "ComboBox1"}, {&ComboBox2, "ComboBox2"}, {&Label3, "Label3"},
-        {&Edit4, "Edit4"},     {&UpDown1, "UpDown1"},     {&Label4, "Label4"},
-        {&Edit5, "Edit5"},     {&UpDown2, "UpDown2"},     {&Label5, "Label5"},
-        {&Edit6, "Edit6"},     {&UpDown3, "UpDown3"},     {&Button5, "Button5"},
-        {&PageControl1, "PageControl1"}, {&Button3, "Button3"}};
+        {&Label1, "Label1"},       {&Edit1, "Edit1"},
+        {&Label2, "Label2"},       {&Edit2, "Edit2"},
+        {&Button1, "Button1"},     {&Button2, "Button2"},
+        {&Button4, "Button4"},     {&GroupBox1, "GroupBox1"},
+        {&Edit3, "Edit3"},         {&ComboBox1, "ComboBox1"},
+        {&ComboBox2, "ComboBox2"}, {&Label3, "Label3"},
+        {&Edit4, "Edit4"},         {&UpDown1, "UpDown1"},
+        {&Label4, "Label4"},       {&Edit5, "Edit5"},
+        {&UpDown2, "UpDown2"},     {&Label5, "Label5"},
+        {&Edit6, "Edit6"},         {&UpDown3, "UpDown3"},
+        {&Button5, "Button5"},     {&PageControl1, "PageControl1"},
+        {&Button3, "Button3"}};
     for (const auto& [widget, name] : names) widget->setObjectName(name);
 
     // The pattern grid keeps the room of the largest pattern at the top left,

@@ -10,17 +10,19 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QFormLayout>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTest>
 #include <algorithm>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <random>
@@ -31,10 +33,16 @@
 #include "app_support.h"
 #include "core/new_window.h"
 #include "core/project_document.h"
+#include "core/project_xml_file.h"
+#include "platform/fonts.h"
 #include "settings_code.h"
+#include "ui/countdown_panel.h"
 #include "ui/finished_entry.h"
 #include "ui/forms.h"
+#include "ui/globals.h"
 #include "ui/screen_settings_pages.h"
+#include "ui/tform5.h"
+#include "ui/window_page.h"
 
 namespace {
 
@@ -51,8 +59,8 @@ QString LabelOf(const QComboBox& box) {
     for (const QWidget* parent = box.parentWidget(); parent != nullptr;
          parent = parent->parentWidget())
         for (auto* form : parent->findChildren<QFormLayout*>())
-            if (auto* label = qobject_cast<QLabel*>(form->labelForField(
-                    const_cast<QComboBox*>(&box))))
+            if (auto* label =
+                    qobject_cast<QLabel*>(form->labelForField(const_cast<QComboBox*>(&box))))
                 return label->text().remove(QChar(u'：')).trimmed();
     return {};
 }
@@ -60,19 +68,10 @@ QString LabelOf(const QComboBox& box) {
 // The box's list is the system's font names: a font's reader takes any name.
 bool ListsFonts(const QComboBox& box) {
     if (box.count() == 0) return false;
-    const QStringList families = QFontDatabase::families();
+    const QStringList families = platform::FontFamilyList();
     for (int i = 0; i < box.count(); ++i)
         if (!families.contains(box.itemText(i))) return false;
     return true;
-}
-
-bool ListsNumbers(const QComboBox& box) {
-    for (int i = 0; i < box.count(); ++i) {
-        bool number = false;
-        box.itemText(i).toInt(&number);
-        if (!number) return false;
-    }
-    return box.count() > 0;
 }
 
 // Shows the tab each page of a notebook above the widget is on.
@@ -162,19 +161,26 @@ class EveryBoxTest : public ::testing::Test, public testsupport::StartUpFixture 
         box.activateWindow();
         line.setFocus();
         line.selectAll();
-        if (text.isEmpty())
+        if (text.isEmpty()) {
             QTest::keyClick(&line, Qt::Key_Delete);
-        else
+        } else if (std::all_of(text.begin(), text.end(),
+                               [](QChar c) { return c.unicode() < 128; })) {
             QTest::keyClicks(&line, text);
+        } else {
+            // What no key of the test's keyboard types is pasted.
+            QApplication::clipboard()->setText(text);
+            QTest::keyClick(&line, Qt::Key_V, Qt::ControlModifier);
+        }
         const bool reached = line.text() != before;
         box.clearFocus();
         ui::FinishTyping();
         QCoreApplication::processEvents();
         EXPECT_FALSE(doc().Modified()) << "the project was changed";
+        // A box that gives no field of the project (a drive to write to, a
+        // font to draw a border with) is read by its command only.
+        if (ui::FinishedEntry::Of(&box) == nullptr) return;
         EXPECT_EQ(box.currentText().toStdString(), before.toStdString());
-        // A box that gives no field of the project (a drive to write to) has
-        // nothing to refuse.
-        if (!reached || text.isEmpty() || ui::FinishedEntry::Of(&box) == nullptr) return;
+        if (!reached || text.isEmpty()) return;
         ASSERT_FALSE(dialogs->messages.empty()) << "refused without a word";
         const QString label = LabelOf(box);
         if (!label.isEmpty())
@@ -187,7 +193,8 @@ class EveryBoxTest : public ::testing::Test, public testsupport::StartUpFixture 
         std::vector<QString> texts{QString(), box.lineEdit()->placeholderText()};
         // A font's reader takes any name; an empty one stands for none.
         if (!ListsFonts(box)) texts.emplace_back(kNoValue);
-        if (ListsNumbers(box)) texts.emplace_back(kPastRange);
+        // A number box says its range by its validator.
+        if (box.validator() != nullptr) texts.emplace_back(kPastRange);
         std::erase_if(texts, [](const QString& t) { return t.isEmpty(); });
         texts.emplace_back();
         std::shuffle(texts.begin(), texts.end(), random);
@@ -230,6 +237,93 @@ TEST_F(EveryBoxTest, EveryBoxTakesOnlyAValueOfItsKind) {
     std::cout << "[ boxes ] " << boxes << " boxes on " << pages << " pages and windows\n";
     EXPECT_GT(pages, 2);
     EXPECT_FALSE(seen.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Types `text` over the box's text, key by key.
+void TypeOver(QComboBox& box, const QString& text) {
+    box.lineEdit()->setFocus();
+    box.lineEdit()->selectAll();
+    QTest::keyClicks(box.lineEdit(), text);
+}
+
+// What the user sees: a model typed and then 保存, a colour typed and then
+// Tab, a month of no date typed and then Tab. Each is refused naming its
+// field, the record and the saved file keep what they held, and no "*".
+TEST_F(EveryBoxTest, AValueOfNoKindIsRefusedByNameAndTheRecordKept) {
+    const std::vector<DocumentNode*> nodes = EveryKindOfNode();
+    DocumentNode& screen = *nodes[0];
+    const auto windowOf = [&](core::WindowKind kind) {
+        for (DocumentNode* node : nodes)
+            if (node->Window() != nullptr && node->Window()->Kind() == kind) return node;
+        return static_cast<DocumentNode*>(nullptr);
+    };
+    DocumentNode& countdown = *windowOf(core::WindowKind::Countdown);
+    DocumentNode& pictures = *windowOf(core::WindowKind::PictureText);
+    const std::string file = (Dir() / "kept.qm").string();
+    dialogs->fileAnswers = {{file}};
+    main().menu.N4->trigger();
+    ASSERT_EQ(doc().FileName(), file);
+    const std::string model = screen.Screen()->Type;
+    const std::string colour = pictures.Window()->BiankColor;
+    const std::string month = countdown.Window()->Content<core::Jis>()->daod_yue;
+
+    struct Case {
+        const char* what;
+        DocumentNode& node;
+        QComboBox& box;
+        const char* typed;
+        std::function<void()> finish;
+        std::string refusal;
+        std::function<bool()> kept;
+    };
+    const std::string window = "窗口“" + pictures.Window()->Name + "”";
+    const Case cases[] = {
+        {"型号 then 保存", screen, main().screenPages.ComboBox56, "160",
+         [&] { main().menu.N4->trigger(); },
+         "显示屏“" + screen.Screen()->Name + "”的型号：“160”不是可选的值",
+         [&] { return screen.Screen()->Type == model; }},
+        {"边框颜色 then Tab", pictures, main().windowPage.ComboBox2, "xyz",
+         [&] { QTest::keyClick(main().windowPage.ComboBox2.lineEdit(), Qt::Key_Tab); },
+         window + "的边框颜色：“xyz”不是可选的值",
+         [&] { return pictures.Window()->BiankColor == colour; }},
+        {"月 then Tab", countdown, main().countdownPanel->ComboBox46, "13",
+         [&] { QTest::keyClick(main().countdownPanel->ComboBox46.lineEdit(), Qt::Key_Tab); },
+         "窗口“" + countdown.Window()->Name + "”的起始日期：倒计时的目标日期无效：2009-13-20",
+         [&] { return countdown.Window()->Content<core::Jis>()->daod_yue == month; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Select(c.node);
+        doc().MarkUnmodified();
+        dialogs->messages.clear();
+        const QString shown = c.box.currentText();
+        TypeOver(c.box, c.typed);
+        c.finish();
+        EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{c.refusal});
+        EXPECT_TRUE(c.kept());
+        EXPECT_EQ(c.box.currentText(), shown);
+        EXPECT_FALSE(main().windowTitle().contains('*'));
+        core::ProjectDocument saved;
+        ASSERT_TRUE(core::LoadProjectFile(saved, file).ok());
+        EXPECT_EQ(saved.Screen(0).Screen()->Type, model);
+    }
+}
+
+// 数据写入u盘 and 时间写入u盘 with no drive chosen ask for one and write nothing; the
+// box shows what to pick as its placeholder, never as its text.
+TEST_F(EveryBoxTest, TheDriveIsPickedBeforeAnythingIsWritten) {
+    ui::TForm5& form = *ui::Form5;
+    EXPECT_TRUE(form.ComboBox2->currentText().isEmpty());
+    EXPECT_EQ(form.ComboBox2->lineEdit()->placeholderText(), "u盘卡选择盘符");
+    for (QPushButton* write : {form.Button3, form.Button4}) {
+        dialogs->messages.clear();
+        write->click();
+        EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{"请先选择u盘的盘符"});
+    }
 }
 
 }  // namespace
