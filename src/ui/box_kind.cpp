@@ -4,12 +4,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QObject>
-#include <algorithm>
 #include <utility>
 
 #include "core/conversion_messages.h"
 #include "ui/node_binding.h"
-#include "ui/number_box.h"
 
 namespace ui {
 
@@ -38,6 +36,17 @@ QString FormLabel(const QWidget& box) {
         if (parent->isWindow()) break;
     }
     return {};
+}
+
+// A box that takes only numbers, or whose list is numbers to pick from.
+bool IsNumberBox(const QComboBox& box) {
+    if (box.validator() != nullptr) return true;
+    for (int i = 0; i < box.count(); ++i) {
+        bool number = false;
+        box.itemText(i).toLongLong(&number);
+        if (!number) return false;
+    }
+    return box.count() > 0;
 }
 
 }  // namespace
@@ -87,21 +96,12 @@ std::string NamedRefusal(const QWidget& box, const std::string& message) {
 BoxVerdict JudgeBox(const QComboBox& box) {
     using Kind = BoxVerdict::Kind;
     const QString text = box.currentText();
-    if (text.trimmed().isEmpty()) return {Kind::Keep, {}};
-    if (const auto* numbers = dynamic_cast<const NumberValidator*>(box.validator())) {
-        QString input = text;
-        int position = 0;
-        if (numbers->validate(input, position) == QValidator::Acceptable) return {};
-        bool whole = false;
-        input.toLongLong(&whole);
-        const bool digits = !input.isEmpty() &&
-                            std::all_of(input.begin(), input.end(),
-                                        [](QChar c) { return c.isDigit() || c == QChar(u'-'); });
-        if (!whole && !digits) return {Kind::Keep, {}};
-        return {Kind::Refuse, NamedRefusal(box, core::OutOfRange(text.toStdString(), numbers->Low(),
-                                                                 numbers->High()))};
-    }
-    if (!ListIsFieldValues(box) || box.findText(text) >= 0) return {};
+    // A number box's own handler says why a text is no number of its range,
+    // naming its field, an emptied one included.
+    if (IsNumberBox(box)) return {};
+    const bool values = ListIsFieldValues(box);
+    if (text.trimmed().isEmpty() && !values) return {Kind::Keep, {}};
+    if (!values || box.findText(text) >= 0) return {};
     return {Kind::Refuse, NamedRefusal(box, core::NotAChoice(text.toStdString()))};
 }
 

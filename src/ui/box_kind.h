@@ -53,9 +53,9 @@ struct BoxVerdict {
     std::string message;
 };
 
-// The rule for every box: an emptied box gives no value; a number box takes
-// a number in its range; a box whose list is its field's values takes an
-// entry of its list.
+// The rule for every box: a box whose list is its field's values takes an
+// entry of its list; any other emptied box gives no value. A number box's
+// validator and handler keep its range and say why.
 BoxVerdict JudgeBox(const QComboBox& box);
 
 }  // namespace ui

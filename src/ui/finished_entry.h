@@ -37,6 +37,9 @@ class FinishedEntry : public QObject {
 
     // Whether the user changed the control since its last finish.
     bool Pending() const { return pending_; }
+    // What the control showed before the user began to change it: the value
+    // a refusal shows again.
+    const QString& Kept() const { return kept_; }
     // Finishes what the user typed, when anything is unfinished.
     void Finish();
 

@@ -10,7 +10,6 @@
 #include "ui/box_kind.h"
 #include "ui/globals.h"
 #include "ui/item_list_panel.h"
-#include "ui/number_box.h"
 #include "ui/tform9.h"
 
 namespace ui {
@@ -130,11 +129,10 @@ ProgramPage::ProgramPage(core::ProjectDocument& document, QWidget& panel3)
     ComboBox92.addItems(Numbers(0, 59));
     ComboBox93.addItems(Numbers(0, 23));
     ComboBox95.addItems(Numbers(0, 59));
-    // A speed, a length, a day, an hour or a minute: a number from the first
-    // to the last of its list.
-    for (QComboBox* box : {&ComboBox86, &ComboBox87, &ComboBox88, &ComboBox89, &ComboBox90,
-                           &ComboBox91, &ComboBox92, &ComboBox93, &ComboBox95})
-        TakeOnlyNumbers(*box, box->itemText(0).toInt(), box->itemText(box->count() - 1).toInt());
+    // A speed, a length, a day, an hour or a minute: the number's reader
+    // judges what is typed.
+    ListHelpsTyping({&ComboBox86, &ComboBox87, &ComboBox88, &ComboBox89, &ComboBox90, &ComboBox91,
+                     &ComboBox92, &ComboBox93, &ComboBox95});
 
     auto* form = new QFormLayout(&panel3);  // owned by the panel
     const auto label = [](const char* text) { return QString::fromUtf8(text); };

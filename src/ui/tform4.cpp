@@ -6,6 +6,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "core/conversion_messages.h"
 #include "core/document_tree.h"
 #include "core/globals.h"
 #include "platform/app_dir.h"
@@ -30,6 +31,8 @@ namespace ui {
 namespace {
 
 constexpr uint32_t kSelectionFrameColor = 0xFF0000;  // blue
+// A cell's text size: a whole number it can be drawn at.
+constexpr core::BoundedNumber kCellFontSize{"字号", 1, render::kMaxTableFontPoints};
 
 // The document a table would be saved as, to tell whether it changed. Made
 // from the table itself, as its save does: a copy of a large table costs more
@@ -411,6 +414,11 @@ void TForm4::ComboBox1Change() {
 }
 
 void TForm4::ComboBox2Change() {
+    const FinishedEntry* entry = FinishedEntry::Of(&ComboBox2);
+    const auto named = [](const std::string& message) { return core::ForField("字号", message); };
+    if (!TypedBoxNumber(ComboBox2, kCellFontSize, named,
+                        entry != nullptr ? entry->Kept() : QString()))
+        return;
     DeZeDU_bak1.EndEdit();
     tabledoc::GridModel* table = Table();
     if (table != nullptr &&

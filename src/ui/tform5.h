@@ -17,7 +17,6 @@
 #include <array>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -90,8 +89,6 @@ class TForm5 : public QWidget {
     void CloseDialog();
     void Timer2Timer();
     void ComboBox2Enter();
-    // The drive the user chose; nothing, after asking for one, when none is.
-    std::optional<std::string> ChosenDrive() const;
     void Button3Click();    // 数据写入u盘
     void Button4Click();    // 时间写入u盘
     void Button5Click();    // 当前时间

@@ -21,8 +21,7 @@ namespace {
 
 constexpr char kDiskChoice[] = "sd卡磁盘号";
 constexpr char kDriveChoice[] = "u盘卡选择盘符";
-// What a write to the U盘 asks for when no drive is chosen.
-constexpr char kPickADrive[] = "请先选择u盘的盘符";
+constexpr char kPickADrive[] = "写入失败,请选择盘符!";
 
 template <class Widget>
 Widget* Named(Widget* widget, const char* name) {
@@ -206,17 +205,12 @@ void TForm5::ComboBox2Enter() {
     ComboBox2->setEditText(typed);
 }
 
-std::optional<std::string> TForm5::ChosenDrive() const {
-    const QString drive = ComboBox2->currentText().trimmed();
-    if (!drive.isEmpty()) return drive.toStdString();
-    platform::ShowMessage(kPickADrive);
-    return std::nullopt;
-}
-
 void TForm5::Button3Click() {
-    const std::optional<std::string> drive = ChosenDrive();
-    if (!drive) return;
-    const cardlink::ExportResult r = cardlink::CopyToUdisk(exportData_, *drive);
+    // No drive chosen: the box is empty, and the user is asked for one, as
+    // the time file's write does.
+    if (ComboBox2->currentText().trimmed().isEmpty()) return platform::ShowMessage(kPickADrive);
+    const cardlink::ExportResult r =
+        cardlink::CopyToUdisk(exportData_, ComboBox2->currentText().toStdString());
     platform::ShowOutcome(r.ok, r.message);
     if (!r.warning.empty()) platform::ShowMessage(r.warning);
 }
@@ -224,9 +218,8 @@ void TForm5::Button3Click() {
 void TForm5::Button4Click() {
     cardlink::ClockTexts texts;
     for (size_t i = 0; i < texts.size(); ++i) texts[i] = Edits[i]->text().toStdString();
-    const std::optional<std::string> drive = ChosenDrive();
-    if (!drive) return;
-    const cardlink::ExportResult r = cardlink::WriteTimeFile(*drive, cardlink::TimeFileText(texts));
+    const cardlink::ExportResult r = cardlink::WriteTimeFile(ComboBox2->currentText().toStdString(),
+                                                             cardlink::TimeFileText(texts));
     platform::ShowOutcome(r.ok, r.message);
     if (!r.warning.empty()) platform::ShowMessage(r.warning);
 }

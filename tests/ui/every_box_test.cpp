@@ -12,6 +12,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QFormLayout>
 #include <QImage>
 #include <QLabel>
@@ -22,6 +24,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -313,17 +316,22 @@ TEST_F(EveryBoxTest, AValueOfNoKindIsRefusedByNameAndTheRecordKept) {
     }
 }
 
-// 数据写入u盘 and 时间写入u盘 with no drive chosen ask for one and write nothing; the
-// box shows what to pick as its placeholder, never as its text.
+// 数据写入u盘 and 时间写入u盘 with no drive chosen ask for one and write nothing
+// (the folder the program runs in stays without either file); the box shows
+// what to pick as its placeholder, never as its text.
 TEST_F(EveryBoxTest, TheDriveIsPickedBeforeAnythingIsWritten) {
     ui::TForm5& form = *ui::Form5;
     EXPECT_TRUE(form.ComboBox2->currentText().isEmpty());
     EXPECT_EQ(form.ComboBox2->lineEdit()->placeholderText(), "u盘卡选择盘符");
-    for (QPushButton* write : {form.Button3, form.Button4}) {
+    const std::pair<QPushButton*, const char*> writes[] = {
+        {form.Button3, "写入失败,请选择盘符!"}, {form.Button4, "创建文件失败,请选择盘符!"}};
+    for (const auto& [write, asked] : writes) {
         dialogs->messages.clear();
         write->click();
-        EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{"请先选择u盘的盘符"});
+        EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{asked});
     }
+    EXPECT_TRUE(std::filesystem::is_empty(QDir::currentPath().toStdString()) ||
+                (!QFile::exists("ledqmt.bin") && !QFile::exists("time.txt")));
 }
 
 }  // namespace
