@@ -31,6 +31,10 @@ std::string NotAValueHere(std::string_view text) {
     return platform::QuotedInput(text) + "不是此处的有效值";
 }
 
+std::string NotAChoice(std::string_view text) {
+    return platform::QuotedInput(text) + "不是可选的值";
+}
+
 std::string MissingValue(ValueKind kind) {
     return "缺少值（应为" + std::string(KindText(kind)) + "）";
 }

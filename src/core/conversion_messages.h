@@ -19,6 +19,9 @@ std::string NotAValidValue(std::string_view text, ValueKind kind = ValueKind::In
 // “abc”不是此处的有效值: a number the field cannot take.
 std::string NotAValueHere(std::string_view text);
 
+// “xyz”不是可选的值: a text that is none of the values a field offers.
+std::string NotAChoice(std::string_view text);
+
 // A value that is missing altogether: 缺少值（应为整数）
 std::string MissingValue(ValueKind kind);
 

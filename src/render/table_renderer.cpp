@@ -28,7 +28,6 @@ using tabledoc::GridModel;
 
 // Font sizes beyond this many points draw at it; a typed size cannot ask for
 // a glyph larger than any window.
-constexpr int kMaxTableFontPoints = 1000;
 
 struct PageRows {
     int32_t first = 1;  // f

@@ -43,6 +43,8 @@ core::Result<TablePages> RenderTablePages(const tabledoc::GridModel& model, int 
 // The point size a cell's "fontsize" text gives: the default cell font's size
 // when empty, none when the text is not a whole decimal number.
 core::Result<int> TableFontSize(const std::string& fontsize);
+// The largest size a cell's text is drawn at; a larger one is drawn at it.
+inline constexpr int kMaxTableFontPoints = 1000;
 
 // The default cell font's size in points (a height of 12 pixels at 96 dpi).
 inline constexpr int kDefaultTableFontPoints = 9;

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QSignalBlocker>
 
+#include "ui/box_kind.h"
 #include "ui/screen_page_controls.h"
 #include "ui/settings_page_store.h"
 
@@ -40,6 +41,8 @@ BrightnessPage::BrightnessPage(QWidget& page, core::ProjectDocument& document)
         const int row = 2 + static_cast<int>(i / 3);
         const int column = static_cast<int>(i % 3) * 2;
         grid->addWidget(boxes[i], row, column);
+        // An hour or a level: the number's reader judges what is typed.
+        ListHelpsTyping({boxes[i]});
         const char* after = i % 3 == 0 ? "点 到" : i % 3 == 1 ? "点" : "级亮度";
         grid->addWidget(new QLabel(QString::fromUtf8(after), &page), row, column + 1);
     }

@@ -6,10 +6,26 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "core/conversion_messages.h"
+#include "render/countdown_renderer.h"
+#include "ui/box_kind.h"
 #include "ui/limit_refusals.h"
+#include "ui/refused_value.h"
 #include "ui/shapeable_input.h"
 
 namespace ui {
+
+namespace {
+
+bool IsTargetField(std::string core::Jis::*field) {
+    using core::Jis;
+    for (auto target : {&Jis::daod_nian, &Jis::daod_yue, &Jis::daod_ri, &Jis::daod_shi,
+                        &Jis::daod_fen, &Jis::daod_miao})
+        if (field == target) return true;
+    return false;
+}
+
+}  // namespace
 
 namespace {
 
@@ -39,6 +55,11 @@ CountdownPanel::CountdownPanel(core::ProjectDocument& document, QWidget& panel11
     SetUpKindBox(ComboBox48, "ComboBox48", NumberTexts(0, 23), "00", true);
     SetUpKindBox(ComboBox49, "ComboBox49", NumberTexts(0, 59), "00", true);
     SetUpKindBox(ComboBox50, "ComboBox50", NumberTexts(0, 59), "00", true);
+    // A font is any the system has, a size a number, the target any date and
+    // time: their readers judge what is typed.
+    ListHelpsTyping({&ComboBox42, &ComboBox43, &ComboBox45, &ComboBox46, &ComboBox47, &ComboBox48,
+                     &ComboBox49, &ComboBox50});
+    ComboBox44.setAccessibleName(QString::fromUtf8("颜色"));
     const std::pair<QCheckBox*, const char*> checks[] = {{&CheckBox10, "CheckBox10"},
                                                          {&CheckBox11, "CheckBox11"},
                                                          {&CheckBox12, "CheckBox12"},
@@ -100,6 +121,7 @@ void CountdownPanel::Wire() {
             if (isSize && !AcceptNumberText(*box, text, render::NumberField::FontSize,
                                             KeptText(record, field)))
                 return;
+            if (IsTargetField(field) && !TakesTarget(*box, field, text)) return;
             const core::FieldMask mask = isSize || field == &Jis::zit || field == &Jis::yans
                                              ? fields::kStyle
                                              : fields::kTiming | fields::kContent;
@@ -120,6 +142,25 @@ void CountdownPanel::Wire() {
         connect(check, &QCheckBox::clicked, this, [this, flag = flag](bool ticked) {
             record.Write(fields::kStyle, [&](Jis& r) { r.*flag = ticked ? 1 : 0; });
         });
+}
+
+// The six boxes of the target are read as one date and time whichever of
+// them the user leaves: a text that makes no date or time is refused naming
+// the window, and the box shows what the record keeps.
+bool CountdownPanel::TakesTarget(QComboBox& box, std::string Jis::*field, const QString& text) {
+    const core::DocumentNode* node = record.Node();
+    if (node == nullptr) return false;
+    Jis target = *record.Get();
+    target.*field = text.toStdString();
+    const core::Result<QDateTime> moment = render::CountdownTarget(target);
+    if (moment.ok()) return true;
+    const bool isDate =
+        field == &Jis::daod_nian || field == &Jis::daod_yue || field == &Jis::daod_ri;
+    RefuseValue(box,
+                core::WindowFieldMessage(node->Window()->Name, isDate ? "起始日期" : "起始时间",
+                                         moment.failure().message),
+                Qt8(KeptText(record, field)));
+    return false;
 }
 
 void CountdownPanel::Fill(core::DocumentNode& window) {

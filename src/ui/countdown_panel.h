@@ -51,6 +51,9 @@ class CountdownPanel : public QWidget, public NodeBinding {
   private:
     void Refill(core::DocumentNode& window) override;
     void Wire();
+    // Whether `text` in the box of `field` makes the target a date and time;
+    // refused by name when not.
+    bool TakesTarget(QComboBox& box, std::string core::Jis::*field, const QString& text);
 };
 
 }  // namespace ui

@@ -7,6 +7,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "ui/box_kind.h"
 #include "ui/digit_key_filter.h"
 #include "ui/finished_entry.h"
 #include "ui/limit_refusals.h"
@@ -101,6 +102,8 @@ DigitalClockPart::DigitalClockPart(QWidget& panel10) : QWidget(&panel10) {
     SetUpKindBox(ComboBox39, "ComboBox39", {}, "宋体", true);
     SetUpKindBox(ComboBox40, "ComboBox40", {}, "12", true);
     SetUpKindBox(ComboBox41, "ComboBox41", ColourTexts({"黄", "红", "绿", "黑"}), "黄", true);
+    // A font is any the system has, a size a number: their readers judge.
+    ListHelpsTyping({&ComboBox39, &ComboBox40});
     SetUpStyleButton(SpeedButton35, "SpeedButton35", "B");
     SetUpStyleButton(SpeedButton36, "SpeedButton36", "I");
     SetUpStyleButton(SpeedButton37, "SpeedButton37", "U");

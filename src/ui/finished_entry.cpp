@@ -3,8 +3,13 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <string>
 #include <utility>
 #include <vector>
+
+#include "ui/box_entry.h"
+#include "ui/box_kind.h"
+#include "ui/refused_value.h"
 
 namespace ui {
 
@@ -31,6 +36,22 @@ FinishedEntry::FinishedEntry(QWidget& control, std::function<void()> finish)
     : QObject(&control) {
     setObjectName(kEntryName);
     if (finish) connect(this, &FinishedEntry::Finished, this, std::move(finish));
+    kept_ = ShownText();
+}
+
+QString FinishedEntry::ShownText() const {
+    if (auto* box = qobject_cast<QComboBox*>(parent())) return box->currentText();
+    if (auto* edit = qobject_cast<QLineEdit*>(parent())) return edit->text();
+    return {};
+}
+
+bool FinishedEntry::Refused() {
+    auto* box = qobject_cast<QComboBox*>(parent());
+    if (box == nullptr) return false;
+    const BoxVerdict verdict = JudgeBox(*box);
+    if (verdict.kind == BoxVerdict::Kind::Refuse) RefuseValue(*box, verdict.message, kept_);
+    if (verdict.kind == BoxVerdict::Kind::Keep) ShowEntry(*box, kept_);
+    return verdict.kind != BoxVerdict::Kind::Commit;
 }
 
 FinishedEntry& FinishedEntry::Attach(QComboBox& box, std::function<void()> finish) {
@@ -92,11 +113,15 @@ void FinishedEntry::Finish() {
     // which must not finish it again.
     pending_ = false;
     finishing_ = true;
-    emit Finished();
+    if (!Refused()) emit Finished();
     finishing_ = false;
+    kept_ = ShownText();
 }
 
 bool FinishedEntry::eventFilter(QObject* watched, QEvent* event) {
+    // Every key, paste or drop reaches the filter before the box: until the
+    // user changes it, what it shows is the kept value.
+    if (!pending_ && !finishing_) kept_ = ShownText();
     if (IsEnter(*event) || IsLeaving(*event)) Finish();
     return QObject::eventFilter(watched, event);
 }

@@ -6,6 +6,10 @@
 // record keeps the last finished value, so a value the box refuses finds
 // that value to show again, and every other view shows what is kept.
 //
+// A box whose list is its field's values commits only an entry of it
+// (box_kind.h): anything else is refused by name before `finish` runs, and
+// the box shows again what it showed before the user began.
+//
 // A command takes the box being typed in first (FinishTyping): tool bar
 // buttons take no focus, so without it a send right after typing would read
 // the value from before.
@@ -14,6 +18,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QObject>
+#include <QString>
 #include <functional>
 
 namespace ui {
@@ -34,6 +39,9 @@ class FinishedEntry : public QObject {
 
     // Whether the user changed the control since its last finish.
     bool Pending() const { return pending_; }
+    // What the control showed before the user began to change it: the value
+    // a refusal shows again.
+    const QString& Kept() const { return kept_; }
     // Finishes what the user typed, when anything is unfinished.
     void Finish();
 
@@ -47,11 +55,16 @@ class FinishedEntry : public QObject {
   private:
     FinishedEntry(QWidget& control, std::function<void()> finish);
     void Typed() { pending_ = true; }
+    // The text the box showed before the user began to change it.
+    QString ShownText() const;
+    // Refuses a box's text that is no value of its kind; true when refused.
+    bool Refused();
     // A pick or a step: finished as it happens.
     void Picked();
 
     bool pending_ = false;
     bool finishing_ = false;
+    QString kept_;
 };
 
 // The control that has the focus in any window (the one each window would

@@ -8,6 +8,7 @@
 #include "border/editor_rules.h"
 #include "core/globals.h"
 #include "platform/dialogs.h"
+#include "ui/box_kind.h"
 #include "ui/mac_box.h"
 #include "ui/screen_page_controls.h"
 #include "ui/settings_page_store.h"
@@ -59,6 +60,8 @@ LinkPage::LinkPage(QWidget& page, core::ProjectDocument& document, RelaySession&
     // the settings read change them.
     SetUpBox(ComboBox13, page, "ComboBox13", Items(core::SerialPortItems()));
     SetUpBox(ComboBox14, page, "ComboBox14", Items(core::BaudRateItems()));
+    // A port's name and a rate are read by their own readers.
+    ListHelpsTyping({&ComboBox13, &ComboBox14});
     serialLabel_.setParent(&page);
     serialLabel_.setText(QString::fromUtf8("串口："));
     baudLabel_.setParent(&page);

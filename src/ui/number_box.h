@@ -20,6 +20,8 @@ class NumberValidator : public QValidator {
     NumberValidator(int low, int high, QObject* parent);
 
     State validate(QString& input, int& position) const override;
+    int Low() const { return low_; }
+    int High() const { return high_; }
 
   private:
     int low_;

@@ -4,6 +4,7 @@
 #include <QLabel>
 
 #include "core/screen_page_rules.h"
+#include "ui/box_kind.h"
 #include "ui/screen_page_controls.h"
 #include "ui/settings_page_store.h"
 
@@ -17,8 +18,11 @@ PowerPage::PowerPage(QWidget& page, core::ProjectDocument& document)
     const char* days[] = {"星期一：", "星期二：", "星期三：", "星期四：",
                           "星期五：", "星期六：", "星期日："};
     const std::array<QComboBox*, 14> hours = Hours();
-    for (size_t i = 0; i < hours.size(); ++i)
+    for (size_t i = 0; i < hours.size(); ++i) {
         SetUpBox(*hours[i], page, core::PowerHourBoxes()[i].control, Items(core::PowerHourItems()));
+        // An hour: the number's reader judges what is typed.
+        ListHelpsTyping({hours[i]});
+    }
     for (int day = 0; day < 7; ++day) {
         const int row = 1 + day;
         grid->addWidget(new QLabel(QString::fromUtf8(days[day]), &page), row, 0);

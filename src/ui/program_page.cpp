@@ -7,6 +7,7 @@
 
 #include "core/border_styles.h"
 #include "core/record_texts.h"
+#include "ui/box_kind.h"
 #include "ui/globals.h"
 #include "ui/item_list_panel.h"
 #include "ui/tform9.h"
@@ -76,6 +77,7 @@ QWidget* Row(QWidget& parent, std::initializer_list<std::pair<QWidget*, const ch
 ProgramPage::ProgramPage(core::ProjectDocument& document, QWidget& panel3)
     : NodeBinding(document, core::fields::kName | core::fields::kTiming | core::fields::kBorder),
       digits_(&panel3) {
+    NameFieldsOfBoundNode(panel3, *this);
     const std::pair<QWidget*, const char*> names[] = {{&Edit6, "Edit6"},
                                                       {&CheckBox2, "CheckBox2"},
                                                       {&Edit7, "Edit7"},
@@ -127,6 +129,10 @@ ProgramPage::ProgramPage(core::ProjectDocument& document, QWidget& panel3)
     ComboBox92.addItems(Numbers(0, 59));
     ComboBox93.addItems(Numbers(0, 23));
     ComboBox95.addItems(Numbers(0, 59));
+    // A speed, a length, a day, an hour or a minute: the number's reader
+    // judges what is typed.
+    ListHelpsTyping({&ComboBox86, &ComboBox87, &ComboBox88, &ComboBox89, &ComboBox90, &ComboBox91,
+                     &ComboBox92, &ComboBox93, &ComboBox95});
 
     auto* form = new QFormLayout(&panel3);  // owned by the panel
     const auto label = [](const char* text) { return QString::fromUtf8(text); };

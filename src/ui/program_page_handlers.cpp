@@ -7,6 +7,8 @@
 #include "core/program_rules.h"
 #include "platform/dialogs.h"
 #include "render/play_numbers.h"
+#include "ui/box_entry.h"
+#include "ui/box_kind.h"
 #include "ui/finished_entry.h"
 #include "ui/globals.h"
 #include "ui/item_list_panel.h"
@@ -25,7 +27,7 @@ std::optional<int32_t> TypedInteger(QComboBox& box, const QString& text, int32_t
     try {
         return render::StrToInt(text.toStdString());
     } catch (const std::runtime_error& error) {
-        RefuseValue(box, error.what(), QString::number(kept));
+        RefuseValue(box, NamedRefusal(box, error.what()), QString::number(kept));
         return std::nullopt;
     }
 }
@@ -118,9 +120,10 @@ void ProgramPage::ComboBox96Change() {
 
 void ProgramPage::ComboBox86Change() {
     const QString text = ComboBox86.currentText();
-    if (text.isEmpty()) return;
     const core::DocumentNode* node = BoundProgram();
     const int32_t kept = node != nullptr ? node->Program()->bk_sd : 0;
+    // An emptied box is no speed: the kept one shows again.
+    if (text.isEmpty()) return ShowEntry(ComboBox86, QString::number(kept));
     const std::optional<int32_t> speed = TypedInteger(ComboBox86, text, kept);
     if (!speed) return;
     EditProgram(core::fields::kBorder, [&](core::Prgrm& p) { p.bk_sd = *speed; });

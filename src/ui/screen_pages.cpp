@@ -11,6 +11,7 @@
 #include "render/wiring_pictures.h"
 #include "render/wiring_rules.h"
 #include "ui/box_entry.h"
+#include "ui/box_kind.h"
 #include "ui/globals.h"
 #include "ui/tform2.h"
 
@@ -57,6 +58,8 @@ ScreenPages::ScreenPages(QWidget& xsp, core::ProjectDocument& document,
     FormatWarning.setWordWrap(true);
     FormatWarning.setStyleSheet("color: #c00000;");
     layout->addWidget(&FormatWarning);
+    // Every box of a screen's pages gives a field of this screen.
+    NameFieldsOfBoundNode(xsp, *this);
     BuildBasicPage();
     BuildAdvancedPage();
     WireHandlers();

@@ -14,6 +14,7 @@
 #include "platform/files/file_messages.h"
 #include "render/effect_lists.h"
 #include "render/single_line_renderer.h"
+#include "ui/box_kind.h"
 #include "ui/limit_refusals.h"
 #include "ui/number_box.h"
 
@@ -75,6 +76,9 @@ SingleLinePanel::SingleLinePanel(core::ProjectDocument& document, QComboBox& eff
     SetUpKindBox(ComboBox20, "ComboBox20", StayTexts(), "10", true);
     TakeOnlyNumbers(ComboBox20, core::kStayNumber);
     SetUpKindBox(ComboBox21, "ComboBox21", ColourTexts({"黑", "红", "绿", "黄"}), "黑", false);
+    // A font is any the system has, a size and an offset are numbers: their
+    // readers judge what is typed.
+    ListHelpsTyping({&ComboBox15, &ComboBox16, &ComboBox84});
     ShowTextSource(0);
 
     auto* grid = new QGridLayout;  // owned by the panel's layout

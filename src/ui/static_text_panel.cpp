@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "ui/box_kind.h"
+
 namespace ui {
 
 namespace {
@@ -35,6 +37,9 @@ StaticTextPanel::StaticTextPanel(core::ProjectDocument& document, QWidget& panel
     SetUpKindBox(ComboBox23, "ComboBox23", {}, "5", true);
     SetUpKindBox(ComboBox24, "ComboBox24", ColourTexts({"左对齐", "右对齐", "居中", "平分"}),
                  "居中", true);
+    // A font is any the system has, sizes and spacings are numbers: their
+    // readers judge what is typed.
+    ListHelpsTyping({&ComboBox26, &ComboBox27, &ComboBox22, &ComboBox23});
     SetUpKindBox(ComboBox25, "ComboBox25", ColourTexts({"黑", "红", "绿", "黄"}), "黑", true);
 
     auto* font = new QHBoxLayout;  // owned by the panel's layout

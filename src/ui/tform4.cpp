@@ -6,6 +6,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "core/conversion_messages.h"
 #include "core/document_tree.h"
 #include "core/globals.h"
 #include "platform/app_dir.h"
@@ -14,10 +15,14 @@
 #include "render/globals.h"
 #include "render/table_document.h"
 #include "render/table_item.h"
+#include "render/table_renderer.h"
 #include "render/table_size_limit.h"
 #include "render/table_text.h"
 #include "tabledoc/grid_document.h"
+#include "ui/box_kind.h"
+#include "ui/finished_entry.h"
 #include "ui/limit_refusals.h"
+#include "ui/number_box.h"
 #include "ui/owned_window.h"
 #include "ui/startup.h"
 
@@ -26,6 +31,8 @@ namespace ui {
 namespace {
 
 constexpr uint32_t kSelectionFrameColor = 0xFF0000;  // blue
+// A cell's text size: a whole number it can be drawn at.
+constexpr core::BoundedNumber kCellFontSize{"字号", 1, render::kMaxTableFontPoints};
 
 // The document a table would be saved as, to tell whether it changed. Made
 // from the table itself, as its save does: a copy of a large table costs more
@@ -96,6 +103,15 @@ void TForm4::BuildToolBars() {
     SetUpList(ComboBox4, "ComboBox4", colours, "黑");
     SetUpList(ComboBox6, "ComboBox6", {"单线", "中等", "粗线"}, "单线");
     SetUpList(ComboBox5, "ComboBox5", colours, "黄");
+    // A font is any the system has: the cell's reader judges. A size is a
+    // whole number the cell's text can be drawn at.
+    ListHelpsTyping({&ComboBox1});
+    TakeOnlyNumbers(ComboBox2, 1, render::kMaxTableFontPoints);
+    const std::pair<QComboBox*, const char*> fields[] = {{&ComboBox3, "文字颜色"},
+                                                         {&ComboBox4, "背景颜色"},
+                                                         {&ComboBox5, "边框颜色"},
+                                                         {&ComboBox6, "边框粗细"}};
+    for (const auto& [box, field] : fields) box->setAccessibleName(QString::fromUtf8(field));
     SetUpButton(ToolButton1, "ToolButton1", "B", true);
     SetUpButton(ToolButton2, "ToolButton2", "I", true);
     SetUpButton(ToolButton3, "ToolButton3", "U", true);
@@ -140,9 +156,10 @@ void TForm4::BuildToolBars() {
 }
 
 void TForm4::ConnectControls() {
+    // A box hands the cells what the user finished (Enter, leaving it, a pick
+    // of its list), as the main window's boxes do: "72" typed is one edit.
     const auto list = [this](QComboBox& box, void (TForm4::*handler)()) {
-        connect(&box, &QComboBox::textActivated, this, handler);
-        connect(box.lineEdit(), &QLineEdit::textEdited, this, handler);
+        FinishedEntry::Attach(box, [this, handler] { (this->*handler)(); });
     };
     list(ComboBox1, &TForm4::ComboBox1Change);
     list(ComboBox2, &TForm4::ComboBox2Change);
@@ -397,6 +414,11 @@ void TForm4::ComboBox1Change() {
 }
 
 void TForm4::ComboBox2Change() {
+    const FinishedEntry* entry = FinishedEntry::Of(&ComboBox2);
+    const auto named = [](const std::string& message) { return core::ForField("字号", message); };
+    if (!TypedBoxNumber(ComboBox2, kCellFontSize, named,
+                        entry != nullptr ? entry->Kept() : QString()))
+        return;
     DeZeDU_bak1.EndEdit();
     tabledoc::GridModel* table = Table();
     if (table != nullptr &&

@@ -12,6 +12,7 @@
 #include "link/send_data.h"
 #include "link/transfer_wait.h"
 #include "platform/dialogs.h"
+#include "ui/box_kind.h"
 #include "ui/tform5.h"
 
 namespace ui {
@@ -20,6 +21,7 @@ namespace {
 
 constexpr char kDiskChoice[] = "sd卡磁盘号";
 constexpr char kDriveChoice[] = "u盘卡选择盘符";
+constexpr char kPickADrive[] = "写入失败,请选择盘符!";
 
 template <class Widget>
 Widget* Named(Widget* widget, const char* name) {
@@ -38,7 +40,10 @@ void TForm5::BuildExportControls() {
     GroupBox1 = Named(new QGroupBox("u盘卡", this), "GroupBox1");
     ComboBox2 = Named(new QComboBox(GroupBox1), "ComboBox2");
     ComboBox2->setEditable(true);
-    ComboBox2->setEditText(kDriveChoice);
+    // What to pick is said in the empty box, never as its text: a drive is a
+    // folder the user picks or types, which the write itself judges.
+    ComboBox2->lineEdit()->setPlaceholderText(kDriveChoice);
+    ListHelpsTyping({ComboBox2});
     ComboBox2->installEventFilter(this);
     Button3 = Named(new QPushButton("数据写入u盘", GroupBox1), "Button3");
     static const char* const kEditNames[] = {"Edit1", "Edit2", "Edit3", "Edit4",
@@ -208,6 +213,9 @@ void TForm5::ComboBox2Enter() {
 }
 
 void TForm5::Button3Click() {
+    // No drive chosen: the box is empty, and the user is asked for one, as
+    // the time file's write does.
+    if (ComboBox2->currentText().trimmed().isEmpty()) return platform::ShowMessage(kPickADrive);
     const cardlink::ExportResult r =
         cardlink::CopyToUdisk(exportData_, ComboBox2->currentText().toStdString());
     platform::ShowOutcome(r.ok, r.message);

@@ -17,6 +17,7 @@
 #include "platform/app_dir.h"
 #include "platform/dialogs.h"
 #include "platform/fonts.h"
+#include "ui/box_kind.h"
 #include "ui/finished_entry.h"
 #include "ui/refused_value.h"
 #include "ui/shapeable_input.h"
@@ -84,14 +85,18 @@ TForm9::TForm9(core::ProjectDocument& document, MainWindowAccess* mainWindow, QW
 
 void TForm9::LayOut() {
     const std::pair<QWidget*, const char*> names[] = {
-        {&Label1, "Label1"},   {&Edit1, "Edit1"},         {&Label2, "Label2"},
-        {&Edit2, "Edit2"},     {&Button1, "Button1"},     {&Button2, "Button2"},
-        {&Button4, "Button4"}, {&GroupBox1, "GroupBox1"}, {&Edit3, "Edit3"},
-        {&ComboBox1, "ComboBox1"}, {&ComboBox2, "ComboBox2"}, {&Label3, "Label3"},
-        {&Edit4, "Edit4"},     {&UpDown1, "UpDown1"},     {&Label4, "Label4"},
-        {&Edit5, "Edit5"},     {&UpDown2, "UpDown2"},     {&Label5, "Label5"},
-        {&Edit6, "Edit6"},     {&UpDown3, "UpDown3"},     {&Button5, "Button5"},
-        {&PageControl1, "PageControl1"}, {&Button3, "Button3"}};
+        {&Label1, "Label1"},       {&Edit1, "Edit1"},
+        {&Label2, "Label2"},       {&Edit2, "Edit2"},
+        {&Button1, "Button1"},     {&Button2, "Button2"},
+        {&Button4, "Button4"},     {&GroupBox1, "GroupBox1"},
+        {&Edit3, "Edit3"},         {&ComboBox1, "ComboBox1"},
+        {&ComboBox2, "ComboBox2"}, {&Label3, "Label3"},
+        {&Edit4, "Edit4"},         {&UpDown1, "UpDown1"},
+        {&Label4, "Label4"},       {&Edit5, "Edit5"},
+        {&UpDown2, "UpDown2"},     {&Label5, "Label5"},
+        {&Edit6, "Edit6"},         {&UpDown3, "UpDown3"},
+        {&Button5, "Button5"},     {&PageControl1, "PageControl1"},
+        {&Button3, "Button3"}};
     for (const auto& [widget, name] : names) widget->setObjectName(name);
 
     // The pattern grid keeps the room of the largest pattern at the top left,
@@ -141,6 +146,8 @@ void TForm9::LayOut() {
     for (QLineEdit* box : {&Edit4, &Edit5, &Edit6}) box->setEnabled(false);
     ComboBox1.setEditable(true);
     ComboBox2.setEditable(true);
+    // A font is any the system has.
+    ListHelpsTyping({&ComboBox1});
     ComboBox2.addItems({"红色", "绿色", "黄色"});
     ComboBox2.setCurrentText("红色");
     setFixedSize(sizeHint().expandedTo(QSize(505, 657)));

@@ -10,6 +10,7 @@
 #include "render/window_outline.h"
 #include "render/window_place.h"
 #include "ui/box_entry.h"
+#include "ui/box_kind.h"
 #include "ui/finished_entry.h"
 #include "ui/limit_refusals.h"
 #include "ui/refused_value.h"
@@ -58,6 +59,8 @@ WindowPage::WindowPage(core::ProjectDocument& document, QWidget& panel2)
     auto* layout = qobject_cast<QVBoxLayout*>(panel2.layout());
     if (layout == nullptr) layout = new QVBoxLayout(&panel2);  // owned by Panel2
     layout->insertWidget(0, &Header);
+    // Every box of a window's pages gives a field of this window.
+    NameFieldsOfBoundNode(panel2, *this);
     Wire();
 }
 

@@ -204,12 +204,14 @@ TEST_F(ItemListTest, ItemSettingsAndTheEffectRuleOfThePlainOfflineModes) {
     dialogs->messages.clear();
 
     ClickRow(1);
-    Pick(main().ComboBox4, "闪烁5次");
+    // The QM-D list of the plain offline modes has no effect that forces a
+    // speed: a pick of its list goes to every item and leaves the speeds.
+    Pick(main().ComboBox4, "飘落");
     const auto& items = *window.Window()->Items<core::Biaog>();
-    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(items.At(i).tj, "闪烁5次");
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(items.At(i).tj, "飘落");
     EXPECT_EQ(items.At(0).sd, "一级");
-    EXPECT_EQ(items.At(1).sd, "九级");
-    EXPECT_EQ(list().ComboBox5->currentText(), "九级");
+    EXPECT_EQ(items.At(1).sd, "一级");
+    EXPECT_EQ(list().ComboBox5->currentText(), "一级");
 
     Pick(*list().ComboBox3, "红");
     QTest::keyClicks(list().ComboBox6->lineEdit(), "5x");
@@ -235,7 +237,7 @@ TEST_F(ItemListTest, ItemSettingsAndTheEffectRuleOfThePlainOfflineModes) {
     ClickRow(2);
     Pick(main().ComboBox4, "左移");
     EXPECT_EQ(items.At(2).tj, "左移");
-    EXPECT_EQ(items.At(1).tj, "闪烁5次");
+    EXPECT_EQ(items.At(1).tj, "飘落");
 }
 
 // Item edits made elsewhere (an editor renaming an item, a script setting its

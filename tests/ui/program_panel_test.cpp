@@ -179,6 +179,8 @@ TEST_F(ProgramPanelTest, NumberBoxesConvertOrSayWhyAndKeepTheField) {
     QTest::keyClick(page().ComboBox86.lineEdit(), Qt::Key_Return);
     EXPECT_EQ(record().bk_sd, speed) << "an empty speed changes nothing";
     EXPECT_TRUE(dialogs->messages.empty()) << "and says nothing";
+    EXPECT_EQ(page().ComboBox86.currentText(), QString::number(speed)) << "the kept speed shows";
+    page().ComboBox86.lineEdit()->selectAll();
     QTest::keyClicks(page().ComboBox86.lineEdit(), "25");
     QTest::keyClick(page().ComboBox86.lineEdit(), Qt::Key_Return);
     EXPECT_EQ(record().bk_sd, 25);

@@ -204,13 +204,13 @@ TEST_F(ScreenBasicTest, NameRenamesTheTreeNodeAndTextBoxesStoreAsTyped) {
     Retype(pages().Edit8, "大厅");
     EXPECT_EQ(screen().Name, "大厅");
     EXPECT_EQ(testsupport::TreeCaption(main().tree.TreeView1, {0}), "大厅");
-    Retype(pages().ComboBox83, "镜像X");
+    Retype(pages().ComboBox83, "镜像");
     Retype(pages().ComboBox11, "低");
     Pick(pages().ComboBox12, "低");
     Pick(pages().ComboBox51, "高");
     Pick(pages().ComboBox9, "R+G");
     Pick(pages().ComboBox10, "4M");
-    EXPECT_EQ(screen().JX, "镜像X");
+    EXPECT_EQ(screen().JX, "镜像");
     EXPECT_EQ(screen().SN, "低");
     EXPECT_EQ(screen().SC, "低");
     EXPECT_EQ(screen().SJ, "高");
@@ -453,7 +453,9 @@ TEST_F(ScreenBasicTest, WarningFollowsTheWidthAndClearsWhenEncodable) {
     EXPECT_EQ(pages().FormatWarning.text(), "屏幕宽度必须是8的倍数!");
     Retype(pages().Edit12, "16");
     EXPECT_EQ(pages().FormatWarning.text(), "");
-    Retype(pages().ComboBox56, "QM-X");
+    // A typed model is one of the list; a file's is read as it is.
+    doc().Edit(doc().Screen(0), core::fields::kSettings,
+               [](core::DocumentNode& n) { n.Screen()->Type = "QM-X"; });
     EXPECT_EQ(pages().FormatWarning.text(), "不支持的控制卡型号“QM-X”!");
     Pick(pages().ComboBox53, "同步+单色");
     EXPECT_EQ(pages().FormatWarning.text(), "") << "frames encode an unknown model plainly";

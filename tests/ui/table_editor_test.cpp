@@ -400,6 +400,52 @@ TEST_F(TableEditorTest, ActionsWithNothingSelectedDoNothing) {
     EXPECT_EQ(FileBytes(item.FileName), before);
 }
 
+// The editor's boxes hand the cells what the user finished, as the main
+// window's do: "7" then "2" typed and Enter is one size, 72; a colour that is
+// none of the list and a size past what a cell is drawn at are refused by
+// name, and the cells and the boxes keep what they held.
+TEST_F(TableEditorTest, ABoxHandsTheCellsWhatTheUserFinished) {
+    core::Biaog& item = ExistingItem("boxes");
+    form.OpenForItem(windowNode_->Id(), item, false);
+    Select("1,1:2,2");
+    const auto size = [this] {
+        return tabledoc::CellGetTextFontProperty(*form.Table(), 1, 1, "fontsize");
+    };
+    const std::string sizeBefore = size();
+    QLineEdit& sizeLine = *form.ComboBox2.lineEdit();
+    sizeLine.selectAll();
+    QTest::keyClicks(&sizeLine, "7");
+    EXPECT_EQ(size(), sizeBefore) << "nothing is taken at a key";
+    QTest::keyClicks(&sizeLine, "2");
+    EXPECT_EQ(size(), sizeBefore);
+    QTest::keyClick(&sizeLine, Qt::Key_Return);
+    EXPECT_EQ(size(), "72");
+
+    const uint32_t colour = tabledoc::CellGetTextColor(*form.Table(), 1, 1);
+    const QString shownColour = form.ComboBox3.currentText();
+    struct Case {
+        QComboBox& box;
+        const char* typed;
+        const char* refusal;
+    };
+    const Case cases[] = {{form.ComboBox3, "xyz", "文字颜色：“xyz”不是可选的值"},
+                          {form.ComboBox2, "2000", "字号：“2000”超出范围（1 到 1000）"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        dialogs->messages.clear();
+        const QString shown = c.box.currentText();
+        c.box.lineEdit()->selectAll();
+        QTest::keyClicks(c.box.lineEdit(), c.typed);
+        QTest::keyClick(c.box.lineEdit(), Qt::Key_Return);
+        EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{c.refusal});
+        EXPECT_EQ(c.box.currentText(), shown);
+    }
+    EXPECT_EQ(size(), "72");
+    EXPECT_EQ(tabledoc::CellGetTextColor(*form.Table(), 1, 1), colour);
+    EXPECT_EQ(form.ComboBox3.currentText(), shownColour);
+    form.close();
+}
+
 TEST_F(TableEditorTest, ScriptValuesThatAreRefused) {
     core::Biaog& item = ExistingItem("script");
     form.OpenForItem(windowNode_->Id(), item, false);

@@ -591,13 +591,13 @@ TEST_F(TextPanelsTest, ClockStyleSwitchesOnTheExactAnalogText) {
     Select(*clock_);
     ui::DateTimePanel& p = *main().dateTimePanel;
     EXPECT_TRUE(main().kindPanels.Panel10.isVisible());
-    ExpectOnly<core::Shiz>(*clock_, [&] { Type(p.ComboBox31, U("模拟")); }, {{"fengg", U("模拟")}});
+    // A style is one of the list: a text on the way to one is refused.
+    ExpectOnly<core::Shiz>(*clock_, [&] { Type(p.ComboBox31, U("模拟")); }, {});
+    EXPECT_EQ(dialogs->Texts(), std::vector<std::string>{"窗口“" + clock_->Window()->Name +
+                                                         "”的显示风格：“模拟”不是可选的值"});
+    dialogs->messages.clear();
     EXPECT_TRUE(main().kindPanels.Panel10.isVisible());
-    ExpectOnly<core::Shiz>(*clock_,
-                           [&] {
-                               Append(*p.ComboBox31.lineEdit(), U("时钟"));
-                               QTest::keyClick(p.ComboBox31.lineEdit(), Qt::Key_Return);
-                           },
+    ExpectOnly<core::Shiz>(*clock_, [&] { Type(p.ComboBox31, U("模拟时钟")); },
                            {{"fengg", U("模拟时钟")}});
     EXPECT_TRUE(main().kindPanels.Panel9.isVisible());
     EXPECT_FALSE(main().kindPanels.Panel10.isVisible());
@@ -684,14 +684,17 @@ TEST_F(TextPanelsTest, CountdownStylesInItsOwnOrderAndTextsAsTyped) {
                           },
                           {{"gud", ""}});
     ASSERT_TRUE(dialogs->messages.empty());
-    // A day that the month lacks is stored; the drawing says why it stops.
+    // A month that lacks the day makes no date: refused naming the window,
+    // and the record keeps its month.
     ExpectOnly<core::Jis>(*countdown_,
                           [&] {
                               Type(p.ComboBox47, "31");
                               Choose(p.ComboBox46, "2");
                           },
-                          {{"daod_ri", "31"}, {"daod_yue", "2"}});
-    EXPECT_FALSE(main().statusBar()->currentMessage().isEmpty());
+                          {{"daod_ri", "31"}});
+    EXPECT_EQ(dialogs->Texts(),
+              std::vector<std::string>{"窗口“" + countdown_->Window()->Name +
+                                       "”的起始日期：倒计时的目标日期无效：2015-02-31"});
 }
 
 TEST_F(TextPanelsTest, AnImportedTextShowsWithItsOwnWindow) {
@@ -1078,9 +1081,12 @@ TEST_F(TextPanelsTest, ATextBoxShowingItsRecordsTextKeepsItsCaretWhenTheRecordCh
                                   : c.box->property("text").toString();
         EXPECT_TRUE(shown.endsWith("2x1")) << shown.toStdString();
     }
-    // The year is taken once it is finished.
+    // The year is judged once it is finished: "2x1" makes no date.
+    const std::string year = RecordOf<core::Jis>(*countdown_).daod_nian;
+    dialogs->messages.clear();
     QTest::keyClick(countdown.ComboBox45.lineEdit(), Qt::Key_Return);
-    EXPECT_EQ(RecordOf<core::Jis>(*countdown_).daod_nian, "2x1");
+    EXPECT_EQ(RecordOf<core::Jis>(*countdown_).daod_nian, year);
+    EXPECT_EQ(dialogs->Texts().size(), 1u);
 }
 
 // A window chosen in the tree shows its own text afresh, also when it equals
@@ -1116,26 +1122,30 @@ TEST_F(TextPanelsTest, AWindowThatCannotBeDrawnSaysWhyOncePerReasonOnTheStatusLi
         return target.ok() ? std::string() : target.failure().message;
     };
     const int before = main().windowPictures.Renders();
-    Type(p.ComboBox47, "31");
-    Choose(p.ComboBox46, "2");
+    // No box takes a date that is none; a file holding one is read as it is.
+    const auto store = [&](std::string core::Jis::*field, const char* text) {
+        doc().Edit(*countdown_, core::fields::kTiming | core::fields::kContent,
+                   [&](DocumentNode& n) { n.Window()->Content<core::Jis>()->*field = text; });
+    };
+    store(&core::Jis::daod_ri, "31");
+    store(&core::Jis::daod_yue, "2");
     const std::string february = reason();
     ASSERT_FALSE(february.empty());
     for (const char* key : {"a", "b", "c"}) QTest::keyClicks(&p.Edit20, key);
-    Choose(p.ComboBox48, "5");
     p.SpeedButton38.click();
     EXPECT_GE(main().windowPictures.Renders() - before, 6) << "every change tried to draw";
     EXPECT_TRUE(dialogs->messages.empty()) << dialogs->Texts().front();
     EXPECT_EQ(said, std::vector<std::string>{february});
     EXPECT_EQ(line.currentMessage().toStdString(), february);
 
-    Choose(p.ComboBox46, "4");  // another reason
+    store(&core::Jis::daod_yue, "4");  // another reason
     const std::string april = reason();
     ASSERT_NE(april, february);
     QTest::keyClicks(&p.Edit20, "d");
     EXPECT_EQ(said, (std::vector<std::string>{february, april}));
-    Choose(p.ComboBox46, "1");  // drawn again
+    store(&core::Jis::daod_yue, "1");  // drawn again
     EXPECT_TRUE(line.currentMessage().isEmpty());
-    Choose(p.ComboBox46, "2");
+    store(&core::Jis::daod_yue, "2");
     EXPECT_EQ(said, (std::vector<std::string>{february, april, february}));
     EXPECT_TRUE(dialogs->messages.empty());
 
