@@ -5,6 +5,8 @@
 #include <QThread>
 #include <algorithm>
 
+#include "platform/quoted_input.h"
+
 namespace cardlink {
 
 namespace {
@@ -60,7 +62,8 @@ std::string QtSerialPortEngine::Open(const std::string& portName, const SerialSe
                 port_->setStopBits(QSerialPort::OneStop) &&
                 port_->setFlowControl(QSerialPort::NoFlowControl);
             if (!opened) {
-                reason = "无法打开串口“" + portName + "”：" + SerialReason(port_->error());
+                reason = "无法打开串口" + platform::QuotedInput(portName) + "：" +
+                         SerialReason(port_->error());
                 port_->close();
             }
         },
