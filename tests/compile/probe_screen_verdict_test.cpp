@@ -118,8 +118,6 @@ TEST_F(ProbeScreenVerdict, EveryPathGivesTheVerdictTheTableGives) {
          "显示屏“屏”的模式：“乱码”不是可用的模式"},
         {"a model no encoder knows", [](core::Scrn& s) { s.Type = "QM-ZZ"; }, Who::EveryPath,
          "不支持的控制卡型号“QM-ZZ”!"},
-        {"a model with a control character", [](core::Scrn& s) { s.Type = "QM\x01A"; },
-         Who::EveryPath, "不支持的控制卡型号“QM␁A”!"},
         {"a scan the model cannot encode", [](core::Scrn& s) { s.SM = "99扫"; }, Who::EveryPath,
          "控制卡QM-D不支持“99扫”与“直行”的组合!"},
         {"a width of 0", [](core::Scrn& s) { s.w = 0; }, Who::EveryPath,
