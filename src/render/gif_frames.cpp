@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <new>
 
 #include "core/document_limits.h"
 #include "core/file_io.h"
@@ -43,9 +44,17 @@ GifExtraction Stopped(GifExtraction result, const core::Failure& why) {
     return result;
 }
 
-core::Result<void> WriteBmp(const std::filesystem::path& path, const QImage& image) {
-    auto written = core::WriteImageFile(path.string(), image, "bmp", core::Sync::Flushed);
-    if (!written.ok()) return written.failure();
+// Writes frame `image` of the GIF `gifPath` to `path`. The writer's buffers
+// may find no room where the frame itself did: that is said naming the GIF,
+// and the frame file is left unmade.
+core::Result<void> WriteBmp(const std::filesystem::path& path, const QImage& image,
+                            const std::string& gifPath) {
+    try {
+        auto written = core::WriteImageFile(path.string(), image, "bmp", core::Sync::Flushed);
+        if (!written.ok()) return written.failure();
+    } catch (const std::bad_alloc&) {
+        return core::PictureOutOfMemoryError(gifPath);
+    }
     return core::Done();
 }
 
@@ -130,7 +139,7 @@ GifExtraction ExtractGifFramesInto(const std::filesystem::path& folder, const st
         // A frame as the GIF shows it, on black where it is transparent.
         const QImage composed = platform::OnBlackHere(frame);
         if (composed.isNull()) return Stopped(result, core::PictureOutOfMemoryError(gifPath));
-        if (auto written = WriteBmp(path, composed); !written.ok())
+        if (auto written = WriteBmp(path, composed, gifPath); !written.ok())
             return Stopped(result, written.failure());
         ++result.framesWritten;
     }

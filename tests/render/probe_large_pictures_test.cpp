@@ -121,23 +121,25 @@ class ProbeLargePictures : public testing::Test {
     }
 
     // What each command makes: a rendered window, a build, a played frame.
+    // Each works in its own folder, so each extracts an animation's frames.
     struct Command {
         const char* what;
         QStringList args;
         QString made;
     };
     std::vector<Command> Commands(const QString& project, const QString& out) const {
-        const QString work = Path("work");
+        const auto work = [&out](const char* what) { return out + "-work-" + what; };
         return {
             {"render",
-             {"render", project, "0", "0", "0", out + ".png", "--work", work},
+             {"render", project, "0", "0", "0", out + ".png", "--work", work("render")},
              out + ".png"},
             {"compile",
-             {"compile", project, out + ".bin", "--at", "2026-12-08 09:05:07", "--work", work},
+             {"compile", project, out + ".bin", "--at", "2026-12-08 09:05:07", "--work",
+              work("compile")},
              out + ".bin"},
             {"play",
-             {"play", project, "--frames", "1", "--at", "2026-12-08 09:05:07", "--work", work,
-              "--out", out},
+             {"play", project, "--frames", "1", "--at", "2026-12-08 09:05:07", "--work",
+              work("play"), "--out", out},
              out + "/frame-00000.png"},
         };
     }
@@ -190,7 +192,7 @@ TEST_F(ProbeLargePictures, ASixteenBitPictureIsDrawnOrSaidOutOfMemory) {
 TEST_F(ProbeLargePictures, AnAnimationOfALargeScreenIsDrawnOrSaidOutOfMemory) {
     if (testsupport::kAddressSanitizer) GTEST_SKIP() << "no address-space bound under ASan";
     Write("big.gif", LargeScreenGif());
-    RunUnderCaps(Project("gif.qm", "big.gif", true), "big.gif", {450, 700, 900});
+    RunUnderCaps(Project("gif.qm", "big.gif", true), "big.gif", {450, 600, 900});
 }
 
 }  // namespace
