@@ -19,6 +19,7 @@
 #include "platform/quoted_input.h"
 #include "render/current_pictures.h"
 #include "render/drawn_source.h"
+#include "render/gif_frames.h"
 #include "render/single_line_renderer.h"
 #include "render/window_values.h"
 
@@ -421,7 +422,7 @@ class ProgramCompiler {
                 if (!path)
                     return core::Failure{
                         render::CannotDrawMessage(window, "动画帧文件名无效：" + item.bianh)};
-                auto frame = LoadPicture(*path);
+                auto frame = render::ReadGifFrame(*path, item.name);
                 if (!frame.ok())
                     return core::Failure{
                         render::CannotDrawMessage(window, frame.failure().message)};

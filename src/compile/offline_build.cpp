@@ -7,6 +7,7 @@
 #include "core/project_document.h"
 #include "encode/offline_file_sink.h"
 #include "encode/offline_records.h"
+#include "platform/quoted_input.h"
 #include "render/item_pages.h"
 
 namespace compile {
@@ -27,7 +28,8 @@ void AnnouncePictures(const core::DocumentNode& screenNode, PictureReads& reads)
 }  // namespace
 
 std::string UnknownModeMessage(const core::Scrn& screen) {
-    return "显示屏“" + screen.Name + "”的模式：“" + screen.MS + "”不是可用的模式";
+    return "显示屏" + platform::QuotedInput(screen.Name) + "的模式：" +
+           platform::QuotedInput(screen.MS) + "不是可用的模式";
 }
 
 ModeClass ModeClassOf(const std::string& mode) {
@@ -104,9 +106,8 @@ OfflineBuild::OfflineBuild(core::DocumentNode& screenNode, ModeClass mode, Offli
     for (const auto& child : screenNode.Children()) programs_.push_back(child->Id());
     if (mode_ == ModeClass::Program) AnnouncePictures(screenNode, pictureReads_);
     Screen().programCount = 0;
-    target_.sink->SetProgress([](uint32_t sectors) {
-        core::SectorsWritten = static_cast<int32_t>(sectors);
-    });
+    target_.sink->SetProgress(
+        [](uint32_t sectors) { core::SectorsWritten = static_cast<int32_t>(sectors); });
     core::SectorsWritten = static_cast<int32_t>(target_.sink->SectorsWritten());
     if (mode_ == ModeClass::Partition) {
         // The frame encoder appends the played frames to this file, and only
@@ -174,9 +175,14 @@ bool OfflineBuild::Tick() {
     core::ProgramDocument().SetPlayProgramNode(program);
     ++programsCompiled_;
     Screen().programCount = programsCompiled_;
-    const CompileSetup setup{Screen(),           Sink(),          options_.hooks,
-                             pictureReads_,      drawnPictures_,  options_.overrides,
-                             options_.gifFolder, [this] {
+    const CompileSetup setup{Screen(),
+                             Sink(),
+                             options_.hooks,
+                             pictureReads_,
+                             drawnPictures_,
+                             options_.overrides,
+                             options_.gifFolder,
+                             [this] {
                                  if (stopRequested_) return false;
                                  if (options_.betweenPages && !options_.betweenPages())
                                      return false;
@@ -212,10 +218,10 @@ void OfflineBuild::RecordPatches(const core::DocumentNode& programNode) {
         w.sector = static_cast<uint32_t>(sectors.firstSector);
         if (window.Kind() == core::WindowKind::DateTime) {
             w.clock = true;
-            const core::ClockLayout layout = window.clockLayout ? *window.clockLayout
-                                                                : core::ClockLayout{};
-            w.clocks = encode::ClockBlockTableOf(
-                layout, encode::OfflineDataFile::CardSector(w.sector + 1));
+            const core::ClockLayout layout =
+                window.clockLayout ? *window.clockLayout : core::ClockLayout{};
+            w.clocks = encode::ClockBlockTableOf(layout,
+                                                 encode::OfflineDataFile::CardSector(w.sector + 1));
         } else {
             w.dataSectors = static_cast<uint32_t>(sectors.sectorCount);
             w.pages = static_cast<uint32_t>(window.pageCount);
@@ -232,8 +238,8 @@ void OfflineBuild::TakeWarning() {
 }
 
 bool OfflineBuild::FinishProgramFile() {
-    bool ok = encode::FinishProgramModeHeader(file_, Screen(),
-                                              static_cast<uint32_t>(programsCompiled_));
+    bool ok =
+        encode::FinishProgramModeHeader(file_, Screen(), static_cast<uint32_t>(programsCompiled_));
     for (const ProgramPatch& p : patches_) {
         ok = ok && file_.PatchProgramDescriptor(p.sector, p.descriptor);
         for (const WindowPatch& w : p.windows)

@@ -4,16 +4,22 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/file_io.h"
-
 namespace compile {
 
 void CopyArea(const platform::Bitmap& source, int sx, int sy, int w, int h,
               platform::Bitmap& target, int tx, int ty) {
     // Clip against the source, then against the target, moving both origins.
     const auto clip = [&](int& from, int& to, int& size, int fromLimit, int toLimit) {
-        if (from < 0) { size += from; to -= from; from = 0; }
-        if (to < 0) { size += to; from -= to; to = 0; }
+        if (from < 0) {
+            size += from;
+            to -= from;
+            from = 0;
+        }
+        if (to < 0) {
+            size += to;
+            from -= to;
+            to = 0;
+        }
         size = std::min({size, fromLimit - from, toLimit - to});
     };
     clip(sx, tx, w, source.Width(), target.Width());
@@ -61,12 +67,6 @@ void ApplyColourKey(const std::string& key, platform::Bitmap& picture, const Are
                 p[0] = p[1] = p[2] = 0xFF;
         }
     }
-}
-
-core::Result<platform::Bitmap> LoadPicture(const std::filesystem::path& path) {
-    auto image = core::ReadValidPicture(path.string());
-    if (!image.ok()) return image.failure();
-    return platform::Bitmap(std::move(image).value());
 }
 
 std::string UnreadableFileMessage(const std::filesystem::path& path) {

@@ -34,10 +34,6 @@ void StretchInto(const platform::Bitmap& source, platform::Bitmap& target, const
 // three bytes are all 0x80 or less white; any other key changes nothing.
 void ApplyColourKey(const std::string& key, platform::Bitmap& picture, const Area& area);
 
-// A picture file as a 24-bit bitmap, or why it cannot be read: the file and
-// the system's reason, or that its bytes are no picture.
-core::Result<platform::Bitmap> LoadPicture(const std::filesystem::path& path);
-
 // The message of a text file that cannot be read.
 std::string UnreadableFileMessage(const std::filesystem::path& path);
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "core/bmp_header.h"
 #include "core/document_limits.h"
 #include "core/jpeg_markers.h"
 #include "core/picture_decoder.h"
@@ -160,6 +161,8 @@ Result<QImage> ReadPictureFile(const std::string& path, const char* format) {
     const bool jpegPastSides =
         !size.isValid() && (jpeg.width > kMaxJpegSide || jpeg.height > kMaxJpegSide);
     if (jpegPastSides) size = QSize(jpeg.width, jpeg.height);
+    // Nor does the BMP decoder past 16384 x 16384 pixels; its header does.
+    if (!size.isValid()) size = BmpHeaderSize(bytes.value());
     if (size.isValid() && int64_t{size.width()} * size.height() > kMaxPicturePixels)
         return TooManyPixelsError(path, size.width(), size.height());
     if (jpegPastSides) return JpegTooWideError(path, size.width(), size.height());

@@ -23,14 +23,16 @@ QSize PictureDecoder::Size() {
 namespace {
 
 // Whether a picture of `size` has no room: the decoder's own allocation,
-// under its limit, tried again in the smallest form it counts (32 bits a
-// pixel). What even that cannot have is a lack of memory, whatever else made
-// the read fail. The decoder's word on the picture's form is not asked: for
-// some damaged headers it gives no form at all.
-bool NoRoomFor(QSize size) {
+// under its limit, tried again in the form the decoder makes (`format`, taken
+// from the header), and in no fewer than 32 bits a pixel. What even that
+// cannot have is a lack of memory, whatever else made the read fail. For some
+// damaged headers the decoder gives no form at all: 32 bits are tried then.
+bool NoRoomFor(QSize size, QImage::Format format) {
     if (!size.isValid() || size.isEmpty()) return false;
+    const bool wider =
+        format != QImage::Format_Invalid && QImage::toPixelFormat(format).bitsPerPixel() > 32;
     QImage room;
-    return !QImageIOHandler::allocateImage(size, QImage::Format_ARGB32, &room);
+    return !QImageIOHandler::allocateImage(size, wider ? format : QImage::Format_ARGB32, &room);
 }
 
 }  // namespace
@@ -38,15 +40,16 @@ bool NoRoomFor(QSize size) {
 QImage PictureDecoder::Read() {
     // Taken before the read, which leaves the header behind.
     const QSize size = reader_.size();
+    const QImage::Format format = reader_.imageFormat();
     QImage picture = reader_.read();
-    outOfMemory_ = picture.isNull() && NoRoomFor(size);
+    outOfMemory_ = picture.isNull() && NoRoomFor(size, format);
     return picture;
 }
 
 bool PictureDecoder::ReadFrame(QImage& frame) {
     if (reader_.read(&frame)) return true;
-    // An animation's frames are as large as its screen.
-    outOfMemory_ = NoRoomFor(reader_.size());
+    // An animation's frames are as large as its screen, 32 bits a pixel.
+    outOfMemory_ = NoRoomFor(reader_.size(), QImage::Format_ARGB32);
     return false;
 }
 

@@ -14,6 +14,7 @@
 #include "core/project_xml_file.h"
 #include "platform/app_dir.h"
 #include "platform/gbk.h"
+#include "platform/quoted_input.h"
 
 namespace core {
 
@@ -161,11 +162,11 @@ void WriteContent(CheckedWriter& out, std::string_view marker, const Jis& countd
 }
 
 std::string ScreenOwner(const Scrn& screen) {
-    return "显示屏“" + screen.Name + "”";
+    return "显示屏" + platform::QuotedInput(screen.Name);
 }
 
 std::string WindowOwner(const Neir& window) {
-    return "窗口“" + window.Name + "”";
+    return "窗口" + platform::QuotedInput(window.Name);
 }
 
 // Why the reader would refuse a picture of w x h of `owner`, which takes its
@@ -209,7 +210,7 @@ void WriteBinaryScreen(ValueWriter& out, const Scrn& screen, WriteNotes& notes) 
 
 void WriteBinaryProgram(ValueWriter& out, const Prgrm& program, WriteNotes& notes) {
     out.Marker(binary::kProgramMarker);
-    CheckedWriter checked(out, notes, "节目“" + program.Name + "”");
+    CheckedWriter checked(out, notes, "节目" + platform::QuotedInput(program.Name));
     binary::ProgramFields(checked, program);
 }
 

@@ -6,6 +6,7 @@
 #include "core/document_limits.h"
 #include "core/document_tree.h"
 #include "platform/outside_text.h"
+#include "platform/quoted_input.h"
 
 namespace core {
 
@@ -164,7 +165,8 @@ std::optional<std::string> TextTooLargeIn(const DocumentTree& tree) {
                 }
             },
             window.content);
-        if (auto why = TextTooLarge(largest)) return "窗口“" + window.Name + "”的" + *why;
+        if (auto why = TextTooLarge(largest))
+            return "窗口" + platform::QuotedInput(window.Name) + "的" + *why;
     }
     return std::nullopt;
 }

@@ -11,6 +11,7 @@
 #include "core/project_xml_fields.h"
 #include "platform/file_errors.h"
 #include "platform/outside_text.h"
+#include "platform/quoted_input.h"
 #include "tabledoc/grid.h"
 
 namespace core {
@@ -120,8 +121,9 @@ std::unique_ptr<Record> ReadItemElement(const XmlElement& element, const Locatio
     if constexpr (std::is_same_v<Record, Dongh>) {
         // The stem names the animation's frame files in "gif": it stays there.
         if (!record->bianh.empty() && !binary::IsPlainFileName(record->bianh))
-            throw ReadFailure{{"动画帧文件名“" + record->bianh + "”会离开“gif”文件夹",
-                               where.Attribute(QStringLiteral("bianh"))}};
+            throw ReadFailure{
+                {"动画帧文件名" + platform::QuotedInput(record->bianh) + "会离开“gif”文件夹",
+                 where.Attribute(QStringLiteral("bianh"))}};
     }
     if constexpr (std::is_same_v<Record, Wenb>)
         record->stream = LoadItemFile(ItemFilePath(element), where).toStdString();

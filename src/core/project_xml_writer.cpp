@@ -6,6 +6,7 @@
 
 #include "core/project_item_files.h"
 #include "core/project_xml_fields.h"
+#include "platform/quoted_input.h"
 
 namespace core {
 
@@ -59,7 +60,7 @@ std::optional<std::string> UnwritableItem(const Record& record, const std::strin
 }
 
 std::optional<std::string> UnwritableWindow(const Neir& window) {
-    const std::string owner = "窗口“" + window.Name + "”";
+    const std::string owner = "窗口" + platform::QuotedInput(window.Name);
     if (auto why = UnwritableField(WindowFields(), window, owner)) return why;
     const std::string itemOwner = owner + "的条目";
     return std::visit(
@@ -174,12 +175,13 @@ Result<void> WriteScreenElement(QXmlStreamWriter& xml, const DocumentNode& scree
 std::optional<std::string> UnwritableXmlValueIn(const DocumentTree& tree) {
     for (const auto& screen : tree.Screens()) {
         const Scrn& record = *screen->Screen();
-        if (auto why = UnwritableField(ScreenFields(), record, "显示屏“" + record.Name + "”"))
+        if (auto why = UnwritableField(ScreenFields(), record,
+                                       "显示屏" + platform::QuotedInput(record.Name)))
             return why;
         for (const auto& program : screen->Children()) {
             const Prgrm& programRecord = *program->Program();
             if (auto why = UnwritableField(ProgramFields(), programRecord,
-                                           "节目“" + programRecord.Name + "”"))
+                                           "节目" + platform::QuotedInput(programRecord.Name)))
                 return why;
             for (const auto& window : program->Children())
                 if (auto why = UnwritableWindow(*window->Window())) return why;

@@ -13,9 +13,9 @@ int WidthMultipleOf(std::string_view fold) {
 
 std::string NoLayoutReason(const ScreenShape& s, PlaneUse use) {
     if (use == PlaneUse::Pages && ModelFamilyOf(s.model) == ModelFamily::Unknown)
-        return "不支持的控制卡型号“" + std::string(s.model) + "”!";
-    return "控制卡" + std::string(s.model) + "不支持“" + std::string(s.scan) + "”与“" +
-           std::string(s.fold) + "”的组合!";
+        return "不支持的控制卡型号" + platform::QuotedInput(s.model) + "!";
+    return "控制卡" + platform::VisibleText(s.model) + "不支持" + platform::QuotedInput(s.scan) +
+           "与" + platform::QuotedInput(s.fold) + "的组合!";
 }
 
 }  // namespace

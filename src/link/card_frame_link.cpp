@@ -133,7 +133,11 @@ bool ConnectOverUdp(Exchange& x, CommandFrame& frame, const TransferPlan& plan,
     reply = x.UdpAsk(frame.ForCommand());
     if (!x.Result().status.empty()) return false;
     if (!reply || !PasswordReplyMatches(reply->bytes, plan.password)) {
-        x.Result().status = kPasswordRefused;
+        // A card that stayed silent is no card reached; an answer cut short
+        // names no password, so it refuses none.
+        x.Result().status = !reply                                ? kConnectFailed
+                            : PasswordReplyCutShort(reply->bytes) ? kAnswerCutShort
+                                                                  : kPasswordRefused;
         return false;
     }
     return true;

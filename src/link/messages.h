@@ -8,6 +8,9 @@ inline constexpr char kNoMatchingAdapter[] = "没有找到匹配的网络适配�
 inline constexpr char kCannotOpenAdapter[] = "不能打开指定的网络适配器!";
 inline constexpr char kSendFailed[] = "发送数据错误";
 inline constexpr char kPasswordRefused[] = "通讯密码验证失败!";
+// The password query's answer stopped before the password it carries: no
+// password was refused, the answer never came whole.
+inline constexpr char kAnswerCutShort[] = "控制卡的应答不完整!";
 inline constexpr char kDataFileUnreadable[] = "打开数据文件错误!";
 // A card whose MAC starts with a refused manufacturer's prefix.
 inline constexpr char kCardFault[] = "控制卡故障!";

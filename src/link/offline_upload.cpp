@@ -117,14 +117,26 @@ struct Wanted {
     std::optional<long> next;
 };
 
+// What the password query heard besides its own answer, after it was sent.
+struct PasswordAnswers {
+    bool otherPassword = false;
+    bool cutShort = false;
+    // Why the query failed: another password first, then an answer cut short,
+    // else no card reached.
+    const char* Message() const {
+        if (otherPassword) return kPasswordRefused;
+        return cutShort ? kAnswerCutShort : kConnectFailed;
+    }
+};
+
 // The replies of one transfer: the context and what tells the kinds apart.
 struct Replies {
     const TransferContext& c;
     std::string password;
     int* timeouts = nullptr;  // counts the waits that ran out
-    // The password query's: set when a reply of no known text (another
-    // password) came after a send.
-    bool* otherText = nullptr;
+    // The password query's: what replies of no known text that came after a
+    // send were.
+    PasswordAnswers* otherText = nullptr;
 };
 
 void Tell(const Replies& r, const TransferWait& wait) {
@@ -175,7 +187,9 @@ bool Hear(const Replies& r, const ReceivedFrame& reply, const Wanted& wanted, bo
         // Over UDP the password query's answer with another password: it
         // answers a query, so it is accounted as one, and never accepted.
         account(kPasswordRequest);
-        if (afterSend) *r.otherText = true;
+        if (afterSend)
+            (PasswordReplyCutShort(reply.bytes) ? r.otherText->cutShort
+                                                : r.otherText->otherPassword) = true;
         return false;
     }
     const auto owner = account(kind);
@@ -521,17 +535,17 @@ TransferResult ConnectForTransfer(const TransferContext& c, const TransferPlan& 
     if (c.kind == TransferLink::Udp) {
         // The card goes on only once it proves it knows the password.
         c.frame.SetCommand(Command::PasswordQuery);
-        bool otherPassword = false;
-        const Replies query{c, plan.password, &running.timeouts, &otherPassword};
+        PasswordAnswers answers;
+        const Replies query{c, plan.password, &running.timeouts, &answers};
         const Outcome outcome =
             TryUntil(query, c.frame.ForCommand(),
                      {KeyOf(c, kPasswordRequest), false, WaitingFor::Password}, kPasswordTries);
         if (outcome == Outcome::Stopped) return ended(TransferEnd::Stopped);
         if (outcome == Outcome::SendFailed) return ended(TransferEnd::Failed, kSendFailed);
         // Only a reply that carried another password sends the user to the
-        // password; a card that stayed silent is no card reached.
-        if (outcome != Outcome::Accepted)
-            return ended(TransferEnd::Failed, otherPassword ? kPasswordRefused : kConnectFailed);
+        // password; a card that stayed silent is no card reached, and one
+        // whose answer was cut short is said so.
+        if (outcome != Outcome::Accepted) return ended(TransferEnd::Failed, answers.Message());
         // The password reply carries no command number, so the query takes
         // any password reply that comes after it was sent. A password reply
         // that came while no query was open (the card answering something

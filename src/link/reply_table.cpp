@@ -106,6 +106,10 @@ bool PasswordReplyMatches(std::span<const uint8_t> frame, std::string_view passw
     return BytesEqual(frame, kReplyTextOffset, expected.data(), expected.size());
 }
 
+bool PasswordReplyCutShort(std::span<const uint8_t> frame) {
+    return frame.size() < kReplyTextOffset + PasswordBytes({}).size();
+}
+
 std::optional<std::string> VersionText(std::span<const uint8_t> frame) {
     constexpr size_t kVersionBytes = 20;
     if (frame.size() < kReplyTextOffset + kVersionBytes) return std::nullopt;

@@ -67,6 +67,9 @@ bool AnyTableReply(std::span<const uint8_t> frame);
 // GBK bytes of the communication password, a shorter one padded with zeros.
 bool PasswordReplyMatches(std::span<const uint8_t> frame, std::string_view passwordUtf8);
 std::array<uint8_t, 6> PasswordBytes(std::string_view passwordUtf8);
+// Whether the frame stops before the 6 bytes a password answer carries: cut
+// short, it names no password, so it refuses none.
+bool PasswordReplyCutShort(std::span<const uint8_t> frame);
 
 // The firmware version: bytes 44-63 as GBK text up to the first zero byte.
 // None when the reply is too short to hold the 20 bytes.

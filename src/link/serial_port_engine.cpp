@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/out_of_memory.h"
+#include "platform/quoted_input.h"
 #include "platform/worker_faults.h"
 
 namespace cardlink {
@@ -65,7 +66,8 @@ std::string QtSerialPortEngine::Open(const std::string& portName, const SerialSe
                 port_->setStopBits(QSerialPort::OneStop) &&
                 port_->setFlowControl(QSerialPort::NoFlowControl);
             if (!opened) {
-                reason = "无法打开串口“" + portName + "”：" + SerialReason(port_->error());
+                reason = "无法打开串口" + platform::QuotedInput(portName) + "：" +
+                         SerialReason(port_->error());
                 port_->close();
             }
         },

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/picture_conversion.h"
+
 namespace platform {
 
 namespace {
@@ -24,7 +26,7 @@ Bitmap::Bitmap(int width, int height) {
     SetSize(width, height);
 }
 
-Bitmap::Bitmap(QImage image) : image_(image.convertToFormat(QImage::Format_BGR888)) {}
+Bitmap::Bitmap(const QImage& image) : image_(ConvertedHere(image, QImage::Format_BGR888)) {}
 
 Bitmap Bitmap::TwoColour(int width, int height, uint32_t background, uint32_t foreground) {
     Bitmap bitmap;
@@ -50,7 +52,7 @@ uint32_t Bitmap::Foreground() const {
 }
 
 void Bitmap::MakeTrueColour() {
-    if (IsTwoColour()) image_ = image_.convertToFormat(QImage::Format_BGR888);
+    if (IsTwoColour()) image_ = ConvertedHere(image_, QImage::Format_BGR888);
 }
 
 QImage& Bitmap::Image() {

@@ -23,7 +23,9 @@ class Bitmap {
   public:
     Bitmap() = default;
     Bitmap(int width, int height);
-    explicit Bitmap(QImage image);
+    // `image` in 24 bits; empty when there is no room for it (or `image` is
+    // null).
+    explicit Bitmap(const QImage& image);
 
     // A two-colour bitmap, every pixel `background`; `foreground` is the
     // other colour it holds.

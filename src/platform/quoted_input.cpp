@@ -33,6 +33,11 @@ QString VisibleControls(const QString& text, bool keepLineBreaks) {
     return shown;
 }
 
+std::string VisibleText(std::string_view text) {
+    const QString decoded = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    return VisibleControls(decoded, false).toStdString();
+}
+
 std::string QuotedInput(std::string_view text) {
     // Only the start is decoded: a quoted megabyte costs no more than a word.
     const std::string_view head = text.substr(0, (kQuotedCharacters + 1) * 4);

@@ -19,6 +19,10 @@ inline constexpr qsizetype kQuotedCharacters = 40;
 // one as <U+XXXX>. Line feeds and tabs are kept when `keepLineBreaks` is set.
 QString VisibleControls(const QString& text, bool keepLineBreaks);
 
+// The UTF-8 `text`, whole, its control characters shown visibly: for a value
+// a message names without quoting it.
+std::string VisibleText(std::string_view text);
+
 // “text”: the first kQuotedCharacters characters of the UTF-8 `text`, then
 // "…" when there are more, its control characters shown visibly.
 std::string QuotedInput(std::string_view text);

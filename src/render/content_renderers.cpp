@@ -75,9 +75,9 @@ void ContentRenderers::LoadFrame(core::PictureStore& pictures, core::Neir& windo
         throw std::runtime_error(CannotDrawMessage(window, "动画帧文件名无效：" + item.bianh));
     // A frame file removed or spoilt since it was written: the window, the
     // file and the system's reason.
-    auto frame = core::ReadValidPicture(path->string(), "bmp");
+    auto frame = ReadGifFrame(*path, item.name);
     if (!frame.ok()) throw std::runtime_error(CannotDrawMessage(window, frame.failure().message));
-    pictures.Picture(item) = platform::Bitmap(std::move(frame).value());
+    pictures.Picture(item) = std::move(frame).value();
 }
 
 void ContentRenderers::RenderDateTime(core::PictureStore& pictures, core::Neir& window,

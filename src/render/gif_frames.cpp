@@ -3,15 +3,17 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
-#include <QPainter>
+#include <new>
 
 #include "core/document_limits.h"
 #include "core/file_io.h"
+#include "core/picture_bitmap.h"
 #include "core/picture_decoder.h"
 #include "core/project_binary_names.h"
 #include "platform/app_dir.h"
 #include "platform/dialogs.h"
 #include "platform/files/file_messages.h"
+#include "platform/picture_conversion.h"
 #include "render/gif_bounds.h"
 
 namespace render {
@@ -35,19 +37,24 @@ QByteArray StoredNote(const std::filesystem::path& notePath) {
     return file.read(1024);
 }
 
-// A frame as the GIF shows it, on black where it is transparent, 24 bits.
-QImage ComposedOnBlack(const QImage& frame) {
-    QImage composed(frame.size(), QImage::Format_RGB32);
-    composed.fill(Qt::black);
-    QPainter painter(&composed);
-    painter.drawImage(0, 0, frame);
-    painter.end();
-    return composed.convertToFormat(QImage::Format_RGB888);
+// An extraction that takes no frame, and says why.
+GifExtraction Stopped(GifExtraction result, const core::Failure& why) {
+    result.frameCount = 0;
+    result.message = why.message;
+    return result;
 }
 
-core::Result<void> WriteBmp(const std::filesystem::path& path, const QImage& image) {
-    auto written = core::WriteImageFile(path.string(), image, "bmp", core::Sync::Flushed);
-    if (!written.ok()) return written.failure();
+// Writes frame `image` of the GIF `gifPath` to `path`. The writer's buffers
+// may find no room where the frame itself did: that is said naming the GIF,
+// and the frame file is left unmade.
+core::Result<void> WriteBmp(const std::filesystem::path& path, const QImage& image,
+                            const std::string& gifPath) {
+    try {
+        auto written = core::WriteImageFile(path.string(), image, "bmp", core::Sync::Flushed);
+        if (!written.ok()) return written.failure();
+    } catch (const std::bad_alloc&) {
+        return core::PictureOutOfMemoryError(gifPath);
+    }
     return core::Done();
 }
 
@@ -75,6 +82,15 @@ std::optional<std::filesystem::path> GifFrameFile(const std::filesystem::path& f
     return folder / (stem + "-" + std::to_string(frame) + ".bmp");
 }
 
+core::Result<platform::Bitmap> ReadGifFrame(const std::filesystem::path& framePath,
+                                            const std::string& gifPath) {
+    auto frame = core::ReadPictureBitmap(framePath.string(), "bmp");
+    if (!frame.ok() &&
+        frame.failure().message == core::PictureOutOfMemoryError(framePath.string()).message)
+        return core::PictureOutOfMemoryError(gifPath);
+    return frame;
+}
+
 GifExtraction ExtractGifFramesInto(const std::filesystem::path& folder, const std::string& gifPath,
                                    const std::string& stem) {
     GifExtraction result;
@@ -96,8 +112,7 @@ GifExtraction ExtractGifFramesInto(const std::filesystem::path& folder, const st
     }
     // Within the bounds, so what cannot be measured is no GIF at all.
     if (!MayDecodeGif(bytes)) {
-        result.message =
-            platform::FileErrorMessage(platform::FileAction::Open, gifPath, kNotAGif);
+        result.message = platform::FileErrorMessage(platform::FileAction::Open, gifPath, kNotAGif);
         return result;
     }
     const std::filesystem::path notePath = folder / (stem + ".source");
@@ -120,21 +135,17 @@ GifExtraction ExtractGifFramesInto(const std::filesystem::path& folder, const st
         std::error_code ec;
         if (unchanged && std::filesystem::exists(path, ec)) continue;
         // A frame left as it was would show the earlier GIF's picture: the
-        // extraction stops at the first frame that cannot be written.
-        if (auto written = WriteBmp(path, ComposedOnBlack(frame)); !written.ok()) {
-            result.frameCount = 0;
-            result.message = written.failure().message;
-            return result;
-        }
+        // extraction stops at the first frame that cannot be made or written.
+        // A frame as the GIF shows it, on black where it is transparent.
+        const QImage composed = platform::OnBlackHere(frame);
+        if (composed.isNull()) return Stopped(result, core::PictureOutOfMemoryError(gifPath));
+        if (auto written = WriteBmp(path, composed, gifPath); !written.ok())
+            return Stopped(result, written.failure());
         ++result.framesWritten;
     }
     // Frames left out for lack of memory would play a part of the GIF as
     // the whole: none are taken, and why is said.
-    if (decoder.OutOfMemory()) {
-        result.frameCount = 0;
-        result.message = core::PictureOutOfMemoryError(gifPath).message;
-        return result;
-    }
+    if (decoder.OutOfMemory()) return Stopped(result, core::PictureOutOfMemoryError(gifPath));
     if (result.frameCount == 0) {
         result.message = NoFramesMessage(gifPath);
         return result;

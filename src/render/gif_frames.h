@@ -12,6 +12,7 @@
 #include "core/content_records.h"
 #include "core/play_store.h"
 #include "core/result.h"
+#include "platform/bitmap.h"
 
 namespace render {
 
@@ -19,6 +20,12 @@ namespace render {
 // leave the folder (empty, ".", ".." or holding a separator).
 std::optional<std::filesystem::path> GifFrameFile(const std::filesystem::path& folder,
                                                   const std::string& stem, int frame);
+
+// The frame file `framePath`, taken from the GIF `gifPath`, as a bitmap. A
+// frame there is no room for says so naming the GIF, the file the user has;
+// any other failure names the frame file and why.
+core::Result<platform::Bitmap> ReadGifFrame(const std::filesystem::path& framePath,
+                                            const std::string& gifPath);
 
 struct GifExtraction {
     int frameCount = 0;

@@ -7,6 +7,7 @@
 
 #include "core/document_limits.h"
 #include "core/file_io.h"
+#include "core/picture_bitmap.h"
 #include "core/record_texts.h"
 #include "platform/canvas.h"
 #include "platform/quoted_input.h"
@@ -78,12 +79,16 @@ uint32_t TextBackground(const std::string& name, uint32_t current) {
 
 namespace {
 
-bool DrawStretched(const QImage& picture, platform::Bitmap& bitmap) {
-    if (picture.isNull() || bitmap.IsEmpty()) return false;
-    const platform::Bitmap source(picture.convertToFormat(QImage::Format_BGR888));
-    platform::CopyPixels(bitmap, {0, 0, bitmap.Width(), bitmap.Height()}, source,
-                         {0, 0, source.Width(), source.Height()});
-    return true;
+// `picture`, read from `path`, stretched over the whole bitmap; a bitmap of
+// no size takes nothing. No room to draw it fails naming the file.
+core::Result<void> DrawStretched(const QImage& picture, const std::string& path,
+                                 platform::Bitmap& bitmap) {
+    if (picture.isNull() || bitmap.IsEmpty()) return core::Done();
+    const auto source = core::PictureBitmap(picture, path);
+    if (!source.ok()) return source.failure();
+    platform::CopyPixels(bitmap, {0, 0, bitmap.Width(), bitmap.Height()}, source.value(),
+                         {0, 0, source.value().Width(), source.value().Height()});
+    return core::Done();
 }
 
 core::Result<QImage> ReadPicture(const std::string& path, const PictureReader& read) {
@@ -114,16 +119,17 @@ core::Result<void> NamingWindow(const core::Neir& window, core::Result<void> res
 
 }  // namespace
 
-bool DrawPictureStretched(const std::string& path, platform::Bitmap& bitmap) {
+core::Result<void> DrawPictureStretched(const std::string& path, platform::Bitmap& bitmap) {
     const auto picture = core::ReadValidPicture(path);
-    return picture.ok() && DrawStretched(picture.value(), bitmap);
+    if (!picture.ok()) return picture.failure();
+    return DrawStretched(picture.value(), path, bitmap);
 }
 
-void PreparePicturePage(core::Tuw& item, WindowSize window, const QImage& picture,
-                        platform::Bitmap& pages) {
+core::Result<void> PreparePicturePage(core::Tuw& item, WindowSize window, const QImage& picture,
+                                      platform::Bitmap& pages) {
     item.lastPage = 0;
     pages.SetSize(std::max(0, window.width), std::max(0, window.height));
-    DrawStretched(picture, pages);
+    return DrawStretched(picture, item.FileN, pages);
 }
 
 core::Result<void> PrepareTuwItem(core::Tuw& item, WindowSize window, platform::Bitmap& pages,
@@ -132,9 +138,12 @@ core::Result<void> PrepareTuwItem(core::Tuw& item, WindowSize window, platform::
     if (IsPictureType(item.type)) {
         // A picture that cannot be read leaves its page black, and says why.
         const auto picture = ReadPicture(item.FileN, read);
-        PreparePicturePage(item, window, picture.ok() ? picture.value() : QImage(), pages);
+        auto drawn =
+            PreparePicturePage(item, window, picture.ok() ? picture.value() : QImage(), pages);
         if (!picture.ok()) return picture.failure();
-        return core::Done();
+        // Not drawn for lack of room: the page is black, and says why.
+        if (!drawn.ok()) pages.Fill(0x000000);
+        return drawn;
     }
     pages = {};
     if (!IsTextFileType(item.type)) return UnplayableType(item);

@@ -30,8 +30,9 @@ uint32_t TextBackground(const std::string& name, uint32_t current = 0x000000);
 
 // Draws the picture file stretched over the whole bitmap by nearest pixel,
 // never smoothed, so every pixel of the bitmap is a pixel of the picture. A
-// file that cannot be read leaves the bitmap as it was; false then.
-bool DrawPictureStretched(const std::string& path, platform::Bitmap& bitmap);
+// file that cannot be read, or drawn for lack of room, leaves the bitmap as it
+// was, and says why.
+core::Result<void> DrawPictureStretched(const std::string& path, platform::Bitmap& bitmap);
 
 struct NeededPages;
 
@@ -74,9 +75,10 @@ core::Result<void> PrepareWindowTuwItem(const core::Neir& window, WindowSize siz
 core::Result<void> CheckTuwItemDrawable(const core::Neir& window, const core::Tuw& item);
 
 // The one page of a picture item from its picture, already read: stretched
-// over the window by nearest pixel, black when the picture is null.
-void PreparePicturePage(core::Tuw& item, WindowSize window, const QImage& picture,
-                        platform::Bitmap& pages);
+// over the window by nearest pixel, black when the picture is null. No room
+// to draw it fails naming the item's file.
+core::Result<void> PreparePicturePage(core::Tuw& item, WindowSize window, const QImage& picture,
+                                      platform::Bitmap& pages);
 
 // The same for a text item, from its RTF stream.
 core::Result<void> PrepareWenbItem(core::Wenb& item, WindowSize window, platform::Bitmap& pages,

@@ -57,7 +57,9 @@ void ShowAnimationFrame(const core::DocumentTree& tree, core::Neir& window, core
     if (!file) return;
     platform::Bitmap& frame = pictures.Picture(item);
     frame.SetSize(window.w, window.h);
-    render::DrawPictureStretched(file->string(), frame);
+    // A frame that cannot be drawn leaves the window black, as one not yet
+    // extracted does; playing it says why.
+    static_cast<void>(render::DrawPictureStretched(file->string(), frame).ok());
     platform::Bitmap& picture = pictures.Window(window).picture;
     platform::CopyPixels(picture, {0, 0, picture.Width(), picture.Height()}, frame,
                          {0, 0, frame.Width(), frame.Height()});
@@ -229,7 +231,7 @@ core::Result<void> ItemListPanel::ShowItemOf(core::DocumentNode& window, size_t 
     return shown;
 }
 
-bool ItemListPanel::hua(const std::string& path, platform::Bitmap& bitmap) {
+core::Result<void> ItemListPanel::hua(const std::string& path, platform::Bitmap& bitmap) {
     return render::DrawPictureStretched(path, bitmap);
 }
 

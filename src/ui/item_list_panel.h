@@ -108,8 +108,8 @@ class ItemListPanel : public QObject, public NodeBinding {
     void TreeView2KeyUp();
     // Shows the selected item's settings and the item in its window's image.
     void TreeView2Update();
-    // Draws the picture file stretched over the bitmap; false when unreadable.
-    bool hua(const std::string& path, platform::Bitmap& bitmap);
+    // Draws the picture file stretched over the bitmap, or says why it cannot.
+    core::Result<void> hua(const std::string& path, platform::Bitmap& bitmap);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -66,7 +66,8 @@ TEST_F(PictureSizesTest, APhotoLargerThanTheDecodersDefaultReads) {
 TEST_F(PictureSizesTest, APicturePastTheBudgetIsRefusedNamingItsSizeAndTheLimit) {
     // Only the header is there: a picture within the budget would be
     // allocated before its missing pixels fail it.
-    const QSize cases[] = {{12000, 12000}, {16384, 8193}};
+    // Past 16384 x 16384 the BMP decoder gives no size: the header names it.
+    const QSize cases[] = {{12000, 12000}, {16384, 8193}, {20000, 20000}, {70000, 3000}};
     for (const QSize& size : cases) {
         const std::string text =
             std::to_string(size.width()) + " x " + std::to_string(size.height());

@@ -38,6 +38,21 @@ TEST(ScreenFormatTest, AcceptsAndRefusesWithAReason) {
         {{"QM-B", "脱机+单色", "静态", "直行", 64, 32}, false, 0, 0, 0, "静态"},
         {{"QM-2A", "脱机+单色", "8扫", "8列上折3次", 64, 32}, false, 0, 0, 0, "8列上折3次"},
         {{"QM-Z", "脱机+单色", "4扫", "直行", 64, 32}, false, 0, 0, 0, "QM-Z"},
+        // A control character in a value the refusal names shows as a sign.
+        {{"QM\x01"
+          "A",
+          "脱机+单色", "4扫", "直行", 64, 32},
+         false,
+         0,
+         0,
+         0,
+         "不支持的控制卡型号“QM␁A”!"},
+        {{"QM-2A", "脱机+单色", "8\x1b扫", "直行", 64, 32},
+         false,
+         0,
+         0,
+         0,
+         "控制卡QM-2A不支持“8␛扫”与“直行”的组合!"},
         {{"QM-D", "脱机+单色", "4扫", "直行", 0, 32}, false, 4, 0, 70000, "大于0"},
         {{"QM-D", "脱机+单色", "4扫", "直行", 64, -8}, false, 4, 0, 70000, "大于0"},
         // QM-A+ writes its green plane in every mode with the 4扫 折1次 pairs.

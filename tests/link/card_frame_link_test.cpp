@@ -362,6 +362,22 @@ TEST_F(UdpFrameLink, WrongPasswordAndSilentCardStopAfterTheConnect) {
     EXPECT_EQ(silent.Received().size(), 1u);
 }
 
+// The password query's answer stops before its password, or never comes: no
+// password was refused, and none is blamed.
+TEST_F(UdpFrameLink, AQueryAnswerCutShortOrMissingIsNoWrongPassword) {
+    WriteBitmap(Qt::red);
+    screen.TSMM = "888888";
+    const std::pair<cardsim::Faults, const char*> cases[] = {
+        {{.shortFrame = 10, .onlyCode = 0x14}, "控制卡的应答不完整!"},
+        {{.silent = 10, .onlyCode = 0x14}, "建立连接失败"},
+    };
+    for (const auto& [faults, status] : cases) {
+        card.SetFaults(faults);
+        EXPECT_EQ(OpenCardLink(screen, "bmp", setup).status, status);
+        EXPECT_EQ(card.Swaps(), 0);
+    }
+}
+
 TEST_F(UdpFrameLink, RefusalsBeforeAnyLinkStep) {
     WriteBitmap(Qt::red);
     screen.SM = "9扫";  // no band height

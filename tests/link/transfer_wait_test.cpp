@@ -185,6 +185,10 @@ TEST_F(TransferWaits, TheConnectsFailuresAreToldApart) {
     const Case cases[] = {
         {"silent", {.silent = 100000}, "888888", kConnectFailed},
         {"another password", {}, "000000", kPasswordRefused},
+        {"the query's answer cut short",
+         {.shortFrame = 100000, .onlyCode = 0x14},
+         "888888",
+         kAnswerCutShort},
         {"the query unanswered", {.silent = 100000, .onlyCode = 0x14}, "888888", kConnectFailed},
         {"the connect unanswered", {.silent = 100000, .onlyCode = 0x01}, "888888", kConnectFailed},
         {"both answered", {}, "888888", ""},

@@ -22,6 +22,7 @@
 #include "core/document_tree.h"
 #include "core/file_io.h"
 #include "core/globals.h"
+#include "core/picture_bitmap.h"
 #include "core/project_document.h"
 #include "encode/globals.h"
 #include "platform/app_dir.h"
@@ -131,9 +132,9 @@ int FrameCommand(const Args& args) {
     const auto value = [&](const char* name) {
         return parsed.values.count(name) ? parsed.values.at(name) : std::string();
     };
-    auto image = core::ReadValidPicture(parsed.positional[0]);
-    if (!image.ok()) return ErrorLine(image.failure().message, 2);
-    const platform::Bitmap picture(std::move(image).value());
+    const auto read = core::ReadPictureBitmap(parsed.positional[0]);
+    if (!read.ok()) return ErrorLine(read.failure().message, 2);
+    const platform::Bitmap& picture = read.value();
     const std::string model = value("--model"), mode = value("--mode"), scan = value("--scan"),
                       fold = value("--fold");
     const encode::ScreenShape shape{model, mode, scan, fold, picture.Width(), picture.Height()};

@@ -125,9 +125,9 @@ RenderOutcome RenderAnimationItem(const RenderRequest& request) {
     platform::Bitmap pages(w, frameCount * h);
     for (int n = 0; n < frameCount; ++n) {
         const auto path = render::GifFrameFile(folder, item.bianh, n);
-        auto image = core::ReadValidPicture(path->string(), "bmp");
-        if (!image.ok()) return CannotDraw(request, image.failure().message);
-        const platform::Bitmap frame(image.value());
+        const auto read = render::ReadGifFrame(*path, item.name);
+        if (!read.ok()) return CannotDraw(request, read.failure().message);
+        const platform::Bitmap& frame = read.value();
         platform::CopyPixels(pages, {0, n * h, w, (n + 1) * h}, frame,
                              {0, 0, frame.Width(), frame.Height()});
     }
