@@ -40,10 +40,6 @@ bool IsTimeOfDay(int hour, int minute, int second) {
     return hour >= 0 && hour < 24 && minute >= 0 && minute < 60 && second >= 0 && second < 60;
 }
 
-std::string NotAColour(std::string_view text) {
-    return platform::QuotedInput(text) + "不是可用的颜色";
-}
-
 std::string NotADate(int year, int month, int day) {
     return "“" + std::to_string(year) + "-" + TwoDigits(month) + "-" + TwoDigits(day) +
            "”不是有效的日期";

@@ -29,9 +29,6 @@ bool IsCalendarDate(int year, int month, int day);
 // A time of day: hour 0 to 23, minute and second 0 to 59.
 bool IsTimeOfDay(int hour, int minute, int second);
 
-// “xyz”不是可用的颜色
-std::string NotAColour(std::string_view text);
-
 // “2009-13-20”不是有效的日期, “24:00:00”不是有效的时间: the numbers as
 // the date or time they were meant to form.
 std::string NotADate(int year, int month, int day);

@@ -17,19 +17,24 @@ core::Result<void> CheckOutline(const core::Neir& window) {
     if (window.Biank == core::texts::kOutlineNone || core::IsOutlineColour(window.BiankColor))
         return core::Done();
     return core::Failure{core::WindowFieldMessage(window.Name, kOutlineColourField,
-                                                  core::NotAColour(window.BiankColor))};
+                                                  core::NotAChoice(window.BiankColor))};
 }
 
 }  // namespace
 
+core::Result<void> CheckCountdownTarget(const std::string& windowName,
+                                        const core::Jis& countdown) {
+    // The target's message begins with its field.
+    if (auto target = CountdownTarget(countdown); !target.ok())
+        return core::Failure{"窗口" + platform::QuotedInput(windowName) + "的" +
+                             target.failure().message};
+    return core::Done();
+}
+
 core::Result<void> CheckCountdownTarget(const core::Neir& window) {
     const auto* countdown = window.Content<core::Jis>();
     if (countdown == nullptr) return core::Done();
-    // The target's message begins with its field.
-    if (auto target = CountdownTarget(*countdown); !target.ok())
-        return core::Failure{"窗口" + platform::QuotedInput(window.Name) + "的" +
-                             target.failure().message};
-    return core::Done();
+    return CheckCountdownTarget(window.Name, *countdown);
 }
 
 core::Result<void> CheckWindowValues(const core::Neir& window) {

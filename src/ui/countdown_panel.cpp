@@ -8,6 +8,7 @@
 
 #include "core/conversion_messages.h"
 #include "render/countdown_renderer.h"
+#include "render/window_values.h"
 #include "ui/box_kind.h"
 #include "ui/limit_refusals.h"
 #include "ui/refused_value.h"
@@ -152,14 +153,9 @@ bool CountdownPanel::TakesTarget(QComboBox& box, std::string Jis::*field, const 
     if (node == nullptr) return false;
     Jis target = *record.Get();
     target.*field = text.toStdString();
-    const core::Result<QDateTime> moment = render::CountdownTarget(target);
-    if (moment.ok()) return true;
-    const bool isDate =
-        field == &Jis::daod_nian || field == &Jis::daod_yue || field == &Jis::daod_ri;
-    RefuseValue(box,
-                core::WindowFieldMessage(node->Window()->Name, isDate ? "起始日期" : "起始时间",
-                                         moment.failure().message),
-                Qt8(KeptText(record, field)));
+    const core::Result<void> taken = render::CheckCountdownTarget(node->Window()->Name, target);
+    if (taken.ok()) return true;
+    RefuseValue(box, taken.failure().message, Qt8(KeptText(record, field)));
     return false;
 }
 

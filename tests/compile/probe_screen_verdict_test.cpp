@@ -264,7 +264,7 @@ TEST_F(ProbeScreenVerdict, OneInputGetsTheSameFirstWordsOnEveryPath) {
              MakeProject();
              line()->BiankColor = "xyz";
          },
-         "窗口“新闻”的边框颜色：“xyz”不是可用的颜色", "窗口“新闻”的边框颜色：“xyz”不是可用的颜色"},
+         "窗口“新闻”的边框颜色：“xyz”不是可选的值", "窗口“新闻”的边框颜色：“xyz”不是可选的值"},
         {"no outline, whatever its colour",
          [&] {
              MakeProject();

@@ -47,7 +47,6 @@ TEST(FieldValues, ADateIsADayOfTheCalendarAndATimeOneOfTheDay) {
 }
 
 TEST(FieldValues, RefusalsQuoteTheValueAsTheFieldWouldHaveIt) {
-    EXPECT_EQ(core::NotAColour("xyz"), "“xyz”不是可用的颜色");
     EXPECT_EQ(core::NotADate(2009, 13, 20), "“2009-13-20”不是有效的日期");
     EXPECT_EQ(core::NotADate(0, 1, 1), "“0-01-01”不是有效的日期");
     EXPECT_EQ(core::NotATime(0, 0, -1), "“00:00:-1”不是有效的时间");

@@ -295,7 +295,7 @@ TEST_F(EveryBoxTest, AValueOfNoKindIsRefusedByNameAndTheRecordKept) {
          [&] { return pictures.Window()->BiankColor == colour; }},
         {"月 then Tab", countdown, main().countdownPanel->ComboBox46, "13",
          [&] { QTest::keyClick(main().countdownPanel->ComboBox46.lineEdit(), Qt::Key_Tab); },
-         "窗口“" + countdown.Window()->Name + "”的起始日期：倒计时的目标日期无效：2009-13-20",
+         "窗口“" + countdown.Window()->Name + "”的目标日期：“2009-13-20”不是有效的日期",
          [&] { return countdown.Window()->Content<core::Jis>()->daod_yue == month; }},
     };
     for (const Case& c : cases) {

@@ -694,7 +694,7 @@ TEST_F(TextPanelsTest, CountdownStylesInItsOwnOrderAndTextsAsTyped) {
                           {{"daod_ri", "31"}});
     EXPECT_EQ(dialogs->Texts(),
               std::vector<std::string>{"窗口“" + countdown_->Window()->Name +
-                                       "”的起始日期：倒计时的目标日期无效：2015-02-31"});
+                                       "”的目标日期：“2015-02-31”不是有效的日期"});
 }
 
 TEST_F(TextPanelsTest, AnImportedTextShowsWithItsOwnWindow) {
