@@ -72,8 +72,7 @@ struct Files {
         std::filesystem::resize_file(start, 10 + kTrailing);
         std::filesystem::resize_file(trailing, std::filesystem::file_size(trailing) + kTrailing);
 
-        std::string warnings;
-        QByteArray xml = core::WriteProjectXml(tree, warnings).value();
+        QByteArray xml = core::WriteProjectXml(tree).value();
         QByteArray extra;
         for (int i = 0; i < 300000; ++i) extra += " x" + QByteArray::number(i) + "=\"1\"";
         xml.insert(xml.indexOf(" ", xml.indexOf("<显示屏")), extra);
@@ -85,7 +84,7 @@ struct Files {
         referenced = dir.filePath("referenced.qm").toStdString();
         Write(referenced, utf7 + "/+AD4-+ADw-/r+AD4-");
 
-        const QByteArray sound = core::WriteProjectXml(tree, warnings).value();
+        const QByteArray sound = core::WriteProjectXml(tree).value();
         QByteArray levels;
         for (int i = 0; i < 100000; ++i)
             levels += "<p:a xmlns:n" + QByteArray::number(i) + "=\"urn:n\">";

@@ -28,6 +28,11 @@ inline constexpr FieldMask kSettings = 1u << 7;  // card, link and format settin
 // beside it), told by ProjectDocument::Draw only: the record's own fields, the
 // text above all, are as they were.
 inline constexpr FieldMask kPicture = 1u << 8;
+// The name of the file that keeps an item's text or table, given by a save
+// to an item whose content went into a new file (core/project_save.h): what
+// the file holds is what the record held, so nothing shown or drawn changes
+// but the name.
+inline constexpr FieldMask kItemFile = 1u << 9;
 inline constexpr FieldMask kAll = ~FieldMask{0};
 }  // namespace fields
 

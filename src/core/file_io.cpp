@@ -203,6 +203,16 @@ Result<SaveWarning> WriteFileAtomically(const std::string& path, const QByteArra
         Sync::ToDisk);
 }
 
+Result<SaveWarning> WriteNewFile(const std::string& path, const QByteArray& bytes,
+                                 bool* nameTaken) {
+    platform::SaveReport report = platform::WriteFileAtomically(
+        path, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())),
+        platform::Durability::Synced, {}, platform::Existing::Refuse);
+    if (nameTaken != nullptr) *nameTaken = report.errorNumber == EEXIST;
+    if (!report.ok()) return Failure{report.error};
+    return std::move(report.warning);
+}
+
 Result<SaveWarning> WriteImageFile(const std::string& path, const QImage& image, const char* format,
                                    Sync sync) {
     return WriteFileAtomically(

@@ -80,6 +80,13 @@ using FileFiller = std::function<bool(QIODevice& file)>;
 Result<SaveWarning> WriteFileAtomically(const std::string& path, const FileFiller& fill,
                                         Sync sync = Sync::ToDisk);
 
+// Makes a new file at `path` holding `bytes`, by the same rules, only where
+// no file is: a name taken when the write begins or by the time the file
+// would take it fails the write (`nameTaken` then says so) and replaces
+// nothing. An item file of a save is made so (project_save.h).
+Result<SaveWarning> WriteNewFile(const std::string& path, const QByteArray& bytes,
+                                 bool* nameTaken = nullptr);
+
 // An image in `format` ("bmp", "png"), written atomically as above.
 Result<SaveWarning> WriteImageFile(const std::string& path, const QImage& image, const char* format,
                                    Sync sync = Sync::ToDisk);

@@ -13,6 +13,7 @@
 #include "core/file_io.h"
 #include "core/folders_lock.h"
 #include "core/own_folder.h"
+#include "core/project_save.h"
 #include "core/project_xml_file.h"
 #include "platform/app_dir.h"
 #include "platform/files/file_messages.h"
@@ -145,7 +146,7 @@ Result<std::string> SaveProjectUnasked(ProjectDocument& document,
         failures += (failures.empty() ? "" : "\n") + message;
     };
     if (const std::string named = document.FileName(); !named.empty()) {
-        auto written = WriteProjectXmlFile(document.Tree(), named);
+        auto written = SaveDocumentXml(document, named);
         if (written.ok()) {
             document.MarkUnmodified();
             return named;
@@ -166,7 +167,7 @@ Result<std::string> SaveProjectUnasked(ProjectDocument& document,
             continue;
         }
         const std::string path = claimed.value().string();
-        auto written = WriteProjectXmlFile(document.Tree(), path);
+        auto written = SaveDocumentXml(document, path);
         if (!written.ok()) {
             std::error_code ignored;
             fs::remove(claimed.value(), ignored);  // the empty file that claimed the name

@@ -10,11 +10,8 @@
 #include "core/document_limits.h"
 #include "core/file_io.h"
 #include "core/folders_lock.h"
-#include "core/project_counts.h"
-#include "core/project_item_files.h"
 #include "core/project_open.h"
-#include "core/project_xml_writer.h"
-#include "core/xml_tag_scan.h"
+#include "core/project_save.h"
 #include "platform/app_dir.h"
 
 namespace core {
@@ -64,22 +61,9 @@ Result<void> LoadProjectFile(ProjectDocument& document, const std::string& path)
 }
 
 Result<SaveWarning> WriteProjectXmlFile(const DocumentTree& tree, const std::string& path) {
-    // A file the reader would refuse is never written; the earlier one stays.
-    for (const auto& refused : {TooManyIn(tree), TextTooLargeIn(tree), UnwritableXmlValueIn(tree)})
-        if (refused) return WriteError(path, *refused);
-    NewItemFilesGuard newFiles(tree);
-    std::string warnings;
-    auto document = WriteProjectXml(tree, warnings);
-    if (!document.ok()) return document.failure();
-    if (document.value().size() > kMaxXmlProjectBytes)
-        return WriteError(path, ProjectTooLargeReason(ProjectForm::Xml));
-    if (const auto refused = XmlShapeRefusal(document.value()))
-        return WriteError(path, "保存后无法再打开：" + *refused);
-    auto written = WriteFileAtomically(path, document.value());
-    if (!written.ok()) return written;
-    newFiles.Keep();
-    AddWarning(warnings, written.value());
-    return SaveWarning(std::move(warnings));
+    auto saved = SaveProjectFiles(tree, path);
+    if (!saved.ok()) return saved.failure();
+    return std::move(saved.value().warning);
 }
 
 SaveResult SaveProjectXml(ProjectDocument& document, const ProjectNameAsker& askName) {
@@ -96,7 +80,7 @@ SaveResult SaveProjectXml(ProjectDocument& document, const ProjectNameAsker& ask
         document.SetFileName(*chosen);
     }
     const std::string projectFileName = document.FileName();
-    auto written = WriteProjectXmlFile(document.Tree(), projectFileName);
+    auto written = SaveDocumentXml(document, projectFileName);
     if (!written.ok()) {
         // No file of that name was made: the project stays unnamed, and the
         // next save asks again.

@@ -35,19 +35,21 @@ struct SaveResult {
 // user cancels.
 using ProjectNameAsker = std::function<std::optional<std::string>()>;
 
-// Writes `tree` as an XML project file at `path`: the text files of items
-// first, then the project file, replaced atomically. When the project file
-// cannot be written, the text files that were new are removed again
-// (NewItemFilesGuard). "led_config.ini" is not touched. A save that counts
-// gives what it still has to say, for the project file and its text files.
+// Writes `tree` as an XML project file at `path`, in one step
+// (SaveProjectFiles, project_save.h): the new files of changed items first,
+// then the project file, replaced atomically; a save that fails leaves every
+// file as it was. The records keep their names (a document's save gives them
+// the new ones: SaveDocumentXml). "led_config.ini" is not touched. A save
+// that counts gives what it still has to say, for every file it wrote.
 Result<SaveWarning> WriteProjectXmlFile(const DocumentTree& tree, const std::string& path);
 
 // Saves `document` as XML into its file name, asking for a name when it is
 // empty (".qm" appended unless the name ends in it), which then becomes the
-// document's. The first screen is selected and panel-updated first. Text
-// files of items are written first; the project file is replaced atomically,
-// and then "led_config.ini" names it. A failed save leaves the previous file
-// intact.
+// document's. The first screen is selected and panel-updated first. The save
+// is one step (SaveDocumentXml): changed items get new files, written before
+// the project file, which is replaced atomically; the records take the new
+// names, and then "led_config.ini" names the project. A failed save leaves
+// every file as it was.
 SaveResult SaveProjectXml(ProjectDocument& document, const ProjectNameAsker& askName);
 
 // "led_config.ini" in the data folder: exactly the bytes of the path.

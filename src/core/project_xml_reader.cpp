@@ -1,5 +1,7 @@
 #include "core/project_xml_reader.h"
 
+#include <filesystem>
+#include <map>
 #include <utility>
 
 #include "core/document_limits.h"
@@ -82,21 +84,39 @@ void TakePicture(PictureBudget& budget, int32_t w, int32_t h, const Location& wh
     if (!budget.Take(w, h)) throw ReadFailure{{"项目中显示屏和窗口的总面积太大", where.Path()}};
 }
 
+// The item files of one project, each read once however many items name it
+// (under whichever spelling: "C:\LED\rtf\1.rtf" and "rtf/1.rtf" are one
+// file): items naming one file take what that one read gave.
+class ItemFileReads {
+  public:
+    const Result<QByteArray>& Read(const std::string& path, qint64 maxBytes) {
+        auto key =
+            std::make_pair(std::filesystem::path(path).lexically_normal().string(), maxBytes);
+        auto read = reads_.find(key);
+        if (read == reads_.end()) read = reads_.emplace(key, ReadWholeFile(path, maxBytes)).first;
+        return read->second;
+    }
+
+  private:
+    std::map<std::pair<std::string, qint64>, Result<QByteArray>> reads_;
+};
+
 std::string ItemFilePath(const XmlElement& element) {
     return MapStoredPath(element.text.toStdString());
 }
 
-QByteArray LoadItemFile(const std::string& path, const Location& where) {
-    auto bytes = ReadWholeFile(path, kMaxTextFileBytes);
+const QByteArray& LoadItemFile(const std::string& path, const Location& where,
+                               ItemFileReads& files) {
+    const auto& bytes = files.Read(path, kMaxTextFileBytes);
     if (!bytes.ok()) throw ReadFailure{{bytes.failure().message, where.Path() + "，文本文件"}};
-    return std::move(bytes).value();
+    return bytes.value();
 }
 
 // A single-line or static text as the window keeps it and a save writes it
 // again, refused when that form would be too large to read back.
-std::string LoadItemText(const XmlElement& element, const Location& where) {
+std::string LoadItemText(const XmlElement& element, const Location& where, ItemFileReads& files) {
     const std::string path = ItemFilePath(element);
-    const std::string text = platform::OutsideTextUtf8(LoadItemFile(path, where));
+    const std::string text = platform::OutsideTextUtf8(LoadItemFile(path, where, files));
     if (const auto why = KeptTextTooLarge(text))
         throw ReadFailure{{platform::FileErrorMessage(platform::FileAction::Open, path, *why),
                            where.Path() + "，文本文件"}};
@@ -106,16 +126,17 @@ std::string LoadItemText(const XmlElement& element, const Location& where) {
 // The table document a table item names, as its file holds it. A file that is
 // missing or cannot be read leaves the item none: the item's file is then
 // the table, refused or shown as new where it is drawn, as it always was.
-std::string LoadTableDocument(const Biaog& item) {
+std::string LoadTableDocument(const Biaog& item, ItemFileReads& files) {
     if (item.FileName.empty()) return {};
-    auto bytes = ReadWholeFile(item.FileName, static_cast<qint64>(tabledoc::kMaxDocumentBytes));
+    const auto& bytes = files.Read(item.FileName, static_cast<qint64>(tabledoc::kMaxDocumentBytes));
     return bytes.ok() ? bytes.value().toStdString() : std::string();
 }
 
 // Reads an item or content element into a new record: its attributes by
 // name, and for texts the file that the element text names.
 template <class Record>
-std::unique_ptr<Record> ReadItemElement(const XmlElement& element, const Location& where) {
+std::unique_ptr<Record> ReadItemElement(const XmlElement& element, const Location& where,
+                                        ItemFileReads& files) {
     auto record = std::make_unique<Record>();
     ReadFields(element, FieldsOf<Record>(), *record, where);
     if constexpr (std::is_same_v<Record, Dongh>) {
@@ -126,63 +147,68 @@ std::unique_ptr<Record> ReadItemElement(const XmlElement& element, const Locatio
                  where.Attribute(QStringLiteral("bianh"))}};
     }
     if constexpr (std::is_same_v<Record, Wenb>)
-        record->stream = LoadItemFile(ItemFilePath(element), where).toStdString();
-    if constexpr (std::is_same_v<Record, Biaog>) record->document = LoadTableDocument(*record);
+        record->stream = LoadItemFile(ItemFilePath(element), where, files).toStdString();
+    if constexpr (std::is_same_v<Record, Biaog>)
+        record->document = LoadTableDocument(*record, files);
     if constexpr (std::is_same_v<Record, DHWenb> || std::is_same_v<Record, JZWenb>)
-        record->stream = LoadItemText(element, where);
+        record->stream = LoadItemText(element, where, files);
     return record;
 }
 
 // A list kind reads every child, whatever its name, as an item of the list.
 template <class Item>
-void ReadContent(const XmlElement& element, Playlist<Item>& list, const Location& where) {
+void ReadContent(const XmlElement& element, Playlist<Item>& list, const Location& where,
+                 ItemFileReads& files) {
     for (size_t i = 0; i < element.children.size(); ++i) {
         const XmlElement& child = element.children[i];
-        list.Append(ReadItemElement<Item>(child, where.Child(child.name, i)));
+        list.Append(ReadItemElement<Item>(child, where.Child(child.name, i), files));
     }
 }
 
 // A one-record kind reads its first child only; without one it keeps no content.
 template <class Record>
-void ReadContent(const XmlElement& element, std::unique_ptr<Record>& record,
-                 const Location& where) {
+void ReadContent(const XmlElement& element, std::unique_ptr<Record>& record, const Location& where,
+                 ItemFileReads& files) {
     if (element.children.empty()) return;
     const XmlElement& child = element.children.front();
-    record = ReadItemElement<Record>(child, where.Child(child.name, 0));
+    record = ReadItemElement<Record>(child, where.Child(child.name, 0), files);
 }
 
 // "温湿度" and unknown kinds have no content.
-void ReadContent(const XmlElement&, std::monostate&, const Location&) {}
+void ReadContent(const XmlElement&, std::monostate&, const Location&, ItemFileReads&) {}
 
 std::unique_ptr<Neir> ReadWindowElement(const XmlElement& element, const Location& where,
-                                        PictureBudget& budget) {
+                                        PictureBudget& budget, ItemFileReads& files) {
     auto window = std::make_unique<Neir>();
     ReadFields(element, WindowFields(), *window, where);
     TakePicture(budget, window->w, window->h, where);
     window->content = EmptyContentFor(window->Kind());
-    std::visit([&](auto& content) { ReadContent(element, content, where); }, window->content);
+    std::visit([&](auto& content) { ReadContent(element, content, where, files); },
+               window->content);
     return window;
 }
 
 ProgramContent ReadProgramElement(const XmlElement& element, const Location& where,
-                                  PictureBudget& budget) {
+                                  PictureBudget& budget, ItemFileReads& files) {
     ProgramContent program{std::make_unique<Prgrm>(), {}};
     ReadFields(element, ProgramFields(), *program.program, where);
     for (size_t i = 0; i < element.children.size(); ++i) {
         const XmlElement& child = element.children[i];
-        program.windows.push_back(ReadWindowElement(child, where.Child(child.name, i), budget));
+        program.windows.push_back(
+            ReadWindowElement(child, where.Child(child.name, i), budget, files));
     }
     return program;
 }
 
 ScreenContent ReadScreenElement(const XmlElement& element, const Location& where,
-                                PictureBudget& budget) {
+                                PictureBudget& budget, ItemFileReads& files) {
     ScreenContent screen{std::make_unique<Scrn>(), {}};
     ReadFields(element, ScreenFields(), *screen.screen, where);
     TakePicture(budget, screen.screen->w, screen.screen->h, where);
     for (size_t i = 0; i < element.children.size(); ++i) {
         const XmlElement& child = element.children[i];
-        screen.programs.push_back(ReadProgramElement(child, where.Child(child.name, i), budget));
+        screen.programs.push_back(
+            ReadProgramElement(child, where.Child(child.name, i), budget, files));
     }
     return screen;
 }
@@ -201,10 +227,12 @@ std::variant<ProjectContent, ProjectReadError> ReadProjectXml(const QByteArray& 
     const XmlElement& root = parsed.value();
     ProjectContent project;
     PictureBudget budget;
+    ItemFileReads files;
     try {
         for (size_t i = 0; i < root.children.size(); ++i) {
             const XmlElement& child = root.children[i];
-            project.push_back(ReadScreenElement(child, Location().Child(child.name, i), budget));
+            project.push_back(
+                ReadScreenElement(child, Location().Child(child.name, i), budget, files));
         }
     } catch (ReadFailure& failure) {
         return std::move(failure.error);

@@ -4,7 +4,6 @@
 #include <QXmlStreamWriter>
 #include <optional>
 
-#include "core/project_item_files.h"
 #include "core/project_xml_fields.h"
 #include "platform/quoted_input.h"
 
@@ -82,92 +81,75 @@ void WriteAttributes(QXmlStreamWriter& xml, const XmlFieldTable<Record>& table,
     for (const auto& field : table) xml.writeAttribute(field.name, field.write(record));
 }
 
-// Writes the files an item needs and gives its element text: the path of
-// its text or table document, nothing for the other kinds.
+// The element text of an item: the name of the file that keeps its text or
+// table (the name given for it, else its record's own), none for the other
+// kinds.
 template <class Record>
-Result<const std::string*> PrepareItem(Record& record, std::string& warnings) {
-    if constexpr (std::is_same_v<Record, Biaog>) {
-        auto saved = SaveTableDocument(record.FileName, record.document);
-        if (!saved.ok()) return saved.failure();
-        AddWarning(warnings, saved.value());
-        return &record.FileName;
-    } else if constexpr (requires { record.stream; }) {
-        bool external = false;
-        if constexpr (std::is_same_v<Record, DHWenb>) external = record.wbFile != 0;
-        auto saved = SaveItemText(record.FileName, record.stream, external);
-        if (!saved.ok()) return saved.failure();
-        AddWarning(warnings, saved.value());
-        return &record.FileName;
+const std::string* ItemFileText(const Record& record, const ItemFileNames& names) {
+    if constexpr (HasItemFile<Record>) {
+        const auto given = names.find(&record);
+        return given != names.end() ? &given->second : &record.FileName;
     } else {
-        return static_cast<const std::string*>(nullptr);
+        return nullptr;
     }
 }
 
+// An item's element: its attributes, the file name among them, and the
+// file name again as its text, both the name given for it where one is.
 template <class Record>
-Result<void> WriteItemElement(QXmlStreamWriter& xml, const char* kind, Record& record,
-                              std::string& warnings) {
-    auto text = PrepareItem(record, warnings);
-    if (!text.ok()) return text.failure();
+void WriteItemElement(QXmlStreamWriter& xml, const char* kind, const Record& record,
+                      const ItemFileNames& names) {
     xml.writeStartElement(QString::fromUtf8(kind));
-    WriteAttributes(xml, FieldsOf<Record>(), record);
-    if (const std::string* path = text.value()) xml.writeCharacters(QString::fromStdString(*path));
+    const std::string* path = ItemFileText(record, names);
+    for (const auto& field : FieldsOf<Record>()) {
+        const bool fileName = path != nullptr && field.name == QLatin1String("FileName");
+        xml.writeAttribute(field.name,
+                           fileName ? QString::fromStdString(*path) : field.write(record));
+    }
+    if (path != nullptr) xml.writeCharacters(QString::fromStdString(*path));
     xml.writeEndElement();
-    return Done();
 }
 
 template <class Item>
-Result<void> WriteContent(QXmlStreamWriter& xml, const char* kind, Playlist<Item>& list,
-                          std::string& warnings) {
-    for (const auto& item : list.Items())
-        if (auto written = WriteItemElement(xml, kind, *item, warnings); !written.ok())
-            return written;
-    return Done();
+void WriteContent(QXmlStreamWriter& xml, const char* kind, const Playlist<Item>& list,
+                  const ItemFileNames& names) {
+    for (const auto& item : list.Items()) WriteItemElement(xml, kind, *item, names);
 }
 
 template <class Record>
-Result<void> WriteContent(QXmlStreamWriter& xml, const char* kind, std::unique_ptr<Record>& record,
-                          std::string& warnings) {
-    if (!record) return Done();
-    return WriteItemElement(xml, kind, *record, warnings);
+void WriteContent(QXmlStreamWriter& xml, const char* kind, const std::unique_ptr<Record>& record,
+                  const ItemFileNames& names) {
+    if (record) WriteItemElement(xml, kind, *record, names);
 }
 
-Result<void> WriteContent(QXmlStreamWriter&, const char*, std::monostate&, std::string&) {
-    return Done();
-}
+void WriteContent(QXmlStreamWriter&, const char*, const std::monostate&, const ItemFileNames&) {}
 
-// The window's "内容" element with its items; writes the item text files.
-Result<void> WriteWindowElement(QXmlStreamWriter& xml, Neir& window, std::string& warnings) {
+// The window's "内容" element with its items.
+void WriteWindowElement(QXmlStreamWriter& xml, const Neir& window, const ItemFileNames& names) {
     xml.writeStartElement(QStringLiteral("内容"));
     WriteAttributes(xml, WindowFields(), window);
     const char* kind = TypetOfKind(window.Kind());
-    auto written = std::visit(
-        [&](auto& content) { return WriteContent(xml, kind, content, warnings); }, window.content);
+    std::visit([&](const auto& content) { WriteContent(xml, kind, content, names); },
+               window.content);
     xml.writeEndElement();
-    return written;
 }
 
 // A program's "节目" element with its windows.
-Result<void> WriteProgramElement(QXmlStreamWriter& xml, const DocumentNode& program,
-                                 std::string& warnings) {
+void WriteProgramElement(QXmlStreamWriter& xml, const DocumentNode& program,
+                         const ItemFileNames& names) {
     xml.writeStartElement(QStringLiteral("节目"));
     WriteAttributes(xml, ProgramFields(), *program.Program());
-    for (const auto& window : program.Children())
-        if (auto written = WriteWindowElement(xml, *window->Window(), warnings); !written.ok())
-            return written;
+    for (const auto& window : program.Children()) WriteWindowElement(xml, *window->Window(), names);
     xml.writeEndElement();
-    return Done();
 }
 
 // A screen's "显示屏" element with its programs.
-Result<void> WriteScreenElement(QXmlStreamWriter& xml, const DocumentNode& screen,
-                                std::string& warnings) {
+void WriteScreenElement(QXmlStreamWriter& xml, const DocumentNode& screen,
+                        const ItemFileNames& names) {
     xml.writeStartElement(QStringLiteral("显示屏"));
     WriteAttributes(xml, ScreenFields(), *screen.Screen());
-    for (const auto& program : screen.Children())
-        if (auto written = WriteProgramElement(xml, *program, warnings); !written.ok())
-            return written;
+    for (const auto& program : screen.Children()) WriteProgramElement(xml, *program, names);
     xml.writeEndElement();
-    return Done();
 }
 
 }  // namespace
@@ -190,7 +172,7 @@ std::optional<std::string> UnwritableXmlValueIn(const DocumentTree& tree) {
     return std::nullopt;
 }
 
-Result<QByteArray> WriteProjectXml(const DocumentTree& tree, std::string& warnings) {
+Result<QByteArray> WriteProjectXml(const DocumentTree& tree, const ItemFileNames& names) {
     // Nothing is written in place of what the file cannot hold.
     if (auto why = UnwritableXmlValueIn(tree)) return Failure{*why};
     QByteArray bytes;
@@ -199,9 +181,7 @@ Result<QByteArray> WriteProjectXml(const DocumentTree& tree, std::string& warnin
     QXmlStreamWriter xml(&buffer);
     xml.setAutoFormatting(false);
     xml.writeStartElement(QStringLiteral("Halvorin数据文件"));
-    for (const auto& screen : tree.Screens())
-        if (auto written = WriteScreenElement(xml, *screen, warnings); !written.ok())
-            return written.failure();
+    for (const auto& screen : tree.Screens()) WriteScreenElement(xml, *screen, names);
     xml.writeEndDocument();
     // The stream writer ends the document with a line break; the file holds the
     // root element and nothing after it.

@@ -52,8 +52,9 @@ class BoundRecord {
 
 // What a kind panel shows of its window's record: the content, the style, the
 // effect and the timing fields.
-inline constexpr core::FieldMask kKindPanelFields =
-    core::fields::kContent | core::fields::kStyle | core::fields::kEffect | core::fields::kTiming;
+inline constexpr core::FieldMask kKindPanelFields = core::fields::kContent | core::fields::kStyle |
+                                                    core::fields::kEffect | core::fields::kTiming |
+                                                    core::fields::kItemFile;
 
 // The bound record's text in `field`; empty with none bound.
 template <class Record>

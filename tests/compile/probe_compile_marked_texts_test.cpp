@@ -8,7 +8,7 @@
 
 #include "../support/probe_run.h"
 #include "compile_fixture.h"
-#include "core/project_xml_file.h"
+#include "core/project_save.h"
 
 namespace compiletest {
 namespace {
@@ -41,18 +41,17 @@ QByteArray Marked(const char* mark, qsizetype markBytes, QStringConverter::Encod
 TEST_P(ProbeCompileMarkedTextTest, BuildsWhatTheUtf8TextBuilds) {
     core::Neir& window = AddWindow(AddProgram(AddScreen()), GetParam(), 0, 0, 64, 32);
     const std::string utf8 = "中文AB\r\n第二行";
-    std::string* fileName = nullptr;
-    if (auto* line = window.Content<core::DHWenb>()) {
+    if (auto* line = window.Content<core::DHWenb>())
         line->stream = utf8;
-        fileName = &line->FileName;
-    } else {
+    else
         window.Content<core::JZWenb>()->stream = utf8;
-        fileName = &window.Content<core::JZWenb>()->FileName;
-    }
+    // The save gives the text a new file, which the project names.
     const auto project = Work() / "p.xml";
-    ASSERT_TRUE(core::WriteProjectXmlFile(tree_.Tree(), project.string()).ok());
-    ASSERT_FALSE(fileName->empty());
-    const std::string textFile = *fileName;
+    auto saved = core::SaveProjectFiles(tree_.Tree(), project.string());
+    ASSERT_TRUE(saved.ok()) << saved.failure().message;
+    EXPECT_TRUE(saved.value().warning.Take().empty());
+    ASSERT_EQ(saved.value().newNames.size(), 1u);
+    const std::string textFile = saved.value().newNames[0].name;
     const QString projectPath = QString::fromStdString(project.string());
 
     const std::vector<uint8_t> expected =

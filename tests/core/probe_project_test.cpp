@@ -146,8 +146,7 @@ TEST_F(ProbeProject, SettingsBlockReadsTheGatewayMacAsEveryMacIsRead) {
 }
 
 TEST_F(ProbeProject, ProjectReadTakesXmlInAnyEncodingItDeclares) {
-    std::string warnings;
-    auto written = WriteProjectXml(tree, warnings);
+    auto written = WriteProjectXml(tree);
     const QString text = QString::fromUtf8(written.value());
     for (const char* encoding : {"UTF-8", "UTF-16LE", "UTF-16BE"}) {
         for (const bool mark : {false, true}) {
@@ -174,8 +173,7 @@ TEST_F(ProbeProject, ProjectReadCountsAValuesCharacters) {
         auto window = NewWindow(WindowCommand::PictureText, *program.Parent()->Screen());
         window->Name = "窗";
         named.AddWindow(program, std::move(window));
-        std::string warnings;
-        QByteArray bytes = WriteProjectXml(named, warnings).value();
+        QByteArray bytes = WriteProjectXml(named).value();
         bytes.replace("Name=\"窗\"", "Name=\"" + QString(length, QChar(u'名')).toUtf8() + "\"");
         for (const char* encoding : {"UTF-8", "UTF-16LE", "GB18030"}) {
             SCOPED_TRACE(encoding);
@@ -202,8 +200,7 @@ TEST_F(ProbeProject, ProjectReadCountsAValuesCharacters) {
 // the parser makes of it (a line end CR LF one), and levels nested past the
 // limit are refused by their count.
 TEST_F(ProbeProject, ProjectReadGivesTheVerdictOfTheTextItDecoded) {
-    std::string warnings;
-    const QByteArray written = WriteProjectXml(tree, warnings).value();
+    const QByteArray written = WriteProjectXml(tree).value();
     QByteArray lines;
     for (int k = 0; k < 100; ++k) lines += QByteArray(39, 'x') + "\r\n";
     const QByteArray crlfName = lines + QByteArray(kMaxXmlValueChars - 4000, 'x');
@@ -327,8 +324,7 @@ TEST_F(ProbeProject, ProjectReadRefusesAFileLargerThanAnyProjectBeforeReadingIt)
 TEST_F(ProbeProject, RunningOutOfMemoryIsSaidNotAnAbort) {
     if (testsupport::kAddressSanitizer)
         GTEST_SKIP() << "AddressSanitizer has its own allocator, which a preload cannot replace";
-    std::string warnings;
-    QByteArray project = WriteProjectXml(tree, warnings).value();
+    QByteArray project = WriteProjectXml(tree).value();
     project.insert(project.indexOf("<Halvorin"), "<!--" + QByteArray(16 << 20, ' ') + "-->\n");
     WriteBytes(app.Path("large.qm"), project);
     const QStringList commands[] = {

@@ -80,8 +80,7 @@ Tags WrittenTags() {
     window->w = window->h = 0;
     window->Items<Tuw>()->Append(std::make_unique<Tuw>(NewTuw("a.jpg")));
     document.AddWindow(program, std::move(window));
-    std::string warnings;
-    const QByteArray written = WriteProjectXml(document.Tree(), warnings).value();
+    const QByteArray written = WriteProjectXml(document.Tree()).value();
     return {StartTag(written, "显示屏"), StartTag(written, "节目"), StartTag(written, "内容"),
             StartTag(written, "图文")};
 }

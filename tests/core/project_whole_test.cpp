@@ -275,8 +275,7 @@ TEST(MadeWhole, AFileOfAFixedStyleModelKeepsItsBorderThroughAReadAndAWrite) {
         core::DocumentNode& programNode = tree.AddProgram(screenNode, std::move(program));
         tree.AddWindow(programNode,
                        core::NewWindow(core::WindowCommand::DateTime, *screenNode.Screen()));
-        std::string warnings;
-        const QByteArray written = core::WriteProjectXml(tree, warnings).value();
+        const QByteArray written = core::WriteProjectXml(tree).value();
         const std::string file = app.Path("fixed.qm");
         WriteBytes(file, written);
 
@@ -286,7 +285,7 @@ TEST(MadeWhole, AFileOfAFixedStyleModelKeepsItsBorderThroughAReadAndAWrite) {
         const core::Prgrm& read = *document.Screen(0).Child(0).Program();
         EXPECT_EQ(read.rim_w, 10) << model;
         EXPECT_EQ(read.rim_h, 3) << model;
-        EXPECT_EQ(core::WriteProjectXml(document.Tree(), warnings).value(), written) << model;
+        EXPECT_EQ(core::WriteProjectXml(document.Tree()).value(), written) << model;
     }
 }
 

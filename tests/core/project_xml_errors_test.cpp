@@ -226,8 +226,7 @@ QByteArray SizedProject(int sw, int sh, int windows, int ww, int wh) {
     screen.w = sw;
     screen.h = sh;
     tree.AddProgram(tree.AddScreen(std::move(screen)), NewProgram());
-    std::string warnings;
-    auto written = WriteProjectXml(tree, warnings);
+    auto written = WriteProjectXml(tree);
     QByteArray bytes = written.value();
     QByteArray window = QStringLiteral(
                             "<内容 Name=\"w\" typet=\"温湿度\" Biank=\"无\" "
@@ -374,7 +373,8 @@ TEST(ProjectXmlItemFiles, WindowsDrivePathsNameTheWorkingFoldersBesideTheProgram
     for (const auto& c : cases) EXPECT_EQ(MapStoredPath(c.stored), c.mapped) << c.stored;
 
     // A text item of a file written on Windows loads the text from "rtf"
-    // beside the program, and the next save writes it back there.
+    // beside the program; the next save writes the edit into a file of its
+    // own there, and the file the project named keeps its bytes.
     WriteBytes(app.Path("rtf/1.rtf"), "{\\rtf1 from windows}");
     std::string name = app.Path("p.qm");
     WriteBytes(name, SavedTextItemProject(name, "C:\\LED\\rtf\\1.rtf"));
@@ -385,7 +385,11 @@ TEST(ProjectXmlItemFiles, WindowsDrivePathsNameTheWorkingFoldersBesideTheProgram
     EXPECT_EQ(item.stream, "{\\rtf1 from windows}");
     item.stream = "{\\rtf1 edited}";
     ASSERT_EQ(SaveXmlAs(loaded, name, {}).outcome, SaveOutcome::Saved);
-    EXPECT_EQ(ReadBytes(app.Path("rtf/1.rtf")), "{\\rtf1 edited}");
+    EXPECT_EQ(ReadBytes(app.Path("rtf/1.rtf")), "{\\rtf1 from windows}");
+    EXPECT_NE(item.FileName, app.Path("rtf/1.rtf"));
+    EXPECT_EQ(std::filesystem::path(item.FileName).parent_path(),
+              std::filesystem::path(app.Path("rtf")));
+    EXPECT_EQ(ReadBytes(item.FileName), "{\\rtf1 edited}");
 }
 
 }  // namespace

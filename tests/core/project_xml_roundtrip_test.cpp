@@ -73,19 +73,30 @@ TEST_F(ProjectXmlRoundTrip, SaveRecordsThePathInLedConfig) {
     EXPECT_EQ(ReadBytes(app.Path("led_config.ini")), QByteArray::fromStdString(file));
 }
 
-TEST_F(ProjectXmlRoundTrip, SecondSaveOverwritesTheSameTextFile) {
+// A text changed since the last save goes into a file of its own; the file
+// the saved project named keeps its bytes, and an unchanged text its file.
+TEST_F(ProjectXmlRoundTrip, ASecondSaveWritesAChangedTextIntoANewFile) {
     ProjectDocument tree;
     BuildFullProject(tree);
     ASSERT_EQ(Save(tree, file).outcome, SaveOutcome::Saved);
     auto* content = tree.Screen(0).Child(0).Child(3).Window()->Content<JZWenb>();
     const std::string path = content->FileName;
+    const QByteArray before = ReadBytes(path);
+    const auto files = [this] {
+        return QDir(QString::fromStdString(app.Path("rtf"))).entryList(QDir::Files).size();
+    };
+    EXPECT_EQ(files(), 5) << "two text items, one single-line text and one static text in the "
+                             "first program; the dynamic-data window makes one more";
     content->stream = "改过的\r\n";
     ASSERT_EQ(Save(tree, file).outcome, SaveOutcome::Saved);
-    EXPECT_EQ(content->FileName, path);
-    EXPECT_EQ(ReadBytes(path), QByteArray("改过的\r\n"));
-    EXPECT_EQ(QDir(QString::fromStdString(app.Path("rtf"))).entryList(QDir::Files).size(), 5)
-        << "two text items, one single-line text and one static text in the first program; "
-           "the dynamic-data window makes one more";
+    EXPECT_NE(content->FileName, path);
+    EXPECT_EQ(ReadBytes(path), before);
+    EXPECT_EQ(ReadBytes(content->FileName), QByteArray("改过的\r\n"));
+    EXPECT_EQ(files(), 6) << "one new file, for the changed text";
+    const std::string changed = content->FileName;
+    ASSERT_EQ(Save(tree, file).outcome, SaveOutcome::Saved);
+    EXPECT_EQ(content->FileName, changed);
+    EXPECT_EQ(files(), 6) << "saved unchanged, nothing is written";
 }
 
 TEST_F(ProjectXmlRoundTrip, EmptyTreeSavesTheRootAloneAndLoadsNothing) {

@@ -17,6 +17,7 @@
 #include "core/project_binary_writer.h"
 #include "core/project_document.h"
 #include "core/project_open.h"
+#include "core/project_save.h"
 #include "core/project_xml_file.h"
 #include "project_binary_fixture.h"
 
@@ -72,23 +73,30 @@ class TableDocumentInTheProject : public ::testing::Test {
 
 TEST_F(TableDocumentInTheProject, TheXmlSaveWritesTheEditAndTheReadTakesItBack) {
     const fs::path file = app.Path() / "rtf" / "1.biaog";
-    AddTable(file, before);
+    core::Biaog& item = AddTable(file, before);
     EditTable(after);
     EXPECT_TRUE(document.Modified()) << "a table's change is an edit";
     EXPECT_EQ(ReadFile(file), before) << "the file waits for the save";
 
+    // The edit goes into a file of its own; the file a saved project may
+    // name keeps its bytes, and the item names the new file.
     const fs::path project = app.Path() / "p.qm";
-    ASSERT_TRUE(core::WriteProjectXmlFile(document.Tree(), project.string()).ok());
-    EXPECT_EQ(ReadFile(file), after);
+    ASSERT_TRUE(core::SaveDocumentXml(document, project.string()).ok());
+    EXPECT_EQ(ReadFile(file), before);
+    EXPECT_NE(item.FileName, file.string());
+    EXPECT_EQ(fs::path(item.FileName).parent_path(), app.Path() / "rtf");
+    EXPECT_EQ(ReadFile(item.FileName), after);
+    const std::string saved = item.FileName;
     const core::Biaog& read = Opened(project);
-    EXPECT_EQ(read.FileName, file.string());
+    EXPECT_EQ(read.FileName, saved);
     EXPECT_EQ(read.document, after);
 
     // Saved again unchanged, the file is not written again.
-    const auto written = fs::last_write_time(file);
-    fs::last_write_time(file, written - std::chrono::hours(1));
-    ASSERT_TRUE(core::WriteProjectXmlFile(document.Tree(), project.string()).ok());
-    EXPECT_EQ(fs::last_write_time(file), written - std::chrono::hours(1));
+    const auto written = fs::last_write_time(saved);
+    fs::last_write_time(saved, written - std::chrono::hours(1));
+    ASSERT_TRUE(core::SaveDocumentXml(document, project.string()).ok());
+    EXPECT_EQ(item.FileName, saved);
+    EXPECT_EQ(fs::last_write_time(saved), written - std::chrono::hours(1));
 }
 
 // A project file may name a table anywhere: the save keeps that place while
@@ -98,11 +106,11 @@ TEST_F(TableDocumentInTheProject, AChangedTableNamedElsewhereIsWrittenIntoThePro
     const fs::path elsewhere = app.Path() / "elsewhere" / "t.biaog";
     core::Biaog& item = AddTable(elsewhere, before);
     const fs::path project = app.Path() / "p.qm";
-    ASSERT_TRUE(core::WriteProjectXmlFile(document.Tree(), project.string()).ok());
+    ASSERT_TRUE(core::SaveDocumentXml(document, project.string()).ok());
     EXPECT_EQ(item.FileName, elsewhere.string());
 
     EditTable(after);
-    ASSERT_TRUE(core::WriteProjectXmlFile(document.Tree(), project.string()).ok());
+    ASSERT_TRUE(core::SaveDocumentXml(document, project.string()).ok());
     EXPECT_EQ(ReadFile(elsewhere), before);
     EXPECT_EQ(fs::path(item.FileName).parent_path(), app.Path() / "rtf");
     EXPECT_EQ(ReadFile(item.FileName), after);

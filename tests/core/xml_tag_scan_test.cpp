@@ -95,8 +95,7 @@ TEST(CrowdedTags, AProjectOfACrowdedElementIsRefusedNamingIt) {
     TempAppDir app;
     ProjectDocument source;
     source.AddScreen(NewScreen());
-    std::string warnings;
-    const QByteArray project = WriteProjectXml(source.Tree(), warnings).value();
+    const QByteArray project = WriteProjectXml(source.Tree()).value();
     const qsizetype screenEnd = project.indexOf("/>", project.indexOf("<显示屏"));
     ASSERT_GT(screenEnd, 0);
     const qsizetype own = QByteArray(project.mid(project.indexOf("<显示屏")))

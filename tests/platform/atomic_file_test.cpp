@@ -8,12 +8,15 @@
 #include <sys/stat.h>
 
 #include <QTemporaryDir>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "../support/scoped_hook.h"
 #include "../support/special_files.h"
+#include "platform/files/file_faults.h"
 
 namespace {
 
@@ -323,6 +326,76 @@ TEST_F(AtomicFileTest, AFolderThatCannotBeSyncedAfterTheRenameIsAWarning) {
               "文件“" + file.string() + "”已保存，但无法同步它所在的文件夹：权限不够");
     EXPECT_EQ(EntryFacts(file), "file new");
     EXPECT_TRUE(testsupport::TemporariesOf(file).empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A new file of a save is made only where no file is: a name taken when the
+// save begins, or by the time of its rename, fails it with EEXIST, and the
+// file there keeps its bytes.
+TEST_F(AtomicFileTest, ANewFileNeverReplacesOne) {
+    const fs::path taken = Put("1.rtf", "a project's");
+    auto report = platform::WriteFileAtomically(taken.string(), "new", platform::Durability::Synced,
+                                                {}, platform::Existing::Refuse);
+    EXPECT_FALSE(report.ok());
+    EXPECT_EQ(report.errorNumber, EEXIST);
+    EXPECT_EQ(EntryFacts(taken), "file a project's");
+
+    const fs::path late = Dir() / "2.rtf";
+    platform::AtomicFileHooks hooks;
+    hooks.beforeRename = [&](const std::string&) { std::ofstream(late) << "came meanwhile"; };
+    report = platform::WriteFileAtomically(late.string(), "new", platform::Durability::Synced,
+                                           hooks, platform::Existing::Refuse);
+    EXPECT_FALSE(report.ok());
+    EXPECT_EQ(report.errorNumber, EEXIST);
+    EXPECT_EQ(EntryFacts(late), "file came meanwhile");
+    EXPECT_TRUE(Leftovers().empty());
+
+    const fs::path free = Dir() / "3.rtf";
+    report = platform::WriteFileAtomically(free.string(), "new", platform::Durability::Synced, {},
+                                           platform::Existing::Refuse);
+    EXPECT_TRUE(report.ok()) << report.error;
+    EXPECT_EQ(EntryFacts(free), "file new");
+}
+
+// Every step of a save passes the tests' seam first: a step it fails fails
+// the save as the system's error would, the earlier file as it was and no
+// temporary left; the folder's sync after the rename is a warning.
+TEST_F(AtomicFileTest, EveryStepPassesTheFaultSeam) {
+    using platform::FileStep;
+    const fs::path file = Put("工程.qm", "earlier");
+    std::vector<FileStep> steps;
+    {
+        const testsupport::ScopedHook seen(
+            platform::FileFaultSeam(),
+            platform::FileFault([&](FileStep step, const std::string& path) {
+                EXPECT_EQ(path, file.string());
+                steps.push_back(step);
+                return 0;
+            }));
+        ASSERT_TRUE(platform::WriteFileAtomically(file.string(), "middle").ok());
+    }
+    EXPECT_EQ(steps, (std::vector<FileStep>{FileStep::Create, FileStep::Write, FileStep::Sync,
+                                            FileStep::Rename, FileStep::SyncFolder}));
+    for (const FileStep failing : steps) {
+        const testsupport::ScopedHook fault(
+            platform::FileFaultSeam(), platform::FileFault([&](FileStep step, const std::string&) {
+                return step == failing ? EIO : 0;
+            }));
+        auto report = platform::WriteFileAtomically(file.string(), "new");
+        if (failing == FileStep::SyncFolder) {
+            EXPECT_TRUE(report.ok());
+            EXPECT_FALSE(report.warning.Take().empty());
+            std::ofstream(file, std::ios::trunc) << "middle";
+            continue;
+        }
+        EXPECT_FALSE(report.ok()) << static_cast<int>(failing);
+        EXPECT_EQ(report.errorNumber, EIO);
+        EXPECT_EQ(EntryFacts(file), "file middle");
+        EXPECT_TRUE(Leftovers().empty());
+    }
 }
 
 }  // namespace

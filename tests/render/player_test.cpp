@@ -277,11 +277,10 @@ namespace {
 
 // What a save writes: the project file in both forms, read back as bytes.
 std::pair<QByteArray, QByteArray> Saved(const core::DocumentTree& tree, const QTemporaryDir& dir) {
-    std::string warnings;
-    const auto xml = core::WriteProjectXml(tree, warnings);
-    EXPECT_TRUE(xml.ok());
     const std::filesystem::path file = dir.filePath("saved.qm").toStdString();
     EXPECT_TRUE(core::SaveBinaryProject(file, tree).ok);
+    const auto xml = core::WriteProjectXml(tree);
+    EXPECT_TRUE(xml.ok());
     QFile binary(QString::fromStdString(file.string()));
     EXPECT_TRUE(binary.open(QIODevice::ReadOnly));
     return {xml.ok() ? xml.value() : QByteArray(), binary.readAll()};

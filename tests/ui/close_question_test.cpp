@@ -112,8 +112,7 @@ class CloseQuestionTest : public ::testing::Test, public testsupport::StartUpFix
     fs::path Utf16Project() const {
         core::DocumentTree tree;
         tree.AddScreen(core::NewScreen());
-        std::string warnings;
-        const auto xml = core::WriteProjectXml(tree, warnings);
+        const auto xml = core::WriteProjectXml(tree);
         EXPECT_TRUE(xml.ok());
         QString text = QString::fromUtf8(xml.value());
         if (text.startsWith(QStringLiteral("<?xml")))

@@ -450,8 +450,13 @@ TEST_F(LookTest, LayoutChoicesAreNoEditAndATableCellIsOne) {
 
     main().N4Click();  // 保存
     EXPECT_FALSE(doc().Modified());
+    // The edit went into a file of its own, which the item names now; the
+    // file the saved project named keeps its bytes.
+    EXPECT_TRUE(Bytes(table) == tableBytes);
+    const std::string edited = tables.Window()->Items<core::Biaog>()->At(0).FileName;
+    EXPECT_NE(edited, table);
     tabledoc::Grid saved;
-    ASSERT_EQ(saved.GridOpenFile(table, ""), 1);
+    ASSERT_EQ(saved.GridOpenFile(edited, ""), 1);
     EXPECT_EQ(render::CellTextUtf8(saved.Model(), 1, 1), "Y2");
 }
 

@@ -564,6 +564,22 @@ TEST_F(TextPanelsTest, ImportReadsUtf8OrGbkAndStoresThePathOnlyWhenRead) {
     ExpectOnly<core::DHWenb>(*singleLine_, [&] { p.Button7.click(); }, {});
 }
 
+// 保存 gives a changed text a file of its own: the panel shows the name the
+// record takes, and the project is unmarked.
+TEST_F(TextPanelsTest, ASaveShowsTheNewFileOfAChangedText) {
+    Select(*singleLine_);
+    ui::SingleLinePanel& p = *main().singleLinePanel;
+    QTest::keyClicks(&p.Memo1, "abc");
+    doc().SetFileName((Dir() / "p.qm").string());
+    main().N4Click();
+    EXPECT_FALSE(doc().Modified());
+    const std::string name = RecordOf<core::DHWenb>(*singleLine_).FileName;
+    EXPECT_EQ(std::filesystem::path(name).parent_path(), Dir() / "rtf");
+    EXPECT_EQ(p.Edit10.text().toStdString(), name);
+    EXPECT_EQ(p.Memo1.toPlainText(), "abc");
+    EXPECT_TRUE(dialogs->messages.empty());
+}
+
 TEST_F(TextPanelsTest, StaticTextWritesItsFieldsAndRefusesBadNumbers) {
     Select(*staticText_);
     ui::StaticTextPanel& p = *main().staticTextPanel;

@@ -88,8 +88,7 @@ class WorkerFailureTest : public ::testing::Test, public testsupport::StartUpFix
 
     // What the project would save.
     QByteArray Project() {
-        std::string warnings;
-        auto written = core::WriteProjectXml(doc().Tree(), warnings);
+        auto written = core::WriteProjectXml(doc().Tree());
         return written.ok() ? written.value() : QByteArray("(unwritable)");
     }
 

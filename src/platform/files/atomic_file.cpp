@@ -6,11 +6,13 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <random>
 #include <utility>
 
+#include "platform/files/file_faults.h"
 #include "platform/files/save_temporaries.h"
 
 namespace platform {
@@ -38,8 +40,12 @@ std::string ShownFolder(const std::string& folder) {
 
 }  // namespace
 
-AtomicFile::AtomicFile(std::string path, Durability durability, AtomicFileHooks hooks)
-    : path_(std::move(path)), durability_(durability), hooks_(std::move(hooks)) {
+AtomicFile::AtomicFile(std::string path, Durability durability, AtomicFileHooks hooks,
+                       Existing existing)
+    : path_(std::move(path)),
+      durability_(durability),
+      hooks_(std::move(hooks)),
+      existing_(existing) {
     Open();
 }
 
@@ -53,6 +59,7 @@ bool AtomicFile::Open() {
     if (lookup.refused) return Refuse(lookup.refusal);
     if (lookup.error != 0) return Fail(FileAction::Create, lookup.error);
     target_ = lookup.target;
+    if (existing_ == Existing::Refuse && target_.existed) return Fail(FileAction::Create, EEXIST);
     if (!OpenFolder() || !CheckWritable() || !CreateTemporary()) return false;
     if (folderReadable_) platform::RemoveDeadTemporaries(folderFd_, target_.name, temporary_);
     return true;
@@ -82,6 +89,8 @@ bool AtomicFile::CreateTemporary() {
     std::mt19937_64 random(seed());
     for (int attempt = 0; attempt < kNameAttempts && fd_ < 0; ++attempt) {
         const std::string name = TemporaryName(target_.name, random);
+        if (const int fault = FileFaultAt(FileStep::Create, path_); fault != 0)
+            return FailInFolder(fault);
         // Created with the final mode: the umask can only narrow it.
         const int fd = ::openat(folderFd_, name.c_str(),
                                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, target_.mode);
@@ -146,6 +155,11 @@ bool AtomicFile::WriteAt(uint64_t offset, const void* data, std::size_t size) {
         errno = report_.errorNumber != 0 ? report_.errorNumber : EBADF;
         return false;
     }
+    if (const int fault = FileFaultAt(FileStep::Write, path_); fault != 0) {
+        Fail(FileAction::Write, fault);
+        errno = fault;
+        return false;
+    }
     const auto* bytes = static_cast<const unsigned char*>(data);
     uint64_t at = offset;
     while (size > 0) {
@@ -171,14 +185,19 @@ SaveReport AtomicFile::Commit() {
         if (!committed_) Abandon();
         return Outcome();
     }
-    if (durability_ == Durability::Synced && !Synced(fd_)) Fail(FileAction::Write, errno);
+    if (durability_ == Durability::Synced) {
+        if (const int fault = FileFaultAt(FileStep::Sync, path_); fault != 0)
+            Fail(FileAction::Write, fault);
+        else if (!Synced(fd_))
+            Fail(FileAction::Write, errno);
+    }
     if (report_.ok()) {
         const int closed = ::close(std::exchange(fd_, -1));
         if (closed != 0) Fail(FileAction::Write, errno);
     }
     if (report_.ok() && StillReplaceable()) {
         if (hooks_.beforeRename) hooks_.beforeRename(TemporaryPath());
-        if (::renameat(folderFd_, temporary_.c_str(), folderFd_, target_.name.c_str()) == 0) {
+        if (Rename()) {
             committed_ = true;
             temporary_.clear();
             ::close(std::exchange(lockFd_, -1));
@@ -202,6 +221,24 @@ SaveReport AtomicFile::Outcome() {
     return outcome;
 }
 
+// The temporary takes the file's name; a new file's only where none is.
+bool AtomicFile::Rename() {
+    if (const int fault = FileFaultAt(FileStep::Rename, path_); fault != 0) {
+        errno = fault;
+        return false;
+    }
+    const char* from = temporary_.c_str();
+    const char* to = target_.name.c_str();
+    if (existing_ == Existing::Replace) return ::renameat(folderFd_, from, folderFd_, to) == 0;
+    if (::renameat2(folderFd_, from, folderFd_, to, RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // A file system without that rename: a second name, made only where none
+    // is, then the temporary's goes.
+    if (::linkat(folderFd_, from, folderFd_, to, 0) != 0) return false;
+    ::unlinkat(folderFd_, from, 0);
+    return true;
+}
+
 // Whatever took the file's place since the save began must be a regular file
 // with one name too (or nothing): the rename never replaces a FIFO, a device
 // or a link put there meanwhile, nor a name linked to another meanwhile.
@@ -209,13 +246,18 @@ bool AtomicFile::StillReplaceable() {
     struct stat facts {};
     if (::fstatat(folderFd_, target_.name.c_str(), &facts, AT_SYMLINK_NOFOLLOW) != 0)
         return errno == ENOENT || Fail(FileAction::Write, errno);
+    if (existing_ == Existing::Refuse) return Fail(FileAction::Create, EEXIST);
     if (!S_ISREG(facts.st_mode)) return Refuse(kNotARegularFile);
     return facts.st_nlink <= 1 || Refuse(kManyHardLinks);
 }
 
 void AtomicFile::SyncFolder() {
     // The new name is on disk only once the folder is; the file itself already is.
-    const int error = !folderReadable_ ? EACCES : Synced(folderFd_) ? 0 : errno;
+    const int fault = FileFaultAt(FileStep::SyncFolder, path_);
+    const int error = fault != 0          ? fault
+                      : !folderReadable_  ? EACCES
+                      : Synced(folderFd_) ? 0
+                                          : errno;
     if (error != 0) warning_ = FolderNotSyncedWarning(path_, ErrnoReason(error));
 }
 
@@ -273,8 +315,9 @@ bool AtomicFile::Refuse(const char* why) {
 }
 
 SaveReport WriteFileAtomically(const std::string& path, std::string_view bytes,
-                               Durability durability, const AtomicFileHooks& hooks) {
-    AtomicFile file(path, durability, hooks);
+                               Durability durability, const AtomicFileHooks& hooks,
+                               Existing existing) {
+    AtomicFile file(path, durability, hooks, existing);
     if (file.IsOpen()) file.Append(bytes.data(), bytes.size());
     return file.Commit();
 }

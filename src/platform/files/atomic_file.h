@@ -21,7 +21,12 @@
 //    same file that dead saves left (killed half-way), never a live one's;
 //  - a save whose rename went through counts as saved: a folder that could
 //    not be synced after it is a warning, not a failure, which the caller
-//    must take (save_warning.h).
+//    must take (save_warning.h);
+//  - a save told to make a new file (Existing::Refuse) never replaces one:
+//    a name taken when it begins, or by the time of its rename, fails it
+//    with the system's EEXIST, and its bytes go nowhere;
+//  - every step that changes the disk passes the tests' seam first
+//    (file_faults.h).
 // Plain POSIX C++17 without Qt: the table document library uses it too.
 
 #include <sys/types.h>
@@ -54,6 +59,11 @@ struct [[nodiscard]] SaveReport {
     bool ok() const { return error.empty(); }
 };
 
+// Whether a save may replace a file of its name: the program's files are
+// replaced; a new file of a save is made only where none is (an item file
+// that no project can name yet).
+enum class Existing { Replace, Refuse };
+
 // Seams for tests: each gets the temporary's path, right after its creation
 // and right before it takes the file's name.
 struct AtomicFileHooks {
@@ -66,7 +76,7 @@ struct AtomicFileHooks {
 class AtomicFile {
   public:
     explicit AtomicFile(std::string path, Durability durability = Durability::Synced,
-                        AtomicFileHooks hooks = {});
+                        AtomicFileHooks hooks = {}, Existing existing = Existing::Replace);
     ~AtomicFile();
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
@@ -109,11 +119,13 @@ class AtomicFile {
     void CloseFile();
     void RemoveTemporary();
     bool StillReplaceable();
+    bool Rename();
     void SyncFolder();
 
     std::string path_;  // as the caller named it; every message names it
     Durability durability_;
     AtomicFileHooks hooks_;
+    Existing existing_;
     SaveTarget target_;
     int folderFd_ = -1;
     bool folderReadable_ = false;  // a folder without read permission cannot be synced
@@ -131,6 +143,7 @@ class AtomicFile {
 // The whole file at once, by the rules above.
 SaveReport WriteFileAtomically(const std::string& path, std::string_view bytes,
                                Durability durability = Durability::Synced,
-                               const AtomicFileHooks& hooks = {});
+                               const AtomicFileHooks& hooks = {},
+                               Existing existing = Existing::Replace);
 
 }  // namespace platform
