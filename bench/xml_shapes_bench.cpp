@@ -52,8 +52,7 @@ QByteArray Project(int items) {
     for (int i = 0; i < items; ++i)
         window->Items<core::Tuw>()->Append(std::make_unique<core::Tuw>(core::NewTuw("a.jpg")));
     document.AddWindow(program, std::move(window));
-    std::string warnings;
-    return core::WriteProjectXml(document.Tree(), warnings).value();
+    return core::WriteProjectXml(document.Tree()).value();
 }
 
 // `inner` inside the first item of a written project.

@@ -1,4 +1,4 @@
-// [one-save]: a save changes the project it saves and nothing else, all at
+// A save changes the project it saves and nothing else, all at
 // once. An item whose content changed gets a file of its own; an unchanged
 // item keeps its name and its file; every new file is written before the
 // project file, which is replaced last; a failed save, a refused one and a

@@ -1,4 +1,4 @@
-// [one-save] item 5: random sequences of edits, 保存, 另存为, 打开 with
+// Random sequences of edits, 保存, 另存为, 打开 with
 // 不保存, copies of project files, ends by a signal and kills, with a write
 // failure injected at a random step of a save, over projects that share item
 // files (two items naming one file, under a Windows path too, and a project
@@ -41,10 +41,6 @@ namespace {
 namespace fs = std::filesystem;
 using binary_test::ReadFile;
 using binary_test::WriteFile;
-
-// Whether 另存为 takes part: it must write nothing of the working project
-// ([one-save] item 3), which the branch `exports` builds.
-constexpr bool kSaveAsInSequences = false;
 
 int FromEnvironment(const char* name, int fallback) {
     const char* value = std::getenv(name);
@@ -250,7 +246,7 @@ class SaveSequence {
         const int kind = Pick(100);
         if (kind < 35) return Edit();
         if (kind < 55) return Save();
-        if (kind < 63) return kSaveAsInSequences ? SaveAs() : Save();
+        if (kind < 63) return SaveAs();
         if (kind < 73) return OpenDiscarding();
         if (kind < 80) return CopyProject();
         if (kind < 92) return KillDuringSave();

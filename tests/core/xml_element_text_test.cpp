@@ -56,8 +56,7 @@ QByteArray IndentedProject(int programs, int items) {
             window->Items<Tuw>()->Append(std::make_unique<Tuw>(NewTuw("a.jpg")));
         document.AddWindow(program, std::move(window));
     }
-    std::string warnings;
-    QByteArray xml = WriteProjectXml(document.Tree(), warnings).value();
+    QByteArray xml = WriteProjectXml(document.Tree()).value();
     return xml.replace("<节目", "\n    <节目")
         .replace("<内容", "\n      <内容")
         .replace("<图文", "\n        <图文")

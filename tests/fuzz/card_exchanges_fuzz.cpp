@@ -82,7 +82,9 @@ void Transfer(FakeLink& link, const CardLog& log, uint8_t flags) {
 
     const TransferResult upload = UploadOfflineFile(context, plan);
     Check(upload.blocks >= 0 && static_cast<size_t>(upload.blocks) <= kBlocks);
-    Check(sectors == 2 * upload.blocks);
+    // Two sectors a block; the file's last block is short, one sector.
+    const int32_t shortLast = static_cast<size_t>(upload.blocks) == kBlocks ? 1 : 0;
+    Check(sectors == 2 * upload.blocks - shortLast);
     if (upload.end == TransferEnd::Done) Check(static_cast<size_t>(upload.blocks) == kBlocks);
     if (sendAll) return;
     // Each step counted was confirmed by the card's reply to that step. A

@@ -186,7 +186,10 @@ TEST_F(FullDiskSaves, AFailedSaveLeavesNoNewItemFileBehind) {
         TakeCopyNote(c.project);
         EXPECT_TRUE(dialogs->messages.empty()) << dialogs->messages[0].text;
         const std::string& written = textWindow.Window()->Items<core::Wenb>()->At(0).FileName;
-        EXPECT_TRUE(fs::is_regular_file(written)) << written;
+        if (c.click == &ui::TForm1::N4Click)
+            EXPECT_TRUE(fs::is_regular_file(written)) << written;
+        else  // the binary copy holds the text: nothing of the working project is written
+            EXPECT_EQ(written, "");
     }
 }
 

@@ -275,11 +275,12 @@ TEST_F(PreviewPlacementTest, OutlineBoxesRedrawTheFrameAndTheNameRenamesTheNode)
     EXPECT_EQ(Pictures().Window(record()).picture.Pixel(1, 1), kRed);
     EXPECT_EQ(PictureLabel().pixmap().toImage().pixel(1, 1), qRgb(255, 0, 0));
     EXPECT_EQ(page().ComboBox1.currentText(), "双线") << "the page is filled again";
-    page().ComboBox2.lineEdit()->selectAll();  // typed: any other name is yellow
+    page().ComboBox2.lineEdit()->selectAll();  // typed: a name the list lacks is refused
     page().ComboBox2.lineEdit()->insert("白");
     QTest::keyClick(page().ComboBox2.lineEdit(), Qt::Key_Return);
-    EXPECT_EQ(record().BiankColor, "白");
-    EXPECT_EQ(Pictures().Window(record()).picture.Pixel(1, 1), 0x00FFFFu);
+    EXPECT_EQ(record().BiankColor, "红");
+    EXPECT_EQ(page().ComboBox2.currentText(), "红");
+    EXPECT_EQ(Pictures().Window(record()).picture.Pixel(1, 1), kRed);
 
     page().Edit1.selectAll();
     QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, "左窗");
