@@ -1,5 +1,7 @@
 #include "ui/preview_pictures.h"
 
+#include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "core/record_texts.h"
@@ -35,7 +37,19 @@ void PreviewPictures::NodeAdded(core::DocumentNode& node) {
     if (node.Window() == nullptr || form_.isNull()) return;
     form_->ShowWindowPicture(node);
     ShowSelectedProgram();
-    Stack();
+    StackAdded(node);
+}
+
+void PreviewPictures::StackAdded(const core::DocumentNode& window) {
+    // The pictures stood in order before the add: the new one goes under the
+    // picture of the window after it, or on top, and no other moves.
+    const auto windows = document_.NodesOfLevel(core::NodeLevel::Window);
+    auto at = std::find(windows.begin(), windows.end(), &window);
+    std::optional<core::NodeId> above;
+    if (at != windows.end())
+        for (++at; at != windows.end() && !above; ++at)
+            if (PictureOf((*at)->Id()) != nullptr) above = (*at)->Id();
+    form_->StackPictureUnder(window.Id(), above);
 }
 
 void PreviewPictures::NodeMoved(core::DocumentNode& node) {

@@ -50,6 +50,8 @@ class PreviewPictures : private core::DocumentListener {
     void ShowSelectedProgram();
     // The pictures stacked in the order the card draws the windows.
     void Stack();
+    // A window's new picture stacked among the others, which stand in order.
+    void StackAdded(const core::DocumentNode& window);
 
     core::ProjectDocument& document_;
     QPointer<TForm2> form_;  // the preview form may go first

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -323,9 +324,39 @@ QLabel* TForm2::ShowWindowPicture(core::DocumentNode& window) {
 }
 
 void TForm2::StackPictures(const std::vector<core::NodeId>& bottomToTop) {
+    std::vector<QLabel*> wanted;
     for (const core::NodeId window : bottomToTop)
-        if (QLabel* picture = PictureOf(window)) picture->raise();
+        if (QLabel* picture = PictureOf(window)) wanted.push_back(picture);
+    // Only the pictures from the first one out of place are raised: a raise
+    // costs every sibling, and an add or a move disturbs a few pictures of
+    // a project that may hold thousands.
+    const size_t from = FirstOutOfPlace(wanted);
+    for (size_t i = from; i < wanted.size(); ++i) wanted[i]->raise();
     for (QFrame* handle : Handles()) handle->raise();
+}
+
+void TForm2::StackPictureUnder(core::NodeId window, std::optional<core::NodeId> above) {
+    QLabel* picture = PictureOf(window);
+    if (picture == nullptr) return;
+    QLabel* over = above ? PictureOf(*above) : nullptr;
+    if (over != nullptr)
+        picture->stackUnder(over);
+    else
+        picture->raise();
+    for (QFrame* handle : Handles()) handle->raise();
+}
+
+size_t TForm2::FirstOutOfPlace(const std::vector<QLabel*>& bottomToTop) const {
+    if (bottomToTop.empty()) return 0;
+    const std::unordered_set<const QObject*> pictures(bottomToTop.begin(), bottomToTop.end());
+    // A parent's children are in their stacking order, bottom first.
+    size_t at = 0;
+    for (const QObject* child : bottomToTop.front()->parentWidget()->children()) {
+        if (!pictures.contains(child)) continue;
+        if (at == bottomToTop.size() || child != bottomToTop[at]) return at;
+        ++at;
+    }
+    return at;
 }
 
 void TForm2::PlaceWindowPicture(core::DocumentNode& window, const core::WindowRect& rect) {

@@ -85,6 +85,9 @@ class TForm2 : public QWidget, private core::DocumentListener {
     // Stacks the pictures of `bottomToTop` in that order, the last on top, as
     // the card draws a program's windows; the handles stay above them all.
     void StackPictures(const std::vector<core::NodeId>& bottomToTop);
+    // Stacks a window's picture right under the picture of `above`, or on
+    // top of them all when none; the handles stay above.
+    void StackPictureUnder(core::NodeId window, std::optional<core::NodeId> above);
     // Drops the picture of a window node that is going away.
     void RemoveWindowPicture(core::NodeId window);
 
@@ -154,6 +157,9 @@ class TForm2 : public QWidget, private core::DocumentListener {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // The index in `bottomToTop` of the first picture not stacked where it
+    // stands there; its size when all are.
+    size_t FirstOutOfPlace(const std::vector<QLabel*>& bottomToTop) const;
     std::array<QFrame*, core::kHandleCount> Handles();
     int HandleIndex(const QWidget* handle);
     // The selected window's node and picture; null when no window is selected.
