@@ -1,5 +1,5 @@
 #pragma once
-// The save of an XML project as one step (DECISIONS 86). A save changes the
+// The save of an XML project as one step. A save changes the
 // project it saves and nothing else, all at once:
 //  - an item whose text or table is what its named file holds (as a read of
 //    that file gives it) keeps its name, and its file is not touched;
