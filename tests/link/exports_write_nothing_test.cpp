@@ -101,6 +101,11 @@ class ExportsWriteNothing : public ::testing::Test {
   public:
     void SetUp() override {
         testsupport::EnsureQtApp<QGuiApplication>();
+        // The builds draw text: in a run of the whole program an earlier case
+        // may have made the process a QCoreApplication, which has no fonts.
+        // The case runs in a process of its own as well.
+        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr)
+            GTEST_SKIP() << "this process has no QGuiApplication";
         core::InitGlobals();
         compile::InitCompileGlobals();
         encode::PointPlanesAtBank(1);
